@@ -20,6 +20,8 @@ inline constexpr std::string_view kNodeMusicName = "NodeMusic";
 inline constexpr std::string_view kFurtherMusicName = "FurtherMusic";
 inline constexpr std::string_view kOptionsOverlayName = "OptionsOverlay";
 inline constexpr std::string_view kOptionsOpenButtonName = "OptionsButton";
+// The options' button that opens the problem report's form.
+inline constexpr std::string_view kReportOpenButtonName = "ReportProblem";
 inline constexpr std::string_view kSpawnParentName = "EndPanelEffects";
 inline constexpr std::string_view kSpendSourceName = "RefillCounter";
 inline constexpr std::string_view kSpendTargetName = "RefillTarget";

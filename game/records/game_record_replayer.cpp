@@ -130,7 +130,21 @@ void GameRecordReplayer::Start() {
   controller = object == nullptr ? nullptr : object->GetComponent<GameManager>();
 }
 
-void GameRecordReplayer::StartReplay() { StartCoroutine(ReplayFileRoutine()); }
+void GameRecordReplayer::StartReplay() {
+  runStarted = true;
+  StartCoroutine(ReplayFileRoutine());
+}
+
+void GameRecordReplayer::Step() {
+  holdEachMove = true;
+  ++stepsAllowed;
+  if (!runStarted) StartReplay();
+}
+
+void GameRecordReplayer::Play() {
+  holdEachMove = false;
+  if (!runStarted) StartReplay();
+}
 
 void GameRecordReplayer::End(Run& run, RunEnd how, const std::string& message) {
   run.ended = true;
@@ -235,6 +249,16 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
         AWAIT(MarkerLine(run, line.text));
         continue;
       case GameRecordReader::LineKind::Value:
+        // Watched step by step: the move waits for the person's next step
+        // (a wait for a click, polled once a frame; it ends with the scene).
+        while (holdEachMove && stepsAllowed <= 0) {
+          if (controller == nullptr) {
+            End(*run, RunEnd::Failed, "replay: the match controller is gone");
+            co_return;
+          }
+          co_yield nullptr;
+        }
+        if (holdEachMove) --stepsAllowed;
         ++valueLinesReplayed;
         AWAIT(ValueStep(run, line.text));
         continue;

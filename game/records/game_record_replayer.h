@@ -61,6 +61,9 @@ inline constexpr std::string_view kUndoLogText = "replay: undo";
 inline constexpr std::string_view kPlayerTypeKeyPrefix = "Player";
 inline constexpr std::string_view kPlayerTypeKeySuffix = "Type";
 inline constexpr std::string_view kHumanValue = "Human";
+// The replayer's own object; while it is in the match scene every player of
+// the match is a person (the record's moves are the only moves played).
+inline constexpr std::string_view kPanelObjectName = "ReplayPanel";
 }  // namespace replay_config
 
 class GameRecordReplayer : public platform::MonoBehaviour {
@@ -84,6 +87,15 @@ class GameRecordReplayer : public platform::MonoBehaviour {
 
   void Start() override;
   void StartReplay();
+  // A person watching: Step lets one more move of the record be played and
+  // then holds; Play plays the rest without holding. Either starts the run
+  // when none has started.
+  void Step();
+  void Play();
+  bool runStarted = false;
+  // While set, each move of the record waits for a step.
+  bool holdEachMove = false;
+  int stepsAllowed = 0;
   platform::IEnumerator ReplayFileRoutine();
   void ToggleMode();
   void TogglePlayerFlag();

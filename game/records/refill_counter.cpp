@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/localization/localization.h"
+#include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
 #include "app/refill_service.h"
 #include "game/controller/shared_texts.h"
@@ -161,8 +162,8 @@ void RefillCounter::Spend(int n) {
       0LL, static_cast<long long>(rc::kEmptyToFullSeconds) - rc::kIntervalSeconds * counted - ElapsedSeconds());
   platform::Debug::Log(std::string(rc::kSpendLogPrefix) + std::to_string(toFull));
 
-  const std::string setting(rc::kNotificationsKey);
-  if (ProtectedPrefs::HasKey(setting) && ProtectedPrefs::GetString(setting) == rc::kNotificationsOn) {
+  const std::string setting(app::AppManagerConfig::NotificationSwitchKey);
+  if (ProtectedPrefs::HasKey(setting) && ProtectedPrefs::GetString(setting) == app::AppManagerConfig::NotificationOnText) {
     // Only the refill notification is replaced; the others are kept.
     std::vector<platform::LocalNotification> kept;
     for (const platform::LocalNotification& other : platform::NotificationServices::scheduledLocalNotifications()) {

@@ -33,10 +33,10 @@ inline constexpr int kInitialCount = 10;
 inline constexpr int kCapacity = 15;
 inline constexpr int kIntervalSeconds = 900;
 inline constexpr int kEmptyToFullSeconds = kCapacity * kIntervalSeconds;  // 13500
-// The notifications setting and its on value; the kind of notification
-// last scheduled and the value stored for the refill notification.
-inline constexpr std::string_view kNotificationsKey = "NotificationsSetting";
-inline constexpr std::string_view kNotificationsOn = "on";
+// The notifications switch is the application's one
+// (app::AppManagerConfig::NotificationSwitchKey, offered on the title's
+// settings); the kind of notification last scheduled and the value stored
+// for the refill notification.
 inline constexpr std::string_view kPendingNotificationKey = "PendingNotification";
 inline constexpr std::string_view kRefillMarker = "refill";
 inline constexpr std::string_view kFullText = "Full";

@@ -4,6 +4,7 @@
 
 #include "app/prefs_backend.h"
 #include "app/protected_prefs.h"
+#include "app/manager/app_manager_config.h"
 #include "app/refill_service.h"
 #include "classlib/log.h"
 #include "game/records/save_data_sync.h"
@@ -48,7 +49,7 @@ class RefillTest : public ::testing::Test {
     ProtectedPrefs::SetString(app::RefillService::Settings().startTimestampKey,
                               app::RefillService::FormatTimestamp(now - std::chrono::seconds(s)));
   }
-  void NotificationsOn() { ProtectedPrefs::SetString(std::string(rc::kNotificationsKey), std::string(rc::kNotificationsOn)); }
+  void NotificationsOn() { ProtectedPrefs::SetString(std::string(app::AppManagerConfig::NotificationSwitchKey), std::string(app::AppManagerConfig::NotificationOnText)); }
 
   platform::testing::ScopedEngine engine;
   app::MemoryPrefs prefs;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/manager/app_manager_config.h"
 #include "game/records/card_table.h"
 #include "game/records/save_data_sync.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kBaseKeys[] = {
     "MusicVolume", "SoundVolume", "EffectsVolume", "VoiceVolume",
     // settings (texts)
     "Language", "PlayerName", "PlayerColourA", "PlayerColourB", "Player1Type", "Player2Type",
-    "Player1Card", "Player2Card", "BoardTheme", "NotificationsSetting", "PendingNotification",
+    "Player1Card", "Player2Card", "BoardTheme", app::AppManagerConfig::NotificationSwitchKey.data(), "PendingNotification",
     "FeaturedCard", "TutorialDone", "HintSetting", "SoundSwitch", "MusicSwitch",
     // statistics
     "MatchCount", "WinCount", "LossCount", "DrawCount", "ResignCount", "UndoCount", "PlacementCount",

@@ -2,6 +2,8 @@
 #include "game/scenes/match_scene_start.h"
 #include "game/scenes/bubble_count_ticker.h"
 #include "game/scenes/match_hint_panel.h"
+#include "game/scenes/replay_entry.h"
+#include "game/scenes/scene_names.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/panels/overlay_support.h"
 #include "game/board/player_hud.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <string>
 
@@ -33,6 +36,11 @@
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
 #include "game/records/game_record_replayer.h"
+#include "game/controller/routines/report_config.h"
+#include "game/ui/theme.h"
+#include "app/report_mail.h"
+#include "game/panels/overlay_panels_config.h"
+#include "app/smtp_client.h"
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/menu/overlays/in_game_options_overlay.h"
@@ -107,7 +115,7 @@ Ref<GameObject> LabelledButton(const Ref<GameObject>& canvas, std::string_view n
 // The record replay: the record's name, the replay button, the mode label
 // and the two switches, in the bottom-left corner.
 void BuildReplayPanel(const Ref<GameObject>& canvas) {
-  auto panel = GameObject::New("ReplayPanel")->AddComponent<GameRecordReplayer>();
+  auto panel = GameObject::New(S(replay_config::kPanelObjectName))->AddComponent<GameRecordReplayer>();
   auto field = Box(canvas, replay_config::kNameFieldName, 20, 20, 380, 56);
   field->AddComponent<platform::Image>()->set_color(platform::Color::white());
   field->AddComponent<platform::InputField>();
@@ -198,6 +206,176 @@ void BuildAreaControls(const Ref<GameObject>& canvas, const Ref<GameManager>& gm
   });
   confirm->SetActive(false);
   view->confirmButton = confirm;
+}
+
+// The line over the watched match: how far the replay has come.
+class WatchProgress : public platform::MonoBehaviour {
+ public:
+  Ref<GameRecordReplayer> replayer;
+  Ref<platform::Text> text;
+  int total = 0;
+
+  void Update() override {
+    if (replayer == nullptr || text == nullptr) return;
+    std::string line;
+    if (replayer->runsEnded > 0 && replayer->lastRunEnd == GameRecordReplayer::RunEnd::EndOfRecord) {
+      line = "Replay: every move is shown";
+    } else if (replayer->runsEnded > 0) {
+      line = "Replay stopped: a move of the record could not be played here";
+    } else if (!replayer->runStarted) {
+      line = "Replay of " + std::to_string(total) + " moves: Step or Play";
+    } else {
+      line = "Replay: move " + std::to_string(std::min(replayer->valueLinesReplayed, total)) + " of " +
+             std::to_string(total);
+    }
+    if (text->text() != line) text->set_text(line);
+  }
+};
+
+// A past match watched again: the replayer with the record's name, and a
+// bar across the top middle with the person's controls (back to the
+// records, one move, all the moves) and how far the replay has come.
+void BuildWatchBar(const Ref<GameObject>& canvas, const std::string& record) {
+  auto replayer = GameObject::New(S(replay_config::kPanelObjectName))->AddComponent<GameRecordReplayer>();
+  // The replayer reads the record's name from its field, which has no size
+  // and no picture: nothing of it is seen or tapped.
+  auto field = GameObject::NewUI(S(replay_config::kNameFieldName));
+  field->transform()->SetParent(canvas->transform(), false);
+  look::Place(field, {0.5f, 1.0f}, {0.0f, -50.0f}, {0.0f, 0.0f});
+  field->AddComponent<platform::InputField>()->set_text(record);
+  auto bar = GameObject::NewUI(S(kWatchBarName));
+  bar->transform()->SetParent(canvas->transform(), false);
+  // Between the players' panels, at a laptop's and a phone's size alike.
+  look::Place(bar, {0.5f, 1.0f}, {0.0f, -50.0f}, {900.0f, 84.0f});
+  auto backdrop = bar->AddComponent<platform::Image>();
+  backdrop->set_color(look::kBox);
+  backdrop->set_raycastTarget(false);
+  const auto button = [&](std::string_view name, std::string_view caption, float x, platform::Color face,
+                          std::function<void()> onClick) {
+    auto object = GameObject::NewUI(S(name));
+    object->transform()->SetParent(bar->transform(), false);
+    look::Place(object, {0.5f, 0.5f}, {x, 0.0f}, {150.0f, 68.0f});
+    auto press = object->AddComponent<platform::Button>();
+    press->onClick().AddListener(std::move(onClick));
+    look::Face(press, face, S(caption), 30);
+  };
+  button(kWatchBackName, "Back", -360.0f, look::kQuiet, [] {
+    platform::SceneManager::LoadScene(S(kRecordsSceneName));
+  });
+  button(kWatchStepName, "Step", -200.0f, look::kAction, [replayer] {
+    if (replayer != nullptr) replayer->Step();
+  });
+  button(kWatchPlayName, "Play", -40.0f, look::kAction, [replayer] {
+    if (replayer != nullptr) replayer->Play();
+  });
+  auto progressObject = GameObject::NewUI(S(kWatchProgressName));
+  progressObject->transform()->SetParent(bar->transform(), false);
+  auto progress = bar->AddComponent<WatchProgress>();
+  progress->replayer = replayer;
+  progress->text = look::Words(progressObject, "", 26);
+  look::Place(progressObject, {0.5f, 0.5f}, {215.0f, 0.0f}, {450.0f, 80.0f});
+  std::string error;
+  if (const std::optional<std::string> path = GameRecordReader::ResolvePath(platform::DataFolder::path(), record, &error))
+    progress->total = CountRecordedMoves(*path);
+}
+
+// The faint hint over an empty field, hidden once something is typed.
+class EmptyFieldHint : public platform::MonoBehaviour {
+ public:
+  Ref<platform::InputField> field;
+  Ref<platform::Text> hint;
+  void LateUpdate() override {
+    if (field != nullptr && hint != nullptr) hint->set_enabled(field->text().empty());
+  }
+};
+
+// A typing field of the report form, with its hint.
+Ref<platform::InputField> ReportField(const Ref<GameObject>& form, std::string_view name, std::string_view hintText,
+                                      float y, float height) {
+  auto object = GameObject::NewUI(S(name));
+  object->transform()->SetParent(form->transform(), false);
+  look::Place(object, {0.5f, 0.5f}, {0.0f, y}, {900.0f, height});
+  ui::theme::StylePanel(object->AddComponent<platform::Image>(), {0.95f, 0.95f, 0.95f, 1.0f});
+  auto textObject = GameObject::NewUI("Text");
+  textObject->transform()->SetParent(object->transform(), false);
+  auto text = look::Words(textObject, "", 28);
+  look::Place(textObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {870.0f, height - 10.0f});
+  text->set_alignment(platform::TextAnchor::UpperLeft);
+  text->set_color({0.1f, 0.12f, 0.2f, 1.0f});
+  auto field = object->AddComponent<platform::InputField>();
+  field->set_textComponent(text);
+  field->set_characterLimit(name == report_config::kReportEmailName ? 254 : 2000);
+  auto hintObject = GameObject::NewUI(S(name) + ".hint");
+  hintObject->transform()->SetParent(form->transform(), false);
+  auto hint = look::Words(hintObject, S(hintText), 28, {0.42f, 0.44f, 0.5f, 1.0f});
+  look::Place(hintObject, {0.5f, 0.5f}, {0.0f, y}, {870.0f, height - 10.0f});
+  hint->set_alignment(platform::TextAnchor::UpperLeft);
+  hint->set_fontStyle(platform::FontStyle::Italic);
+  hint->set_raycastTarget(false);
+  field->set_placeholder(hint);
+  auto watch = object->AddComponent<EmptyFieldHint>();
+  watch->field = field;
+  watch->hint = hint;
+  return field;
+}
+
+// The problem report's form, opened from the options: the player's words
+// and mail address, sent with a screenshot and the match's log through the
+// report service, or kept on this device where none is set up (the form
+// says which before anything is sent). One form at a time.
+void OpenReportForm(const Ref<GameObject>& canvas) {
+  if (GameObject::Find(S(report_config::kReportPanelName)) != nullptr) return;
+  auto form = GameObject::NewUI(S(report_config::kReportPanelName));
+  form->transform()->SetParent(canvas->transform(), false);
+  look::Place(form, {0.5f, 1.0f}, {0.0f, 240.0f}, {1000.0f, 470.0f});
+  form->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
+  form->AddComponent<platform::CanvasGroup>();
+  auto popup = form->AddComponent<MessagePopup>();
+  // The card under it all (it takes the taps that would reach the board),
+  // then the message, which the popup shows on its second child.
+  auto card = GameObject::NewUI("Card");
+  card->transform()->SetParent(form->transform(), false);
+  look::Fill(card);
+  ui::theme::StylePanel(card->AddComponent<platform::Image>(), look::kBox);
+  auto message = GameObject::NewUI("Message");
+  message->transform()->SetParent(form->transform(), false);
+  look::Words(message, "", 28);
+  look::Place(message, {0.5f, 0.5f}, {0.0f, 170.0f}, {940.0f, 110.0f});
+  popup->descriptionField = ReportField(form, report_config::kReportDescriptionName, "What happened?", 55.0f, 120.0f);
+  popup->emailField = ReportField(form, report_config::kReportEmailName, "Your e-mail address", -55.0f, 70.0f);
+  const std::string stored = app::ProtectedPrefs::GetString(S(report_config::kReplyAddressKey));
+  if (!stored.empty()) popup->emailField->set_text(stored);
+  auto hintObject = GameObject::NewUI(S(report_config::kReportHintName));
+  hintObject->transform()->SetParent(form->transform(), false);
+  auto hint = look::Words(hintObject, "", 26, {1.0f, 0.8f, 0.45f, 1.0f});
+  look::Place(hintObject, {0.5f, 0.5f}, {0.0f, -115.0f}, {940.0f, 40.0f});
+  const auto button = [&](std::string_view name, std::string_view caption, float x, platform::Color face) {
+    auto object = GameObject::NewUI(S(name));
+    object->transform()->SetParent(form->transform(), false);
+    look::Place(object, {0.5f, 0.5f}, {x, -185.0f}, {320.0f, 70.0f});
+    auto press = object->AddComponent<platform::Button>();
+    look::Face(press, face, S(caption), 30);
+    return press;
+  };
+  button(report_config::kReportCloseName, "Close", -250.0f, look::kQuiet)->onClick().AddListener([popup] {
+    if (popup != nullptr) popup->OnCloseClicked();
+  });
+  // The report needs a plain mail address (the reply goes there); without
+  // one the form says so and sends nothing.
+  button(report_config::kReportButtonName, "Send", 250.0f, look::kAction)->onClick().AddListener([popup, hint] {
+    if (popup == nullptr) return;
+    if (!popup->ReportFromFields()) {
+      if (hint != nullptr) hint->set_text("Type your e-mail address, such as name@example.org");
+      return;
+    }
+    if (hint != nullptr) hint->set_text("");
+    popup->OnReportClicked();
+  });
+  const bool service = app::ReportMail::Settings().account.IsConfigured();
+  popup->ShowMessage(service ? "Report a problem: a screenshot and this match's log go with your words."
+                             : "Report a problem. No report service is set up on this device: the report is kept "
+                               "in the game's data folder.",
+                     false);
 }
 
 }  // namespace
@@ -372,13 +550,29 @@ void BuildMatchScene() {
   BuildAreaControls(canvas, gm);
   // The options panel over everything, with its open button.
   const auto options = InGameOptionsOverlay::Build(canvas);
+  // Its report button closes the options and opens the report form.
+  if (options != nullptr) {
+    if (const auto box = options->transform()->Find("Box"))
+      if (const auto report = box->Find(S(overlays::kReportOpenButtonName)))
+        if (const auto press = report->gameObject()->GetComponent<platform::Button>())
+          press->onClick().AddListener([options, canvas] {
+            if (options != nullptr && options->resumeButton != nullptr) options->resumeButton->onClick().Invoke();
+            OpenReportForm(canvas);
+          });
+  }
   // Its open button below the second player's panel and the power summary
   // hanging from it.
   if (options != nullptr && options->openButton != nullptr)
     if (auto rect = options->openButton->GetComponent<platform::RectTransform>())
       rect->set_anchoredPosition({rect->anchoredPosition().x, -330.0f});
   // The developer's record replay, when the developer switch is on.
-  if (app::ProtectedPrefs::GetString(S(kReplayPanelKey)) == kReplayPanelOn) BuildReplayPanel(canvas);
+  if (app::ProtectedPrefs::GetString(S(kReplayPanelKey)) == kReplayPanelOn) {
+    BuildReplayPanel(canvas);
+  } else if (const std::string record = app::ProtectedPrefs::GetString(S(kReplayRecordKey)); !record.empty()) {
+    // A past match a person asked to watch (the records screen): asked once.
+    app::ProtectedPrefs::SetString(S(kReplayRecordKey), "");
+    BuildWatchBar(canvas, record);
+  }
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.

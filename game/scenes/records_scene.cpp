@@ -13,6 +13,10 @@
 #include "game/scenes/scene_names.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
+#include "game/scenes/replay_entry.h"
+#include "game/menu/menu_config.h"
+#include "game/menu/menu_sound.h"
+#include <optional>
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -286,6 +290,7 @@ void LayOutRecordsUpright(const Ref<GameObject>& canvas) {
   place(kClearAllName, {320, -10});
   place(S(re::kPromptName), {0, -300});
   place(kPlayRecordsName, {0, -560});
+  place(kWatchLastMatchName, {0, -680});
   place(kListBackName, {-140, -800});
   place(kEntryBackName, {140, -800});
   if (const Ref<platform::Transform> form = canvas->transform()->Find(S(re::kFormContainerName)))
@@ -345,6 +350,17 @@ void BuildRecordsScene() {
   MakeButton(canvas, kPlayRecordsName, {600, -190}, {360, 110}, kBlue, "Play a match", 34)
       ->onClick()
       .AddListener(list.get(), &ListScreen::PlayRecordsMode);
+  // The newest match that holds moves can be watched again; without one the
+  // button is not there.
+  if (const std::optional<std::string> last = LastRecordedMatch(platform::DataFolder::path())) {
+    MakeButton(canvas, kWatchLastMatchName, {600, -310}, {360, 100}, kBlue, "Watch the last match", 30)
+        ->onClick()
+        .AddListener([record = *last] {
+          menu_sound::PlayOneShot(menu_config::kClickSound);
+          if (PrepareWatching(platform::DataFolder::path(), record))
+            platform::SceneManager::LoadScene(S(kMatchSceneName));
+        });
+  }
   MakeButton(canvas, kListBackName, {520, -440}, {240, 90}, kGrey, "Back")
       ->onClick()
       .AddListener(list.get(), &ListScreen::BackToMenu);

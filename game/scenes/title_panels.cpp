@@ -8,6 +8,8 @@
 #include "game/scenes/menu_screens_common.h"
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
+#include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
 
 namespace game::scenes {
 
@@ -67,6 +69,10 @@ constexpr std::array<std::string_view, 3> kModeCaptions = {"Local match", "Again
 constexpr std::array<std::string_view, 5> kCardGroupPhrases = {"settings.baseCards", "settings.extendedCards",
                                                                "settings.specialCards", "settings.flaggedCards",
                                                                "settings.pairDraw"};
+// The reminders switch's caption and the text it stores when off (only its
+// on text is read).
+constexpr std::string_view kRemindersCaption = "Reminders: kept on this device (this desktop shows none)";
+constexpr std::string_view kRemindersOffText = "off";
 constexpr std::array<std::string_view, 3> kModePhrases = {"modes.local", "modes.computer", "modes.records"};
 
 }  // namespace
@@ -107,20 +113,38 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   Ref<GameObject> settingsBackdrop = Ui(settingsObject, "SettingsBackdrop", {0, 0}, {1400, 900});
   Picture(settingsBackdrop, Color(0.15f, 0.15f, 0.22f, 1.0f));
   Ref<platform::CanvasGroup> settingsScreen = settingsBackdrop->AddComponent<platform::CanvasGroup>();
-  for (std::size_t k = 0; k < tc::kCardGroupKeys.size(); ++k) {
-    Ref<GameObject> t = Ui(settingsObject, tc::kCardGroupKeys[k], {-400, 300.0f - 130.0f * static_cast<float>(k)},
-                           {110, 110});
+  // A row of the left column: a box that ticks, with its caption beside it.
+  const auto switchRow = [&](std::string_view name, std::size_t row, bool on, std::string_view caption) {
+    Ref<GameObject> t = Ui(settingsObject, name, {-400, 310.0f - 112.0f * static_cast<float>(row)}, {100, 100});
     Ref<platform::Image> box = Picture(t, Color(0.9f, 0.9f, 0.9f, 1.0f));
-    Ref<GameObject> check = Ui(t, "Checkmark", {0, 0}, {70, 70});
+    Ref<GameObject> check = Ui(t, "Checkmark", {0, 0}, {64, 64});
     Ref<platform::Image> mark = Picture(check, Color(0.2f, 0.7f, 0.3f, 1.0f));
     mark->set_raycastTarget(false);
     Ref<platform::Toggle> toggle = t->AddComponent<platform::Toggle>();
     toggle->set_targetGraphic(box);
     toggle->set_graphic(mark);
-    toggle->SetIsOnWithoutNotify(CardGroupStoredOn(tc::kCardGroupKeys[k]));
-    auto label = Words(t, "Label", {290, 0}, {440, 100}, kCardGroupCaptions[k], kLight);
+    toggle->SetIsOnWithoutNotify(on);
+    auto label = Words(t, "Label", {290, 0}, {460, 100}, caption, kLight);
     label->set_alignment(platform::TextAnchor::MiddleLeft);
+    return std::pair{toggle, label};
+  };
+  for (std::size_t k = 0; k < tc::kCardGroupKeys.size(); ++k) {
+    auto [toggle, label] = switchRow(tc::kCardGroupKeys[k], k, CardGroupStoredOn(tc::kCardGroupKeys[k]), kCardGroupCaptions[k]);
     Localize(label, kCardGroupPhrases[k]);
+  }
+  // The reminders: the weekly card and the refilled restarts. This desktop
+  // has no notification service, so they are only kept in the data folder;
+  // the caption says so.
+  {
+    const std::string key(app::AppManagerConfig::NotificationSwitchKey);
+    auto [toggle, label] = switchRow(kRemindersToggleName, tc::kCardGroupKeys.size(),
+                                     app::ProtectedPrefs::GetString(key) == app::AppManagerConfig::NotificationOnText,
+                                     kRemindersCaption);
+    label->set_fontSize(28);
+    toggle->onValueChanged().AddListener([key](bool on) {
+      app::ProtectedPrefs::SetString(key, on ? std::string(app::AppManagerConfig::NotificationOnText)
+                                             : std::string(kRemindersOffText));
+    });
   }
   Ref<SettingsScreen> settings = settingsObject->AddComponent<SettingsScreen>();
   settings->linkButton = MakeButton(settingsObject, kHelpLinkButtonName, {380, 300}, grey, "Card guide");

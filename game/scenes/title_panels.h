@@ -27,6 +27,8 @@ inline constexpr std::string_view kRecordsButtonName = "RecordsButton";
 inline constexpr std::string_view kSettingsTitleButtonName = "SettingsTitleButton";
 // The language buttons of the settings panel: the base language, the other.
 inline constexpr std::array<std::string_view, 2> kLanguageButtonNames = {"LanguageBaseButton", "LanguageOtherButton"};
+// The reminders switch of the settings panel.
+inline constexpr std::string_view kRemindersToggleName = "RemindersToggle";
 
 struct TitlePanels {
   platform::Ref<ModeMenuScreen> modeMenu;

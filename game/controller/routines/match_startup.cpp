@@ -30,6 +30,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"
+#include "game/records/game_record_replayer.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
@@ -202,7 +203,10 @@ void CreatePlayers(GameManager& gm) {
       // with none stored (no set-up screen chose one) the default is silent.
       platform::Debug::LogError(S(st::kBadColour) + "\"" + colour + "\"");
     }
-    const bool computer = IsComputerLevelName(Stored(prefix + S(config::card_actions::kComputerModeKeySuffix)));
+    // A replayed record plays only its own moves: every player is a person.
+    const bool replaying = GameObject::Find(replay_config::kPanelObjectName) != nullptr;
+    const bool computer =
+        !replaying && IsComputerLevelName(Stored(prefix + S(config::card_actions::kComputerModeKeySuffix)));
     p.isComputer = p.computerAtStart = computer;
   }
   gm.seats.totalWorkers = gm.scene.workersPerPlayer * gm.scene.playerCount;

@@ -7,6 +7,8 @@
 //
 // Nothing goes out without a configured account: the account (host, user,
 // password) is a setting of the report service, never part of the program.
+// Without one the report is kept in the data folder and the player is told
+// where.
 // The device's unique identifier is sent only when the player has agreed to
 // it. The send runs off the frame; every wait has a limit.
 #include <chrono>
@@ -126,6 +128,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
 
   // 6: the mail, built here and sent off the frame.
   std::string failure;
+  std::string keptCopy;
   std::shared_ptr<std::future<app::MailSendResult>> sending;
   try {
     const app::ReportMailSettings settings = app::ReportMail::Settings();
@@ -146,14 +149,26 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
     const bool shareId = app::ProtectedPrefs::GetString(S(rp::kDeviceIdConsentKey)) == rp::kConsentOn;
     mail.body = message + DeviceBody(app::DeviceFactsFromEngine(), shareId);
     platform::Debug::Log(S(rp::kProgressLineA));
-    if (!settings.account.IsConfigured()) throw classlib::InvalidOperationError(S(rp::kNoAccountLog));
-    mail.attachments.push_back({shotName, "image/png", ReadFile(shotPath)});
-    const std::string copy = CopyLogForReport();  // flushes, counts, never overwrites
-    mail.attachments.push_back({fs::path(copy).filename().string(), "text/plain", ReadFile(copy)});
-    platform::Debug::Log(S(rp::kProgressLineB));
-    const app::SmtpClient client(settings.account);
-    sending = std::make_shared<std::future<app::MailSendResult>>(
-        std::async(std::launch::async, [client, mail] { return client.Send(mail); }));
+    if (!settings.account.IsConfigured()) {
+      // No report service here: the report is kept on this device, the
+      // player's words and the device facts after a numbered copy of the
+      // match log, beside the screenshot.
+      const std::string copy = CopyLogForReport();  // flushes, counts, never overwrites
+      std::ofstream out(copy, std::ios::binary | std::ios::app);
+      out << S(rp::kKeptReportHeading) << mail.subject << "\n" << mail.body << "\n";
+      out.flush();
+      if (!out) throw classlib::IoError("the report could not be written to " + copy);
+      keptCopy = fs::path(copy).filename().string();
+      platform::Debug::LogWarning(S(rp::kNoAccountLog) + ": kept in " + copy);
+    } else {
+      mail.attachments.push_back({shotName, "image/png", ReadFile(shotPath)});
+      const std::string copy = CopyLogForReport();  // flushes, counts, never overwrites
+      mail.attachments.push_back({fs::path(copy).filename().string(), "text/plain", ReadFile(copy)});
+      platform::Debug::Log(S(rp::kProgressLineB));
+      const app::SmtpClient client(settings.account);
+      sending = std::make_shared<std::future<app::MailSendResult>>(
+          std::async(std::launch::async, [client, mail] { return client.Send(mail); }));
+    }
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -174,7 +189,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
   if (failure.empty()) {
     if (scene.reportPanel != nullptr) platform::Object::Destroy(scene.reportPanel);
     if (panel != nullptr && panel != scene.reportPanel) platform::Object::Destroy(panel);
-    LeaveNotice(*this, SentText());
+    LeaveNotice(*this, keptCopy.empty() ? SentText() : S(rp::kKeptReportNotice) + keptCopy);
   } else {
     // 8.
     LeaveNotice(*this, S(rp::kResultTexts[4]));

@@ -1,14 +1,17 @@
 // The problem report from the match: the form slides away, and the mail goes
 // to a loopback mail server over STARTTLS with the player's text, the device
 // facts, the screenshot and a numbered copy of the match log; without an
-// account, or with a reply address that would add header lines, nothing is
-// sent and the player gets the failed notice.
+// account the report is kept in the data folder and the player told where;
+// with a reply address that would add header lines nothing is sent and the
+// player gets the failed notice.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -17,6 +20,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/report_config.h"
 #include "game/testing/controller_fixture.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
@@ -75,13 +79,26 @@ class ProblemReportTest : public ::testing::Test {
   Ref<platform::Button> button;
 };
 
-TEST_F(ProblemReportTest, WithoutAConfiguredAccountNothingIsSentAndThePlayerIsTold) {
+TEST_F(ProblemReportTest, WithoutAConfiguredAccountTheReportIsKeptOnTheDeviceAndThePlayerToldWhere) {
   ASSERT_TRUE(Report("It froze", "player@example.org"));
-  EXPECT_EQ(notice, rp::kResultTexts[4]);
+  ASSERT_EQ(notice.rfind(rp::kKeptReportNotice, 0), 0u) << notice;
+  const std::string copyName = notice.substr(rp::kKeptReportNotice.size());
+  const fs::path copy = fs::path(platform::Application::persistentDataPath()) / copyName;
+  ASSERT_TRUE(fs::exists(copy)) << copy;
+  std::ifstream in(copy, std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The log's lines, then the player's words, the cards and the device facts.
+  EXPECT_NE(kept.find("Towers match log"), std::string::npos);
+  EXPECT_LT(kept.find("Towers match log"), kept.find("It froze"));
+  EXPECT_NE(kept.find("Walrus / Vole"), std::string::npos);
+  EXPECT_NE(kept.find("Operating system: "), std::string::npos);
   EXPECT_TRUE(button->interactable());
-  EXPECT_NE(platform::GameObject::Find(rp::kReportPanelName), nullptr);  // the form stays, out of view
-  EXPECT_GE(panel->transform().As<platform::RectTransform>()->offsetMax().y, rp::kPanelOutTop);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(rp::kReplyAddressKey)), "player@example.org");
+  // A second report is a second copy: the first is kept as it was.
+  button->set_interactable(false);
+  ASSERT_TRUE(Report("Again", "player@example.org"));
+  EXPECT_NE(notice.substr(rp::kKeptReportNotice.size()), copyName);
+  EXPECT_TRUE(fs::exists(copy));
 }
 
 class ProblemReportMailTest : public ProblemReportTest {

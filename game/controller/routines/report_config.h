@@ -7,6 +7,11 @@ namespace game::report_config {
 
 inline constexpr std::string_view kReportPanelName = "ReportPanel";
 inline constexpr std::string_view kReportButtonName = "ReportButton";
+// The form's fields, its word to the player and its close button.
+inline constexpr std::string_view kReportDescriptionName = "ReportDescription";
+inline constexpr std::string_view kReportEmailName = "ReportEmail";
+inline constexpr std::string_view kReportHintName = "ReportHint";
+inline constexpr std::string_view kReportCloseName = "ReportClose";
 inline constexpr std::string_view kReplyAddressKey = "ReportReplyAddress";
 // The player's agreement to send the device's unique identifier.
 inline constexpr std::string_view kDeviceIdConsentKey = "ReportShareDeviceId";
@@ -26,6 +31,10 @@ inline constexpr std::string_view kFailedLog = "Problem report not sent: ";
 inline constexpr std::string_view kNoAccountLog = "no mail account is configured for reports";
 inline constexpr std::string_view kBadReplyAddressLog = "the reply address is not a plain mail address";
 inline constexpr std::string_view kSendTimedOutLog = "the mail server did not answer in time";
+// Without a report service the report is kept on the device: the heading of
+// its block in the log copy, and the notice (followed by the copy's name).
+inline constexpr std::string_view kKeptReportHeading = "\n==== Problem report ====\n";
+inline constexpr std::string_view kKeptReportNotice = "Report kept on this device: ";
 inline constexpr std::string_view kWaitTimedOutLog = "Problem report: gave up waiting for ";
 
 // The platform words the report form and the sent texts test.

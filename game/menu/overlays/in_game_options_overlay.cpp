@@ -40,7 +40,7 @@ const bool kRegistered = [] {
 }();
 
 // The column of the box: the first button's middle and the step between rows.
-constexpr float kColumnTop = 250.0f;
+constexpr float kColumnTop = 300.0f;
 constexpr float kColumnStep = 110.0f;
 
 float StoredVolume(std::string_view key) { return app::ProtectedPrefs::GetFloatOrDefault(S(key), 1.0f); }
@@ -324,8 +324,13 @@ void InGameOptionsOverlay::ArrangeColumn() {
   // The shown buttons from the top of the box down, the two volume rows
   // (their labels beside them) under the last one.
   float y = kColumnTop;
+  // The problem report's button comes last, whatever the match's state.
+  const Ref<platform::Transform> column = resumeButton != nullptr ? resumeButton->transform()->parent() : nullptr;
+  const Ref<platform::Transform> reportPart = column != nullptr ? column->Find(S(cfg::kReportOpenButtonName)) : nullptr;
+  const Ref<platform::Button> reportButton =
+      reportPart != nullptr ? reportPart->gameObject()->GetComponent<platform::Button>() : nullptr;
   for (const Ref<platform::Button>& button :
-       {resumeButton, leaveButton, restartButton, restartCostButton, rematchButton}) {
+       {resumeButton, leaveButton, restartButton, restartCostButton, rematchButton, reportButton}) {
     if (button == nullptr || !button->gameObject()->activeSelf()) continue;
     if (const Ref<platform::RectTransform> r = button->GetComponent<platform::RectTransform>())
       r->set_anchoredPosition({r->anchoredPosition().x, y});

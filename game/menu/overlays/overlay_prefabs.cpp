@@ -197,11 +197,11 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
   look::Fill(shade);
   shade->AddComponent<platform::Image>()->set_color(look::kShade);
   auto box = Part(root, "Box");
-  look::Place(box, kCentre, {0.0f, 0.0f}, {680.0f, 880.0f});
+  look::Place(box, kCentre, {0.0f, 0.0f}, {680.0f, 990.0f});
   ui::theme::StylePanel(box->AddComponent<platform::Image>(), look::kBox);
   auto title = Part(box, "Title");
   look::Words(title, "Options", look::kTitleSize);
-  look::Place(title, kCentre, {0.0f, 370.0f}, {600.0f, 80.0f});
+  look::Place(title, kCentre, {0.0f, 425.0f}, {600.0f, 80.0f});
   // Built inactive, so that its enable callback sees every field set.
   root->SetActive(false);
   auto panel = root->AddComponent<InGameOptionsOverlay>();
@@ -221,6 +221,9 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
     panel->costLabel = look::Words(cost, "Start again", look::kButtonTextSize);
   }
   panel->rematchButton = ButtonPart(box, "Rematch", "Swap cards, play again", look::kAction);
+  // The problem report's form; the match scene opens it. The column is
+  // arranged again by the shown buttons (InGameOptionsOverlay::ArrangeColumn).
+  auto report = ButtonPart(box, S(cfg::kReportOpenButtonName), "Report a problem", look::kQuiet);
   // The sound settings under a heading of their own, apart from the buttons.
   auto soundHeading = Part(box, "SoundHeading");
   look::Words(soundHeading, "Sound", look::kTextSize - 6, ui::theme::kTextMuted)
@@ -236,7 +239,7 @@ Ref<InGameOptionsOverlay> InGameOptionsOverlay::Build(const Ref<GameObject>& can
   const std::pair<Ref<GameObject>, float> column[] = {
       {panel->resumeButton->gameObject(), 250},     {panel->leaveButton->gameObject(), 140},
       {panel->restartButton->gameObject(), 30},     {panel->restartCostButton->gameObject(), 30},
-      {panel->rematchButton->gameObject(), -80}};
+      {panel->rematchButton->gameObject(), -80},    {report->gameObject(), -190}};
   for (const auto& [part, y] : column) look::Place(part, kCentre, {0, y}, {520, 90});
   for (const auto& slider : {panel->soundSlider, panel->musicSlider}) slider->SetValueWithoutNotify(1.0f);
   root->SetActive(true);
