@@ -6,6 +6,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/online/network_relay.h"
 
 namespace game {
 
@@ -39,9 +40,18 @@ void GameManager::ResetMatchState() {
   switches.ResetForMatch();
   // The start-up counts every device again; a peer that counted itself
   // before this device's own start-up reached this reset keeps its count.
+  // A peer that counted itself into this match while the last one was still
+  // decided here (its "Play again" came first) is counted again.
   if (switches.syncedIntOwnCounted) {
     switches.syncedIntConnections.clear();
     switches.syncedIntOwnCounted = false;
+    for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+      const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+      if (relay == nullptr || !relay->countedForNextMatch) continue;
+      relay->countedForNextMatch = false;
+      if (relay->connectionToClient() != nullptr)
+        switches.syncedIntConnections.push_back(relay->connectionToClient()->connectionId);
+    }
   }
   SetSyncedInt(static_cast<int>(switches.syncedIntConnections.size()));
   seats.ResetForMatch();
@@ -55,6 +65,10 @@ void GameManager::ResetMatchState() {
   timers.ResetForMatch();
   setup.ResetForMatch();
   resolution.ResetForMatch();
+  // The end is presented once a match, and the per-match records start empty.
+  endPresentationShown = false;
+  offPerimeter = {};
+  achievementDone = {};
 }
 
 void GameManager::ResetCardTurnState(bool all) {

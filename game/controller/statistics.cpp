@@ -153,7 +153,11 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
   // decided match: the match closes under them.
   if (found != nullptr && found->seats.isOnline && seatValid && leaver != found->seats.localPlayer)
     app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
-  if (found != nullptr && found->seats.isOnline && seatValid && !found->seats.isGameOver) {
+  // A leave rates a match under way: its cards dealt, not yet decided. A
+  // next match that one person began by "Play again" while the other left
+  // was never played and rates nobody.
+  if (found != nullptr && found->seats.isOnline && seatValid && !found->seats.isGameOver &&
+      found->setup.matchCreated) {
     timers.settingsStatus = 3;
     const int local = found->seats.localPlayer;
     const int winner = leaver == local ? (local == 0 ? 1 : 0) : local;

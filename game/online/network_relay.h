@@ -287,6 +287,11 @@ class NetworkRelay : public platform::NetworkBehaviour {
   static bool ShowsStep(const GameManager& gm);
   std::size_t heldCallCount() const { return heldCalls_.size(); }
 
+  // Host only: this relay's device counted itself into the next match while
+  // the host's match was still decided on its end panel (its person pressed
+  // "Play again" first). The host's own start-up of that match counts it.
+  bool countedForNextMatch = false;
+
  private:
   template <class Tuple>
   void SendCommand(relay::MessageId id, Tuple a);

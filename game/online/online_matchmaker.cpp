@@ -431,8 +431,15 @@ void OnlineMatchmaker::WatchPlayers() {
 }
 
 void OnlineMatchmaker::OnlineStart() {
-  if (Get(mm::kStartRequestKey) != mm::kStartValue || startHandled()) return;
+  // A guest whose host opened the match before this device's own screen
+  // asked for it (the host's scene change came first, and ended that
+  // screen) writes the match's settings all the same, before its start-up
+  // reads them (that waits for this device's relay, which comes later).
+  const bool followed = Get(config::kNetworkRoleKey) == config::kClientRole &&
+                        platform::SceneManager::GetActiveScene().name == S(mm::kOnlineMatchScene);
+  if ((Get(mm::kStartRequestKey) != mm::kStartValue && !followed) || startHandled()) return;
   startHandled() = true;
+  if (followed) Log("the host opened the match first");
   Set(mm::kStartRequestKey, mm::kDoneValue);
   // The game-mode flags of an online match: online, and neither a local nor
   // a map match.

@@ -677,6 +677,14 @@ void NetworkRelay::CmdIncrementSyncedInt() {
   if (connection == nullptr) return Refuse("IncrementSyncedInt", "the relay has no connection");
   std::vector<int>& counted = gm->switches.syncedIntConnections;
   if (std::find(counted.begin(), counted.end(), connection->connectionId) != counted.end()) {
+    // The host's match is decided and the guest's device has begun the next
+    // one ("Play again" pressed there first): its count belongs to that
+    // match, which the host's own start-up counts from it. Once only.
+    if (gm->seats.isGameOver && !connection->isLocal() && !countedForNextMatch) {
+      countedForNextMatch = true;
+      platform::Debug::Log("Relay: seat " + std::to_string(OwnerSeat()) + " is counted into the next match");
+      return;
+    }
     return Refuse("IncrementSyncedInt", "seat " + std::to_string(OwnerSeat()) + " is counted already");
   }
   counted.push_back(connection->connectionId);

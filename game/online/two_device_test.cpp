@@ -593,6 +593,30 @@ TEST_P(TwoDeviceOnlineTest, ANewMatchCountsEveryDeviceAgain) {
   EXPECT_TRUE(StepUntil([&] { return host.Run([&] { return host.gm().SyncedInt(); }) == 2; }, 60));
 }
 
+// "Play again" pressed on the guest first: its count for the next match
+// reaches the host while the host's match is still decided. It is kept, once,
+// and the host's next match starts with it; a further count is refused.
+TEST_P(TwoDeviceOnlineTest, AGuestsCountForTheNextMatchWhileTheHostsIsDecidedIsKeptOnce) {
+  auto hostCount = [&] { return host.Run([&] { return host.gm().SyncedInt(); }); };
+  for (Side* s : {&host, &guest}) s->Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  ASSERT_TRUE(StepUntil([&] { return hostCount() == 2; }, 60));
+  host.Run([&] { host.gm().seats.isGameOver = true; });
+  for (int i = 0; i < 2; ++i) guest.Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  Frames(6);
+  EXPECT_EQ(hostCount(), 2);
+  host.Run([&] {
+    host.gm().ResetMatchState();
+    GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt();
+  });
+  EXPECT_TRUE(StepUntil([&] { return hostCount() == 2; }, 60));
+  // Counted in this match: a repeat is refused, also once it is decided.
+  host.Run([&] { host.gm().seats.isGameOver = false; });
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
+  Frames(6);
+  host.Run([&] { host.gm().ResetMatchState(); });
+  EXPECT_EQ(hostCount(), 0);
+}
+
 // The guest's scene loaded and started before the host's: its count reaches
 // the host before the host's own start-up resets the match and counts
 // itself. The reset keeps that count (else the count stays one short and

@@ -97,6 +97,19 @@ void RequestSave() {
   SaveDataSync::OpenSavedGame(S(cfg::kSaveName));
 }
 
+// Online the host deals the cards of the next match: a swap asked on one
+// side alone would not be the match both play, so only "Play again" and
+// "Leave" are offered there.
+// "Leave" moves up into the swap's place.
+void HideSwapOnline(const Ref<platform::Button>& swap, const Ref<platform::Button>& leave) {
+  const Ref<GameManager> gm = cfg::FindController();
+  if (swap == nullptr || gm == nullptr || !gm->seats.isOnline || !swap->gameObject()->activeSelf()) return;
+  swap->gameObject()->SetActive(false);
+  const Ref<RectTransform> from = swap->GetComponent<RectTransform>();
+  const Ref<RectTransform> to = leave != nullptr ? leave->GetComponent<RectTransform>() : nullptr;
+  if (from != nullptr && to != nullptr) to->set_anchoredPosition(from->anchoredPosition());
+}
+
 }  // namespace
 
 void RunLeaveFlow(bool confirmOverlayMusic) {
@@ -203,6 +216,7 @@ void InGameMenuPanel::OnEnable() {
   if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanel::OnPlayAgainClicked);
   if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanel::OnSwapAndPlayClicked);
   if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanel::OnLeaveClicked);
+  HideSwapOnline(swapButton, leaveButton);
   mapModeButtonAdded_ = false;
   if (cfg::MapMode() && mapPlayAgainButton != nullptr) {
     mapPlayAgainButton->onClick().AddListener(this, &InGameMenuPanel::OnPlayAgainClicked);
@@ -294,6 +308,7 @@ void InGameMenuPanelB::OnEnable() {
   if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanelB::OnPlayAgainClicked);
   if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanelB::OnSwapAndPlayClicked);
   if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanelB::OnLeaveClicked);
+  HideSwapOnline(swapButton, leaveButton);
   if (outGroup != nullptr && standingGroup != nullptr) {
     const Ref<GameManager> gm = cfg::FindController();
     const bool firstOut = gm != nullptr && !gm->board.players.empty() && gm->board.players[0].outFlag;
@@ -406,15 +421,34 @@ Ref<platform::Button> ButtonPart(const Ref<GameObject>& parent, const std::strin
 
 // Shows the match's result line (the controller's player info label) on the
 // panel once the panel is up.
+// Online it also says when the other person has pressed "Play again" (and
+// waits for this one).
 class ResultLine : public platform::MonoBehaviour {
  public:
   Ref<platform::Text> line;
+  Ref<GameObject> otherPlaysAgain;
   void Update() override {
-    if (line == nullptr) return;
     const Ref<GameManager> gm = cfg::FindController();
-    if (gm == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
+    if (gm == nullptr) return;
+    if (otherPlaysAgain != nullptr && !otherPlaysAgain->activeSelf() && OtherPlaysAgain(*gm))
+      otherPlaysAgain->SetActive(true);
+    if (line == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
     const std::string result = gm->presentation.playerInfoLabel->text();
     if (!result.empty() && line->text() != result) line->set_text(result);
+  }
+
+ private:
+  // On the host a guest's relay counted into the next match; on a guest the
+  // host's count of this decided match fell back: the host began the next.
+  static bool OtherPlaysAgain(const GameManager& gm) {
+    if (!gm.seats.isOnline || !gm.seats.isGameOver) return false;
+    for (const auto& object : GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+      const Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+      if (relay == nullptr) continue;
+      if (relay->isServer() && relay->countedForNextMatch) return true;
+      if (!relay->isServer() && gm.SyncedInt() < gm.scene.playerCount) return true;
+    }
+    return false;
   }
 };
 }  // namespace
@@ -438,6 +472,11 @@ void RegisterPanelPrefab(const std::string& path, bool secondKind, const std::st
     auto resultLine = result->AddComponent<ResultLine>();
     resultLine->line = look::Words(result, "The match is over.", look::kTextSize);
     look::Place(result, kCentre, {0.0f, 170.0f}, {840.0f, 80.0f});
+    auto again = Part(root, "OtherPlaysAgain");
+    look::Words(again, "The other player wants to play again.", look::kTextSize);
+    look::Place(again, kCentre, {0.0f, 110.0f}, {840.0f, 60.0f});
+    again->SetActive(false);
+    resultLine->otherPlaysAgain = again;
     auto left = Part(root, "LeftFigure");
     auto right = Part(root, "RightFigure");
     auto leftBanner = Part(root, "LeftBanner");

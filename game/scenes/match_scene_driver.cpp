@@ -675,6 +675,12 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     return cellTap(planned_, "place " + planned_);
   }
   if (gm_->turn.currentPlayer != p) return std::nullopt;
+  // A move of another player's worker is a card's step (one the card makes
+  // its holder take, as a worker of the other side moved after a build).
+  std::erase_if(moves, [&](const std::string& m) { return WorkerOn(p, CellOf(m.substr(0, 2))) == kNone; });
+  // Only card steps offered (such a move, "End step", a token): even a
+  // person who plays no card step by choice takes one the screen asks for.
+  if (!powers && moves.empty() && builds.empty()) return CardStepTap(random);
   if (!moves.empty()) {
     if (planned_.empty()) {
       // A person who climbs where it can: among the highest steps, one

@@ -383,6 +383,10 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   if (ready && (gm.seats.isGameOver || decided)) {
     out_ << "played " << onlineTurns_ << " turns of seat " << gm.seats.localPlayer + 1
          << " to the end of the online match\n";
+    // The whole match as this device holds it, to be set beside the other's.
+    out_ << "moves";
+    for (const std::string& text : driver.History()) out_ << " " << text;
+    out_ << "\n";
     online_.reset();
     return true;
   }

@@ -36,6 +36,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/prefs.h"
+#include "platform/net/network.h"
 #include "platform/render/render.h"
 #include "platform/services/notifications.h"
 #include "platform/services/social.h"
@@ -375,6 +376,17 @@ platform::IEnumerator GameManager::MatchStartupRoutine() {
       co_yield nullptr;
     }
     if (frames >= st::kSceneWaitFrames) platform::Debug::LogError(S(st::kSceneIncomplete) + S(name));
+  }
+  // In a network session this device's relay is spawned a few frames after
+  // the scene (a guest follows the host's scene change, then joins with its
+  // player): the seat is counted through it, and a start-up that ran ahead
+  // of it left the seat uncounted and both devices waiting for good. Waited
+  // for within a bound of real time; without a session, not at all.
+  if (platform::NetworkClient::active() || platform::NetworkServer::active()) {
+    const auto since = std::chrono::steady_clock::now();
+    while (FindLocalRelay() == nullptr && std::chrono::steady_clock::now() - since < std::chrono::seconds(10))
+      co_yield nullptr;
+    if (FindLocalRelay() == nullptr) platform::Debug::LogError(st::kNoRelayText);
   }
   // 9.
   if (platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey)) == config::kSoundOnValue) RestartMusic();

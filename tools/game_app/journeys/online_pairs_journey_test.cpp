@@ -17,12 +17,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/protected_prefs.h"
+#include "classlib/log.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/online_config.h"
 #include "platform/core/engine.h"
@@ -51,6 +54,8 @@ std::string ReadAll(const std::string& path) {
 TEST(OnlinePairSeat, Run) {
   const char* outPath = std::getenv("TOWERS_PAIR_OUT");
   if (outPath == nullptr) GTEST_SKIP() << "run by the OnlinePairsJourney table only";
+  // On request each program's progress lines too, for one who looks into a failure.
+  if (std::getenv("TOWERS_PAIR_ECHO") != nullptr) classlib::Log::SetEchoLevel(classlib::LogLevel::Info);
   AppOptions options;
   options.dataFolder = std::getenv("TOWERS_PAIR_DATA");
   options.fast = true;
@@ -216,7 +221,19 @@ struct Journey {
   // time), so that both find no match listed.
   bool together = false;
   double toldWithin = 15.0;  // seconds from the leave to the words
+  // Whole matches both play to their end, each holding the same moves on
+  // both sides.
+  int wholeMatches = 0;
 };
+
+// The "moves" lines a program printed, one for each match it played to its end.
+std::vector<std::string> MovesOf(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("moves", 0) == 0) lines.push_back(line);
+  return lines;
+}
 
 class OnlinePairsJourney : public ::testing::TestWithParam<Journey> {};
 
@@ -235,7 +252,8 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
   if (j.together) programs[1] = Spawn("second", folder, j.second, directory.listenPort(), 2);
   Clock::time_point left{}, firstAsked{}, bothAsked{};
   std::size_t mostMatches = 0;
-  constexpr auto kBound = std::chrono::seconds(150);
+  // Two matches in a row take twice the time.
+  const auto kBound = std::chrono::seconds(j.wholeMatches >= 2 ? 300 : 150);
   while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
     // Held together: the directory waits for both requests (at most 3 s).
     // Held together: the directory answers nobody until both have asked
@@ -288,6 +306,11 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
     // The stopped program has done its part once the other has ended.
     p.done = j.goes == Goes::Stopped && j.leaver == i + 1 && left != Clock::time_point{};
   }
+  // On request both programs' data folders (their match logs) are kept there.
+  if (const char* keep = std::getenv("TOWERS_PAIR_KEEP")) {
+    std::error_code ignored;
+    std::filesystem::copy(folder, keep, std::filesystem::copy_options::recursive, ignored);
+  }
   std::string report;
   for (const Program& p : programs)
     report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
@@ -305,6 +328,9 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
     // its frames; this one is the person's).
     EXPECT_LT(std::chrono::duration<double>(ended - left).count(), j.toldWithin) << report;
   }
+  const std::vector<std::string> firstMoves = MovesOf(programs[0].Out()), secondMoves = MovesOf(programs[1].Out());
+  EXPECT_EQ(firstMoves.size(), static_cast<std::size_t>(j.wholeMatches)) << report;
+  EXPECT_EQ(firstMoves, secondMoves) << "the two sides' matches differ" << report;
   // Asked at once, both made a match, and still they met.
   if (j.together) {
     EXPECT_EQ(mostMatches, 2u) << "the two did not ask at once" << report;
@@ -329,6 +355,13 @@ until object EndPanel(Clone) 6000
 seconds 1
 echo step end panel
 )";
+// "Play again" on the end panel: a fresh board with no move on it.
+constexpr const char* kPlaysAgain = R"(tap EndPanel(Clone)/PlayAgain
+echo step play again
+until gone EndPanel(Clone) 600
+until board 0 20000
+echo step next match
+)";
 const Journey kJourneys[] = {
     // The guest leaves on the pre-match screen before any card is set up.
     {"QuickMatchGuestLeavesBeforeTheCards", false, -1, Join({kOnlineMenu, kQuick, kPaired, kTold}),
@@ -342,6 +375,14 @@ const Journey kJourneys[] = {
      Join({kOnlineMenu, kQuick, kPaired, "until object ChoicePanel 200000\nseconds 0.5\ntap VariantLeave\necho step left\n"
                                          "until scene Menu 20000\n"}),
      2},
+    // The guest's program ends while it chooses its card, as when its
+    // window is closed: the host, on its set-up, is told.
+    {"QuickMatchGuestQuitsWhileChoosing", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kTold}),
+     Join({kOnlineMenu, kQuick, kPaired, "until object ChoicePanel 200000\nseconds 0.5\necho step left\nquit\n"}), 2},
+    // The host's program ends on the pre-match screen before any card is
+    // set up: the guest is told.
+    {"QuickMatchHostQuitsBeforeTheCards", false, -1, Join({kOnlineMenu, kQuick, kPaired, "seconds 1\necho step left\nquit\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kTold}), 1},
     // Both ask for a quick match at the same moment and both find none
     // listed: one of them withdraws its match and joins the other's.
     {"QuickMatchBothAskAtOnce", false, -1, Join({kOnlineMenu, kQuick, kPaired, kLeavesBeforeTheCards}),
@@ -363,7 +404,37 @@ const Journey kJourneys[] = {
            "until setting online.ratedCount \"1\" 600\ntap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
      Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
            kTold, "expect setting online.ratedCount \"1\"\n"}),
-     1},
+     1, Goes::ByTheScreens, false, 15.0, 1},
+    // Both play a match to its end and both press "Play again": the next
+    // match starts on both sides and is played to its end as well, each
+    // rated once per match; then the host leaves from its second panel.
+    {"QuickMatchBothPlayAgainAndPlayTheNextMatchToItsEnd", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           kPlaysAgain, kPlaysToTheEnd,
+           "until setting online.ratedCount \"2\" 600\nseconds 1\nexpect setting online.ratedCount \"2\"\n"
+           "tap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           kPlaysAgain, kPlaysToTheEnd, "until setting online.ratedCount \"2\" 600\n", kTold,
+           "expect setting online.ratedCount \"2\"\n"}),
+     1, Goes::ByTheScreens, false, 15.0, 2},
+    // The host presses "Play again", the guest leaves from its panel: the
+    // host is told, and the match it began alone rates nobody.
+    {"QuickMatchHostPlaysAgainTheGuestLeaves", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           "tap EndPanel(Clone)/PlayAgain\necho step play again\n", kTold, "expect setting online.ratedCount \"1\"\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           "until object EndPanel(Clone)/OtherPlaysAgain 20000\nseconds 0.5\ntap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"
+           "expect setting online.ratedCount \"1\"\n"}),
+     2, Goes::ByTheScreens, false, 15.0, 1},
+    // The guest presses "Play again" first (its count reaches a host still
+    // on its end panel), the host leaves: the guest is told, nobody rated.
+    {"QuickMatchGuestPlaysAgainTheHostLeaves", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           "until object EndPanel(Clone)/OtherPlaysAgain 20000\nseconds 0.5\ntap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"
+           "expect setting online.ratedCount \"1\"\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           "tap EndPanel(Clone)/PlayAgain\necho step play again\n", kTold, "expect setting online.ratedCount \"1\"\n"}),
+     1, Goes::ByTheScreens, false, 15.0, 1},
     // Into the match; the guest's program is killed there.
     {"QuickMatchGuestKilledInTheMatch", false, -1, Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold}),
      Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 600\n"}), 2, Goes::Killed},

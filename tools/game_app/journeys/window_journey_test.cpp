@@ -602,12 +602,9 @@ std::string Tail(const std::string& out, int lines) {
 // Both end panels show the result; the guest leaves from its panel, the
 // host goes back to the menu and is told in words that the guest left. A stall names the step each
 // window stood at.
-// It stalls now and then on a loaded machine just after the match scene
-// opens, for a reason not yet found, so it runs when TOWERS_WINDOW_ONLINE=1
-// is set; the two-program journeys of online play run in the suite.
+// Its bound is wide for a loaded machine (a run takes one to two minutes
+// there); a stall names each window's last step and ask, and their threads.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
-  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
-    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
 #if defined(__SANITIZE_ADDRESS__)
@@ -726,7 +723,7 @@ quit
   };
   // The guest asks for a quick match once the host's match is listed: the
   // host acted first.
-  constexpr auto kBound = std::chrono::seconds(150);
+  constexpr auto kBound = std::chrono::seconds(300);
   bool listed = false;
   while (!(windows[0].done && windows[1].done) && Clock::now() - started < kBound) {
     directory.Poll();
