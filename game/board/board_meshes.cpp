@@ -203,18 +203,34 @@ Ref<Mesh> Slab(float width, float length, float height, float bevel) {
   return mesh;
 }
 
-Ref<Mesh> Block(float width, float height) {
+Ref<Mesh> Block(float width, float height, int level) {
+  const int n = std::clamp(level, 1, 3);
   const float h = 0.5f * width;
   const float inset = 0.93f * h;
   const float chamfer = std::min(0.06f, 0.1f * height);
-  return Turned({{h, 0.0f},
-                 {h, 0.14f * height},
-                 {inset, 0.14f * height},
-                 {inset, 0.80f * height},
-                 {h, 0.80f * height},
-                 {h, height - chamfer},
-                 {h - chamfer, height}},
-                4, true, false, 45.0f);
+  // The body between the plinth (to 0.14 of the height) and the top band
+  // (from 0.80) holds `n` recesses with a rib between two of them.
+  const float foot = 0.14f * height, top = 0.80f * height;
+  const float rib = 0.06f * height;
+  const float recess = (top - foot - rib * static_cast<float>(n - 1)) / static_cast<float>(n);
+  std::vector<ProfilePoint> profile{{h, 0.0f}, {h, foot}};
+  float y = foot;
+  for (int k = 0; k < n; ++k) {
+    profile.push_back({inset, y});
+    y += recess;
+    profile.push_back({inset, y});
+    if (k + 1 < n) {
+      profile.push_back({h, y});
+      y += rib;
+      profile.push_back({h, y});
+    }
+  }
+  profile.push_back({h, top});
+  profile.push_back({h, height - chamfer});
+  profile.push_back({h - chamfer, height});
+  // Four, eight or twelve flat sides, one of them facing each axis.
+  const int sides = 4 * n;
+  return Turned(profile, sides, true, false, 180.0f / static_cast<float>(sides));
 }
 
 Ref<Mesh> Dome(float radius, float height) {

@@ -49,9 +49,12 @@ platform::Ref<platform::Mesh> Tile(float width, float depth, float bevel);
 // chamfered by `bevel` (the board's base, a mark's bar when `length`
 // differs from `width`).
 platform::Ref<platform::Mesh> Slab(float width, float length, float height, float bevel);
-// A block level `width` wide and `height` high: a plinth at the foot, a
-// narrower body and a band at the top, so that a stack shows its levels.
-platform::Ref<platform::Mesh> Block(float width, float height);
+// A block of `level` (1 to 3) `width` wide and `height` high: a plinth at
+// the foot, a narrower body and a band at the top, so that a stack shows its
+// levels. The level shows in its shape as well as its colour: its body has
+// as many recesses as the level, and it has four, eight or twelve sides
+// (square, then ever rounder as the tower rises).
+platform::Ref<platform::Mesh> Block(float width, float height, int level = 1);
 // A dome of `radius` on a low rim, `height` high in all.
 platform::Ref<platform::Mesh> Dome(float radius, float height);
 // The worker figure: a round base, a tapering body with shoulders, a

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -71,6 +72,8 @@ TEST(BoardMeshesTest, EverySolidIsClosedWithItsFacesAndNormalsOutward) {
       {"slab", [] { return Slab(22.0f, 22.0f, 0.4f, 0.2f); }},
       {"bar", [] { return Slab(0.7f, 3.4f, 0.06f, 0.02f); }},
       {"block", [] { return Block(3.6f, 1.2f); }},
+      {"block 2", [] { return Block(3.2f, 1.0f, 2); }},
+      {"block 3", [] { return Block(2.8f, 0.8f, 3); }},
       {"dome", [] { return Dome(1.3f, 1.0f); }},
       {"worker", [] { return WorkerFigure(2.4f, 1.5f); }},
       {"ring", [] { return Ring(1.0f, 0.7f, 0.06f); }},
@@ -103,7 +106,7 @@ TEST(BoardMeshesTest, PiecesStandOnTheirOriginAndATileHasItsTopThere) {
     float bottom, top, width;
   };
   const Case cases[] = {
-      {"block", Block(2.8f, 0.8f), 0.0f, 0.8f, 2.8f},       {"dome", Dome(1.3f, 1.0f), 0.0f, 1.0f, 2.6f},
+      {"block", Block(2.8f, 0.8f), 0.0f, 0.8f, 2.8f},       {"block 3", Block(2.8f, 0.8f, 3), 0.0f, 0.8f, 2.8f},       {"dome", Dome(1.3f, 1.0f), 0.0f, 1.0f, 2.6f},
       {"worker", WorkerFigure(2.4f, 1.5f), 0.0f, 2.4f, 1.5f}, {"tile", Tile(3.7f, 0.3f, 0.1f), -0.3f, 0.0f, 3.7f},
       {"token", Token(0.25f, 0.1f), 0.0f, 0.1f, 0.5f},
   };
@@ -115,6 +118,30 @@ TEST(BoardMeshesTest, PiecesStandOnTheirOriginAndATileHasItsTopThere) {
     EXPECT_NEAR(b.size().z, c.width, 1e-3f) << c.name;
     EXPECT_NEAR(b.center.x, 0.0f, 1e-4f) << c.name;
     EXPECT_NEAR(b.center.z, 0.0f, 1e-4f) << c.name;
+  }
+}
+
+// A stack's levels are told apart by their shape, not by colour alone: the
+// level shows as the number of sides seen from above and the number of
+// recessed bands round the body seen from the side.
+TEST(BoardMeshesTest, EachBlockLevelHasItsOwnSidesAndRecesses) {
+  platform::testing::ScopedEngine engine;
+  for (int level = 1; level <= 3; ++level) {
+    const Ref<Mesh> mesh = Block(3.0f, 1.0f, level);
+    // The side faces' outward directions (horizontal normals), and the
+    // heights of the faces that step in at a recess's top and bottom.
+    std::set<long> sides;
+    std::set<long> steps;
+    const std::vector<Vector3>& n = mesh->normals();
+    const std::vector<Vector3>& v = mesh->vertices();
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      if (std::fabs(n[i].y) < 1e-3f) sides.insert((std::lround(std::atan2(n[i].z, n[i].x) * 180.0f / 3.14159265f) + 360) % 360);
+      // A face at a recess lies flat, inside the block's outer edge.
+      if (std::fabs(std::fabs(n[i].y) - 1.0f) < 1e-3f && v[i].y > 1e-3f && v[i].y < 0.85f)
+        steps.insert(std::lround(v[i].y * 1e4f));
+    }
+    EXPECT_EQ(sides.size(), static_cast<std::size_t>(4 * level)) << "level " << level;
+    EXPECT_EQ(steps.size(), static_cast<std::size_t>(2 * level)) << "level " << level;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/localization/caption_catalog.h"
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
@@ -13,6 +14,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
+#include "game/ui/paragraphs.h"
 #include "game/ui/theme.h"
 
 namespace game {
@@ -144,8 +146,13 @@ void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLab
             note.empty() ? std::string()
                          : S(cfg::kNoteOpen) + S(first ? cfg::kFirstNoteHeading : cfg::kSecondNoteHeading) +
                                S(cfg::kNoteClose) + note;
-        descriptionLabel->SetText(S(cfg::kCaptionSeparator) +
-                                  (first ? entry.firstLanguageCardText : entry.secondLanguageCardText) +
+        // The rule in paragraphs, a sentence or clause a line: in the
+        // language's own words first (the words of a caption are found for
+        // the caption whole, not for its lines).
+        std::string rule = first ? entry.firstLanguageCardText : entry.secondLanguageCardText;
+        if (const app::CaptionCatalog* words = app::CaptionCatalog::ForLanguage(language); words != nullptr && !first)
+          rule = words->Translate(rule);
+        descriptionLabel->SetText(S(cfg::kCaptionSeparator) + ui::Paragraphs(rule) +
                                   S(cfg::kCaptionSeparator) + notePart);
       }
     } catch (const std::exception& e) {

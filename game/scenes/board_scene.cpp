@@ -144,7 +144,7 @@ Ref<GameObject> BuildBuildingPrefab(std::string_view name, int level) {
   const auto k = static_cast<std::size_t>(level);
   auto piece = GameObject::New(S(name));
   auto model = Child(piece, "Model");
-  const Ref<platform::Mesh> mesh = level < 3 ? board_meshes::Block(kPieceWidths[k], kLevelHeights[k])
+  const Ref<platform::Mesh> mesh = level < 3 ? board_meshes::Block(kPieceWidths[k], kLevelHeights[k], level + 1)
                                              : board_meshes::Dome(0.5f * kPieceWidths[k], kDomeShapeHeight);
   model->AddComponent<platform::MeshFilter>()->set_sharedMesh(mesh);
   model->AddComponent<platform::MeshRenderer>()->set_sharedMaterial(Coloured(kPieceColours[k]));

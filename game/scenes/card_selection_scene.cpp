@@ -7,6 +7,7 @@
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
+#include "game/ui/layout.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 
@@ -113,6 +114,17 @@ void BuildCardSelectionScene() {
   close->onClick().AddListener([screen] {
     if (screen != nullptr) screen->CloseCardVideo();
   });
+  // Held upright (a canvas 1080 units wide) the two cards stand one above
+  // the other under the heading, the two buttons side by side at the foot;
+  // the video panel fits the width.
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  layout->PlaceUpright(GameObject::Find("CardSelectionHeading"), {{0.5f, 0.5f}, {0, 880}, {1000, 80}});
+  layout->PlaceUpright(GameObject::Find("FirstCardSlot"), {{0.5f, 0.5f}, {0, 430}, {1000, 760}});
+  layout->PlaceUpright(GameObject::Find("SecondCardSlot"), {{0.5f, 0.5f}, {0, -360}, {1000, 760}});
+  layout->PlaceUpright(draw->gameObject(), {{0.5f, 0.5f}, {-230, -850}, {420, 100}});
+  layout->PlaceUpright(back->gameObject(), {{0.5f, 0.5f}, {230, -850}, {420, 100}});
+  layout->ScaleUpright(info, 0.85f);
+  layout->Apply();
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/panels/reward_effects.h"
 #include "game/panels/world_anchored.h"
 #include "game/records/refill_counter.h"
+#include "game/ui/layout.h"
+#include "game/ui/theme.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/camera.h"
@@ -54,6 +56,19 @@ class RefillTicker : public platform::MonoBehaviour {
     if (untilNext > 0.0f || counter == nullptr) return;
     untilNext = 1.0f;
     counter->Refresh();
+  }
+};
+
+// Held upright the top bar is taller (its hint has a line of its own): the
+// nodes hide under all of it.
+constexpr float kUprightBarHeight = 190.0f;
+
+class BarInsetFollows : public platform::MonoBehaviour {
+ public:
+  Ref<MapViewFade> fade;
+  float wide = 0.0f;
+  void Update() override {
+    if (fade != nullptr) fade->topInset = ui::theme::Upright() ? kUprightBarHeight : wide;
   }
 };
 
@@ -186,6 +201,26 @@ Ref<GameObject> BuildDetail(int stages) {
     icon->AddComponent<platform::Button>();
   }
   screen->closeDisabled.push_back(close);
+  // Held upright (a canvas 1080 units wide) the panel is narrower and
+  // taller: the portrait, the name and the close button along its top, the
+  // hint under them, the stages side by side closer together.
+  const auto layout = ui::OrientedLayoutOf(root);
+  const Vector2 uprightAt{0, -20}, uprightPanel{1040, 1020};
+  layout->PlaceUpright(cover, {{0.5f, 0.5f}, uprightAt, uprightPanel});
+  layout->PlaceUpright(root->transform()->Find("Panel")->gameObject(), {{0.5f, 0.5f}, uprightAt, uprightPanel});
+  // The portrait hangs from the frame's middle by its card's own offset.
+  layout->PlaceUpright(frame, {{0.5f, 0.5f}, {-400, 430}, {180, 180}});
+  layout->PlaceUpright(screen->nameText->gameObject(), {{0.5f, 0.5f}, {0, 410}, {460, 80}});
+  layout->PlaceUpright(close->gameObject(), {{0.5f, 0.5f}, {400, 410}, {200, 84}});
+  layout->PlaceUpright(root->transform()->Find("Hint")->gameObject(), {{0.5f, 0.5f}, {0, 210}, {980, 50}});
+  const float uprightSpread = stages == 3 ? 340.0f : 250.0f;
+  for (int l = 0; l < stages; ++l) {
+    const float x = -uprightSpread + 2.0f * uprightSpread * static_cast<float>(l) / static_cast<float>(stages - 1);
+    const std::string n = std::to_string(l);
+    layout->PlaceUpright(root->transform()->Find("Stage" + n)->gameObject(), {{0.5f, 0.5f}, {x, -180}, {320, 420}});
+    layout->PlaceUpright(root->transform()->Find("Icon" + n)->gameObject(), {{0.5f, 0.5f}, {x + 110, 95}, {70, 70}});
+  }
+  layout->Apply();
   return root;
 }
 
@@ -522,6 +557,23 @@ void BuildMapScene() {
   fade->content = content->GetComponent<platform::RectTransform>();
   fade->view = canvasObject->GetComponent<platform::RectTransform>();
   fade->topInset = kBarHeight;
+  auto inset = mapObject->AddComponent<BarInsetFollows>();
+  inset->fade = fade;
+  inset->wide = kBarHeight;
+  // Held upright (a canvas 1080 units wide): the top bar is taller, the
+  // title with the way back and the restarts on its first line, the hint
+  // across the whole width on its second.
+  const auto layout = ui::OrientedLayoutOf(canvasObject);
+  {
+    const Ref<platform::RectTransform> r = title->GetComponent<platform::RectTransform>();
+    layout->items.push_back({r, {r->anchorMin(), r->anchorMax(), r->anchoredPosition(), r->sizeDelta()},
+                             {r->anchorMin(), r->anchorMax(), r->anchoredPosition(), {0, kUprightBarHeight}}});
+  }
+  layout->PlaceUpright(title->transform()->Find("TitleText")->gameObject(), {{0.5f, 0.5f}, {0, 45}, {480, 60}});
+  layout->PlaceUpright(title->transform()->Find("HintText")->gameObject(), {{0.5f, 0.5f}, {0, -55}, {1040, 40}});
+  layout->PlaceUpright(back->gameObject(), {{0.0f, 0.5f}, {140, 45}, {200, 80}});
+  layout->PlaceUpright(hud, {{1.0f, 1.0f}, {-140, -60}, {240, 104}});
+  layout->Apply();
 }
 
 }  // namespace game::scenes

@@ -76,6 +76,39 @@ void LayOutOnlineMenu(const Ref<OnlineMenuScreen>& online) {
   }
 }
 
+// Held upright (the menu's canvas is then 1080 units wide) the online
+// menu's choices stand one above the other, each with its words under it,
+// and the friend panel is a column: making a code above typing one.
+void LayOutOnlineMenuUpright(const Ref<GameObject>& canvas, const Ref<OnlineMenuScreen>& online) {
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  const Ref<platform::Transform> root = online->transform();
+  auto put = [&](std::string_view path, platform::Vector2 at, platform::Vector2 size) {
+    if (const Ref<platform::Transform> t = root->Find(path)) layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, at, size});
+  };
+  // Without the lobby the two choices left and the close button draw
+  // closer together.
+  const bool lobby = online->lobbyButton != nullptr && online->lobbyButton->gameObject()->activeSelf();
+  const float lift = lobby ? 0.0f : -120.0f;
+  put("Menu/Heading", {0, 760}, {1000, 100});
+  put("Menu/QuickMatch", {0, 480 + lift}, {190, 120});
+  put("Menu/QuickMatchWhat", {0, 290 + lift}, {960, 80});
+  put("Menu/FriendMatch", {0, 60 + lift}, {400, 200});
+  put("Menu/FriendMatchWhat", {0, -100 + lift}, {960, 80});
+  put("Menu/Lobby", {0, -320}, {400, 200});
+  put("Menu/LobbyWhat", {0, -480}, {960, 80});
+  put("Menu/Close", {0, lobby ? -720.0f : -420.0f}, {320, 110});
+  if (const Ref<platform::Transform> panel = root->Find("FriendPanel"))
+    layout->ResizeUpright(panel->gameObject(), {1000, 1180});
+  put("FriendPanel/Heading", {0, 490}, {940, 90});
+  put("FriendPanel/CreateWhat", {0, 360}, {900, 90});
+  put("FriendPanel/Create", {0, 240}, {420, 120});
+  put("FriendPanel/JoinWhat", {0, 70}, {900, 90});
+  put("FriendPanel/Code", {0, -50}, {420, 90});
+  put("FriendPanel/Join", {0, -170}, {420, 110});
+  put("FriendPanel/Back", {0, -450}, {300, 100});
+  layout->Apply();
+}
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -230,6 +263,7 @@ void BuildMenuScene() {
   auto online = OnlineMenuScreen::Build(canvas, menu);
   menu->onlineMenu = online;
   LayOutOnlineMenu(online);
+  LayOutOnlineMenuUpright(canvas, online);
   BuildRoleScreen(online->gameObject())->gameObject()->SetActive(false);
 
   // Drawn last, so that a tap lands on it first while it is a target.

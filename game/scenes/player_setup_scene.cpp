@@ -1,6 +1,8 @@
 #include "game/scenes/player_setup_scene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "game/board/player_colours.h"
@@ -135,6 +137,48 @@ class FieldHint : public platform::MonoBehaviour {
   }
 };
 
+// Words over the online match list while it holds no match: that there
+// is none yet and how to look again.
+class EmptyListHint : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Dropdown> list;
+  Ref<platform::Text> hint;
+  void LateUpdate() override {
+    if (list == nullptr || hint == nullptr) return;
+    const bool shown = list->isActiveAndEnabled() && list->options().empty();
+    if (hint->enabled() != shown) hint->set_enabled(shown);
+  }
+};
+
+class FigureWhileNoPicture : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Image> picture;
+  Ref<platform::Image> figure;
+  void LateUpdate() override {
+    if (picture == nullptr || figure == nullptr) return;
+    const bool none = picture->sprite() == nullptr;
+    if (figure->enabled() != none) figure->set_enabled(none);
+  }
+};
+
+// The picture that stands for a player without a profile picture of their
+// own: a head and shoulders, light on the square's grey.
+Ref<platform::Sprite> FigureSprite() {
+  constexpr int kSize = 48;
+  Ref<platform::Texture2D> texture = platform::Texture2D::New(kSize, kSize);
+  const platform::Color back{0.3f, 0.33f, 0.4f, 1.0f}, figure{0.72f, 0.75f, 0.83f, 1.0f};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - kSize / 2.0f, py = static_cast<float>(y) + 0.5f;
+      const bool head = std::hypot(px, py - 30.0f) < 9.0f;
+      // The shoulders: the top half of an ellipse standing on the foot.
+      const bool body = py < 20.0f && (px * px) / (17.0f * 17.0f) + ((py - 2.0f) * (py - 2.0f)) / (17.0f * 17.0f) < 1.0f;
+      texture->SetPixel(x, y, head || body ? figure : back);
+    }
+  texture->Apply();
+  return platform::Sprite::Create(texture, platform::Rect(0, 0, kSize, kSize), {0.5f, 0.5f});
+}
+
 // A toggle put out of use (disabled) shows nothing of itself: its mark and
 // face go with it, through a canvas group over the toggle.
 class HiddenWhileOutOfUse : public platform::MonoBehaviour {
@@ -171,6 +215,73 @@ Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& canvas, std::string_view
   hidden->toggle = toggle;
   hidden->group = object->AddComponent<platform::CanvasGroup>();
   return toggle;
+}
+
+// A check box's picture, 32 pixels square: a light box with a green tick
+// (`tick`) or a red cross.
+Ref<platform::Sprite> BoxSprite(bool tick) {
+  constexpr int kSize = 32;
+  Ref<platform::Texture2D> texture = platform::Texture2D::New(kSize, kSize);
+  const platform::Color paper{0.93f, 0.94f, 0.96f, 1.0f}, rim{0.45f, 0.48f, 0.56f, 1.0f};
+  const platform::Color ink = tick ? platform::Color{0.16f, 0.62f, 0.3f, 1.0f} : platform::Color{0.82f, 0.22f, 0.2f, 1.0f};
+  // Distance of (x, y) from the segment a-b.
+  auto near = [](float x, float y, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - ax - t * dx, y - ay - t * dy);
+  };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const bool edge = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
+      const float d = tick ? std::min(near(px, py, 7, 17, 13, 9), near(px, py, 13, 9, 25, 24))
+                           : std::min(near(px, py, 8, 8, 24, 24), near(px, py, 8, 24, 24, 8));
+      texture->SetPixel(x, y, edge ? rim : d < 2.2f ? ink : paper);
+    }
+  texture->Apply();
+  return platform::Sprite::Create(texture, platform::Rect(0, 0, kSize, kSize), {0.5f, 0.5f});
+}
+
+// The card toggle's box says what it holds: a cross while the player plays
+// without a card (its first image, which the screen shows while the toggle
+// is off), a tick while with one.
+class CardBoxLook : public platform::MonoBehaviour {
+ public:
+  Ref<platform::Toggle> toggle;
+  Ref<platform::Image> cross;
+  Ref<platform::Image> tick;
+  void LateUpdate() override {
+    if (toggle == nullptr || cross == nullptr || tick == nullptr) return;
+    // A toggle out of use shows nothing of itself.
+    if (!toggle->enabled()) {
+      if (tick->enabled()) tick->set_enabled(false);
+      return;
+    }
+    const bool on = toggle->isOn();
+    if (cross->enabled() == on) cross->set_enabled(!on);
+    if (tick->enabled() != on) tick->set_enabled(on);
+  }
+};
+
+// Gives the card toggle `name` its ticked and crossed box.
+void LookOfCardBox(const Ref<GameObject>& canvas, const std::string& name) {
+  const Ref<platform::Transform> object = canvas->transform()->Find(name);
+  if (object == nullptr) return;
+  const Ref<platform::Toggle> toggle = object->GetComponent<platform::Toggle>();
+  const Ref<platform::Transform> mark = object->Find("Checkmark");
+  if (toggle == nullptr || mark == nullptr) return;
+  const Ref<platform::Image> cross = mark->GetComponent<platform::Image>();
+  cross->set_sprite(BoxSprite(false));
+  cross->set_color(platform::Color::white());
+  cross->set_raycastTarget(false);
+  const Vector2 size = mark->GetComponent<platform::RectTransform>()->sizeDelta();
+  Ref<platform::Image> tick = Element(object->gameObject(), "Tick", {0.0f, 0.0f}, size)->AddComponent<platform::Image>();
+  tick->set_sprite(BoxSprite(true));
+  tick->set_raycastTarget(false);
+  auto look = object->gameObject()->AddComponent<CardBoxLook>();
+  look->toggle = toggle;
+  look->cross = cross;
+  look->tick = tick;
 }
 
 Ref<platform::Dropdown> MakeDropdown(const Ref<GameObject>& canvas, std::string_view name, Vector2 position,
@@ -246,6 +357,7 @@ void LayOutUpright(const Ref<GameObject>& canvas) {
     layout->PlaceUpright(card, At({40.0f, -110.0f}, {1000.0f, 160.0f}));
   place(cfg::kPlayerCountDropdown, {40.0f, -930.0f});
   place(cfg::kMatchListDropdown, {40.0f, -1050.0f});
+  place(std::string(cfg::kMatchListDropdown) + ".hint", {52.0f, -1050.0f});
   place(cfg::kBrowseModeButton, {40.0f, -1170.0f});
   for (std::size_t k = 0; k < cfg::kCardModeButtons.size(); ++k)
     place(cfg::kCardModeButtons[k], {340.0f + 230.0f * static_cast<float>(k % 3), -1170.0f - 120.0f * static_cast<float>(k / 3)});
@@ -342,6 +454,7 @@ void BuildPlayerSetupScene() {
     MakeToggle(canvas, cfg::CardToggle(n), "Checkmark", "Card", {1200.0f, y}, {240.0f, rowHeight});
     MakeButton(canvas, cfg::CardButton(n), "Choose card", {1460.0f, y}, {240.0f, rowHeight}, {0.62f, 0.5f, 0.2f, 1.0f});
   }
+  for (int n = 1; n <= 3; ++n) LookOfCardBox(canvas, cfg::CardToggle(n));
   // Icons start hidden: every player starts as a person.
   for (int n = 1; n <= 3; ++n) {
     const Ref<platform::Transform> type = canvas->transform()->Find(cfg::TypeToggle(n));
@@ -434,9 +547,33 @@ void BuildPlayerSetupScene() {
   holderRect->set_anchorMin({0.0f, 0.0f});
   holderRect->set_anchorMax({1.0f, 1.0f});
   holderRect->set_sizeDelta({0.0f, 0.0f});
-  Element(canvas, cfg::kProfilePicture, {1770.0f, -20.0f}, {110.0f, 110.0f})
-      ->AddComponent<platform::Image>()
-      ->set_color({0.3f, 0.33f, 0.4f, 1.0f});
+  // Until a signed-in player's own picture comes, a figure stands for them.
+  {
+    Ref<GameObject> square = Element(canvas, cfg::kProfilePicture, {1770.0f, -20.0f}, {110.0f, 110.0f});
+    Ref<platform::Image> profile = square->AddComponent<platform::Image>();
+    profile->set_color({0.3f, 0.33f, 0.4f, 1.0f});
+    Ref<platform::Image> figure = Element(square, "Figure", {0.0f, 0.0f}, {110.0f, 110.0f})->AddComponent<platform::Image>();
+    figure->set_sprite(FigureSprite());
+    figure->set_raycastTarget(false);
+    auto stand = square->AddComponent<FigureWhileNoPicture>();
+    stand->picture = profile;
+    stand->figure = figure;
+  }
+  // The online match list says so while it is empty.
+  {
+    Ref<GameObject> hintObject = Element(canvas, std::string(cfg::kMatchListDropdown) + ".hint", {352.0f, -560.0f},
+                                         {736.0f, rowHeight});
+    auto hint = hintObject->AddComponent<platform::Text>();
+    hint->set_text("No open match yet: tap Refresh");
+    hint->set_fontSize(30);
+    hint->set_fontStyle(platform::FontStyle::Italic);
+    hint->set_alignment(platform::TextAnchor::MiddleLeft);
+    hint->set_color({0.32f, 0.34f, 0.42f, 1.0f});
+    hint->set_raycastTarget(false);
+    auto empty = hintObject->AddComponent<EmptyListHint>();
+    empty->list = canvas->transform()->Find(S(cfg::kMatchListDropdown))->GetComponent<platform::Dropdown>();
+    empty->hint = hint;
+  }
   LayOutUpright(canvas);
 }
 

@@ -6,6 +6,7 @@
 #include "game/panels/settings_screen.h"
 #include "game/panels/title_panels_config.h"
 #include "game/scenes/menu_screens_common.h"
+#include "game/ui/layout.h"
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/manager/app_manager_config.h"
@@ -175,6 +176,28 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
           else
             app::Localization::SetCurrentLanguage(language);
         });
+  }
+  // Held upright (a canvas 1080 units wide) the panel is a column: the
+  // card groups' switches on top, the buttons two by two under them, the
+  // language under its label, and the card guide (when there is one) at the
+  // foot. The panel itself slides; only its parts take their upright places.
+  {
+    const auto layout = ui::OrientedLayoutOf(canvas);
+    layout->PlaceUpright(settingsBackdrop, {{0.5f, 0.5f}, {0, 20}, {1000, 1400}});
+    for (std::size_t k = 0; k < tc::kCardGroupKeys.size(); ++k)
+      if (const Ref<platform::Transform> t = settingsObject->transform()->Find(S(tc::kCardGroupKeys[k])))
+        layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, {-340, 620.0f - 125.0f * static_cast<float>(k)}, {110, 110}});
+    const Vector2 button{400, 110};
+    layout->PlaceUpright(settings->modeSceneButton->gameObject(), {{0.5f, 0.5f}, {-220, -20}, button});
+    layout->PlaceUpright(settings->secondSceneButton->gameObject(), {{0.5f, 0.5f}, {220, -20}, button});
+    layout->PlaceUpright(settings->titleButton->gameObject(), {{0.5f, 0.5f}, {-220, -160}, button});
+    layout->PlaceUpright(settings->backButton->gameObject(), {{0.5f, 0.5f}, {220, -160}, button});
+    if (const Ref<platform::Transform> label = settingsObject->transform()->Find("LanguageLabel"))
+      layout->PlaceUpright(label->gameObject(), {{0.5f, 0.5f}, {0, -310}, {600, 90}});
+    for (std::size_t i = 0; i < kLanguageButtonNames.size(); ++i)
+      if (const Ref<platform::Transform> t = settingsObject->transform()->Find(S(kLanguageButtonNames[i])))
+        layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, {i == 0 ? -220.0f : 220.0f, -430}, button});
+    layout->PlaceUpright(settings->linkButton->gameObject(), {{0.5f, 0.5f}, {0, -580}, button});
   }
   settings->screenGroup = settingsScreen;
   settings->coverGroup = Ui(canvas, "SettingsCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();

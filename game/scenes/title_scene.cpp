@@ -40,14 +40,30 @@ namespace {
 // Escape on the title, once its intro is over and no panel is open, asks
 // whether to leave the game: the quit panel slides in with its question and
 // two buttons, leave and stay.
+// A dim shade over the whole screen, under a question: the title's buttons
+// show through it, out of reach until the question is answered.
+Ref<GameObject> Shade(const Ref<GameObject>& canvas, std::string_view name) {
+  Ref<GameObject> shade = UiObject(name, canvas, {0, 0}, {0, 0});
+  Stretch(shade);
+  shade->AddComponent<platform::Image>()->set_color(platform::Color(0.01f, 0.02f, 0.05f, 0.7f));
+  return shade;
+}
+
 class QuitOnEscape : public platform::MonoBehaviour {
  public:
   Ref<GameObject> canvas;
+  Ref<GameObject> shade;
 
   void Update() override {
+    // The question's shade goes with it.
+    if (shade != nullptr && GameObject::Find(app::AppManagerConfig::QuitPanelName) == nullptr) {
+      platform::Object::Destroy(shade);
+      shade = nullptr;
+    }
     if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) return;
     if (!TitleScreen::introReady || SoundSettingsPanel::anyOpen || SettingsScreen::IsOpen) return;
     if (GameObject::Find(app::AppManagerConfig::QuitPanelName) != nullptr) return;
+    shade = Shade(canvas, "QuitShade");
     Ref<GameObject> panelObject =
         UiObject(app::AppManagerConfig::QuitPanelName, canvas, {0, 800}, {1000, 440});
     panelObject->AddComponent<platform::CanvasGroup>();
@@ -61,6 +77,27 @@ class QuitOnEscape : public platform::MonoBehaviour {
     leave->onClick().AddListener([panel] { panel->Quit(); });
     stay->onClick().AddListener([panel] { panel->Cancel(); });
     panel->PopInChild(app::Localization::GetTranslationText("quit.question", "Leave the game?"));
+  }
+};
+
+// Shows `shade` while `shown` is.
+class ShadeWhileShown : public platform::MonoBehaviour {
+ public:
+  Ref<GameObject> shade;
+  Ref<GameObject> shown;
+  void LateUpdate() override {
+    if (shade == nullptr) return;
+    const bool on = shown != nullptr && shown->activeSelf();
+    if (shade->activeSelf() != on) shade->SetActive(on);
+  }
+};
+
+// A tap on the shade closes the notice over it.
+class CloseNoticeOnTap : public platform::MonoBehaviour, public platform::IPointerClickHandler {
+ public:
+  Ref<PreferencesNotice> notice;
+  void OnPointerClick(platform::PointerEventData&) override {
+    if (notice != nullptr) notice->Close();
   }
 };
 
@@ -307,8 +344,6 @@ void BuildTitleScene() {
   layout->PlaceUpright(screen->popupB, {{0.5f, 0.5f}, {0, -220}, {600, 190}});
   layout->PlaceUpright(drawn->gameObject(), {{0.5f, 0.5f}, {0, -400}, {480, 100}});
   layout->PlaceUpright(panelB, {{0.5f, 1.0f}, {0, -200}, {540, 120}});
-  // The settings panel (1400 units wide) keeps its place and fits the width.
-  layout->ScaleUpright(panels.settings->gameObject(), 0.74f);
   layout->Apply();
   AddSoundSettingsPanel(canvas);
   if (const auto sound = GameObject::Find(kSoundOpenButtonName)) LocalizeCaption(sound->GetComponent<platform::Button>(), "title.sound");
@@ -331,6 +366,19 @@ void BuildTitleScene() {
   notice->closeButton->set_targetGraphic(noticeImage);
   notice->label = UiLabel("PreferencesNoticeText", noticeObject, {0, 0}, {1320, 400}, "", 36);
   noticeCanvas->AddComponent<SaveProblemWatcher>()->notice = notice;
+  // Under the notice a shade, shown while it is; a tap on the shade closes
+  // the notice as a tap on the notice does.
+  Ref<GameObject> noticeShade = Shade(noticeCanvas, "PreferencesNoticeShade");
+  noticeShade->transform()->SetSiblingIndex(0);
+  noticeShade->AddComponent<CloseNoticeOnTap>()->notice = notice;
+  auto follow = noticeCanvas->AddComponent<ShadeWhileShown>();
+  follow->shade = noticeShade;
+  follow->shown = noticeObject;
+  // Held upright the notice takes most of the canvas's 1080 units of width.
+  const auto noticeLayout = ui::OrientedLayoutOf(noticeCanvas);
+  noticeLayout->PlaceUpright(noticeObject, {{0.5f, 0.5f}, {0, 0}, {1000, 620}});
+  noticeLayout->PlaceUpright(notice->label->gameObject(), {{0.5f, 0.5f}, {0, 0}, {920, 580}});
+  noticeLayout->Apply();
 }
 
 void RegisterTitleScene() {

@@ -58,6 +58,17 @@ void OrientedLayout::ScaleUpright(const Ref<platform::GameObject>& object, float
   upright_ = -1;
 }
 
+void OrientedLayout::ResizeUpright(const Ref<platform::GameObject>& object, Vector2 size) {
+  if (object == nullptr) return;
+  const auto rect = object->transform().As<platform::RectTransform>();
+  if (rect == nullptr) return;
+  Item item{rect, RawOf(rect), RawOf(rect)};
+  item.upright.size = size;
+  item.sizeOnly = true;
+  items.push_back(item);
+  upright_ = -1;
+}
+
 void OrientedLayout::Apply() {
   const bool now = theme::Upright();
   upright_ = now ? 1 : 0;
@@ -72,6 +83,10 @@ void OrientedLayout::Apply() {
     if (item.scaleOnly) {
       const float k = now ? item.uprightScale : item.wideScale;
       item.rect->set_localScale({k, k, 1.0f});
+      continue;
+    }
+    if (item.sizeOnly) {
+      item.rect->set_sizeDelta(now ? item.upright.size : item.wide.size);
       continue;
     }
     Put(item.rect, now ? item.upright : item.wide);

@@ -39,6 +39,8 @@ class OrientedLayout : public platform::MonoBehaviour {
     Raw upright;
     // Only the scale changes (a dialog that slides keeps its own position).
     bool scaleOnly = false;
+    // Only the size changes (a panel that slides in keeps its position).
+    bool sizeOnly = false;
     float wideScale = 1.0f;
     float uprightScale = 1.0f;
   };
@@ -53,6 +55,8 @@ class OrientedLayout : public platform::MonoBehaviour {
   // Scales it by `factor` upright (a dialog wider than the upright canvas),
   // leaving its place to it.
   void ScaleUpright(const platform::Ref<platform::GameObject>& object, float factor);
+  // Gives it `size` upright, leaving its place to it.
+  void ResizeUpright(const platform::Ref<platform::GameObject>& object, platform::Vector2 size);
   // Lays the layout out for the screen as it is now.
   void Apply();
   void Update() override;

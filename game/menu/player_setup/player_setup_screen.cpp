@@ -157,7 +157,8 @@ void PlayerSetupScreen::Start() {
       SetUpCardDealMode();
       hideCardsWhenClosed = false;
     }
-    SetChildActive(cfg::ColourButton(1), false);
+    // Player 1 chooses a colour as the others do, from the start (the card
+    // deal mode shows no colour buttons at all).
   });
 }
 

@@ -59,12 +59,12 @@ TEST(PlayerSetupStartTest, TheStoredSetUpIsShown) {
   EXPECT_FALSE(f.Child(cfg::CardButton(2))->activeSelf());
   EXPECT_TRUE(f.Child(cfg::CardButton(1))->activeSelf());
   EXPECT_TRUE(f.Child(cfg::CardButton(3))->activeSelf());
-  // The local mode's buttons; the first colour button waits for the picker.
+  // The local mode's buttons; player 1 has a colour button as the others do.
   EXPECT_TRUE(PlayerSetupFixture::ButtonShown(cfg::kLocalModeButton));
   for (std::string_view b : cfg::kOnlineButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
   for (std::string_view b : cfg::kCardModeButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
   for (std::string_view b : cfg::kSwatchButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
-  EXPECT_FALSE(f.Child(cfg::ColourButton(1))->activeSelf());
+  EXPECT_TRUE(f.Child(cfg::ColourButton(1))->activeSelf());
   EXPECT_FALSE(f.Child(cfg::kPickerNameText)->activeSelf());
   EXPECT_TRUE(s.hideCardsWhenClosed);
   EXPECT_EQ(s.cardCatalog->cardObjects.size(), kCatalogCardCount);
@@ -91,7 +91,7 @@ TEST(PlayerSetupStartTest, TheFirstModeThatIsOnIsSetUp) {
     for (std::string_view b : cfg::kOnlineButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
     for (std::string_view b : cfg::kCardModeButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
     for (std::string_view b : cfg::kSwatchButtons) EXPECT_FALSE(PlayerSetupFixture::ButtonShown(b));
-    EXPECT_FALSE(f.Child(cfg::ColourButton(1))->activeSelf());
+    EXPECT_TRUE(f.Child(cfg::ColourButton(1))->activeSelf());
     EXPECT_FALSE(f.Child(cfg::kPickerNameText)->activeSelf());
   }
 }

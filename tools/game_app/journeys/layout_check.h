@@ -42,24 +42,22 @@ inline std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) { 
 
 // Known exceptions: the screens still drawn upright as their landscape
 // layout scaled into the screen's width, so that their text is smaller than
-// the screen asks (about 9 px on a 750 by 1334 phone). Only that fault, only
-// at the upright sizes, and only until the screen has an upright layout of
-// its own (then its entry goes); every other fault still fails there.
-inline constexpr const char* kUprightSmallTextScreens[] = {
-    "title", "sound-panel", "settings-notice", "drawn-cards", "menu",  "online-menu", "friend-",  "message-popup",
-    "setup-", "player-setup", "pre-match",    "match",       "tutorial", "online-match", "map", "gallery", "records"};
+// the screen asks (about 9 px on a 750 by 1334 phone): the card set-up (also
+// the online pre-match screen) and the match (also the tutorial's). Only
+// that fault, only at the upright sizes, and only until the screen has an
+// upright layout of its own (then its entry goes); every other fault still
+// fails there.
+inline constexpr const char* kUprightSmallTextScreens[] = {"setup-", "pre-match", "match", "tutorial",
+                                                           "online-match"};
 
-// And the title's two questions (whether to leave, the damaged settings),
-// which upright stand over the title's stacked buttons with no shade under
-// them yet: only those faults (covering or overlapping a title button), only
-// upright.
-inline constexpr const char* kUprightUnshadedDialogs[] = {"title-quit", "settings-notice"};
+inline bool Env(const char* name, std::string& value);
 
+// TOWERS_LAYOUT_STRICT=1 reports the known exceptions' faults too (to see
+// what is left of them).
 inline bool KnownException(const std::string& screen, const ScreenSize& size, const std::string& fault) {
+  std::string strict;
+  if (Env("TOWERS_LAYOUT_STRICT", strict) && strict == "1") return false;
   if (size.height <= size.width) return false;
-  if (fault.find("so a tap there misses it") != std::string::npos || fault.find("overlaps the control") != std::string::npos)
-    for (const char* name : kUprightUnshadedDialogs)
-      if (screen == name) return true;
   if (fault.find("too small to read") == std::string::npos) return false;
   for (const char* prefix : kUprightSmallTextScreens)
     if (screen.rfind(prefix, 0) == 0) return true;
