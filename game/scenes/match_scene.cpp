@@ -46,6 +46,7 @@
 #include "game/menu/overlays/in_game_options_overlay.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/render.h"
 
 namespace game::scenes {
@@ -136,6 +137,43 @@ void BuildReplayPanel(const Ref<GameObject>& canvas) {
   auto slider = Box(canvas, replay_config::kStrengthSliderName, 20, 136, 300, 30);
   slider->AddComponent<platform::Slider>()->set_maxValue(5.0f);
 }
+
+// The match's news line stands across the top middle; in a match of three
+// the third player's panel (and the summary under it) is there, so the line
+// moves below them while that panel shows, on a dark plate that keeps its
+// words readable where they stand over the board's far row.
+constexpr float kNewsLineY = -120.0f;
+constexpr float kNewsLineBelowThirdPanelY = -335.0f;
+constexpr float kNewsPlatePadding = 10.0f;  // pixels around the words
+
+class NewsLinePlace : public platform::MonoBehaviour {
+ public:
+  Ref<GameManager> gm;
+  Ref<GameObject> plate;
+  void Update() override {
+    const auto* hud = gm != nullptr ? dynamic_cast<PlayerHud*>(gm->support.hud.get()) : nullptr;
+    const bool third = hud != nullptr && hud->panelC != nullptr && hud->panelC->activeInHierarchy();
+    auto rect = GetComponent<platform::RectTransform>();
+    if (rect == nullptr) return;
+    const float y = third ? kNewsLineBelowThirdPanelY : kNewsLineY;
+    if (rect->anchoredPosition().y != y) rect->set_anchoredPosition({rect->anchoredPosition().x, y});
+    if (plate == nullptr) return;
+    const auto text = GetComponent<platform::Text>();
+    const platform::Rect words = text != nullptr ? platform::render::ShownTextBounds(*text) : platform::Rect();
+    const bool shown = third && words.width > 0.0f;
+    if (plate->activeSelf() != shown) plate->SetActive(shown);
+    if (!shown) return;
+    // From screen pixels to the canvas's units, by the line's own box.
+    platform::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const float scale = rect->sizeDelta().x > 0.0f ? (c[2].x - c[0].x) / rect->sizeDelta().x : 1.0f;
+    if (scale <= 0.0f) return;
+    auto plateRect = plate->GetComponent<platform::RectTransform>();
+    plateRect->set_sizeDelta({(words.width + 2.0f * kNewsPlatePadding) / scale,
+                              (words.height + 2.0f * kNewsPlatePadding) / scale});
+    plate->transform()->set_position({words.x + 0.5f * words.width, words.y + 0.5f * words.height, 0.0f});
+  }
+};
 
 // ---- the movable area ----
 
@@ -479,7 +517,19 @@ void BuildMatchScene() {
   auto playerInfoObject = GameObject::NewUI(S(kPlayerInfoLabelName));
   playerInfoObject->transform()->SetParent(canvas->transform(), false);
   auto playerInfo = look::Words(playerInfoObject, "", look::kTextSize);
-  look::Place(playerInfoObject, {0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 96.0f});
+  look::Place(playerInfoObject, {0.5f, 1.0f}, {0.0f, kNewsLineY}, {1000.0f, 96.0f});
+  {
+    auto place = playerInfoObject->AddComponent<NewsLinePlace>();
+    place->gm = gm;
+    // The plate is drawn first, under the words.
+    place->plate = Box(canvas, "NewsLinePlate", 0, 0, 10, 10);
+    place->plate->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
+    auto plate = place->plate->AddComponent<platform::Image>();
+    plate->set_color({0.05f, 0.07f, 0.12f, 0.78f});
+    plate->set_raycastTarget(false);
+    place->plate->transform()->SetSiblingIndex(playerInfoObject->transform()->GetSiblingIndex());
+    place->plate->SetActive(false);
+  }
   auto statusObject = GameObject::NewUI(S(kStatusLabelName));
   statusObject->transform()->SetParent(canvas->transform(), false);
   auto status = look::Words(statusObject, "", look::kTextSize);
