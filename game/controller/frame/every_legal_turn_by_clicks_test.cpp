@@ -316,6 +316,12 @@ class ClickMatch : public testing::RoadsTapFixture {
       return;
     }
     if (t.starts_with("tokn:") && CellTokenOpen()) {
+      // The cell itself, where a click on it sets the token; else the token
+      // walked there cell by cell and confirmed.
+      const std::size_t before = History().size();
+      TapCellTop(testing::CellOf(t.substr(5, 2)));
+      Settle();
+      if (History().size() != before) return;
       for (const RoadCell c : CellTokenPath(testing::CellOf(t.substr(5, 2)))) {
         TapCellTop(c);
         Settle();
@@ -434,9 +440,8 @@ constexpr KnownGap kKnownGaps[] = {
     {"Thunder", "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a placement "
                 "shows the worker other than the rules"},
     {"Thaw", "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
-    // The token card's set-up and token.
-    {"Beacon", "the token's move ('tokn:a1'): the clicks play nothing; a placement ('d4') shows a worker where the "
-               "rules have none"},
+    // The token card's placements.
+    {"Beacon", "in the second seat a placement ('d4') shows a worker where the rules have none"},
     {"Wedge", "against Beacon a placement ('b2') shows the worker other than the rules (Beacon's placement)"},
     // Placements of the start (the soak checks them).
     {"Flock", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
