@@ -438,14 +438,10 @@ struct KnownGap {
 constexpr KnownGap kKnownGaps[] = {
     // Walks of several steps.
     {"Cyclone", nullptr, "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
-    {"Thunder", nullptr, "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a "
-                         "placement shows the worker other than the rules"},
+    {"Thunder", nullptr, "a two-step move ('d1->c1->b2'): the move stops after its first step"},
     {"Plumb", nullptr, "a walk on from a marked cell ('e2->d2->e2'): the walk stops after its first step"},
     {"Anvil", "Plumb", "a walk on from the opponent's mark ('e1->d2->c1') shows the worker other than the rules"},
     {"Thaw", nullptr, "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
-    // The token card's placements.
-    {"Beacon", nullptr, "in the second seat a placement ('d4') shows a worker where the rules have none"},
-    {"Wedge", "Beacon", "a placement ('b2') shows the worker other than the rules (Beacon's placement)"},
     // Placements of the start (the soak checks them).
     {"Flock", nullptr, "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
 };
