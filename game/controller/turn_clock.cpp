@@ -130,9 +130,14 @@ int GameManager::GetPlacementPlayerIndex() {
   // power the card plays with disagree (a holder of the places-last card
   // places first in the engine); the first turn then goes to the engine's
   // first placer, as it does for the cards' own orders.
-  // Only the places-last card is known to disagree; without it the cards'
-  // order is the engine's and is not read back from it every frame.
-  if (GetPlayerIndexWithCard(cards::TransparentWorkersCard) == kNone) return byCards;
+  // The places-last and places-next cards are known to disagree (the beacon
+  // card, which holds the places-next role, places in the plain order in the
+  // engine); without them the cards' order is the engine's and is not read
+  // back from it every frame.
+  if (GetPlayerIndexWithCard(cards::TransparentWorkersCard) == kNone &&
+      GetPlayerIndexWithCard(cards::PlaceNextCard) == kNone) {
+    return byCards;
+  }
   const int engine = RulesPlacer(*this);
   if (engine == kNone || engine == byCards) return byCards;
   turn.firstPlacingPlayer = turn.placedWorkers == 0 ? engine - 1 : anchor;

@@ -12,6 +12,7 @@
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/end_step.h"
+#include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/core/device.h"
@@ -140,6 +141,19 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
     hint->AddComponent<platform::Image>()->set_color(kHintColour);
     HintLabel(hint, config::kHintLabelChild);
     hint->SetActive(false);
+  }
+  // The confirmation of a token set before play: the controller shows it
+  // while its holder walks the token over the board (a click beside the
+  // token moves it there), and a click sets the token where it stands.
+  {
+    auto confirm = UiChild(canvas, config::frame::kCellTokenButton);
+    auto button = AddFacedButton(confirm, {0.5f, 0.0f}, kHintSize, kEndStepColour);
+    confirm->GetComponent<platform::RectTransform>()->set_anchoredPosition({0.0f, kHintSize.y});
+    HintLabel(confirm, config::kHintLabelChild)->set_text(S(card_controls::Text(card_controls::Words::kSetToken)));
+    button->onClick().AddListener([controller = Ref<GameManager>(&gm)] {
+      if (controller != nullptr && end_step::Open(*controller)) controller->SyncOnePoint(false);
+    });
+    confirm->SetActive(false);
   }
   // The buttons of the card words, shown by themselves while offered.
   AddCardWordButtons(container, gm);

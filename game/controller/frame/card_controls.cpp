@@ -35,7 +35,7 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 21> kWords = {{
+constexpr std::array<WordsRow, 22> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
@@ -44,6 +44,7 @@ constexpr std::array<WordsRow, 21> kWords = {{
     {Words::kEndStep, "End step", "Schritt beenden"},
     {Words::kPass, "Pass", "Passen"},
     {Words::kEndWalk, "End the move here", "Zug hier beenden"},
+    {Words::kSetToken, "Set the token here", "Stein hier setzen"},
     {Words::kPromptWalkOn, ": click a cell to walk on, or end the move here",
      ": klicke ein Feld, um weiterzuziehen, oder beende den Zug hier"},
     {Words::kPromptDomeOn, ": click a cell to dome it", ": klicke ein Feld, um es zu überkuppeln"},

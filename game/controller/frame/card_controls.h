@@ -35,6 +35,7 @@ enum class Words {
   kEndStep,
   kPass,
   kEndWalk,
+  kSetToken,
   kPromptWalkOn,
   kPromptDomeOn,
   kPromptDomeOffered,

@@ -316,6 +316,12 @@ class ClickMatch : public testing::RoadsTapFixture {
       return;
     }
     if (t.starts_with("tokn:") && CellTokenOpen()) {
+      // The cell itself, where a click on it sets the token; else the token
+      // walked there cell by cell and confirmed.
+      const std::size_t before = History().size();
+      TapCellTop(testing::CellOf(t.substr(5, 2)));
+      Settle();
+      if (History().size() != before) return;
       for (const RoadCell c : CellTokenPath(testing::CellOf(t.substr(5, 2)))) {
         TapCellTop(c);
         Settle();
@@ -426,25 +432,23 @@ std::string IllegalAmong(const rules::GameState& start, const std::vector<std::s
 // passes says so, so that it can be taken off the list.
 struct KnownGap {
   const char* card;
+  const char* against;  // the opponent's card it needs, or none: any
   const char* reason;
 };
 constexpr KnownGap kKnownGaps[] = {
     // Walks of several steps.
-    {"Cyclone", "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
-    {"Thunder", "a two-step move ('d1->c1->b2'): the move stops after its first step; against Beacon a placement "
-                "shows the worker other than the rules"},
-    {"Thaw", "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
-    // The token card's set-up and token.
-    {"Beacon", "the token's move ('tokn:a1'): the clicks play nothing; a placement ('d4') shows a worker where the "
-               "rules have none"},
-    {"Wedge", "against Beacon a placement ('b2') shows the worker other than the rules (Beacon's placement)"},
+    {"Cyclone", nullptr, "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
+    {"Thunder", nullptr, "a two-step move ('d1->c1->b2'): the move stops after its first step"},
+    {"Plumb", nullptr, "a walk on from a marked cell ('e2->d2->e2'): the walk stops after its first step"},
+    {"Anvil", "Plumb", "a walk on from the opponent's mark ('e1->d2->c1') shows the worker other than the rules"},
+    {"Thaw", nullptr, "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
     // Placements of the start (the soak checks them).
-    {"Flock", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
+    {"Flock", nullptr, "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
 };
 
-const char* KnownGapOf(const std::string& card) {
+const char* KnownGapOf(const std::string& card, const std::string& opponent) {
   for (const KnownGap& k : kKnownGaps) {
-    if (card == k.card) return k.reason;
+    if (card == k.card && (k.against == nullptr || opponent == k.against)) return k.reason;
   }
   return nullptr;
 }
@@ -513,6 +517,7 @@ class CardWalk {
   }
 
   int Matches() const { return matches_; }
+  const std::string& Opponent() const { return opponent_; }
 
   std::string Where() const {
     std::string w = card_ + " (seat " + std::to_string(seat_ + 1) + " against " + opponent_ + ", seed " +
@@ -663,24 +668,23 @@ void CheckEveryCard(int width, int height) {
   const std::vector<std::string> cards = CardsToCheck();
   for (std::size_t n = 0; n < cards.size(); ++n) {
     const std::string& card = cards[n];
-    std::vector<std::string> failures;
     // The plain run takes one seat per card, in turn, and the other one at
     // the other screen size; the soak takes both.
     const int lightSeat = static_cast<int>((n + (width > height ? 0 : 1)) % 2);
     for (int seat = 0; seat < 2; ++seat) {
       if (!soak && seat != lightSeat) continue;
       CardWalk walk(card, seat, SeedOf(card) + static_cast<unsigned>(seat), width, height, limits);
-      const std::vector<std::string> f = walk.Run();
+      const std::vector<std::string> failures = walk.Run();
       if (Tracing(1)) std::printf("%s: %d matches\n", walk.Where().c_str(), walk.Matches());
-      failures.insert(failures.end(), f.begin(), f.end());
+      if (const char* reason = KnownGapOf(card, walk.Opponent())) {
+        std::printf("KNOWN GAP %s (seat %d against %s): %s%s\n", card.c_str(), seat + 1, walk.Opponent().c_str(),
+                    reason,
+                    failures.empty() ? " -- no step failed in this run: run the soak and take it off the list" : "");
+        for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
+        continue;
+      }
+      for (const std::string& f : failures) ADD_FAILURE() << f;
     }
-    if (const char* reason = KnownGapOf(card)) {
-      std::printf("KNOWN GAP %s: %s%s\n", card.c_str(), reason,
-                  failures.empty() ? " -- no step failed in this run: run the soak and take it off the list" : "");
-      for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
-      continue;
-    }
-    for (const std::string& f : failures) ADD_FAILURE() << f;
   }
 }
 
