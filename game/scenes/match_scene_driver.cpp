@@ -782,9 +782,23 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
   if (cardDecidedAt_ != made || (!planned_.empty() && std::find(legal.begin(), legal.end(), planned_) == legal.end())) {
     cardDecidedAt_ = made;
     cardPlanned_ = false;
+    // A careful person: no card step after which the turn's only way on is
+    // to give up (a build first that leaves the worker no move); the match
+    // would only tell the person to take the turn back.
+    auto leavesOnlyTheResign = [&](const std::string& t) {
+      const rules::GameState* now = match().CurrentState();
+      if (now == nullptr) return false;
+      rules::GameState after(*now);
+      if (!after.TryPlayMoveText(t) || after.IsGameOver() || after.GetCurrentPlayer() != now->GetCurrentPlayer())
+        return false;
+      for (int i = 0; i < after.LegalMoveCount(); ++i) {
+        if (after.MoveText(i) != CT::kEliminationText) return false;
+      }
+      return true;
+    };
     std::vector<std::string> mine;
     for (const std::string& t : legal) {
-      if (t != CT::kNoCellText && t != CT::kEliminationText && own(t)) mine.push_back(t);
+      if (t != CT::kNoCellText && t != CT::kEliminationText && own(t) && !leavesOnlyTheResign(t)) mine.push_back(t);
     }
     // The end of the step, where offered, is taken one time in three; the
     // card's own steps otherwise three times in four (always when the

@@ -87,6 +87,23 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
     return {};
   }
 
+  // Where a piece does not stand on its cell's top (its jump not finished,
+  // or left halfway); empty where every piece does.
+  std::string PieceOffItsCell() {
+    const float s = gm.geometry.cellSize;
+    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+        if (w == nullptr || std::abs(w->cellX) > 2 || std::abs(w->cellY) > 2) continue;
+        const platform::Vector3 at = w->transform()->position();
+        if (std::abs(at.x - s * static_cast<float>(w->cellX)) > 0.01f ||
+            std::abs(at.z - s * static_cast<float>(w->cellY)) > 0.01f)
+          return "player " + std::to_string(p) + "'s piece on " + testing::ControllerFixture::Cell(w->cellX, w->cellY) +
+                 " stands elsewhere";
+      }
+    }
+    return {};
+  }
+
   Picture Shown() {
     Picture p;
     for (int x = -2; x <= 2; ++x)
@@ -172,6 +189,7 @@ TEST_F(SpecialStepsByTaps, ChainsWorkerFollowsTheJumpToTheOtherToken) {
     const int mover = fx.match().GetSnapshot().CurrentPlayer - 1;
     if (!Ply(random, out)) break;
     ASSERT_EQ(TokenDifference(), "") << "after '" << History().back() << "'";
+    ASSERT_EQ(PieceOffItsCell(), "") << "after '" << History().back() << "'";
     const std::vector<std::string> played = History();
     for (std::size_t k = before; k < played.size(); ++k) {
       const std::string& t = played[k];

@@ -71,7 +71,12 @@ void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
     const Vector3 at{size * p.x, gm.GetBuildingHeight(static_cast<float>(level)), size * p.y};
     const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(x) +
                              std::string(config::kCellSeparator) + std::to_string(y) + std::string(config::kCellSuffix);
+    // The token stands at once (the routine's first step); the effect a
+    // step may be waiting for (a worker's jump to this very token) is not
+    // marked finished by it.
+    const bool finished = BoardEffects::EffectFinished;
     gm.StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(gm.turn.currentPlayer, name, false, at));
+    BoardEffects::EffectFinished = finished;
   }
 }
 
@@ -81,10 +86,7 @@ std::vector<platform::Vector2> EngineCells(const GameManager& gm, int player) {
   std::vector<platform::Vector2> cells;
   const rules::GameState* s = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
   const int k = player + 1;
-  if (s == nullptr || player < 0 || static_cast<std::size_t>(k) >= s->Powers.size() ||
-      s->Powers[static_cast<std::size_t>(k)] == nullptr || !s->Holds(k, rules::PowerId::CHAIN)) {
-    return cells;
-  }
+  if (s == nullptr || player < 0 || !HoldsTheTokens(*s, k)) return cells;
   const std::vector<int>* record = s->Record(k);
   if (record == nullptr || record->size() < 2) return cells;
   for (std::size_t i = 0; i < 2; ++i) {

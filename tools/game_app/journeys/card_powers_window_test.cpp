@@ -154,10 +154,13 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
 }
 
 void PlayJourney(const CardJourney& j, int width, int height) {
-  // A walk now and then stalls on a loaded machine (the driver finds no step
-  // it can click and the match stands), so the journeys run on request while
-  // that is found; the tap-completeness check runs in the suite.
-  if (std::getenv("TOWERS_CARD_JOURNEYS") == nullptr)
+  // Each journey is a whole match in a window (about a minute or two on a
+  // loaded machine): the suite plays two of them, Chain's tokens and jump at
+  // a laptop's size and Anvil's build-first button upright, and the others
+  // run on request.
+  const std::string card = j.card;
+  const bool inTheSuite = (card == "Chain" && width > height) || (card == "Anvil" && width < height);
+  if (!inTheSuite && std::getenv("TOWERS_CARD_JOURNEYS") == nullptr)
     GTEST_SKIP() << "a card's whole match in a window: set TOWERS_CARD_JOURNEYS=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
@@ -167,7 +170,7 @@ void PlayJourney(const CardJourney& j, int width, int height) {
   // Lever's power needs a move down, which a random walk may never make:
   // walks that do not reach it leave the journey skipped, not failed. The
   // other cards' powers are offered in most turns, so missing them fails.
-  const bool byChance = std::string(j.card) == "Lever";
+  const bool byChance = card == "Lever";
   constexpr int kWalks = 3;
   for (int walk = 0; walk < kWalks; ++walk) {
     if (PlayJourneyWith(j, width, height, j.seed + 100 * walk, walk + 1 == kWalks && !byChance)) return;

@@ -175,7 +175,7 @@ class Person {
 
   bool FindWindow(std::string& why) {
     std::istringstream found(RunForOutput({"xdotool", "search", "--sync", "--name", "^Towers$"}, display_,
-                                          scratch_ / "search.out", 20));
+                                          scratch_ / "search.out", 60));
     found >> window_;
     if (window_.empty()) why = "no window named Towers appeared";
     return !window_.empty();
