@@ -266,5 +266,38 @@ TEST(RoadsFromTheTitle, NoScreenOffersACardVideoAndTheSetUpShowsTheCardsRuleInst
   }
 }
 
+// The statistics this device keeps (the card achievements earned, the online
+// rating and its count of rated matches, the local side of the rating's
+// score board) on the set-up's achievements panel, reached by clicks.
+TEST(RoadsFromTheTitle, TheLocalStatisticsAreShownOnTheAchievementsPanel) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    platform::testing::ScopedEngine engine;
+    std::ostringstream log;
+    const AppRun run = RunJourney(engine.dataFolder(), size,
+                                  "pref online.rating \"1520\"\n"
+                                  "pref online.ratedCount \"7\"\n"
+                                  "until scene Title 60\n"
+                                  "seconds 9.5\n"
+                                  "until usable PlayButton 600\n"
+                                  "tap PlayButton\n"
+                                  "until scene Menu 120\n"
+                                  "seconds 1.5\n"
+                                  "tap LocalModeButton\n"
+                                  "until scene MatchSetup 600\n"
+                                  "seconds 1.5\n"
+                                  "tap AchievementsButton\n"
+                                  "until text AchievementsText \"Earned on this device: 0 of\" 60\n"
+                                  "until text AchievementsText \"1520 after 7 rated\" 10\n" +
+                                      Captured(size, "statistics") +
+                                      "tap AchievementsClose\n"
+                                      "until gone AchievementsPanel 60\n"
+                                      "quit\n",
+                                  log, 3000);
+    EXPECT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
+    EXPECT_EQ(run.captures.size(), 1u) << "the script ended early\n" << log.str();
+  }
+}
+
 }  // namespace
 }  // namespace game_app
