@@ -70,7 +70,8 @@ std::optional<std::string> LastRecordedMatch(const std::string& folder) {
   // The names carry the start time, so the newest sorts last.
   std::sort(names.begin(), names.end());
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    if (CountRecordedMoves((fs::path(folder) / *name).string()) > 0)
+    const std::string path = (fs::path(folder) / *name).string();
+    if (CountRecordedMoves(path) > 0 && ReadRecordedPlayers(path).has_value())
       return name->substr(0, name->size() - config::kLogExtension.size());
   }
   return std::nullopt;

@@ -28,7 +28,7 @@ struct RecordedPlayers {
 };
 
 // The base name of the newest match log in the folder that holds at least
-// one move; nothing when there is none.
+// one move and its players box; nothing when there is none.
 std::optional<std::string> LastRecordedMatch(const std::string& folder);
 // The players of a match log; nothing when the file has no players box.
 std::optional<RecordedPlayers> ReadRecordedPlayers(const std::string& path);

@@ -16,7 +16,11 @@
 
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/core/testing.h"
+#include "platform/ui/ui.h"
 #include "tools/game_app/app_runner.h"
 
 namespace game_app {
@@ -201,6 +205,97 @@ TEST(RoadsFromTheTitle, AProblemReportFromAMatchIsKeptOnTheDeviceWithoutAReportS
         names += entry.path().filename().string() + " ";
       return names;
     }();
+  }
+}
+
+// No card has a video here: the set-up shows the chosen card's picture and
+// rule where the video would be, and no control offers a film. The video
+// buttons of the set-up are never usable (watched every frame), those of
+// the drawn cards never there.
+TEST(RoadsFromTheTitle, NoScreenOffersACardVideoAndTheSetUpShowsTheCardsRuleInstead) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    platform::testing::ScopedEngine engine;
+    int watched = 0, offered = 0;
+    const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      if (platform::SceneManager::GetActiveScene().name != "MatchSetup") return;
+      for (const char* name : {"PlayerOneVideo", "PlayerTwoVideo"}) {
+        const auto object = platform::GameObject::Find(name);
+        if (object == nullptr) continue;
+        ++watched;
+        const auto button = object->GetComponent<platform::Button>();
+        if (button != nullptr && button->enabled() && button->IsInteractable()) ++offered;
+      }
+    });
+    std::ostringstream log;
+    const AppRun run = RunJourney(engine.dataFolder(), size,
+                                  "until scene Title 60\n"
+                                  "seconds 9.5\n"
+                                  "until usable CardSelectionButton 600\n"
+                                  "tap CardSelectionButton\n"  // the drawn cards
+                                  "until scene CardSelection 600\n"
+                                  "seconds 1.5\n"
+                                  "expect gone FirstVideoButton\n"
+                                  "expect gone SecondVideoButton\n"
+                                  "expect gone VideoCloseButton\n"
+                                  "tap CardSelectionBackButton\n"
+                                  "until scene Title 600\n"
+                                  "seconds 2\n"
+                                  "until usable PlayButton 600\n"
+                                  "tap PlayButton\n"
+                                  "until scene Menu 120\n"
+                                  "seconds 1.5\n"
+                                  "tap LocalModeButton\n"
+                                  "until scene MatchSetup 600\n"
+                                  "seconds 1.5\n"
+                                  "touch SetupItem*3\n"  // a card with a power
+                                  "seconds 1\n"
+                                  "until text PlayerOneText \"build\" 60\n" +
+                                      Captured(size, "card-in-place-of-video") +
+                                      "tap PageSwitchButton\n"
+                                      "seconds 0.6\n"
+                                      "touch SetupItem*4\n"
+                                      "seconds 1\n"
+                                      "quit\n",
+                                  log, 6000);
+    platform::Engine::RemoveHook(hook);
+    EXPECT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
+    EXPECT_EQ(run.captures.size(), 1u) << "the script ended early\n" << log.str();
+    EXPECT_GT(watched, 0);
+    EXPECT_EQ(offered, 0);
+  }
+}
+
+// The statistics this device keeps (the card achievements earned, the online
+// rating and its count of rated matches, the local side of the rating's
+// score board) on the set-up's achievements panel, reached by clicks.
+TEST(RoadsFromTheTitle, TheLocalStatisticsAreShownOnTheAchievementsPanel) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    platform::testing::ScopedEngine engine;
+    std::ostringstream log;
+    const AppRun run = RunJourney(engine.dataFolder(), size,
+                                  "pref online.rating \"1520\"\n"
+                                  "pref online.ratedCount \"7\"\n"
+                                  "until scene Title 60\n"
+                                  "seconds 9.5\n"
+                                  "until usable PlayButton 600\n"
+                                  "tap PlayButton\n"
+                                  "until scene Menu 120\n"
+                                  "seconds 1.5\n"
+                                  "tap LocalModeButton\n"
+                                  "until scene MatchSetup 600\n"
+                                  "seconds 1.5\n"
+                                  "tap AchievementsButton\n"
+                                  "until text AchievementsText \"Earned on this device: 0 of\" 60\n"
+                                  "until text AchievementsText \"1520 after 7 rated\" 10\n" +
+                                      Captured(size, "statistics") +
+                                      "tap AchievementsClose\n"
+                                      "until gone AchievementsPanel 60\n"
+                                      "quit\n",
+                                  log, 3000);
+    EXPECT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
+    EXPECT_EQ(run.captures.size(), 1u) << "the script ended early\n" << log.str();
   }
 }
 
