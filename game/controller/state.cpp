@@ -57,6 +57,15 @@ void GameManager::ResetMatchState() {
   seats.ResetForMatch();
   seats.isOnline = app::ProtectedPrefs::GetString(std::string(config::kPlayModeKey)) !=
                    config::kOfflinePlayMode;
+  // Online the board opens for taps once the guest's device has its own
+  // match of this start (it sends the flag pair then), and the two history
+  // counts start from the empty match: kept from the last match, a "Play
+  // again" let the host place before the guest had its match, whose device
+  // then refused that placement as a move of the decided match.
+  if (seats.isOnline) {
+    switches.networkFlagA = switches.networkFlagB = false;
+    switches.networkValueA = switches.networkValueB = 0;
+  }
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();
   moveSteps.ResetForMatch();

@@ -767,6 +767,132 @@ quit
             << " clicks on the board, " << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
 }
 
+// Two people paired by clicks as above; one of them closes their window as
+// a desktop does, on the pre-match screen before any card is set up (the
+// host) or while choosing their card (the guest). The other, still on the
+// pre-match screens, is told in words within a few seconds of the close.
+TEST(WindowJourney, AWindowClosedOnThePreMatchScreensTellsTheOtherInWords) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the bound";
+#endif
+  const std::string pairing = R"(until scene Title 600
+seconds 2
+ask click PlayButton
+until scene Menu 600
+seconds 2
+ask click OnlineModeButton
+seconds 3
+echo step online menu
+ask click QuickMatch
+until scene PreMatch 600
+until setting online.preMatch "True" 20000
+echo step paired
+wait 10
+until object VariantChoiceScreen 600
+seconds 1
+)";
+  const std::string told = R"(until text MessagePopup/Message "opponent" 20000
+echo step told
+quit
+)";
+  struct Case {
+    const char* name;
+    int closes;  // 0 the host, 1 the guest
+    std::string host, guest;
+  };
+  const Case cases[] = {
+      {"the host on the pre-match screen", 0, pairing + "echo step ready to close\nseconds 600\n", pairing + told},
+      {"the guest while choosing its card", 1,
+       pairing + "seconds 1\nask click SetupItem*0\nask click PageSwitchButton\nask click SetupItem*1\n"
+                 "ask click ConfirmButton\n" + told,
+       pairing + "until object ChoicePanel 20000\nseconds 1\necho step ready to close\nseconds 600\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::ScopedEngine engine;
+    const std::filesystem::path root = engine.dataFolder();
+    platform::MatchDirectoryServer directory;
+    ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
+    VirtualDisplay displays[2];
+    std::string why;
+    for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
+    const std::vector<std::pair<std::string, std::string>> environment = {
+        {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"},
+        {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
+    pid_t pids[2] = {-1, -1};
+    bool done[2] = {false, false};
+    int status[2] = {-1, -1};
+    std::unique_ptr<Person> people[2];
+    std::filesystem::path outs[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::filesystem::path folder = root / (i == 0 ? "host" : "guest");
+      std::filesystem::create_directories(folder);
+      std::ofstream(folder / "script.txt") << (i == 0 ? c.host : c.guest);
+      outs[i] = folder / "game.out";
+      pids[i] = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--verbose", "--size", "640x360",
+                       "--data-dir", (folder / "data").string(), "--script", (folder / "script.txt").string(), "--seed",
+                       std::to_string(i + 1)},
+                      outs[i].string(), displays[i].name(), environment);
+      people[i] = std::make_unique<Person>(displays[i].name(), outs[i], folder, pids[i]);
+      people[i]->width = 640;
+      people[i]->height = 360;
+    }
+    struct Reaper {
+      pid_t* pids;
+      bool* done;
+      ~Reaper() {
+        for (int i = 0; i < 2; ++i)
+          if (pids[i] > 0 && !done[i]) ::kill(pids[i], SIGKILL), ::waitpid(pids[i], nullptr, 0);
+      }
+    } reaper{pids, done};
+    for (auto& person : people) ASSERT_TRUE(person->FindWindow(why)) << why;
+    auto where = [&] {
+      std::string text;
+      for (int i = 0; i < 2; ++i)
+        text += std::string("\n") + (i == 0 ? "host" : "guest") + " stood after step '" + LastStep(ReadFile(outs[i])) +
+                "' (its last ask: '" + people[i]->lastAsk + "'); its last lines:\n" + Tail(ReadFile(outs[i]), 12);
+      return text;
+    };
+    const int stays = 1 - c.closes;
+    Clock::time_point closedAt{};
+    const auto started = Clock::now();
+    bool listed = false;
+    while (!done[stays] && Clock::now() - started < std::chrono::seconds(200)) {
+      directory.Poll();
+      listed = listed || directory.directory().matchCount() > 0;
+      for (int i = 0; i < 2; ++i) {
+        if (done[i]) continue;
+        const bool held = i == 1 && !listed && ReadFile(outs[i]).find("step online menu") != std::string::npos;
+        // Once the window is closed only the one who stays is answered.
+        if (!held && (closedAt == Clock::time_point{} || i == stays)) {
+          ASSERT_TRUE(people[i]->Pump(why)) << why << where();
+        }
+        done[i] = ::waitpid(pids[i], &status[i], WNOHANG) == pids[i];
+      }
+      if (closedAt == Clock::time_point{} && ReadFile(outs[c.closes]).find("step ready to close") != std::string::npos) {
+        ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, displays[c.closes].name()), 0) << where();
+        closedAt = Clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(closedAt, Clock::time_point{}) << "the window to close never reached its step" << where();
+    ASSERT_TRUE(done[stays]) << "the one who stayed was not told within the bound" << where();
+    const double toldAfter = std::chrono::duration<double>(Clock::now() - closedAt).count();
+    EXPECT_TRUE(WIFEXITED(status[stays]) && WEXITSTATUS(status[stays]) == 0) << where();
+    EXPECT_NE(ReadFile(outs[stays]).find("step told"), std::string::npos) << where();
+    EXPECT_LT(toldAfter, 15.0) << where();
+    // The closed window's program ended as its quit does.
+    for (const auto until = Clock::now() + std::chrono::seconds(15); Clock::now() < until && !done[c.closes];) {
+      done[c.closes] = ::waitpid(pids[c.closes], &status[c.closes], WNOHANG) == pids[c.closes];
+      if (!done[c.closes]) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(done[c.closes]) << "the program whose window was closed did not end" << where();
+    std::cout << "closed " << c.name << ": the other told " << toldAfter << " s after\n";
+  }
+}
+
 #else
 
 TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
