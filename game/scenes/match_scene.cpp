@@ -1,4 +1,8 @@
 #include "game/scenes/match_scene.h"
+
+#include "game/board/board_config.h"
+#include "game/names/object_names.h"
+#include "game/ui/layout.h"
 #include "game/scenes/match_scene_start.h"
 #include "game/scenes/bubble_count_ticker.h"
 #include "game/scenes/match_hint_panel.h"
@@ -416,6 +420,22 @@ void OpenReportForm(const Ref<GameObject>& canvas) {
                      false);
 }
 
+// Held upright (the canvas is then 1080 units wide and 1920 high) the
+// players' panels keep to the top corners at their own size; the status
+// line and the options button stand under them and the match's news under
+// those, above the board in the middle of the screen; a third player's
+// panel stands under the board, above the cards.
+void LayOutMatchUpright(const Ref<GameObject>& canvas) {
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  const Ref<platform::Transform> root = canvas->transform();
+  auto put = [&](std::string_view path, ui::Placement upright) {
+    if (const Ref<platform::Transform> t = root->Find(path)) layout->PlaceUpright(t->gameObject(), upright);
+  };
+  put(kPlayerInfoLabelName, {{0.5f, 1.0f}, {0.0f, -470.0f}, {1000.0f, 96.0f}});
+  put(S(board_config::kHudObjectName) + "/" + S(names::PlayerPanelName(2)), {{0.5f, 0.0f}, {0.0f, 540.0f}, {460.0f, 120.0f}});
+  layout->Apply();
+}
+
 }  // namespace
 
 // The cell, worker and building prefabs (board_scene.cpp).
@@ -645,6 +665,7 @@ void BuildMatchScene() {
   gm->presentation.playerInfoLabel = playerInfo;
   gm->presentation.statusLabel = status;
   BuildBoardPieces(*gm);
+  LayOutMatchUpright(canvas);
   // The turn bubbles count down by themselves while shown, and a tap on one
   // takes back the turn just played.
   if (const auto hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) {

@@ -360,7 +360,7 @@ void BuildTitleScene() {
   ScaleWithScreen(noticeCanvas);
   Ref<GameObject> noticeObject = UiObject(preferences_notice_config::kObjectName, noticeCanvas, {0, 0}, {1400, 440});
   auto noticeImage = noticeObject->AddComponent<platform::Image>();
-  noticeImage->set_color(platform::Color(0.15f, 0.15f, 0.22f, 0.97f));
+  noticeImage->set_color(platform::Color(0.15f, 0.15f, 0.22f, 1.0f));
   auto notice = noticeObject->AddComponent<PreferencesNotice>();
   notice->closeButton = noticeObject->AddComponent<platform::Button>();
   notice->closeButton->set_targetGraphic(noticeImage);

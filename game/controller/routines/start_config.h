@@ -150,6 +150,10 @@ inline constexpr float kNoticeGap = 16.0f;
 inline constexpr float kNoticeHeight = 600.0f;
 inline constexpr float kNoticeLift = 85.0f;
 inline constexpr float kNoticeScale = 0.3f;
+// Upright, across the screen under the match's news, above the board.
+inline constexpr float kUprightNoticeWidth = 1000.0f;
+inline constexpr float kUprightNoticeHeight = 160.0f;
+inline constexpr float kUprightNoticeTop = -530.0f;
 // The look of the guide's marker over the worker to pick.
 inline constexpr float kGuideMarkerScale = 2.0f;
 inline constexpr float kGuideMarkerDrop = 1.6f;

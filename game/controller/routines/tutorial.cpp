@@ -158,7 +158,20 @@ void ShowNotice(const GameManager& gm, int number) {
   // or cell the person is asked to tap. It is placed in the canvas's units
   // (not in pixels), so it keeps that place at every screen size; its size
   // is given before the scale, which the text's size range is made for.
-  if (const Ref<platform::RectTransform> rect = notice->GetComponent<platform::RectTransform>()) {
+  // On a canvas held upright (taller than wide) there is no margin beside
+  // the board: the notice stands across the screen above the board, under
+  // the match's news.
+  const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName);
+  const Ref<platform::RectTransform> canvasRect =
+      canvas != nullptr ? canvas->GetComponent<platform::RectTransform>() : nullptr;
+  const bool upright = canvasRect != nullptr && canvasRect->rect().height > canvasRect->rect().width;
+  if (const Ref<platform::RectTransform> rect = notice->GetComponent<platform::RectTransform>(); rect != nullptr && upright) {
+    rect->set_anchorMin({0.5f, 1.0f});
+    rect->set_anchorMax({0.5f, 1.0f});
+    rect->set_pivot({0.5f, 1.0f});
+    rect->set_sizeDelta({tu::kUprightNoticeWidth / tu::kNoticeScale, tu::kUprightNoticeHeight / tu::kNoticeScale});
+    rect->set_anchoredPosition({0.0f, tu::kUprightNoticeTop});
+  } else if (rect != nullptr) {
     rect->set_anchorMin({0.0f, 0.5f});
     rect->set_anchorMax({0.0f, 0.5f});
     rect->set_pivot({0.0f, 0.5f});

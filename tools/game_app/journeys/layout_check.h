@@ -43,12 +43,11 @@ inline std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) { 
 // Known exceptions: the screens still drawn upright as their landscape
 // layout scaled into the screen's width, so that their text is smaller than
 // the screen asks (about 9 px on a 750 by 1334 phone): the card set-up (also
-// the online pre-match screen) and the match (also the tutorial's). Only
+// the online pre-match screen, which is the set-up in its online mode). Only
 // that fault, only at the upright sizes, and only until the screen has an
 // upright layout of its own (then its entry goes); every other fault still
 // fails there.
-inline constexpr const char* kUprightSmallTextScreens[] = {"setup-", "pre-match", "match", "tutorial",
-                                                           "online-match"};
+inline constexpr const char* kUprightSmallTextScreens[] = {"setup-", "pre-match"};
 
 inline bool Env(const char* name, std::string& value);
 
