@@ -409,7 +409,9 @@ TEST(CardStepInWords, SaysWhatTheCardsStepDidInEitherLanguage) {
     app::Localization::SetCurrentLanguage(std::string(app::LocalizationConfig::BaseLanguage));
     EXPECT_EQ(card_controls::InCurrentLanguage(words), c.words) << c.text;
     app::Localization::SetCurrentLanguage(std::string(app::LocalizationConfig::AlternateLanguage));
-    if (!words.empty()) EXPECT_EQ(card_controls::InCurrentLanguage(words), c.german) << c.text;
+    if (!words.empty()) {
+      EXPECT_EQ(card_controls::InCurrentLanguage(words), c.german) << c.text;
+    }
   }
   app::Localization::SetCurrentLanguage(previous);
 }
