@@ -183,21 +183,24 @@ TitlePanels BuildTitlePanels(const Ref<GameObject>& canvas, const Ref<platform::
   // foot. The panel itself slides; only its parts take their upright places.
   {
     const auto layout = ui::OrientedLayoutOf(canvas);
-    layout->PlaceUpright(settingsBackdrop, {{0.5f, 0.5f}, {0, 20}, {1000, 1400}});
+    layout->PlaceUpright(settingsBackdrop, {{0.5f, 0.5f}, {0, 0}, {1000, 1460}});
     for (std::size_t k = 0; k < tc::kCardGroupKeys.size(); ++k)
       if (const Ref<platform::Transform> t = settingsObject->transform()->Find(S(tc::kCardGroupKeys[k])))
         layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, {-340, 620.0f - 125.0f * static_cast<float>(k)}, {110, 110}});
+    if (const Ref<platform::Transform> t = settingsObject->transform()->Find(S(kRemindersToggleName)))
+      layout->PlaceUpright(t->gameObject(),
+                           {{0.5f, 0.5f}, {-340, 620.0f - 125.0f * static_cast<float>(tc::kCardGroupKeys.size())}, {110, 110}});
     const Vector2 button{400, 110};
-    layout->PlaceUpright(settings->modeSceneButton->gameObject(), {{0.5f, 0.5f}, {-220, -20}, button});
-    layout->PlaceUpright(settings->secondSceneButton->gameObject(), {{0.5f, 0.5f}, {220, -20}, button});
-    layout->PlaceUpright(settings->titleButton->gameObject(), {{0.5f, 0.5f}, {-220, -160}, button});
-    layout->PlaceUpright(settings->backButton->gameObject(), {{0.5f, 0.5f}, {220, -160}, button});
+    layout->PlaceUpright(settings->modeSceneButton->gameObject(), {{0.5f, 0.5f}, {-220, -140}, button});
+    layout->PlaceUpright(settings->secondSceneButton->gameObject(), {{0.5f, 0.5f}, {220, -140}, button});
+    layout->PlaceUpright(settings->titleButton->gameObject(), {{0.5f, 0.5f}, {-220, -280}, button});
+    layout->PlaceUpright(settings->backButton->gameObject(), {{0.5f, 0.5f}, {220, -280}, button});
     if (const Ref<platform::Transform> label = settingsObject->transform()->Find("LanguageLabel"))
-      layout->PlaceUpright(label->gameObject(), {{0.5f, 0.5f}, {0, -310}, {600, 90}});
+      layout->PlaceUpright(label->gameObject(), {{0.5f, 0.5f}, {0, -400}, {600, 90}});
     for (std::size_t i = 0; i < kLanguageButtonNames.size(); ++i)
       if (const Ref<platform::Transform> t = settingsObject->transform()->Find(S(kLanguageButtonNames[i])))
-        layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, {i == 0 ? -220.0f : 220.0f, -430}, button});
-    layout->PlaceUpright(settings->linkButton->gameObject(), {{0.5f, 0.5f}, {0, -580}, button});
+        layout->PlaceUpright(t->gameObject(), {{0.5f, 0.5f}, {i == 0 ? -220.0f : 220.0f, -510}, button});
+    layout->PlaceUpright(settings->linkButton->gameObject(), {{0.5f, 0.5f}, {0, -630}, button});
   }
   settings->screenGroup = settingsScreen;
   settings->coverGroup = Ui(canvas, "SettingsCover", {0, 0}, {10, 10})->AddComponent<platform::CanvasGroup>();
