@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <vector>
 #include <string>
 
 #include "match/game_match.h"
@@ -255,10 +256,14 @@ class WatchProgress : public platform::MonoBehaviour {
  public:
   Ref<GameRecordReplayer> replayer;
   Ref<platform::Text> text;
+  // Out of use once the replay has ended.
+  std::vector<Ref<platform::Button>> moveButtons;
   int total = 0;
 
   void Update() override {
     if (replayer == nullptr || text == nullptr) return;
+    for (const Ref<platform::Button>& b : moveButtons)
+      if (b != nullptr && b->interactable() == (replayer->runsEnded > 0)) b->set_interactable(replayer->runsEnded == 0);
     std::string line;
     if (replayer->runsEnded > 0 && replayer->lastRunEnd == GameRecordReplayer::RunEnd::EndOfRecord) {
       line = "Replay: every move is shown";
@@ -300,20 +305,22 @@ void BuildWatchBar(const Ref<GameObject>& canvas, const std::string& record) {
     auto press = object->AddComponent<platform::Button>();
     press->onClick().AddListener(std::move(onClick));
     look::Face(press, face, S(caption), 30);
+    return press;
   };
   button(kWatchBackName, "Back", -360.0f, look::kQuiet, [] {
     platform::SceneManager::LoadScene(S(kRecordsSceneName));
   });
-  button(kWatchStepName, "Step", -200.0f, look::kAction, [replayer] {
+  const auto step = button(kWatchStepName, "Step", -200.0f, look::kAction, [replayer] {
     if (replayer != nullptr) replayer->Step();
   });
-  button(kWatchPlayName, "Play", -40.0f, look::kAction, [replayer] {
+  const auto play = button(kWatchPlayName, "Play", -40.0f, look::kAction, [replayer] {
     if (replayer != nullptr) replayer->Play();
   });
   auto progressObject = GameObject::NewUI(S(kWatchProgressName));
   progressObject->transform()->SetParent(bar->transform(), false);
   auto progress = bar->AddComponent<WatchProgress>();
   progress->replayer = replayer;
+  progress->moveButtons = {step, play};
   progress->text = look::Words(progressObject, "", 26);
   look::Place(progressObject, {0.5f, 0.5f}, {215.0f, 0.0f}, {450.0f, 80.0f});
   std::string error;

@@ -79,6 +79,17 @@ TEST(RoadsFromTheTitle, TheLastMatchIsWatchedAgainMoveByMoveFromTheRecords) {
     // An older log without a move is not the one offered.
     std::ofstream(std::filesystem::path(folder) / "match-log-20261230-111500-000.txt", std::ios::binary)
         << "==============================Towers match log==============================\n";
+    // Once every move is shown, Step and Play are out of use.
+    int endedFrames = 0, usableAfterEnd = 0;
+    const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      const auto progress = platform::GameObject::Find("WatchProgress");
+      const auto text = progress != nullptr ? progress->GetComponent<platform::Text>() : nullptr;
+      if (text == nullptr || text->text().find("every move") == std::string::npos) return;
+      ++endedFrames;
+      for (const char* name : {"WatchStepButton", "WatchPlayButton"})
+        if (const auto b = platform::GameObject::Find(name))
+          if (b->GetComponent<platform::Button>()->interactable()) ++usableAfterEnd;
+    });
     std::ostringstream log;
     const AppRun run = RunJourney(folder, size,
                            "until scene Title 60\n"
@@ -104,7 +115,8 @@ TEST(RoadsFromTheTitle, TheLastMatchIsWatchedAgainMoveByMoveFromTheRecords) {
                                Captured(size, "watch-stepped") +
                                "tap WatchPlayButton\n"
                                "until board 28 20000\n"
-                               "until text WatchProgress \"every move\" 3000\n" +
+                               "until text WatchProgress \"every move\" 3000\n"
+                               "wait 3\n" +
                                Captured(size, "watch-played") +
                                "until usable WatchBackButton 600\n"
                                "tap WatchBackButton\n"
@@ -112,7 +124,10 @@ TEST(RoadsFromTheTitle, TheLastMatchIsWatchedAgainMoveByMoveFromTheRecords) {
                                "quit\n",
                            log, 40000);
     EXPECT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
+    platform::Engine::RemoveHook(hook);
     EXPECT_EQ(run.captures.size(), 3u) << "the script ended early\n" << log.str();
+    EXPECT_GT(endedFrames, 1);
+    EXPECT_EQ(usableAfterEnd, 0);
   }
 }
 
