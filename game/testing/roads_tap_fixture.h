@@ -560,7 +560,10 @@ class RoadsTapFixture : public ::testing::Test {
     // finish button.
     const bool walk = MoveChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
     if (walk && SelectedWorkerOn(CellOf(cells.back())) && WorkerOn(p, CellOf(cells.front())) == kNone) {
-      gm.CommitSelectedMove(false);
+      // Where the scene shows the end-of-step button (in the frame drawn
+      // after the step), a person taps it.
+      platform::Engine::RunFrames(1);
+      if (!TapEndStepButton()) gm.CommitSelectedMove(false);
       return;
     }
     if (MoveChain(t, cells)) {
@@ -584,7 +587,10 @@ class RoadsTapFixture : public ::testing::Test {
       }
       // The walk is held back for a further step: it ends here.
       Settle();
-      if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) gm.CommitSelectedMove(false);
+      if (History().size() == before && SelectedWorkerOn(CellOf(cells.back()))) {
+        platform::Engine::RunFrames(1);
+        if (!TapEndStepButton()) gm.CommitSelectedMove(false);
+      }
       return;
     }
     const bool stepFirst = CarriedOn(t) || FollowedMove(t);

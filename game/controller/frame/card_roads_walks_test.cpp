@@ -104,9 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, WalkRoadsScripted,
     ::testing::Values(
         // One step where a second one is open: the worker waits on a4 and
-        // the finish button ends the move there; then a walk of two steps.
+        // the end-of-step button drawn in the hint column ends the move
+        // there; then a walk of two steps.
         ScriptedRoad{"MonsoonFinishThenWalk", "Monsoon",
-                     {"b3", "d2", "b4", "d1", "b3->a4", "blok:a3", "b4->c4", "blok:c3", "a4->a3->b2", "blok:a1"}},
+                     {"b3", "d2", "b4", "d1", "b3->a4", "blok:a3", "b4->c4", "blok:c3", "a4->a3->b2", "blok:a1"},
+                     true,
+                     1},
         // Walks along the edge: back to the start cell, one step held back
         // and finished, several steps finished where the walk could go on.
         ScriptedRoad{"DrizzleLoopFinishAndWalk", "Drizzle",

@@ -443,7 +443,7 @@ constexpr KnownGap kKnownGaps[] = {
     {"Anvil", "Plumb", "a walk on from the opponent's mark ('e1->d2->c1') shows the worker other than the rules"},
     {"Thaw", nullptr, "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
     // Placements of the start (the soak checks them).
-    {"Flock", nullptr, "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
+    {"Flock", "Sapling", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
 };
 
 const char* KnownGapOf(const std::string& card, const std::string& opponent) {
