@@ -796,15 +796,19 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
       }
       return true;
     };
-    std::vector<std::string> mine;
+    std::vector<std::string> mine, walling;
     for (const std::string& t : legal) {
-      if (t != CT::kNoCellText && t != CT::kEliminationText && own(t) && !leavesOnlyTheResign(t)) mine.push_back(t);
+      if (t != CT::kNoCellText && t != CT::kEliminationText && own(t))
+        (leavesOnlyTheResign(t) ? walling : mine).push_back(t);
     }
     // The end of the step, where offered, is taken one time in three; the
     // card's own steps otherwise three times in four (always when the
     // plain steps are not among the texts).
     bool plainToo = false;
     for (const std::string& t : legal) plainToo = plainToo || (!own(t) && t != CT::kEliminationText);
+    // With no other step the person takes one of them all the same, and the
+    // match ends the lost turn by itself.
+    if (mine.empty() && !plainToo && !endOffered) mine = walling;
     if (endOffered && (mine.empty() || random() % 3 == 0)) {
       planned_ = CT::kNoCellText;
       cardPlanned_ = true;

@@ -747,7 +747,13 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   const std::optional<game::scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(guidedRandom_);
   if (driver.Redraws() != guidedRedraws_) {
     guidedRedraws_ = driver.Redraws();
-    out_ << "no click was found for the planned step; another one is drawn (" << driver.Holding() << ")" << std::endl;
+    // What the rules engine offered, so that a walk that stands says where.
+    std::string offered;
+    const std::vector<std::string> legal = driver.LegalTexts();
+    for (std::size_t k = 0; k < legal.size() && k < 8; ++k) offered += (k ? " " : "") + legal[k];
+    if (legal.size() > 8) offered += " ...";
+    out_ << "no click was found for the planned step; another one is drawn (" << driver.Holding() << "; offered: "
+         << offered << ")" << std::endl;
   }
   if (!tap) return false;
   // The person's turns are played once the next would begin.

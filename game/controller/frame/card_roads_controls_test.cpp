@@ -413,7 +413,8 @@ TEST(CardStepInWords, SaysWhatTheCardsStepDidInEitherLanguage) {
       EXPECT_EQ(card_controls::InCurrentLanguage(words), c.german) << c.text;
     }
   }
-  app::Localization::SetCurrentLanguage(previous);
+  // The language the other tests expect (none chosen reads as the first).
+  app::Localization::SetCurrentLanguage(previous.empty() ? std::string(app::LocalizationConfig::BaseLanguage) : previous);
 }
 
 }  // namespace
