@@ -570,7 +570,8 @@ void BuildMapScene() {
                              {r->anchorMin(), r->anchorMax(), r->anchoredPosition(), {0, kUprightBarHeight}}});
   }
   layout->PlaceUpright(title->transform()->Find("TitleText")->gameObject(), {{0.5f, 0.5f}, {0, 45}, {480, 60}});
-  layout->PlaceUpright(title->transform()->Find("HintText")->gameObject(), {{0.5f, 0.5f}, {0, -55}, {1040, 40}});
+  // Two lines: the second language's hint does not fit one at this width.
+  layout->PlaceUpright(title->transform()->Find("HintText")->gameObject(), {{0.5f, 0.5f}, {0, -62}, {1040, 72}});
   layout->PlaceUpright(back->gameObject(), {{0.0f, 0.5f}, {140, 45}, {200, 80}});
   layout->PlaceUpright(hud, {{1.0f, 1.0f}, {-140, -60}, {240, 104}});
   layout->Apply();
