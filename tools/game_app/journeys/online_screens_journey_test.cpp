@@ -658,6 +658,7 @@ class UndoAtEveryStage {
   std::string Report() const {
     std::string text = lines_;
     if (!stalled_.empty()) text += "stalled " + stalled_ + "\n";
+    if (!held_calls_.empty()) text += "held calls " + held_calls_ + "\n";
     return text + "refusals " + std::to_string(refused_) + "\n" + reasons_;
   }
   void Frame() {
@@ -678,6 +679,11 @@ class UndoAtEveryStage {
     seenMatch_ = true;
     game::GameManager& gm = driver_.gm();
     if (gm.seats.isGameOver) return Stall("the match ended");
+    // For a failure's report: client calls a relay holds behind a shown step.
+    for (const auto& relay : platform::Object::FindObjectsOfType<game::NetworkRelay>())
+      if (relay->heldCallCount() > 0 && held_calls_.size() < 400)
+        held_calls_ += std::string(kNames[stage_]) + " " + std::to_string(relay->heldCallCount()) +
+                       (relay->isLocalPlayer() ? " local" : " other") + "; ";
     const std::size_t n = gm.links.match->HistorySize();
     // The match loses a text only where the guest's move is taken back.
     if (n < longest_) {
@@ -920,6 +926,7 @@ class UndoAtEveryStage {
   std::size_t start_ = 0, afterHost_ = 0, longest_ = 0, sentAfterBuild_ = 0, lastAt_ = 0;
   bool lastStep_ = false, finished_ = false, seenMatch_ = false;
   Stage heldFor_ = kPlacing;
+  std::string held_calls_;
   std::string held_, lines_, stalled_, reasons_, undone_;
 };
 
@@ -1154,12 +1161,12 @@ TEST(OnlineScreensJourney, TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopba
 // before the guest has played or once its build has ended its turn, and
 // the match stays as it was on both sides; after the guest's move it takes
 // back that move, and only that, on both.
+// (With these cards the host still shows the guest's move when the build
+// comes: the undo after the build waits until the host's match holds the
+// build, and is refused there.)
 //
-// Run on request (TOWERS_UNDO_STAGES=1): it fails today at the last stage
-// with these set-up cards (the guest's undo after its build, handled while
-// the host's controller ends the turn's after-step, is taken and the guest
-// loses its build), and two programs waiting on each other's steps may
-// stall under load.
+// Run on request (TOWERS_UNDO_STAGES=1): it passes alone, but failed once
+// in a parallel run of the online tests, not yet looked into.
 TEST(OnlineScreensJourney, TwoProgramsTakeBackOnlyTheGuestsOwnStepAtEveryStageOfATurn) {
   if (std::getenv("TOWERS_UNDO_STAGES") == nullptr) GTEST_SKIP() << "run with TOWERS_UNDO_STAGES=1";
 #if defined(__SANITIZE_ADDRESS__)
@@ -1167,6 +1174,7 @@ TEST(OnlineScreensJourney, TwoProgramsTakeBackOnlyTheGuestsOwnStepAtEveryStageOf
 #endif
   std::string host, guest, hostLog, guestLog;
   TwoProgramsThroughTheScreens(false, host, guest, &hostLog, &guestLog, true);
+  if (std::getenv("TOWERS_SCREENS_VERBOSE") != nullptr) std::printf("host:\n%sguest:\n%s", host.c_str(), guest.c_str());
   ASSERT_EQ(host.rfind("0\n", 0), 0u) << host << hostLog;
   ASSERT_EQ(guest.rfind("0\n", 0), 0u) << guest << guestLog;
   ASSERT_EQ(host.find("stalled ") + guest.find("stalled "), 2 * std::string::npos)
