@@ -324,7 +324,15 @@ bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
   // An undo takes back the turn of the seat on turn when it runs: asked before
   // the hand-over, it is checked as it comes (and refused), never held until
   // the asking seat is on turn, where it would take back the turn just ended.
-  if (id == relay::MessageId::UndoLastTurn || id == relay::MessageId::HudUndo) return false;
+  // It waits only while this device still holds steps it has passed on but
+  // not yet played into its own match (behind a step it shows): checked
+  // before them, it would be checked against a turn the sender has already
+  // ended with its build.
+  if (id == relay::MessageId::UndoLastTurn || id == relay::MessageId::HudUndo) {
+    for (const platform::Ref<NetworkRelay>& relay : platform::Object::FindObjectsOfType<NetworkRelay>())
+      if (relay != nullptr && relay->heldCallCount() > 0) return true;
+    return false;
+  }
   const platform::Ref<GameManager> gm = HostController();
   if (gm == nullptr || gm->links.match == nullptr || gm->seats.isGameOver || seat < 0 ||
       static_cast<std::size_t>(seat) >= gm->board.players.size())
