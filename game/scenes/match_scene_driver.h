@@ -111,6 +111,10 @@ class MatchSceneDriver {
     std::string what;
   };
   std::optional<Tap> NextPersonTap(std::mt19937& random);
+  // The match opens with a direction for the player the rules name (the
+  // rules match's player to move, 0-based; -1 when none is due): a tap on
+  // one of the eight cells around the centre chooses it.
+  int DirectionChooser();
   // How often NextPersonTap found no click for its planned step while the
   // person was on turn and drew another one.
   int Redraws() const { return redraws_; }
