@@ -17,8 +17,10 @@
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -645,9 +647,26 @@ int MatchSceneDriver::DirectionChooser() {
   return match().GetSnapshot().CurrentPlayer - 1;
 }
 
+int MatchSceneDriver::AreaTokenHolder() {
+  if (gm_ == nullptr || gm_->links.match == nullptr || !gm_->cardRules.matchBegun || gm_->cardRules.scriptFlag ||
+      gm_->cardRules.zonePlaced || gm_->cardRules.zoneObject == nullptr || !gm_->cardRules.zoneObject->activeSelf())
+    return kNone;
+  const int h = gm_->GetPlayerIndexWithCard(cards::WinCellClaimCard);
+  if (h < 0 || static_cast<std::size_t>(h) >= gm_->board.players.size() ||
+      gm_->board.players[static_cast<std::size_t>(h)].isComputer)
+    return kNone;
+  return h;
+}
+
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
   if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
   if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
+  // The area token before the placements: confirmed where it stands.
+  if (AreaTokenHolder() != kNone) {
+    if (const std::optional<platform::Vector2> at = ControlAt(config::frame::kAreaTokenButton))
+      return Tap{*at, "button confirm the area token"};
+    return std::nullopt;
+  }
   if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;
   const int p = match().GetSnapshot().CurrentPlayer - 1;
   if (p < 0 || static_cast<std::size_t>(p) >= gm_->board.players.size() ||

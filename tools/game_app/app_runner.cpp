@@ -750,7 +750,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     // The opening direction is this device's to choose only when the rules
     // name its seat; before it no seat places or moves.
     const int chooser = driver.DirectionChooser();
-    const bool onTurn = driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
+    // The area token is confirmed by its holder's device, whoever places first.
+    const int holder = driver.AreaTokenHolder();
+    const bool onTurn = holder != game::kNone ? holder == seat
+                        : driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
                         (chooser != game::kNone ? chooser == seat
                          : placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
                                    : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);

@@ -92,7 +92,9 @@
 //                          for: place c3, worker b2, move b2->c3, build
 //                          blok:c4; for an opening direction, direction
 //                          north: the cell beside the centre that points
-//                          at it that way), asked again with a new N when the step
+//                          at it that way; button confirm the area token
+//                          for the token its card's holder confirms before
+//                          the placements), asked again with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left
 //                          for another);
