@@ -612,10 +612,10 @@ std::string Tail(const std::string& out, int lines) {
 // Its bound is wide for a loaded machine (a run takes one to two minutes
 // there); a stall names each window's last step and ask, what its match
 // last said it waited for, and their threads.
-// It runs when TOWERS_WINDOW_ONLINE=1 is set: a guest dealt the card whose
-// area token its holder confirms before the placements stood there (the
-// host refused the guest's confirm while nobody was on turn); that is
-// mended, but no run has yet dealt the card since.
+// It runs when TOWERS_WINDOW_ONLINE=1 is set: a guest dealt the card that
+// plays three workers (its area token confirmed before the placements, a
+// move its other worker follows) gets past the token now, but then stands
+// at that move, whose click the person's plain play does not yet make.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
     GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
