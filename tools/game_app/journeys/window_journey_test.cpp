@@ -614,8 +614,9 @@ std::string Tail(const std::string& out, int lines) {
 // last said it waited for, and their threads.
 // It runs when TOWERS_WINDOW_ONLINE=1 is set: a guest dealt the card that
 // plays three workers (its area token confirmed before the placements, a
-// move its other worker follows) gets past the token now, but then stands
-// at that move, whose click the person's plain play does not yet make.
+// move its other worker follows) gets past the token now, but its clicks
+// on that move are asked again and again before one is taken: such a run
+// took 170 s of the bound with four at once.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
     GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
