@@ -446,6 +446,11 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
           static_cast<std::size_t>(seat) < gm->board.players.size())
         return true;
       if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
+      // The area token is put and confirmed before the placements, when
+      // nobody is on turn, by its card's holder alone.
+      if (id == relay::MessageId::SyncFourPoints && onTurn < 0 && seat >= 0 && !gm->cardRules.zonePlaced &&
+          BeforeTheFirstTurn(*gm) && seat == gm->GetPlayerIndexWithCard(cards::WinCellClaimCard))
+        return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       // The controller hands a turn on a little after the match has ended
       // it: an undo is checked against the match itself.

@@ -17,12 +17,15 @@
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/controller/board_object_names.h"
+#include "game/controller/card_names.h"
 #include "game/controller/controller_config.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/card_controls.h"
@@ -44,6 +47,11 @@ namespace game::scenes {
 namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
+
+bool IsDirectionText(const std::string& t) {
+  return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                     [&](const config::DirectionName& d) { return d.name == t; });
+}
 
 // The highest level (1 to 3, 4 for the dome) of the pieces drawn on the
 // cell, 0 for none: the builds put them under the board, the take-back
@@ -630,9 +638,35 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   return tap;
 }
 
+int MatchSceneDriver::DirectionChooser() {
+  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->cardRules.matchBegun || gm_->turn.placedWorkers != 0 ||
+      !gm_->turn.directionArrowsShown)
+    return kNone;
+  const std::vector<std::string> legal = LegalTexts();
+  if (std::none_of(legal.begin(), legal.end(), IsDirectionText)) return kNone;
+  return match().GetSnapshot().CurrentPlayer - 1;
+}
+
+int MatchSceneDriver::AreaTokenHolder() {
+  if (gm_ == nullptr || gm_->links.match == nullptr || !gm_->cardRules.matchBegun || gm_->cardRules.scriptFlag ||
+      gm_->cardRules.zonePlaced || gm_->cardRules.zoneObject == nullptr || !gm_->cardRules.zoneObject->activeSelf())
+    return kNone;
+  const int h = gm_->GetPlayerIndexWithCard(cards::WinCellClaimCard);
+  if (h < 0 || static_cast<std::size_t>(h) >= gm_->board.players.size() ||
+      gm_->board.players[static_cast<std::size_t>(h)].isComputer)
+    return kNone;
+  return h;
+}
+
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
   if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
   if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
+  // The area token before the placements: confirmed where it stands.
+  if (AreaTokenHolder() != kNone) {
+    if (const std::optional<platform::Vector2> at = ControlAt(config::frame::kAreaTokenButton))
+      return Tap{*at, "button confirm the area token"};
+    return std::nullopt;
+  }
   if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;
   const int p = match().GetSnapshot().CurrentPlayer - 1;
   if (p < 0 || static_cast<std::size_t>(p) >= gm_->board.players.size() ||
@@ -642,6 +676,17 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   if (made != plannedAt_) {
     planned_.clear();
     plannedAt_ = made;
+  }
+  // The opening direction: the cell around the centre from which the
+  // chosen direction points at it (its arrows stand there).
+  if (DirectionChooser() == p) {
+    std::vector<std::string> directions;
+    for (const std::string& t : LegalTexts())
+      if (IsDirectionText(t)) directions.push_back(t);
+    if (planned_.empty() || std::find(directions.begin(), directions.end(), planned_) == directions.end())
+      planned_ = Choose(directions, random);
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(planned_);
+    return Tap{CellTopScreenPoint(*gm_, -static_cast<int>(d.x), -static_cast<int>(d.y)), "direction " + planned_};
   }
   std::vector<std::string> places, moves, builds;
   for (const std::string& t : LegalTexts()) {

@@ -111,6 +111,14 @@ class MatchSceneDriver {
     std::string what;
   };
   std::optional<Tap> NextPersonTap(std::mt19937& random);
+  // The match opens with a direction for the player the rules name (the
+  // rules match's player to move, 0-based; -1 when none is due): a tap on
+  // one of the eight cells around the centre chooses it.
+  int DirectionChooser();
+  // Before the placements the holder of the area token's card confirms
+  // where it stands: that player (0-based) while its confirm button shows,
+  // else -1. NextPersonTap asks for the button.
+  int AreaTokenHolder();
   // How often NextPersonTap found no click for its planned step while the
   // person was on turn and drew another one.
   int Redraws() const { return redraws_; }

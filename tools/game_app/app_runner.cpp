@@ -697,6 +697,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     askedTexts_ = guided_->Find() && guided_->gm().links.match != nullptr ? guided_->History().size() : 0;
     // The person's first step begins a turn.
     guidedOtherMoved_ = true;
+    guidedNoted_ = std::chrono::steady_clock::now();
   }
   game::scenes::MatchSceneDriver& driver = *guided_;
   if (!driver.Find()) {
@@ -704,12 +705,18 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     return false;
   }
   game::GameManager& gm = driver.gm();
-  if (gm.links.match == nullptr) return false;
+  if (gm.links.match == nullptr) {
+    WaitingNote("the match to be set up");
+    return false;
+  }
   // Online the person plays this device's seat; the other device plays the
   // other, whose steps arrive over the network.
   const bool online = OnlineMatchOnBoard();
   driver.online = online;
-  if (online && (gm.seats.totalWorkers <= 0 || !gm.seats.syncLogToNetwork)) return false;
+  if (online && (gm.seats.totalWorkers <= 0 || !gm.seats.syncLogToNetwork)) {
+    WaitingNote("the online match to begin");
+    return false;
+  }
   if (gm.seats.isGameOver) {
     out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
     guided_.reset();
@@ -730,6 +737,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     askedTexts_ = texts;
     guidedIdle_ = 0;
     guidedRepeats_ = 0;
+    guidedNoted_ = std::chrono::steady_clock::now();
   }
   if (++guidedIdle_ > kAskPlayStepFrames) {
     Fail(c, "the match took no step for " + std::to_string(kAskPlayStepFrames) + " frames: " + driver.Holding());
@@ -739,10 +747,21 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     bool placing = false;
     for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
     const int seat = gm.seats.localPlayer;
-    const bool onTurn = driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
-                        (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
-                                 : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
-    if (!onTurn) return false;
+    // The opening direction is this device's to choose only when the rules
+    // name its seat; before it no seat places or moves.
+    const int chooser = driver.DirectionChooser();
+    // The area token is confirmed by its holder's device, whoever places first.
+    const int holder = driver.AreaTokenHolder();
+    const bool onTurn = holder != game::kNone ? holder == seat
+                        : driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
+                        (chooser != game::kNone ? chooser == seat
+                         : placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
+                                   : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+    if (!onTurn) {
+      WaitingNote("the other device's step (the rules match's player " +
+                  std::to_string(driver.match().GetSnapshot().CurrentPlayer) + ")");
+      return false;
+    }
   }
   const std::optional<game::scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(guidedRandom_);
   if (driver.Redraws() != guidedRedraws_) {
@@ -755,7 +774,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     out_ << "no click was found for the planned step; another one is drawn (" << driver.Holding() << "; offered: "
          << offered << ")" << std::endl;
   }
-  if (!tap) return false;
+  if (!tap) {
+    WaitingNote("a step the person can click");
+    return false;
+  }
   // The person's turns are played once the next would begin.
   if (guidedOtherMoved_ && guidedTurns_ >= static_cast<int>(c.x)) {
     out_ << "played " << guidedTurns_ << " turns of the person" << std::endl;
@@ -781,8 +803,23 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     askedWhat_ = tap->what;
     askedAt_ = tap->at;
     askedWhen_ = now;
+    guidedNoted_ = now;
   }
   return false;
+}
+
+void ScriptRunner::WaitingNote(const std::string& what) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - guidedNoted_ < std::chrono::seconds(10)) return;
+  guidedNoted_ = now;
+  std::string texts;
+  if (guided_ != nullptr && guided_->Find() && guided_->gm().links.match != nullptr) {
+    const std::vector<std::string> legal = guided_->LegalTexts();
+    for (std::size_t k = 0; k < legal.size() && k < 6; ++k) texts += (k == 0 ? "" : " ") + legal[k];
+    if (legal.size() > 6) texts += " ...";
+    texts = "; legal: " + texts + "; " + guided_->Holding();
+  }
+  out_ << "ask play waits 10 s for " << what << texts << std::endl;
 }
 
 void ScriptRunner::InjectFingerTap(platform::Vector2 at, bool first) {

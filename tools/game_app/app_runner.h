@@ -147,6 +147,10 @@ class ScriptRunner {
   bool guidedOtherMoved_ = true;
   // The clicks asked for since the match last took a step.
   int guidedRepeats_ = 0;
+  // When the match last took a step, a click was asked or a wait was noted:
+  // an `ask play` that stands a while says what it waits for.
+  std::chrono::steady_clock::time_point guidedNoted_;
+  void WaitingNote(const std::string& what);
   // Frames the object of an `ask click` has stood still, taking taps.
   int stillFrames_ = 0;
   platform::Vector2 askedExtent_;

@@ -90,7 +90,11 @@
 //                          "ask N click X Y WHAT" (where the camera sees the
 //                          cell or worker to click, and what the click is
 //                          for: place c3, worker b2, move b2->c3, build
-//                          blok:c4), asked again with a new N when the step
+//                          blok:c4; for an opening direction, direction
+//                          north: the cell beside the centre that points
+//                          at it that way; button confirm the area token
+//                          for the token its card's holder confirms before
+//                          the placements), asked again with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left
 //                          for another);
@@ -99,6 +103,9 @@
 //                          when the person's turn after TURNS of them (the
 //                          placing of the workers is one) would begin;
 //                          online only this device's seat is asked for;
+//                          a wait of 10 s with nothing to ask prints "ask
+//                          play waits 10 s for WHAT" (the legal texts and
+//                          what holds the board);
 //                          with "powers" the person plays the card's own
 //                          steps where offered (its buttons clicked where
 //                          drawn: "ask N click X Y button build first

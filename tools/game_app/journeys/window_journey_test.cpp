@@ -388,7 +388,7 @@ class Person {
                          "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
                         display_);
       ++clicks;
-      if (what == "place" || what == "worker" || what == "move" || what == "build") ++boardClicks;
+      if (what == "place" || what == "worker" || what == "move" || what == "build" || what == "direction") ++boardClicks;
     } else if (kind == "key") {
       std::string name;
       in >> name;
@@ -586,6 +586,13 @@ std::string LastStep(const std::string& out) {
   if (at == std::string::npos) return "(none: the program printed no step)";
   return out.substr(at + 6, out.find('\n', at + 1) - at - 6);
 }
+// What the program's match last said it waited for ("ask play waits ..."),
+// or nothing.
+std::string LastWait(const std::string& out) {
+  const std::size_t at = out.rfind("\nask play waits ");
+  if (at == std::string::npos) return {};
+  return "; it waits " + out.substr(at + 16, out.find('\n', at + 1) - at - 16);
+}
 std::string Tail(const std::string& out, int lines) {
   std::size_t at = out.size();
   for (int i = 0; i <= lines && at != std::string::npos && at > 0; ++i) at = out.rfind('\n', at - 1);
@@ -603,11 +610,13 @@ std::string Tail(const std::string& out, int lines) {
 // host goes back to the menu and is told in words that the guest left. A stall names the step each
 // window stood at.
 // Its bound is wide for a loaded machine (a run takes one to two minutes
-// there); a stall names each window's last step and ask, and their threads.
-// It runs when TOWERS_WINDOW_ONLINE=1 is set: in the whole suite on a loaded
-// machine it once stood after both windows had their match, before the
-// first placement (with no step asked of either person), a stall not yet
-// mended; the two-program journeys of online play run in the suite.
+// there); a stall names each window's last step and ask, what its match
+// last said it waited for, and their threads.
+// It runs when TOWERS_WINDOW_ONLINE=1 is set: a guest dealt the card that
+// plays three workers (its area token confirmed before the placements, a
+// move its other worker follows) gets past the token now, but its clicks
+// on that move are asked again and again before one is taken: such a run
+// took 170 s of the bound with four at once.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
     GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
@@ -724,7 +733,7 @@ quit
     std::string text;
     for (const Window& w : windows)
       text += "\n" + w.name + " stood after step '" + LastStep(w.out()) + "' (its last ask: '" + w.person->lastAsk +
-              "'); its last lines:\n" + Tail(w.out(), 12);
+              "'" + LastWait(w.out()) + "); its last lines:\n" + Tail(w.out(), 12);
     return text;
   };
   // The guest asks for a quick match once the host's match is listed: the
