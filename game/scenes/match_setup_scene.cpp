@@ -23,6 +23,7 @@
 #include "game/panels/online_menu_panel.h"
 #include "game/scenes/card_pictures.h"
 #include "game/scenes/screen_canvas.h"
+#include "game/ui/layout.h"
 #include "game/ui/theme.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -713,6 +714,62 @@ Ref<AchievementsPanel> BuildAchievementsPanel(const Ref<GameObject>& parent) {
   return panel;
 }
 
+// Held upright the canvas is 1080 by 1920 layout units: the player's page
+// on top, the player types beside the page switch and the confirmation
+// under it, then the search field and the card list down to the foot; the
+// pair presented at the confirmation stacks its two cards. Places are given
+// in layout units from the top middle of the content (or around its middle).
+void LayOutUpright(const Ref<GameObject>& canvas, const Ref<GameObject>& content, const Ref<GameObject>& panel) {
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  auto find = [](const Ref<GameObject>& parent, std::string_view name) {
+    const Ref<platform::Transform> t = parent != nullptr ? parent->transform()->Find(S(name)) : nullptr;
+    return t != nullptr ? t->gameObject() : Ref<GameObject>();
+  };
+  auto top = [&](const Ref<GameObject>& object, platform::Vector2 at, platform::Vector2 size) {
+    if (object != nullptr) layout->PlaceUpright(object, {{0.5f, 1.0f}, {at.x * U, at.y * U}, {size.x * U, size.y * U}});
+  };
+  auto middle = [&](const Ref<GameObject>& object, platform::Vector2 at, platform::Vector2 size) {
+    if (object != nullptr) layout->PlaceUpright(object, {{0.5f, 0.5f}, {at.x * U, at.y * U}, {size.x * U, size.y * U}});
+  };
+  top(find(panel, kSetupBackButton), {-390, -70}, {200, 76});
+  top(find(panel, kSetupAchievementsButton), {-110, -70}, {300, 76});
+  top(find(content, "SetupPages"), {0, -470}, {1000, 680});
+  top(find(panel, cfg::kNoticeObject), {0, -820}, {900, 50});
+  top(find(panel, kPlayerOneTypeSelector), {-270, -940}, {480, 76});
+  top(find(panel, cfg::kPageSwitchButton), {250, -940}, {420, 84});
+  top(find(panel, cfg::kPointerAnchor), {250, -940}, {4, 4});
+  top(find(panel, kPlayerTwoTypeSelector), {-270, -1040}, {480, 76});
+  top(find(panel, cfg::kConfirmButton), {250, -1040}, {420, 84});
+  top(find(panel, cfg::kSearchField), {0, -1140}, {790, 76});
+  top(find(panel, "SetupListView"), {0, -1515}, {790, 650});
+  top(find(panel, "ListHint"), {0, -1875}, {790, 50});
+  // The notice that an open menu comes first stands over the page, clear of
+  // the buttons (its parent keeps its size: the notice is laid out in it).
+  top(find(content, kPopupParent), {0, -480}, {1920, 1080});
+  // The pair: the first card above the second, each with its name over it
+  // and its rule under it.
+  const Ref<GameObject> pair = find(content, kSetupCardPanel);
+  if (pair != nullptr) {
+    layout->ResizeUpright(pair, {1080 * U, 1920 * U});
+    layout->ResizeUpright(find(pair, "Shade"), {1080 * U, 1920 * U});
+    middle(find(pair, "FirstName"), {0, 820}, {900, 80});
+    middle(find(pair, "FirstCard"), {0, 590}, {160, 240});
+    middle(find(pair, "FirstText"), {0, 320}, {900, 200});
+    middle(find(pair, "Versus"), {0, 120}, {200, 100});
+    middle(find(pair, "SecondName"), {0, -80}, {900, 80});
+    middle(find(pair, "SecondCard"), {0, -310}, {160, 240});
+    middle(find(pair, "SecondText"), {0, -580}, {900, 200});
+  }
+  // The achievements panel within the upright width.
+  if (const Ref<GameObject> achievements = find(content, kAchievementsPanelName)) {
+    middle(achievements, {0, 0}, {1000, 600});
+    middle(find(achievements, "AchievementsTitle"), {0, 200}, {920, 80});
+    middle(find(achievements, "AchievementsText"), {0, 10}, {920, 280});
+    middle(find(achievements, kAchievementsCloseName), {0, -210}, {300, 84});
+  }
+  layout->Apply();
+}
+
 }  // namespace
 
 void RevealSetupListItem(const Ref<GameObject>& item) {
@@ -891,6 +948,7 @@ void BuildMatchSetupScene() {
     opener->GetComponent<platform::Button>()->onClick().AddListener([achievementsPanel] {
       if (achievementsPanel != nullptr) achievementsPanel->Open();
     });
+  LayOutUpright(canvas, content, panel);
 }
 
 }  // namespace game::scenes

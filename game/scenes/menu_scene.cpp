@@ -292,6 +292,17 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   }
   screen->firstReturnButton = UiButton("LeaveButton", root, {-820, 460}, {200, 100}, "Leave");
   screen->secondReturnButton = UiButton("BackButton", root, {820, 460}, {200, 100}, "Back");
+  // Held upright the canvas is 1080 units wide: the ways back come in from
+  // the sides to its top corners (the role buttons draw together as the
+  // screen wakes).
+  Ref<platform::Transform> top = parent != nullptr ? parent->transform() : nullptr;
+  while (top != nullptr && top->GetComponent<platform::CanvasScaler>() == nullptr) top = top->parent();
+  if (top != nullptr) {
+    const auto layout = ui::OrientedLayoutOf(top->gameObject());
+    layout->PlaceUpright(screen->firstReturnButton->gameObject(), {{0.5f, 0.5f}, {-390, 860}, {200, 100}});
+    layout->PlaceUpright(screen->secondReturnButton->gameObject(), {{0.5f, 0.5f}, {390, 860}, {200, 100}});
+    layout->Apply();
+  }
   Ref<GameObject> popup = UiObject("RolePopup", root, {}, {1000, 600});
   screen->popupGroup = popup->AddComponent<platform::CanvasGroup>();
   screen->popupGroup->set_alpha(0);

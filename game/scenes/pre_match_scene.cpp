@@ -15,6 +15,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
+#include "game/ui/layout.h"
 #include "platform/core/core.h"
 #include "platform/core/debug.h"
 #include "platform/net/network.h"
@@ -64,6 +65,10 @@ void AddFinderStatus() {
   label->set_raycastTarget(false);
   object->AddComponent<AnimatedStatusText>();
   object->AddComponent<FinderStatusShow>()->label = label;
+  // Held upright: under the notice line, over the player types.
+  const auto layout = ui::OrientedLayoutOf(canvas);
+  layout->PlaceUpright(object, {{0.5f, 1.0f}, {0.0f, -872.0f}, {900.0f, 56.0f}});
+  layout->Apply();
 }
 
 // When the match finder cannot search (no match directory answers, or it

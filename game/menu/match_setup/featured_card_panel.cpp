@@ -5,6 +5,7 @@
 #include "game/menu/match_setup/match_setup_screen.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/menu/localized_screen_builder.h"
+#include "game/ui/theme.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
@@ -123,7 +124,15 @@ void FeaturedCardPanel::ShowInfo() {
   if (const Ref<LocalizedScreenBuilder> builder = popup->GetComponent<LocalizedScreenBuilder>())
     builder->Build(Upper(entry->name), Upper(shown), Upper(entry->category), Upper(categoryLabel),
                    entry->previewTexture, false);
-  popup->transform()->set_localScale({3.0f, 3.0f, 3.0f});
+  // Held upright the canvas is 1080 units wide: the detail is drawn smaller
+  // so that its body fits the width, and its shade taller so that it still
+  // covers the screen.
+  const float scale = ui::theme::Upright() ? 2.4f : 3.0f;
+  popup->transform()->set_localScale({scale, scale, scale});
+  if (ui::theme::Upright()) {
+    if (const Ref<platform::Transform> shade = popup->transform()->Find("Shade"))
+      if (const Ref<platform::RectTransform> rect = shade.As<platform::RectTransform>()) rect->set_sizeDelta({760, 900});
+  }
 }
 
 void FeaturedCardPanel::Update() {

@@ -6,6 +6,7 @@
 #include "game/menu/menu_sound.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/network_relay.h"
+#include "game/ui/theme.h"
 #include "platform/core/core.h"
 #include "platform/tween/lean_tween.h"
 
@@ -49,8 +50,10 @@ void HintDelayScreen::OnEnable() {
     hintSuppressed = true;
     place(clientButton, 0);
   } else {
-    place(clientButton, -400);
-    place(hostButton, 400);
+    // Held upright the canvas is 1080 units wide: the two draw together.
+    const float apart = ui::theme::Upright() ? 200.0f : 400.0f;
+    place(clientButton, -apart);
+    place(hostButton, apart);
   }
   if (hintGroup != nullptr) LeanTween::alphaCanvas(hintGroup, 0, 0);
   if (firstReturnButton != nullptr) firstReturnButton->onClick().AddListener(this, &HintDelayScreen::OnFirstReturnButton);

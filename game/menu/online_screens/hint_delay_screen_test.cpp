@@ -14,6 +14,7 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
+#include "game/ui/layout.h"
 #include "platform/core/device.h"
 #include "platform/core/input.h"
 
@@ -139,20 +140,24 @@ TEST_F(HintDelayScreenTest, TheSecondReturnKeepsTheSessionAndThePopupClosesAndOp
   EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
 }
 
-// On a laptop's screen, a phone's wide one and the screen its units are
-// drawn for, the role buttons and both ways back lie whole on the screen,
+// On a laptop's screen, a phone's wide one, the screen its units are drawn
+// for, and a phone and a tablet held upright, the role buttons and both ways back lie whole on the screen,
 // and a click where the host button shows takes the host's role.
 TEST(RoleScreenLayout, TheButtonsLieOnTheScreenAtEachSizeAndAClickThereChoosesTheRole) {
   const struct {
     int width, height;
-  } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}};
+  } sizes[] = {{1280, 720}, {2340, 1080}, {1920, 1080}, {750, 1334}, {1536, 2048}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     MenuScreensFixture fx;
     platform::Screen::SetResolution(size.width, size.height);
     ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
     scenes::BuildPreMatchScene();  // the kept finder: the host button shows
-    const Ref<HintDelayScreen> screen = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
+    // On a canvas that turns with the screen, as the menu's does (1080 units
+    // wide upright).
+    const Ref<platform::GameObject> canvas = scenes::AddCanvas("RoleCanvas");
+    ui::OrientedLayoutOf(canvas)->Apply();
+    const Ref<HintDelayScreen> screen = scenes::BuildRoleScreen(canvas);
     fx.Frames(2);
     ASSERT_TRUE(screen->hostButton->gameObject()->activeSelf());
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);

@@ -40,29 +40,6 @@ inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "
 
 inline std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.name; }
 
-// Known exceptions: the screens still drawn upright as their landscape
-// layout scaled into the screen's width, so that their text is smaller than
-// the screen asks (about 9 px on a 750 by 1334 phone): the card set-up (also
-// the online pre-match screen, which is the set-up in its online mode). Only
-// that fault, only at the upright sizes, and only until the screen has an
-// upright layout of its own (then its entry goes); every other fault still
-// fails there.
-inline constexpr const char* kUprightSmallTextScreens[] = {"setup-", "pre-match"};
-
-inline bool Env(const char* name, std::string& value);
-
-// TOWERS_LAYOUT_STRICT=1 reports the known exceptions' faults too (to see
-// what is left of them).
-inline bool KnownException(const std::string& screen, const ScreenSize& size, const std::string& fault) {
-  std::string strict;
-  if (Env("TOWERS_LAYOUT_STRICT", strict) && strict == "1") return false;
-  if (size.height <= size.width) return false;
-  if (fault.find("too small to read") == std::string::npos) return false;
-  for (const char* prefix : kUprightSmallTextScreens)
-    if (screen.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-
 inline bool Env(const char* name, std::string& value) {
   const char* v = std::getenv(name);
   if (v == nullptr || *v == '\0') return false;
@@ -116,7 +93,7 @@ inline std::string CheckScreen(const std::string& firstScene, const std::string&
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("layout: ", 0) != 0) continue;
       checked = true;
-      if (!KnownException(capture, size, line)) faults += where + ": " + line.substr(8) + "\n";
+      faults += where + ": " + line.substr(8) + "\n";
     }
     if (!checked) faults = where + ": the script failed before the check\n";
   }
