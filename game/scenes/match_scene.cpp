@@ -155,7 +155,14 @@ class NewsLinePlace : public platform::MonoBehaviour {
  public:
   Ref<GameManager> gm;
   Ref<GameObject> plate;
+  // Held upright the line keeps its upright place (the third panel stands
+  // under the board there), so this follows the landscape screen only.
+  Ref<ui::OrientedLayout> layout;
   void Update() override {
+    if (layout != nullptr && layout->upright()) {
+      if (plate != nullptr && plate->activeSelf()) plate->SetActive(false);
+      return;
+    }
     const auto* hud = gm != nullptr ? dynamic_cast<PlayerHud*>(gm->support.hud.get()) : nullptr;
     const bool third = hud != nullptr && hud->panelC != nullptr && hud->panelC->activeInHierarchy();
     auto rect = GetComponent<platform::RectTransform>();
@@ -548,6 +555,7 @@ void BuildMatchScene() {
   {
     auto place = playerInfoObject->AddComponent<NewsLinePlace>();
     place->gm = gm;
+    place->layout = ui::OrientedLayoutOf(canvas);
     // The plate is drawn first, under the words.
     place->plate = Box(canvas, "NewsLinePlate", 0, 0, 10, 10);
     place->plate->GetComponent<platform::RectTransform>()->set_pivot({0.5f, 0.5f});
