@@ -26,6 +26,7 @@
 #include "platform/core/testing.h"
 #include "platform/services/png.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/journeys/reference_frames.h"
 #include "tools/game_app/script.h"
 
 namespace game_app {
@@ -93,15 +94,7 @@ AppRun RunScript(const std::string& folder, const std::string& script, std::ostr
   return RunGameApp(o, ParseScript(script), log);
 }
 
-double MeanBrightness(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const platform::DecodedImage image = platform::DecodePng(bytes);
-  double sum = 0.0;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) sum += image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
-  const std::size_t pixels = image.rgba.size() / 4;
-  return pixels == 0 ? 0.0 : sum / (3.0 * static_cast<double>(pixels));
-}
+using reference_frames::MeanBrightness;
 
 TEST(ReadmeExamples, EveryScriptTheToolsReadmeShowsIsOneTheProgramReads) {
   int scripts = 0;

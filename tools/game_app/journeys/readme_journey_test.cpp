@@ -13,6 +13,7 @@
 #include "platform/core/testing.h"
 #include "platform/services/png.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/journeys/reference_frames.h"
 
 namespace game_app {
 namespace {
@@ -48,16 +49,7 @@ bool ComputerWon(const std::string& folder) {
   return false;
 }
 
-// The mean of the red, green and blue values of a PNG frame (0 to 255).
-double MeanBrightness(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const platform::DecodedImage image = platform::DecodePng(bytes);
-  double sum = 0.0;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) sum += image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
-  const std::size_t pixels = image.rgba.size() / 4;
-  return pixels == 0 ? 0.0 : sum / (3.0 * static_cast<double>(pixels));
-}
+using reference_frames::MeanBrightness;
 
 TEST(ReadmeJourney, TheToolsReadmeJourneyPlaysToTheMenu) {
   const std::string script = JourneyOfTheReadme();

@@ -47,6 +47,17 @@ inline bool ReadPng(const std::filesystem::path& path, Frame& out) {
   return true;
 }
 
+// The mean of a PNG frame's red, green and blue values (0 to 255); 0 for a
+// file that is not a PNG. A black frame is one whose mean is near 0.
+inline double MeanBrightness(const std::filesystem::path& path) {
+  Frame f;
+  if (!ReadPng(path, f)) return 0.0;
+  double sum = 0.0;
+  for (std::size_t i = 0; i + 3 < f.rgba.size(); i += 4) sum += f.rgba[i] + f.rgba[i + 1] + f.rgba[i + 2];
+  const std::size_t pixels = f.rgba.size() / 4;
+  return pixels == 0 ? 0.0 : sum / (3.0 * static_cast<double>(pixels));
+}
+
 // The frame shrunk so that its longest side is at most kReferenceSide.
 inline Frame Shrink(const Frame& f) {
   const int factor = std::max(1, (std::max(f.width, f.height) + kReferenceSide - 1) / kReferenceSide);

@@ -32,6 +32,15 @@ struct Size {
   const char* name;
 };
 constexpr Size kSizes[] = {{1280, 720, "laptop"}, {750, 1334, "phone"}};
+// From the title's Play button, by the menu's local match, to the match set-up.
+const std::string kPlayToTheMatchSetup =
+    "until usable PlayButton 600\n"
+    "tap PlayButton\n"
+    "until scene Menu 120\n"
+    "seconds 1.5\n"
+    "tap LocalModeButton\n"
+    "until scene MatchSetup 600\n"
+    "seconds 1.5\n";
 
 // A match log as the match writes it, cut to what the replay reads: the
 // header, the players box (two players without a card) and the first 28
@@ -163,15 +172,8 @@ TEST(RoadsFromTheTitle, AProblemReportFromAMatchIsKeptOnTheDeviceWithoutAReportS
     std::ostringstream log;
     const AppRun run = RunJourney(engine.dataFolder(), size,
                            "until scene Title 60\n"
-                           "seconds 9.5\n"
-                           "until usable PlayButton 600\n"
-                           "tap PlayButton\n"
-                           "until scene Menu 120\n"
-                           "seconds 1.5\n"
-                           "tap LocalModeButton\n"
-                           "until scene MatchSetup 600\n"
-                           "seconds 1.5\n"
-                           "touch SetupItem0\n"  // player one's card
+                           "seconds 9.5\n" +
+                           kPlayToTheMatchSetup + "touch SetupItem0\n"  // player one's card
                            "seconds 0.6\n"
                            "tap PageSwitchButton\n"
                            "seconds 0.6\n"
@@ -255,15 +257,8 @@ TEST(RoadsFromTheTitle, NoScreenOffersACardVideoAndTheSetUpShowsTheCardsRuleInst
                                   "expect gone VideoCloseButton\n"
                                   "tap CardSelectionBackButton\n"
                                   "until scene Title 600\n"
-                                  "seconds 2\n"
-                                  "until usable PlayButton 600\n"
-                                  "tap PlayButton\n"
-                                  "until scene Menu 120\n"
-                                  "seconds 1.5\n"
-                                  "tap LocalModeButton\n"
-                                  "until scene MatchSetup 600\n"
-                                  "seconds 1.5\n"
-                                  "touch SetupItem*3\n"  // a card with a power
+                                  "seconds 2\n" +
+                                  kPlayToTheMatchSetup + "touch SetupItem*3\n"  // a card with a power
                                   "seconds 1\n"
                                   "until text PlayerOneText \"build\" 60\n" +
                                       Captured(size, "card-in-place-of-video") +
@@ -293,15 +288,8 @@ TEST(RoadsFromTheTitle, TheLocalStatisticsAreShownOnTheAchievementsPanel) {
                                   "pref online.rating \"1520\"\n"
                                   "pref online.ratedCount \"7\"\n"
                                   "until scene Title 60\n"
-                                  "seconds 9.5\n"
-                                  "until usable PlayButton 600\n"
-                                  "tap PlayButton\n"
-                                  "until scene Menu 120\n"
-                                  "seconds 1.5\n"
-                                  "tap LocalModeButton\n"
-                                  "until scene MatchSetup 600\n"
-                                  "seconds 1.5\n"
-                                  "tap AchievementsButton\n"
+                                  "seconds 9.5\n" +
+                                  kPlayToTheMatchSetup + "tap AchievementsButton\n"
                                   "until text AchievementsText \"Earned on this device: 0 of\" 60\n"
                                   "until text AchievementsText \"1520 after 7 rated\" 10\n" +
                                       Captured(size, "statistics") +

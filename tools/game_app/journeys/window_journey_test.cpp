@@ -599,6 +599,28 @@ std::string Tail(const std::string& out, int lines) {
   return at == std::string::npos ? out : out.substr(at + 1);
 }
 
+// A person in a window from the title to a quick match's variant screen, by
+// clicks: the screens slide and fade in, so the person clicks once they
+// have come to rest.
+const std::string kQuickMatchPairing = R"(until scene Title 600
+seconds 2
+ask click PlayButton
+until scene Menu 600
+seconds 2
+echo step menu
+ask click OnlineModeButton
+seconds 3
+echo step online menu
+ask click QuickMatch
+until scene PreMatch 600
+echo step pre-match
+until setting online.preMatch "True" 20000
+echo step paired
+wait 10
+until object VariantChoiceScreen 600
+seconds 1
+)";
+
 // Two people, each in a window of their own (each on a display of its own,
 // as on two machines) and each with a data folder of their own, find each other
 // through the match directory (served here on loopback, port 0) by clicks
@@ -629,26 +651,7 @@ TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   const std::filesystem::path root = engine.dataFolder();
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
-  // The screens slide and fade in: the person clicks once they have come
-  // to rest.
-  const std::string pairing = R"(until scene Title 600
-seconds 2
-ask click PlayButton
-until scene Menu 600
-seconds 2
-echo step menu
-ask click OnlineModeButton
-seconds 3
-echo step online menu
-ask click QuickMatch
-until scene PreMatch 600
-echo step pre-match
-until setting online.preMatch "True" 20000
-echo step paired
-wait 10
-until object VariantChoiceScreen 600
-seconds 1
-)";
+  const std::string& pairing = kQuickMatchPairing;
   const std::string match = R"(until scene OnlineMatch 20000
 echo step match
 until object Board 600
@@ -792,22 +795,7 @@ TEST(WindowJourney, AWindowClosedOnThePreMatchScreensTellsTheOtherInWords) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two windowed programs under AddressSanitizer: too slow for the bound";
 #endif
-  const std::string pairing = R"(until scene Title 600
-seconds 2
-ask click PlayButton
-until scene Menu 600
-seconds 2
-ask click OnlineModeButton
-seconds 3
-echo step online menu
-ask click QuickMatch
-until scene PreMatch 600
-until setting online.preMatch "True" 20000
-echo step paired
-wait 10
-until object VariantChoiceScreen 600
-seconds 1
-)";
+  const std::string& pairing = kQuickMatchPairing;
   const std::string told = R"(until text MessagePopup/Message "opponent" 20000
 echo step told
 quit
