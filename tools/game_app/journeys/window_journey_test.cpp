@@ -599,6 +599,14 @@ std::string Tail(const std::string& out, int lines) {
   return at == std::string::npos ? out : out.substr(at + 1);
 }
 
+// What an online program in a window is started with: the match directory
+// on loopback, and a game port the system chooses, on loopback too.
+std::vector<std::pair<std::string, std::string>> OnlineEnvironment(const platform::MatchDirectoryServer& directory) {
+  return {{"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())},
+          {"TOWERS_GAME_PORT", "0"},
+          {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
+}
+
 // A person in a window from the title to a quick match's variant screen, by
 // clicks: the screens slide and fade in, so the person clicks once they
 // have come to rest.
@@ -693,9 +701,7 @@ quit
   VirtualDisplay displays[2];
   std::string why;
   for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
-  const std::vector<std::pair<std::string, std::string>> environment = {
-      {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"},
-      {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
+  const auto environment = OnlineEnvironment(directory);
   struct Window {
     std::string name;
     pid_t pid = -1;
@@ -821,9 +827,7 @@ quit
     VirtualDisplay displays[2];
     std::string why;
     for (VirtualDisplay& display : displays) ASSERT_TRUE(display.Start(why)) << why;
-    const std::vector<std::pair<std::string, std::string>> environment = {
-        {"TOWERS_MATCH_DIRECTORY", "127.0.0.1:" + std::to_string(directory.listenPort())}, {"TOWERS_GAME_PORT", "0"},
-        {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
+    const auto environment = OnlineEnvironment(directory);
     pid_t pids[2] = {-1, -1};
     bool done[2] = {false, false};
     int status[2] = {-1, -1};
