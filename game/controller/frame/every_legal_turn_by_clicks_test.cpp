@@ -661,6 +661,12 @@ unsigned SeedOf(const std::string& card) {
 }
 
 void CheckEveryCard(int width, int height) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Each walk replays its match from the start for every turn it tries:
+  // about ten times slower under AddressSanitizer, past any test's bound.
+  // The plain build runs the light table.
+  GTEST_SKIP() << "the click walks under AddressSanitizer: too slow for the test's bound";
+#endif
   const bool soak = Soak();
   Limits limits = soak ? Limits{12, 8, 6, true} : Limits{8, 6, 4, false};
   if (const char* plies = std::getenv("TOWERS_SOAK_PLIES"); soak && plies != nullptr && std::atoi(plies) > 0)
