@@ -1234,6 +1234,13 @@ AppRun RunGameApp(const AppOptions& options, const Script& script, std::ostream&
   }
   run.exitCode = runner.failed() ? 1 : code;
   run.error = runner.error();
+  // A script cut short by the frame limit before it has done what it says
+  // is a failure, not a run that ended well; a last plain wait may be cut.
+  if (!runner.failed() && !runner.onlyTimeLeft() && options.maxFrames > 0 && frames >= options.maxFrames) {
+    run.exitCode = 1;
+    run.error = "script line " + std::to_string(runner.currentLine()) + ": the frame limit (" +
+                std::to_string(options.maxFrames) + " frames) ended the run before the script did";
+  }
   run.captures = runner.captures();
   return run;
 }

@@ -85,6 +85,15 @@ class ScriptRunner {
   const std::vector<std::string>& captures() const { return captures_; }
   // Frames that have ended since the runner started.
   int frames() const { return framesSeen_; }
+  // The script line of the command in progress; 0 once the script has ended.
+  int currentLine() const { return finished() ? 0 : script_.commands[next_].line; }
+  // True when the script has ended or only lets time pass from here on (its
+  // last command is a plain wait): a frame limit may end it there.
+  bool onlyTimeLeft() const {
+    if (finished()) return true;
+    const CommandKind kind = script_.commands[next_].kind;
+    return next_ + 1 == script_.commands.size() && (kind == CommandKind::Wait || kind == CommandKind::Seconds);
+  }
 
  private:
   bool Check(const Command& c, std::string& why) const;

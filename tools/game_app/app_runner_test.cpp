@@ -54,6 +54,19 @@ TEST_F(GameAppTest, AFailedCheckOrWaitStopsWithTheLineAndWhy) {
   EXPECT_EQ(log.str().find("never"), std::string::npos);
 }
 
+TEST_F(GameAppTest, AScriptCutShortByTheFrameLimitFailsWithItsLine) {
+  // Ended by the limit before its checks ran: not a run that went well.
+  AppRun run = Run("until object Board 60\nwait 500\necho never\n", 40);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.error, "script line 2: the frame limit (40 frames) ended the run before the script did");
+  run = Run("until object NoSuchThing 500\n", 40);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.error, "script line 1: the frame limit (40 frames) ended the run before the script did");
+  // A script that ends within the limit still ends well.
+  run = Run("until object Board 60\nwait 5\n", 200);
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+}
+
 TEST_F(GameAppTest, AWaitEndsAtItsBound) {
   const AppRun run = Run("until object Board 60\nuntil gone Board 20\n");
   EXPECT_EQ(run.exitCode, 1);
