@@ -157,6 +157,7 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   // The search plays from the actions: the list is made at once (a count
   // alone would not make it).
   std::span<const int> moves = OrderMoves(node, state, ply, static_cast<int>(state.LegalActions().size()));
+  if (ply + 1 == iterationDepth_) ++leafParentVisit_;
   int moveCount = static_cast<int>(moves.size());
   // Below the root the randomness overlooks up to this many replies.
   int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
@@ -192,8 +193,25 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
-  rules::GameState& child = ChildStateAt(ply + 1, state);
-  child.PlayActionOnCopy(state, move, action);
+  rules::GameState* played = nullptr;
+  if (ply + 1 == iterationDepth_) {
+    // A leaf: the state of the parent's last move is taken back (the first
+    // move of the visit fills it from the parent).
+    const std::size_t i = static_cast<std::size_t>(ply + 1);
+    if (leafPlayedFor_ == leafParentVisit_ && i < states_.size() && states_[i]) {
+      played = states_[i].get();
+      played->TakeBack(state, rootPlies_);
+    } else {
+      played = &ChildStateAt(ply + 1, state);
+    }
+    leafPlayedFor_ = 0;
+    played->PlayActionKeepingSource(state, move, action);
+    leafPlayedFor_ = leafParentVisit_;
+  } else {
+    played = &ChildStateAt(ply + 1, state);
+    played->PlayActionOnCopy(state, move, action);
+  }
+  rules::GameState& child = *played;
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;
   std::int64_t moveKey = state.PositionKey ^ childKey;

@@ -81,6 +81,11 @@ class SearchEngineTwo : public SearchBase {
   int rootPlies_ = 0;
   // The state of a ply below the root, refilled from its parent.
   rules::GameState& ChildStateAt(int ply, const rules::GameState& from);
+  // The moves of a leaf's parent are played on one state, each taken back
+  // before the next instead of a fresh copy: the parent's visit, and the
+  // visit whose move the leaf state holds.
+  std::uint64_t leafParentVisit_ = 0;
+  std::uint64_t leafPlayedFor_ = 0;
   std::unique_ptr<rules::GameState> scratch_;
   std::vector<std::unique_ptr<SearchLine>> childLines_;
   std::vector<std::vector<int>> orders_;
