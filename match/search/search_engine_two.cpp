@@ -157,7 +157,14 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   // The search plays from the actions: the list is made at once (a count
   // alone would not make it).
   std::span<const int> moves = OrderMoves(node, state, ply, static_cast<int>(state.LegalActions().size()));
-  if (ply + 1 == iterationDepth_) ++leafParentVisit_;
+  {
+    const std::size_t at = static_cast<std::size_t>(ply);
+    if (at + 1 >= visits_.size()) {
+      visits_.resize(at + 2, 0);
+      playedFor_.resize(at + 2, 0);
+    }
+    visits_[at] = ++visitSerial_;
+  }
   int moveCount = static_cast<int>(moves.size());
   // Below the root the randomness overlooks up to this many replies.
   int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
@@ -193,24 +200,20 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
+  // The state of the node's last move is taken back (the first move of the
+  // visit fills it from the node).
+  const std::size_t i = static_cast<std::size_t>(ply + 1);
+  const std::uint64_t visit = visits_[static_cast<std::size_t>(ply)];
   rules::GameState* played = nullptr;
-  if (ply + 1 == iterationDepth_) {
-    // A leaf: the state of the parent's last move is taken back (the first
-    // move of the visit fills it from the parent).
-    const std::size_t i = static_cast<std::size_t>(ply + 1);
-    if (leafPlayedFor_ == leafParentVisit_ && i < states_.size() && states_[i]) {
-      played = states_[i].get();
-      played->TakeBack(state, rootPlies_);
-    } else {
-      played = &ChildStateAt(ply + 1, state);
-    }
-    leafPlayedFor_ = 0;
-    played->PlayActionKeepingSource(state, move, action);
-    leafPlayedFor_ = leafParentVisit_;
+  if (playedFor_[i] == visit && i < states_.size() && states_[i]) {
+    played = states_[i].get();
+    played->TakeBack(state, rootPlies_);
   } else {
     played = &ChildStateAt(ply + 1, state);
-    played->PlayActionOnCopy(state, move, action);
   }
+  playedFor_[i] = 0;
+  played->PlayActionKeepingSource(state, move, action);
+  playedFor_[i] = visit;
   rules::GameState& child = *played;
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;
