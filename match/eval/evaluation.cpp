@@ -227,6 +227,21 @@ bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch&
   return true;
 }
 
+// The powers whose scan is the plain one unless a flag or the position says
+// otherwise: none of them moves several steps, climbs at will, takes the
+// wrapped table or counts its return tokens as starts.
+const std::array<bool, rules::kPowerCount> kScansLikePlain = [] {
+  std::array<bool, rules::kPowerCount> out{};
+  out.fill(true);
+  for (rules::PowerId id : {rules::PowerId::MONSOON, rules::PowerId::CYCLONE, rules::PowerId::SLEET,
+                            rules::PowerId::THAW, rules::PowerId::PLUMB, rules::PowerId::DRIZZLE,
+                            rules::PowerId::THUNDER, rules::PowerId::WHIRLWIND, rules::PowerId::WEDGE,
+                            rules::PowerId::FERRET, kDefReturnTokens}) {
+    out[U(rules::ToInt(id))] = false;
+  }
+  return out;
+}();
+
 // A player's own pass: its starts, their step tables and what they reach.
 ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratch& ps,
                       const std::array<int, 4>& levelValues) {
@@ -239,10 +254,30 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
   int cellValueSum = 0;
   int workers = 0;
 
+  // The usual case first: a power that leaves the starts, the tables, the
+  // climb and the allowance of one step as they are, no flag that changes
+  // them, workers on cells without direction marks: the plain scan, as the
+  // general pass below would reach it.
+  constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+  if (kScansLikePlain[U(rules::ToInt(s.PowerIdOf(p)))] &&
+      (pf & (rules::player_flags::kThornSteps | kSlideFlag)) == 0 && PlainStepTest(s, p, power) &&
+      !DirectionBanned(s)) {
+    bool plainCells = true;
+    ps.startCount = row.size();
+    for (int o = 0; o < row.size(); ++o) {
+      const int c = row[o];
+      ps.starts[U(o)] = c;
+      ps.tables[U(o)] = c < 0 ? nullptr : &rules::BoardTables::Neighbours;
+      if (c >= 0 && (s.Cells[U(c)] & kDirectionMarks) != 0) plainCells = false;
+    }
+    if (plainCells && ScanPlainStarts(s, board, ps, levelValues, options, newCells, cellValueSum, workers)) {
+      return {options, newCells, cellValueSum, workers};
+    }
+  }
+
   // A worker on a cell without direction marks, of a player whose flags
   // change no direction, takes the full neighbour table of its power's
   // board (wrapped for FERRET) without the rules' table choice.
-  constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
   const bool fullTables = (pf & rules::player_flags::kThornSteps) == 0;
   const rules::CellTargetTable* fullTable =
       rules::StepTables[U(s.PowerIdOf(p) == rules::PowerId::FERRET ? 7 : 3)];
