@@ -152,6 +152,7 @@ GameState::GameState(const GameState& other)
 // Keep in step with the copy constructors of GameBase and GameState.
 void GameState::AssignFrom(const GameState& other, int equalPlies) {
   if (this == &other) return;
+  kept_ = false;
   ClearLegalActions();
   KeyCache.clear();
   HasKeyCache = false;
@@ -194,6 +195,36 @@ void GameState::PlayActionOnCopy(const GameState& source, int index, const GameA
     ReportFailedAction(e);
   }
   FinishPlay(index, action.KeyField());
+}
+
+void GameState::PlayActionKeepingSource(const GameState& source, int index, const GameAction& action) {
+  PlayActionOnCopy(source, index, action);
+  kept_ = true;
+}
+
+void GameState::TakeBack(const GameState& source, int equalPlies) {
+  if (!kept_) {
+    AssignFrom(source, equalPlies);
+    return;
+  }
+  kept_ = false;
+  // AssignFrom without the parts no play changes (the key tables, the
+  // player count, the name, seed, geometry and settings, the powers and the
+  // evaluator) and without the history the play left as it was.
+  ClearLegalActions();
+  KeyCache.clear();
+  HasKeyCache = false;
+  CurrentPlayer = source.CurrentPlayer;
+  History.resize(source.History.size());
+  PlyCount = source.PlyCount;
+  Result = source.Result;
+  PositionKey = source.PositionKey;
+  static_cast<RulesStateData&>(*this) = source;
+  for (std::size_t p = 0; p < PlayerRecords.size(); ++p) {
+    if (PlayerRecords[p] != source.PlayerRecords[p]) PlayerRecords[p] = source.PlayerRecords[p];
+  }
+  MoveOptions = MoveOptionFlags{};
+  ClimbTestPlayer = 0;
 }
 
 GameState::~GameState() = default;

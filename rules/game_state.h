@@ -163,6 +163,13 @@ class GameState : public GameBase, public RulesStateData {
   // since a failure makes this state equal to the source again before it
   // raises ActionFailedError. For searches, which fill a state per ply.
   void PlayActionOnCopy(const GameState& source, int index, const GameAction& action);
+  // The same, marking this state as the source and one play, so that
+  // TakeBack makes it equal to the source again refilling only what a play
+  // changes: a search plays each move of a leaf's parent on one state.
+  void PlayActionKeepingSource(const GameState& source, int index, const GameAction& action);
+  // Makes this state equal to the source of the last PlayActionKeepingSource
+  // again (with AssignFrom when it holds no such play).
+  void TakeBack(const GameState& source, int equalPlies = 0);
   GameState& operator=(const GameState&) = delete;
   ~GameState() override;
 
@@ -550,6 +557,8 @@ class GameState : public GameBase, public RulesStateData {
   // copies the values over when a new one is made.
   std::vector<int>& WritableRecord(int player, bool keepValues);
   bool undoRecordsArmed_ = false;
+  // Whether this state is the source of PlayActionKeepingSource and its play.
+  bool kept_ = false;
   bool undoRecordsTaken_ = false;
   int undoCurrentPlayer_ = 0;
   int undoResult_ = 0;

@@ -308,6 +308,49 @@ TEST_F(PlayTest, AStateFilledFromAnotherPlaysItsActionsAsACopyWould) {
   EXPECT_TRUE(capture_.Contains(classlib::LogLevel::Error, "failed"));
 }
 
+// A search plays the moves of a leaf's parent on one state, taking each back
+// before the next: over seeded games of every power (in the first seat,
+// against a spread of partners), each legal action played that way leaves
+// the state as a copy that played it, and taking it back leaves it equal to
+// the source.
+TEST_F(PlayTest, APlayTakenBackLeavesTheStateEqualToItsSource) {
+  const int count = static_cast<int>(PowerDefinition::AllNames().size());
+  std::mt19937 random(29);
+  for (int a = 0; a < count; ++a) {
+    const std::string first = PowerDefinition::AllNames()[static_cast<std::size_t>(a)];
+    const std::string second = PowerDefinition::AllNames()[static_cast<std::size_t>((a * 37 + 11) % count)];
+    if (!CheckCombination({first, second}).empty()) continue;
+    SCOPED_TRACE(first + " / " + second);
+    GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": 5, "namesGiven": true, "names": [")" +
+                                              first + R"(", ")" + second + R"("]})");
+    GameState kept(s);
+    for (int ply = 0; ply < 40 && !s.IsGameOver(); ++ply) {
+      const int n = s.LegalMoveCount();
+      for (int i = 0; i < n; ++i) {
+        const GameAction& action = *s.LegalActions()[static_cast<std::size_t>(i)];
+        kept.TakeBack(s);
+        kept.PlayActionKeepingSource(s, i, action);
+        GameState copy(s);
+        copy.PlayActionOnCopy(s, i, action);
+        ASSERT_TRUE(kept.EqualsState(&copy)) << s.MoveText(i) << ": " << kept.DescribeDifferences(&copy);
+      }
+      kept.TakeBack(s);
+      ASSERT_TRUE(kept.EqualsState(&s)) << kept.DescribeDifferences(&s);
+      s.PlayMoveAt(static_cast<int>(random() % static_cast<unsigned>(n)));
+    }
+  }
+  // A failed play leaves the state equal to the source, and holds nothing to
+  // take back.
+  GameState s = Placed();
+  GameState kept(s);
+  kept.PlayActionKeepingSource(s, 0, *s.LegalActions()[0]);
+  kept.TakeBack(s);
+  UnknownAction bad;
+  EXPECT_THROW(kept.PlayActionKeepingSource(s, 0, bad), ActionFailedError);
+  kept.TakeBack(s);
+  EXPECT_TRUE(kept.EqualsState(&s)) << kept.DescribeDifferences(&s);
+}
+
 TEST_F(PlayTest, CopiesPlayOnWithoutTouchingTheirSource) {
   GameState s = Placed();
   const std::vector<std::string> texts = Texts(s);

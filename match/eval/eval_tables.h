@@ -3,20 +3,26 @@
 // board tables of the rules engine (the 5 by 5 board is the only board the
 // rules accept). Reading one costs an array read; no initialisation order.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "rules/board/board_tables.h"
 
 namespace match {
 
-// The number of set bits of a cell mask, without the library call that
-// std::popcount becomes on the baseline x86-64 target (no POPCNT).
+// The number of set bits of a cell mask: the processor's instruction where
+// the build may use it, else without the library call that std::popcount
+// becomes on the baseline x86-64 target (no POPCNT).
 constexpr int CountCells(int mask) {
+#if defined(__POPCNT__)
+  return std::popcount(static_cast<std::uint32_t>(mask));
+#else
   std::uint32_t v = static_cast<std::uint32_t>(mask);
   v = v - ((v >> 1) & 0x55555555u);
   v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
   v = (v + (v >> 4)) & 0x0F0F0F0Fu;
   return static_cast<int>((v * 0x01010101u) >> 24);
+#endif
 }
 
 namespace eval_detail {

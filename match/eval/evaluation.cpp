@@ -131,21 +131,40 @@ BoardMasks MasksOf(const GameState& s) {
   int tokens = 0;
   int c = 0;
 #if defined(__SSE2__)
-  // Four cells at a time: a bit moved to the sign, or a field tested for
-  // zero, and the four signs gathered.
-  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
+  // The first 24 cells: each cell's word cut to one byte of six flags (its
+  // three level bits, a worker, a token, worth nothing), the bytes packed 16
+  // and 8 to a register, and each flag gathered from the sign bits of the
+  // bytes once it is shifted there.
   const __m128i zero = _mm_setzero_si128();
+  const __m128i low3 = _mm_set1_epi32(7);
   const __m128i workerBits = _mm_set1_epi32(CellCodec::kWorkerOwnerMask);
   const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
-  for (; c + 4 <= 25; c += 4) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.Cells.data() + c));
-    low |= signs(_mm_slli_epi32(w, 31)) << c;
-    high |= signs(_mm_slli_epi32(w, 30)) << c;
-    dome |= signs(_mm_slli_epi32(w, 29)) << c;
-    noValue |= signs(_mm_slli_epi32(w, 15)) << c;
-    workers |= (~signs(_mm_cmpeq_epi32(_mm_and_si128(w, workerBits), zero)) & 0xF) << c;
-    tokens |= (~signs(_mm_cmpeq_epi32(_mm_and_si128(w, tokenBits), zero)) & 0xF) << c;
-  }
+  const __m128i workerFlag = _mm_set1_epi32(8);
+  const __m128i tokenFlag = _mm_set1_epi32(16);
+  const __m128i noValueFlag = _mm_set1_epi32(32);
+  static_assert(kNoValueCell >> 11 == 32);
+  auto flags = [&](int at) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.Cells.data() + at));
+    const __m128i worker = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(w, workerBits), zero), workerFlag);
+    const __m128i token = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(w, tokenBits), zero), tokenFlag);
+    const __m128i noValueBit = _mm_and_si128(_mm_srli_epi32(w, 11), noValueFlag);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(w, low3), worker), _mm_or_si128(token, noValueBit));
+  };
+  const __m128i first = _mm_packus_epi16(_mm_packs_epi32(flags(0), flags(4)), _mm_packs_epi32(flags(8), flags(12)));
+  const __m128i second = _mm_packus_epi16(_mm_packs_epi32(flags(16), flags(20)), zero);
+  // Flag bit k of every byte moved to the byte's sign (the bits a 16-bit
+  // shift carries over from the lower byte stay below it).
+  auto gather = [&](int shift) {
+    const __m128i by = _mm_cvtsi32_si128(shift);
+    return _mm_movemask_epi8(_mm_sll_epi16(first, by)) | (_mm_movemask_epi8(_mm_sll_epi16(second, by)) & 0xFF) << 16;
+  };
+  low = gather(7);
+  high = gather(6);
+  dome = gather(5);
+  workers = gather(4);
+  tokens = gather(3);
+  noValue = gather(2);
+  c = 24;
 #endif
   for (; c < 25; ++c) {
     const unsigned w = static_cast<unsigned>(s.Cells[U(c)]);
@@ -208,6 +227,21 @@ bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch&
   return true;
 }
 
+// The powers whose scan is the plain one unless a flag or the position says
+// otherwise: none of them moves several steps, climbs at will, takes the
+// wrapped table or counts its return tokens as starts.
+const std::array<bool, rules::kPowerCount> kScansLikePlain = [] {
+  std::array<bool, rules::kPowerCount> out{};
+  out.fill(true);
+  for (rules::PowerId id : {rules::PowerId::MONSOON, rules::PowerId::CYCLONE, rules::PowerId::SLEET,
+                            rules::PowerId::THAW, rules::PowerId::PLUMB, rules::PowerId::DRIZZLE,
+                            rules::PowerId::THUNDER, rules::PowerId::WHIRLWIND, rules::PowerId::WEDGE,
+                            rules::PowerId::FERRET, kDefReturnTokens}) {
+    out[U(rules::ToInt(id))] = false;
+  }
+  return out;
+}();
+
 // A player's own pass: its starts, their step tables and what they reach.
 ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratch& ps,
                       const std::array<int, 4>& levelValues) {
@@ -220,10 +254,30 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
   int cellValueSum = 0;
   int workers = 0;
 
+  // The usual case first: a power that leaves the starts, the tables, the
+  // climb and the allowance of one step as they are, no flag that changes
+  // them, workers on cells without direction marks: the plain scan, as the
+  // general pass below would reach it.
+  constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+  if (kScansLikePlain[U(rules::ToInt(s.PowerIdOf(p)))] &&
+      (pf & (rules::player_flags::kThornSteps | kSlideFlag)) == 0 && PlainStepTest(s, p, power) &&
+      !DirectionBanned(s)) {
+    bool plainCells = true;
+    ps.startCount = row.size();
+    for (int o = 0; o < row.size(); ++o) {
+      const int c = row[o];
+      ps.starts[U(o)] = c;
+      ps.tables[U(o)] = c < 0 ? nullptr : &rules::BoardTables::Neighbours;
+      if (c >= 0 && (s.Cells[U(c)] & kDirectionMarks) != 0) plainCells = false;
+    }
+    if (plainCells && ScanPlainStarts(s, board, ps, levelValues, options, newCells, cellValueSum, workers)) {
+      return {options, newCells, cellValueSum, workers};
+    }
+  }
+
   // A worker on a cell without direction marks, of a player whose flags
   // change no direction, takes the full neighbour table of its power's
   // board (wrapped for FERRET) without the rules' table choice.
-  constexpr int kDirectionMarks = CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
   const bool fullTables = (pf & rules::player_flags::kThornSteps) == 0;
   const rules::CellTargetTable* fullTable =
       rules::StepTables[U(s.PowerIdOf(p) == rules::PowerId::FERRET ? 7 : 3)];

@@ -157,6 +157,14 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
   // The search plays from the actions: the list is made at once (a count
   // alone would not make it).
   std::span<const int> moves = OrderMoves(node, state, ply, static_cast<int>(state.LegalActions().size()));
+  {
+    const std::size_t at = static_cast<std::size_t>(ply);
+    if (at + 1 >= visits_.size()) {
+      visits_.resize(at + 2, 0);
+      playedFor_.resize(at + 2, 0);
+    }
+    visits_[at] = ++visitSerial_;
+  }
   int moveCount = static_cast<int>(moves.size());
   // Below the root the randomness overlooks up to this many replies.
   int toOverlook = ply != 0 ? randomness_ * moveCount / 100 : 0;
@@ -192,8 +200,21 @@ int SearchEngineTwo::AlphaBeta(SearchNode* node, rules::GameState& state, int pl
 int SearchEngineTwo::SearchChild(SearchNode* node, rules::GameState& state, int ply, bool maximising,
                                  SearchWindow& window, SearchLine& line, int best, int move) {
   const rules::GameAction& action = *state.LegalActions()[static_cast<std::size_t>(move)];
-  rules::GameState& child = ChildStateAt(ply + 1, state);
-  child.PlayActionOnCopy(state, move, action);
+  // The state of the node's last move is taken back (the first move of the
+  // visit fills it from the node).
+  const std::size_t i = static_cast<std::size_t>(ply + 1);
+  const std::uint64_t visit = visits_[static_cast<std::size_t>(ply)];
+  rules::GameState* played = nullptr;
+  if (playedFor_[i] == visit && i < states_.size() && states_[i]) {
+    played = states_[i].get();
+    played->TakeBack(state, rootPlies_);
+  } else {
+    played = &ChildStateAt(ply + 1, state);
+  }
+  playedFor_[i] = 0;
+  played->PlayActionKeepingSource(state, move, action);
+  playedFor_[i] = visit;
+  rules::GameState& child = *played;
   int nodesBefore = nodes_;
   std::int64_t childKey = child.PositionKey;
   std::int64_t moveKey = state.PositionKey ^ childKey;

@@ -81,6 +81,12 @@ class SearchEngineTwo : public SearchBase {
   int rootPlies_ = 0;
   // The state of a ply below the root, refilled from its parent.
   rules::GameState& ChildStateAt(int ply, const rules::GameState& from);
+  // The moves of a node are played on one state, each taken back before the
+  // next instead of a fresh copy: per ply the visit of the node under way,
+  // and the visit whose move the ply's state holds (0: none).
+  std::uint64_t visitSerial_ = 0;
+  std::vector<std::uint64_t> visits_;
+  std::vector<std::uint64_t> playedFor_;
   std::unique_ptr<rules::GameState> scratch_;
   std::vector<std::unique_ptr<SearchLine>> childLines_;
   std::vector<std::vector<int>> orders_;
