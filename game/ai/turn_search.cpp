@@ -118,8 +118,29 @@ int HeuristicTurnSearch::Search(int ply, int turnsLeft, int textsInTurn, int alp
   const std::vector<const rules::GameAction*>& legal = s.LegalActions();
   if (legal.empty()) return Evaluate(s, player_);
   const bool maximising = s.CurrentPlayer == player_;
+  // Above the last turn, the children are tried best first by their static
+  // score (a won position first), so that the window closes early.
+  if (orders_.size() <= here) orders_.resize(here + 1);
+  std::vector<int>& order = orders_[here];
+  order.resize(legal.size());
+  for (std::size_t i = 0; i < legal.size(); ++i) order[i] = static_cast<int>(i);
+  if (turnsLeft >= 2 && legal.size() > 1) {
+    std::vector<std::pair<int, int>> keyed;
+    keyed.reserve(legal.size());
+    for (std::size_t i = 0; i < legal.size(); ++i) {
+      rules::GameState& child = match::RefillPlyState(states_, ply + 1, s);
+      child.PlayActionOnCopy(s, static_cast<int>(i), *legal[i]);
+      const int value = child.IsGameOver() ? Terminal(child, ply + 1) : Evaluate(child, player_);
+      keyed.emplace_back(maximising ? -value : value, static_cast<int>(i));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].second;
+  }
   int best = maximising ? -kInfinity : kInfinity;
-  for (std::size_t i = 0; i < legal.size(); ++i) {
+  for (std::size_t k = 0; k < legal.size(); ++k) {
+    // Read through the table each time: deeper plies may grow it.
+    const std::size_t i = static_cast<std::size_t>(orders_[here][k]);
     rules::GameState& child = match::RefillPlyState(states_, ply + 1, s);
     child.PlayActionOnCopy(s, static_cast<int>(i), *legal[i]);
     int score;

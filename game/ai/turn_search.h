@@ -59,8 +59,10 @@ class HeuristicTurnSearch {
   bool cut_ = false;
   int player_ = 0;
   std::vector<std::unique_ptr<rules::GameState>> states_;
-  // The best line found below each ply, as legal-list indices.
+  // The best line found below each ply, as legal-list indices, and the
+  // order each ply tries its children in.
   std::vector<std::vector<int>> lines_;
+  std::vector<std::vector<int>> orders_;
 };
 
 }  // namespace game
