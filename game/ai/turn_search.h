@@ -30,9 +30,10 @@ struct TurnChoice {
 class HeuristicTurnSearch {
  public:
   static constexpr int kWin = 1000000;
-  // Enough for depth 3 on a plain board; a card with many texts a turn is
-  // cut there rather than keep the caller waiting.
-  static constexpr long long kDefaultNodeLimit = 3'000'000;
+  // Enough for depth 3 on a plain board; a card with many texts a turn
+  // (long walks, several builds) is cut there rather than keep the caller
+  // waiting: its worst decision stays well under a second on this machine.
+  static constexpr long long kDefaultNodeLimit = 1'500'000;
   // Texts one turn may take before its position is scored as the turn's
   // end (a bound for cards that go on and on within a turn).
   static constexpr int kMaxTextsPerTurn = 8;
