@@ -19,7 +19,7 @@ namespace {
 using rules::test_support::Position;
 using rules::test_support::PowerSettings;
 
-class TurnSearchTest : public rules::test_support::QuietTest {};
+class HeuristicTurnSearchTest : public rules::test_support::QuietTest {};
 
 // Plays the texts on the state, each one the engine must list.
 void PlayAll(rules::GameState& s, const std::vector<std::string>& texts) {
@@ -38,7 +38,7 @@ bool WinsInOne(const rules::GameState& s) {
   return false;
 }
 
-TEST_F(TurnSearchTest, TakesAWinInOneAtEveryDepthAndLeavesItsPositionAlone) {
+TEST_F(HeuristicTurnSearchTest, TakesAWinInOneAtEveryDepthAndLeavesItsPositionAlone) {
   // Player 1's worker on c3 (level 2) stands next to a level-3 cell.
   rules::GameState s = Position(PowerSettings("Plain", "Plain"), {12, 0}, {24, 20});
   s.PutHeight(12, 2);
@@ -56,7 +56,7 @@ TEST_F(TurnSearchTest, TakesAWinInOneAtEveryDepthAndLeavesItsPositionAlone) {
   }
 }
 
-TEST_F(TurnSearchTest, StopsTheOpponentsWinInOneWhenItLooksTwoTurnsAhead) {
+TEST_F(HeuristicTurnSearchTest, StopsTheOpponentsWinInOneWhenItLooksTwoTurnsAhead) {
   // Player 2's worker on b2 (level 2) would climb onto c2 (level 3); player
   // 1's worker on c3 can reach a cell next to c2 and dome it.
   rules::GameState s = Position(PowerSettings("Plain", "Plain"), {12, 0}, {6, 24});
@@ -75,7 +75,7 @@ TEST_F(TurnSearchTest, StopsTheOpponentsWinInOneWhenItLooksTwoTurnsAhead) {
   EXPECT_GT(choice.score, -HeuristicTurnSearch::kWin / 2);
 }
 
-TEST_F(TurnSearchTest, KeepsToItsNodeBoundAndStillNamesALegalText) {
+TEST_F(HeuristicTurnSearchTest, KeepsToItsNodeBoundAndStillNamesALegalText) {
   rules::GameState s = Position(PowerSettings("Plain", "Plain"), {12, 0}, {24, 20});
   HeuristicTurnSearch bounded(50);
   const TurnChoice choice = bounded.Choose(s, 3);
@@ -89,7 +89,7 @@ TEST_F(TurnSearchTest, KeepsToItsNodeBoundAndStillNamesALegalText) {
   EXPECT_FALSE(whole.Choose(s, 1).cut);
 }
 
-TEST_F(TurnSearchTest, ADecidedPositionGetsNoTexts) {
+TEST_F(HeuristicTurnSearchTest, ADecidedPositionGetsNoTexts) {
   rules::GameState s = Position(PowerSettings("Plain", "Plain"), {12, 0}, {24, 20});
   s.PutHeight(12, 2);
   s.PutHeight(13, 3);
@@ -102,7 +102,7 @@ TEST_F(TurnSearchTest, ADecidedPositionGetsNoTexts) {
 // Both seats chosen by the search: every text it names is one the match
 // lists (a text it does not list ends the match as kNoMove), and matches of
 // the search against itself end.
-TEST_F(TurnSearchTest, EveryCardsChosenTurnsAreLegalThroughWholeMatches) {
+TEST_F(HeuristicTurnSearchTest, EveryCardsChosenTurnsAreLegalThroughWholeMatches) {
   int won = 0;
   int matches = 0;
   testing::ForEachPowerCard({}, [&](const std::string& card) {
