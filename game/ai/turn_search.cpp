@@ -94,7 +94,7 @@ TurnChoice HeuristicTurnSearch::Choose(const rules::GameState& position, int dep
   // The texts of the chosen line while the mover is on turn.
   rules::GameState replay(position);
   for (const int index : lines_[0]) {
-    if (replay.IsGameOver() || replay.CurrentPlayer != player_) break;
+    if (replay.IsGameOver() || replay.CurrentPlayer != player_ || replay.TurnCount != position.TurnCount) break;
     const std::vector<const rules::GameAction*>& legal = replay.LegalActions();
     if (index < 0 || static_cast<std::size_t>(index) >= legal.size()) break;
     choice.texts.push_back(legal[static_cast<std::size_t>(index)]->Describe(replay));
@@ -144,7 +144,9 @@ int HeuristicTurnSearch::Search(int ply, int turnsLeft, int textsInTurn, int alp
     rules::GameState& child = match::RefillPlyState(states_, ply + 1, s);
     child.PlayActionOnCopy(s, static_cast<int>(i), *legal[i]);
     int score;
-    if (child.CurrentPlayer != s.CurrentPlayer || child.IsGameOver()) {
+    // A turn ends when another player is to move or the turn is counted (a
+    // bonus turn of the same player is a turn of its own).
+    if (child.CurrentPlayer != s.CurrentPlayer || child.TurnCount != s.TurnCount || child.IsGameOver()) {
       score = Search(ply + 1, turnsLeft - 1, 0, alpha, beta);
     } else if (textsInTurn + 1 >= kMaxTextsPerTurn) {
       ++nodes_;

@@ -2,7 +2,8 @@
 // The heuristic opponent's choice of a turn, searched on a copy of the rules
 // engine's position: the engine lists every legal text of every card, so the
 // search needs nothing of the match controller. Alpha-beta over whole turns
-// (a turn is every text the mover plays until another player is to move),
+// (a turn is every text the mover plays until another player is to move or
+// the engine counts the turn),
 // one reused state a ply filled from its parent and the child played on it
 // (the ply's state is the take-back), scored at the horizon by the
 // heuristic's height and mobility term. The caller plays the returned texts.
