@@ -149,9 +149,11 @@ class AIController : public platform::MonoBehaviour {
              int lastStepDownWorker, int eventPlayer, int eventDepth, bool advanceTurn,
              const std::string& lastWinClimbId, int markDepth, int offMarkCount, int offMarkDepth);
 
-  // Searches the controller's position to `depth` for its current player
-  // and returns the texts of the chosen turn (empty when none was found or
-  // the match copy could not follow it).
+  // The opponent's decision: searches a copy of the controller's rules
+  // position `depth` whole turns ahead (game/ai/turn_search.h) and returns
+  // the chosen turn's texts for the controller to play (empty when the
+  // match is decided or has none). Reads nothing of the search state; the
+  // copy is taken in controller/computer_hand_off.cpp.
   std::vector<std::string> ChooseTurnTexts(int depth);
 
   // --- turn execution ---

@@ -3,6 +3,7 @@
 // turn execution share: workers and cards of a players array, heights of a
 // board by cell.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,14 @@ inline int DomesAround(const BoardTable<int>& h, int x, int y) {
     }
   }
   return n;
+}
+
+// The players' powers as the rules engine names them, in seat order (the
+// search line's match is made with them).
+inline std::vector<std::optional<std::string>> LinePowers(const GameManager& gm) {
+  std::vector<std::optional<std::string>> powers;
+  for (const PlayerState& p : gm.board.players) powers.push_back(GameManager::MapCardName(p.cardName));
+  return powers;
 }
 
 // --- the controller's card turn values that the opponent reads and writes ---

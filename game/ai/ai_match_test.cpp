@@ -1,7 +1,9 @@
 // Whole matches of the heuristic computer opponent against the match layer's
 // search engine: every text the opponent plays is legal in the rules
-// engine, every match ends, and the results are listed per setting.
+// engine, every match ends, and the results are listed per setting with the
+// opponent's score and its margin.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -13,6 +15,7 @@
 #include "game/ai/ai_controller.h"
 #include "game/ai/card_ids.h"
 #include "game/controller/game_manager.h"
+#include "game/testing/card_matches.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {
@@ -22,16 +25,18 @@ using platform::Ref;
 using testing::ControllerFixture;
 
 // The light table (few seeds, no depth-3 or hard settings) runs with the
-// suite; the full table is a soak, run on request with TOWERS_SOAK=1.
+// suite; the full table is a soak, run on request with TOWERS_SOAK=1, and
+// TOWERS_SOAK_SEEDS sets its matches per setting.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr unsigned kSeeds = 2;
 #else
 constexpr unsigned kSeeds = 6;
 #endif
 
-bool FullTable() {
-  const char* soak = std::getenv("TOWERS_SOAK");
-  return soak != nullptr && std::string(soak) == "1";
+bool FullTable() { return testing::FlagFromEnv("TOWERS_SOAK"); }
+
+unsigned Seeds() {
+  return FullTable() ? static_cast<unsigned>(testing::IntFromEnv("TOWERS_SOAK_SEEDS", kSeeds)) : kSeeds;
 }
 
 struct MatchSetting {
@@ -113,11 +118,12 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
       {"plain, depth 3 vs medium", "", "", 3, 3},
       {"dome card vs plain, depth 2 vs novice", std::string(ai_cards::CardDomeAnyLevel.name()), "", 2, 0},
   };
-  std::string table = "setting | heuristic wins | engine wins | unfinished | heuristic turns\n";
+  std::string table = "setting | heuristic wins | engine wins | unfinished | heuristic turns | score\n";
   for (const MatchSetting& s : settings) {
     if (!FullTable() && (s.depth > 2 || s.agentLevel >= 5)) continue;
     Outcome o;
-    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+    const unsigned seeds = Seeds();
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
       const int seat = static_cast<int>(seed % 2);
       const int winner = PlayMatch(s, seed, seat, o.turns);
       if (winner == -1) {
@@ -130,8 +136,15 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
       if (::testing::Test::HasFailure()) break;
     }
     EXPECT_EQ(o.unfinished, 0) << s.name;
+    // The heuristic's points (an unfinished match counts half) and the 95%
+    // margin of that share.
+    const int played = o.heuristicWins + o.engineWins + o.unfinished;
+    const double p = played > 0 ? (o.heuristicWins + 0.5 * o.unfinished) / played : 0.0;
+    const double margin = played > 0 ? 1.96 * std::sqrt(std::max(p * (1.0 - p), 0.25 / played) / played) : 0.0;
+    char score[48];
+    std::snprintf(score, sizeof score, "%.3f +- %.3f", p, margin);
     table += s.name + " | " + std::to_string(o.heuristicWins) + " | " + std::to_string(o.engineWins) + " | " +
-             std::to_string(o.unfinished) + " | " + std::to_string(o.turns) + "\n";
+             std::to_string(o.unfinished) + " | " + std::to_string(o.turns) + " | " + score + "\n";
   }
   std::printf("%s", table.c_str());
   ::testing::Test::RecordProperty("results", table);
@@ -141,9 +154,8 @@ TEST(AiMatches, TheHeuristicOpponentPlaysLegalTurnsAndFinishesItsMatchesAgainstT
 // chooses at depth 1 is played through the match; a chosen text the match
 // did not list would raise its error. Counted per card: turns played whole,
 // turns after which the card still lists texts of the same turn (a card's
-// extra step or build, which the chosen texts do not carry), and turns
-// whose step the search's match copy could not follow (a card's compound
-// step, which the opponent records but the copy does not list).
+// extra step or build that the search's bound cut off), and positions for
+// which the search named no text.
 TEST(AiMatches, TheChosenTurnOfEveryCardIsLegalOnRandomPositions) {
   std::string table = "card | whole turns | turn goes on | not followed | positions\n";
   int whole = 0;

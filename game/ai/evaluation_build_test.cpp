@@ -281,7 +281,7 @@ TEST_F(AiBoardTest, TheMatchCopyOfTheLineListsWhatTheLiveMatchListsAndPutsTheLiv
   match::GameMatch* live = gm.links.match.get();
   const std::vector<std::string> before = fx.LegalTexts();
   {
-    AiSearchLine line(gm);
+    AiSearchLine line(gm.links.match, ai_internal::LinePowers(gm));
     ASSERT_TRUE(line.active());
     EXPECT_NE(gm.links.match.get(), live);
     std::vector<std::string> copy;

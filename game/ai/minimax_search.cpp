@@ -172,7 +172,7 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   chosenTexts.clear();
   const TurnValues saved = SaveTurnValues(player);
   const TrialGuard guard(*gameManager);
-  AiSearchLine line(*gameManager);
+  AiSearchLine line(gameManager->links.match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0,
                            kNone);
@@ -180,22 +180,6 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   RestoreTurnValues(saved);
   searchFinished = true;
   return score;
-}
-
-std::vector<std::string> AIController::ChooseTurnTexts(int depth) {
-  if (gameManager == nullptr) return {};
-  SyncFromGame();
-  rootNode = AiSearchNode();
-  chosenTexts.clear();
-  RunSearch(searchState, gameManager->turn.currentPlayer, -2000000, 2000000, depth);
-  if (chosenTexts.empty()) {
-    // The search named no turn its match copy could follow: the first
-    // legal turn is played rather than none, and the case is logged.
-    AiSearchLine line(*gameManager);
-    chosenTexts = line.PlayFirstLegalTurn(gameManager->turn.currentPlayer, 4);
-    if (!chosenTexts.empty()) platform::Debug::LogWarning("computer search: no turn found; the first legal turn is played");
-  }
-  return chosenTexts;
 }
 
 int AIController::RunSearch() {
@@ -207,7 +191,7 @@ int AIController::RunSearch() {
   searchNodes = 0;
   const TurnValues saved = SaveTurnValues(gameManager->turn.currentPlayer);
   const TrialGuard guard(*gameManager);
-  AiSearchLine line(*gameManager);
+  AiSearchLine line(gameManager->links.match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, pendingSearchPlayer, pendingSearchAlpha, pendingSearchBeta, pendingSearchDepth, false,
                            false, kNone, kNone, kNone, true, "", kNone, 0, kNone);

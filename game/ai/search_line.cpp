@@ -8,15 +8,19 @@
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
-#include "game/controller/actions/queries_config.h"
-#include "game/controller/game_manager.h"
+#include "app/pref_names.h"
+#include "game/ai/search_analyzer.h"
 
 namespace game {
 
 namespace {
 
+// The scratch engine of the copy: it is never asked for a move.
+constexpr int kLineMaxDepth = 2;
+constexpr double kLineAgentTime = 0.1;
+
 std::string Name(int x, int y) {
-  return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
+  return SearchAnalyzer::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
 }
 
 // The rules engine's progress log, off for the scope and then as it was.
@@ -33,23 +37,24 @@ class QuietRules {
 
 }  // namespace
 
-AiSearchLine::AiSearchLine(GameManager& gm) : gm_(gm) {
-  if (gm.links.match == nullptr || gm.board.players.size() < 2) return;
+AiSearchLine::AiSearchLine(std::unique_ptr<match::GameMatch>& live,
+                           const std::vector<std::optional<std::string>>& powers)
+    : slot_(live) {
+  if (live == nullptr || powers.size() < 2) return;
   const QuietRules quiet;
   try {
     auto line = std::make_unique<match::GameMatch>();
-    const std::string key(config::kTimePerMoveKey);
+    const std::string key(app::prefs::kTimePerMoveKey);
     const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
-    line->SetPlayerCount(gm.links.match->PlayerCount());
-    line->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
-                  GameManager::MapCardName(gm.board.players[0].cardName),
-                  GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);
-    line->ReplayMoves(gm.links.match->GetHistoryCopy());
+    line->SetPlayerCount(live->PlayerCount());
+    line->NewGame(&match::AgentKind::Kind0(), nullptr, kLineMaxDepth, 0, powers[0], powers[1], timePerMove,
+                  kLineAgentTime);
+    line->ReplayMoves(live->GetHistoryCopy());
     // The line starts where the live match stands (also a position set up
     // without a history).
-    if (gm.links.match->CurrentState() != nullptr) line->SetCurrentStateCopy(*gm.links.match->CurrentState());
-    copy_ = std::move(gm.links.match);
-    gm.links.match = std::move(line);
+    if (live->CurrentState() != nullptr) line->SetCurrentStateCopy(*live->CurrentState());
+    copy_ = std::move(live);
+    live = std::move(line);
   } catch (const classlib::Error& error) {
     // The checks then answer for the presented position throughout.
     platform::Debug::LogError("computer search: the match does not replay: " + classlib::ErrorText(error));
@@ -58,12 +63,12 @@ AiSearchLine::AiSearchLine(GameManager& gm) : gm_(gm) {
 }
 
 AiSearchLine::~AiSearchLine() {
-  if (copy_ != nullptr) gm_.links.match = std::move(copy_);
+  if (copy_ != nullptr) slot_ = std::move(copy_);
 }
 
 bool AiSearchLine::PlayListed(const std::vector<std::string>& candidates) {
-  if (!active() || gm_.links.match == nullptr || gm_.links.match->CurrentState() == nullptr) return false;
-  match::GameMatch& line = *gm_.links.match;
+  if (!active() || slot_ == nullptr || slot_->CurrentState() == nullptr) return false;
+  match::GameMatch& line = *slot_;
   const QuietRules quiet;
   const std::vector<match::LegalMoveText> legal = line.GetLegalMoveTexts();
   for (const std::string& candidate : candidates) {
@@ -84,18 +89,6 @@ bool AiSearchLine::PlayListed(const std::vector<std::string>& candidates) {
   return false;
 }
 
-std::vector<std::string> AiSearchLine::PlayFirstLegalTurn(int player, int maxTexts) {
-  std::vector<std::string> texts;
-  for (int k = 0; k < maxTexts && active() && gm_.links.match != nullptr; ++k) {
-    const match::GameSnapshot snapshot = gm_.links.match->GetSnapshot();
-    if (snapshot.Winner != 0 || snapshot.CurrentPlayer != player + 1) break;
-    const std::vector<match::LegalMoveText> legal = gm_.links.match->GetLegalMoveTexts();
-    if (legal.empty() || !PlayListed({legal.front().Text})) break;
-    texts.push_back(legal.front().Text);
-  }
-  return texts;
-}
-
 bool AiSearchLine::PlayStep(int fx, int fy, int tx, int ty) {
   if (!IsOnBoard(fx, fy) || !IsOnBoard(tx, ty)) return false;
   return PlayListed({Name(fx, fy) + rules::texts::kStepSeparator + Name(tx, ty)});
@@ -113,8 +106,8 @@ bool AiSearchLine::PlayBuild(int x, int y, bool dome, int builderX, int builderY
 }
 
 void AiSearchLine::Undo() {
-  if (saved_.empty() || gm_.links.match == nullptr) return;
-  gm_.links.match->SetCurrentStateCopy(*saved_.back());
+  if (saved_.empty() || slot_ == nullptr) return;
+  slot_->SetCurrentStateCopy(*saved_.back());
   saved_.pop_back();
   played_.pop_back();
 }

@@ -1,15 +1,18 @@
-// The computer's hand-off: what the bridge and the analyser read of the
-// controller, taken here on the controller's side as a copy, so that their
-// files in game/ai read nothing of the controller.
+// The computer's hand-off: what the bridge, the analyser and the heuristic
+// opponent's turn search read of the controller, taken here on the
+// controller's side as a copy, so that their files in game/ai read nothing
+// of the controller.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/ai/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/scene_lookup.h"
 #include "game/ai/search_analyzer.h"
+#include "game/ai/turn_search.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
 
@@ -32,6 +35,22 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
     copy.log = [gm](std::string_view line) { gm->AddLogLine(line); };
   }
   return RebuildMatches(modeText, copy);
+}
+
+// --- the heuristic opponent's turn ---
+
+std::vector<std::string> AIController::ChooseTurnTexts(int depth) {
+  chosenTexts.clear();
+  if (gameManager == nullptr || gameManager->links.match == nullptr) return chosenTexts;
+  const rules::GameState* position = gameManager->links.match->CurrentState();
+  if (position == nullptr) return chosenTexts;
+  // The search copies the rules engine's position and reads nothing else.
+  HeuristicTurnSearch search;
+  const TurnChoice choice = search.Choose(*position, depth);
+  chosenTexts = choice.texts;
+  lastSearchScore = choice.score;
+  searchNodes = choice.nodes;
+  return chosenTexts;
 }
 
 // --- the analyser ---
