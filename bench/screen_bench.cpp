@@ -1,7 +1,10 @@
 // What a person sees, drawn headless at 1280x720: a frame of the match scene
 // mid-match, a frame of the menu, and a capture (drawing and the PNG file).
 // Each benchmark brings the whole game to its screen through a script, as a
-// person's taps would, then draws that frame again and again.
+// person's taps would, then draws that frame again and again. The time is the
+// wall clock's; the CPU column counts every thread of the process (the
+// software rasteriser draws on threads of its own), which a loaded machine
+// disturbs less. A frame's goal is printed beside it (goal_ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,7 +60,9 @@ bool PlaySomeTurns() {
   return true;
 }
 
-void Draw(benchmark::State& state, const std::string& scene, const std::string& script, bool midMatch) {
+constexpr double kMatchFrameGoalMs = 8.0, kMenuFrameGoalMs = 4.0;
+
+void Draw(benchmark::State& state, const std::string& scene, const std::string& script, bool midMatch, double goalMs) {
   platform::testing::ScopedEngine engine;
   if (!Reach(scene, script) || (midMatch && !PlaySomeTurns())) {
     state.SkipWithError("the screen was not reached");
@@ -68,10 +73,11 @@ void Draw(benchmark::State& state, const std::string& scene, const std::string& 
     std::vector<std::uint8_t> pixels = platform::ScreenCapture::CapturePixels(w, h);
     benchmark::DoNotOptimize(pixels.data());
   }
+  state.counters["goal_ms"] = goalMs;
 }
 
-void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "", kMidMatch, true); }
-void BM_MenuFrame(benchmark::State& state) { Draw(state, "Menu", "wait 240\n", false); }
+void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "", kMidMatch, true, kMatchFrameGoalMs); }
+void BM_MenuFrame(benchmark::State& state) { Draw(state, "Menu", "wait 240\n", false, kMenuFrameGoalMs); }
 
 void BM_CaptureMatchFramePng(benchmark::State& state) {
   platform::testing::ScopedEngine engine;
@@ -84,9 +90,9 @@ void BM_CaptureMatchFramePng(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
-BENCHMARK(BM_MatchFrameMidMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureMatchFramePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameMidMatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureMatchFramePng)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
