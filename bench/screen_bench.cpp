@@ -4,10 +4,13 @@
 // person's taps would, then draws that frame again and again. The time is the
 // wall clock's; the CPU column counts every thread of the process (the
 // software rasteriser draws on threads of its own), which a loaded machine
-// disturbs less. A frame's goal is printed beside it (goal_ms).
+// disturbs less. A frame's goal is printed beside it (goal_ms). With
+// TOWERS_BENCH_FRAMES set to a folder, each benchmark's frame is written there
+// as a PNG first (to compare the pictures of two builds).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -62,11 +65,15 @@ bool PlaySomeTurns() {
 
 constexpr double kMatchFrameGoalMs = 8.0, kMenuFrameGoalMs = 4.0;
 
-void Draw(benchmark::State& state, const std::string& scene, const std::string& script, bool midMatch, double goalMs) {
+void Draw(benchmark::State& state, const std::string& name, const std::string& scene, const std::string& script,
+          bool midMatch, double goalMs) {
   platform::testing::ScopedEngine engine;
   if (!Reach(scene, script) || (midMatch && !PlaySomeTurns())) {
     state.SkipWithError("the screen was not reached");
     return;
+  }
+  if (const char* dir = std::getenv("TOWERS_BENCH_FRAMES"); dir != nullptr && *dir != '\0') {
+    platform::ScreenCapture::CaptureScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
   }
   int w = 0, h = 0;
   for (auto _ : state) {
@@ -76,8 +83,8 @@ void Draw(benchmark::State& state, const std::string& scene, const std::string& 
   state.counters["goal_ms"] = goalMs;
 }
 
-void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "", kMidMatch, true, kMatchFrameGoalMs); }
-void BM_MenuFrame(benchmark::State& state) { Draw(state, "Menu", "wait 240\n", false, kMenuFrameGoalMs); }
+void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "match", "", kMidMatch, true, kMatchFrameGoalMs); }
+void BM_MenuFrame(benchmark::State& state) { Draw(state, "menu", "Menu", "wait 240\n", false, kMenuFrameGoalMs); }
 
 void BM_CaptureMatchFramePng(benchmark::State& state) {
   platform::testing::ScopedEngine engine;
