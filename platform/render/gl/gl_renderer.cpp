@@ -94,7 +94,8 @@ void main() {
 )";
 
 // Unlit quads: a run takes its colour alone (mode 0), times the image
-// texture (1) or with the glyph atlas's coverage as alpha (2).
+// texture (1), with the glyph atlas's coverage as alpha (2) or as a soft
+// dot (3).
 const char* kUnlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
@@ -109,20 +110,29 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
+// One program a mode, each without branches: a software rasteriser runs
+// every side of a branch on every pixel, so a plain quad would pay for the
+// texture reads of the others.
+const char* kUnlitFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 outColor;
 void main() {
-  if (uMode == 0) outColor = vColor;
-  else if (uMode == 1) outColor = vColor * texture(uTexture, vUV);
+#if MODE == 0
+  outColor = vColor;
+#elif MODE == 1
+  outColor = vColor * texture(uTexture, vUV);
+#elif MODE == 3
   // A soft round dot (a particle): full in the middle, fading to the rim.
-  else if (uMode == 3) outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
-  else outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+  outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
+#else
+  outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+#endif
 }
 )";
+
+constexpr int kUnlitModes = 4;
 
 GLuint Compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
@@ -139,8 +149,8 @@ GLuint Compile(GLenum kind, const char* source) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str()), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
   const GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -265,7 +275,8 @@ void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE,
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint lit = 0, unlit = 0;
+  GLuint lit = 0;
+  GLuint unlit[kUnlitModes] = {};
   GLuint white = 0;
   GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
   GLuint quadVao = 0, quadVbo = 0;
@@ -278,19 +289,21 @@ struct Renderer::Impl {
     GLint model, view, proj, normalMatrix, st, color, texture, ambient, lightCount, lightVector, lightColor, lightRange,
         fog, fogColor, fogDensity;
   } litAt{};
-  struct {
-    GLint matrix, texture, mode;
-  } unlitAt{};
+  struct UnlitUniforms {
+    GLint matrix, texture;
+  } unlitAt[kUnlitModes]{};
 
   Impl() {
     lit = Link(kLitVertex, kLitFragment);
-    unlit = Link(kUnlitVertex, kUnlitFragment);
+    for (int mode = 0; mode < kUnlitModes; ++mode) {
+      const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kUnlitFragment;
+      unlit[mode] = Link(kUnlitVertex, fragment);
+      unlitAt[mode] = {glGetUniformLocation(unlit[mode], "uMatrix"), glGetUniformLocation(unlit[mode], "uTexture")};
+    }
     auto L = [this](const char* n) { return glGetUniformLocation(lit, n); };
     litAt = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
              L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"), L("uFog"),
              L("uFogColor"), L("uFogDensity")};
-    unlitAt = {glGetUniformLocation(unlit, "uMatrix"), glGetUniformLocation(unlit, "uTexture"),
-               glGetUniformLocation(unlit, "uMode")};
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -330,7 +343,7 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteProgram(lit);
-    glDeleteProgram(unlit);
+    for (GLuint p : unlit) glDeleteProgram(p);
   }
 
   static void Free(MeshEntry& m) {
@@ -596,9 +609,12 @@ struct Renderer::Impl {
       runs.back().count += 6;
     }
     if (v.empty()) return;
-    glUseProgram(unlit);
-    Uniform(unlitAt.matrix, matrix);
-    glUniform1i(unlitAt.texture, 0);
+    for (int mode = 0; mode < kUnlitModes; ++mode) {
+      glUseProgram(unlit[mode]);
+      Uniform(unlitAt[mode].matrix, matrix);
+      glUniform1i(unlitAt[mode].texture, 0);
+    }
+    int program = kUnlitModes - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
@@ -615,7 +631,7 @@ struct Renderer::Impl {
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
       glBindSampler(0, r.sampler);
-      glUniform1i(unlitAt.mode, r.mode);
+      if (r.mode != program) glUseProgram(unlit[program = r.mode]);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);
