@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -70,16 +71,17 @@ class Offscreen {
     EnsureTarget(list.width, list.height);
     renderer_->Draw(list, framebuffer_);
     rgba.resize(static_cast<std::size_t>(list.width) * list.height * 4);
-    std::vector<std::uint8_t> rows(rgba.size());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL's rows run from the bottom; a picture's from the top.
+    // GL's rows run from the bottom; a picture's from the top. Turned over
+    // in place: a second frame-sized buffer costs more than the swaps.
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
-    for (int y = 0; y < list.height; ++y) {
-      std::memcpy(&rgba[static_cast<std::size_t>(list.height - 1 - y) * stride], &rows[static_cast<std::size_t>(y) * stride],
-                  stride);
+    for (int top = 0, bottom = list.height - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(top * stride),
+                       rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * stride),
+                       rgba.begin() + static_cast<std::ptrdiff_t>(bottom * stride));
     }
     return true;
   }
