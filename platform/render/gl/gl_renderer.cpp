@@ -209,7 +209,11 @@ struct GlyphAtlas {
     float u0, v0, u1, v1;
     bool empty;
   };
-  std::map<std::tuple<bool, int, char32_t>, Slot> slots;
+  std::unordered_map<std::uint64_t, Slot> slots;
+  static std::uint64_t KeyOf(const GlyphKey& key) {
+    return (static_cast<std::uint64_t>(key.bold ? 1 : 0) << 63) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.pixelSize)) << 32) | key.code;
+  }
 
   void Create() {
     glGenTextures(1, &texture);
@@ -230,7 +234,7 @@ struct GlyphAtlas {
   }
   // False when the atlas is full.
   bool Add(const GlyphKey& key) {
-    const auto k = std::make_tuple(key.bold, key.pixelSize, key.code);
+    const std::uint64_t k = KeyOf(key);
     if (slots.count(k)) return true;
     GlyphBitmap bm;
     if (!RasterGlyph(key.bold, key.pixelSize, key.code, bm) || bm.width <= 0 || bm.height <= 0) {
@@ -265,7 +269,7 @@ struct GlyphAtlas {
     return true;
   }
   const Slot* Find(const GlyphKey& key) const {
-    auto it = slots.find(std::make_tuple(key.bold, key.pixelSize, key.code));
+    auto it = slots.find(KeyOf(key));
     return it == slots.end() ? nullptr : &it->second;
   }
 };
