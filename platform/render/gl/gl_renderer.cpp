@@ -185,6 +185,7 @@ struct TextureEntry {
   GLuint texture = 0;
   std::uint64_t revision = 0;
   int width = 0, height = 0;
+  bool opaque = false;  // every texel's alpha full
   std::uint64_t lastUsed = 0;
 };
 
@@ -441,12 +442,17 @@ struct Renderer::Impl {
     return &e;
   }
 
-  GLuint TextureFor(const TextureRef& ref) {
+  // `opaque`, when given, tells whether every texel's alpha is full.
+  GLuint TextureFor(const TextureRef& ref, bool* opaque = nullptr) {
+    if (opaque != nullptr) *opaque = true;
     if (!ref) return white;
     TextureEntry& e = textures[ref.id];
     e.lastUsed = frame;
     const Texture2D& t = *ref.texture;
-    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) return e.texture;
+    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) {
+      if (opaque != nullptr) *opaque = e.opaque;
+      return e.texture;
+    }
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     // Texel rows are kept from the bottom, as GL reads them.
@@ -455,6 +461,9 @@ struct Renderer::Impl {
     e.revision = ref.revision;
     e.width = t.width();
     e.height = t.height();
+    const auto& texels = t.GetPixels32();
+    e.opaque = std::all_of(texels.begin(), texels.end(), [](const Color32& c) { return c.a == 255; });
+    if (opaque != nullptr) *opaque = e.opaque;
     return e.texture;
   }
 
@@ -573,18 +582,22 @@ struct Renderer::Impl {
     if (quads.empty()) return;
     std::vector<UnlitVertex> v;
     v.reserve(quads.size() * 6);
-    // A run shares its mode, texture, sampler and clip.
+    // A run shares its mode, texture, sampler and clip, and whether it is
+    // opaque: a quad of full alpha is drawn without blending, which gives the
+    // same pixels without reading what lies under it.
     struct Run {
       std::size_t first, count;
       int mode;
       GLuint texture, sampler;
       int clip;
+      bool opaque;
     };
     std::vector<Run> runs;
     for (const Quad& q : quads) {
       Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
       int mode = 0;
       GLuint tex = white, sampler = samplers[0];
+      bool opaque = false;
       if (q.glyph) {
         const GlyphAtlas::Slot* s = atlas.Find(q.key);
         if (s == nullptr || s->empty) continue;
@@ -593,15 +606,19 @@ struct Renderer::Impl {
         tex = atlas.texture;
         sampler = samplers[2];
       } else if (q.texture) {
-        tex = TextureFor(q.texture);
+        tex = TextureFor(q.texture, &opaque);
         sampler = SamplerFor(q.texture);
         mode = 1;
       } else if (q.soft) {
         mode = 3;
+      } else {
+        opaque = true;
       }
+      opaque = opaque && std::all_of(std::begin(q.color), std::end(q.color), [](const Color& c) { return c.a >= 1.0f; });
       const bool fits = !runs.empty() && runs.back().clip == q.clip && runs.back().mode == mode &&
+                        runs.back().opaque == opaque &&
                         (mode == 0 || mode == 3 || (runs.back().texture == tex && runs.back().sampler == sampler));
-      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip});
+      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip, opaque});
       static const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int i : order) {
         UnlitVertex x{};
@@ -623,8 +640,14 @@ struct Renderer::Impl {
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UnlitVertex)), v.data(), GL_STREAM_DRAW);
+    bool blending = true;
     glEnable(GL_BLEND);
     for (const Run& r : runs) {
+      if (r.opaque == blending) {
+        blending = !r.opaque;
+        if (blending) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+      }
       if (r.clip >= 0 && static_cast<std::size_t>(r.clip) < list.clips.size()) {
         const Rect& c = list.clips[static_cast<std::size_t>(r.clip)];
         const int x0 = static_cast<int>(std::floor(c.xMin())), y0 = static_cast<int>(std::floor(c.yMin()));
