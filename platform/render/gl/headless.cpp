@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -76,12 +75,15 @@ class Offscreen {
     glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL's rows run from the bottom; a picture's from the top. Turned over
-    // in place: a second frame-sized buffer costs more than the swaps.
+    // in place, a row at a time: a second frame-sized buffer costs more.
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
+    row_.resize(stride);
     for (int top = 0, bottom = list.height - 1; top < bottom; ++top, --bottom) {
-      std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(top * stride),
-                       rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * stride),
-                       rgba.begin() + static_cast<std::ptrdiff_t>(bottom * stride));
+      std::uint8_t* a = &rgba[static_cast<std::size_t>(top) * stride];
+      std::uint8_t* b = &rgba[static_cast<std::size_t>(bottom) * stride];
+      std::memcpy(row_.data(), a, stride);
+      std::memcpy(a, b, stride);
+      std::memcpy(b, row_.data(), stride);
     }
     return true;
   }
@@ -194,6 +196,7 @@ class Offscreen {
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  std::vector<std::uint8_t> row_;  // one row, while a read-back frame is turned over
   int width_ = 0, height_ = 0;
 };
 
