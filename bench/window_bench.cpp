@@ -125,8 +125,11 @@ void BM_WindowMidMatch(benchmark::State& state) {
     state.SkipWithError("Xvfb or xdotool is not installed");
     return;
   }
-  Display display;
-  if (!display.Start()) {
+  // One display for every size: SDL's video, once started, stays on the
+  // display it first met.
+  static Display display;
+  static const bool started = display.Start();
+  if (!started) {
     state.SkipWithError("Xvfb did not start");
     return;
   }
@@ -144,6 +147,8 @@ void BM_WindowMidMatch(benchmark::State& state) {
   o.fast = true;
   o.randomSeed = 3;
   o.firstScene = "Match";
+  o.screenWidth = wo.width;
+  o.screenHeight = wo.height;
   if (!game_app::StartGame(o, error)) {
     state.SkipWithError(error.c_str());
     return;
