@@ -1,7 +1,9 @@
 // Cost of drawing a frame at 1280 x 720 with the real renderer (OpenGL off
 // screen, llvmpipe on a machine without a graphics card): a scene of 100 lit
 // meshes with two lights and a canvas of 60 images and 30 texts; the canvas
-// alone (a menu); and a whole capture written as a PNG file.
+// alone (a menu); and a whole capture written as a PNG file. The time is the
+// wall clock's; the CPU column counts every thread of the process (the
+// software rasteriser draws on threads of its own).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -108,7 +110,7 @@ void BM_CollectDrawList(benchmark::State& state) {
   Setup(true);
   for (auto _ : state) benchmark::DoNotOptimize(render::CollectDrawList(1280, 720));
 }
-BENCHMARK(BM_CollectDrawList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectDrawList)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Collected and drawn, nothing read back (a window's frame).
 void BM_DrawMatchFrameOnly(benchmark::State& state) {
@@ -116,14 +118,14 @@ void BM_DrawMatchFrameOnly(benchmark::State& state) {
   if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
   for (auto _ : state) render::gl::DrawOffscreen(render::CollectDrawList(1280, 720));
 }
-BENCHMARK(BM_DrawMatchFrameOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMatchFrameOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawMenuFrameOnly(benchmark::State& state) {
   Setup(false);
   if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
   for (auto _ : state) render::gl::DrawOffscreen(render::CollectDrawList(1280, 720));
 }
-BENCHMARK(BM_DrawMenuFrameOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMenuFrameOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Collected, drawn and read back (what a capture does before its PNG).
 void BM_DrawMatchLikeFrame(benchmark::State& state) {
@@ -131,14 +133,14 @@ void BM_DrawMatchLikeFrame(benchmark::State& state) {
   if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
   for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::Render(1280, 720));
 }
-BENCHMARK(BM_DrawMatchLikeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMatchLikeFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DrawMenuLikeFrame(benchmark::State& state) {
   Setup(false);
   if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
   for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::Render(1280, 720));
 }
-BENCHMARK(BM_DrawMenuLikeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMenuLikeFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Drawn, encoded and written to a file.
 void BM_CaptureToPng(benchmark::State& state) {
@@ -146,7 +148,7 @@ void BM_CaptureToPng(benchmark::State& state) {
   if (!ScreenCapture::rendererAvailable()) state.SkipWithError("no OpenGL context");
   for (auto _ : state) ScreenCapture::CaptureScreenshot("bench.png");
 }
-BENCHMARK(BM_CaptureToPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureToPng)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Only the clear and the read-back.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -157,7 +159,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   cam->AddComponent<Camera>();
   for (auto _ : state) benchmark::DoNotOptimize(ScreenCapture::Render(1280, 720));
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

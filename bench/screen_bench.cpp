@@ -1,10 +1,16 @@
 // What a person sees, drawn headless at 1280x720: a frame of the match scene
 // mid-match, a frame of the menu, and a capture (drawing and the PNG file).
 // Each benchmark brings the whole game to its screen through a script, as a
-// person's taps would, then draws that frame again and again.
+// person's taps would, then draws that frame again and again. The time is the
+// wall clock's; the CPU column counts every thread of the process (the
+// software rasteriser draws on threads of its own), which a loaded machine
+// disturbs less. A frame's goal is printed beside it (goal_ms). With
+// TOWERS_BENCH_FRAMES set to a folder, each benchmark's frame is written there
+// as a PNG first (to compare the pictures of two builds).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -57,21 +63,28 @@ bool PlaySomeTurns() {
   return true;
 }
 
-void Draw(benchmark::State& state, const std::string& scene, const std::string& script, bool midMatch) {
+constexpr double kMatchFrameGoalMs = 8.0, kMenuFrameGoalMs = 4.0;
+
+void Draw(benchmark::State& state, const std::string& name, const std::string& scene, const std::string& script,
+          bool midMatch, double goalMs) {
   platform::testing::ScopedEngine engine;
   if (!Reach(scene, script) || (midMatch && !PlaySomeTurns())) {
     state.SkipWithError("the screen was not reached");
     return;
+  }
+  if (const char* dir = std::getenv("TOWERS_BENCH_FRAMES"); dir != nullptr && *dir != '\0') {
+    platform::ScreenCapture::CaptureScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
   }
   int w = 0, h = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> pixels = platform::ScreenCapture::CapturePixels(w, h);
     benchmark::DoNotOptimize(pixels.data());
   }
+  state.counters["goal_ms"] = goalMs;
 }
 
-void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "", kMidMatch, true); }
-void BM_MenuFrame(benchmark::State& state) { Draw(state, "Menu", "wait 240\n", false); }
+void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "match", "", kMidMatch, true, kMatchFrameGoalMs); }
+void BM_MenuFrame(benchmark::State& state) { Draw(state, "menu", "Menu", "wait 240\n", false, kMenuFrameGoalMs); }
 
 void BM_CaptureMatchFramePng(benchmark::State& state) {
   platform::testing::ScopedEngine engine;
@@ -84,9 +97,9 @@ void BM_CaptureMatchFramePng(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
-BENCHMARK(BM_MatchFrameMidMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CaptureMatchFramePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameMidMatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureMatchFramePng)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The game in a window on an X display of its own (Xvfb), mid-match between
-// two people: the time of a whole frame in the window (the game's work,
+// two people, at a laptop's size (1280x720) and a desktop's (1920x1080): the time of a whole frame in the window (the game's work,
 // drawing into the window and showing it, taking the window's events), and
 // the frames from a click sent through X (xdotool, on a worker of the player
 // to move) to the first frame whose picture shows the worker selected. Each
@@ -88,7 +88,7 @@ struct Display {
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, 1);
       ::dup2(quiet, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -125,13 +125,18 @@ void BM_WindowMidMatch(benchmark::State& state) {
     state.SkipWithError("Xvfb or xdotool is not installed");
     return;
   }
-  Display display;
-  if (!display.Start()) {
+  // One display for every size: SDL's video, once started, stays on the
+  // display it first met.
+  static Display display;
+  static const bool started = display.Start();
+  if (!started) {
     state.SkipWithError("Xvfb did not start");
     return;
   }
   platform::testing::ScopedEngine engine;
   platform::window::WindowOptions wo;
+  wo.width = static_cast<int>(state.range(0));
+  wo.height = static_cast<int>(state.range(1));
   std::string error;
   std::unique_ptr<platform::window::Window> window = platform::window::Window::Open(wo, error);
   if (window == nullptr) {
@@ -142,6 +147,8 @@ void BM_WindowMidMatch(benchmark::State& state) {
   o.fast = true;
   o.randomSeed = 3;
   o.firstScene = "Match";
+  o.screenWidth = wo.width;
+  o.screenHeight = wo.height;
   if (!game_app::StartGame(o, error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -231,7 +238,7 @@ void BM_WindowMidMatch(benchmark::State& state) {
               "(goal: at most %.0f)\n",
               clickMedian, clickWorst, clicks.size(), misses, kClickGoalFrames);
 }
-BENCHMARK(BM_WindowMidMatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMidMatch)->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
@@ -100,11 +102,69 @@ Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 
 float Luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+// ---- what the frame shows, found in one walk over the scene -------------------
+
+// The components a frame draws, in the order a search of the scene by type
+// gives them (creation order): one walk finds them all, where a search per
+// kind would walk every object once for each.
+struct SceneParts {
+  std::vector<Camera*> cameras;
+  std::vector<Light*> lights;
+  std::vector<Renderer*> meshRenderers;
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<LineRenderer*> lines;
+  std::vector<ParticleSystem*> particles;
+  std::vector<TextMesh*> texts;
+  std::vector<Canvas*> canvases;
+};
+
+enum PartKind : unsigned {
+  kCameraPart = 1, kLightPart = 2, kMeshPart = 4, kSpritePart = 8, kLinePart = 16, kParticlePart = 32,
+  kTextMeshPart = 64, kCanvasPart = 128,
+};
+
+// The kinds an object is, answered by casts once per dynamic type.
+unsigned KindsOf(const Object& o) {
+  thread_local std::unordered_map<const std::type_info*, unsigned> known;
+  const std::type_info& type = typeid(o);
+  if (auto it = known.find(&type); it != known.end()) return it->second;
+  const Object* p = &o;
+  unsigned kinds = 0;
+  if (dynamic_cast<const Camera*>(p)) kinds |= kCameraPart;
+  if (dynamic_cast<const Light*>(p)) kinds |= kLightPart;
+  if (dynamic_cast<const MeshRenderer*>(p) || dynamic_cast<const SkinnedMeshRenderer*>(p)) kinds |= kMeshPart;
+  if (dynamic_cast<const SpriteRenderer*>(p)) kinds |= kSpritePart;
+  if (dynamic_cast<const LineRenderer*>(p)) kinds |= kLinePart;
+  if (dynamic_cast<const ParticleSystem*>(p)) kinds |= kParticlePart;
+  if (dynamic_cast<const TextMesh*>(p)) kinds |= kTextMeshPart;
+  if (dynamic_cast<const Canvas*>(p)) kinds |= kCanvasPart;
+  known.emplace(&type, kinds);
+  return kinds;
+}
+
+SceneParts GatherParts() {
+  SceneParts s;
+  detail::ForEachLiveObject(false, [&s](Object* o) {
+    const unsigned kinds = KindsOf(*o);
+    if (kinds == 0) return true;
+    if (kinds & kCameraPart) s.cameras.push_back(dynamic_cast<Camera*>(o));
+    if (kinds & kLightPart) s.lights.push_back(dynamic_cast<Light*>(o));
+    if (kinds & kMeshPart) s.meshRenderers.push_back(dynamic_cast<Renderer*>(o));
+    if (kinds & kSpritePart) s.sprites.push_back(dynamic_cast<SpriteRenderer*>(o));
+    if (kinds & kLinePart) s.lines.push_back(dynamic_cast<LineRenderer*>(o));
+    if (kinds & kParticlePart) s.particles.push_back(dynamic_cast<ParticleSystem*>(o));
+    if (kinds & kTextMeshPart) s.texts.push_back(dynamic_cast<TextMesh*>(o));
+    if (kinds & kCanvasPart) s.canvases.push_back(dynamic_cast<Canvas*>(o));
+    return true;
+  });
+  return s;
+}
+
 // ---- the cameras' view of the scene ------------------------------------------
 
-std::vector<LightData> CollectLights(const Camera& camera) {
+std::vector<LightData> CollectLights(const SceneParts& parts, const Camera& camera) {
   std::vector<LightData> lights;
-  for (const Ref<Light>& l : Object::FindObjectsOfType<Light>()) {
+  for (const Light* l : parts.lights) {
     if (!l->isActiveAndEnabled() || l->intensity() <= 0.0f) continue;
     LightData d;
     auto t = l->transform();
@@ -129,13 +189,11 @@ std::vector<LightData> CollectLights(const Camera& camera) {
   return lights;
 }
 
-void CollectMeshes(CameraPass& pass, const Camera& camera) {
+void CollectMeshes(const SceneParts& parts, CameraPass& pass, const Camera& camera) {
   auto ct = camera.transform();
   const Vector3 eye = ct->position(), forward = ct->forward();
   std::vector<MeshDraw> opaque, transparent;
-  for (const Ref<Renderer>& r : Object::FindObjectsOfType<Renderer>()) {
-    Renderer* renderer = r.get();
-    if (dynamic_cast<MeshRenderer*>(renderer) == nullptr && dynamic_cast<SkinnedMeshRenderer*>(renderer) == nullptr) continue;
+  for (Renderer* renderer : parts.meshRenderers) {
     GameObject* go = renderer->owner();
     if (!renderer->isVisible() || go->isAsset() || !InMask(pass.cullingMask, go)) continue;
     MeshDraw d;
@@ -176,8 +234,8 @@ Quad Billboard(const Vector3& centre, const Vector3& right, const Vector3& up, c
   return MakeQuad(centre - right - up, centre - right + up, centre + right + up, centre + right - up, c);
 }
 
-void CollectSprites(std::vector<Quad>& out, int mask) {
-  for (const Ref<SpriteRenderer>& sr : Object::FindObjectsOfType<SpriteRenderer>()) {
+void CollectSprites(const SceneParts& parts, std::vector<Quad>& out, int mask) {
+  for (const SpriteRenderer* sr : parts.sprites) {
     GameObject* go = sr->owner();
     if (!sr->isVisible() || go->isAsset() || !InMask(mask, go)) continue;
     Ref<Sprite> sprite = sr->sprite();
@@ -202,8 +260,8 @@ void CollectSprites(std::vector<Quad>& out, int mask) {
   }
 }
 
-void CollectLines(std::vector<Quad>& out, int mask, const Vector3& eye) {
-  for (const Ref<LineRenderer>& lr : Object::FindObjectsOfType<LineRenderer>()) {
+void CollectLines(const SceneParts& parts, std::vector<Quad>& out, int mask, const Vector3& eye) {
+  for (const LineRenderer* lr : parts.lines) {
     GameObject* go = lr->owner();
     if (!lr->isVisible() || go->isAsset() || !InMask(mask, go) || lr->positionCount() < 2) continue;
     Transform* t = go->transformRaw();
@@ -238,8 +296,8 @@ void CollectLines(std::vector<Quad>& out, int mask, const Vector3& eye) {
   }
 }
 
-void CollectParticles(std::vector<Quad>& out, int mask, const Vector3& right, const Vector3& up) {
-  for (const Ref<ParticleSystem>& ps : Object::FindObjectsOfType<ParticleSystem>()) {
+void CollectParticles(const SceneParts& parts, std::vector<Quad>& out, int mask, const Vector3& right, const Vector3& up) {
+  for (const ParticleSystem* ps : parts.particles) {
     GameObject* go = ps->owner();
     if (!ps->isActiveAndEnabled() || go->isAsset() || !InMask(mask, go) || ps->particleCount() == 0) continue;
     const ParticleSystem::Settings& s = ps->settings();
@@ -279,10 +337,10 @@ void AddTextQuads(std::vector<Quad>& out, const TextLayout& layout, const Color&
   }
 }
 
-void CollectTextMeshes(std::vector<Quad>& out, int mask, const Camera& camera) {
+void CollectTextMeshes(const SceneParts& parts, std::vector<Quad>& out, int mask, const Camera& camera) {
   auto ct = camera.transform();
   const Vector3 right = ct->right(), up = ct->up(), forward = ct->forward();
-  for (const Ref<TextMesh>& tm : Object::FindObjectsOfType<TextMesh>()) {
+  for (const TextMesh* tm : parts.texts) {
     GameObject* go = tm->owner();
     if (!go->activeInHierarchy() || go->isAsset() || !InMask(mask, go) || tm->shownText().empty()) continue;
     Transform* t = go->transformRaw();
@@ -320,10 +378,10 @@ void CollectTextMeshes(std::vector<Quad>& out, int mask, const Camera& camera) {
   }
 }
 
-void CollectCameras(DrawList& list) {
+void CollectCameras(const SceneParts& parts, DrawList& list) {
   std::vector<Ref<Camera>> cameras;
-  for (const Ref<Camera>& c : Camera::allCameras()) {
-    if (c->isActiveAndEnabled() && !c->owner()->isAsset() && !c->targetTexture()) cameras.push_back(c);
+  for (Camera* c : parts.cameras) {
+    if (c->enabled() && c->isActiveAndEnabled() && !c->owner()->isAsset() && !c->targetTexture()) cameras.emplace_back(c);
   }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
@@ -345,16 +403,16 @@ void CollectCameras(DrawList& list) {
     const Color amb = RenderSettings::ambientLight();
     const float ai = RenderSettings::ambientIntensity();
     pass.ambient = Color(amb.r * ai, amb.g * ai, amb.b * ai, 1.0f);
-    pass.lights = CollectLights(camera);
+    pass.lights = CollectLights(parts, camera);
     pass.fog = RenderSettings::fog();
     pass.fogColor = RenderSettings::fogColor();
     pass.fogDensity = RenderSettings::fogDensity();
-    CollectMeshes(pass, camera);
+    CollectMeshes(parts, pass, camera);
     auto ct = camera.transform();
-    CollectSprites(pass.quads, pass.cullingMask);
-    CollectLines(pass.quads, pass.cullingMask, pass.eye);
-    CollectParticles(pass.quads, pass.cullingMask, ct->right(), ct->up());
-    CollectTextMeshes(pass.quads, pass.cullingMask, camera);
+    CollectSprites(parts, pass.quads, pass.cullingMask);
+    CollectLines(parts, pass.quads, pass.cullingMask, pass.eye);
+    CollectParticles(parts, pass.quads, pass.cullingMask, ct->right(), ct->up());
+    CollectTextMeshes(parts, pass.quads, pass.cullingMask, camera);
     const Vector3 eye = pass.eye, forward = ct->forward();
     auto depthOf = [&](const Quad& q) {
       return Vector3::Dot((q.p[0] + q.p[2]) * 0.5f - eye, forward);
@@ -773,10 +831,10 @@ class CanvasCollector {
   std::vector<Backdrop> backdrops_;
 };
 
-void CollectCanvases(DrawList& list) {
+void CollectCanvases(const SceneParts& parts, DrawList& list) {
   std::vector<Ref<Canvas>> roots;
-  for (const Ref<Canvas>& c : Object::FindObjectsOfType<Canvas>()) {
-    if (c->isActiveAndEnabled() && !c->owner()->isAsset() && c->isRootCanvas()) roots.push_back(c);
+  for (Canvas* c : parts.canvases) {
+    if (c->isActiveAndEnabled() && !c->owner()->isAsset() && c->isRootCanvas()) roots.emplace_back(c);
   }
   // Canvases seen through a camera first, then the overlays on top; each
   // group by sorting order.
@@ -842,8 +900,9 @@ DrawList CollectDrawList(int width, int height) {
     list.background = main->backgroundColor();
     list.background.a = 1.0f;
   }
-  CollectCameras(list);
-  CollectCanvases(list);
+  const SceneParts parts = GatherParts();
+  CollectCameras(parts, list);
+  CollectCanvases(parts, list);
   CollectGui(list);
   return list;
 }

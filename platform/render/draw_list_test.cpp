@@ -267,6 +267,41 @@ TEST(TextLayoutTest, WrapsBestFitsAndAligns) {
   EXPECT_EQ(LayoutText("a\nb\nc\nd", tall).lines, 1);
 }
 
+// Layouts are kept between frames: one laid out before in another style is
+// never given back for a style that differs in a single setting.
+TEST(TextLayoutTest, AKeptLayoutIsNotGivenForAnotherStyle) {
+  if (!FontAvailable()) GTEST_SKIP() << "no font on this machine";
+  const std::string text = "Ready to play\nthe next match";
+  TextStyle base;
+  base.width = 90;
+  base.height = 200;
+  base.pixelSize = 18;
+  const TextLayout first = LayoutText(text, base);
+  ASSERT_GE(first.lines, 3) << "wrapped and broken";
+  const float firstBottom = first.ink.yMin();
+  struct Case {
+    const char* name;
+    void (*change)(TextStyle&);
+    bool (*differs)(const TextLayout& base, const TextLayout& changed);
+  };
+  const Case cases[] = {
+      {"bold", [](TextStyle& s) { s.bold = true; }, [](const TextLayout&, const TextLayout& c) { return c.bold; }},
+      {"no wrapping", [](TextStyle& s) { s.wrap = false; },
+       [](const TextLayout& b, const TextLayout& c) { return c.lines < b.lines; }},
+      {"line spacing", [](TextStyle& s) { s.lineSpacing = 1.5f; },
+       [](const TextLayout& b, const TextLayout& c) { return c.ink.yMin() < b.ink.yMin() - 5; }},
+      {"a lower box", [](TextStyle& s) { s.height = 30; },
+       [](const TextLayout&, const TextLayout& c) { return c.cutLines > 0; }},
+  };
+  for (const Case& c : cases) {
+    TextStyle changed = base;
+    c.change(changed);
+    EXPECT_TRUE(c.differs(first, LayoutText(text, changed))) << c.name;
+    // And the first style still gets its own layout.
+    EXPECT_EQ(LayoutText(text, base).ink.yMin(), firstBottom) << c.name;
+  }
+}
+
 // The size a text shows on the screen follows the canvas scale and best fit.
 TEST_F(DrawListTest, ShownTextSizeFollowsCanvasScaleAndBestFit) {
   if (!FontAvailable()) GTEST_SKIP() << "no font on this machine";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #if defined(TOWERS_HAVE_FREETYPE)
 #include <ft2build.h>
@@ -76,6 +77,31 @@ struct GlyphEntry {
   GlyphBitmap bitmap;
 };
 
+// A text and the style it is laid out in: what a layout depends on.
+struct LayoutKey {
+  std::string text;
+  TextStyle style;
+  bool operator==(const LayoutKey& o) const {
+    const TextStyle& a = style;
+    const TextStyle& b = o.style;
+    return text == o.text && a.width == b.width && a.height == b.height && a.pixelSize == b.pixelSize &&
+           a.bestFit == b.bestFit && a.minPixelSize == b.minPixelSize && a.h == b.h && a.v == b.v && a.bold == b.bold &&
+           a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+  }
+};
+
+struct LayoutKeyHash {
+  std::size_t operator()(const LayoutKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    const TextStyle& s = k.style;
+    for (float f : {s.width, s.height, s.pixelSize, s.minPixelSize, s.lineSpacing}) mix(std::hash<float>()(f));
+    mix(static_cast<std::size_t>(s.h) | static_cast<std::size_t>(s.v) << 2 | static_cast<std::size_t>(s.bestFit) << 4 |
+        static_cast<std::size_t>(s.bold) << 5 | static_cast<std::size_t>(s.wrap) << 6);
+    return h;
+  }
+};
+
 struct SizeMetrics {
   float ascender = 0, descender = 0, lineHeight = 0;
 };
@@ -88,8 +114,13 @@ struct Faces {
   FT_Face faces[2] = {nullptr, nullptr};
   bool tried[2] = {false, false};
   int currentSize[2] = {0, 0};
-  std::map<std::tuple<int, int, char32_t>, GlyphEntry> glyphs;
+  std::unordered_map<std::uint64_t, GlyphEntry> glyphs;
   std::map<std::pair<int, int>, SizeMetrics> metrics;
+  // Layouts made so far: a text is laid out again each frame it is drawn,
+  // and most are the same from frame to frame. Emptied when it grows past
+  // its bound (texts that change every frame, a clock).
+  static constexpr std::size_t kMaxLayouts = 4096;
+  std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> layouts;
 
   FT_Face Get(bool bold) {
     const int k = bold ? 1 : 0;
@@ -127,7 +158,8 @@ struct Faces {
     return &(metrics[key] = m);
   }
   const GlyphEntry* Glyph(bool bold, int size, char32_t code) {
-    const auto key = std::make_tuple(bold ? 1 : 0, size, code);
+    const std::uint64_t key = (static_cast<std::uint64_t>(bold ? 1 : 0) << 63) |
+                              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) | code;
     if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
     FT_Face face = Sized(bold, size);
     if (face == nullptr) return nullptr;
@@ -238,14 +270,15 @@ bool RasterGlyph(bool bold, int pixelSize, char32_t code, GlyphBitmap& out) {
 #endif
 }
 
-TextLayout LayoutText(const std::string& utf8, const TextStyle& style) {
+#if defined(TOWERS_HAVE_FREETYPE)
+namespace {
+
+// Lays the text out with the faces' lock held.
+TextLayout LayoutTextLocked(Faces& f, const std::string& utf8, const TextStyle& style) {
   TextLayout out;
   out.bold = style.bold;
-#if defined(TOWERS_HAVE_FREETYPE)
   const std::u32string text = DecodeUtf8(utf8);
   if (text.empty()) return out;
-  Faces& f = TheFaces();
-  std::lock_guard<std::mutex> lock(f.mutex);
   if (f.Get(style.bold) == nullptr) return out;
   const float boxW = std::max(0.0f, style.width), boxH = std::max(0.0f, style.height);
   const float spacing = style.lineSpacing > 0 ? style.lineSpacing : 1.0f;
@@ -315,11 +348,28 @@ TextLayout LayoutText(const std::string& utf8, const TextStyle& style) {
     }
   }
   if (any) out.ink = Rect::MinMaxRect(ix0, iy0, ix1, iy1);
+  return out;
+}
+
+}  // namespace
+#endif
+
+TextLayout LayoutText(const std::string& utf8, const TextStyle& style) {
+#if defined(TOWERS_HAVE_FREETYPE)
+  Faces& f = TheFaces();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  LayoutKey key{utf8, style};
+  if (auto it = f.layouts.find(key); it != f.layouts.end()) return it->second;
+  TextLayout out = LayoutTextLocked(f, utf8, style);
+  if (f.layouts.size() >= Faces::kMaxLayouts) f.layouts.clear();
+  f.layouts.emplace(std::move(key), out);
+  return out;
 #else
   (void)utf8;
-  (void)style;
-#endif
+  TextLayout out;
+  out.bold = style.bold;
   return out;
+#endif
 }
 
 }  // namespace platform::render

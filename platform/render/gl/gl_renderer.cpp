@@ -94,7 +94,8 @@ void main() {
 )";
 
 // Unlit quads: a run takes its colour alone (mode 0), times the image
-// texture (1) or with the glyph atlas's coverage as alpha (2).
+// texture (1), with the glyph atlas's coverage as alpha (2) or as a soft
+// dot (3).
 const char* kUnlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
@@ -109,20 +110,29 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
+// One program a mode, each without branches: a software rasteriser runs
+// every side of a branch on every pixel, so a plain quad would pay for the
+// texture reads of the others.
+const char* kUnlitFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uMode;
 out vec4 outColor;
 void main() {
-  if (uMode == 0) outColor = vColor;
-  else if (uMode == 1) outColor = vColor * texture(uTexture, vUV);
+#if MODE == 0
+  outColor = vColor;
+#elif MODE == 1
+  outColor = vColor * texture(uTexture, vUV);
+#elif MODE == 3
   // A soft round dot (a particle): full in the middle, fading to the rim.
-  else if (uMode == 3) outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
-  else outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+  outColor = vColor * vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.35, 1.0, length(vUV * 2.0 - 1.0)));
+#else
+  outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
+#endif
 }
 )";
+
+constexpr int kUnlitModes = 4;
 
 GLuint Compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
@@ -139,8 +149,8 @@ GLuint Compile(GLenum kind, const char* source) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str()), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
   const GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -175,6 +185,7 @@ struct TextureEntry {
   GLuint texture = 0;
   std::uint64_t revision = 0;
   int width = 0, height = 0;
+  bool opaque = false;  // every texel's alpha full
   std::uint64_t lastUsed = 0;
 };
 
@@ -199,7 +210,11 @@ struct GlyphAtlas {
     float u0, v0, u1, v1;
     bool empty;
   };
-  std::map<std::tuple<bool, int, char32_t>, Slot> slots;
+  std::unordered_map<std::uint64_t, Slot> slots;
+  static std::uint64_t KeyOf(const GlyphKey& key) {
+    return (static_cast<std::uint64_t>(key.bold ? 1 : 0) << 63) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.pixelSize)) << 32) | key.code;
+  }
 
   void Create() {
     glGenTextures(1, &texture);
@@ -220,7 +235,7 @@ struct GlyphAtlas {
   }
   // False when the atlas is full.
   bool Add(const GlyphKey& key) {
-    const auto k = std::make_tuple(key.bold, key.pixelSize, key.code);
+    const std::uint64_t k = KeyOf(key);
     if (slots.count(k)) return true;
     GlyphBitmap bm;
     if (!RasterGlyph(key.bold, key.pixelSize, key.code, bm) || bm.width <= 0 || bm.height <= 0) {
@@ -255,7 +270,7 @@ struct GlyphAtlas {
     return true;
   }
   const Slot* Find(const GlyphKey& key) const {
-    auto it = slots.find(std::make_tuple(key.bold, key.pixelSize, key.code));
+    auto it = slots.find(KeyOf(key));
     return it == slots.end() ? nullptr : &it->second;
   }
 };
@@ -265,7 +280,8 @@ void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE,
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint lit = 0, unlit = 0;
+  GLuint lit = 0;
+  GLuint unlit[kUnlitModes] = {};
   GLuint white = 0;
   GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
   GLuint quadVao = 0, quadVbo = 0;
@@ -278,19 +294,21 @@ struct Renderer::Impl {
     GLint model, view, proj, normalMatrix, st, color, texture, ambient, lightCount, lightVector, lightColor, lightRange,
         fog, fogColor, fogDensity;
   } litAt{};
-  struct {
-    GLint matrix, texture, mode;
-  } unlitAt{};
+  struct UnlitUniforms {
+    GLint matrix, texture;
+  } unlitAt[kUnlitModes]{};
 
   Impl() {
     lit = Link(kLitVertex, kLitFragment);
-    unlit = Link(kUnlitVertex, kUnlitFragment);
+    for (int mode = 0; mode < kUnlitModes; ++mode) {
+      const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kUnlitFragment;
+      unlit[mode] = Link(kUnlitVertex, fragment);
+      unlitAt[mode] = {glGetUniformLocation(unlit[mode], "uMatrix"), glGetUniformLocation(unlit[mode], "uTexture")};
+    }
     auto L = [this](const char* n) { return glGetUniformLocation(lit, n); };
     litAt = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
              L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"), L("uFog"),
              L("uFogColor"), L("uFogDensity")};
-    unlitAt = {glGetUniformLocation(unlit, "uMatrix"), glGetUniformLocation(unlit, "uTexture"),
-               glGetUniformLocation(unlit, "uMode")};
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -330,7 +348,7 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteProgram(lit);
-    glDeleteProgram(unlit);
+    for (GLuint p : unlit) glDeleteProgram(p);
   }
 
   static void Free(MeshEntry& m) {
@@ -424,12 +442,17 @@ struct Renderer::Impl {
     return &e;
   }
 
-  GLuint TextureFor(const TextureRef& ref) {
+  // `opaque`, when given, tells whether every texel's alpha is full.
+  GLuint TextureFor(const TextureRef& ref, bool* opaque = nullptr) {
+    if (opaque != nullptr) *opaque = true;
     if (!ref) return white;
     TextureEntry& e = textures[ref.id];
     e.lastUsed = frame;
     const Texture2D& t = *ref.texture;
-    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) return e.texture;
+    if (e.texture && e.revision == ref.revision && e.width == t.width() && e.height == t.height()) {
+      if (opaque != nullptr) *opaque = e.opaque;
+      return e.texture;
+    }
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     // Texel rows are kept from the bottom, as GL reads them.
@@ -438,6 +461,9 @@ struct Renderer::Impl {
     e.revision = ref.revision;
     e.width = t.width();
     e.height = t.height();
+    const auto& texels = t.GetPixels32();
+    e.opaque = std::all_of(texels.begin(), texels.end(), [](const Color32& c) { return c.a == 255; });
+    if (opaque != nullptr) *opaque = e.opaque;
     return e.texture;
   }
 
@@ -556,18 +582,22 @@ struct Renderer::Impl {
     if (quads.empty()) return;
     std::vector<UnlitVertex> v;
     v.reserve(quads.size() * 6);
-    // A run shares its mode, texture, sampler and clip.
+    // A run shares its mode, texture, sampler and clip, and whether it is
+    // opaque: a quad of full alpha is drawn without blending, which gives the
+    // same pixels without reading what lies under it.
     struct Run {
       std::size_t first, count;
       int mode;
       GLuint texture, sampler;
       int clip;
+      bool opaque;
     };
     std::vector<Run> runs;
     for (const Quad& q : quads) {
       Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
       int mode = 0;
       GLuint tex = white, sampler = samplers[0];
+      bool opaque = false;
       if (q.glyph) {
         const GlyphAtlas::Slot* s = atlas.Find(q.key);
         if (s == nullptr || s->empty) continue;
@@ -576,15 +606,19 @@ struct Renderer::Impl {
         tex = atlas.texture;
         sampler = samplers[2];
       } else if (q.texture) {
-        tex = TextureFor(q.texture);
+        tex = TextureFor(q.texture, &opaque);
         sampler = SamplerFor(q.texture);
         mode = 1;
       } else if (q.soft) {
         mode = 3;
+      } else {
+        opaque = true;
       }
+      opaque = opaque && std::all_of(std::begin(q.color), std::end(q.color), [](const Color& c) { return c.a >= 1.0f; });
       const bool fits = !runs.empty() && runs.back().clip == q.clip && runs.back().mode == mode &&
+                        runs.back().opaque == opaque &&
                         (mode == 0 || mode == 3 || (runs.back().texture == tex && runs.back().sampler == sampler));
-      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip});
+      if (!fits) runs.push_back({v.size(), 0, mode, tex, sampler, q.clip, opaque});
       static const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int i : order) {
         UnlitVertex x{};
@@ -596,15 +630,24 @@ struct Renderer::Impl {
       runs.back().count += 6;
     }
     if (v.empty()) return;
-    glUseProgram(unlit);
-    Uniform(unlitAt.matrix, matrix);
-    glUniform1i(unlitAt.texture, 0);
+    for (int mode = 0; mode < kUnlitModes; ++mode) {
+      glUseProgram(unlit[mode]);
+      Uniform(unlitAt[mode].matrix, matrix);
+      glUniform1i(unlitAt[mode].texture, 0);
+    }
+    int program = kUnlitModes - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UnlitVertex)), v.data(), GL_STREAM_DRAW);
+    bool blending = true;
     glEnable(GL_BLEND);
     for (const Run& r : runs) {
+      if (r.opaque == blending) {
+        blending = !r.opaque;
+        if (blending) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+      }
       if (r.clip >= 0 && static_cast<std::size_t>(r.clip) < list.clips.size()) {
         const Rect& c = list.clips[static_cast<std::size_t>(r.clip)];
         const int x0 = static_cast<int>(std::floor(c.xMin())), y0 = static_cast<int>(std::floor(c.yMin()));
@@ -615,7 +658,7 @@ struct Renderer::Impl {
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
       glBindSampler(0, r.sampler);
-      glUniform1i(unlitAt.mode, r.mode);
+      if (r.mode != program) glUseProgram(unlit[program = r.mode]);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);

@@ -70,16 +70,20 @@ class Offscreen {
     EnsureTarget(list.width, list.height);
     renderer_->Draw(list, framebuffer_);
     rgba.resize(static_cast<std::size_t>(list.width) * list.height * 4);
-    std::vector<std::uint8_t> rows(rgba.size());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL's rows run from the bottom; a picture's from the top.
+    // GL's rows run from the bottom; a picture's from the top. Turned over
+    // in place, a row at a time: a second frame-sized buffer costs more.
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
-    for (int y = 0; y < list.height; ++y) {
-      std::memcpy(&rgba[static_cast<std::size_t>(list.height - 1 - y) * stride], &rows[static_cast<std::size_t>(y) * stride],
-                  stride);
+    row_.resize(stride);
+    for (int top = 0, bottom = list.height - 1; top < bottom; ++top, --bottom) {
+      std::uint8_t* a = &rgba[static_cast<std::size_t>(top) * stride];
+      std::uint8_t* b = &rgba[static_cast<std::size_t>(bottom) * stride];
+      std::memcpy(row_.data(), a, stride);
+      std::memcpy(a, b, stride);
+      std::memcpy(b, row_.data(), stride);
     }
     return true;
   }
@@ -192,6 +196,7 @@ class Offscreen {
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  std::vector<std::uint8_t> row_;  // one row, while a read-back frame is turned over
   int width_ = 0, height_ = 0;
 };
 
