@@ -445,12 +445,16 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
           gm->seats.totalWorkers > 0 && gm->turn.placedWorkers >= gm->seats.totalWorkers && seat >= 0 &&
           static_cast<std::size_t>(seat) < gm->board.players.size())
         return true;
-      if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
-      // The area token is put and confirmed before the placements, when
-      // nobody is on turn, by its card's holder alone.
-      if (id == relay::MessageId::SyncFourPoints && onTurn < 0 && seat >= 0 && !gm->cardRules.zonePlaced &&
-          BeforeTheFirstTurn(*gm) && seat == gm->GetPlayerIndexWithCard(cards::WinCellClaimCard))
+      // The area token is confirmed once, before the first turn, by its
+      // card's holder alone (whichever seat places or is on turn then).
+      if (id == relay::MessageId::SyncFourPoints) {
+        if (seat < 0 || seat != gm->GetPlayerIndexWithCard(cards::WinCellClaimCard))
+          return refuse("only the area token's holder confirms it");
+        if (gm->cardRules.zonePlaced) return refuse("the area token is confirmed already");
+        if (!BeforeTheFirstTurn(*gm)) return refuse("the match has begun");
         return true;
+      }
+      if (seat >= 0 && seat != onTurn && MayPlace(*gm, seat)) return true;
       if (seat < 0 || seat != onTurn) return refuse("seat " + std::to_string(onTurn) + " is on turn");
       // The controller hands a turn on a little after the match has ended
       // it: an undo is checked against the match itself.

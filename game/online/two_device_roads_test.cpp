@@ -12,8 +12,11 @@
 // over a held link, builds nothing after the win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/follower_choice.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/network_config.h"
 #include "game/online/network_relay.h"
@@ -543,6 +547,142 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsL
   ASSERT_EQ(History(guest).back(), "d4->d3");
   EXPECT_EQ(History(host), History(guest));
   for (Side* s : {&host, &guest}) EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
+}
+
+// ---- the area token's confirm ----
+
+class TwoDeviceAreaConfirm : public TwoDeviceRoads, public ::testing::WithParamInterface<int> {};
+
+// Before the placements the area token is confirmed by its card's holder
+// alone, and once: the holder's confirm is taken on both devices; the
+// other seat's, a second one and one after the first turn has begun are
+// refused by the host and change nothing on either device.
+TEST_P(TwoDeviceAreaConfirm, OnlyTheHoldersFirstConfirmBeforeTheFirstTurnIsTaken) {
+  const int holder = GetParam();
+  Begin(holder == 0 ? "Flock" : "", holder == 1 ? "Flock" : "", {});
+  Side& holding = holder == 0 ? host : guest;
+  Side& other = Other(holding);
+  using Four = std::array<Vector2, 4>;
+  // Before the placements nobody is on turn and the first seat places.
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->gm().turn.currentPlayer = kNone;
+      s->gm().turn.placingPlayer = 0;
+    });
+  }
+  auto zone = [&](Side& s) {
+    return s.Run([&] {
+      const CardRuleState& r = s.gm().cardRules;
+      return std::make_pair(r.zonePlaced, Four{r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4});
+    });
+  };
+  auto refused = [&](Side& s, const Four& cells, const std::string& why) {
+    SCOPED_TRACE(why);
+    const auto before = zone(host);
+    ASSERT_EQ(zone(guest), before);
+    classlib::LogCapture log;
+    s.Run([&] { GameManager::FindLocalRelay()->CallCmdSyncFourPoints(cells[0], cells[1], cells[2], cells[3]); });
+    Settle();
+    EXPECT_TRUE(log.Contains(classlib::LogLevel::Error,
+                             "SyncFourPoints of seat " + std::to_string(s.seat) + " refused: " + why));
+    EXPECT_EQ(zone(host), before);
+    EXPECT_EQ(zone(guest), before);
+  };
+  const Four first = {{{1, 1}, {1, 0}, {0, 1}, {0, 0}}};
+  const Four second = {{{-1, 2}, {-1, 1}, {-2, 2}, {-2, 1}}};
+  refused(other, first, "only the area token's holder confirms it");
+  EXPECT_FALSE(zone(host).first);
+  holding.Run([&] { GameManager::FindLocalRelay()->CallCmdSyncFourPoints(first[0], first[1], first[2], first[3]); });
+  Settle();
+  for (Side* s : {&host, &guest}) EXPECT_EQ(zone(*s), std::make_pair(true, first)) << s->device->name();
+  refused(holding, second, "the area token is confirmed already");
+  // Every worker placed, the first seat to move: even a token taken for
+  // unconfirmed is not confirmed now.
+  for (int k = 0; k < 5; ++k) {
+    const std::vector<std::string> legal = host.Run([&] { return host.fx->LegalTexts(); });
+    const auto place = std::find_if(legal.begin(), legal.end(), [](const std::string& t) { return t.size() == 2; });
+    ASSERT_NE(place, legal.end());
+    for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Play(*place); });
+  }
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] { s->gm().cardRules.zonePlaced = false; });
+    ASSERT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 0) << s->device->name();
+  }
+  refused(holding, second, "the match has begun");
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, TwoDeviceAreaConfirm, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Host" : "Guest"; });
+
+// ---- the follow card's move ----
+
+// The guest holds the follow card, whose every move another worker may
+// follow: each of its three workers stands beside the other two, so each
+// move has two followers to choose from. The person's driver on the guest,
+// as the game program's `ask play` uses it, clicks the worker, the target
+// and then the follower the board marks: the move is played with that
+// follower on both devices, and no click is asked twice (a second click on
+// the target only dropped the choice and opened it again, so the step was
+// asked for again and again).
+TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBothDevices) {
+  Begin("", "Flock", {"b5", "e1", "c3", "c2", "d2", "b5->b4", "blok:c4"});
+  ASSERT_EQ(&OnTurn(), &guest);
+  // The card's area token was confirmed before the placements.
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->gm().SetNetworkFlagPair(true);
+      s->gm().cardRules.zonePlaced = true;
+      s->gm().cardRules.scriptFlag = true;
+    });
+  }
+  // Each guest frame takes a tapped cell as the frame's stages do (the
+  // open follower choice first), and the host's frame runs beside it.
+  const int hook = guest.Run([&] {
+    return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      GameManager& g = guest.gm();
+      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+        follower_choice::TakeTappedCell(g);
+        g.frame.cellAccepted = true;
+        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+      }
+      host.device->Step();
+    });
+  });
+  std::vector<std::string> asked;
+  const std::size_t before = History(guest).size();
+  guest.Run([&] {
+    scenes::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Find());
+    driver.online = true;
+    std::mt19937 random(1);
+    for (int k = 0; k < 12 && driver.History().size() == before; ++k) {
+      const std::optional<scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random);
+      if (tap) {
+        asked.push_back(tap->what);
+        driver.TapScreen(tap->at);
+      }
+      platform::Engine::RunFrames(20);
+    }
+  });
+  guest.Run([&] { platform::Engine::RemoveHook(hook); });
+  Settle();
+  ASSERT_EQ(History(guest).size(), before + 1) << ::testing::PrintToString(asked);
+  // "c3->d3&d2=>c3": the move, the follower, back to the cell it left.
+  const std::string played = History(guest).back();
+  ASSERT_EQ(played.size(), 13u) << played;
+  ASSERT_EQ(played[6], '&') << played;
+  const std::string left = played.substr(0, 2), follower = played.substr(7, 2);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "follower " + follower), asked.end()) << ::testing::PrintToString(asked);
+  for (const std::string& a : asked)
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), a), 1) << ::testing::PrintToString(asked);
+  ExpectInStep(played);
+  // The follower stands on the cell the mover left, on both devices.
+  for (Side* s : {&host, &guest}) {
+    int p = kNone;
+    EXPECT_NE(WorkerOn(*s, left, &p), kNone) << s->device->name();
+    EXPECT_EQ(p, 1) << s->device->name();
+    EXPECT_EQ(WorkerOn(*s, follower), kNone) << s->device->name();
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/routines/start_config.h"
 #include "game/effects/effect_config.h"
+#include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/game_scenes.h"
@@ -700,6 +701,26 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     const Cell c = CellOf(cell);
     return Tap{CellTopScreenPoint(*gm_, c.x, c.y), std::move(what)};
   };
+  // A move that several workers may follow waits after its target's click
+  // for the follower: the person clicks one of the marked pieces (the one
+  // the planned text names, else the first marked). Clicking the target
+  // again would only drop the choice and open it anew.
+  if (const FollowerChoice& choice = gm_->resolution.followerChoice;
+      choice.open && choice.player == p && gm_->turn.currentPlayer == p && !choice.followers.empty()) {
+    CellPair follower = choice.followers.front();
+    const std::string_view follow = rules::texts::kFollowUpSeparator;
+    if (planned_.size() > 6 + follow.size() + 1 && planned_.compare(6, follow.size(), follow) == 0) {
+      const Cell named = CellOf(planned_.substr(6 + follow.size(), 2));
+      for (const CellPair& f : choice.followers)
+        if (f.x == named.x && f.y == named.y) follower = f;
+    }
+    const std::string cell =
+        GameManager::CellToNotation(static_cast<float>(follower.x + 2), static_cast<float>(follower.y + 2));
+    const int w = WorkerOn(p, {follower.x, follower.y});
+    if (w != kNone)
+      if (const std::optional<platform::Vector2> seen = WorkerSeenAt(p, w)) return Tap{*seen, "follower " + cell};
+    return cellTap(cell, "follower " + cell);
+  }
   if (powers && places.empty() && gm_->turn.currentPlayer == p) {
     if (std::optional<Tap> card = CardStepTap(random)) {
       cardWaits_ = 0;

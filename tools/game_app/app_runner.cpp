@@ -693,6 +693,8 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     guidedTurns_ = 0;
     guidedIdle_ = 0;
     guidedRedraws_ = 0;
+    guidedBoardAt_ = static_cast<std::size_t>(-1);
+    guidedBoardFrames_ = 0;
     askedWhat_.clear();
     askedTexts_ = guided_->Find() && guided_->gm().links.match != nullptr ? guided_->History().size() : 0;
     // The person's first step begins a turn.
@@ -717,11 +719,6 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     WaitingNote("the online match to begin");
     return false;
   }
-  if (gm.seats.isGameOver) {
-    out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
-    guided_.reset();
-    return true;
-  }
   const std::size_t texts = driver.History().size();
   if (texts != askedTexts_) {
     // A step was taken: the person's (one was asked for) or the computer's.
@@ -738,6 +735,29 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     guidedIdle_ = 0;
     guidedRepeats_ = 0;
     guidedNoted_ = std::chrono::steady_clock::now();
+    guidedBoardFrames_ = 0;
+  }
+  // Once the board is at rest after a step it shows the match's position;
+  // one that still differs a while later is said (the person would see
+  // another board than the match holds).
+  if (texts != guidedBoardAt_ && !gm.IsInputBlocked(true) && !gm.busy[game::BusyFlag::turnSwitchPending]) {
+    std::string why;
+    if (driver.BoardIsTheMatchs(why)) {
+      guidedBoardAt_ = texts;
+      guidedBoardFrames_ = 0;
+    } else if (++guidedBoardFrames_ == kBoardAtRestFrames) {
+      out_ << "the board differs from the match after " << texts << " steps: " << why << std::endl;
+      guidedBoardAt_ = texts;
+    }
+  }
+  if (gm.seats.isGameOver) {
+    out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
+    // The whole match as this device holds it, to be set beside the other's.
+    out_ << "moves";
+    for (const std::string& text : driver.History()) out_ << " " << text;
+    out_ << std::endl;
+    guided_.reset();
+    return true;
   }
   if (++guidedIdle_ > kAskPlayStepFrames) {
     Fail(c, "the match took no step for " + std::to_string(kAskPlayStepFrames) + " frames: " + driver.Holding());
@@ -1093,6 +1113,22 @@ bool ScriptRunner::Advance() {
         }
         // Read by programs that drive the game from outside, at once.
         out_ << "where " << c.name << " " << r.x << " " << r.y << " " << r.width << " " << r.height << std::endl;
+        break;
+      }
+      case CommandKind::Print: {
+        std::string shown;
+        if (c.condition == Condition::Setting) {
+          shown = app::ProtectedPrefs::HasKey(c.name) ? SettingText<app::ProtectedPrefs>(c.name)
+                                                      : SettingText<app::ProtectedPrefsCopy>(c.name);
+          out_ << "print setting " << c.name << " \"" << shown << "\"" << std::endl;
+          break;
+        }
+        const auto object = platform::GameObject::Find(c.name);
+        if (!object || !ObjectText(object, shown)) {
+          Fail(c, "there is no active object named '" + c.name + "' that shows a text");
+          return false;
+        }
+        out_ << "print " << c.name << " \"" << shown << "\"" << std::endl;
         break;
       }
       case CommandKind::Names: {

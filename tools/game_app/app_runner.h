@@ -156,6 +156,11 @@ class ScriptRunner {
   bool guidedOtherMoved_ = true;
   // The clicks asked for since the match last took a step.
   int guidedRepeats_ = 0;
+  // The history's length whose board `ask play` last found at rest and
+  // showing the match (or said differs), and the frames it has differed.
+  std::size_t guidedBoardAt_ = 0;
+  int guidedBoardFrames_ = 0;
+  static constexpr int kBoardAtRestFrames = 120;
   // When the match last took a step, a click was asked or a wait was noted:
   // an `ask play` that stands a while says what it waits for.
   std::chrono::steady_clock::time_point guidedNoted_;

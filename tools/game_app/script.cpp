@@ -250,6 +250,12 @@ Script ParseScript(const std::string& source) {
       Arity(w, 1, 1, line, "where NAME");
       c.kind = CommandKind::Where;
       c.name = w[1];
+    } else if (verb == "print") {
+      Arity(w, 1, 2, line, "print NAME, or print setting KEY");
+      c.kind = CommandKind::Print;
+      if (w.size() == 3 && w[1] != "setting") Fail(line, "print takes NAME, or setting KEY");
+      c.condition = w.size() == 3 ? Condition::Setting : Condition::Text;
+      c.name = w.back();
     } else if (verb == "names") {
       Arity(w, 0, 0, line, "names");
       c.kind = CommandKind::Names;

@@ -72,6 +72,10 @@
 //                          y up from the bottom-left), as a tap would find it
 //   names                  prints "names: NAME ...": the active controls
 //                          (buttons, sliders, fields) a tap can reach now
+//   print NAME             prints 'print NAME "TEXT"': what the named
+//                          active object shows (its text, or its children's)
+//   print setting KEY      prints 'print setting KEY "VALUE"': the stored
+//                          setting (empty when none is stored)
 //   ask click NAME [FRAMES]  asks the person for a click: once the named
 //                          object is on the screen, takes taps (a button:
 //                          enabled and not greyed out) and has stood
@@ -94,12 +98,18 @@
 //                          north: the cell beside the centre that points
 //                          at it that way; button confirm the area token
 //                          for the token its card's holder confirms before
-//                          the placements), asked again with a new N when the step
+//                          the placements; follower d2 for the worker that
+//                          follows a move several may follow), asked again
+//                          with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left
 //                          for another);
-//                          the computer's turns are waited for; ends when
-//                          the match is decided ("the match is decided") or
+//                          the computer's turns are waited for; a board
+//                          still not showing the match's position a while
+//                          after a step is said ("the board differs from
+//                          the match after N steps: WHY"); ends when the
+//                          match is decided ("the match is decided", then
+//                          "moves TEXT..." with the whole match) or
 //                          when the person's turn after TURNS of them (the
 //                          placing of the workers is one) would begin;
 //                          online only this device's seat is asked for;
@@ -156,6 +166,7 @@ enum class CommandKind {
   Echo,
   Where,
   Names,
+  Print,
   Crawl,
   Ask,
   Quit,

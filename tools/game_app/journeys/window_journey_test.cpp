@@ -599,6 +599,15 @@ std::string Tail(const std::string& out, int lines) {
   return at == std::string::npos ? out : out.substr(at + 1);
 }
 
+// The lines of a program's output that begin with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
 // What an online program in a window is started with: the match directory
 // on loopback, and a game port the system chooses, on loopback too.
 std::vector<std::pair<std::string, std::string>> OnlineEnvironment(const platform::MatchDirectoryServer& directory) {
@@ -636,20 +645,15 @@ seconds 1
 // the title, the menu, the online menu and its quick match, the pre-match
 // screen where the host sets the cards up and the guest chooses its card,
 // then the match, each person clicking their own seat's steps to the end.
-// Both end panels show the result; the guest leaves from its panel, the
-// host goes back to the menu and is told in words that the guest left. A stall names the step each
-// window stood at.
-// Its bound is wide for a loaded machine (a run takes one to two minutes
+// Each board at rest after every step shows its match, and both matches
+// hold the same moves; both end panels show the same result, and each side
+// rates the match once (one wins what the other loses). The guest leaves
+// from its panel, the host goes back to the menu and is told in words that
+// the guest left.
+// Its bound is wide for a loaded machine (a run takes about a minute
 // there); a stall names each window's last step and ask, what its match
 // last said it waited for, and their threads.
-// It runs when TOWERS_WINDOW_ONLINE=1 is set: a guest dealt the card that
-// plays three workers (its area token confirmed before the placements, a
-// move its other worker follows) gets past the token now, but its clicks
-// on that move are asked again and again before one is taken: such a run
-// took 170 s of the bound with four at once.
 TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
-  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
-    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
 #if defined(__SANITIZE_ADDRESS__)
@@ -668,6 +672,10 @@ echo step decided
 until object EndPanel(Clone) 600
 seconds 1
 capture end.png
+print EndPanel(Clone)/Result
+until setting online.ratedCount "1" 600
+print setting online.rating
+print setting online.balance
 echo step end panel
 )";
   const std::string host = pairing + R"(seconds 1
@@ -777,18 +785,39 @@ quit
   }
   ASSERT_TRUE(windows[0].done && windows[1].done)
       << "the journey did not end within " << kBound.count() << " s" << where();
-  for (const Window& w : windows) {
+  std::vector<std::string> moves[2], printed[2];
+  for (int i = 0; i < 2; ++i) {
+    const Window& w = windows[i];
+    const std::string out = w.out();
     EXPECT_TRUE(WIFEXITED(w.status) && WEXITSTATUS(w.status) == 0) << w.name << where();
-    EXPECT_NE(w.out().find("step back in the menu"), std::string::npos) << w.name << where();
-    EXPECT_NE(w.out().find("the match is decided"), std::string::npos) << w.name << where();
+    EXPECT_NE(out.find("step back in the menu"), std::string::npos) << w.name << where();
+    EXPECT_NE(out.find("the match is decided"), std::string::npos) << w.name << where();
+    EXPECT_EQ(out.find("the board differs from the match"), std::string::npos) << w.name << where();
+    moves[i] = LinesStartingWith(out, "moves ");
+    printed[i] = LinesStartingWith(out, "print ");
   }
+  // The same moves on both sides, the same result on both end panels.
+  ASSERT_EQ(moves[0].size(), 1u) << where();
+  EXPECT_EQ(moves[0], moves[1]);
+  ASSERT_EQ(printed[0].size(), 3u) << where();
+  ASSERT_EQ(printed[1].size(), 3u) << where();
+  EXPECT_EQ(printed[0][0], printed[1][0]);
+  EXPECT_EQ(printed[0][0].find("print EndPanel(Clone)/Result \"The match is over.\""), std::string::npos);
+  // Each side rated once, from the first rating: the winner's gain is the
+  // loser's loss, and the winner's balance is one won.
+  const bool hostWon = printed[0][1] == "print setting online.rating \"1520\"";
+  EXPECT_EQ(printed[hostWon ? 0 : 1][1], "print setting online.rating \"1520\"");
+  EXPECT_EQ(printed[hostWon ? 1 : 0][1], "print setting online.rating \"1480\"");
+  EXPECT_EQ(printed[hostWon ? 0 : 1][2], "print setting online.balance \"1\"");
+  EXPECT_EQ(printed[hostWon ? 1 : 0][2], "print setting online.balance \"-1\"");
   if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
     for (const Window& w : windows)
       std::filesystem::copy_file(root / w.name / "captures" / "end.png",
                                  std::filesystem::path(dir) / ("window-online-end-" + w.name + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
   std::cout << "two windows online: " << windows[0].person->boardClicks << " and " << windows[1].person->boardClicks
-            << " clicks on the board, " << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+            << " clicks on the board, " << std::chrono::duration<double>(Clock::now() - started).count()
+            << " s; " << moves[0].front() << "\n";
 }
 
 // Two people paired by clicks as above; one of them closes their window as
