@@ -224,9 +224,33 @@ bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& g
   return true;
 }
 
+int LinkClaimView::BuildLeafValue(const GameState& s, const GameAction* const* begin,
+                                  const GameAction* const* end) const {
+  const int p = Player;
+  if (s.PlayerCount != 2 || s.CurrentPlayer != p || s.Result != GameBase::kNoResult) return -1;
+  if (!s.Phase->Is(PhaseId::BUILD) || s.PowerIdOf(p) != kUnlimitedMover) return -1;
+  if (Other != 3 - p || s.PowerIdOf(Other) != PowerId::DROUGHT) return -1;
+  if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) != 0) return -1;
+  if ((s.PlayerFlags[0] & game_flags::kInterruption) != 0) return -1;
+  // The claim as read, so that the end of the turn reads the same link.
+  const std::vector<int>* record = s.Record(Other);
+  if (record == nullptr || record->empty() || (*record)[0] != Entry) return -1;
+  const WorkerRow& own = s.WorkerCells[U(p)];
+  const WorkerRow& other = s.WorkerCells[U(Other)];
+  if (OwnSlot < 0 || OwnSlot >= own.size() || OtherSlot < 0 || OtherSlot >= other.size()) return -1;
+  bool any = false;
+  for (const GameAction* const* it = begin; it != end; ++it) {
+    const ActionClass c = (*it)->Class();
+    if (c == ActionClass::kElimination) continue;
+    if (c != ActionClass::kBuildBlock && c != ActionClass::kBuildDome) return -1;
+    any = true;
+  }
+  return any && GoalReached(s) ? 0 : 2;
+}
+
 int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
                              const GameAction* const* end) const {
-  if (!PlainMoverState(s)) return -1;
+  if (!PlainMoverState(s)) return BuildLeafValue(s, begin, end);
   ++walkEpoch_;
   const bool goalNow = GoalReached(s);
   const bool flag = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;
