@@ -101,6 +101,10 @@ int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool ne
   if (!last && !goalEnds) return -1;
   // A list at hand (perhaps one a probe rewrote) is the one the step reads.
   if (s.LegalListBuilt()) return -1;
+  // The mover's build phase lists only builds (and the elimination): with
+  // the link broken none meets the goal, whatever the list (see
+  // BuildLeafValue).
+  if (last && PlainBuildState(s) && !GoalReached(s)) return 2;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
   const int flags = s.PlayerFlags[U(p)];
@@ -224,20 +228,24 @@ bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& g
   return true;
 }
 
-int LinkClaimView::BuildLeafValue(const GameState& s, const GameAction* const* begin,
-                                  const GameAction* const* end) const {
+bool LinkClaimView::PlainBuildState(const GameState& s) const {
   const int p = Player;
-  if (s.PlayerCount != 2 || s.CurrentPlayer != p || s.Result != GameBase::kNoResult) return -1;
-  if (!s.Phase->Is(PhaseId::BUILD) || s.PowerIdOf(p) != kUnlimitedMover) return -1;
-  if (Other != 3 - p || s.PowerIdOf(Other) != PowerId::DROUGHT) return -1;
-  if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) != 0) return -1;
-  if ((s.PlayerFlags[0] & game_flags::kInterruption) != 0) return -1;
+  if (s.PlayerCount != 2 || s.CurrentPlayer != p || s.Result != GameBase::kNoResult) return false;
+  if (!s.Phase->Is(PhaseId::BUILD) || s.PowerIdOf(p) != kUnlimitedMover) return false;
+  if (Other != 3 - p || s.PowerIdOf(Other) != PowerId::DROUGHT) return false;
+  if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) != 0) return false;
+  if ((s.PlayerFlags[0] & game_flags::kInterruption) != 0) return false;
   // The claim as read, so that the end of the turn reads the same link.
   const std::vector<int>* record = s.Record(Other);
-  if (record == nullptr || record->empty() || (*record)[0] != Entry) return -1;
+  if (record == nullptr || record->empty() || (*record)[0] != Entry) return false;
   const WorkerRow& own = s.WorkerCells[U(p)];
   const WorkerRow& other = s.WorkerCells[U(Other)];
-  if (OwnSlot < 0 || OwnSlot >= own.size() || OtherSlot < 0 || OtherSlot >= other.size()) return -1;
+  return OwnSlot >= 0 && OwnSlot < own.size() && OtherSlot >= 0 && OtherSlot < other.size();
+}
+
+int LinkClaimView::BuildLeafValue(const GameState& s, const GameAction* const* begin,
+                                  const GameAction* const* end) const {
+  if (!PlainBuildState(s)) return -1;
   bool any = false;
   for (const GameAction* const* it = begin; it != end; ++it) {
     const ActionClass c = (*it)->Class();

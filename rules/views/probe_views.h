@@ -105,6 +105,8 @@ class LinkClaimView : public PlayerView {
   // other state, an action other than a build or an elimination, the flag
   // set, or a tower interruption.
   int BuildLeafValue(const GameState& s, const GameAction* const* begin, const GameAction* const* end) const;
+  // The gates of BuildLeafValue on the state alone.
+  bool PlainBuildState(const GameState& s) const;
 
  public:
 
