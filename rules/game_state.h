@@ -170,6 +170,14 @@ class GameState : public GameBase, public RulesStateData {
   // Makes this state equal to the source of the last PlayActionKeepingSource
   // again (with AssignFrom when it holds no such play).
   void TakeBack(const GameState& source, int equalPlies = 0);
+  // ApplyLookAhead on a state just made equal to a source (AssignFrom or
+  // TakeBack), marking it so that TakeBack refills only what a play changes:
+  // a probe step tries each action of a state on one scratch state. A
+  // failing action leaves no mark (TakeBack then copies the whole source).
+  void ApplyLookAheadKeepingSource(const GameAction& action) {
+    ApplyLookAhead(action);
+    kept_ = true;
+  }
   GameState& operator=(const GameState&) = delete;
   ~GameState() override;
 

@@ -264,9 +264,9 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
             if (again == nullptr) {
               again = &scratch.Take(s);
             } else {
-              again->AssignFrom(s);
+              again->TakeBack(s);
             }
-            again->ApplyLookAhead(a);
+            again->ApplyLookAheadKeepingSource(a);
             const int r = ProbeActions(*again, plan.Next, nullptr);
             if (r == 0) return 0;
             if (r == 1) found = true;
@@ -284,10 +284,10 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       if (work == nullptr) {
         work = &scratch.Take(s);
       } else {
-        work->AssignFrom(s);
+        work->TakeBack(s);
       }
       rules::GameState& c = *work;
-      c.ApplyLookAhead(a);
+      c.ApplyLookAheadKeepingSource(a);
       switch (ClassifyStep(s, c, a, m, plan)) {
         case StepOutcome::kMet:
           return 0;
@@ -316,9 +316,9 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
       if (again == nullptr) {
         again = &scratch.Take(s);
       } else {
-        again->AssignFrom(s);
+        again->TakeBack(s);
       }
-      again->ApplyLookAhead(scratch.DeferredAt(k));
+      again->ApplyLookAheadKeepingSource(scratch.DeferredAt(k));
       c = again;
     }
     const int r = ProbeActions(*c, plan.Next, nullptr);
@@ -345,10 +345,10 @@ int PlayerView::ProbeActionsInOrder(rules::GameState& s, int m, const rules::Gam
     if (work == nullptr) {
       work = &scratch.Take(s);
     } else {
-      work->AssignFrom(s);
+      work->TakeBack(s);
     }
     rules::GameState& c = *work;
-    c.ApplyLookAhead(a);
+    c.ApplyLookAheadKeepingSource(a);
     switch (ClassifyStep(s, c, a, m, plan)) {
       case StepOutcome::kMet:
         return 0;

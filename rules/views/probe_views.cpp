@@ -101,6 +101,10 @@ int LinkClaimView::UnlistedValue(GameState& s, bool last, bool goalEnds, bool ne
   if (!last && !goalEnds) return -1;
   // A list at hand (perhaps one a probe rewrote) is the one the step reads.
   if (s.LegalListBuilt()) return -1;
+  // The mover's build phase lists only builds (and the elimination): with
+  // the link broken none meets the goal, whatever the list (see
+  // BuildLeafValue).
+  if (last && PlainBuildState(s) && !GoalReached(s)) return 2;
   if (!s.Phase->Is(PhaseId::REPEAT_MOVE) || !PlainMoverState(s)) return -1;
   const int p = Player;
   const int flags = s.PlayerFlags[U(p)];
@@ -224,9 +228,37 @@ bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& g
   return true;
 }
 
+bool LinkClaimView::PlainBuildState(const GameState& s) const {
+  const int p = Player;
+  if (s.PlayerCount != 2 || s.CurrentPlayer != p || s.Result != GameBase::kNoResult) return false;
+  if (!s.Phase->Is(PhaseId::BUILD) || s.PowerIdOf(p) != kUnlimitedMover) return false;
+  if (Other != 3 - p || s.PowerIdOf(Other) != PowerId::DROUGHT) return false;
+  if ((s.PlayerFlags[U(p)] & GameState::kPowerFlag) != 0) return false;
+  if ((s.PlayerFlags[0] & game_flags::kInterruption) != 0) return false;
+  // The claim as read, so that the end of the turn reads the same link.
+  const std::vector<int>* record = s.Record(Other);
+  if (record == nullptr || record->empty() || (*record)[0] != Entry) return false;
+  const WorkerRow& own = s.WorkerCells[U(p)];
+  const WorkerRow& other = s.WorkerCells[U(Other)];
+  return OwnSlot >= 0 && OwnSlot < own.size() && OtherSlot >= 0 && OtherSlot < other.size();
+}
+
+int LinkClaimView::BuildLeafValue(const GameState& s, const GameAction* const* begin,
+                                  const GameAction* const* end) const {
+  if (!PlainBuildState(s)) return -1;
+  bool any = false;
+  for (const GameAction* const* it = begin; it != end; ++it) {
+    const ActionClass c = (*it)->Class();
+    if (c == ActionClass::kElimination) continue;
+    if (c != ActionClass::kBuildBlock && c != ActionClass::kBuildDome) return -1;
+    any = true;
+  }
+  return any && GoalReached(s) ? 0 : 2;
+}
+
 int LinkClaimView::LeafValue(const GameState& s, const GameAction* const* begin,
                              const GameAction* const* end) const {
-  if (!PlainMoverState(s)) return -1;
+  if (!PlainMoverState(s)) return BuildLeafValue(s, begin, end);
   ++walkEpoch_;
   const bool goalNow = GoalReached(s);
   const bool flag = (s.PlayerFlags[U(Player)] & GameState::kPowerFlag) != 0;

@@ -97,6 +97,16 @@ class LinkClaimView : public PlayerView {
   // near ban, no move-order records, no result, the claim as read and both
   // slots on the rows.
   bool PlainMoverState(const GameState& s) const;
+  // A last-level step on the unlimited mover's build phase in a two-player
+  // game against the chaining power: a plain build moves no worker, nor does
+  // the turn's end (an elimination with one opponent left only sets the
+  // result) or the opponent's start of turn, and neither sets the mover's
+  // power flag, so each build meets the goal iff the state does. -1 for any
+  // other state, an action other than a build or an elimination, the flag
+  // set, or a tower interruption.
+  int BuildLeafValue(const GameState& s, const GameAction* const* begin, const GameAction* const* end) const;
+  // The gates of BuildLeafValue on the state alone.
+  bool PlainBuildState(const GameState& s) const;
 
  public:
 
