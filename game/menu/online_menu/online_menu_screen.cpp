@@ -204,6 +204,7 @@ void OnlineMenuScreen::OnQuickMatchClicked() {
   if (const Ref<GameObject> popup = overlays::MessagePopupObject()) Destroy(popup);
   SetOnline(mm::kFindRequestKey, mm::kFindRequested);
   SetOnline(config::kPrivateMatchKey, on::kOff);
+  SetOnline(mm::kAskedRoleKey, "");  // the finder decides the role by the list
   platform::SceneManager::LoadScene(S(mm::kPreMatchScene));
 }
 
