@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/localization/localization.h"
+#include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/board_object_names.h"
@@ -1214,6 +1215,8 @@ TEST(OnlineScreensJourney, TwoProgramsTakeBackOnlyTheGuestsOwnStepAtEveryStageOf
 std::string ToTheRoleScreen(std::string_view roleButton) {
   return R"(
 until usable PlayButton 600
+# the first launch's intro
+seconds 9.5
 tap PlayButton
 until scene Menu 300
 seconds 1.5
@@ -1243,6 +1246,7 @@ TEST(OnlineScreensJourney, TwoPeopleTakeTheirRolesOnTheRoleScreenFromTheTitleAnd
       platform::NetworkTransport::UseMemoryNetwork(&network);
       platform::NetworkMatch::UseDirectory(directory);
       tools::InstallMatchLayerLink();
+      app::MessageHub::RegisterPrefab();  // the title's camera makes one
       game::scenes::RegisterGameScenes();
       platform::SceneManager::LoadScene(std::string(game::scenes::kTitleSceneName));
     });
@@ -1254,7 +1258,7 @@ TEST(OnlineScreensJourney, TwoPeopleTakeTheirRolesOnTheRoleScreenFromTheTitleAnd
   // The guest first, alone until it waits for a host.
   startFromTheTitle(guest, 2);
   while (within(60) && !guest.runner().failed() && !guest.runner().finished()) guest.Frame();
-  ASSERT_TRUE(guest.runner().finished()) << guest.runner().error() << "\n" << guest.log.str();
+  ASSERT_TRUE(guest.runner().finished() && !guest.runner().failed()) << guest.runner().error() << "\n" << guest.log.str();
   EXPECT_EQ(directory->matchCount(), 0u) << "the one who asked to join made a match of its own";
   startFromTheTitle(host, 1);
   guest.Play("");
