@@ -56,6 +56,10 @@ void AddHostOrJoin(const Ref<OnlineMenuScreen>& online) {
   button->GetComponent<platform::Image>()->set_color(platform::Color(0.93f, 0.78f, 0.35f, 1));
   Ref<platform::Text> what = UiLabel("HostOrJoinWhat", group, {500, -150}, {440, 90}, "Host a match, or join the one another person hosts", 32);
   what->set_raycastTarget(false);
+  // Words of another language may be longer: they shrink to fit.
+  what->set_resizeTextMaxSize(what->fontSize());
+  what->set_resizeTextMinSize(20);
+  what->set_resizeTextForBestFit(true);
   button->onClick().AddListener([o = online] {
     const Ref<platform::Transform> screen = o->transform()->Find(kRoleScreenName);
     if (screen == nullptr) return;
