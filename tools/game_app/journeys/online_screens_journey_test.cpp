@@ -1289,5 +1289,32 @@ TEST(OnlineScreensJourney, TwoPeopleTakeTheirRolesOnTheRoleScreenFromTheTitleAnd
   StopOnline(host, guest);
 }
 
+// Both ways back from the role screen lead to the menu by taps, and with no
+// session to keep neither leaves a flag behind: the online menu opens again
+// as before (its quick match is not "Stop searching").
+TEST(OnlineScreensJourney, BothWaysBackFromTheRoleScreenLeadToTheMenuAndKeepNothing) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  std::string script;
+  for (const char* way : {"BackButton", "LeaveButton"})
+    script += std::string(R"(
+until object OnlineModeButton 600
+wait 120
+tap OnlineModeButton
+wait 300
+tap HostOrJoin
+until usable )") + way + " 120\ntap " + way + "\nuntil gone RoleScreen 300\nexpect scene Menu\n";
+  script += "until object OnlineModeButton 600\nwait 120\ntap OnlineModeButton\nwait 300\nexpect text QuickMatch \"Quick match\"\n";
+  Person person("alone", script);
+  person.Start(network, directory);
+  for (int frames = 0; frames < 6000 && !person.runner().failed() && !person.runner().finished(); ++frames) person.Frame();
+  ASSERT_FALSE(person.runner().failed()) << person.runner().error() << "\n" << person.log.str();
+  ASSERT_TRUE(person.runner().finished()) << person.log.str();
+  EXPECT_EQ(person.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(person.device->Run([] {
+    return app::ProtectedPrefs::GetString(std::string(game::menu_config::kKeepFlagKey));
+  }), "");
+}
+
 }  // namespace
 }  // namespace game_app
