@@ -522,7 +522,7 @@ void OnlineMatchmaker::Leave() {
   relisting_ = false;
   waitingForHostSince_.reset();
   hostRelistAt_.reset();
-  Set(mm::kAskedRoleKey, "");
+  if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
