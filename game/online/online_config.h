@@ -59,6 +59,10 @@ inline constexpr std::string_view kPrivateRoleKey = "online.privateRole";
 inline constexpr std::string_view kCreator = "creator";
 inline constexpr std::string_view kJoiner = "joiner";
 inline constexpr std::string_view kPrivateCodeKey = "online.privateCode";
+// The role a person took on the role screen for a public match: the host
+// value (this device makes the match), the client value (it joins one
+// another device hosts), or empty (the finder decides by the list).
+inline constexpr std::string_view kAskedRoleKey = "online.askedRole";
 inline constexpr std::string_view kPlayerNameKey = "online.playerName";
 // The game mode the screens read (the set-up and variant screens, the card
 // panel): the finder writes the same key and value.

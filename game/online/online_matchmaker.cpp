@@ -53,6 +53,10 @@ std::optional<int> Decimal(std::string_view text) {
 }
 
 constexpr int kListPageSize = 20;
+// A person who asked to join looks at the list again this often while no
+// match is hosted, and for this long before being told no one hosts.
+constexpr double kHostRelistSeconds = 1.0;
+constexpr double kHostWaitSeconds = 60.0;
 // Once the connection to the other device itself is gone (it left, its
 // window was closed, its program ended), the wait for it is this short: it
 // cannot come back into this match. The longer wait is for a device whose
@@ -219,6 +223,7 @@ void OnlineMatchmaker::FindMatch() {
   }
   if (matchInfo.has_value() || matchMaker == nullptr) return;
   if (!matches.has_value()) {
+    if (hostRelistAt_.has_value() && Now() < *hostRelistAt_) return;
     if (!listRequested()) {
       listRequested() = true;
       Log("listing matches");
@@ -268,6 +273,11 @@ void OnlineMatchmaker::ChooseMatch() {
   const std::string privateRole = Get(mm::kPrivateRoleKey);
   const std::string version = platform::Application::version();
   const std::string ownPrivateName = PrivateMatchName(Get(mm::kPrivateCodeKey));
+  // A public match's role taken on the role screen: a host makes its match
+  // without looking at the list, a guest joins and never makes one.
+  const std::string asked = privateMatch ? std::string() : Get(mm::kAskedRoleKey);
+  const bool hostAsked = asked == config::kHostRole, joinAsked = asked == config::kClientRole;
+  if (!asked.empty()) Log("the person asked to " + std::string(hostAsked ? "host" : "join"));
   bool joined = false;
   bool candidateSeen = false;
   platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
@@ -278,6 +288,8 @@ void OnlineMatchmaker::ChooseMatch() {
     Set(config::online::kSharedStatusKey, shared);
     hostReached_ = false;
     joinRetries_ = 0;
+    waitingForHostSince_.reset();
+    hostRelistAt_.reset();
     Log("joining " + m.name);
     const platform::NetworkID id = m.networkId;
     matchMaker->JoinMatch(id, "", publicAddress, privateAddress, 0, kRequestDomain,
@@ -288,6 +300,7 @@ void OnlineMatchmaker::ChooseMatch() {
     joined = true;
   };
   for (const platform::MatchInfoSnapshot& m : *matches) {
+    if (hostAsked) break;
     ++index;
     if (std::find(failedEntries_.begin(), failedEntries_.end(), m.networkId) != failedEntries_.end()) continue;
     if (privateMatch) {
@@ -306,6 +319,11 @@ void OnlineMatchmaker::ChooseMatch() {
     lastCandidate = m.networkId;
   }
   if (joined) return;
+  // A guest's role holds for the whole search (a match it cannot join does
+  // not make it a host); a host's is taken once, so that one whose match is
+  // withdrawn for an earlier one joins that.
+  if (joinAsked && !candidateSeen) return WaitForAHost();
+  if (hostAsked) Set(mm::kAskedRoleKey, "");
   auto create = [&](const std::string& name, std::string_view shared) {
     Set(config::kNetworkRoleKey, config::kHostRole);
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
@@ -351,6 +369,23 @@ void OnlineMatchmaker::ChooseMatch() {
       break;
     }
   }
+}
+
+void OnlineMatchmaker::WaitForAHost() {
+  if (!waitingForHostSince_.has_value()) waitingForHostSince_ = Now();
+  if (std::chrono::duration<double>(Now() - *waitingForHostSince_).count() > kHostWaitSeconds) {
+    waitingForHostSince_.reset();
+    hostRelistAt_.reset();
+    Set(mm::kAskedRoleKey, "");
+    SearchFailed("no one has hosted a match to join; ask the other person to host one, then join again");
+    return;
+  }
+  searchNotice() = "No match is hosted yet: waiting for one to join";
+  matches.reset();
+  listRequested() = false;
+  hostRelistAt_ = Now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kHostRelistSeconds));
+  Set(mm::kFindRequestKey, mm::kFindRequested);
 }
 
 void OnlineMatchmaker::YieldToEarlierMatch() {
@@ -485,6 +520,9 @@ void OnlineMatchmaker::Leave() {
   joinRetryAt_.reset();
   relistAt_.reset();
   relisting_ = false;
+  waitingForHostSince_.reset();
+  hostRelistAt_.reset();
+  if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {

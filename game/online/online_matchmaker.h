@@ -115,6 +115,11 @@ class OnlineMatchmaker : public platform::NetworkManager {
   std::chrono::steady_clock::time_point createdAt_{};
   std::optional<std::chrono::steady_clock::time_point> relistAt_;
   bool relisting_ = false;
+  // A person who asked to join and found no hosted match: since when it
+  // waits, and when the list is asked for again.
+  void WaitForAHost();
+  std::optional<std::chrono::steady_clock::time_point> waitingForHostSince_;
+  std::optional<std::chrono::steady_clock::time_point> hostRelistAt_;
 };
 
 }  // namespace game

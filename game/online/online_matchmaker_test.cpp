@@ -6,6 +6,7 @@
 
 #include "app/pref_names.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,54 @@ TEST_F(MatchmakerTest, PrivateMatchesNeverListTheCodeAndAJoinerWithoutAMatchIsTo
   Set(mm::kPrivateCodeKey, "123456");
   OnlineMatchmaker::ClearSearchFlags();
   EXPECT_NE(Decide({priv}).find("joining " + name), std::string::npos);
+}
+
+// A role taken on the role screen: a host makes its match even with one
+// listed in its window; a guest never makes one: with none listed it looks
+// again each second, joins once a host lists one, and is told after a bound
+// that nobody hosts.
+TEST_F(MatchmakerTest, ARoleTakenOnTheRoleScreenHostsOrJoinsAndAGuestWaitsForAHostWithinABound) {
+  m->rating = 1500;
+  Set(mm::kAskedRoleKey, config::kHostRole);
+  std::string log = Decide({Listed(1, "1500")});
+  EXPECT_EQ(log.find("joining "), std::string::npos) << log;
+  EXPECT_NE(log.find("creating "), std::string::npos) << log;
+  EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+  EXPECT_EQ(Get(mm::kAskedRoleKey), "");  // taken once: a host whose match is withdrawn joins the earlier one
+
+  auto clock = std::chrono::steady_clock::now();
+  OnlineMatchmaker::SetClock([&clock] { return clock; });
+  OnlineMatchmaker::ClearSearchFlags();
+  m->StopHost();
+  m->matchInfo.reset();
+  Set(mm::kAskedRoleKey, config::kClientRole);
+  log = Decide({});
+  EXPECT_EQ(log.find("creating "), std::string::npos) << log;
+  EXPECT_EQ(OnlineMatchmaker::searchNotice(), "No match is hosted yet: waiting for one to join");
+  EXPECT_EQ(Get(mm::kFindRequestKey), mm::kFindRequested);
+  EXPECT_FALSE(m->matches.has_value());
+  // Not before the second is over is the list asked for again.
+  OnlineMatchmaker::listRequested() = false;
+  m->Update();
+  EXPECT_FALSE(OnlineMatchmaker::listRequested());
+  clock += std::chrono::milliseconds(1100);
+  m->Update();
+  EXPECT_TRUE(OnlineMatchmaker::listRequested());
+  // A host has listed its match meanwhile: it is joined.
+  log = Decide({Listed(2, "1900")});
+  EXPECT_NE(log.find("joining "), std::string::npos) << log;
+  EXPECT_EQ(Get(config::kNetworkRoleKey), config::kClientRole);
+
+  // Nobody hosts for longer than a minute: the guest is told, in words.
+  OnlineMatchmaker::ClearSearchFlags();
+  m->matchInfo.reset();
+  Set(mm::kAskedRoleKey, config::kClientRole);
+  for (int second = 0; second <= 70 && OnlineMatchmaker::searchFailure().empty(); second += 2) {
+    Decide({});
+    clock += std::chrono::seconds(2);
+  }
+  EXPECT_NE(OnlineMatchmaker::searchFailure().find("no one has hosted a match to join"), std::string::npos);
+  EXPECT_EQ(Get(mm::kFindRequestKey), mm::kFindTaken);
 }
 
 // Listed matches whose hosts take no connection: the guest tries each a few

@@ -4,8 +4,10 @@
 #include <tuple>
 
 #include "app/manager/app_manager_config.h"
+#include "app/protected_prefs.h"
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
+#include "game/menu/menu_sound.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/panels/panel_fader.h"
@@ -43,6 +45,37 @@ float FitToScreen() {
   return std::min(w / 1920.0f, h / 1080.0f);
 }
 
+// The online menu's way to the role screen: the menu fades out and the
+// screen (a child of the online menu) wakes, offering both roles of a new
+// public match.
+void AddHostOrJoin(const Ref<OnlineMenuScreen>& online) {
+  const Ref<GameObject> group = online->menuGroup != nullptr ? online->menuGroup->gameObject() : nullptr;
+  if (group == nullptr) return;
+  Ref<platform::Button> button =
+      UiButton(kHostOrJoinButtonName, group, {500, 40}, {400, 240}, "Host or join", 44);
+  button->GetComponent<platform::Image>()->set_color(platform::Color(0.93f, 0.78f, 0.35f, 1));
+  Ref<platform::Text> what = UiLabel("HostOrJoinWhat", group, {500, -150}, {440, 90}, "Host a match, or join the one another person hosts", 32);
+  what->set_raycastTarget(false);
+  // Words of another language may be longer: they shrink to fit.
+  what->set_resizeTextMaxSize(what->fontSize());
+  what->set_resizeTextMinSize(20);
+  what->set_resizeTextForBestFit(true);
+  button->onClick().AddListener([o = online] {
+    const Ref<platform::Transform> screen = o->transform()->Find(kRoleScreenName);
+    if (screen == nullptr) return;
+    menu_sound::PlayOneShot(cfg::kClickSound);
+    // A new public match: a friend match of before does not count.
+    app::ProtectedPrefs::SetString(std::string(cfg::kFriendMatchKey), std::string(config::matchmaker::kOff));
+    if (o->menuGroup != nullptr) {
+      o->menuGroup->set_alpha(0);
+      o->menuGroup->set_blocksRaycasts(false);
+    }
+    const Ref<HintDelayScreen> roles = screen->GetComponent<HintDelayScreen>();
+    roles->offerHosting = true;
+    screen->gameObject()->SetActive(true);
+  });
+}
+
 // Whether a scene of that name can be loaded.
 bool SceneInBuild(std::string_view name) {
   for (int i = 0; i < platform::SceneManager::sceneCountInBuildSettings(); ++i)
@@ -63,17 +96,9 @@ void LayOutOnlineMenu(const Ref<OnlineMenuScreen>& online) {
   online->lobbyButton->gameObject()->SetActive(false);
   const Ref<platform::Transform> group = online->lobbyButton->transform()->parent();
   if (auto what = group->Find("LobbyWhat")) what->gameObject()->SetActive(false);
-  // The two choices left share the middle.
-  for (const auto& [button, label, x] : {std::tuple{online->quickMatchButton, "QuickMatchWhat", -270.0f},
-                                         std::tuple{online->friendButton, "FriendMatchWhat", 270.0f}}) {
-    if (button == nullptr) continue;
-    const Ref<platform::RectTransform> rect = Rect(button->gameObject());
-    rect->set_anchoredPosition({x, rect->anchoredPosition().y});
-    if (auto what = group->Find(label)) {
-      const Ref<platform::RectTransform> r = what.As<platform::RectTransform>();
-      r->set_anchoredPosition({x, r->anchoredPosition().y});
-    }
-  }
+  // In the lobby's place: hosting a match, or joining one another person
+  // hosts, on the role screen.
+  AddHostOrJoin(online);
 }
 
 // Held upright (the menu's canvas is then 1080 units wide) the online
@@ -87,7 +112,9 @@ void LayOutOnlineMenuUpright(const Ref<GameObject>& canvas, const Ref<OnlineMenu
   };
   // Without the lobby the two choices left and the close button draw
   // closer together.
-  const bool lobby = online->lobbyButton != nullptr && online->lobbyButton->gameObject()->activeSelf();
+  // The role screen's way in takes the lobby's place when there is none.
+  const bool lobby = (online->lobbyButton != nullptr && online->lobbyButton->gameObject()->activeSelf()) ||
+                     root->Find(std::string("Menu/") + std::string(kHostOrJoinButtonName)) != nullptr;
   const float lift = lobby ? 0.0f : -120.0f;
   put("Menu/Heading", {0, 760}, {1000, 100});
   put("Menu/QuickMatch", {0, 480 + lift}, {190, 120});
@@ -96,6 +123,8 @@ void LayOutOnlineMenuUpright(const Ref<GameObject>& canvas, const Ref<OnlineMenu
   put("Menu/FriendMatchWhat", {0, -100 + lift}, {960, 80});
   put("Menu/Lobby", {0, -320}, {400, 200});
   put("Menu/LobbyWhat", {0, -480}, {960, 80});
+  put(std::string("Menu/") + std::string(kHostOrJoinButtonName), {0, -320}, {400, 200});
+  put("Menu/HostOrJoinWhat", {0, -480}, {960, 80});
   put("Menu/Close", {0, lobby ? -720.0f : -420.0f}, {320, 110});
   if (const Ref<platform::Transform> panel = root->Find("FriendPanel"))
     layout->ResizeUpright(panel->gameObject(), {1000, 1180});
@@ -290,6 +319,11 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
     rect->set_anchorMin({0.5f, 1.0f});
     rect->set_anchorMax({0.5f, 1.0f});
   }
+  // What the choice is, for a person who meets it for the first time.
+  Ref<platform::Text> heading = UiLabel("RoleHeading", root, {0, 330}, {1400, 100}, "Host a match, or join one", 60);
+  Ref<platform::Text> how = UiLabel("RoleHow", root, {0, 200}, {1400, 130},
+                                    "One of you hosts: the host makes the match and waits. The other joins it.", 36);
+  for (const Ref<platform::Text>& text : {heading, how}) text->set_raycastTarget(false);
   screen->firstReturnButton = UiButton("LeaveButton", root, {-820, 460}, {200, 100}, "Leave");
   screen->secondReturnButton = UiButton("BackButton", root, {820, 460}, {200, 100}, "Back");
   // Held upright the canvas is 1080 units wide: the ways back come in from
@@ -301,6 +335,8 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
     const auto layout = ui::OrientedLayoutOf(top->gameObject());
     layout->PlaceUpright(screen->firstReturnButton->gameObject(), {{0.5f, 0.5f}, {-390, 860}, {200, 100}});
     layout->PlaceUpright(screen->secondReturnButton->gameObject(), {{0.5f, 0.5f}, {390, 860}, {200, 100}});
+    layout->PlaceUpright(heading->gameObject(), {{0.5f, 0.5f}, {0, 560}, {1000, 100}});
+    layout->PlaceUpright(how->gameObject(), {{0.5f, 0.5f}, {0, 380}, {980, 180}});
     layout->Apply();
   }
   Ref<GameObject> popup = UiObject("RolePopup", root, {}, {1000, 600});
@@ -311,6 +347,7 @@ Ref<HintDelayScreen> BuildRoleScreen(const Ref<GameObject>& parent) {
   UiObject("RolePopupBody", popup, {}, {900, 500});
   Ref<GameObject> hint = UiObject("RoleHint", root, {0, -300}, {900, 120});
   screen->hintGroup = hint->AddComponent<platform::CanvasGroup>();
+  UiLabel("Text", hint, {}, {900, 120}, "Choose a button below to go on", 36)->set_raycastTarget(false);
   root->SetActive(true);
   return screen;
 }

@@ -25,6 +25,8 @@ inline constexpr std::string_view kCancelButtonName = "CancelButton";
 inline constexpr std::string_view kGuidedToggleName = "GuidedToggle";
 inline constexpr std::string_view kOnlineMenuName = "OnlineMenu";
 inline constexpr std::string_view kRoleScreenName = "RoleScreen";
+// The online menu's button that opens the role screen.
+inline constexpr std::string_view kHostOrJoinButtonName = "HostOrJoin";
 
 void RegisterMenuScene();
 void BuildMenuScene();

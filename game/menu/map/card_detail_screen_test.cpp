@@ -10,6 +10,7 @@
 #include "game/controller/routines/start_config.h"
 #include "game/controller/shared_texts.h"
 #include "game/menu/map/map_names.h"
+#include "game/menu/menu_config.h"
 #include "game/menu/map/screen_data_asset.h"
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/scenes/menu_scene.h"
@@ -123,7 +124,9 @@ TEST_F(CardDetailScreenTest, TheStageNoticeWordsTheIconsMeaningAndHiddenIconsSho
 }
 
 TEST_F(CardDetailScreenTest, WhileAnOnlineSearchRunsAStageShowsOneNoticeAndDoesNotStart) {
-  // The online waiting screen's way back to the menu keeps the search running.
+  // The online waiting screen's way back to the menu keeps the search (its
+  // finder's object is there) running.
+  GameObject::New(S(menu_config::kCarriedObjectSecond));
   const Ref<HintDelayScreen> role = scenes::BuildRoleScreen(scenes::AddCanvas("RoleCanvas"));
   ASSERT_TRUE(role->secondReturnButton->Press());
   LoadMap();

@@ -204,6 +204,9 @@ void OnlineMenuScreen::OnQuickMatchClicked() {
   if (const Ref<GameObject> popup = overlays::MessagePopupObject()) Destroy(popup);
   SetOnline(mm::kFindRequestKey, mm::kFindRequested);
   SetOnline(config::kPrivateMatchKey, on::kOff);
+  // The finder decides the role by the list. (Written only when a role is
+  // stored: each write to the store draws from the shared random stream.)
+  if (!app::ProtectedPrefsCopy::GetString(S(mm::kAskedRoleKey)).empty()) SetOnline(mm::kAskedRoleKey, "");
   platform::SceneManager::LoadScene(S(mm::kPreMatchScene));
 }
 

@@ -72,6 +72,8 @@ void HintDelayScreen::OnDisable() {
 void HintDelayScreen::Update() {
   if (!FriendMatch()) {
     Ref<platform::GameObject> carried = platform::GameObject::Find(cfg::kCarriedObjectSecond);
+    if (offerHosting && hostButton != nullptr && !hostButton->gameObject()->activeSelf())
+      hostButton->gameObject()->SetActive(true);
     if (carried != nullptr && app::ProtectedPrefsCopy::GetString(S(cfg::kNetworkRoleKey)) == cfg::kHostRole) {
       if (hostButton != nullptr) hostButton->gameObject()->SetActive(true);
       platform::Object::DontDestroyOnLoad(carried);
@@ -93,6 +95,12 @@ void HintDelayScreen::SelectRole(int role) {
   if (role == 1) app::ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kClientRole));
   else if (role == 0) app::ProtectedPrefs::SetString(S(cfg::kNetworkRoleKey), S(cfg::kHostRole));
   app::ProtectedPrefs::SetString(S(cfg::kGameModeKey), S(cfg::kOnlineMode));
+  // A new public match from the online menu: the match finder searches in
+  // the role taken here (a host makes the match, a guest joins one).
+  if (offerHosting && !FriendMatch() && (role == 0 || role == 1)) {
+    app::ProtectedPrefs::SetString(S(config::matchmaker::kAskedRoleKey), S(role == 0 ? cfg::kHostRole : cfg::kClientRole));
+    app::ProtectedPrefs::SetString(S(config::matchmaker::kFindRequestKey), S(config::matchmaker::kFindRequested));
+  }
   platform::SceneManager::LoadScene(S(scenes::kOnlineSceneName));
 }
 
@@ -110,8 +118,12 @@ void HintDelayScreen::OnFirstReturnButton() {
 void HintDelayScreen::OnSecondReturnButton() {
   hintSuppressed = true;
   menu_sound::PlayOneShot(cfg::kClickSound);
-  app::ProtectedPrefs::SetString(S(cfg::kKeepFlagKey), S(app::prefs::kTrue));
-  platform::Debug::Log("Role screen: back to the menu, keeping the session");
+  // The keep flag keeps a session: with none to keep it is not stored, so
+  // that it does not stand in a later local match's way.
+  const bool session = platform::GameObject::Find(cfg::kCarriedObjectFirst) != nullptr ||
+                       platform::GameObject::Find(cfg::kCarriedObjectSecond) != nullptr;
+  if (session) app::ProtectedPrefs::SetString(S(cfg::kKeepFlagKey), S(app::prefs::kTrue));
+  platform::Debug::Log(session ? "Role screen: back to the menu, keeping the session" : "Role screen: back to the menu");
   platform::SceneManager::LoadScene(S(scenes::kMenuSceneName));
 }
 

@@ -23,6 +23,9 @@ class HintDelayScreen : public platform::MonoBehaviour {
   platform::Ref<platform::Button> hostButton;
   float elapsed = 0;
   bool hintSuppressed = false;
+  // Opened from the online menu for a new public match: the host button is
+  // offered too (otherwise only while a kept session of this device hosts).
+  bool offerHosting = false;
 
   HintDelayScreen();
   void OnEnable() override;

@@ -134,10 +134,40 @@ TEST_F(HintDelayScreenTest, TheSecondReturnKeepsTheSessionAndThePopupClosesAndOp
   EXPECT_FALSE(screen->popupGroup->blocksRaycasts());
   EXPECT_TRUE(screen->popupCloseButton->interactable());
 
-  ASSERT_TRUE(screen->secondReturnButton->Press());
-  EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), app::prefs::kTrue);
-  fx.Frames(2);
-  EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+  // With a session to keep the keep flag is stored; with none it is not,
+  // and the way back still leads to the menu.
+  for (const bool session : {true, false}) {
+    SCOPED_TRACE(session ? "a session" : "no session");
+    ProtectedPrefs::DeleteKey(S(cfg::kKeepFlagKey));
+    Ref<platform::GameObject> kept = session ? platform::GameObject::New(S(cfg::kCarriedObjectSecond)) : nullptr;
+    Build();
+    ASSERT_TRUE(screen->secondReturnButton->Press());
+    EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kKeepFlagKey)), session ? S(app::prefs::kTrue) : "");
+    fx.Frames(2);
+    EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
+    if (kept != nullptr) platform::Object::DestroyImmediate(kept);
+  }
+}
+
+// Opened from the online menu for a new public match, both roles are
+// offered; each asks the match finder to search in it.
+TEST_F(HintDelayScreenTest, OpenedForANewMatchBothRolesShowAndEachAsksTheFinderToSearchInIt) {
+  for (const bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "join");
+    ProtectedPrefs::SetString(S(config::matchmaker::kFindRequestKey), S(config::matchmaker::kFindTaken));
+    Build();
+    EXPECT_FALSE(screen->hostButton->gameObject()->activeSelf());
+    screen->offerHosting = true;
+    fx.Frames(1);
+    ASSERT_TRUE(screen->hostButton->gameObject()->activeSelf());
+    ASSERT_TRUE((host ? screen->hostButton : screen->clientButton)->Press());
+    const std::string_view role = host ? cfg::kHostRole : cfg::kClientRole;
+    EXPECT_EQ(ProtectedPrefs::GetString(S(config::matchmaker::kAskedRoleKey)), role);
+    EXPECT_EQ(ProtectedPrefs::GetString(S(cfg::kNetworkRoleKey)), role);
+    EXPECT_EQ(ProtectedPrefs::GetString(S(config::matchmaker::kFindRequestKey)), config::matchmaker::kFindRequested);
+    fx.Frames(2);
+    EXPECT_EQ(MenuScreensFixture::ActiveScene(), scenes::kOnlineSceneName);
+  }
 }
 
 // On a laptop's screen, a phone's wide one, the screen its units are drawn

@@ -130,6 +130,13 @@ TEST_P(MenuLayout, TheFriendPanelClosedAgain) {
   EXPECT_EQ(CheckLayoutOnly("Menu", script, GetParam(), "friend-panel-closed"), "");
 }
 
+// The role screen the online menu's "Host or join" opens, both roles offered.
+TEST_P(MenuLayout, TheRoleScreen) {
+  EXPECT_EQ(CheckLayout("Menu", std::string(kOnlineMenu) + "tap HostOrJoin\nuntil usable HostButton 120\nseconds 0.5\n",
+                        GetParam(), "role-screen"),
+            "");
+}
+
 TEST_P(MenuLayout, TheMessageThatTheLastOpponentDidNotComeBack) {
   const std::string script = std::string(kOnlineMenu) +
                              "pref online.opponentLeft on\nseconds 1.5\n"

@@ -224,6 +224,8 @@ struct Journey {
   // Whole matches both play to their end, each holding the same moves on
   // both sides.
   int wholeMatches = 0;
+  // A killed or stopped leaver goes once both programs have printed this.
+  const char* goesAfter = "step in the match";
 };
 
 // The "moves" lines a program printed, one for each match it played to its end.
@@ -286,7 +288,7 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
       if (p.pid > 0 && !p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
     }
     if (j.goes != Goes::ByTheScreens && left == Clock::time_point{} && programs[1].pid > 0 &&
-        programs[1].Printed("step in the match") && programs[0].Printed("step in the match")) {
+        programs[1].Printed(j.goesAfter) && programs[0].Printed(j.goesAfter)) {
       kill(programs[j.leaver - 1].pid, j.goes == Goes::Killed ? SIGKILL : SIGSTOP);
       left = Clock::now();
     }
@@ -299,6 +301,9 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const auto ended = Clock::now();
+  if (left != Clock::time_point{})
+    std::printf("%s: the one who stays ended %.1f s after the leave\n", j.name,
+                std::chrono::duration<double>(ended - left).count());
   for (int i = 0; i < 2; ++i) {
     Program& p = programs[i];
     if (p.pid <= 0 || p.done) continue;
@@ -362,6 +367,23 @@ until gone EndPanel(Clone) 600
 until board 0 20000
 echo step next match
 )";
+// The online menu's "Host or join" and a role on the role screen.
+constexpr const char* kHosts = R"(tap HostOrJoin
+until usable HostButton 120
+tap HostButton
+echo step quick
+until scene PreMatch 300
+)";
+constexpr const char* kJoins = R"(tap HostOrJoin
+until usable JoinButton 120
+tap JoinButton
+echo step quick
+until scene PreMatch 300
+)";
+constexpr const char* kHostRole = "expect setting online.role \"host\"\n";
+constexpr const char* kGuestRole = "expect setting online.role \"client\"\n";
+// The paired screens' Leave, on the pre-match screen (no card set up yet).
+constexpr const char* kLeavesOnThePreMatchScreen = "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n";
 const Journey kJourneys[] = {
     // The guest leaves on the pre-match screen before any card is set up.
     {"QuickMatchGuestLeavesBeforeTheCards", false, -1, Join({kOnlineMenu, kQuick, kPaired, kTold}),
@@ -454,6 +476,32 @@ const Journey kJourneys[] = {
     {"FriendMatchJoinerSetsUpCreatorKilledInTheMatch", true, 7,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerSetsUp, kChooses, kInMatch, "seconds 600\n"}),
      Join({kOnlineMenu, kJoin, kPaired, kJoinerSetsUp, kSetsUp, kInMatch, kTold}), 1, Goes::Killed},
+    // One hosts and the other joins on the role screen: each holds the role
+    // it took; into the match, where the guest's program is killed.
+    {"RoleScreenHostAndGuestPlayIntoTheMatchThenTheGuestIsKilled", false, -1,
+     Join({kOnlineMenu, kHosts, kPaired, kHostRole, kSetsUp, kInMatch, kTold}),
+     Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kChooses, kInMatch, "seconds 600\n"}), 2, Goes::Killed},
+    // The host's program is killed on the pre-match screen, before any card:
+    // the guest is told.
+    {"QuickMatchHostKilledBeforeTheCards", false, -1, Join({kOnlineMenu, kQuick, kPaired, "echo step before the cards\nseconds 600\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, "echo step before the cards\n", kTold}), 1, Goes::Killed, false, 15.0, 0,
+     "step before the cards"},
+    // A friend match: the joiner leaves on the pre-match screen before any
+    // card is set up; the creator is told.
+    {"FriendMatchJoinerLeavesBeforeTheCards", true, 8, Join({kOnlineMenu, kCreate, kPaired, kTold}),
+     Join({kOnlineMenu, kJoin, kPaired, kLeavesOnThePreMatchScreen}), 2},
+    // A friend match: the creator sets the cards up and leaves while the
+    // joiner chooses; the joiner is told.
+    {"FriendMatchCreatorLeavesWhileTheJoinerChooses", true, 8,
+     Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, "until object ChoicePanel 200000\n", kTold}), 1},
+    // A friend match played to its end; the joiner leaves from its end
+    // panel and the creator, still on its own, is told.
+    {"FriendMatchPlayedToItsEndThenTheJoinerLeavesFromItsPanel", true, 8,
+     Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, kInMatch, kPlaysToTheEnd, kTold}),
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, kChooses, kInMatch, kPlaysToTheEnd,
+           "tap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
+     2, Goes::ByTheScreens, false, 15.0, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, OnlinePairsJourney, ::testing::ValuesIn(kJourneys),

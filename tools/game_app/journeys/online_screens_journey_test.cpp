@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/localization/localization.h"
+#include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/board_object_names.h"
@@ -1207,6 +1208,112 @@ TEST(OnlineScreensJourney, TwoProgramsTakeBackOnlyTheGuestsOwnStepAtEveryStageOf
   // The guest's turn played again stays played.
   EXPECT_EQ(historyOf(at(host, "guest's turn after its build")).rfind(historyOf(hostEnded) + " ", 0), 0u);
   EXPECT_NE(host.find("refusals 5\n"), std::string::npos) << host;
+}
+
+// From the title by taps to the online menu's "Host or join" and the role
+// screen, where the person takes a role.
+std::string ToTheRoleScreen(std::string_view roleButton) {
+  return R"(
+until usable PlayButton 600
+# the first launch's intro
+seconds 9.5
+tap PlayButton
+until scene Menu 300
+seconds 1.5
+tap OnlineModeButton
+# the mode menu slides away and the online menu fades in
+wait 300
+tap HostOrJoin
+until usable )" + std::string(roleButton) + R"( 120
+tap )" + std::string(roleButton) + R"(
+until scene PreMatch 300
+)";
+}
+
+// One person on the role screen asks to join before the other has hosted:
+// the joiner is told it waits for a match to join, the other then hosts,
+// and the two meet in the roles they took, set the cards up and start the
+// match. Whichever acts first, the match starts.
+TEST(OnlineScreensJourney, TwoPeopleTakeTheirRolesOnTheRoleScreenFromTheTitleAndTheMatchStarts) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  Person host("host", ToTheRoleScreen("HostButton")),
+      guest("guest", ToTheRoleScreen("JoinButton") + "until text FinderStatus \"No match is hosted yet\" 3000\n");
+  auto startFromTheTitle = [&](Person& p, int seed) {
+    p.device->Run([&] {
+      platform::Screen::SetResolution(1280, 720);
+      platform::Random::InitState(seed);
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      platform::NetworkMatch::UseDirectory(directory);
+      tools::InstallMatchLayerLink();
+      app::MessageHub::RegisterPrefab();  // the title's camera makes one
+      game::scenes::RegisterGameScenes();
+      platform::SceneManager::LoadScene(std::string(game::scenes::kTitleSceneName));
+    });
+  };
+  const auto began = std::chrono::steady_clock::now();
+  const auto within = [&](double seconds) {
+    return std::chrono::steady_clock::now() - began < std::chrono::duration<double>(seconds);
+  };
+  // The guest first, alone until it waits for a host.
+  startFromTheTitle(guest, 2);
+  while (within(60) && !guest.runner().failed() && !guest.runner().finished()) guest.Frame();
+  ASSERT_TRUE(guest.runner().finished() && !guest.runner().failed()) << guest.runner().error() << "\n" << guest.log.str();
+  EXPECT_EQ(directory->matchCount(), 0u) << "the one who asked to join made a match of its own";
+  startFromTheTitle(host, 1);
+  guest.Play("");
+  while (within(120) && !host.runner().failed() && !(host.runner().finished() && host.Players() == 2 && guest.Players() == 2)) {
+    host.Frame();
+    guest.Frame();
+  }
+  ASSERT_FALSE(host.runner().failed()) << host.runner().error() << "\n" << host.log.str();
+  ASSERT_EQ(host.Players(), 2) << host.log.str();
+  EXPECT_EQ(guest.Players(), 2);
+  EXPECT_EQ(host.Get(game::config::kNetworkRoleKey), game::config::kHostRole);
+  EXPECT_EQ(guest.Get(game::config::kNetworkRoleKey), game::config::kClientRole);
+  // Both present, the finder loads the pre-match scene again: the host sets
+  // the cards up, the guest chooses, and both go into the match.
+  host.Play("wait 10\nuntil object VariantChoiceScreen 600\n" + HostSetsTheCardsUp());
+  guest.Play("wait 10\nuntil object VariantChoiceScreen 600\n" + GuestChoosesACard());
+  while (within(240) && !host.runner().failed() && !guest.runner().failed() &&
+         !(host.runner().finished() && guest.runner().finished())) {
+    host.Frame();
+    guest.Frame();
+  }
+  ASSERT_FALSE(host.runner().failed()) << host.runner().error() << "\n" << host.log.str();
+  ASSERT_FALSE(guest.runner().failed()) << guest.runner().error() << "\n" << guest.log.str();
+  ASSERT_TRUE(host.runner().finished() && guest.runner().finished()) << host.log.str() << guest.log.str();
+  for (Person* p : {&host, &guest}) EXPECT_EQ(p->Scene(), game::scenes::kOnlineMatchSceneName);
+  std::printf("role screen journey: from the titles into the match in %.1f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  StopOnline(host, guest);
+}
+
+// Both ways back from the role screen lead to the menu by taps, and with no
+// session to keep neither leaves a flag behind: the online menu opens again
+// as before (its quick match is not "Stop searching").
+TEST(OnlineScreensJourney, BothWaysBackFromTheRoleScreenLeadToTheMenuAndKeepNothing) {
+  platform::net::MemoryNetwork network;
+  auto directory = std::make_shared<platform::MatchDirectory>();
+  std::string script;
+  for (const char* way : {"BackButton", "LeaveButton"})
+    script += std::string(R"(
+until object OnlineModeButton 600
+wait 120
+tap OnlineModeButton
+wait 300
+tap HostOrJoin
+until usable )") + way + " 120\ntap " + way + "\nuntil gone RoleScreen 300\nexpect scene Menu\n";
+  script += "until object OnlineModeButton 600\nwait 120\ntap OnlineModeButton\nwait 300\nexpect text QuickMatch \"Quick match\"\n";
+  Person person("alone", script);
+  person.Start(network, directory);
+  for (int frames = 0; frames < 6000 && !person.runner().failed() && !person.runner().finished(); ++frames) person.Frame();
+  ASSERT_FALSE(person.runner().failed()) << person.runner().error() << "\n" << person.log.str();
+  ASSERT_TRUE(person.runner().finished()) << person.log.str();
+  EXPECT_EQ(person.Scene(), game::scenes::kMenuSceneName);
+  EXPECT_EQ(person.device->Run([] {
+    return app::ProtectedPrefs::GetString(std::string(game::menu_config::kKeepFlagKey));
+  }), "");
 }
 
 }  // namespace
