@@ -905,7 +905,10 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
     if (using_ != std::string::npos) {
       const std::string builder = t.substr(using_ + std::string_view(CT::kSecondCellSeparator).size(), 2);
       if (std::optional<Tap> tap = select(builder)) return tap;
-      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA)
+      // Before the worker's move the build-first button; after the moves
+      // (no button offered) the cell alone.
+      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA &&
+          card_controls::BuildFirstOffered(gm))
         return control(card_controls::kBuildFirstHint, "button build first");
     }
     // The card's extra build is armed by its button first.
