@@ -97,7 +97,8 @@
 //                          the placements), asked again with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left
-//                          for another);
+//                          for another, and not drawn again until the
+//                          match takes a step);
 //                          the computer's turns are waited for; ends when
 //                          the match is decided ("the match is decided") or
 //                          when the person's turn after TURNS of them (the
