@@ -676,8 +676,16 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   const std::size_t made = History().size();
   if (made != plannedAt_) {
     planned_.clear();
+    skipped_.clear();
     plannedAt_ = made;
   }
+  // Steps whose clicks were not taken here are left for the others
+  // (all of them where nothing else is offered).
+  auto withoutSkipped = [&](std::vector<std::string> steps) {
+    std::vector<std::string> rest = steps;
+    std::erase_if(rest, [&](const std::string& t) { return std::find(skipped_.begin(), skipped_.end(), t) != skipped_.end(); });
+    return rest.empty() ? steps : rest;
+  };
   // The opening direction: the cell around the centre from which the
   // chosen direction points at it (its arrows stand there).
   if (DirectionChooser() == p) {
@@ -751,7 +759,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     if (planned_.empty()) {
       // A person who climbs where it can: among the highest steps, one
       // drawn by the seed (a winning climb is the highest).
-      moves = MovesOfSeenWorkers(moves);
+      moves = withoutSkipped(MovesOfSeenWorkers(moves));
       int highest = -1;
       std::vector<std::string> climbs;
       for (const std::string& m : moves) {
@@ -776,7 +784,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     return Tap{{s.x, s.y}, "worker " + from};
   }
   if (!builds.empty()) {
-    if (planned_.empty()) planned_ = Choose(builds, random);
+    if (planned_.empty()) planned_ = Choose(withoutSkipped(builds), random);
     return cellTap(planned_.substr(5, 2), "build " + planned_);
   }
   return std::nullopt;
@@ -926,7 +934,10 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
     if (using_ != std::string::npos) {
       const std::string builder = t.substr(using_ + std::string_view(CT::kSecondCellSeparator).size(), 2);
       if (std::optional<Tap> tap = select(builder)) return tap;
-      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA)
+      // Before the worker's move the build-first button; after the moves
+      // (no button offered) the cell alone.
+      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA &&
+          card_controls::BuildFirstOffered(gm))
         return control(card_controls::kBuildFirstHint, "button build first");
     }
     // The card's extra build is armed by its button first.

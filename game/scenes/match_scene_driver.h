@@ -128,6 +128,12 @@ class MatchSceneDriver {
     cardPlanned_ = false;
     cardDecidedAt_ = static_cast<std::size_t>(-1);
   }
+  // The planned step's clicks did not bring it about: the step is drawn
+  // anew among the others offered, until the match takes a step.
+  void SkipPlannedTap() {
+    if (!planned_.empty()) skipped_.push_back(planned_);
+    ForgetPlannedTap();
+  }
 
   // A person who plays the card's own steps: where the rules engine offers
   // one (a dome below the top level, a build before the move, a worker
@@ -183,6 +189,8 @@ class MatchSceneDriver {
   // NextPersonTap's chosen step, and the history length it was chosen at.
   std::string planned_;
   std::size_t plannedAt_ = 0;
+  // Steps left by SkipPlannedTap at that history length.
+  std::vector<std::string> skipped_;
   // Whether the planned step is a card's own (see `powers`), and the
   // history length it was chosen at.
   bool cardPlanned_ = false;

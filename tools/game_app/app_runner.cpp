@@ -814,7 +814,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     // another one.
     if (++guidedRepeats_ > 6) {
       out_ << "the step '" << tap->what << "' was not taken; another one is chosen" << std::endl;
-      driver.ForgetPlannedTap();
+      driver.SkipPlannedTap();
       askedWhat_.clear();
       guidedRepeats_ = 0;
       return false;

@@ -103,7 +103,8 @@
 //                          with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left
-//                          for another);
+//                          for another, and not drawn again until the
+//                          match takes a step);
 //                          the computer's turns are waited for; a board
 //                          still not showing the match's position a while
 //                          after a step is said ("the board differs from

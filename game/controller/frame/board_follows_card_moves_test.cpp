@@ -212,6 +212,62 @@ TEST_F(SpecialStepsByTaps, ChainsWorkerFollowsTheJumpToTheOtherToken) {
   EXPECT_GE(jumps, 1) << "no move onto a linked token in " << out.plies << " plies";
 }
 
+// Drill's turn: the move, the build, a move of an opposing worker and a
+// build beside it. At the start of the next player's turn, untouched, a
+// click on each undo bubble drawn leaves the board the rules engine's and
+// takes nothing back; the match then goes on by taps. A few such turns a
+// seed.
+class UndoAfterAnOpposingMove : public SpecialStepsByTaps, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(UndoAfterAnOpposingMove, AtTheNextTurnsStartLeavesTheBoardTheRulesOne) {
+  Open("Drill");
+  std::mt19937 random(GetParam());
+  RoadResult out;
+  prefer = [this](const std::string& t) {
+    const match::GameSnapshot s = fx.match().GetSnapshot();
+    if (s.CurrentPlayer != 1 || t.size() != 6 || t.substr(2, 2) != "->") return false;
+    const int owner = s.CellAt(t[0] - 'a', t[1] - '1').WorkerOwner;
+    return owner > 0 && owner != s.CurrentPlayer;
+  };
+  int undone = 0;
+  bool movedOther = false;
+  for (int ply = 0; ply < 80 && undone < 3; ++ply) {
+    const match::GameSnapshot before = fx.match().GetSnapshot();
+    const std::size_t from = History().size();
+    if (!Ply(random, out)) break;
+    const std::vector<std::string> history = History();
+    for (std::size_t k = from; k < history.size() && before.CurrentPlayer == 1; ++k) {
+      const std::string& t = history[k];
+      movedOther = movedOther || (t.size() == 6 && t.substr(2, 2) == "->" &&
+                                  before.CellAt(t[0] - 'a', t[1] - '1').WorkerOwner > 1);
+    }
+    if (!movedOther || gm.seats.isGameOver || fx.match().GetSnapshot().CurrentPlayer != 2) continue;
+    movedOther = false;
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Difference(), "") << "after Drill's turn";
+    const Picture shown = Shown();
+    auto* hud = dynamic_cast<PlayerHud*>(gm.support.hud.get());
+    ASSERT_NE(hud, nullptr);
+    for (int panel = 0; panel < 2; ++panel) {
+      const platform::Ref<platform::GameObject> bubble = hud->BubbleObject(panel);
+      auto* rect = bubble != nullptr ? dynamic_cast<platform::RectTransform*>(bubble->transform().get()) : nullptr;
+      if (rect == nullptr || !bubble->activeInHierarchy()) continue;
+      platform::Vector3 c[4];
+      rect->GetWorldCorners(c);
+      fx.TapScreen({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+      ASSERT_TRUE(Settle());
+      EXPECT_EQ(Difference(), "") << "a click on bubble " << panel << " after Drill's turn";
+    }
+    EXPECT_TRUE(Shown() == shown) << "the untouched turn's undo changed the board";
+    EXPECT_EQ(History(), history);
+    ++undone;
+  }
+  EXPECT_EQ(out.broken, "");
+  EXPECT_GE(undone, 3) << "Drill moved an opposing worker in fewer than three turns in " << out.plies << " plies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoAfterAnOpposingMove, ::testing::Values(3u, 5u, 8u, 11u));
+
 struct UndoCase {
   std::string card;
   unsigned seed;

@@ -279,11 +279,16 @@ bool PersonOnTurn(GameManager& gm) {
 bool BuildFirstOffered(GameManager& gm) {
   const Worker* sel = Selected(gm);
   if (sel == nullptr || !PersonOnTurn(gm) || sel->stateText != worker_states::kWorkerStateStepA) return false;
-  const std::string using_ = std::string(T::kSecondCellSeparator) + CellName({sel->cellX, sel->cellY});
+  // Offered only while the worker's move is still ahead: a named build
+  // after the moves (both workers moved) is entered by a tap on its cell.
+  const std::string from = CellName({sel->cellX, sel->cellY});
+  const std::string using_ = std::string(T::kSecondCellSeparator) + from;
+  bool build = false, move = false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
-    if (IsBuild(t) && t.ends_with(using_)) return true;
+    build = build || (IsBuild(t) && t.ends_with(using_));
+    move = move || (t.size() >= 6 && t.starts_with(from) && t.substr(2, 2) == T::kStepSeparator);
   }
-  return false;
+  return build && move;
 }
 
 bool BringInOffered(GameManager& gm) {

@@ -62,7 +62,7 @@ struct Cell {
 // free.
 bool PersonOnTurn(GameManager& gm);
 // The selected worker has not moved yet and the rules engine lists a build
-// by it before its move ("blok:c3 using b2").
+// by it before its move ("blok:c3 using b2") and that move.
 bool BuildFirstOffered(GameManager& gm);
 // Every worker of the match's start stands and the rules engine lists a cell
 // for a worker brought in.

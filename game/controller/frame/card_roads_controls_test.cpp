@@ -364,6 +364,49 @@ TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
   EXPECT_TRUE(Hint(card_controls::kBuildFirstHint)->gameObject()->activeInHierarchy());
 }
 
+// Vise's build comes after both workers have moved, by the worker it names:
+// there is no move left to build before, so no "Build first" button or
+// prompt; a click on the worker, then on the cell, builds.
+TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithoutABuildFirstButton) {
+  std::mt19937 random(3);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Vise", "");
+  AddHintColumn();
+  std::string step;
+  auto bothMoved = [&] {
+    step.clear();
+    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.turn.placedWorkers < gm.seats.totalWorkers)
+      return false;
+    for (const std::string& t : fx.LegalTexts()) {
+      if (IsMove(t)) return false;
+      if (IsBuild(t) && t.find(" using ") != std::string::npos) step = t;
+    }
+    return !step.empty();
+  };
+  while (out.plies < 16 && !bothMoved()) ASSERT_TRUE(Ply(random, out)) << out.broken;
+  ASSERT_FALSE(step.empty()) << "no build after both moves came up";
+  const RoadCell builder = CellOf(step.substr(step.size() - 2));
+  for (int look = 0; look < 2; ++look) {
+    // As the moves left it, and with the builder clicked.
+    platform::Engine::RunFrames(2);
+    EXPECT_FALSE(card_controls::BuildFirstOffered(gm)) << look;
+    EXPECT_FALSE(Hint(card_controls::kBuildFirstHint)->gameObject()->activeInHierarchy()) << look;
+    EXPECT_NE(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptBuildFirst))
+        << look;
+    const Worker* sel = SelectedPiece();
+    if (look == 0 && (sel == nullptr || sel->cellX != builder.x || sel->cellY != builder.y))
+      TapWorkerPiece(0, WorkerOn(0, builder));
+    ASSERT_TRUE(Settle());
+  }
+  const std::size_t before = History().size();
+  TapCellTop(CellOf(step.substr(5, 2)));
+  ASSERT_TRUE(Settle());
+  ASSERT_GT(History().size(), before) << "the click on the cell built nothing";
+  EXPECT_TRUE(IsBuild(History()[before])) << History()[before];
+  EXPECT_EQ(Difference(), "");
+}
+
 // The log line of a card's own step says what it did, in words, from the
 // position before it, in English and with German chosen in German; plain
 // moves, builds and placements get none.

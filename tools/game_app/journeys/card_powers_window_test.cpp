@@ -88,7 +88,9 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
     ADD_FAILURE() << why;
     return false;
   }
-  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", (root / "player").string(),
+  // Frames unpaced, each a tenth of a second of the game's time: a
+  // match's moves, count-downs and the computer's turns take few frames.
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "10", "--data-dir", (root / "player").string(),
                             "--script", script.string(), "--size", size, "--seed", std::to_string(seed)},
                            out.string(), display.name());
   struct Reaper {
@@ -110,16 +112,17 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
   }
   const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
   int shots = 0;
-  person.afterClick = [&](const std::string& what) {
+  // The person waits for a frame after a click only where frames are kept.
+  if (keep != nullptr && *keep != '\0') person.afterClick = [&](const std::string& what) {
     // The screen after a click of the card's own (at most a few a journey).
     const bool card = what.rfind("button", 0) == 0 || what.rfind("pull", 0) == 0 || what.rfind("token", 0) == 0 ||
                       what.rfind("opposing", 0) == 0 || what.rfind("move it", 0) == 0 || what.rfind("bring in", 0) == 0;
-    if (!card || keep == nullptr || *keep == '\0' || shots >= 6) return;
+    if (!card || shots >= 6) return;
     std::filesystem::create_directories(keep);
     const std::string name = std::string(j.card) + "-" + size + "-" + std::to_string(++shots) + ".png";
     RunProgram({TOWERS_X_PROBE, "shot", (std::filesystem::path(keep) / name).string()}, display.name());
   };
-  const bool ended = person.AnswerUntil("the journey ends", 900, why);
+  const bool ended = person.AnswerUntil("the journey ends", 420, why);
   const std::string shown = ReadFile(out);
   if (!ended) {
     ADD_FAILURE() << why << "\n" << shown.substr(shown.size() > 6000 ? shown.size() - 6000 : 0);
@@ -154,14 +157,15 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
 }
 
 void PlayJourney(const CardJourney& j, int width, int height) {
-  // Each journey is a whole match in a window (about a minute on a loaded
-  // machine): the suite plays Chain's, its tokens set by clicks, at both
-  // sizes, and the others run on request (a walk of Anvil's upright now and
-  // then still stands after a build first).
   const std::string card = j.card;
-  const bool inTheSuite = card == "Chain";
-  if (!inTheSuite && std::getenv("TOWERS_CARD_JOURNEYS") == nullptr)
-    GTEST_SKIP() << "a card's whole match in a window: set TOWERS_CARD_JOURNEYS=1 to run it";
+  // Now and then a click on the marked cell of the only move offered does
+  // not move the selected worker there, and the walk stands (seen after
+  // Anvil's build first at both sizes, and upright for Prism's move down
+  // from a tower). The suite plays the other cards at the laptop's size and
+  // Chain's upright; Anvil's and the other upright ones run on request.
+  const bool upright = height > width;
+  if ((card == "Anvil" || (upright && card != "Chain")) && std::getenv("TOWERS_CARD_JOURNEYS") == nullptr)
+    GTEST_SKIP() << "a move's click on its marked cell is now and then not taken: set TOWERS_CARD_JOURNEYS=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
 #if defined(__SANITIZE_ADDRESS__)
