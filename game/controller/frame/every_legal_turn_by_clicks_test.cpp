@@ -34,6 +34,7 @@
 #include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/presentation_config.h"
 #include "game/scenes/match_hint_panel.h"
+#include "game/scenes/match_scene.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/testing/power_cards.h"
 #include "game/testing/roads_tap_fixture.h"
@@ -139,6 +140,8 @@ class ClickMatch : public testing::RoadsTapFixture {
       while (old->transform()->childCount() > 0) old->transform()->GetChild(0)->SetParent(canvas->transform(), false);
     }
     scenes::BuildHintPanel(canvas, gm);
+    // The confirm button of the movable area is the scene's too.
+    scenes::BuildAreaControls(canvas, gm.gameObject()->GetComponent<GameManager>());
     return Settle();
   }
 
@@ -336,12 +339,12 @@ class ClickMatch : public testing::RoadsTapFixture {
     if (cells.empty()) return;
     const int p = gm.turn.currentPlayer;
     // A walk held back for a further step ends where the worker stands.
-    const bool walk = MoveChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
+    const bool walk = WalkChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
     if (walk && SelectedWorkerOn(testing::CellOf(cells.back())) && WorkerOn(p, testing::CellOf(cells.front())) == kNone) {
       Slot(false);
       return;
     }
-    if (MoveChain(t, cells)) {
+    if (WalkChain(t, cells)) {
       std::size_t at = 0;
       for (std::size_t k = cells.size(); k-- > 0;) {
         if (SelectedWorkerOn(testing::CellOf(cells[k]))) {
@@ -391,6 +394,17 @@ class ClickMatch : public testing::RoadsTapFixture {
     TapCellTop(testing::CellOf(target));
   }
 
+  // A walk of several steps, "a1->b2->c3", or one carried on through
+  // occupied cells, "a1+>b2+>c3": the worker, then each cell in turn.
+  static bool WalkChain(const std::string& t, const std::vector<std::string>& cells) {
+    if (cells.size() < 3 || t.size() != 2 + 4 * (cells.size() - 1)) return false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (t.substr(4 * k, 2) != cells[k]) return false;
+      if (k > 0 && t.substr(4 * k - 2, 2) != "->" && t.substr(4 * k - 2, 2) != "+>") return false;
+    }
+    return true;
+  }
+
   std::vector<int> choices_;
   std::size_t used_ = 0;
   std::vector<int> widths_;
@@ -437,13 +451,7 @@ struct KnownGap {
 };
 constexpr KnownGap kKnownGaps[] = {
     // Walks of several steps.
-    {"Cyclone", nullptr, "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
-    {"Thunder", nullptr, "a two-step move ('d1->c1->b2'): the move stops after its first step"},
-    {"Plumb", nullptr, "a walk on from a marked cell ('e2->d2->e2'): the walk stops after its first step"},
-    {"Anvil", "Plumb", "a walk on from the opponent's mark ('e1->d2->c1') shows the worker other than the rules"},
-    {"Thaw", nullptr, "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
-    // Placements of the start (the soak checks them).
-    {"Flock", "Sapling", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
+    {"Cyclone", "Ibex", "a walk of two steps after the opponent's extra move ('c4->c3->c2'): the walk stops after its first step"},
 };
 
 const char* KnownGapOf(const std::string& card, const std::string& opponent) {
