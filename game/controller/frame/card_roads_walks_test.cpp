@@ -53,7 +53,7 @@ TEST_P(WalkRoadsByTaps, PlayThroughTheBoard) {
 // at ply 24), after which the match goes on with one worker fewer.
 INSTANTIATE_TEST_SUITE_P(Table, WalkRoadsByTaps,
                          ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3},
-                                           RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 3, 40, 6, 1}),
+                                           RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 1, 40, 6, 1}),
                          [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
 
 // A fixed road: each text is played by the taps a person makes for it, and

@@ -5,36 +5,9 @@
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/held_walk.h"
-#include "game/controller/frame/step_chain_config.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::end_step {
-
-namespace {
-
-// Plays the walk held on the board as it stands; the turn goes on as after
-// the walk's last step. False when no walk of the walking cards is held or
-// the rules refuse it.
-bool CommitHeldWalk(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (!held_walk::Holding(gm, cp)) return false;
-  const int worker = gm.turn.selectedWorker;
-  const PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
-  if (worker < 0 || !player.HasWorkerInSlot(static_cast<std::size_t>(worker))) return false;
-  const Worker& piece = *player.workers[static_cast<std::size_t>(worker)];
-  const int x = piece.cellX;
-  const int y = piece.cellY;
-  const std::string walk = gm.cardRules.actionText;
-  if (!gm.IsLegalText(walk)) return false;
-  gm.cardRules.actionText.clear();
-  if (!gm.PlayStepText(walk, step_config::kMoveLogPrefix)) return false;
-  gm.links.turnUntouched = false;
-  const int level = gm.board.HeightAt(x, y);
-  gm.HandleTurnOutcome(cp, worker, level, level, level, level, x, y);
-  return true;
-}
-
-}  // namespace
 
 bool Open(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
@@ -75,7 +48,7 @@ void Press(GameManager& gm) {
   if (!Open(gm)) return;
   if (WalkHeld(gm)) {
     gm.ShowHint(kEndStepHint, false);
-    if (!CommitHeldWalk(gm)) gm.CommitSelectedMove(false);
+    gm.CommitSelectedMove(false);
     return;
   }
   gm.ShowHint(kEndStepHint, false);

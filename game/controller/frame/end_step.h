@@ -21,9 +21,7 @@ bool WalkHeld(GameManager& gm);
 // Whether a tap on the button acts now: a person on this device is on turn,
 // the match goes on and no step is playing out.
 bool Open(GameManager& gm);
-// The tap: a held walk ends where the worker stands (the walking cards'
-// walk is played and the turn goes on as after its last step; the other
-// cards' through CommitSelectedMove);
+// The tap: a held walk ends where the worker stands (CommitSelectedMove);
 // where the rules engine offers the end of the step, it is played
 // (PlaySpecialMoveA); otherwise the card's own decline (PlayerActionC: a
 // held second build is played as the one level it is). Nothing when the
