@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -345,16 +346,23 @@ class ClickMatch : public testing::RoadsTapFixture {
       return;
     }
     if (WalkChain(t, cells)) {
+      // (A walk back to its start has not begun while the worker stands
+      // there: its steps are played only at the end.)
       std::size_t at = 0;
-      for (std::size_t k = cells.size(); k-- > 0;) {
+      const std::size_t last = cells.back() == cells.front() ? cells.size() - 1 : cells.size();
+      for (std::size_t k = last; k-- > 0;) {
         if (SelectedWorkerOn(testing::CellOf(cells[k]))) {
           at = k;
           break;
         }
       }
       if (at == 0) {
+        // The worker, unless it is selected already (as for a step of one
+        // cell: chosen and shown as chosen).
         const int w = WorkerOn(p, testing::CellOf(cells.front()));
-        if (w != kNone && gm.turn.selectedWorker != w) TapWorkerPiece(p, w);
+        const Worker* piece =
+            w != kNone ? gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get() : nullptr;
+        if (w != kNone && (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected)) TapWorkerPiece(p, w);
       }
       const std::size_t before = History().size();
       for (std::size_t k = at + 1; k < cells.size(); ++k) {
@@ -449,10 +457,8 @@ struct KnownGap {
   const char* against;  // the opponent's card it needs, or none: any
   const char* reason;
 };
-constexpr KnownGap kKnownGaps[] = {
-    // Walks of several steps.
-    {"Cyclone", "Ibex", "a walk of two steps after the opponent's extra move ('c4->c3->c2'): the walk stops after its first step"},
-};
+// None today: every card's steps are entered by clicks.
+constexpr std::array<KnownGap, 0> kKnownGaps{};
 
 const char* KnownGapOf(const std::string& card, const std::string& opponent) {
   for (const KnownGap& k : kKnownGaps) {
