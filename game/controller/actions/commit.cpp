@@ -152,6 +152,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       return;
     }
     action.clear();
+    cardRules.walkHeld = false;
     if (localTurn && human && !PlayStepText(walk, config::kLogPrefixCommit)) {
       turn.awaitingNetwork = false;
       return;

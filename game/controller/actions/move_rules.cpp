@@ -60,7 +60,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   // from the cells stepped so far.
   if (p == turn.currentPlayer && held_walk::Applies(*this, p)) {
     if (!held_walk::Extended(*this, x, y, x + dx, y + dy).empty()) return true;
-    if (!cardRules.actionText.empty()) return false;
+    if (held_walk::Holding(*this, p)) return false;
   }
   const std::size_t pi = p >= 0 && p < kMaxPlayers ? static_cast<std::size_t>(p) : 0;
 

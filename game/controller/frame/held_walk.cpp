@@ -54,7 +54,7 @@ bool Applies(const GameManager& gm, int player) {
 
 std::string Extended(GameManager& gm, int wx, int wy, int bx, int by) {
   const std::string at = N(wx, wy);
-  const std::string& held = gm.cardRules.actionText;
+  const std::string held = gm.cardRules.walkHeld ? gm.cardRules.actionText : std::string();
   if (!held.empty() && !held.ends_with(at)) return {};
   const std::string base = held.empty() ? at : held;
   const std::vector<std::string> walks = LegalWalks(gm);
@@ -75,7 +75,8 @@ bool GoesOn(GameManager& gm, const std::string& walk) {
 }
 
 bool Holding(const GameManager& gm, int player) {
-  return player == gm.turn.currentPlayer && !gm.cardRules.actionText.empty() && Applies(gm, player);
+  return player == gm.turn.currentPlayer && gm.cardRules.walkHeld && !gm.cardRules.actionText.empty() &&
+         Applies(gm, player);
 }
 
 }  // namespace game::held_walk

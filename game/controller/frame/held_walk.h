@@ -4,7 +4,7 @@
 // walker, the level walker, the chain walker): while the rules engine lists
 // a longer walk through the cells stepped so far, the step is held on the
 // board (the piece stands on the cell, the steps are collected in the card
-// rules' action text) and nothing is played; the walk is played whole where
+// rules' action text, marked held) and nothing is played; the walk is played whole where
 // it cannot go on, or where the person ends it there (the end-step button).
 // Nothing is played while a walk is held, so an undo takes it back as the
 // untouched turn it still is.

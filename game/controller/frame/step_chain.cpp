@@ -621,13 +621,15 @@ bool MoveLink(Step& s) {
   // whole at its last step.
   bool walkHeld = false;
   if (!s.computer && held_walk::Applies(gm, s.player)) {
-    std::string& held = gm.cardRules.actionText;
+    CardRuleState& cr = gm.cardRules;
     const std::string walk = held_walk::Extended(gm, s.wx, s.wy, bx, by);
     if (!walk.empty() && held_walk::GoesOn(gm, walk)) {
-      held = walk;
+      cr.actionText = walk;
+      cr.walkHeld = true;
       walkHeld = true;
-    } else if (!held.empty()) {
-      held.clear();
+    } else if (held_walk::Holding(gm, s.player)) {
+      cr.actionText.clear();
+      cr.walkHeld = false;
       if (walk.empty() || !gm.PlayStepText(walk, sc::kMoveLogPrefix)) {
         Cancel(gm);
         return true;
