@@ -12,6 +12,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/follower_choice.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
@@ -466,6 +467,10 @@ void Worker::TargetPath(GameManager& gm) {
              gm.LegalMoveQueryF(P, 0, S->cellX, S->cellY, dx, dy)) {
     target = true;
   } else if (leaps) {
+    target = true;
+  } else if (SameState(S, WorkerState::Move) && !own && held_walk::Applies(gm, cur) && std::abs(dx) <= 1 &&
+             std::abs(dy) <= 1 && !held_walk::Extended(gm, S->cellX, S->cellY, cellX, cellY).empty()) {
+    // A walk on through the cell this piece stands on.
     target = true;
   } else if (IsCard(card, 57) && SameState(S, WorkerState::MoveOther) && !own &&
              opposing_move::MayChoose(gm, cellX, cellY)) {

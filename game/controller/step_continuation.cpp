@@ -9,6 +9,7 @@
 #include "game/board/board_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/board/player_hud.h"
@@ -312,6 +313,18 @@ void GameManager::ShowFinishHint(bool positive) {
 namespace outcome {
 
 void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel, int toLevel, int fromX, int fromY) {
+  // A step of a walk held on the board: nothing was played, the worker
+  // walks on.
+  if (held_walk::Holding(gm, player)) {
+    if (Worker* stepper = WorkerOf(gm, player, worker)) {
+      gm.turn.selectedWorker = worker;
+      stepper->isSelected = true;
+      stepper->isActing = true;
+      stepper->stateTag = std::string(worker_states::kWorkerStateStepA);
+      stepper->SelectWorker(true);
+    }
+    return;
+  }
   const std::string_view acting = CardOf(gm, player);
   CardRuleState& r = gm.cardRules;
   const std::size_t p = static_cast<std::size_t>(player);

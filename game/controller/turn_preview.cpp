@@ -180,6 +180,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.previewSwitch = false;
   cardRules.levelMoveFlagA = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
   cardRules.actionText.clear();
+  cardRules.walkHeld = false;
   cardRules.stepStartLevel = cardRules.stepTargetLevel = kNone;
   cardRules.cardTurnSwitchF = false;
   cardRules.cardTurnSwitchAA = false;

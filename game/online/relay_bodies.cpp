@@ -9,6 +9,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/board/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -302,6 +303,9 @@ void NetworkRelay::RpcResolveAction(int player, int worker, float x, float y, st
   GameManager* gm = StepTarget(player, worker, x, y, "ResolveAction");
   if (gm == nullptr) return;
   gm->cardRules.actionText = text;
+  // A walk of the walking cards is held on the sender's board while it
+  // goes on: so it is here.
+  gm->cardRules.walkHeld = !text.empty() && held_walk::Applies(*gm, player);
   StartCoroutine(gm->ResolveActionRoutine(player, worker, x, y));
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/frame/end_step.h"
 #include "game/board/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
@@ -205,6 +206,16 @@ class TwoDeviceRoads : public ::testing::Test {
       if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
     });
     Settle();
+  }
+  // A step of a walk that may go on is held on the board: the end-step
+  // button on the device on turn ends the move there.
+  void StepAndEnd(Side& s, const std::string& cell) {
+    const std::size_t before = History(s).size();
+    StepTo(s, cell);
+    if (History(s).size() == before) {
+      s.Run([&] { end_step::Press(s.gm()); });
+      Settle();
+    }
   }
   // The card word's button as the device shows it (null while hidden).
   platform::Ref<platform::Button> WordButton(Side& s, std::string_view word) {
@@ -409,7 +420,7 @@ TEST_P(TwoDeviceOtherWorkerRoads, TheTapOnTheOtherWorkerHandsItTheStepOnBothDevi
   Begin(r.card0, r.card1, r.opening);
   Side& mover = OnTurn();
   TapWorker(mover, r.worker);
-  StepTo(mover, r.move);
+  StepAndEnd(mover, r.move);
   ASSERT_EQ(History(mover).back(), r.worker + "->" + r.move);
   ExpectInStep("the first move");
   // The other worker's tap: both devices give it the step.
@@ -419,7 +430,7 @@ TEST_P(TwoDeviceOtherWorkerRoads, TheTapOnTheOtherWorkerHandsItTheStepOnBothDevi
     EXPECT_EQ(StateOn(*s, r.move), std::string(WorkerState::Idle)) << s->device->name();
     EXPECT_NE(StateOn(*s, r.other), std::string(WorkerState::Idle)) << s->device->name();
   }
-  StepTo(mover, r.otherCell);
+  StepAndEnd(mover, r.otherCell);
   EXPECT_EQ(History(mover).back(), r.text);
   ExpectInStep(r.text);
 }
@@ -447,7 +458,7 @@ TEST_F(TwoDeviceRoads, AForgedOrOutOfRangeOtherWorkerTapChangesNothing) {
   Side& mover = OnTurn();
   Side& other = Other(mover);
   TapWorker(mover, "c3");
-  StepTo(mover, "c2");
+  StepAndEnd(mover, "c2");
   ASSERT_EQ(History(mover).back(), "c3->c2");
   const std::string otherState = StateOn(mover, "a1");
   classlib::LogCapture log;

@@ -209,7 +209,7 @@ Ref<platform::Sprite> RingSprite() {
 // The four rings over the board and the confirm button: the rings follow the
 // area on the screen and step it when clicked; the button, shown while the
 // holder on this device places it, confirms it.
-void BuildAreaControls(const Ref<GameObject>& canvas, const Ref<GameManager>& gm) {
+void BuildAreaControlsOn(const Ref<GameObject>& canvas, const Ref<GameManager>& gm) {
   auto holder = Child(canvas, kAreaRingsName);
   auto view = holder->AddComponent<AreaRingsView>();
   const Ref<platform::Sprite> sprite = RingSprite();
@@ -451,6 +451,8 @@ void LayOutMatchUpright(const Ref<GameObject>& canvas) {
 }
 
 }  // namespace
+
+void BuildAreaControls(const Ref<GameObject>& canvas, const Ref<GameManager>& gm) { BuildAreaControlsOn(canvas, gm); }
 
 // The cell, worker and building prefabs (board_scene.cpp).
 void RegisterBoardPiecePrefabs();

@@ -48,6 +48,10 @@ inline constexpr std::string_view kWorkerPrefab = "Match/Worker";
 inline constexpr std::string_view kCameraMountName = "CameraRig";
 inline constexpr std::string_view kOrbitCameraName = "OrbitCamera";
 
+// The movable area's four rings over the board and its confirm button under
+// the interface root (the match scene builds them with its interface).
+void BuildAreaControls(const platform::Ref<platform::GameObject>& canvas, const platform::Ref<GameManager>& gm);
+
 // Registers the prefabs and the match scene with the engine (idempotent:
 // registering again replaces the builders).
 void RegisterMatchScene();

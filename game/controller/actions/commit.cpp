@@ -12,6 +12,7 @@
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
 #include "game/controller/presentation_config.h"
@@ -140,6 +141,29 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     w->SelectWorker(true);
   };
 
+  // 0b. The walking cards' walk held on the board: played as far as it went
+  // (by the device on turn, which tells the other one), and the turn goes on
+  // as after the walk's last step, on every device.
+  if (held_walk::Holding(*this, cp)) {
+    const std::string walk = action;
+    Worker* w = workerAt(turn.selectedWorker);
+    if (w == nullptr || !IsLegalText(walk)) {
+      turn.awaitingNetwork = false;
+      return;
+    }
+    action.clear();
+    cardRules.walkHeld = false;
+    if (localTurn && human && !PlayStepText(walk, config::kLogPrefixCommit)) {
+      turn.awaitingNetwork = false;
+      return;
+    }
+    links.turnUntouched = false;
+    PlayerHud::RefreshSceneTurnIndicator();
+    const int level = board.HeightAt(w->cellX, w->cellY);
+    HandleTurnOutcome(cp, turn.selectedWorker, level, level, level, level, w->cellX, w->cellY);
+    turn.awaitingNetwork = false;
+    return;
+  }
   // 1.
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());

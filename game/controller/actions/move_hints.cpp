@@ -7,6 +7,7 @@
 
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -110,6 +111,15 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
     const std::string entered = cardRules.actionText.empty() ? own : cardRules.actionText;
     const rules::MoveHintLists hints = scratch::Hints(*this, turn.currentPlayer, entered);
     count += static_cast<int>(hints.Continuing.size() + hints.Completing.size());
+  }
+  // 4b. A walk of the walking cards held on the board: the cells it may go
+  // on to (the worker's own cell names no legal text while it is held).
+  if (stepA && held_walk::Holding(*this, player)) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if ((dx != 0 || dy != 0) && !held_walk::Extended(*this, x, y, x + dx, y + dy).empty()) ++count;
+      }
+    }
   }
   // 5. Neighbouring targets.
   if (state == config::kWorkerStateStepC) {

@@ -9,6 +9,7 @@
 
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -55,6 +56,12 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   const std::string from = Name(x, y);
   const std::string tn = Name(x + dx, y + dy);
   const auto is = [&](cards::CardId c) { return cards::Is(card, c); };
+  // A walk entered cell by cell: the step goes where a legal walk goes on
+  // from the cells stepped so far.
+  if (p == turn.currentPlayer && held_walk::Applies(*this, p)) {
+    if (!held_walk::Extended(*this, x, y, x + dx, y + dy).empty()) return true;
+    if (held_walk::Holding(*this, p)) return false;
+  }
   const std::size_t pi = p >= 0 && p < kMaxPlayers ? static_cast<std::size_t>(p) : 0;
 
   // Cards whose move is entered step by step: the copy's hints say which

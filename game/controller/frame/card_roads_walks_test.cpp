@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "game/ai/ai_controller.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
@@ -50,7 +53,7 @@ TEST_P(WalkRoadsByTaps, PlayThroughTheBoard) {
 // at ply 24), after which the match goes on with one worker fewer.
 INSTANTIATE_TEST_SUITE_P(Table, WalkRoadsByTaps,
                          ::testing::Values(RoadRow{"Monsoon", 3, 30, 3}, RoadRow{"Drizzle", 3, 30, 3},
-                                           RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 3, 40, 6, 1}),
+                                           RoadRow{"Gull", 3, 40, 0}, RoadRow{"Cyclone", 1, 40, 6, 1}),
                          [](const ::testing::TestParamInfo<RoadRow>& i) { return i.param.card; });
 
 // A fixed road: each text is played by the taps a person makes for it, and
@@ -147,6 +150,104 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptedRoad{"BeaconShiftDeclined", "Beacon",
                      {"b3", "b2", "c1", "e1", "tokn:c3", "done", "b3->c3", "blok:b4", "done", "c1->c2"}, true, 2}),
     [](const ::testing::TestParamInfo<ScriptedRoad>& i) { return i.param.name; });
+
+// A walk of the cards whose one move runs over several cells, entered as a
+// person does: the worker, then each cell. The first step is held on the
+// board (the piece on the cell, nothing played, the end-step button offering
+// to end the move there); an undo takes it back to the turn's start; entered
+// again, the walk plays whole at its last cell, or as far as it went by the
+// end-step button.
+struct HeldWalkRow {
+  std::string card;
+  bool endByButton;
+};
+
+void PrintTo(const HeldWalkRow& r, std::ostream* os) { *os << r.card << (r.endByButton ? " ended by the button" : ""); }
+
+class HeldWalkByClicks : public RoadsTapFixture, public ::testing::WithParamInterface<HeldWalkRow> {
+ protected:
+  void Click(const std::string& cell) {
+    TapCellTop(testing::CellOf(cell));
+    ASSERT_TRUE(Settle()) << "input stays blocked after a click on " << cell;
+    platform::Engine::RunFrames(1);
+  }
+  std::string EndStepCaption() {
+    const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
+    const platform::Ref<platform::Transform> container =
+        root != nullptr ? root->transform()->Find(config::kHintContainerName) : nullptr;
+    const platform::Ref<platform::Transform> hint = container != nullptr ? container->Find(end_step::kEndStepHint) : nullptr;
+    if (hint == nullptr || !hint->gameObject()->activeInHierarchy()) return "(not shown)";
+    const platform::Ref<platform::Text> label = hint->gameObject()->GetComponentInChildren<platform::Text>();
+    return label != nullptr ? label->text() : "(no caption)";
+  }
+};
+
+TEST_P(HeldWalkByClicks, HeldOnTheBoardUndoneAndPlayed) {
+  const HeldWalkRow& r = GetParam();
+  Begin(r.card, "");
+  platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+  if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+  scenes::BuildHintPanel(canvas, gm);
+  // The scene's computer controller keeps the board of the turn's start
+  // that the undo puts back.
+  gm.support.aiController = gm.gameObject()->AddComponent<AIController>();
+  for (const std::string t : {"b3", "b2", "c1", "e1"}) {
+    ASSERT_TRUE(Settle());
+    Perform(t);
+  }
+  ASSERT_TRUE(Settle());
+  // The first legal walk of two steps from b3.
+  std::string walk;
+  for (const std::string& t : fx.LegalTexts()) {
+    if (walk.empty() && t.size() == 10 && t.starts_with("b3->") && t.substr(6, 2) == "->") walk = t;
+  }
+  ASSERT_FALSE(walk.empty()) << "no walk of two steps from b3 is offered";
+  const std::string first = walk.substr(0, 6);
+  const std::size_t before = History().size();
+  const int w = WorkerOn(0, testing::CellOf("b3"));
+  ASSERT_NE(w, kNone);
+
+  TapWorkerPiece(0, w);
+  ASSERT_TRUE(Settle());
+  Click(walk.substr(4, 2));
+  EXPECT_EQ(History().size(), before) << "the first step of '" << walk << "' was played";
+  EXPECT_EQ(WorkerOn(0, testing::CellOf(walk.substr(4, 2))), w) << "the piece does not stand on the held step";
+  EXPECT_EQ(EndStepCaption(), "End the move here");
+
+  gm.UndoLastTurn();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().size(), before);
+  EXPECT_EQ(Difference(), "") << "after the undo";
+  EXPECT_EQ(gm.cardRules.actionText, "");
+  EXPECT_EQ(WorkerOn(0, testing::CellOf("b3")), w);
+
+  TapWorkerPiece(0, w);
+  ASSERT_TRUE(Settle());
+  Click(walk.substr(4, 2));
+  if (r.endByButton) {
+    ASSERT_TRUE(TapEndStepButton());
+    ASSERT_TRUE(Settle());
+  } else {
+    Click(walk.substr(8, 2));
+  }
+  ASSERT_EQ(History().size(), before + 1);
+  EXPECT_EQ(History().back(), r.endByButton ? first : walk);
+  EXPECT_EQ(Difference(), "");
+  EXPECT_EQ(gm.cardRules.actionText, "");
+  // The turn goes on by taps as the rules engine has it (a build, or the
+  // other worker's move).
+  std::mt19937 random(7);
+  RoadResult out;
+  lastPlayer = -1;
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(Ply(random, out)) << out.broken;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, HeldWalkByClicks,
+                         ::testing::Values(HeldWalkRow{"Cyclone", false}, HeldWalkRow{"Cyclone", true},
+                                           HeldWalkRow{"Thunder", false}, HeldWalkRow{"Thunder", true}),
+                         [](const ::testing::TestParamInfo<HeldWalkRow>& i) {
+                           return i.param.card + (i.param.endByButton ? "ByButton" : "Whole");
+                         });
 
 }  // namespace
 }  // namespace game

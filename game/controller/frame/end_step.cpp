@@ -4,6 +4,7 @@
 
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
+#include "game/controller/frame/held_walk.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::end_step {
@@ -17,7 +18,10 @@ bool Open(GameManager& gm) {
 }
 
 bool WalkHeld(GameManager& gm) {
-  if (!Open(gm) || gm.cardRules.cardStepCounter < 1) return false;
+  if (!Open(gm)) return false;
+  // The walking cards hold every step of a walk that may go on.
+  const bool walking = held_walk::Holding(gm, gm.turn.currentPlayer);
+  if (!walking && gm.cardRules.cardStepCounter < 1) return false;
   const int cp = gm.turn.currentPlayer;
   const PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
   const int w = gm.turn.selectedWorker;
@@ -33,7 +37,9 @@ bool WalkHeld(GameManager& gm) {
                                        static_cast<float>(gm.cardRules.bannedCellY + 2)) +
            std::string(rules::texts::kStepSeparator) + at;
   }
-  if (walk.size() < 6 || walk.substr(2, 2) != rules::texts::kStepSeparator || !walk.ends_with(at)) return false;
+  const bool stepped = walk.size() >= 6 && (walk.substr(2, 2) == rules::texts::kStepSeparator ||
+                                             (walking && walk.substr(2, 2) == rules::texts::kCarrySeparator));
+  if (!stepped || !walk.ends_with(at)) return false;
   if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   return gm.IsLegalText(walk);
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -34,6 +35,7 @@
 #include "game/controller/frame/mark_kind_choice.h"
 #include "game/controller/presentation_config.h"
 #include "game/scenes/match_hint_panel.h"
+#include "game/scenes/match_scene.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/testing/power_cards.h"
 #include "game/testing/roads_tap_fixture.h"
@@ -139,6 +141,8 @@ class ClickMatch : public testing::RoadsTapFixture {
       while (old->transform()->childCount() > 0) old->transform()->GetChild(0)->SetParent(canvas->transform(), false);
     }
     scenes::BuildHintPanel(canvas, gm);
+    // The confirm button of the movable area is the scene's too.
+    scenes::BuildAreaControls(canvas, gm.gameObject()->GetComponent<GameManager>());
     return Settle();
   }
 
@@ -336,22 +340,29 @@ class ClickMatch : public testing::RoadsTapFixture {
     if (cells.empty()) return;
     const int p = gm.turn.currentPlayer;
     // A walk held back for a further step ends where the worker stands.
-    const bool walk = MoveChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
+    const bool walk = WalkChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
     if (walk && SelectedWorkerOn(testing::CellOf(cells.back())) && WorkerOn(p, testing::CellOf(cells.front())) == kNone) {
       Slot(false);
       return;
     }
-    if (MoveChain(t, cells)) {
+    if (WalkChain(t, cells)) {
+      // (A walk back to its start has not begun while the worker stands
+      // there: its steps are played only at the end.)
       std::size_t at = 0;
-      for (std::size_t k = cells.size(); k-- > 0;) {
+      const std::size_t last = cells.back() == cells.front() ? cells.size() - 1 : cells.size();
+      for (std::size_t k = last; k-- > 0;) {
         if (SelectedWorkerOn(testing::CellOf(cells[k]))) {
           at = k;
           break;
         }
       }
       if (at == 0) {
+        // The worker, unless it is selected already (as for a step of one
+        // cell: chosen and shown as chosen).
         const int w = WorkerOn(p, testing::CellOf(cells.front()));
-        if (w != kNone && gm.turn.selectedWorker != w) TapWorkerPiece(p, w);
+        const Worker* piece =
+            w != kNone ? gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get() : nullptr;
+        if (w != kNone && (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected)) TapWorkerPiece(p, w);
       }
       const std::size_t before = History().size();
       for (std::size_t k = at + 1; k < cells.size(); ++k) {
@@ -389,6 +400,17 @@ class ClickMatch : public testing::RoadsTapFixture {
       }
     }
     TapCellTop(testing::CellOf(target));
+  }
+
+  // A walk of several steps, "a1->b2->c3", or one carried on through
+  // occupied cells, "a1+>b2+>c3": the worker, then each cell in turn.
+  static bool WalkChain(const std::string& t, const std::vector<std::string>& cells) {
+    if (cells.size() < 3 || t.size() != 2 + 4 * (cells.size() - 1)) return false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (t.substr(4 * k, 2) != cells[k]) return false;
+      if (k > 0 && t.substr(4 * k - 2, 2) != "->" && t.substr(4 * k - 2, 2) != "+>") return false;
+    }
+    return true;
   }
 
   std::vector<int> choices_;
@@ -435,16 +457,8 @@ struct KnownGap {
   const char* against;  // the opponent's card it needs, or none: any
   const char* reason;
 };
-constexpr KnownGap kKnownGaps[] = {
-    // Walks of several steps.
-    {"Cyclone", nullptr, "a walk of two steps ('d1->e1->d1', 'c2->b1->a2'): the walk stops after its first step"},
-    {"Thunder", nullptr, "a two-step move ('d1->c1->b2'): the move stops after its first step"},
-    {"Plumb", nullptr, "a walk on from a marked cell ('e2->d2->e2'): the walk stops after its first step"},
-    {"Anvil", "Plumb", "a walk on from the opponent's mark ('e1->d2->c1') shows the worker other than the rules"},
-    {"Thaw", nullptr, "a slide of several cells ('d3+>c4+>b5'): the clicks play nothing"},
-    // Placements of the start (the soak checks them).
-    {"Flock", "Sapling", "its first placements ('a1', 'b1', 'c1'): the clicks play nothing"},
-};
+// None today: every card's steps are entered by clicks.
+constexpr std::array<KnownGap, 0> kKnownGaps{};
 
 const char* KnownGapOf(const std::string& card, const std::string& opponent) {
   for (const KnownGap& k : kKnownGaps) {

@@ -11,6 +11,7 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/follower_choice.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/frame/token_shift.h"
@@ -616,7 +617,27 @@ bool MoveLink(Step& s) {
     gm.PlayerActionS(s.player, s.worker, bx, by, false);
     return true;
   }
-  if (!s.computer) {
+  // A walk of several steps: held on the board while it may go on, played
+  // whole at its last step.
+  bool walkHeld = false;
+  if (!s.computer && held_walk::Applies(gm, s.player)) {
+    CardRuleState& cr = gm.cardRules;
+    const std::string walk = held_walk::Extended(gm, s.wx, s.wy, bx, by);
+    if (!walk.empty() && held_walk::GoesOn(gm, walk)) {
+      cr.actionText = walk;
+      cr.walkHeld = true;
+      walkHeld = true;
+    } else if (held_walk::Holding(gm, s.player)) {
+      cr.actionText.clear();
+      cr.walkHeld = false;
+      if (walk.empty() || !gm.PlayStepText(walk, sc::kMoveLogPrefix)) {
+        Cancel(gm);
+        return true;
+      }
+      walkHeld = true;
+    }
+  }
+  if (!s.computer && !walkHeld) {
     const bool card32Deferred = Holds(gm, 32) && gm.cardRules.playerFlagsQ[cp] && !gm.boardInput.card32FlagsB[cp];
     const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
                                 gm.board.HeightAt(bx, by) == gm.board.HeightAt(s.wx, s.wy);

@@ -196,6 +196,8 @@ struct CardRuleState : CardRuleSaved {
   bool cardTurnSwitchQ = false;
   bool cardTurnSwitchR = false;
   std::string actionText;
+  // The action text is a walk of the walking cards held on the board.
+  bool walkHeld = false;
   std::string actionTextB;
   PerPlayer<int> cardPlayerCountsF{};
   int cardValueC = 0;
@@ -296,6 +298,7 @@ struct CardRuleState : CardRuleSaved {
     statisticsSwitch = false;
     cellEffectSwitch = false;
     actionText.clear();
+    walkHeld = false;
     directionSwitch = false;
     matchBegun = false;
     scriptStep = kNone;
