@@ -49,7 +49,10 @@ BoardPicture Picture(const AiSearchState& s) {
 // reads the list) that ends on `to`.
 bool ListedStep(const std::set<std::string>& legal, const std::string& from, const std::string& to) {
   const std::string start = from + "->";
+  const std::string slide = from + "+>";
   for (const std::string& t : legal) {
+    // A slide ("+>") is entered cell by cell too: its first cell is a step.
+    if (t.compare(0, slide.size(), slide) == 0 && t.compare(slide.size(), to.size() + 2, to + "+>") == 0) return true;
     if (t.compare(0, start.size(), start) != 0) continue;
     if (t.compare(start.size(), to.size(), to) == 0) return true;
     const bool carried = t.find(',') != std::string::npos || t.find("=>") != std::string::npos;

@@ -33,7 +33,10 @@ struct Listed {
   // cell the player steps onto.
   bool MoveTo(const std::string& from, const std::string& to, bool stepByStep) const {
     const std::string start = from + "->";
+    const std::string slide = from + "+>";
     for (const std::string& t : texts) {
+      // A slide ("+>") is entered cell by cell too: its first cell is a step.
+      if (t.compare(0, slide.size(), slide) == 0 && t.compare(slide.size(), to.size() + 2, to + "+>") == 0) return true;
       if (t.compare(0, start.size(), start) != 0) continue;
       if (t.compare(start.size(), to.size(), to) == 0) return true;
       const bool carried = t.find(',') != std::string::npos || t.find("=>") != std::string::npos;
