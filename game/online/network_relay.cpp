@@ -394,6 +394,11 @@ void NetworkRelay::Update() {
     std::function<void()> run = std::move(held_.front().run);
     held_.pop_front();
     run();
+    // The command just run may have passed steps on to this device that it
+    // has not yet played (a peer's move held for the hand-over, then its
+    // undo): the next one waits for them as it would have on arrival.
+    if (!held_.empty())
+      held_.front().ownCallsMark = std::max(held_.front().ownCallsMark, OwnCallsMark(held_.front().id));
   }
 }
 

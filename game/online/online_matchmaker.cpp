@@ -228,7 +228,9 @@ void OnlineMatchmaker::FindMatch() {
       listRequested() = true;
       Log("listing matches");
       platform::Ref<OnlineMatchmaker> self(this);
-      matchMaker->ListMatches(0, kListPageSize, "", true, 0, kRequestDomain,
+      // Only the matches of this version (the only ones it joins): other
+      // entries, however many, never push them off the one page it reads.
+      matchMaker->ListMatches(0, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
                               [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
                                 if (self == nullptr) return;
                                 if (!ok) return self->SearchFailed(info);
@@ -399,7 +401,7 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
   relisting_ = true;
   platform::Ref<OnlineMatchmaker> self(this);
   matchMaker->ListMatches(
-      0, kListPageSize, "", true, 0, kRequestDomain,
+      0, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
       [self](bool ok, const std::string&, const std::vector<platform::MatchInfoSnapshot>& list) {
         if (self == nullptr) return;
         OnlineMatchmaker& m = *self;
@@ -578,7 +580,14 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
     EntryFailed(matchInfo->networkId, platform::HostRefusal());
     return;
   }
-  if (hostReached_ || !matchInfo.has_value() || Get(config::kNetworkRoleKey) != config::kClientRole) return;
+  if (!matchInfo.has_value() || Get(config::kNetworkRoleKey) != config::kClientRole) return;
+  // A host that took the connection and never brought both players in
+  // (its program hung, or it never was a game) is a match that could not be
+  // joined: the search goes on with the other listed matches.
+  if (hostReached_) {
+    if (!bothPlayersSeen()) EntryFailed(matchInfo->networkId, "its host took the connection and never answered");
+    return;
+  }
   if (joinRetries_ >= kJoinRetries) {
     Log("the host did not take the connection; no further try");
     EntryFailed(matchInfo->networkId, "its host did not take the connection");

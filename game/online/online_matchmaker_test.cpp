@@ -245,6 +245,29 @@ TEST_F(MatchmakerTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound
   platform::NetworkTransport::UseMemoryNetwork(nullptr);
 }
 
+// Entries of other names listed before this version's match, more than the
+// page a guest reads (a directory squatted from many addresses), leave the
+// guest still finding it.
+TEST_F(MatchmakerTest, EntriesOfOtherNamesDoNotHideThisVersionsMatchFromAGuest) {
+  platform::net::MemoryNetwork network;
+  platform::NetworkTransport::UseMemoryNetwork(&network);
+  directory->set_maxMatchesPerClient(100);
+  const int squatter = directory->NewClient();
+  for (int i = 0; i < 30; ++i)
+    ASSERT_TRUE(
+        directory->Create(squatter, "squat" + std::to_string(i), 2, true, "", "127.0.0.1", 7500 + i, 0, 1).success);
+  const std::string real = OnlineMatchmaker::PublicMatchName("real", "1500");
+  ASSERT_TRUE(directory->Create(directory->NewClient(), real, 2, true, "", "127.0.0.1", 7440, 0, 1).success);
+  m->rating = 1500;
+  OnlineMatchmaker::ratingReady() = true;
+  Set(mm::kFindRequestKey, mm::kFindRequested);
+  classlib::LogCapture log;
+  for (int i = 0; i < 200 && !log.Contains("joining "); ++i) platform::Engine::Step();
+  EXPECT_TRUE(log.Contains("joining " + real));
+  EXPECT_FALSE(log.Contains("creating ")) << "the guest made a match of its own";
+  platform::NetworkTransport::UseMemoryNetwork(nullptr);
+}
+
 // Two devices that ask at once both find the list empty and both make a
 // match. The one whose match was listed later withdraws it and joins the
 // earlier one; the earlier keeps its match whatever comes after it.

@@ -48,6 +48,7 @@
 #include "game/effects/effect_config.h"
 #include "game/panels/message_popup.h"
 #include "platform/core/input.h"
+#include "platform/net/network.h"
 #include "game/online/network_relay.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -642,10 +643,14 @@ class UndoAtEveryStage {
     since_ = std::chrono::steady_clock::now();
     driver_.online = true;
   }
-  // The host's log sink counts the refused undos it sees.
+  // The host's log sink counts the refused undos it sees, with the match as
+  // each refusal found it (the guest's next step may come in the same
+  // frame).
   void Refused(const std::string& why) {
     ++refused_;
     reasons_ += why + "\n";
+    auto gm = Controller();
+    refusedAt_.push_back(gm != nullptr && gm->links.match != nullptr ? State(*gm) : std::string("no match"));
   }
   // The host's log sink, as an undo ends: the match as the undo left it
   // (the guest's next step may come in the same frame).
@@ -663,9 +668,9 @@ class UndoAtEveryStage {
     return text + "refusals " + std::to_string(refused_) + "\n" + reasons_;
   }
   void Frame() {
-    if (std::chrono::steady_clock::now() - since_ > kStageTime && (!done() || lastStep_)) {
-      Stall("no progress: " + Where());
-      lastStep_ = false;
+    if (std::chrono::steady_clock::now() - since_ > kStageTime && (!done() || lastStep_ || awaitLeave_)) {
+      Stall(awaitLeave_ ? std::string("the guest did not leave after the host's last step") : "no progress: " + Where());
+      lastStep_ = awaitLeave_ = false;
       return;
     }
     if (done()) return LastStep();
@@ -787,8 +792,12 @@ class UndoAtEveryStage {
   void HostFrame(game::GameManager& gm, std::size_t n) {
     auto refusedHere = [&](int count) {
       if (refused_ < count) return false;
-      if (State(gm) != held_) Stall("a refused undo changed the match: " + State(gm) + " from " + held_);
-      else Write(gm);
+      const std::string& at = refusedAt_[static_cast<std::size_t>(count - 1)];
+      if (at != held_) {
+        Stall("the undo was refused on another match than the stage's: " + at + " from " + held_);
+        return false;
+      }
+      lines_ += std::string("stage ") + kNames[stage_] + ": " + at + "\n";
       return true;
     };
     switch (stage_) {
@@ -896,15 +905,28 @@ class UndoAtEveryStage {
   }
 
  public:
-  // The host plays one more step after the last refusal, then stops.
+  // The host plays one more step after the last refusal, then stops once
+  // the guest has seen it and left (a host that left at once could take
+  // the step with it before it reached the guest).
   void LastStep() {
+    if (awaitLeave_) {
+      bool guestThere = false;
+      for (const auto& c : platform::NetworkServer::connections())
+        guestThere = guestThere || c != platform::NetworkServer::localConnection();
+      if (!guestThere) {
+        awaitLeave_ = false;
+        finished_ = true;
+      }
+      return;
+    }
     if (!lastStep_ || !driver_.Find()) return;
     game::GameManager& gm = driver_.gm();
     if (gm.links.match == nullptr) return;
     if (lastAt_ == 0) lastAt_ = gm.links.match->HistorySize();
     if (gm.links.match->HistorySize() > lastAt_) {
       lastStep_ = false;
-      finished_ = true;
+      awaitLeave_ = true;
+      since_ = std::chrono::steady_clock::now();
       return;
     }
     if (cooldown_ > 0) {
@@ -925,10 +947,11 @@ class UndoAtEveryStage {
   int cooldown_ = 0;
   int taps_ = 0;
   std::size_t start_ = 0, afterHost_ = 0, longest_ = 0, sentAfterBuild_ = 0, lastAt_ = 0;
-  bool lastStep_ = false, finished_ = false, seenMatch_ = false;
+  bool lastStep_ = false, awaitLeave_ = false, finished_ = false, seenMatch_ = false;
   Stage heldFor_ = kPlacing;
   std::string held_calls_;
   std::string held_, lines_, stalled_, reasons_, undone_;
+  std::vector<std::string> refusedAt_;
 };
 
 // The child mode: one program from the menu scene with a person's taps up to
@@ -1164,12 +1187,10 @@ TEST(OnlineScreensJourney, TwoProgramsPlayAWholeMatchThroughTheScreensOverLoopba
 // back that move, and only that, on both.
 // (With these cards the host still shows the guest's move when the build
 // comes: the undo after the build waits until the host's match holds the
-// build, and is refused there.)
-//
-// Run on request (TOWERS_UNDO_STAGES=1): it passes alone, but failed once
-// in a parallel run of the online tests, not yet looked into.
+// build, and is refused there. The guest's move may reach the host before
+// the host has handed the turn on: it is held there, and the undo behind
+// it waits until the host's match holds the move.)
 TEST(OnlineScreensJourney, TwoProgramsTakeBackOnlyTheGuestsOwnStepAtEveryStageOfATurn) {
-  if (std::getenv("TOWERS_UNDO_STAGES") == nullptr) GTEST_SKIP() << "run with TOWERS_UNDO_STAGES=1";
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the stages' bounds";
 #endif
