@@ -25,7 +25,7 @@
 #include "platform/core/input.h"
 #include "game/board/worker.h"
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "platform/ui/ui.h"
 #include "game/effects/board_effects.h"

@@ -14,7 +14,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/online/online_config.h"
 #include "game/scenes/menu_scene.h"

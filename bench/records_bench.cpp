@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/records/game_record_format.h"
 #include "game/records/game_record_replayer.h"
 #include "game/testing/controller_fixture.h"

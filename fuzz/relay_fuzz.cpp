@@ -18,7 +18,7 @@
 #include "app/protected_prefs.h"
 #include "fuzz/data_folder.h"
 #include "fuzz/fuzz_support.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/core.h"

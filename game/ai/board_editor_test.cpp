@@ -16,7 +16,7 @@
 #include "game/ai/card_ids.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"

@@ -9,7 +9,7 @@
 #include "platform/core/events.h"
 #include "platform/core/input.h"
 #include "platform/render/render.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/board/board_helpers.h"
 #include "game/board/interface_taps.h"

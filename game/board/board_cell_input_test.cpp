@@ -6,7 +6,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"

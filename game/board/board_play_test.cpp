@@ -16,7 +16,7 @@
 #include "platform/core/core.h"
 #include "platform/render/screen_capture.h"
 #include "game/testing/relay_trace.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"

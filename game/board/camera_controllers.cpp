@@ -9,9 +9,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/input.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/interface_taps.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/tween/lean_tween.h"
 #include "rules/powers/power_data.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/board_helpers.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

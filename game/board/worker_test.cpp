@@ -8,7 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
 #include "game/controller/game_manager.h"

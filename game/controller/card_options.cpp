@@ -9,7 +9,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "platform/core/math.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 
 namespace game {
 

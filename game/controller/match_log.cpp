@@ -19,7 +19,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
 

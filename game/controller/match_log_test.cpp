@@ -14,10 +14,10 @@
 #include "classlib/errors.h"
 #include "classlib/log.h"
 #include "platform/core/device.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/board_object_names.h"
-#include "game/controller/record_line_texts.h"
+#include "game/names/board_object_names.h"
+#include "game/names/record_line_texts.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

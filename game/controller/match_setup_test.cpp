@@ -9,7 +9,7 @@
 #include "platform/ui/ui.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/effects/board_effects.h"

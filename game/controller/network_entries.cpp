@@ -20,9 +20,9 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/card_names.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "game/effects/board_effects.h"
 
 namespace game {

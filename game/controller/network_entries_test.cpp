@@ -17,10 +17,10 @@
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
-#include "game/controller/controller_config.h"
-#include "game/controller/network_config.h"
+#include "game/names/controller_config.h"
+#include "game/names/network_config.h"
 #include "game/controller/routines/start_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 

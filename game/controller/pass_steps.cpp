@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "game/controller/card_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"

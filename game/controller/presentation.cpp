@@ -16,7 +16,7 @@
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"

@@ -11,7 +11,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/online/network_relay.h"

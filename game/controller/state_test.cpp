@@ -4,7 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/card_names.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 

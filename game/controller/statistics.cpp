@@ -11,7 +11,7 @@
 #include "platform/net/network.h"
 #include "platform/services/social.h"
 #include "game/records/save_data_sync.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/online/online_matchmaker.h"
 

@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/online_matchmaker.h"

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/held_walk.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/board/player_hud.h"
 #include "match/agents.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/started_effects.h"

@@ -9,7 +9,7 @@
 
 #include "platform/core/debug.h"
 #include "game/controller/card_names.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"
 #include "game/board/player_hud.h"

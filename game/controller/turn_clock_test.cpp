@@ -11,7 +11,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/board/player_hud.h"

@@ -7,7 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/records/save_data_sync.h"
 #include "game/controller/card_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/panel_indicator.h"

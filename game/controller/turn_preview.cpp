@@ -6,7 +6,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/effects/board_effects.h"

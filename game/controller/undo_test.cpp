@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/transform.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_controller.h"

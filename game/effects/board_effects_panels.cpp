@@ -12,7 +12,7 @@
 #include "platform/ui/ui.h"
 #include "game/names/object_names.h"
 #include "game/records/card_table.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"

@@ -9,7 +9,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/board/player_hud.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"
 #include "game/records/card_table.h"

@@ -7,7 +7,7 @@
 
 #include "app/pref_names.h"
 
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 
 namespace game::effects {
 

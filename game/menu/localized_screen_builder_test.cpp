@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
 
 namespace game {

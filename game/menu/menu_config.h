@@ -9,12 +9,12 @@
 #include "app/pref_names.h"
 
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/end_of_match_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/end_of_match_config.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/online/online_config.h"
 #include "game/panels/panel_fader.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 
 namespace game::menu_config {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/protected_prefs.h"
-#include "game/controller/end_of_match_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/end_of_match_config.h"
+#include "game/names/shared_texts.h"
 #include "game/online/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "platform/core/debug.h"

@@ -9,7 +9,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/online/match_lobby_controller.h"
 #include "game/online/online_config.h"
 #include "platform/core/scene.h"

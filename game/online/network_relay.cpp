@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "game/controller/game_manager.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "game/controller/card_names.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/online/online_config.h"

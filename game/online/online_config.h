@@ -6,7 +6,7 @@
 
 #include "app/pref_names.h"
 #include "app/manager/app_manager_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 
 namespace game::config::online {
 

@@ -8,7 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/scenes/controller_world.h"
 #include "match/game_match.h"

@@ -17,7 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"

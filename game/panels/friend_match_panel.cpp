@@ -7,7 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/routines/start_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/online_menu/online_menu_screen.h"
 #include "game/online/online_config.h"
 #include "game/panels/overlay_panels_config.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/pref_names.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 
 namespace game::overlays {
 

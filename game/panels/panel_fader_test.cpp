@@ -6,10 +6,10 @@
 
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/controller_config.h"
-#include "game/controller/network_config.h"
+#include "game/names/controller_config.h"
+#include "game/names/network_config.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"

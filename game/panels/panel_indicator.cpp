@@ -1,6 +1,6 @@
 #include "game/panels/panel_indicator.h"
 
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/panels/title_panels_config.h"
 #include "game/testing/records_scene_fixture.h"
 #include "platform/services/file_util.h"

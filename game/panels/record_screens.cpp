@@ -4,10 +4,10 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/title_panels_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 
 #include <filesystem>
 

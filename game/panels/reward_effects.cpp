@@ -6,7 +6,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/save_data_sync.h"
 #include "game/menu/match_setup/setup_entry.h"

@@ -8,7 +8,7 @@
 #include "app/message_hub.h"
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/menu/match_setup/match_setup_screen.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"

@@ -6,7 +6,7 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/menu/title/title_screen.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"

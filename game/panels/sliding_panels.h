@@ -6,7 +6,7 @@
 // Positions are anchored positions in canvas units.
 #include <string_view>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"

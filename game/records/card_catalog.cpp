@@ -7,7 +7,7 @@
 
 #include "classlib/errors.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "match/game_match.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "classlib/errors.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

@@ -23,12 +23,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
-#include "game/controller/end_of_match_config.h"
-#include "game/controller/outcome_config.h"
-#include "game/controller/record_line_texts.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/end_of_match_config.h"
+#include "game/names/outcome_config.h"
+#include "game/names/record_line_texts.h"
+#include "game/names/turn_flow_config.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::record {

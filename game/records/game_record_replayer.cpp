@@ -5,7 +5,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/records/game_record_format.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/animated_popup.h"

@@ -11,7 +11,7 @@
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
 #include "app/refill_service.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/records/save_data_sync.h"
 #include "platform/core/debug.h"
 #include "platform/services/notifications.h"

@@ -6,7 +6,7 @@
 #include "game/panels/card_selection_screen.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/ui/layout.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"

@@ -6,7 +6,7 @@
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/records/card_table.h"
 #include "game/effects/board_effects.h"
 #include "game/scenes/match_scene.h"

@@ -11,7 +11,7 @@
 #include "game/scenes/pre_match_scene.h"
 #include "game/scenes/records_scene.h"
 #include "game/scenes/title_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "platform/core/scene.h"
 
 namespace game::scenes {

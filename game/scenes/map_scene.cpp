@@ -14,7 +14,7 @@
 #include "game/menu/map/swipe_list_screen.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/panel_fader.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/panels/reward_effects.h"

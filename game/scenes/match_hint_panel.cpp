@@ -8,7 +8,7 @@
 #include "game/scenes/mark_kind_buttons.h"
 #include "game/scenes/scene_widgets.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/end_step.h"

@@ -12,7 +12,7 @@
 #include "classlib/log.h"
 #include "game/controller/frame/frame_config.h"
 #include "app/protected_prefs.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"

@@ -12,7 +12,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"
 #include "game/ai/search_analyzer.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/effects/board_effects.h"
 

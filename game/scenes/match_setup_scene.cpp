@@ -7,7 +7,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/controller/frame/achievement_keys.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/menu/match_setup/featured_card_panel.h"
 #include "game/menu/match_setup/match_setup_config.h"

@@ -13,7 +13,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
 #include "game/online/online_config.h"
 #include "platform/core/core.h"

@@ -9,7 +9,7 @@
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/scores/service_bridge.h"
 #include "game/ui/layout.h"

@@ -9,8 +9,8 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/controller_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/controller_config.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/player_setup/card_compatibility.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/panels/panel_fader.h"

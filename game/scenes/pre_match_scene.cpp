@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/protected_prefs.h"
-#include "game/controller/end_of_match_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/end_of_match_config.h"
+#include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/online/online_matchmaker.h"
@@ -14,7 +14,7 @@
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/ui/layout.h"
 #include "platform/core/core.h"
 #include "platform/core/debug.h"

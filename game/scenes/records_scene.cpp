@@ -10,7 +10,7 @@
 #include "game/panels/record_entry_screen.h"
 #include "game/panels/record_screens.h"
 #include "game/records/card_table.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/scenes/replay_entry.h"

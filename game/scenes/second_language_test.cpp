@@ -23,7 +23,7 @@
 #include "game/menu/title/title_screen.h"
 #include "game/panels/settings_screen.h"
 #include "game/scenes/game_scenes.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/title_panels.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene_driver.h"

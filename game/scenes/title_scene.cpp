@@ -16,7 +16,7 @@
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/screen_canvas.h"
 #include "game/scenes/title_panels.h"
 #include "game/ui/layout.h"

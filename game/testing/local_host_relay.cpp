@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/net/memory_transport.h"

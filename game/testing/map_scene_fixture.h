@@ -19,7 +19,7 @@
 #include "game/menu/map/swipe_list_screen.h"
 #include "game/scenes/map_scene.h"
 #include "game/scenes/match_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "platform/core/core.h"
 #include "platform/core/events.h"
 

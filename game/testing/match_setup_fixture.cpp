@@ -10,7 +10,7 @@
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/match_setup_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "platform/core/camera.h"
 #include "platform/core/core.h"
 #include "platform/render/screen_capture.h"

@@ -5,7 +5,7 @@
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"
 #include "game/scenes/menu_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/panels/settings_screen.h"
 #include "platform/render/screen_capture.h"

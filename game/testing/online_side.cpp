@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 

@@ -6,7 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/scenes/player_setup_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "platform/render/screen_capture.h"
 
 namespace game::testing {

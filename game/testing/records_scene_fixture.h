@@ -12,7 +12,7 @@
 #include "game/panels/record_list.h"
 #include "game/panels/record_screens.h"
 #include "game/scenes/records_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"

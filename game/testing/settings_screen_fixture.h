@@ -11,7 +11,7 @@
 #include "game/panels/settings_screen.h"
 #include "game/panels/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/title_panels.h"
 #include "game/menu/title/title_screen.h"
 #include "platform/audio/audio.h"

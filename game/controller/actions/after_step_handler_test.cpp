@@ -18,7 +18,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/records/game_record_replayer.h"

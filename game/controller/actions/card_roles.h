@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/controller/card_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 
 namespace game::cards {
 

@@ -13,7 +13,7 @@
 #include "platform/core/math.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/online/network_relay.h"

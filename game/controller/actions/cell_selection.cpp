@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/armed_extra.h"

@@ -8,10 +8,10 @@
 
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/shared_texts.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/shared_texts.h"
+#include "game/names/turn_flow_config.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::handler {

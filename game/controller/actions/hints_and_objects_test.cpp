@@ -7,7 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 
 namespace game {

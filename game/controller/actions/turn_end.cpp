@@ -9,7 +9,7 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/handler_internal.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"

@@ -3,7 +3,7 @@
 // on the listed ones), one set for every part of the actions.
 #include <string_view>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 
 namespace game::worker_states {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/worker_states.h"
 #include "platform/core/object.h"

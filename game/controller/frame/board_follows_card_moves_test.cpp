@@ -17,7 +17,7 @@
 #include "game/ai/ai_controller.h"
 #include "game/board/player_hud.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/frame/linked_tokens.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/power_cards.h"

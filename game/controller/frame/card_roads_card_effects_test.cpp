@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/card_word_config.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/actions/card_words.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/match_scene_driver.h"

@@ -25,7 +25,7 @@
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 

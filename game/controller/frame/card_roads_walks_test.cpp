@@ -14,7 +14,7 @@
 
 #include "game/ai/ai_controller.h"
 #include "game/controller/frame/end_step.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/dispatch_config.h"

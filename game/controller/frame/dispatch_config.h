@@ -4,8 +4,8 @@
 // computer's mode, the parts of the log lines and the debug lines.
 #include <string_view>
 
-#include "game/board/board_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/board_config.h"
+#include "game/names/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config::dispatch {

@@ -12,7 +12,7 @@
 #include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"

@@ -4,7 +4,7 @@
 
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_internal.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/saved_game.h"
 
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 
 namespace game::config::frame {
 

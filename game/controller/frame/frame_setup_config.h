@@ -5,7 +5,7 @@
 
 #include "app/pref_names.h"
 
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config::frame {

@@ -4,7 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "rules/game_state.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"

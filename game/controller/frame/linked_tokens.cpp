@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "rules/board/board_geometry.h"

@@ -5,10 +5,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/scores/service_bridge.h"
 #include "platform/core/debug.h"
 

@@ -9,8 +9,8 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/outcome_config.h"
+#include "game/names/turn_flow_config.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
 

@@ -11,7 +11,7 @@
 #include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_config.h"
-#include "game/controller/network_config.h"
+#include "game/names/network_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"

@@ -6,14 +6,14 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/outcome_config.h"
+#include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
 

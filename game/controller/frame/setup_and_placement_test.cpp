@@ -10,7 +10,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <utility>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/panels/direction_rings.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"

@@ -4,10 +4,10 @@
 // prefixes of its steps, and the notices it raises.
 #include <string_view>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/outcome_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/outcome_config.h"
+#include "game/names/shared_texts.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::step_config {

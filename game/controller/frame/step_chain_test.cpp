@@ -9,10 +9,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/testing/relay_trace.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/frame/step_chain_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"

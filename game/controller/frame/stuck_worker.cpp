@@ -9,7 +9,7 @@
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
-#include "game/controller/turn_flow_config.h"
+#include "game/names/turn_flow_config.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 

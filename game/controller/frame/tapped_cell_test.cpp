@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/handler_config.h"
@@ -15,8 +15,8 @@
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
-#include "game/controller/controller_config.h"
+#include "game/names/shared_texts.h"
+#include "game/names/controller_config.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/panel_fader.h"
 #include "match/agents.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"

@@ -14,7 +14,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/board/board_cell_input.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"

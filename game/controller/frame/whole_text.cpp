@@ -14,7 +14,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 

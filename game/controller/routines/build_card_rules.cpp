@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/protected_prefs.h"
-#include "game/controller/board_object_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/board_object_names.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/build_step_internal.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/records/save_data_sync.h"

@@ -12,10 +12,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/board/worker.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_config.h"
 #include "game/effects/effect_animations.h"

@@ -9,7 +9,7 @@
 
 #include "game/board/board_cell_input.h"
 #include "game/board/worker.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"

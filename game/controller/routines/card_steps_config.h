@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "game/ai/card_ids.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "rules/actions/move_text_literals.h"
 

@@ -17,7 +17,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/routines_config.h"

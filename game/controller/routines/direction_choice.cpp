@@ -10,7 +10,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"

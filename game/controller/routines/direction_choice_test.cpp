@@ -5,7 +5,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "game/controller/routines/busy_release.h"
-#include "game/board/board_config.h"
-#include "game/controller/board_object_names.h"
-#include "game/controller/outcome_config.h"
+#include "game/names/board_config.h"
+#include "game/names/board_object_names.h"
+#include "game/names/outcome_config.h"
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/routines/moves_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/records/save_data_sync.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"

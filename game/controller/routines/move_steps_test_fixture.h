@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"

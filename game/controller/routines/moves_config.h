@@ -23,7 +23,7 @@ inline constexpr std::string_view kEffectWaitTimedOut = "an effect did not finis
 
 }  // namespace game::moves
 
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/card_names.h"
 
 namespace game::moves {

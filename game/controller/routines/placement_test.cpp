@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/board/board_cell_input.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/board/worker.h"
-#include "game/controller/board_object_names.h"
+#include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/moves_config.h"

@@ -9,7 +9,7 @@
 #include "game/menu/main_menu/main_menu_controller.h"
 #include "game/menu/menu_config.h"
 #include "game/scenes/menu_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/testing/menu_screens_fixture.h"
 #include "game/menu/online_menu/online_menu_screen.h"

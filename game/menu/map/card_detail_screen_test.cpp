@@ -8,7 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/routines/start_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/map/map_names.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/map/screen_data_asset.h"

@@ -14,7 +14,7 @@
 #include "game/menu/map/map_names.h"
 #include "game/menu/map/screen_data_asset.h"
 #include "game/panels/message_popup.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/panels/reward_effects.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "platform/core/core.h"

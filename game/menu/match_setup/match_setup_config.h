@@ -10,19 +10,19 @@
 #include "app/manager/app_manager_config.h"
 #include "app/pref_names.h"
 #include "game/ai/bridge_config.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/controller_config.h"
+#include "game/names/controller_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/start_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/online/online_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 
 namespace game::match_setup_config {
 

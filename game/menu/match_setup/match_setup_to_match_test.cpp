@@ -6,7 +6,7 @@
 #include "classlib/text.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_setup_scene.h"

@@ -11,7 +11,7 @@
 #include "game/menu/match_setup/setup_entry.h"
 #include "game/menu/match_setup/setup_list_item.h"
 #include "game/scenes/match_setup_scene.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/testing/local_host_relay.h"
 #include "game/menu/localized_screen_builder.h"
 #include "game/testing/relay_trace.h"

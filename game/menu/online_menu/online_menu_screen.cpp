@@ -5,7 +5,7 @@
 #include "app/pref_names.h"
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/online/online_config.h"
 #include "game/panels/friend_match_panel.h"
 #include "game/panels/message_popup.h"

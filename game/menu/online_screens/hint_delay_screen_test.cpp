@@ -12,7 +12,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/pre_match_scene.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
 #include "game/ui/layout.h"
 #include "platform/core/device.h"

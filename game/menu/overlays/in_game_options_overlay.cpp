@@ -6,7 +6,7 @@
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/menu/overlays/confirm_overlays.h"
 #include "game/panels/in_game_menu_panel.h"

@@ -7,7 +7,7 @@
 #include "game/menu/player_setup/player_setup_internal.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scores/service_bridge.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/menu/player_setup/player_setup_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/testing/player_setup_fixture.h"
 
 namespace game {

@@ -9,10 +9,10 @@
 #include "app/pref_names.h"
 #include "game/ai/bridge_config.h"
 #include "game/controller/actions/card_actions_config.h"
-#include "game/controller/controller_config.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/controller_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/routines/start_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/menu_config.h"
 #include "game/online/online_config.h"
 

@@ -6,7 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/scenes/match_scene.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scores/service_bridge.h"
 #include "game/testing/player_setup_fixture.h"
 #include "platform/http/fake_http.h"

@@ -10,7 +10,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/scenes/menu_screens_common.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/testing/menu_screens_fixture.h"
 #include "platform/audio/emitter.h"
 

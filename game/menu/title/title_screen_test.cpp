@@ -10,7 +10,7 @@
 #include "classlib/log.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/title/title_screen.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/scene_names.h"
 #include "game/scenes/title_scene.h"
 #include "game/testing/menu_screens_fixture.h"
 #include "game/panels/settings_screen.h"

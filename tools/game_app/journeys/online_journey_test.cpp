@@ -24,9 +24,9 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
-#include "game/controller/end_of_match_config.h"
+#include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/effects/effect_config.h"
 #include "platform/core/input.h"

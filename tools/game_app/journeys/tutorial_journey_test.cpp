@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/board/board_config.h"
+#include "game/names/board_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "platform/core/testing.h"
 #include "tools/game_app/app_runner.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 
 namespace game::config {
 

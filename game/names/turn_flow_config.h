@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 
 #include "rules/actions/move_text_literals.h"
 

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "app/pref_names.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/shared_texts.h"
 
-#include "game/controller/controller_config.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/controller_config.h"
+#include "game/names/scene_names.h"
 
 namespace game::config {
 

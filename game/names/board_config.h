@@ -11,8 +11,8 @@
 
 #include "platform/core/math.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/network_config.h"
-#include "game/controller/shared_texts.h"
+#include "game/names/network_config.h"
+#include "game/names/shared_texts.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // fixed texts of their log lines.
 #include <string_view>
 
-#include "game/controller/shared_texts.h"
-#include "game/scenes/scene_names.h"
+#include "game/names/shared_texts.h"
+#include "game/names/scene_names.h"
 
 namespace game::config {
 
