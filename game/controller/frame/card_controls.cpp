@@ -20,6 +20,8 @@
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game::card_controls {
 
@@ -288,7 +290,12 @@ bool BuildFirstOffered(GameManager& gm) {
     build = build || (IsBuild(t) && t.ends_with(using_));
     move = move || (t.size() >= 6 && t.starts_with(from) && t.substr(2, 2) == T::kStepSeparator);
   }
-  return build && move;
+  // A worker hemmed in for now has no move listed, yet the turn's move is
+  // still ahead (the rules engine waits for a move): its build first is all
+  // it may do, and without the button no click could enter it.
+  const rules::GameState* state = gm.links.match->CurrentState();
+  const bool moveAhead = move || (state != nullptr && state->Phase != nullptr && state->Phase->IsMove());
+  return build && moveAhead;
 }
 
 bool BringInOffered(GameManager& gm) {

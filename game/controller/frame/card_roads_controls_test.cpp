@@ -460,5 +460,52 @@ TEST(CardStepInWords, SaysWhatTheCardsStepDidInEitherLanguage) {
   app::Localization::SetCurrentLanguage(previous.empty() ? std::string(app::LocalizationConfig::BaseLanguage) : previous);
 }
 
+// A worker hemmed in (no move of its own now) whose only way on is a build
+// first: the button is offered all the same, and the button and the cell
+// build. The moves come from a window match where no click could enter it.
+TEST_F(CardControlsInTheColumn, AWorkerWithNoMoveYetBuildsFirstByItsButton) {
+  Begin("Anvil", "");
+  AddHintColumn();
+  const char* kPlayed[] = {"a2",      "c2",      "d2",      "c4",      "blok:b3 using c2", "c2->c1",
+                           "blok:b2", "c4->b3",  "blok:b2", "blok:a3 using a2", "a2->b1", "blok:b2",
+                           "b3->a3",  "blok:a4", "blok:c2 using c1", "c1->d1", "blok:e2", "a3->b3",
+                           "blok:a2", "blok:e1 using d1", "d1->c1", "blok:c2", "b3->a3", "blok:a2",
+                           "b1->a1",  "dome:b2", "a3->b3",  "blok:a3", "c1->b1",  "blok:c2", "d2->c1",
+                           "dome:c2"};
+  for (const std::string t : kPlayed) {
+    ASSERT_TRUE(Settle()) << t;
+    const std::size_t before = History().size();
+    if (const std::size_t using_ = t.find(" using "); using_ != std::string::npos) {
+      TapWorkerPiece(gm.turn.currentPlayer, WorkerOn(gm.turn.currentPlayer, CellOf(t.substr(using_ + 7, 2))));
+      ASSERT_TRUE(Settle());
+      card_controls::PressBuildFirst(gm);
+      ASSERT_TRUE(Settle());
+      TapCellTop(CellOf(t.substr(5, 2)));
+    } else {
+      Perform(t);
+    }
+    ASSERT_TRUE(Settle()) << t;
+    ASSERT_EQ(History().size(), before + 1) << t;
+    ASSERT_EQ(History().back(), t);
+  }
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
+  for (const std::string& t : fx.LegalTexts()) EXPECT_FALSE(IsMove(t)) << t;
+  const std::string step = "blok:a2 using a1";
+  ASSERT_TRUE(fx.match().IsLegal(step));
+  TapWorkerPiece(0, WorkerOn(0, CellOf("a1")));
+  ASSERT_TRUE(Settle());
+  platform::Engine::RunFrames(2);
+  EXPECT_TRUE(card_controls::BuildFirstOffered(gm));
+  ASSERT_TRUE(Hint(card_controls::kBuildFirstHint)->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(Hint(card_controls::kBuildFirstHint)->GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Settle());
+  const std::size_t before = History().size();
+  TapCellTop(CellOf("a2"));
+  ASSERT_TRUE(Settle());
+  ASSERT_GT(History().size(), before) << "the click on the cell built nothing";
+  EXPECT_EQ(History()[before], step);
+  EXPECT_EQ(Difference(), "");
+}
+
 }  // namespace
 }  // namespace game

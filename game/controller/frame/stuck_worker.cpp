@@ -12,6 +12,7 @@
 #include "game/names/turn_flow_config.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
+#include "rules/actions/move_text_literals.h"
 
 namespace game {
 
@@ -44,6 +45,17 @@ bool StatusHas(GameManager& gm, std::string_view marker) {
 bool OnlyLegal(GameManager& gm, std::string_view text) {
   const std::vector<std::string> legal = card_actions::LegalMoveTexts(gm);
   return legal.size() == 1 && legal.front() == text;
+}
+
+// The rules engine lists a build first named for the worker ("blok:a2
+// using a1"): a worker hemmed in before its move may still go on by it.
+bool BuildsFirst(GameManager& gm, const Worker& w) {
+  const std::string own = std::string(rules::texts::kSecondCellSeparator) +
+                          GameManager::CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (t.ends_with(own)) return true;
+  }
+  return false;
 }
 
 void DropSelection(GameManager& gm) {
@@ -180,6 +192,7 @@ bool GameManager::UpdateStage22() {
   if (Holds(*this, 27) && move) return false;
   if (Holds(*this, 49) && move && !boardInput.card49Flags[cp]) return false;
   if (!StatusHas(*this, sc::kStuckMarkerMoveB)) return false;
+  if (BuildsFirst(*this, *w)) return false;
   if (GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&
       !CheckCardMoveRule(board.players, board.heights, turn.currentPlayer, turn.selectedWorker) && LocalTurn(*this)) {
     const std::string pl = std::to_string(turn.currentPlayer + 1);
