@@ -48,20 +48,21 @@ struct PlayoutRandom {
   }
 };
 
-// Out of line: the history grows rarely, and keeping the growth out of
-// PushHistory keeps the per-ply path short.
-[[gnu::noinline]] void GrowHistory(std::vector<int>& history, int plyCount) {
-  history.resize(static_cast<std::size_t>(plyCount > 0 ? plyCount * 2 : 100));
-}
 
 }  // namespace
 
-GameRoot::GameRoot() {
-  OutcomeNames = {"unplayable powers", "unplayable powers", "abandoned", "agreed draw",
-                  "ply limit reached",  "timed out",         "no contest"};
+const std::array<std::string, 7>& GameRoot::OutcomeNames() {
+  static const std::array<std::string, 7> names = {"unplayable powers", "unplayable powers", "abandoned",
+                                                   "agreed draw",       "ply limit reached",  "timed out",
+                                                   "no contest"};
+  return names;
 }
 
 GameBase::GameBase() = default;
+
+void GameBase::GrowHistory() {
+  History.resize(static_cast<std::size_t>(PlyCount > 0 ? PlyCount * 2 : 100));
+}
 
 GameBase::GameBase(const GameBase& other)
     : GameRoot(other),
@@ -79,12 +80,6 @@ GameBase::GameBase(const GameBase& other)
 
 GameBase::~GameBase() { ClearLegalActions(); }
 
-void GameBase::ClearLegalActions() {
-  legalActions_.clear();
-  compactCount_ = 0;
-  pool_.Reset();
-}
-
 void GameBase::ReplaceLegalActions(std::vector<const GameAction*> actions) {
   legalActions_ = std::move(actions);
   compactCount_ = 0;
@@ -92,10 +87,6 @@ void GameBase::ReplaceLegalActions(std::vector<const GameAction*> actions) {
   HasKeyCache = false;
 }
 
-bool GameBase::IsGameOver() const {
-  // At or past the limit: a state set up or copied beyond it stops too.
-  return Result != kNoResult || PlyCount >= kPlyLimit;
-}
 
 int GameBase::ResultFor(int player) const {
   if (Result <= 0) return 0;
@@ -112,8 +103,9 @@ std::string GameBase::StatusText() const {
     const int result = Result == kNoResult ? kPlyLimitReached : Result;
     if (result < 0) {
       int index = -result;
-      if (index >= static_cast<int>(OutcomeNames.size())) return OutcomeNames[0];
-      return OutcomeNames[static_cast<std::size_t>(index)];
+      const std::array<std::string, 7>& names = OutcomeNames();
+      if (index >= static_cast<int>(names.size())) return names[0];
+      return names[static_cast<std::size_t>(index)];
     }
     return PlayerName(result) + kWinnerSuffix;
   }
@@ -171,13 +163,6 @@ void GameBase::ReportFailedAction(const std::exception& e) {
   throw ActionFailedError(std::string(kFailedAction) + classlib::ErrorText(e));
 }
 
-void GameBase::FinishPlay(int index, std::int64_t key) {
-  if (key != -1) PositionKey = key;
-  PushHistory(index);
-  ClearLegalActions();
-  KeyCache.clear();
-  HasKeyCache = false;
-}
 
 std::vector<int> GameBase::MoveOrder() {
   int count = LegalMoveCount();
@@ -308,12 +293,6 @@ std::int64_t GameBase::ResolveSeed(const classlib::JsonItem& settings, std::int6
 
 std::string GameBase::GetSeedText() const { return kSeedPrefix + std::to_string(Seed); }
 
-void GameBase::PushHistory(int index) {
-  if (PlyCount >= static_cast<int>(History.size())) GrowHistory(History, PlyCount);
-  History[static_cast<std::size_t>(PlyCount)] = index;
-  ++PlyCount;
-  if (PlyCount >= kPlyLimit && Result == kNoResult) Result = kPlyLimitReached;
-}
 
 void GameBase::SetPlyCount(int plies) {
   if (plies > static_cast<int>(History.size())) History.resize(static_cast<std::size_t>(plies));

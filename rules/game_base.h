@@ -32,10 +32,10 @@ class ActionFailedError : public classlib::Error {
 
 class GameRoot {
  public:
-  GameRoot();
   virtual ~GameRoot() = default;
-  // Names of the negative result codes, indexed by minus the code.
-  std::array<std::string, 7> OutcomeNames;
+  // Names of the negative result codes, indexed by minus the code: one
+  // table for every state (a copy per state cost allocations per copy).
+  static const std::array<std::string, 7>& OutcomeNames();
 };
 
 class GameBase : public GameRoot {
@@ -62,7 +62,8 @@ class GameBase : public GameRoot {
   std::string CurrentPlayerName() const { return PlayerName(CurrentPlayer); }
   // True when the result is set or the ply count has reached the limit (a
   // play that reaches it records the result -4).
-  bool IsGameOver() const;
+  // (At or past the limit: a state set up or copied beyond it stops too.)
+  bool IsGameOver() const { return Result != kNoResult || PlyCount >= kPlyLimit; }
   // 1 for the winner, -1 for the others, 0 while there is no positive result.
   int ResultFor(int player) const;
   std::vector<int> HistoryCopy() const;
@@ -85,6 +86,7 @@ class GameBase : public GameRoot {
   // making the actions (they are made when the list is asked for).
   int LegalMoveCount() const {
     if (!legalActions_.empty()) return static_cast<int>(legalActions_.size());
+    if (compactCount_ > 0) return compactCount_;
     return const_cast<GameBase*>(this)->CountLegalMoves();
   }
   // Whether the legal list is at hand (the probes read a list they narrowed
@@ -95,7 +97,11 @@ class GameBase : public GameRoot {
   const std::vector<const GameAction*>& LegalListSoFar() const { return legalActions_; }
   // Empties the legal list and frees its actions; the next query builds it
   // again (the game side does this after changing a move option).
-  void ClearLegalActions();
+  void ClearLegalActions() {
+    legalActions_.clear();
+    compactCount_ = 0;
+    pool_.Reset();
+  }
   // Replaces the legal list by the given actions, which must stay valid as
   // long as the list: actions of this state's own list (the probes narrow
   // it), or of a state that outlives the list (tests). Drops the key cache.
@@ -146,7 +152,12 @@ class GameBase : public GameRoot {
   std::string GetSeedText() const;
   // Records the played index; a play that reaches the ply limit records
   // the result -4 (unless the action set a result).
-  void PushHistory(int index);
+  void PushHistory(int index) {
+    if (PlyCount >= static_cast<int>(History.size())) GrowHistory();
+    History[static_cast<std::size_t>(PlyCount)] = index;
+    ++PlyCount;
+    if (PlyCount >= kPlyLimit && Result == kNoResult) Result = kPlyLimitReached;
+  }
   // Sets the ply count as if that many actions had been played, the
   // ply-limit result included (for building test positions).
   void SetPlyCount(int plies);
@@ -197,6 +208,9 @@ class GameBase : public GameRoot {
   // The played legal-move indices, entries 0 .. PlyCount - 1 (read through
   // PlayedIndices and HistoryCopy).
   std::vector<int> History;
+  // Out of line: the history grows rarely (to twice the plies, 100 at first),
+  // and keeping the growth out of PushHistory keeps the per-ply path short.
+  [[gnu::noinline]] void GrowHistory();
   // The legal actions of the position; empty means not built yet. The
   // actions live in this state's pool until the list is emptied. A cache
   // behind the const queries, hence mutable.
@@ -218,7 +232,13 @@ class GameBase : public GameRoot {
   [[noreturn]] void ReportFailedAction(const std::exception& e);
   // After an applied action: the new position key (-1 keeps the key), the
   // history entry, the legal lists emptied.
-  void FinishPlay(int index, std::int64_t key);
+  void FinishPlay(int index, std::int64_t key) {
+    if (key != -1) PositionKey = key;
+    PushHistory(index);
+    ClearLegalActions();
+    KeyCache.clear();
+    HasKeyCache = false;
+  }
   // The length of the game class's short legal list; 0 when there is none.
   // It stands for the same actions, in the same order, as the full list.
   int compactCount_ = 0;

@@ -498,6 +498,10 @@ class GameState : public GameBase, public RulesStateData {
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.
   bool CompactPlacements(int player);
+  // PlayCompactMove for the entries played by their action (a placement, a
+  // winning step, a dome, a power with a hook, a start of turn with more to
+  // do); out of line.
+  [[gnu::noinline]] void PlayCompactByAction(int index);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
   enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements };

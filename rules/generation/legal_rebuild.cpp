@@ -38,17 +38,29 @@ constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
 });
 
 // The compact entries of the plain steps from each cell (the cell in the low
-// byte, the target in the high one), in the order of the neighbour table.
-struct StepCodes {
-  std::array<std::uint16_t, 8> codes{};
-  int count = 0;
-};
-constexpr std::array<StepCodes, 25> kPlainStepCodes = [] {
-  std::array<StepCodes, 25> out{};
+// byte, the target in the high one), in the order of the neighbour table,
+// padded to eight with steps onto the cell itself: that cell holds the
+// moving worker, so the open test refuses them, and the loops run a fixed
+// count with no mispredicted exit.
+constexpr std::array<std::array<std::uint16_t, 8>, 25> kPlainStepCodes = [] {
+  std::array<std::array<std::uint16_t, 8>, 25> out{};
   for (std::size_t cell = 0; cell < 25; ++cell) {
+    std::size_t n = 0;
     for (int t : BoardTables::Neighbours[cell]) {
-      out[cell].codes[static_cast<std::size_t>(out[cell].count++)] = static_cast<std::uint16_t>(cell | static_cast<std::size_t>(t) << 8);
+      out[cell][n++] = static_cast<std::uint16_t>(cell | static_cast<std::size_t>(t) << 8);
     }
+    for (; n < 8; ++n) out[cell][n] = static_cast<std::uint16_t>(cell | cell << 8);
+  }
+  return out;
+}();
+// The neighbours of each cell padded in the same way with the cell itself,
+// which holds the builder.
+constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
+  std::array<std::array<std::uint8_t, 8>, 25> out{};
+  for (std::size_t cell = 0; cell < 25; ++cell) {
+    std::size_t n = 0;
+    for (int t : BoardTables::Neighbours[cell]) out[cell][n++] = static_cast<std::uint8_t>(t);
+    for (; n < 8; ++n) out[cell][n] = static_cast<std::uint8_t>(cell);
   }
   return out;
 }();
@@ -173,9 +185,8 @@ bool GameState::CompactRebuild() {
         // six bits are its height (0 to 3), so one comparison with the
         // highest level it may have (at most 3) tells both.
         const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
-        const StepCodes& steps = kPlainStepCodes[U(cell)];
-        for (int i = 0; i < steps.count; ++i) {
-          const std::uint16_t code = steps.codes[U(i)];
+        const std::array<std::uint16_t, 8>& steps = kPlainStepCodes[U(cell)];
+        for (const std::uint16_t code : steps) {
           const int w = Cells[code >> 8];
           seen |= w;
           compactMoves_[n] = code;
@@ -198,10 +209,10 @@ bool GameState::CompactRebuild() {
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && kCompactBuilds[IndexOf(id)] &&
              PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
-    for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
-      const int word = Cells[U(c)];
+    for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
+      const int word = Cells[c];
       seen |= word;
-      compactMoves_[n] = static_cast<std::uint16_t>(c);
+      compactMoves_[n] = c;
       n += static_cast<unsigned>((word & 0x3C) == 0);
     }
     if ((seen & CellCodec::kTokenOwnerMask) != 0) {
@@ -242,39 +253,33 @@ bool GameState::CompactPlacements(int p) {
 }
 
 void GameState::PlayCompactMove(int index) {
-  // The action AddPlainSteps or AddPlainBuilds makes for the entry. A step
-  // that does not win and a block of a power without a hook there are
-  // applied here directly, as ApplyAction, MoveWorker and AfterBuild apply
-  // them (no near ban, no record); the others by the action, made for this
-  // play only.
+  // The entries played here directly, as ApplyAction, MoveWorker,
+  // AfterBuild and AdvancePhase play the action AddPlainSteps or
+  // AddPlainBuilds makes for them: a step that does not win and a block of a
+  // power without a hook there, followed by a plain turn pass (no near ban,
+  // no record, nothing that can fail). The others go by the action
+  // (PlayCompactByAction, out of line so that this path stays lean).
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
-  if (compactKind_ == CompactKind::kPlacements) {
-    // The action AddPlacements makes for the cell.
-    const PlaceWorkerAction place(PositionKey ^ SideToggle() ^ keys.WorkerKeys[U(c)][U(m)], m, nullptr);
-    ApplyGuarded(index, place);
-    return;
-  }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
   if (compactKind_ == CompactKind::kMoves) {
     const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
     const int from = m & 0xFF;
     const int to = m >> 8;
-    const std::int64_t key =
-        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
     const int o = Cells[U(from)];
     const int L = Cells[U(to)];
     const int hf = o & 7;
     const int ht = L & 7;
     if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
-      const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
-      ApplyGuarded(index, move);
+      PlayCompactByAction(index);
       return;
     }
-    // Nothing here can fail, and the build phase it leads to needs nothing
-    // of AdvancePhase: no undo save, no phase step.
+    // The build phase the step leads to needs nothing of AdvancePhase: no
+    // undo save, no phase step.
+    const std::int64_t key =
+        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
     const int slot = CellCodec::WorkerSlot(o);
     ActiveCell = to;
     Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
@@ -285,6 +290,64 @@ void GameState::PlayCompactMove(int index) {
     Phase = &PhaseById(PhaseId::BUILD);
     undoRecordsArmed_ = false;
     FinishPlay(index, key);
+    return;
+  }
+  if (compactKind_ != CompactKind::kBuilds) {
+    PlayCompactByAction(index);
+    return;
+  }
+  const int word = Cells[U(m)];
+  const int h = word & 7;
+  // The next player, as NextPlayer finds it when the seat after this one is
+  // still in the game.
+  int next = c >= PlayerCount ? 1 : c + 1;
+  if ((PlayerFlags[U(next)] & kEliminated) != 0) next = NextPlayer();
+  const PowerId nextId = PowerIdOf(next);
+  // A start of turn that AdvancePhase would change: the end-of-turn rule, a
+  // worker left unbuilt, a ban or probe of the next player to set, a power
+  // that does not start in the move phase.
+  if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN || h == 3 ||
+      (hooks & power_hooks::kEndTurn) != 0 || NoBuildMask != 0 || Result != kNoResult ||
+      (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0 ||
+      nextId == PowerId::TAPIR || nextId == PowerId::THUNDER || nextId == PowerId::TORTOISE) {
+    PlayCompactByAction(index);
+    return;
+  }
+  std::int64_t key = PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(next)] ^ keys.CellKeys[U(h)][U(m)] ^
+                     keys.CellKeys[U(h + 1)][U(m)];
+  const int token = CellCodec::TokenField(word) & 0xF;
+  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  Cells[U(m)] = (word & CellCodec::kWorkerMask) | (h + 1) | (word & CellCodec::kUpperMarks);
+  PlayerFlags[U(c)] &= ~kProbePending;
+  ActiveCell = -1;
+  CurrentPlayer = next;
+  ++TurnCount;
+  if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
+  Phase = &PhaseById(PhaseId::MOVE);
+  undoRecordsArmed_ = false;
+  FinishPlay(index, key);
+}
+
+void GameState::PlayCompactByAction(int index) {
+  // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
+  // entry, made for this play only.
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  const int m = compactMoves_[U(index)];
+  if (compactKind_ == CompactKind::kPlacements) {
+    const PlaceWorkerAction place(PositionKey ^ SideToggle() ^ keys.WorkerKeys[U(c)][U(m)], m, nullptr);
+    ApplyGuarded(index, place);
+    return;
+  }
+  const PowerId id = PowerIdOf(c);
+  const std::uint8_t hooks = power_hooks::Of(id);
+  if (compactKind_ == CompactKind::kMoves) {
+    const int from = m & 0xFF;
+    const int to = m >> 8;
+    const std::int64_t key =
+        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
+    ApplyGuarded(index, move);
     return;
   }
   const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
@@ -304,8 +367,8 @@ void GameState::PlayCompactMove(int index) {
     ApplyGuarded(index, build);
     return;
   }
-  // The turn passes in AdvancePhase, which runs the next player's start of
-  // turn: kept safe by the undo save.
+  // The block as AfterBuild places it; the turn passes in AdvancePhase,
+  // which runs the next player's start of turn: kept safe by the undo save.
   const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &end);
   SaveForUndo(build);
   try {
