@@ -876,8 +876,8 @@ echo step code shown
         // A creator who chooses takes the second seat while its device
         // hosts the match, and the relay, which counts the hosting device
         // as the first seat, refuses the two devices' messages in the match
-        // (the match stands at its start): the pairing by the code was
-        // played, the match is not.
+        // (the creator's device never sets its board up): the pairing by the
+        // code was played, the match is not.
         if (!creatorSetsUp)
           GTEST_SKIP() << "paired by the typed code; the creator's screen drew it the chooser, whose match "
                           "does not start yet (its device hosts the second seat)";
