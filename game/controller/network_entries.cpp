@@ -169,9 +169,10 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
   if (fromOtherDevice) {
     links.match->PlayMove(move);
     FollowOnBridge(*this, move);
-    // A card word names no cell and starts no step: this device follows it
-    // as the sender's did (the board, the steps offered next, the turn end).
-    if (config::card_words::IsCardWord(move)) card_words::FollowRemoteCardWord(*this, player);
+    // A card word (or the linked tokens' set) starts no step: this device
+    // follows it as the sender's did (the board, the steps offered next, the
+    // turn end).
+    if (card_words::SentAsCardWord(*this, player, move)) card_words::FollowRemoteCardWord(*this, player);
     StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&

@@ -400,6 +400,80 @@ TEST_F(TwoDeviceRoads, BeaconShiftByTheHoldersTapIsShownAndEndsTheTurnOnBothDevi
   }
 }
 
+// ---- the linked tokens after the build ----
+
+struct TokenRoad {
+  std::string name;
+  int holder;  // the seat holding the linked-token card
+  std::vector<std::string> opening;
+  std::string worker, move, build;  // the holder's worker, its move's target, its build's cell
+  bool declined;  // the end-of-step button declines the token; else a tap sets it
+};
+
+void PrintTo(const TokenRoad& r, std::ostream* os) { *os << r.name; }
+
+class TwoDeviceTokenRoads : public TwoDeviceRoads, public ::testing::WithParamInterface<TokenRoad> {};
+
+// After the holder's build both devices keep the turn for its token (the
+// device that does not hold the seat declines nothing on its own); the
+// holder's tap on a marked cell sets it, or its end-of-step button declines
+// it, on both devices, and both hand the turn on together: the other seat's
+// device then takes its taps.
+TEST_P(TwoDeviceTokenRoads, TheHoldersTokensAreSetOrDeclinedOnBothDevicesAndTheTurnGoesOnTogether) {
+  const TokenRoad& r = GetParam();
+  Begin(r.holder == 0 ? "Chain" : "", r.holder == 1 ? "Chain" : "", r.opening);
+  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().SetNetworkFlagPair(true); });
+  Side& mover = OnTurn();
+  ASSERT_EQ(mover.seat, r.holder);
+  Side& other = Other(mover);
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto tokens = [&](Side& s) {
+    std::vector<std::string> offered;
+    for (const std::string& t : s.Run([&] { return s.fx->LegalTexts(); }))
+      if (t.starts_with("tokn:")) offered.push_back(t);
+    return offered;
+  };
+  TapWorker(mover, r.worker);
+  StepTo(mover, r.move);
+  ASSERT_EQ(History(mover).back(), r.worker + "->" + r.move);
+  StepTo(mover, r.build);
+  ASSERT_EQ(History(mover).back(), "blok:" + r.build);
+  ExpectInStep("the build");
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(current(*s), r.holder) << s->device->name() << " ended the holder's turn before its tokens";
+    EXPECT_FALSE(tokens(*s).empty()) << s->device->name();
+  }
+  if (r.declined) {
+    mover.Run([&] { end_step::Press(mover.gm()); });
+    Settle();
+    ASSERT_EQ(History(mover).back(), "done");
+  } else {
+    const std::string token = tokens(mover).front();
+    const Vector2 c = GameManager::NotationToCell(token.substr(5, 2));
+    mover.Run([&] { mover.fx->TapCell(static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2); });
+    Settle();
+    ASSERT_EQ(History(mover).back(), token) << "the tap on the marked cell set no token";
+  }
+  ExpectInStep("the token");
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(current(*s), 1 - r.holder) << s->device->name();
+    EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkValueA == s->gm().switches.networkValueB; }))
+        << s->device->name() << "'s taps wait for the other's count";
+  }
+  // The other seat's worker takes its tap on its own device.
+  const std::string next = r.holder == 0 ? "e4" : "c2";
+  TapWorker(other, next);
+  EXPECT_EQ(other.Run([&] { return other.gm().turn.selectedWorker; }), WorkerOn(other, next));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TwoDeviceTokenRoads,
+    ::testing::Values(
+        TokenRoad{"TheGuestSetsOne", 1, {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "d4", "d5", false},
+        TokenRoad{"TheHostSetsOne", 0, {"c3", "a1", "e5", "e4"}, "c3", "c2", "c3", false},
+        TokenRoad{"TheGuestDeclines", 1, {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "d4", "d5", true}),
+    [](const ::testing::TestParamInfo<TokenRoad>& i) { return i.param.name; });
+
 // ---- the other worker takes the step over ----
 
 struct OtherWorkerRoad {

@@ -1151,6 +1151,28 @@ bool ScriptRunner::Advance() {
         done = Ask(c, first);
         if (failed_) return false;
         break;
+      case CommandKind::Then: {
+        // Written whole and then renamed into place by the one who answers.
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(c.name, missing)) {
+          done = false;
+          if (waited_ >= c.frames) {
+            Fail(c, "waited " + std::to_string(waited_) + " frames for the script '" + c.name + "'");
+            return false;
+          }
+          break;
+        }
+        Script rest;
+        try {
+          rest = LoadScript(c.name);
+        } catch (const std::exception& e) {
+          Fail(c, std::string("the script that follows cannot be read: ") + e.what());
+          return false;
+        }
+        const auto at = script_.commands.begin() + static_cast<std::ptrdiff_t>(next_ + 1);
+        script_.commands.insert(at, rest.commands.begin(), rest.commands.end());
+        break;
+      }
       case CommandKind::Quit:
         quit_ = true;
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "game/scenes/game_scenes.h"
@@ -52,6 +53,23 @@ TEST_F(GameAppTest, AFailedCheckOrWaitStopsWithTheLineAndWhy) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.error, "script line 2: expected the object 'NoSuchThing', but no active object is named 'NoSuchThing'");
   EXPECT_EQ(log.str().find("never"), std::string::npos);
+}
+
+// `then` goes on with the commands of a file once it is there (written
+// while the script waits), before the lines after it; a file that never
+// comes fails with the line once its frames have passed.
+TEST_F(GameAppTest, ThenGoesOnWithTheFilesCommandsOnceItIsThere) {
+  const std::filesystem::path rest = std::filesystem::path(engine.dataFolder()) / "rest.txt";
+  std::ofstream(rest) << "echo from the file\nwait 2\n";
+  AppRun run = Run("until scene Match 10\nthen " + rest.string() + " 30\necho after it\n");
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  const std::size_t from = log.str().find("from the file\n"), after = log.str().find("after it\n");
+  ASSERT_NE(from, std::string::npos) << log.str();
+  EXPECT_NE(after, std::string::npos) << log.str();
+  EXPECT_LT(from, after);
+  run = Run("then " + (rest.parent_path() / "never.txt").string() + " 20\necho never\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.error.find("script line 1: waited 20 frames for the script"), std::string::npos) << run.error;
 }
 
 TEST_F(GameAppTest, AScriptCutShortByTheFrameLimitFailsWithItsLine) {

@@ -296,13 +296,18 @@ Script ParseScript(const std::string& source) {
         Fail(line, "'ask' asks the person for a click, a key, a window size or the match's steps: ask click NAME, "
                    "ask key NAME, ask size WIDTHxHEIGHT or ask play [SEED] [TURNS] [powers]");
       }
+    } else if (verb == "then") {
+      Arity(w, 1, 2, line, "then FILE [FRAMES]");
+      c.kind = CommandKind::Then;
+      c.name = w[1];
+      c.frames = w.size() == 3 ? Frames(w[2], line) : kDefaultUntilFrames;
     } else if (verb == "quit") {
       Arity(w, 0, 0, line, "quit");
       c.kind = CommandKind::Quit;
     } else {
       Fail(line, "unknown command '" + verb +
                      "' (the commands: tap, touch, swipe, choose, key, type, wait, seconds, until, expect, scene, play, turns, move, pref, "
-                     "capture, capture-every, layout, size, echo, where, names, ask, quit)");
+                     "capture, capture-every, layout, size, echo, where, names, ask, then, quit)");
     }
     script.commands.push_back(c);
   }

@@ -135,6 +135,11 @@
 //                          a word via=A,B names the controls that open
 //                          what is walked (a panel): they are asked for
 //                          again after each load and not walked themselves
+//   then FILE [FRAMES]     waits (at most FRAMES, default 600) for the
+//                          file and goes on with the commands it holds: the
+//                          one who answers the asks writes what the person
+//                          does next once they have seen the screen (which
+//                          of two roles a screen gave them, say)
 //   quit                   ends the program
 #include <string>
 #include <vector>
@@ -170,6 +175,7 @@ enum class CommandKind {
   Print,
   Crawl,
   Ask,
+  Then,
   Quit,
 };
 

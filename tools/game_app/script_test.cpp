@@ -185,6 +185,7 @@ TEST(GameScript, BadLinesAreNamedInTheError) {
       {"ask click", "'ask' is written: ask click NAME [FRAMES]"},
       {"ask size 10x10", "a screen size is WIDTHxHEIGHT"},
       {"ask play 1 0", "a match takes at least one turn"},
+      {"then", "'then' is written: then FILE [FRAMES]"},
   };
   for (const Case& c : cases) {
     try {

@@ -18,6 +18,7 @@
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/frame/frame_config.h"
@@ -255,6 +256,13 @@ bool FollowRemoteCardWord(GameManager& gm, int seat) {
   }
   if (!FollowWordEndingTurn(gm, seat)) OfferNextSteps(gm, seat);
   return true;
+}
+
+bool SentAsCardWord(const GameManager& gm, int seat, std::string_view text) {
+  if (W::IsCardWord(text)) return true;
+  if (!text.starts_with(rules::texts::kTokenDefaultPrefix) || text.size() != 7) return false;
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size()) return false;
+  return cards::Is(gm.board.players[static_cast<std::size_t>(seat)].cardName, cards::LinkedTokenCard);
 }
 
 void FollowEngineBoard(GameManager& gm) {

@@ -26,6 +26,10 @@ bool PlayTokenCell(GameManager& gm, std::string_view text);
 // sender's device does (the board, the next steps or the turn end); false
 // when `seat` is not on turn here (the board still follows).
 bool FollowRemoteCardWord(GameManager& gm, int seat);
+// Whether a text from `seat`'s device travelled as PlayCardWord or
+// PlayTokenCell send it, and so is followed by FollowRemoteCardWord: a card
+// word, or a token set by the linked-token card's holder.
+bool SentAsCardWord(const GameManager& gm, int seat, std::string_view text);
 // The computer's chosen card word: played, the board follows, and the
 // computer decides its next step or the turn goes on; false when the word is
 // not legal here.

@@ -513,11 +513,14 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     if (opposing_move::Offered(*this)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && Is(CardOf(*this, player), kLinkedTokensCard) &&
-             card_controls::PersonTokensOffered(*this, player)) {
+             card_controls::PersonTokensDue(*this, player)) {
     // Tokens to set after the build: a tap on a marked cell sets one (the
     // card's controls take it), the end-of-step button declines them.
+    // Online every device keeps the turn for them (a device that ended it
+    // here would decline them on its own match alone); the button is the
+    // holder's.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateIdle);
-    ShowHint(kSpecialMoveOfferHint, true);
+    if (card_controls::PersonTokensOffered(*this, player)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
   } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
     // The extra build that the card's button arms: the worker waits for it,

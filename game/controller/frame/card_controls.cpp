@@ -307,15 +307,19 @@ bool BringInOffered(GameManager& gm) {
   return false;
 }
 
-bool PersonTokensOffered(GameManager& gm, int player) {
+bool PersonTokensDue(GameManager& gm, int player) {
   if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.links.match == nullptr) return false;
   if (gm.board.players[static_cast<std::size_t>(player)].isComputer) return false;
-  if (gm.seats.isOnline && player != gm.seats.localPlayer) return false;
   if (gm.links.match->GetSnapshot().CurrentPlayer != player + 1) return false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.starts_with(T::kTokenDefaultPrefix)) return true;
   }
   return false;
+}
+
+bool PersonTokensOffered(GameManager& gm, int player) {
+  if (gm.seats.isOnline && player != gm.seats.localPlayer) return false;
+  return PersonTokensDue(gm, player);
 }
 
 bool SomethingToLower(const GameManager& gm) {

@@ -67,8 +67,11 @@ bool BuildFirstOffered(GameManager& gm);
 // Every worker of the match's start stands and the rules engine lists a cell
 // for a worker brought in.
 bool BringInOffered(GameManager& gm);
-// The rules engine offers `player`, a person on this device, tokens to set
-// on cells ("tokn:c3") as its step now.
+// The rules engine offers `player`, a person, tokens to set on cells
+// ("tokn:c3") as its step now. Online every device keeps the turn for them,
+// whichever device the person plays on.
+bool PersonTokensDue(GameManager& gm, int player);
+// The same, for a person on this device (who sets them here).
 bool PersonTokensOffered(GameManager& gm, int player);
 // Some cell has a building to lower.
 bool SomethingToLower(const GameManager& gm);

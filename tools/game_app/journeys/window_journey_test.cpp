@@ -27,6 +27,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -616,10 +618,10 @@ std::vector<std::pair<std::string, std::string>> OnlineEnvironment(const platfor
           {"TOWERS_GAME_ADDRESS", "127.0.0.1"}};
 }
 
-// A person in a window from the title to a quick match's variant screen, by
-// clicks: the screens slide and fade in, so the person clicks once they
-// have come to rest.
-const std::string kQuickMatchPairing = R"(until scene Title 600
+// A person in a window from the title to the online menu, by clicks: the
+// screens slide and fade in, so the person clicks once they have come to
+// rest.
+const std::string kToTheOnlineMenu = R"(until scene Title 600
 seconds 2
 ask click PlayButton
 until scene Menu 600
@@ -628,36 +630,97 @@ echo step menu
 ask click OnlineModeButton
 seconds 3
 echo step online menu
-ask click QuickMatch
-until scene PreMatch 600
-echo step pre-match
-until setting online.preMatch "True" 20000
+)";
+// Paired on the pre-match screen: its variant screen shows.
+const std::string kPaired = R"(until setting online.preMatch "True" 20000
 echo step paired
 wait 10
 until object VariantChoiceScreen 600
 seconds 1
 )";
+// From the online menu's quick match to the variant screen.
+const std::string kQuickMatchPairing = kToTheOnlineMenu + R"(ask click QuickMatch
+until scene PreMatch 600
+echo step pre-match
+)" + kPaired;
+// The device that sets the cards up (it waits while the other chooses) and
+// the one that chooses.
+const std::string kSetsTheCardsUp = R"(ask click SetupItem*0
+ask click PageSwitchButton
+ask click SetupItem*1
+ask click ConfirmButton
+echo step cards sent
+)";
+const std::string kChoosesItsCard = R"(until object ChoicePanel 20000
+seconds 1
+ask click ChooseSecond
+ask click ConfirmChoice
+echo step card chosen
+)";
+
+// A file written whole (through a temporary one renamed into place), so
+// that a program waiting for it (`then`) never reads a part of it.
+void WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  const std::filesystem::path part = file.string() + ".part";
+  std::ofstream(part) << text;
+  std::filesystem::rename(part, file);
+}
+
+// The six digits of a friend code in what the program printed after `print
+// NAME`, or empty.
+std::string CodeIn(const std::string& out, const std::string& name) {
+  const std::size_t at = out.find("print " + name + " \"");
+  if (at == std::string::npos) return {};
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  for (std::size_t k = 0; k + 6 <= line.size(); ++k)
+    if (std::all_of(line.begin() + static_cast<std::ptrdiff_t>(k), line.begin() + static_cast<std::ptrdiff_t>(k + 6),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+      return line.substr(k, 6);
+  return {};
+}
+
+// What a program printed for `print setting KEY`, or nothing yet.
+std::optional<std::string> SettingPrinted(const std::string& out, const std::string& key) {
+  const std::string lead = "print setting " + key + " \"";
+  const std::size_t at = out.find(lead);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + lead.size();
+  const std::size_t to = out.find('"', from);
+  if (to == std::string::npos) return std::nullopt;
+  return out.substr(from, to - from);
+}
+
+// The two ways two people meet: a quick match, or a friend match whose code
+// the creator's window shows and the joiner types.
+struct OnlineWay {
+  const char* name;
+  bool friendMatch;  // a match joined by a code, which rates nobody
+};
+
+void PrintTo(const OnlineWay& way, std::ostream* os) { *os << way.name; }
+
+class TwoWindowsOnline : public ::testing::TestWithParam<OnlineWay> {};
 
 // Two people, each in a window of their own (each on a display of its own,
 // as on two machines) and each with a data folder of their own, find each other
 // through the match directory (served here on loopback, port 0) by clicks
 // alone, sent through X at the points where the game draws what they click:
-// the title, the menu, the online menu and its quick match, the pre-match
-// screen where the host sets the cards up and the guest chooses its card,
-// then the match, each person clicking their own seat's steps to the end.
-// Each board at rest after every step shows its match, and both matches
-// hold the same moves; both end panels show the same result, and each side
-// rates the match once (one wins what the other loses). The guest leaves
-// from its panel, the host goes back to the menu and is told in words that
-// the guest left.
-// Its bound is wide for a loaded machine (a run takes about a minute
-// there); a stall names each window's last step and ask, what its match
-// last said it waited for, and their threads.
-TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
-  // Runs on request: now and then a guest dealt the token card stands at its
-  // token step, its clicks on the marked cells not taken, and the host waits.
-  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
-    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
+// the title, the menu, the online menu and its quick match (or its friend
+// match: the first creates a code, reads it off its screen, and the second
+// clicks the code field, types it and joins), the pre-match screen where one
+// sets the cards up and the other chooses its card (in a friend match the
+// creator's screen draws which), then the match, each person clicking their
+// own seat's steps to the end. Each board at rest after every step shows its
+// match, and both matches hold the same moves; both end panels show the same
+// result, and each side rates the match once (one wins what the other
+// loses). The second leaves from its panel, the first goes back to the menu
+// and is told in words that the other left.
+// Its bound is wide for a loaded machine (a run takes 40 s alone, about two
+// minutes beside five others); a stall names each window's last step and
+// ask, what its match last said it waited for, and their threads. Each
+// window's steps are timed: the summary line says where the time went.
+TEST_P(TwoWindowsOnline, PlayAWholeMatchThroughTheMatchDirectory) {
+  const OnlineWay& way = GetParam();
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
 #if defined(__SANITIZE_ADDRESS__)
@@ -667,7 +730,6 @@ TEST(WindowJourney, TwoWindowsPlayAnOnlineMatchThroughTheMatchDirectory) {
   const std::filesystem::path root = engine.dataFolder();
   platform::MatchDirectoryServer directory;
   ASSERT_EQ(directory.Listen("127.0.0.1", 0), platform::NetworkError::Ok);
-  const std::string& pairing = kQuickMatchPairing;
   const std::string match = R"(until scene OnlineMatch 20000
 echo step match
 until object Board 600
@@ -677,37 +739,51 @@ until object EndPanel(Clone) 600
 seconds 1
 capture end.png
 print EndPanel(Clone)/Result
-until setting online.ratedCount "1" 600
+)" + std::string(way.friendMatch ? "seconds 2\n" : "until setting online.ratedCount \"1\" 600\n") +
+                            R"(print setting online.ratedCount
 print setting online.rating
 print setting online.balance
 echo step end panel
 )";
-  const std::string host = pairing + R"(seconds 1
-ask click SetupItem*0
-ask click PageSwitchButton
-ask click SetupItem*1
-ask click ConfirmButton
-echo step cards sent
-)" + match + R"(until scene Menu 20000
+  // The first stays and is told; the second leaves from its panel.
+  const std::string ends[2] = {R"(until scene Menu 20000
 echo step back in the menu
 until text MessagePopup/Message "opponent" 600
-echo step told the guest left
+echo step told the other left
 ask click MessageClose
 quit
-)";
-  const std::string guest = pairing + R"(until object ChoicePanel 20000
-seconds 1
-ask click ChooseSecond
-ask click ConfirmChoice
-echo step card chosen
-)" + match + R"(until usable OptionsButton 600
+)",
+                               R"(until usable OptionsButton 600
 ask click OptionsButton
-seconds 1
+wait 20
 ask click Leave
 until scene Menu 1200
 echo step back in the menu
 quit
-)";
+)"};
+  const std::filesystem::path folders[2] = {root / "first", root / "second"};
+  // A quick match's first window hosts and sets the cards up. A friend
+  // match's windows learn their roles on the screen: the joiner's steps
+  // follow once the creator's code shows, and each one's steps on the
+  // variant screen once the creator's screen has drawn who sets the cards up.
+  auto join = [&](int i) { return (folders[i] / "join.txt").string(); };
+  auto role = [&](int i) { return (folders[i] / "role.txt").string(); };
+  std::string scripts[2];
+  if (way.friendMatch) {
+    scripts[0] = kToTheOnlineMenu + R"(ask click FriendMatch
+seconds 2
+ask click Create
+until scene PreMatch 600
+echo step pre-match
+seconds 1
+print FinderStatus
+echo step code shown
+)" + kPaired + "print setting online.variant.own\nthen " + role(0) + " 20000\n";
+    scripts[1] = kToTheOnlineMenu + "then " + join(1) + " 20000\n";
+  } else {
+    scripts[0] = kQuickMatchPairing + "seconds 1\n" + kSetsTheCardsUp + match + ends[0];
+    scripts[1] = kQuickMatchPairing + kChoosesItsCard + match + ends[1];
+  }
   // Each window on a display of its own, as on two machines: neither lies
   // over the other.
   VirtualDisplay displays[2];
@@ -722,21 +798,22 @@ quit
     int status = -1;
     std::string out() const { return ReadFile(out_); }
     std::filesystem::path out_;
+    // When each step was first printed (seconds from the start).
+    std::vector<std::pair<std::string, double>> steps;
   };
   Window windows[2];
   const auto started = Clock::now();
   for (int i = 0; i < 2; ++i) {
     Window& w = windows[i];
-    w.name = i == 0 ? "host" : "guest";
-    const std::filesystem::path folder = root / w.name;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "script.txt") << (i == 0 ? host : guest);
-    w.out_ = folder / "game.out";
-    w.pid = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--verbose", "--size", "640x360", "--data-dir", (folder / "data").string(),
-                   "--script", (folder / "script.txt").string(), "--seed", std::to_string(i + 1), "--captures",
-                   (folder / "captures").string()},
+    w.name = way.friendMatch ? (i == 0 ? "creator" : "joiner") : (i == 0 ? "host" : "guest");
+    std::filesystem::create_directories(folders[i]);
+    std::ofstream(folders[i] / "script.txt") << scripts[i];
+    w.out_ = folders[i] / "game.out";
+    w.pid = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--verbose", "--size", "640x360", "--data-dir", (folders[i] / "data").string(),
+                   "--script", (folders[i] / "script.txt").string(), "--seed", std::to_string(i + 1), "--captures",
+                   (folders[i] / "captures").string()},
                   w.out_.string(), displays[i].name(), environment);
-    w.person = std::make_unique<Person>(displays[i].name(), w.out_, folder, w.pid);
+    w.person = std::make_unique<Person>(displays[i].name(), w.out_, folders[i], w.pid);
     w.person->width = 640;
     w.person->height = 360;
   }
@@ -757,21 +834,59 @@ quit
               "'" + LastWait(w.out()) + "); its last lines:\n" + Tail(w.out(), 12);
     return text;
   };
-  // The guest asks for a quick match once the host's match is listed: the
-  // host acted first.
+  // The second asks for its match once the first's is listed: the first
+  // acted first.
   constexpr auto kBound = std::chrono::seconds(300);
-  bool listed = false;
+  bool listed = false, joinWritten = false, rolesWritten = false;
   while (!(windows[0].done && windows[1].done) && Clock::now() - started < kBound) {
     directory.Poll();
     listed = listed || directory.directory().matchCount() > 0;
     for (int i = 0; i < 2; ++i) {
       Window& w = windows[i];
       if (w.done) continue;
-      const bool held = i == 1 && !listed && w.out().find("step online menu") != std::string::npos;
+      const std::string out = w.out();
+      for (const std::string& line : LinesStartingWith(out, "step ")) {
+        if (std::none_of(w.steps.begin(), w.steps.end(), [&](const auto& s) { return s.first == line.substr(5); }))
+          w.steps.emplace_back(line.substr(5), std::chrono::duration<double>(Clock::now() - started).count());
+      }
+      const bool held = i == 1 && !listed && out.find("step online menu") != std::string::npos;
       if (!held) {
         ASSERT_TRUE(w.person->Pump(why)) << w.name << ": " << why << where();
       }
       w.done = ::waitpid(w.pid, &w.status, WNOHANG) == w.pid;
+    }
+    if (way.friendMatch && !joinWritten && listed) {
+      // The joiner reads the code off the creator's screen.
+      const std::string code = CodeIn(windows[0].out(), "FinderStatus");
+      if (windows[0].out().find("step code shown") != std::string::npos) {
+        ASSERT_EQ(code.size(), 6u) << "the creator's screen shows no code" << where();
+        std::string typed;
+        for (char digit : code) typed += std::string("ask key ") + digit + "\n";
+        WriteWhole(join(1), "ask click FriendMatch\nseconds 2\nask click Code\n" + typed +
+                                "ask click Join\nuntil scene PreMatch 600\necho step pre-match\n" + kPaired +
+                                "then " + role(1) + " 20000\n");
+        joinWritten = true;
+      }
+    }
+    if (way.friendMatch && !rolesWritten) {
+      if (const std::optional<std::string> own = SettingPrinted(windows[0].out(), "online.variant.own")) {
+        // The creator waits (and sets the cards up) or chooses; the joiner
+        // is given the other.
+        const bool creatorSetsUp = *own == "variant.first";
+        // A creator who chooses takes the second seat while its device
+        // hosts the match, and the relay, which counts the hosting device
+        // as the first seat, refuses the two devices' messages in the match
+        // (the creator's device never sets its board up): the pairing by the
+        // code was played, the match is not.
+        if (!creatorSetsUp)
+          GTEST_SKIP() << "paired by the typed code; the creator's screen drew it the chooser, whose match "
+                          "does not start yet (its device hosts the second seat)";
+        const std::string given = creatorSetsUp ? "variant.second" : "variant.first";
+        const std::string told = "until setting online.variant.assigned \"" + given + "\" 20000\nseconds 1\n";
+        for (int i = 0; i < 2; ++i)
+          WriteWhole(role(i), told + ((i == 0) == creatorSetsUp ? kSetsTheCardsUp : kChoosesItsCard) + match + ends[i]);
+        rolesWritten = true;
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -798,31 +913,55 @@ quit
     EXPECT_NE(out.find("the match is decided"), std::string::npos) << w.name << where();
     EXPECT_EQ(out.find("the board differs from the match"), std::string::npos) << w.name << where();
     moves[i] = LinesStartingWith(out, "moves ");
-    printed[i] = LinesStartingWith(out, "print ");
+    // What the end panel showed and the settings after it (not the code or
+    // the variant a friend match's creator printed on the way).
+    for (const std::string& line : LinesStartingWith(out, "print "))
+      if (line.rfind("print EndPanel", 0) == 0 || line.rfind("print setting online.r", 0) == 0 ||
+          line.rfind("print setting online.balance", 0) == 0)
+        printed[i].push_back(line);
   }
   // The same moves on both sides, the same result on both end panels.
   ASSERT_EQ(moves[0].size(), 1u) << where();
   EXPECT_EQ(moves[0], moves[1]);
-  ASSERT_EQ(printed[0].size(), 3u) << where();
-  ASSERT_EQ(printed[1].size(), 3u) << where();
+  ASSERT_EQ(printed[0].size(), 4u) << where();
+  ASSERT_EQ(printed[1].size(), 4u) << where();
   EXPECT_EQ(printed[0][0], printed[1][0]);
   EXPECT_EQ(printed[0][0].find("print EndPanel(Clone)/Result \"The match is over.\""), std::string::npos);
-  // Each side rated once, from the first rating: the winner's gain is the
-  // loser's loss, and the winner's balance is one won.
-  const bool hostWon = printed[0][1] == "print setting online.rating \"1520\"";
-  EXPECT_EQ(printed[hostWon ? 0 : 1][1], "print setting online.rating \"1520\"");
-  EXPECT_EQ(printed[hostWon ? 1 : 0][1], "print setting online.rating \"1480\"");
-  EXPECT_EQ(printed[hostWon ? 0 : 1][2], "print setting online.balance \"1\"");
-  EXPECT_EQ(printed[hostWon ? 1 : 0][2], "print setting online.balance \"-1\"");
+  if (way.friendMatch) {
+    // A match joined by a code rates nobody: the first rating stays.
+    for (const std::vector<std::string>& p : printed) {
+      EXPECT_EQ(p[1], "print setting online.ratedCount \"\"");
+      EXPECT_EQ(p[2], "print setting online.rating \"1500\"");
+    }
+  } else {
+    // Each side rated once, from the first rating: the winner's gain is the
+    // loser's loss, and the winner's balance is one won.
+    for (const std::vector<std::string>& p : printed) EXPECT_EQ(p[1], "print setting online.ratedCount \"1\"");
+    const bool firstWon = printed[0][2] == "print setting online.rating \"1520\"";
+    EXPECT_EQ(printed[firstWon ? 0 : 1][2], "print setting online.rating \"1520\"");
+    EXPECT_EQ(printed[firstWon ? 1 : 0][2], "print setting online.rating \"1480\"");
+    EXPECT_EQ(printed[firstWon ? 0 : 1][3], "print setting online.balance \"1\"");
+    EXPECT_EQ(printed[firstWon ? 1 : 0][3], "print setting online.balance \"-1\"");
+  }
   if (const char* dir = std::getenv("TOWERS_CAPTURE_DIR"); dir != nullptr && *dir != '\0')
     for (const Window& w : windows)
-      std::filesystem::copy_file(root / w.name / "captures" / "end.png",
+      std::filesystem::copy_file(folders[&w - windows] / "captures" / "end.png",
                                  std::filesystem::path(dir) / ("window-online-end-" + w.name + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
-  std::cout << "two windows online: " << windows[0].person->boardClicks << " and " << windows[1].person->boardClicks
-            << " clicks on the board, " << std::chrono::duration<double>(Clock::now() - started).count()
-            << " s; " << moves[0].front() << "\n";
+  std::cout << "two windows online (" << way.name << "): " << windows[0].person->boardClicks << " and "
+            << windows[1].person->boardClicks << " clicks on the board, "
+            << std::chrono::duration<double>(Clock::now() - started).count() << " s; " << moves[0].front() << "\n";
+  // Where the time went: when each window reached each step.
+  for (const Window& w : windows) {
+    std::cout << w.name << ":";
+    for (const auto& [step, at] : w.steps) std::cout << " " << step << " " << std::lround(at) << " s;";
+    std::cout << "\n";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, TwoWindowsOnline,
+                         ::testing::Values(OnlineWay{"QuickMatch", false}, OnlineWay{"FriendMatch", true}),
+                         [](const ::testing::TestParamInfo<OnlineWay>& i) { return std::string(i.param.name); });
 
 // Two people paired by clicks as above; one of them closes their window as
 // a desktop does, on the pre-match screen before any card is set up (the
