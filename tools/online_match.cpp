@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   std::string line;
   const int code = game::RunOnlineDevice(o, line);
   if (code != 0) {
-    std::fprintf(stderr, "the online match did not complete (step %d)\n", code);
+    std::fprintf(stderr, "the online match did not complete (step %d)%s%s\n", code, line.empty() ? "" : ": ", line.c_str());
     return code;
   }
   std::printf("%s\n", line.c_str());

@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/net/match_service.h"
 #include "platform/net/network_manager.h"
+#include "platform/net/refusal.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ std::string HistoryLine(const std::vector<std::string>& history) {
   return text;
 }
 
-bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Loop& loop) {
+bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Loop& loop, std::string& refusal) {
   platform::NetworkMatch::UseDirectoryServer(o.directoryAddress, o.directoryPort);
   manager.StartMatchMaker();
   if (o.host) {
@@ -100,6 +101,12 @@ bool Connect(const OnlineDeviceOptions& o, platform::NetworkManager& manager, Lo
       return false;
     if (!loop.Until([] { return PlayerObjects() == 2 || !platform::NetworkClient::active(); })) return false;
     if (PlayerObjects() == 2) return true;
+    // A host that says why it closed the connection (its seat is taken)
+    // will not take this guest later either: the match is not for it.
+    if (!platform::HostRefusal().empty()) {
+      refusal = platform::HostRefusal();
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
@@ -116,6 +123,7 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
                                  std::string(o.host ? config::kHostRole : config::kClientRole));
   RegisterRelayPlayerPrefab(kPrefab);
   auto manager = platform::GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
+  manager->maxConnections = 1;  // a match of two: one guest seat
   manager->playerPrefab = platform::Resources::Load<platform::GameObject>(kPrefab);
   manager->networkAddress = "127.0.0.1";
   // The same match and placement on both devices, set up before they
@@ -126,7 +134,11 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
                   scenes::ControllerWorld::Cell(1, -1)});
   gm.seats.isOnline = true;
   gm.seats.localPlayer = seat;
-  if (!Connect(o, *manager, loop)) return 10;
+  std::string refusal;
+  if (!Connect(o, *manager, loop, refusal)) {
+    historyLine = refusal.empty() ? std::string() : "the host refused the connection: " + refusal;
+    return 10;
+  }
   if (!loop.Until([] { return GameManager::FindLocalRelay() != nullptr; })) return 11;
   std::mt19937 random(o.seed * 2u + static_cast<unsigned>(seat));
   auto decided = [&] {

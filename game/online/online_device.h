@@ -25,6 +25,8 @@ struct OnlineDeviceOptions {
 
 // 0 when the match was played to its end (or the ply limit) in step with the
 // other device; another code names the step that failed.
+// A guest the host refused in words (the match is full) gets code 10 and
+// those words in `historyLine`.
 int RunOnlineDevice(const OnlineDeviceOptions& options, std::string& historyLine);
 
 }  // namespace game

@@ -1093,7 +1093,9 @@ pid_t SpawnScreensSeat(bool hosts, uint16_t directoryPort, const std::string& ou
 // the pairing or (whole) through a whole match and the guest's leave; each
 // writes its exit code, its failure and, after a whole match, the line of
 // its `play`; or (stages) through the guest's undo at every stage of the
-// first two turns.
+// first two turns. The bounds only end programs that hang: a whole match of
+// two programs in real time took 113 s and more with the suite run twice at
+// once on one machine.
 void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string& guestOut,
                                   std::string* hostLog = nullptr, std::string* guestLog = nullptr,
                                   bool stages = false) {
@@ -1108,7 +1110,7 @@ void TwoProgramsThroughTheScreens(bool whole, std::string& hostOut, std::string&
   pid_t guest = -1;
   int hostStatus = -1, guestStatus = -1;
   bool hostDone = false, guestDone = false;
-  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::seconds(whole ? 120 : stages ? 180 : 60)) {
+  while (!(hostDone && guestDone) && std::chrono::steady_clock::now() - start < std::chrono::seconds(whole ? 360 : stages ? 180 : 60)) {
     directory.Poll();
     if (guest < 0 && directory.directory().matchCount() == 1)
       guest = SpawnScreensSeat(false, directory.listenPort(), folder + "/guest.txt", folder + "/guest", whole, stages);
