@@ -11,7 +11,7 @@
 
 #include "match/search/search_engine_two.h"
 #include "rules/game_state.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "game/ai/analyzer_config.h"
 #include "game/ai/scene_lookup.h"
 #include "game/names/cell_names.h"
-#include "game/panels/progress_bar.h"
+#include "game/ui/progress_bar.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"

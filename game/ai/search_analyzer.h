@@ -22,7 +22,7 @@
 
 #include "classlib/int_pair.h"
 #include "platform/core/object.h"
-#include "game/ai/search_records.h"
+#include "game/ai/analyzer_records.h"
 
 namespace match {
 class GameMatch;

@@ -9,7 +9,7 @@
 #include "classlib/log.h"
 #include "game/ai/analyzer_config.h"
 #include "game/testing/controller_fixture.h"
-#include "game/panels/progress_bar.h"
+#include "game/ui/progress_bar.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "rules/board/board_hash.h"

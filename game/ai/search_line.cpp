@@ -19,6 +19,9 @@ namespace {
 constexpr int kLineMaxDepth = 2;
 constexpr double kLineAgentTime = 0.1;
 
+// A board cell, x and y in -2..2.
+constexpr bool OnBoard(int x, int y) { return x >= -2 && x <= 2 && y >= -2 && y <= 2; }
+
 std::string Name(int x, int y) {
   return SearchAnalyzer::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
 }
@@ -90,17 +93,17 @@ bool AiSearchLine::PlayListed(const std::vector<std::string>& candidates) {
 }
 
 bool AiSearchLine::PlayStep(int fx, int fy, int tx, int ty) {
-  if (!IsOnBoard(fx, fy) || !IsOnBoard(tx, ty)) return false;
+  if (!OnBoard(fx, fy) || !OnBoard(tx, ty)) return false;
   return PlayListed({Name(fx, fy) + rules::texts::kStepSeparator + Name(tx, ty)});
 }
 
 bool AiSearchLine::PlayBuild(int x, int y, bool dome, int builderX, int builderY) {
-  if (!IsOnBoard(x, y)) return false;
+  if (!OnBoard(x, y)) return false;
   const std::string cell = Name(x, y);
   const std::string block = std::string(rules::texts::kBlockPrefix) + cell;
   const std::string domed = std::string(rules::texts::kDomePrefix) + cell;
   const std::string by =
-      IsOnBoard(builderX, builderY) ? std::string(rules::texts::kSecondCellSeparator) + Name(builderX, builderY) : "";
+      OnBoard(builderX, builderY) ? std::string(rules::texts::kSecondCellSeparator) + Name(builderX, builderY) : "";
   if (dome) return PlayListed({domed, block, domed + by, block + by});
   return PlayListed({block, domed, block + by, domed + by});
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ai/card_ids.h"
+#include "game/controller/analysis/card_ids.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"

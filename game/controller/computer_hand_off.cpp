@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/scene_lookup.h"
 #include "game/ai/search_analyzer.h"

@@ -10,7 +10,7 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
 #include "game/effects/board_effects.h"

@@ -11,9 +11,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_config.h"
-#include "game/ai/ai_controller.h"
-#include "game/ai/analysis_panel.h"
-#include "game/ai/card_ids.h"
+#include "game/controller/analysis/ai_controller.h"
+#include "game/controller/analysis/analysis_panel.h"
+#include "game/panels/analysis_panel_scene.h"
+#include "game/controller/analysis/card_ids.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"

@@ -2,7 +2,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_config.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

@@ -39,7 +39,7 @@ inline constexpr CardId LinkedTokenCard = LinkCellsCard;
 inline constexpr CardId TokenDropCard{63};          // drops tokens; the tower rule
 // Its other workers may follow into the cell its moving worker leaves (a
 // rules move with a follow-up); the action resolution and the computer
-// opponent name it too (ai/card_ids.h).
+// opponent name it too (controller/analysis/card_ids.h).
 inline constexpr CardId TakeVacatedCard{42};
 // Other names of catalogue cards, by what the queries do with them.
 inline constexpr CardId SwapCard = SwapIntoCard;              // swaps with a neighbouring opponent

@@ -15,7 +15,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"

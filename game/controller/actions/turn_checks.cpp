@@ -22,7 +22,7 @@
 #include "game/effects/board_effects.h"
 #include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 
 namespace game {
 

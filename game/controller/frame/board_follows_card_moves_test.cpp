@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/board/player_hud.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/board_object_names.h"

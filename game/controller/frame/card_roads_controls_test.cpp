@@ -18,7 +18,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/localization/localization_setup.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/board/board_marks.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/end_step.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/controller/frame/end_step.h"
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"

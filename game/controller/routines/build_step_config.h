@@ -5,7 +5,7 @@
 // card the other subsystems bind to that rule, named through their headers.
 #include <string_view>
 
-#include "game/ai/card_ids.h"
+#include "game/controller/analysis/card_ids.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/card_names.h"
 

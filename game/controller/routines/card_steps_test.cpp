@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/ai/card_ids.h"
+#include "game/controller/analysis/card_ids.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"

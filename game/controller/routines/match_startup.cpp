@@ -26,7 +26,7 @@
 #include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/ai/ai_config.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/panels/message_popup.h"
 #include "game/panels/card_info_panel.h"

@@ -27,7 +27,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/scenes/match_scene_start.h"
 #include "game/ai/ai_config.h"
-#include "game/ai/ai_controller.h"
+#include "game/controller/analysis/ai_controller.h"
 #include "game/panels/card_info_panel.h"
 #include "app/localization/localization.h"
 #include "game/online/network_relay.h"

@@ -1,0 +1,189 @@
+// The analysis panel as the match scene builds it: a root of interface
+// objects with the card dropdowns, the card widgets, the board editor's 25
+// cell fields and the turn widgets, each bound to its handler on the
+// computer opponent.
+#include <functional>
+
+#include "game/controller/analysis/ai_controller.h"
+#include "game/controller/analysis/analysis_panel.h"
+#include "game/panels/analysis_panel_scene.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+
+namespace cfg = ai_config;
+using platform::Color;
+using platform::GameObject;
+using platform::Ref;
+using platform::Vector2;
+
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+// An interface object at (x, y) from the parent's lower left, w by h pixels,
+// with a background image of the colour.
+Ref<GameObject> Box(const Ref<GameObject>& parent, std::string_view name, float x, float y, float w, float h,
+                    Color colour) {
+  const Ref<GameObject> go = GameObject::NewUI(S(name));
+  go->transform()->SetParent(parent->transform(), false);
+  const auto rect = go->GetComponent<platform::RectTransform>();
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({0, 0});
+  rect->set_pivot({0, 0});
+  rect->set_sizeDelta({w, h});
+  rect->set_anchoredPosition({x, y});
+  go->AddComponent<platform::Image>()->set_color(colour);
+  return go;
+}
+
+Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, std::string text) {
+  const Ref<GameObject> go = GameObject::NewUI(S(name));
+  go->transform()->SetParent(parent->transform(), false);
+  const Ref<platform::Text> t = go->AddComponent<platform::Text>();
+  t->set_text(std::move(text));
+  return t;
+}
+
+Ref<platform::Slider> MakeSlider(const Ref<GameObject>& root, std::string_view name, float min, float max,
+                                 float value, Color colour) {
+  const Ref<GameObject> go = Box(root, name, cfg::kFirstWidgetX, cfg::kFirstWidgetY, 180, 24, colour);
+  const Ref<platform::Slider> s = go->AddComponent<platform::Slider>();
+  s->set_wholeNumbers(true);
+  s->set_minValue(min);
+  s->set_maxValue(max);
+  s->SetValueWithoutNotify(value);
+  // The filled part of the bar.
+  const Ref<GameObject> fill = Box(go, "Fill", 0, 0, 180, 24, Color{0.2f, 0.45f, 0.85f, 1});
+  fill->GetComponent<platform::Image>()->set_type(platform::Image::Type::Filled);
+  fill->GetComponent<platform::Image>()->set_fillAmount(s->normalizedValue());
+  s->onValueChanged().AddListener(
+      [img = fill->GetComponent<platform::Image>(), s](float) { img->set_fillAmount(s->normalizedValue()); });
+  Label(go, cfg::kWidgetLabelName, std::to_string(static_cast<int>(value)));
+  return s;
+}
+
+Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& root, std::string_view name) {
+  const Ref<GameObject> go = Box(root, name, cfg::kFirstWidgetX, cfg::kFirstWidgetY, 24, 24, Color{0.9f, 0.9f, 0.9f, 1});
+  const Ref<platform::Toggle> t = go->AddComponent<platform::Toggle>();
+  const Ref<GameObject> check = Box(go, "Checkmark", 4, 4, 16, 16, Color{0.1f, 0.6f, 0.2f, 1});
+  t->set_graphic(check->GetComponent<platform::Image>());
+  t->SetIsOnWithoutNotify(false);
+  return t;
+}
+
+Ref<platform::InputField> MakeField(const Ref<GameObject>& root, std::string_view name, float x, float y, float w,
+                                    std::string text) {
+  const Ref<GameObject> go = Box(root, name, x, y, w, 30, Color{0.97f, 0.97f, 0.93f, 1});
+  const Ref<platform::InputField> f = go->AddComponent<platform::InputField>();
+  f->set_textComponent(Label(go, cfg::kFieldTextName, ""));
+  f->SetTextWithoutNotify(std::move(text));
+  return f;
+}
+
+Ref<platform::Button> MakeButton(const Ref<GameObject>& root, std::string_view name, std::string_view caption, float x,
+                                 std::function<void()> onClick) {
+  const Ref<GameObject> go = Box(root, name, x, 10, 100, 30, Color{0.3f, 0.7f, 0.35f, 1});
+  const Ref<platform::Button> b = go->AddComponent<platform::Button>();
+  // The caption over the button's face, in words.
+  const Ref<platform::Text> words = Label(go, cfg::kWidgetLabelName, S(caption));
+  if (const auto rect = words->GetComponent<platform::RectTransform>()) {
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_sizeDelta({0, 0});
+  }
+  words->set_alignment(platform::TextAnchor::MiddleCenter);
+  words->set_fontSize(16);
+  words->set_color(Color{0.08f, 0.1f, 0.12f, 1});
+  words->set_raycastTarget(false);
+  b->onClick().AddListener(std::move(onClick));
+  return b;
+}
+
+}  // namespace
+
+Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& parent) {
+  Ref<AIController> self(&ai);
+  auto call = [self](void (AIController::*handler)()) {
+    return [self, handler] {
+      if (self != nullptr) ((*self).*handler)();
+    };
+  };
+  const Ref<GameObject> root = GameObject::NewUI(S(cfg::kAnalysisPanelName));
+  if (parent != nullptr) root->transform()->SetParent(parent->transform(), false);
+  {
+    const auto rect = root->GetComponent<platform::RectTransform>();
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({0, 0});
+    rect->set_pivot({0, 0});
+    rect->set_sizeDelta({640, 480});
+    rect->set_anchoredPosition({0, 0});
+    root->AddComponent<platform::Image>()->set_color(Color{0.16f, 0.18f, 0.22f, 1});
+  }
+  if (GameObject::Find(cfg::kMarkerBoardName) == nullptr) GameObject::New(S(cfg::kMarkerBoardName));
+
+  // The card dropdowns.
+  float x = 10;
+  for (std::string_view name : {cfg::kFirstCardDropdown, cfg::kSecondCardDropdown}) {
+    const Ref<GameObject> go = Box(root, name, x, 430, 200, 30, Color{0.55f, 0.75f, 0.95f, 1});
+    const Ref<platform::Dropdown> d = go->AddComponent<platform::Dropdown>();
+    d->set_captionText(Label(go, cfg::kWidgetLabelName, ""));
+    x += 210;
+  }
+
+  // The card widgets.
+  const Color direction{0.85f, 0.55f, 0.2f, 1};
+  MakeSlider(root, cfg::kDirectionSliderName, 1, 8, 1, direction)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetBlockedStep)](float) { f(); });
+  MakeSlider(root, cfg::kPickDirectionSliderName, 1, 8, 1, direction)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetPickDirection)](float) { f(); });
+  const Color count{0.6f, 0.6f, 0.65f, 1};
+  MakeSlider(root, cfg::kCounterSliderName, 0, 9, 0, count)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetMarkedBuildCounter)](float) { f(); });
+  MakeSlider(root, cfg::kWorkerCountSliderName, 0, 4, 2, count)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetWorkerCountLabel)](float) { f(); });
+  MakeSlider(root, cfg::kBuildCountSliderName, 0, 3, 0, count)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetBuildCountLabel)](float) { f(); });
+  MakeToggle(root, cfg::kExtraTurnToggle)
+      ->onValueChanged()
+      .AddListener([f = call(&AIController::SetExtraTurn)](bool) { f(); });
+  for (std::string_view name :
+       {cfg::kClimbTwoToggle, cfg::kRaiseThenMoveToggle, cfg::kChainToTopToggle, cfg::kEdgeBuildToggle,
+        cfg::kCornerOpponentsToggle, cfg::kMarkOpponentToggle, cfg::kLowerNeighboursToggle,
+        cfg::kBlockAllThreatsToggle, cfg::kBlockTwoThreatsToggle, cfg::kRemoveHighNeighbourToggle}) {
+    MakeToggle(root, name);
+  }
+
+  // The board editor: cell 1 top left, cell 25 bottom right.
+  for (int n = 1; n <= 25; ++n) {
+    const int col = (n - 1) % 5;
+    const int row = (n - 1) / 5;
+    MakeField(root, CellFieldName(n), 300 + 44.0f * static_cast<float>(col), 150 + 44.0f * static_cast<float>(4 - row),
+              40, "0");
+  }
+  MakeField(root, cfg::kCurrentPlayerField, 540, 370, 60, "0");
+  MakeField(root, cfg::kScoreField, 540, 330, 90, "");
+  MakeField(root, cfg::kNumberField, 540, 290, 60, "1");
+
+  // The turn widgets.
+  const Ref<GameObject> turn = Box(root, cfg::kTurnLabel, 10, 390, 200, 24, Color{0.25f, 0.27f, 0.32f, 1});
+  turn->AddComponent<platform::Text>()->set_text(S(cfg::kTurnLabelText) + "0");
+  const Ref<GameObject> result = Box(root, cfg::kResultLabel, 10, 360, 200, 24, Color{0.25f, 0.27f, 0.32f, 1});
+  result->AddComponent<platform::Text>();
+  Box(result, cfg::kWinMarker, 205, 2, 20, 20, Color{0.95f, 0.8f, 0.1f, 1})->SetActive(false);
+
+  MakeButton(root, cfg::kExecuteButton, "Play turn", 10, call(&AIController::ExecuteTurn));
+  MakeButton(root, cfg::kResetButton, "Reset", 120, call(&AIController::ResetAnalysis));
+  MakeButton(root, cfg::kEvaluateButton, "Evaluate", 230, call(&AIController::EvaluateEditedPosition));
+  MakeButton(root, cfg::kClimbReplayButton, "Climb walk", 340, call(&AIController::StartClimbWalkReplay));
+  MakeButton(root, cfg::kPerimeterReplayButton, "Edge walk", 450, call(&AIController::StartPerimeterWalkReplay));
+  return root;
+}
+
+}  // namespace game
