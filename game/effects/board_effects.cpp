@@ -15,9 +15,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/message_popup.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/card_info_panel.h"
+#include "game/effects/message_popup.h"
+#include "game/effects/board_effect_components.h"
 #include "game/online/network_relay.h"
 
 namespace game {

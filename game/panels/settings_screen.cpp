@@ -4,7 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/sliding_panels.h"
+#include "game/ui/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
 #include "game/menu/title/title_screen.h"

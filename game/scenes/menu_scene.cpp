@@ -11,7 +11,7 @@
 #include "game/menu/online_screens/hint_delay_screen.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/panels/panel_fader.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/names/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"

@@ -8,7 +8,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/online/online_config.h"
 #include "game/panels/friend_match_panel.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
 #include "game/menu/map/map_widgets.h"

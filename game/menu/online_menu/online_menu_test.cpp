@@ -19,7 +19,7 @@
 #include "game/online/online_matchmaker.h"
 #include "game/panels/animated_status_text.h"
 #include "game/panels/friend_match_panel.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/scenes/screen_canvas.h"
 #include "platform/core/input.h"
 #include "game/panels/online_menu_panel.h"

@@ -46,7 +46,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/effects/effect_config.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "platform/core/input.h"
 #include "platform/net/network.h"
 #include "game/online/network_relay.h"
