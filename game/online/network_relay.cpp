@@ -10,8 +10,8 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/controller/card_names.h"
-#include "game/menu/online_screens/variant_choice_screen.h"
-#include "game/online/online_config.h"
+#include "game/online/variant_choice_peer.h"
+#include "game/names/online_config.h"
 #include "rules/game_state.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
@@ -255,7 +255,7 @@ bool ShowsVariantScreen() {
   auto canvas = platform::GameObject::Find(config::online::kCanvasObjectName);
   platform::Ref<platform::Transform> child =
       canvas ? canvas->transform()->Find(std::string(config::online::kVariantScreenName)) : nullptr;
-  return child != nullptr && child->gameObject()->GetComponent<VariantChoiceScreen>() != nullptr;
+  return child != nullptr && child->gameObject()->GetComponent<VariantChoicePeer>() != nullptr;
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/menu/online_menu/online_menu_screen.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
 #include "platform/core/device.h"

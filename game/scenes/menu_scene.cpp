@@ -15,7 +15,7 @@
 #include "game/scenes/menu_screens_common.h"
 #include "game/names/scene_names.h"
 #include "game/menu/online_menu/online_menu_screen.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "platform/core/core.h"
 #include "platform/ui/canvas_scaler.h"
 #include "game/ui/layout.h"

@@ -19,7 +19,7 @@
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/records/setup_entry.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/names/scene_names.h"
 

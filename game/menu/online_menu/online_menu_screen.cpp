@@ -6,7 +6,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/names/end_of_match_config.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/friend_match_panel.h"
 #include "game/effects/message_popup.h"
 #include "game/panels/overlay_panels_config.h"

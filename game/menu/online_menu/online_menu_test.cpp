@@ -15,7 +15,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/names/shared_texts.h"
 #include "game/menu/online_menu/online_menu_screen.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/panels/animated_status_text.h"
 #include "game/panels/friend_match_panel.h"

@@ -38,7 +38,7 @@
 #include "match/game_match.h"
 #include "game/names/end_of_match_config.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/scenes/game_scenes.h"
 #include "game/testing/match_scene_driver.h"
