@@ -2,6 +2,7 @@
 // every handler, the argument encodings, the host's check of a command, the
 // dispatch of the bodies, the trace.
 #include "game/online/network_relay.h"
+#include "game/board/relay_senders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,19 @@ platform::Ref<GameManager> HostController() {
 
 bool NetworkRelay::EnsureRegistered() {
   static const bool done = [] {
+    // The commands the board, the HUD and the board's effects send.
+    relay_senders::Senders& s = relay_senders::senders;
+    s.hudUndo = [](const relay_senders::Relay& r) { r->CallCmdHudUndo(); };
+    s.undoLastTurn = [](const relay_senders::Relay& r) { r->CallCmdUndoLastTurn(); };
+    s.showCellEffectAtHeight = [](const relay_senders::Relay& r, int p, int w) { r->CallCmdShowCellEffectAtHeight(p, w); };
+    s.markWorker = [](const relay_senders::Relay& r, int p, int w) { r->CallCmdMarkWorker(p, w); };
+    s.playBoardEffects = [](const relay_senders::Relay& r, bool selected, bool restricted) {
+      r->CallCmdPlayBoardEffects(selected, restricted);
+    };
+    s.selectWorker = [](const relay_senders::Relay& r, int index) { r->CallCmdSelectWorker(index); };
+    s.applyCellAction = [](const relay_senders::Relay& r, int index, const std::string& tag, int x, int y) {
+      r->CallCmdApplyCellActionFromNetwork(index, tag, x, y);
+    };
     using relay::Direction;
     using relay::HostCheck;
     // Commands first, in slot order, then the client calls. A message that
