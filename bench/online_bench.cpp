@@ -16,7 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/scenes/menu_scene.h"
 #include "platform/core/core.h"
 #include "platform/core/device_context.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/online/online_device.h"
+#include "game/scenes/online_device.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/board/board_helpers.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
-#include "game/online/network_relay.h"
+#include "game/board/relay_senders.h"
 
 namespace game {
 
@@ -346,7 +346,7 @@ void PlayerHud::SetupHudForMatch() {
 }
 
 void PlayerHud::LookUpRelay() {
-  if (localRelay == nullptr) localRelay = GameManager::FindLocalRelay();
+  if (localRelay.object() == nullptr) localRelay = GameManager::FindLocalRelay();
 }
 
 void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
@@ -396,12 +396,12 @@ void PlayerHud::UndoFromHud(bool force) {
   if (!mine) return;
   if (gm.switches.networkValueA != gm.switches.networkValueB || gm.busy[BusyFlag::turnSwitchPending]) return;
   if (!BubbleShowing(p)) return;
-  if (localRelay == nullptr) {
+  if (localRelay.object() == nullptr) {
     platform::Debug::LogWarning("HUD undo: no local relay, the undo is not sent");
     return;
   }
   TakeUndo(gm, p, true);
-  localRelay->CallCmdHudUndo();
+  relay_senders::Send(relay_senders::senders.hudUndo, localRelay);
 }
 
 platform::IEnumerator PlayerHud::UndoRoutine() {

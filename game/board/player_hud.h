@@ -12,8 +12,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/board/turn_bubble.h"
-#include "game/panels/sliding_panels.h"
-#include "game/panels/animated_popup.h"
+#include "game/ui/sliding_panels.h"
+#include "game/board/animated_popup.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
-#include "game/online/network_relay.h"
+#include "game/board/relay_senders.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 
@@ -173,7 +173,7 @@ void Worker::OnTapped() {
     }
     if (auto hud = gm.support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
     if (gm.seats.isOnline) {
-      if (auto relay = FindLocalRelay()) relay->CallCmdShowCellEffectAtHeight(owner, ownIndex);
+      relay_senders::Send(relay_senders::senders.showCellEffectAtHeight, FindLocalRelay(), owner, ownIndex);
     } else {
       cr.cellEffectPlayer = owner;
       cr.cellEffectWorker = ownIndex;
@@ -201,7 +201,7 @@ void Worker::OnTapped() {
   // 14. Online: the selection travels through the relay and comes back.
   if (gm.seats.isOnline) {
     const Ref<NetworkRelay> relay = FindLocalRelay();
-    if (relay == nullptr) {
+    if (relay.object() == nullptr) {
       platform::Debug::LogWarning("worker tap: no local relay, the selection is not sent");
       return;
     }
@@ -210,11 +210,11 @@ void Worker::OnTapped() {
     if (card12Sound) GameManager::SendPlaySound(std::string(board_config::kPieceCard12Sound));
     if (clearForCard30) GameManager::SendClearCellHighlights();
     if (clearForCard59) GameManager::SendClearCellHighlights();
-    relay->CallCmdPlayBoardEffects(selected, tapRestricted);
-    if (builderSwitch) relay->CallCmdSelectWorker(index);
+    relay_senders::Send(relay_senders::senders.playBoardEffects, relay, selected, tapRestricted);
+    if (builderSwitch) relay_senders::Send(relay_senders::senders.selectWorker, relay, index);
     gm.boardInput.selectionInFlight = index;
     gm.boardInput.selectionSentAt = platform::Time::realtimeSinceStartup();
-    relay->CallCmdApplyCellActionFromNetwork(index, gameObject()->tag(), cellX, cellY);
+    relay_senders::Send(relay_senders::senders.applyCellAction, relay, index, gameObject()->tag(), cellX, cellY);
     return;
   }
 
@@ -380,7 +380,7 @@ void Worker::TargetPath(GameManager& gm) {
         }
       }
       if (online) {
-        if (auto relay = FindLocalRelay()) relay->CallCmdMarkWorker(kNone, kNone);
+        relay_senders::Send(relay_senders::senders.markWorker, FindLocalRelay(), kNone, kNone);
       } else {
         cr.pickedPlayer = kNone;
         cr.pickedWorker = kNone;
@@ -388,7 +388,7 @@ void Worker::TargetPath(GameManager& gm) {
       return;
     }
     if (online) {
-      if (auto relay = FindLocalRelay()) relay->CallCmdMarkWorker(owner, ownIndex);
+      relay_senders::Send(relay_senders::senders.markWorker, FindLocalRelay(), owner, ownIndex);
       return;
     }
     cr.pickedPlayer = owner;

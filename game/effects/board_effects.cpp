@@ -15,10 +15,9 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/message_popup.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/card_info_panel.h"
-#include "game/online/network_relay.h"
+#include "game/effects/message_popup.h"
+#include "game/effects/board_effect_components.h"
+#include "game/board/relay_senders.h"
 
 namespace game {
 
@@ -102,7 +101,7 @@ void BoardEffects::RequestUndoLastTurn(const std::string& logLine) {
   if (gm->seats.isOnline) {
     // The host relays the undo; it takes it only from the seat that made the
     // last turn (the relay checks the sender).
-    if (Ref<NetworkRelay> relay = GameManager::FindLocalRelay(); relay != nullptr) relay->CallCmdUndoLastTurn();
+    relay_senders::Send(relay_senders::senders.undoLastTurn, GameManager::FindLocalRelay());
     return;
   }
   gm->UndoLastTurn();

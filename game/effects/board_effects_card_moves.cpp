@@ -12,8 +12,7 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/card_info_panel.h"
+#include "game/effects/board_effect_components.h"
 #include "game/board/camera_controllers.h"
 
 namespace game {

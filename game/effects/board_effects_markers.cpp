@@ -10,9 +10,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/shake_effect.h"
-#include "game/panels/card_info_panel.h"
+#include "game/effects/board_effect_components.h"
+#include "game/effects/shake_effect.h"
 #include "game/board/camera_controllers.h"
 
 namespace game {

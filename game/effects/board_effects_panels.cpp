@@ -16,11 +16,11 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/pop_scale.h"
-#include "game/panels/floating_world_label.h"
-#include "game/panels/card_info_panel.h"
-#include "game/panels/message_popup.h"
-#include "game/panels/world_anchored.h"
+#include "game/effects/pop_scale.h"
+#include "game/effects/floating_world_label.h"
+#include "game/effects/player_card_panel.h"
+#include "game/effects/message_popup.h"
+#include "game/ui/world_anchored.h"
 
 namespace game {
 
@@ -38,9 +38,9 @@ std::string PerPlayer(std::string_view prefix, int player, std::string_view suff
   return std::string(prefix) + std::to_string(player + 1) + std::string(suffix);
 }
 
-Ref<CardInfoPanel> CardPanel(int player) {
+Ref<PlayerCardPanel> CardPanel(int player) {
   Ref<GameObject> object = GameObject::Find(PerPlayer(kCardPanelPrefix, player, kCardPanelSuffix));
-  return object != nullptr ? object->GetComponent<CardInfoPanel>() : Ref<CardInfoPanel>();
+  return object != nullptr ? object->GetComponent<PlayerCardPanel>() : Ref<PlayerCardPanel>();
 }
 
 // The counting card is card 18, catalogue entry 17.

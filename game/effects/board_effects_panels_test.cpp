@@ -15,11 +15,11 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
-#include "game/panels/floating_world_label.h"
+#include "game/effects/floating_world_label.h"
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
-#include "game/panels/message_popup.h"
-#include "game/panels/world_anchored.h"
+#include "game/effects/message_popup.h"
+#include "game/ui/world_anchored.h"
 
 namespace game {
 namespace {

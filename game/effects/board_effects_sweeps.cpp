@@ -9,9 +9,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/shake_effect.h"
-#include "game/panels/card_info_panel.h"
+#include "game/effects/board_effect_components.h"
+#include "game/effects/shake_effect.h"
 
 namespace game {
 

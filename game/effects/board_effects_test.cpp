@@ -13,8 +13,8 @@
 #include "game/effects/effect_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/effect_scene.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/board_effect_components.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 
 namespace game {

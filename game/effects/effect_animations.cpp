@@ -10,9 +10,8 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/dial_selector.h"
-#include "game/panels/card_info_panel.h"
-#include "game/panels/world_anchored.h"
+#include "game/effects/dial_selector.h"
+#include "game/ui/world_anchored.h"
 
 namespace game {
 

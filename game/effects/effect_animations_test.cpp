@@ -12,7 +12,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_config.h"
 #include "game/testing/effect_scene.h"
-#include "game/panels/dial_selector.h"
+#include "game/effects/dial_selector.h"
 #include "game/panels/card_info_panel.h"
 
 namespace game {

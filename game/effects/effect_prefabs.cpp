@@ -15,14 +15,13 @@
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
 #include "game/effects/effect_support.h"
-#include "game/panels/message_popup.h"
-#include "game/panels/board_effect_components.h"
-#include "game/panels/shake_effect.h"
-#include "game/panels/dial_selector.h"
-#include "game/panels/pop_scale.h"
-#include "game/panels/floating_world_label.h"
-#include "game/panels/card_info_panel.h"
-#include "game/panels/world_anchored.h"
+#include "game/effects/message_popup.h"
+#include "game/effects/board_effect_components.h"
+#include "game/effects/shake_effect.h"
+#include "game/effects/dial_selector.h"
+#include "game/effects/pop_scale.h"
+#include "game/effects/floating_world_label.h"
+#include "game/ui/world_anchored.h"
 
 namespace game::effects {
 

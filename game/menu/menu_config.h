@@ -12,7 +12,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/names/shared_texts.h"
 #include "game/menu/match_setup/match_setup_config.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/panel_fader.h"
 #include "game/names/scene_names.h"
 

@@ -12,6 +12,8 @@ inline constexpr std::string_view kTitleSceneName = "Title";
 inline constexpr std::string_view kMenuSceneName = app::AppManagerConfig::MenuScene;
 inline constexpr std::string_view kMatchSetupSceneName = app::AppManagerConfig::ModeScene;
 inline constexpr std::string_view kPlayerSetupSceneName = "PlayerSetup";
+// The match against the computer or on one device.
+inline constexpr std::string_view kMatchSceneName = "Match";
 inline constexpr std::string_view kMapSceneName = "Map";
 inline constexpr std::string_view kRecordsSceneName = "Records";
 // The two cards of the coming match and their random draw (from the settings).

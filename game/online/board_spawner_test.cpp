@@ -20,7 +20,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"

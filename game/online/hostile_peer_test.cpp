@@ -19,7 +19,7 @@
 #include "game/names/network_config.h"
 #include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/online_side.h"

@@ -7,7 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/names/end_of_match_config.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"

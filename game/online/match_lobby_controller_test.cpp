@@ -11,7 +11,7 @@
 #include "classlib/log.h"
 #include "game/names/end_of_match_config.h"
 #include "game/online/match_lobby_controller.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/core/engine.h"

@@ -2,6 +2,7 @@
 // every handler, the argument encodings, the host's check of a command, the
 // dispatch of the bodies, the trace.
 #include "game/online/network_relay.h"
+#include "game/board/relay_senders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/controller/card_names.h"
-#include "game/menu/online_screens/variant_choice_screen.h"
-#include "game/online/online_config.h"
+#include "game/online/variant_choice_peer.h"
+#include "game/names/online_config.h"
 #include "rules/game_state.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
@@ -106,6 +107,19 @@ platform::Ref<GameManager> HostController() {
 
 bool NetworkRelay::EnsureRegistered() {
   static const bool done = [] {
+    // The commands the board, the HUD and the board's effects send.
+    relay_senders::Senders& s = relay_senders::senders;
+    s.hudUndo = [](const relay_senders::Relay& r) { r->CallCmdHudUndo(); };
+    s.undoLastTurn = [](const relay_senders::Relay& r) { r->CallCmdUndoLastTurn(); };
+    s.showCellEffectAtHeight = [](const relay_senders::Relay& r, int p, int w) { r->CallCmdShowCellEffectAtHeight(p, w); };
+    s.markWorker = [](const relay_senders::Relay& r, int p, int w) { r->CallCmdMarkWorker(p, w); };
+    s.playBoardEffects = [](const relay_senders::Relay& r, bool selected, bool restricted) {
+      r->CallCmdPlayBoardEffects(selected, restricted);
+    };
+    s.selectWorker = [](const relay_senders::Relay& r, int index) { r->CallCmdSelectWorker(index); };
+    s.applyCellAction = [](const relay_senders::Relay& r, int index, const std::string& tag, int x, int y) {
+      r->CallCmdApplyCellActionFromNetwork(index, tag, x, y);
+    };
     using relay::Direction;
     using relay::HostCheck;
     // Commands first, in slot order, then the client calls. A message that
@@ -255,7 +269,7 @@ bool ShowsVariantScreen() {
   auto canvas = platform::GameObject::Find(config::online::kCanvasObjectName);
   platform::Ref<platform::Transform> child =
       canvas ? canvas->transform()->Find(std::string(config::online::kVariantScreenName)) : nullptr;
-  return child != nullptr && child->gameObject()->GetComponent<VariantChoiceScreen>() != nullptr;
+  return child != nullptr && child->gameObject()->GetComponent<VariantChoicePeer>() != nullptr;
 }
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/names/scene_names.h"
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"

@@ -16,7 +16,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "game/online/online_device.h"
+#include "game/scenes/online_device.h"
 #include "game/testing/two_programs.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"

@@ -22,11 +22,11 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/online/network_relay.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/records/card_catalog.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/card_info_panel.h"
-#include "game/menu/online_screens/variant_choice_screen.h"
+#include "game/online/variant_choice_peer.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "platform/core/prefs.h"
@@ -116,11 +116,11 @@ std::string CatalogNameOf(const std::string& value) {
   return {};
 }
 
-platform::Ref<VariantChoiceScreen> VariantScreen(const char* message) {
+platform::Ref<VariantChoicePeer> VariantScreen(const char* message) {
   auto canvas = platform::GameObject::Find(oc::kCanvasObjectName);
   platform::Ref<platform::Transform> child = canvas ? canvas->transform()->Find(S(oc::kVariantScreenName)) : nullptr;
-  platform::Ref<VariantChoiceScreen> screen =
-      child ? child->gameObject()->GetComponent<VariantChoiceScreen>() : platform::Ref<VariantChoiceScreen>();
+  platform::Ref<VariantChoicePeer> screen =
+      child ? child->gameObject()->GetComponent<VariantChoicePeer>() : platform::Ref<VariantChoicePeer>();
   if (screen == nullptr) Refuse(message, "there is no variant screen");
   return screen;
 }
@@ -207,8 +207,7 @@ void NetworkRelay::CmdShowVariantNotice(std::string firstCard, std::string secon
   auto screen = VariantScreen("ShowVariantNotice");
   if (screen == nullptr || !screen->HostAcceptsNotice(OwnerSeat())) return;
   if (!CatalogNameOf(firstCard).empty() && !CatalogNameOf(secondCard).empty()) {
-    screen->firstCard = firstCard;
-    screen->secondCard = secondCard;
+    screen->TakeNoticeCards(firstCard, secondCard);
   }
   CallRpcShowVariantNotice(firstCard, secondCard, firstIsRandom, secondIsRandom);
 }

@@ -5,7 +5,7 @@
 #include "app/protected_prefs.h"
 #include "game/names/end_of_match_config.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
 #include "platform/ui/ui.h"

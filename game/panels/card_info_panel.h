@@ -8,11 +8,12 @@
 
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/effects/player_card_panel.h"
+#include "game/records/setup_entry.h"
 
 namespace game {
 
-class CardInfoPanel : public platform::MonoBehaviour {
+class CardInfoPanel : public PlayerCardPanel {
  public:
   // The button on the sliding panel that opens the card's rules, and the
   // details view (a tap on it folds the rules away).
@@ -37,11 +38,11 @@ class CardInfoPanel : public platform::MonoBehaviour {
   // Fills the panel from the player's stored card; with labels, the
   // player's label (first or second by playerIndex) follows the name.
   void ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel);
-  void SlideIn();
-  void SlideOut();
-  void FadeInDetails();
-  void FadeOutDetails();
-  void SetTitle(const std::string& text);
+  void SlideIn() override;
+  void SlideOut() override;
+  void FadeInDetails() override;
+  void FadeOutDetails() override;
+  void SetTitle(const std::string& text) override;
   // The pictures shown or hidden at the tween library's next update.
   void FadeTo(bool show);
   // The panel's button: compact and details layouts in turn.

@@ -12,7 +12,7 @@
 #include "game/names/shared_texts.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "match/game_match.h"
 #include "rules/powers/drawing.h"
 #include "platform/audio/emitter.h"

@@ -18,7 +18,7 @@
 #include "game/scenes/card_selection_scene.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"

@@ -8,8 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
-#include "game/menu/online_menu/online_menu_screen.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
 #include "platform/core/device.h"
@@ -198,8 +197,8 @@ platform::IEnumerator FriendMatchPanel::BackRoutine() {
   busy = true;
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
     LeanTween::moveY(r, 2900.0f, 0.75f).setEaseOutBack();
-  if (onlineMenu != nullptr && onlineMenu->overlayGroup != nullptr)
-    LeanTween::alphaCanvas(onlineMenu->overlayGroup, 0.0f, 0.75f);
+  if (onlineMenu != nullptr && onlineMenu->OverlayGroup() != nullptr)
+    LeanTween::alphaCanvas(onlineMenu->OverlayGroup(), 0.0f, 0.75f);
   co_yield platform::WaitForSeconds(0.75f);
   if (const Ref<CanvasGroup> own = GetComponent<CanvasGroup>()) {
     own->set_alpha(0.0f);

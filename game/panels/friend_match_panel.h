@@ -8,10 +8,9 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/panels/friend_panel_host.h"
 
 namespace game {
-
-class OnlineMenuScreen;
 
 class FriendMatchPanel : public platform::MonoBehaviour {
  public:
@@ -19,7 +18,7 @@ class FriendMatchPanel : public platform::MonoBehaviour {
   platform::Ref<platform::InputField> codeInput;
   platform::Ref<platform::Button> joinButton;
   platform::Ref<platform::Button> backButton;
-  platform::Ref<OnlineMenuScreen> onlineMenu;
+  platform::Ref<FriendPanelHost> onlineMenu;
   bool busy = false;
   platform::Ref<platform::CanvasGroup> messageGroup;
   platform::Ref<platform::Text> messageLabel;

@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
 #include "game/records/save_data_sync.h"

@@ -8,7 +8,7 @@
 #include "game/names/network_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/state/presentation_state.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/prefs.h"

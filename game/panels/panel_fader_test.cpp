@@ -10,7 +10,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/controller_config.h"
 #include "game/names/network_config.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/controller/game_manager.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

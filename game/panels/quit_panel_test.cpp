@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/log.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -9,7 +9,7 @@
 #include "game/panels/record_list.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"

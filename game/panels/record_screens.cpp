@@ -8,7 +8,7 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"

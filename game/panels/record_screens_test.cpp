@@ -13,7 +13,7 @@
 #include "classlib/log.h"
 #include "game/panels/title_panels_config.h"
 #include "game/testing/records_scene_fixture.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/services/file_util.h"
 
 namespace game {

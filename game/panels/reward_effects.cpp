@@ -9,7 +9,7 @@
 #include "game/names/board_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/save_data_sync.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
 #include "platform/services/social.h"

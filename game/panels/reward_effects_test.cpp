@@ -7,7 +7,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 

@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/match_setup_screen.h"
+#include "game/panels/video_return_screen.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -247,7 +247,7 @@ void VideoCloseRelay::OnDisable() {
 
 void VideoCloseRelay::OnVideoClosed() {
   const Ref<platform::Camera> camera = platform::Camera::main();
-  const Ref<MatchSetupScreen> screen = camera != nullptr ? camera->GetComponent<MatchSetupScreen>() : nullptr;
+  const Ref<VideoReturnScreen> screen = camera != nullptr ? camera->GetComponent<VideoReturnScreen>() : nullptr;
   if (screen == nullptr) {
     platform::Debug::LogError("The video was closed but no match set-up screen is on the main camera");
     return;

@@ -1,13 +1,13 @@
 #include "game/panels/settings_screen.h"
 
-#include "game/menu/title/page_addresses.h"
+#include "game/names/page_addresses.h"
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/sliding_panels.h"
+#include "game/ui/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
-#include "game/menu/title/title_screen.h"
+#include "game/panels/title_intro.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
@@ -36,9 +36,9 @@ Ref<platform::StudioEventEmitter> MenuMusic() {
   return o != nullptr ? o->GetComponent<platform::StudioEventEmitter>() : nullptr;
 }
 
-Ref<TitleScreen> Title() {
+Ref<TitleIntro> Title() {
   const Ref<GameObject> o = GameObject::Find(tc::kTitleObjectName);
-  return o != nullptr ? o->GetComponent<TitleScreen>() : nullptr;
+  return o != nullptr ? o->GetComponent<TitleIntro>() : nullptr;
 }
 
 // The three mode buttons usable exactly when one of the four card groups is on.
@@ -135,7 +135,7 @@ void SettingsScreen::CloseToTitle() {
     platform::Debug::Log(S(cfg::kCloseLogLine));
     if (const Ref<platform::StudioEventEmitter> music = MenuMusic()) music->SetParameter(S(tc::kMenuMusicParameter), 1.0f);
   }
-  if (const Ref<TitleScreen> title = Title()) title->PlayIntroByName(true);
+  if (const Ref<TitleIntro> title = Title()) title->PlayIntroByName(true);
   StartCoroutine(HideRoutine(true));
   IsOpen = false;
 }
@@ -299,7 +299,7 @@ void ModeMenuScreen::SaveCardGroupToggles() {
 
 void ModeMenuScreen::OpenSettings() {
   Click();
-  if (const Ref<TitleScreen> title = Title()) title->PlayIntroByName(true);
+  if (const Ref<TitleIntro> title = Title()) title->PlayIntroByName(true);
   StartCoroutine(S(cfg::kHideAndOpenSettingsRoutine));
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/menu/text_holder.h"
+#include "game/names/text_holder.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"

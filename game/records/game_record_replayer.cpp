@@ -6,9 +6,9 @@
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
+#include "game/names/turn_bubble_count.h"
 #include "game/records/game_record_format.h"
 #include "game/effects/board_effects.h"
-#include "game/panels/animated_popup.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -32,12 +32,12 @@ struct GameRecordReplayer::Run {
     int saved = 0;
     bool held = false;
     void Hold() {
-      saved = AnimatedPopup::StartCount;
-      AnimatedPopup::StartCount = 1;
+      saved = turnBubbleStartCount;
+      turnBubbleStartCount = 1;
       held = true;
     }
     void Release() {
-      if (held) AnimatedPopup::StartCount = saved;
+      if (held) turnBubbleStartCount = saved;
       held = false;
     }
     ~BubbleCountHold() { Release(); }

@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/names/shared_texts.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "game/records/game_record_format.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/match_scene_driver.h"

@@ -24,7 +24,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui.h"
-#include "game/panels/world_anchored.h"
+#include "game/ui/world_anchored.h"
 
 namespace game {
 

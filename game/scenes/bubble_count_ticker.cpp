@@ -1,6 +1,6 @@
 #include "game/scenes/bubble_count_ticker.h"
 
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "platform/core/engine.h"
 
 namespace game::scenes {

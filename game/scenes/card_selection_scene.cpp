@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/panels/card_selection_screen.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/scenes/menu_screens_common.h"

@@ -18,7 +18,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/names/shared_texts.h"
 #include "game/effects/effect_config.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "game/scenes/board_taps.h"
 #include "game/scenes/mark_kind_buttons.h"
 #include "game/testing/match_scene_driver.h"

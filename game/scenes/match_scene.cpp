@@ -38,7 +38,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/panels/direction_rings.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
 #include "game/records/game_record_replayer.h"

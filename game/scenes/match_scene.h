@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/names/scene_names.h"
 #include "platform/core/object.h"
 
 namespace game {
@@ -13,7 +14,6 @@ class Worker;
 
 namespace game::scenes {
 
-inline constexpr std::string_view kMatchSceneName = "Match";
 // The controller object's scene id: every device's match scene builds its
 // own controller, and the host's synchronised state reaches the others'
 // through it.

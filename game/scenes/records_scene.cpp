@@ -17,7 +17,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include <optional>
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"

@@ -5,7 +5,7 @@
 // confirmation prefabs.
 #include <string_view>
 
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/object.h"
 
 namespace game::scenes {

@@ -11,7 +11,7 @@
 #include "platform/core/input.h"
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
-#include "game/menu/title/page_addresses.h"
+#include "game/names/page_addresses.h"
 #include "game/menu/title/preferences_notice.h"
 #include "game/menu/title/sound_settings_panel.h"
 #include "game/menu/title/title_screen.h"

@@ -1,6 +1,6 @@
 #include "game/testing/controller_fixture.h"
 #include "game/board/player_hud.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 
 #include <fstream>
 #include <sstream>

@@ -18,7 +18,7 @@
 #include "game/board/board_cell_input.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "game/board/player_hud.h"
 #include "match/agents.h"
 #include "match/game_match.h"

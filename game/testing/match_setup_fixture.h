@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/menu/match_setup/match_setup_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/object.h"
 #include "platform/core/testing.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/panels/settings_screen.h"
-#include "game/panels/sliding_panels.h"
+#include "game/ui/sliding_panels.h"
 #include "game/panels/title_panels_config.h"
 #include "game/names/scene_names.h"
 #include "game/scenes/title_panels.h"

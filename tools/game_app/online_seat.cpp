@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/online/online_device.h"
+#include "game/scenes/online_device.h"
 
 namespace game_app {
 namespace {

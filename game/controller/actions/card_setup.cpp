@@ -18,7 +18,7 @@
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 
 namespace game {
 namespace {

@@ -18,7 +18,7 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/testing/local_host_relay.h"
 #include "platform/ui/ui.h"
 

@@ -28,7 +28,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/records/game_record_replayer.h"
 #include "match/game_match.h"

@@ -32,7 +32,7 @@
 #include "app/localization/localization.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 #include "game/panels/panel_fader.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"

@@ -7,7 +7,7 @@
 #include "app/pref_names.h"
 #include "platform/core/math.h"
 #include "game/names/shared_texts.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 
 namespace game::routines::start {
 

@@ -23,7 +23,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "game/menu/map/map_widgets.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"

@@ -27,7 +27,7 @@
 #include "game/effects/effect_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/panels/panel_fader.h"
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 #include "game/menu/map/map_widgets.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"

@@ -5,7 +5,7 @@
 #include "game/menu/menu_config.h"
 #include "game/menu/menu_sound.h"
 #include "game/menu/online_menu/online_menu_screen.h"
-#include "game/scenes/match_scene.h"
+#include "game/names/scene_names.h"
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"

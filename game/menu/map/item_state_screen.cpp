@@ -12,7 +12,7 @@
 #include "game/menu/map/map_widgets.h"
 #include "game/menu/map/screen_data_asset.h"
 #include "game/menu/map/swipe_list_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"

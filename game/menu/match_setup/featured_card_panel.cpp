@@ -3,7 +3,7 @@
 #include "game/menu/match_setup/local_clock.h"
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/menu/localized_screen_builder.h"
 #include "game/ui/theme.h"
 #include "platform/core/debug.h"

@@ -18,10 +18,9 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
-#include "game/menu/match_setup/setup_entry.h"
-#include "game/online/online_config.h"
+#include "game/records/setup_entry.h"
+#include "game/names/online_config.h"
 #include "game/panels/panel_fader.h"
-#include "game/scenes/match_scene.h"
 #include "game/names/scene_names.h"
 
 namespace game::match_setup_config {

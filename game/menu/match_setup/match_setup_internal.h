@@ -7,7 +7,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/menu/match_setup/match_setup_config.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/object.h"
 #include "platform/core/prefs.h"

@@ -9,7 +9,7 @@
 #include "game/menu/match_setup/local_clock.h"
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/panels/panel_fader.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"

@@ -4,7 +4,7 @@
 #include "game/controller/game_manager.h"
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/online/network_relay.h"
 #include "game/panels/panel_fader.h"
 #include "platform/core/debug.h"

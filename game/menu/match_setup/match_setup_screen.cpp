@@ -5,7 +5,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/menu/match_setup/match_setup_internal.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/services/social.h"

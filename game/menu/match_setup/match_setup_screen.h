@@ -15,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/net/network.h"
 #include "platform/ui/ui.h"
+#include "game/panels/video_return_screen.h"
 
 namespace platform {
 class StudioEventEmitter;
@@ -26,7 +27,7 @@ class PanelFader;
 class SetupEntryList;
 struct SetupEntry;
 
-class MatchSetupScreen : public platform::NetworkBehaviour {
+class MatchSetupScreen : public VideoReturnScreen {
  public:
   template <class T>
   using Ref = platform::Ref<T>;
@@ -132,7 +133,7 @@ class MatchSetupScreen : public platform::NetworkBehaviour {
   void Update() override;
   void SwitchPage();
   void PlayCardVideo();
-  void RevealPanel();
+  void RevealPanel() override;
   void StartQuickMatch(const std::string& firstCard, const std::string& secondCard, const std::string& level);
   void ResumeMenuMusic();
   static void PlayIfStopped(platform::StudioEventEmitter& emitter);

@@ -8,7 +8,7 @@
 #include "game/effects/board_effects.h"
 #include "game/menu/match_setup/match_setup_internal.h"
 #include "game/menu/match_setup/match_setup_screen.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/menu/match_setup/setup_list_item.h"
 #include "rules/powers/drawing.h"
 #include "platform/core/debug.h"

@@ -8,7 +8,7 @@
 #include "game/menu/match_setup/featured_card_panel.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/menu/match_setup/player_type_selector.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "game/menu/match_setup/setup_list_item.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/names/shared_texts.h"

@@ -9,13 +9,14 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/panels/friend_panel_host.h"
 
 namespace game {
 
 class MainMenuController;
 class FriendMatchPanel;
 
-class OnlineMenuScreen : public platform::MonoBehaviour {
+class OnlineMenuScreen : public FriendPanelHost {
  public:
   platform::Ref<platform::CanvasGroup> menuGroup;
   platform::Ref<platform::Button> quickMatchButton;
@@ -44,7 +45,8 @@ class OnlineMenuScreen : public platform::MonoBehaviour {
   void OnFriendMatchClicked();
   void OnLobbyClicked();
   void OnCloseClicked();
-  void StartWithIndex(int instant);
+  void StartWithIndex(int instant) override;
+  platform::Ref<platform::CanvasGroup> OverlayGroup() const override { return overlayGroup; }
   void ShowMessagePopup(const std::string& text, bool placed);
 
   platform::IEnumerator PulseRoutine();

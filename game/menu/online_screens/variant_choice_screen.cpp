@@ -8,7 +8,7 @@
 #include "game/menu/menu_sound.h"
 #include "game/online/network_relay.h"
 #include "game/panels/panel_fader.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/core/core.h"
 #include "platform/system/culture.h"
 #include "platform/tween/lean_tween.h"

@@ -20,6 +20,7 @@
 #include "platform/core/scene.h"
 #include "platform/net/network.h"
 #include "platform/ui/ui.h"
+#include "game/online/variant_choice_peer.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ class PanelFader;
 class SetupEntryList;
 struct SetupEntry;
 
-class VariantChoiceScreen : public platform::NetworkBehaviour {
+class VariantChoiceScreen : public VariantChoicePeer {
  public:
   platform::Ref<platform::Button> leaveButton;
   platform::Ref<platform::GameObject> waitingPanel;
@@ -67,9 +68,9 @@ class VariantChoiceScreen : public platform::NetworkBehaviour {
   void Update() override;
 
   // Called by the relay's client calls on every device.
-  void ShowNotice(const std::string& first, const std::string& second, bool firstDrawn, bool secondDrawn);
-  void SaveChoice(const std::string& first, const std::string& second);
-  void StartFlow();
+  void ShowNotice(const std::string& first, const std::string& second, bool firstDrawn, bool secondDrawn) override;
+  void SaveChoice(const std::string& first, const std::string& second) override;
+  void StartFlow() override;
 
   static platform::Ref<NetworkRelay> FindLocalRelay();
 
@@ -86,11 +87,15 @@ class VariantChoiceScreen : public platform::NetworkBehaviour {
 
   // The host's checks of a peer's message; `seat` is the sender's seat
   // (the host's own is 0). Refusals are logged.
-  bool HostAcceptsChoice(int seat, const std::string& first, const std::string& second);
-  bool HostAcceptsFlow(int seat);
-  bool HostAcceptsAssignedVariant(int seat) const;
+  bool HostAcceptsChoice(int seat, const std::string& first, const std::string& second) override;
+  bool HostAcceptsFlow(int seat) override;
+  bool HostAcceptsAssignedVariant(int seat) const override;
   // The card notice comes from the set-up screen of the waiting seat.
-  bool HostAcceptsNotice(int seat) const;
+  bool HostAcceptsNotice(int seat) const override;
+  void TakeNoticeCards(const std::string& first, const std::string& second) override {
+    firstCard = first;
+    secondCard = second;
+  }
   // The seat that chooses and, in a friend match, the creator's seat, as the
   // host sees them; -1 while unknown.
   int ChooserSeat() const;

@@ -24,7 +24,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/menu_screens_common.h"
 #include "game/names/scene_names.h"
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/core/device_context.h"

@@ -14,7 +14,7 @@
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/menu/menu_config.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 
 namespace game::player_setup_config {
 

@@ -7,7 +7,6 @@
 #include "game/menu/player_setup/player_setup_internal.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"
-#include "game/scenes/match_scene.h"
 #include "game/names/scene_names.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "game/controller/state/player_state.h"
-#include "game/scenes/card_pictures.h"
+#include "game/ui/card_pictures.h"
 #include "game/menu/player_setup/player_setup_internal.h"
 #include "game/records/card_catalog.h"
 #include "platform/core/device.h"

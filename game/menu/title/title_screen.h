@@ -14,6 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/panels/title_intro.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ class BankLoadError : public classlib::Error {
 std::string AudioResultName(platform::fmod::RESULT result);
 std::string AudioResultText(platform::fmod::RESULT result);
 
-class TitleScreen : public platform::MonoBehaviour {
+class TitleScreen : public TitleIntro {
  public:
   static constexpr int kLayerCount = 14;
   // How long the menu music waits for the sound switch.
@@ -66,7 +67,7 @@ class TitleScreen : public platform::MonoBehaviour {
 
   void ResetToStartPose();
   void StartNamedRoutine();
-  void PlayIntroByName(bool skip);
+  void PlayIntroByName(bool skip) override;
   static void EnsurePlaying(platform::StudioEventEmitter& emitter);
 
   platform::IEnumerator LoadBanksRoutine();

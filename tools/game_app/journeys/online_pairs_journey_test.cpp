@@ -27,7 +27,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
-#include "game/online/online_config.h"
+#include "game/names/online_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"

@@ -1,5 +1,5 @@
 // The world-anchored popup and label, and the text setter.
-#include "game/panels/world_anchored.h"
+#include "game/ui/world_anchored.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The label over a worker: how it pops in, follows the worker on screen and
 // goes away, at the ends of its tweens.
-#include "game/panels/floating_world_label.h"
+#include "game/effects/floating_world_label.h"
 
 #include <gtest/gtest.h>
 

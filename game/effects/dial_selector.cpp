@@ -1,5 +1,5 @@
 // The dial over the board.
-#include "game/panels/dial_selector.h"
+#include "game/effects/dial_selector.h"
 
 #include <string>
 

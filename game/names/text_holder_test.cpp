@@ -1,5 +1,5 @@
 // Named values describe themselves by their own type and order by name.
-#include "game/menu/text_holder.h"
+#include "game/names/text_holder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The popping interface text: its size at the ends of its tweens, and that it
 // removes itself.
-#include "game/panels/pop_scale.h"
+#include "game/effects/pop_scale.h"
 
 #include <gtest/gtest.h>
 

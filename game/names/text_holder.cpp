@@ -1,4 +1,4 @@
-#include "game/menu/text_holder.h"
+#include "game/names/text_holder.h"
 
 #include <cxxabi.h>
 

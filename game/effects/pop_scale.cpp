@@ -1,5 +1,5 @@
 // The popping interface text.
-#include "game/panels/pop_scale.h"
+#include "game/effects/pop_scale.h"
 
 #include <string>
 

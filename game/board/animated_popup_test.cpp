@@ -1,6 +1,6 @@
 // The HUD's count bubbles: what their labels and groups show as they are
 // counted down, popped, reset, hidden and faded, in the match scene's HUD.
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 
 #include <gtest/gtest.h>
 

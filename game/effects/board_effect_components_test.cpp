@@ -1,6 +1,6 @@
 // The board effects' small components: follower, arc projectile, material
 // switch and spinner.
-#include "game/panels/board_effect_components.h"
+#include "game/effects/board_effect_components.h"
 
 #include <gtest/gtest.h>
 

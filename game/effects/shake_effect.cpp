@@ -1,5 +1,5 @@
 // The worker model's hop.
-#include "game/panels/shake_effect.h"
+#include "game/effects/shake_effect.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The HUD's count bubble.
-#include "game/panels/animated_popup.h"
+#include "game/board/animated_popup.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/card_pictures.h"
+#include "game/ui/card_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The label over a worker.
-#include "game/panels/floating_world_label.h"
+#include "game/effects/floating_world_label.h"
 
 #include <string>
 

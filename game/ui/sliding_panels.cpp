@@ -1,4 +1,4 @@
-#include "game/panels/sliding_panels.h"
+#include "game/ui/sliding_panels.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The worker model's hop: its height and tilt at the ends of its tweens, and
 // how stopping puts the model back.
-#include "game/panels/shake_effect.h"
+#include "game/effects/shake_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/names/board_config.h"
+#include "game/names/turn_bubble_count.h"
 
 namespace game {
 
@@ -36,8 +37,8 @@ inline constexpr std::string_view kShowRoutineName = "AnimatedPopup.ShowRoutine"
 class AnimatedPopup : public platform::MonoBehaviour {
  public:
   // What every reset puts the count back to (the scripted sequence and the
-  // replayer change it for their length).
-  static inline int StartCount = 3;
+  // replayer change it for their length): the shared start count.
+  static inline int& StartCount = turnBubbleStartCount;
 
   int count = 0;
   std::array<platform::Ref<platform::Text>, 2> labels;

@@ -1,4 +1,4 @@
-#include "game/menu/match_setup/setup_entry.h"
+#include "game/records/setup_entry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/panels/board_effect_components.h"
+#include "game/effects/board_effect_components.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/online/online_device.h"
+#include "game/scenes/online_device.h"
 
 #include <chrono>
 #include <cstdio>

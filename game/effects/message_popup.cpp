@@ -1,4 +1,4 @@
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 
 #include <optional>
 #include <regex>

@@ -1,4 +1,4 @@
-#include "game/panels/world_anchored.h"
+#include "game/ui/world_anchored.h"
 
 #include "platform/core/camera.h"
 #include "platform/render/render.h"

@@ -1,6 +1,6 @@
 // The dial over the board, spawned from its prefab: what it shows at the ends
 // of its tweens and when it is gone.
-#include "game/panels/dial_selector.h"
+#include "game/effects/dial_selector.h"
 
 #include <gtest/gtest.h>
 

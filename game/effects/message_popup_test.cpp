@@ -1,5 +1,5 @@
 // The message popup: its slide positions, its close, and the report form.
-#include "game/panels/message_popup.h"
+#include "game/effects/message_popup.h"
 
 #include <gtest/gtest.h>
 

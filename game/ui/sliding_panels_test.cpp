@@ -1,6 +1,6 @@
 // The sliding panels: the banner's pass, the menu panel's open and close
 // through its buttons, and the drawer's aspect-dependent slide.
-#include "game/panels/sliding_panels.h"
+#include "game/ui/sliding_panels.h"
 
 #include <gtest/gtest.h>
 
