@@ -251,6 +251,63 @@ TEST_F(ScreenCaptureTest, ImagesShowSpritesSlicedAndFilled) {
   EXPECT_EQ(f.At(25, 25), kBlack);
 }
 
+// Where a texture shows one colour under a whole quad the quad is drawn as
+// that colour, and a backdrop over the whole frame takes the place of the
+// frame's clearing: the pictures stay those of the texels drawn.
+TEST_F(ScreenCaptureTest, SolidTexturesAndFullFrameBackdropsShowTheirTexels) {
+  // Filtered, the middle of a sliced panel blends with the frame beside it
+  // where it meets it, and stays its own colour further in.
+  std::vector<Color32> texels(36, kRed);
+  for (int y = 2; y < 4; ++y)
+    for (int x = 2; x < 4; ++x) texels[static_cast<std::size_t>(y * 6 + x)] = kGreen;
+  auto texture = Texture(6, 6, texels);
+  texture->set_filterMode(FilterMode::Bilinear);
+  auto panel = Element(Canvas(), 10, 10, 60, 60)->AddComponent<Image>();
+  panel->set_sprite(Sprite::Create(texture, Rect(0, 0, 6, 6), {0.5f, 0.5f}, 100, Vector4(2, 2, 2, 2)));
+  panel->set_type(Image::Type::Sliced);
+  Frame f = Capture();
+  EXPECT_EQ(f.At(40, 40), kGreen);
+  const Color32 seam = f.At(12, 40);
+  EXPECT_GT(seam.r, 40) << "the middle's first column reads the frame's texels too: " << Show(seam);
+  EXPECT_GT(seam.g, 40) << Show(seam);
+
+  // Repeated and filtered, a quad's outermost pixels read the texels of the
+  // other side.
+  auto stripe = Texture(2, 1, {kRed, kGreen});
+  stripe->set_filterMode(FilterMode::Bilinear);
+  stripe->set_wrapMode(TextureWrapMode::Repeat);
+  panel->gameObject()->SetActive(false);
+  auto raw = Element(Canvas(), 10, 10, 40, 20)->AddComponent<RawImage>();
+  raw->set_texture(stripe);
+  f = Capture();
+  EXPECT_GT(f.At(10, 15).g, 60) << "wrapped round: " << Show(f.At(10, 15));
+  EXPECT_GT(f.At(20, 15).r, 200) << Show(f.At(20, 15));
+
+  // A solid backdrop over the whole frame, after a frame that showed a box:
+  // nothing of that frame is left, and the frame stays opaque.
+  raw->gameObject()->SetActive(false);
+  Box({0, 0, 0}, Color::white(), {20, 20, 1});
+  EXPECT_NE(Capture().At(50, 40), kBlack);
+  Object::DestroyImmediate(GameObject::Find("box"));
+  auto solid = Texture(4, 4, std::vector<Color32>(16, Color32(40, 80, 120, 255)));
+  solid->set_filterMode(FilterMode::Bilinear);
+  auto backdrop = Element(Canvas(), 0, 0, 100, 80)->AddComponent<Image>();
+  backdrop->set_sprite(Sprite::Create(solid, Rect(0, 0, 4, 4), {0.5f, 0.5f}));
+  backdrop->transform()->SetAsFirstSibling();
+  f = Capture();
+  for (std::size_t i = 0; i < f.px.size(); i += 4)
+    ASSERT_EQ(Color32(f.px[i], f.px[i + 1], f.px[i + 2], f.px[i + 3]), Color32(40, 80, 120, 255)) << "pixel " << i / 4;
+  // One pixel short of the top, the frame's background shows there.
+  backdrop->GetComponent<RectTransform>()->set_sizeDelta({100, 79});
+  f = Capture();
+  EXPECT_EQ(f.At(50, 79), kBlack);
+  EXPECT_EQ(f.At(50, 78), Color32(40, 80, 120, 255));
+  // Half clear, it is mixed with the background.
+  backdrop->GetComponent<RectTransform>()->set_sizeDelta({100, 80});
+  backdrop->set_color(Color(1, 1, 1, 0.5f));
+  EXPECT_TRUE(Near(Capture().At(50, 40), Color32(20, 40, 60, 255), 2)) << Show(Capture().At(50, 40));
+}
+
 // A mask clips its children to its rectangle; a canvas group fades what is under it.
 TEST_F(ScreenCaptureTest, MasksClipAndCanvasGroupsFade) {
   auto holder = Element(Canvas(), 20, 20, 30, 30);

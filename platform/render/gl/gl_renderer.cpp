@@ -71,27 +71,36 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// One program for each pair of texture and fog, each without branches (see
+// the unlit programs below): most meshes have neither, and a software
+// rasteriser would sample the white texture and work out the fog on every
+// pixel of them.
+const char* kLitFragment = R"(
 in vec3 vLight;
 in vec2 vUV;
 in vec4 vColor;
 in float vEyeDistance;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
+#if TEXTURED
   vec4 base = uColor * texture(uTexture, vUV) * vColor;
+#else
+  vec4 base = uColor * vColor;
+#endif
   vec3 shaded = base.rgb * vLight;
-  if (uFog != 0) {
-    float f = uFogDensity * vEyeDistance;
-    shaded = mix(uFogColor, shaded, clamp(exp(-f * f), 0.0, 1.0));
-  }
+#if FOG
+  float f = uFogDensity * vEyeDistance;
+  shaded = mix(uFogColor, shaded, clamp(exp(-f * f), 0.0, 1.0));
+#endif
   outColor = vec4(shaded, base.a);
 }
 )";
+
+constexpr int kLitVariants = 4;  // textured (1) | fog (2)
 
 // Unlit quads: a run takes its colour alone (mode 0), times the image
 // texture (1), with the glyph atlas's coverage as alpha (2) or as a soft
@@ -189,6 +198,31 @@ struct TextureEntry {
   std::uint64_t lastUsed = 0;
 };
 
+// What a texture shows under parts of it: the one colour of a region of
+// texels, or none when they differ. Kept per texture while its pixels stay
+// (a sliced image asks for the same nine regions every frame).
+struct UniformRegions {
+  std::uint64_t revision = 0;
+  int width = 0, height = 0;
+  std::unordered_map<std::uint64_t, std::pair<bool, Color32>> regions;
+  std::uint64_t lastUsed = 0;
+};
+
+// The texels a sampler reads for texture coordinates from `lo` to `hi` along
+// a side of `size` texels: their first and last index before wrapping.
+// Bilinear filtering reads the texel past the nearest one on either side.
+void TexelSpan(float lo, float hi, int size, bool bilinear, int& first, int& last) {
+  constexpr float kSlack = 1e-3f;  // rounding in the rasteriser's interpolation
+  const float n = static_cast<float>(size);
+  if (bilinear) {
+    first = static_cast<int>(std::floor(lo * n - 0.5f - kSlack));
+    last = static_cast<int>(std::floor(hi * n - 0.5f + kSlack)) + 1;
+  } else {
+    first = static_cast<int>(std::floor(lo * n - kSlack));
+    last = static_cast<int>(std::floor(hi * n + kSlack));
+  }
+}
+
 struct MeshEntry {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
@@ -280,7 +314,7 @@ void Uniform(GLint at, const Matrix4x4& m) { glUniformMatrix4fv(at, 1, GL_FALSE,
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint lit = 0;
+  GLuint lit[kLitVariants] = {};
   GLuint unlit[kUnlitModes] = {};
   GLuint white = 0;
   GLuint samplers[4] = {0, 0, 0, 0};  // nearest/linear x clamped/repeated
@@ -288,27 +322,32 @@ struct Renderer::Impl {
   GlyphAtlas atlas;
   std::unordered_map<int, TextureEntry> textures;
   std::unordered_map<int, MeshEntry> meshes;
+  std::unordered_map<int, UniformRegions> uniform;
   MeshEntry box;
   std::uint64_t frame = 0;
-  struct {
+  struct LitUniforms {
     GLint model, view, proj, normalMatrix, st, color, texture, ambient, lightCount, lightVector, lightColor, lightRange,
-        fog, fogColor, fogDensity;
-  } litAt{};
+        fogColor, fogDensity;
+  } litAt[kLitVariants]{};
   struct UnlitUniforms {
     GLint matrix, texture;
   } unlitAt[kUnlitModes]{};
 
   Impl() {
-    lit = Link(kLitVertex, kLitFragment);
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+      const std::string fragment = "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) +
+                                   "\n#define FOG " + std::to_string((variant >> 1) & 1) + "\n" + kLitFragment;
+      const GLuint p = lit[variant] = Link(kLitVertex, fragment);
+      auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
+      litAt[variant] = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
+                        L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"),
+                        L("uFogColor"), L("uFogDensity")};
+    }
     for (int mode = 0; mode < kUnlitModes; ++mode) {
       const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kUnlitFragment;
       unlit[mode] = Link(kUnlitVertex, fragment);
       unlitAt[mode] = {glGetUniformLocation(unlit[mode], "uMatrix"), glGetUniformLocation(unlit[mode], "uTexture")};
     }
-    auto L = [this](const char* n) { return glGetUniformLocation(lit, n); };
-    litAt = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
-             L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"), L("uFog"),
-             L("uFogColor"), L("uFogDensity")};
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -347,7 +386,7 @@ struct Renderer::Impl {
     glDeleteTextures(1, &atlas.texture);
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
-    glDeleteProgram(lit);
+    for (GLuint p : lit) glDeleteProgram(p);
     for (GLuint p : unlit) glDeleteProgram(p);
   }
 
@@ -467,6 +506,86 @@ struct Renderer::Impl {
     return e.texture;
   }
 
+  // Whether every texel the quad samples has one colour (`texel`): such a
+  // quad shows its colour times that texel, and is drawn as a plain colour
+  // without reading the texture (a solid backdrop, the middle of a sliced
+  // panel).
+  // The texels a textured quad samples, before wrapping (see TexelSpan);
+  // false for coordinates too far out to follow.
+  static bool SampledTexels(const Quad& q, int& x0, int& x1, int& y0, int& y1) {
+    const Texture2D& t = *q.texture.texture;
+    const int w = t.width(), h = t.height();
+    if (w <= 0 || h <= 0 || w > 0xffff || h > 0xffff) return false;
+    float u0 = q.uv[0].x, u1 = u0, v0 = q.uv[0].y, v1 = v0;
+    for (const Vector2& uv : q.uv) {
+      if (!(std::abs(uv.x) < 1e4f) || !(std::abs(uv.y) < 1e4f)) return false;
+      u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x), v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
+    }
+    TexelSpan(u0, u1, w, q.texture.bilinear, x0, x1);
+    TexelSpan(v0, v1, h, q.texture.bilinear, y0, y1);
+    return true;
+  }
+
+  // Whether a quad samples only texels inside its texture: there, a
+  // repeated texture reads what a clamped one does, and the clamped sampler
+  // is the cheaper one on a software rasteriser.
+  static bool SamplesInside(const Quad& q) {
+    int x0, x1, y0, y1;
+    return SampledTexels(q, x0, x1, y0, y1) && x0 >= 0 && y0 >= 0 && x1 < q.texture.texture->width() &&
+           y1 < q.texture.texture->height();
+  }
+
+  bool UniformUnder(const Quad& q, Color32& texel) {
+    const Texture2D& t = *q.texture.texture;
+    const int w = t.width(), h = t.height();
+    int x0, x1, y0, y1;
+    if (!SampledTexels(q, x0, x1, y0, y1) || x1 - x0 > 4 * w || y1 - y0 > 4 * h) return false;
+    // Repeated: the span wraps round (all of the side once it reaches round);
+    // clamped: it stops at the edge.
+    auto fold = [&](int& first, int& last, int size) {
+      if (q.texture.repeat) {
+        if (last - first + 1 >= size) {
+          first = 0, last = size - 1;
+          return;
+        }
+        const int shift = (first % size + size) % size - first;
+        first += shift, last += shift;  // first in 0..size-1, last below 2 * size - 1
+      } else {
+        first = std::clamp(first, 0, size - 1), last = std::clamp(last, 0, size - 1);
+      }
+    };
+    fold(x0, x1, w);
+    fold(y0, y1, h);
+    UniformRegions& cache = uniform[q.texture.id];
+    cache.lastUsed = frame;
+    if (cache.revision != q.texture.revision || cache.width != w || cache.height != h || cache.regions.size() > 256) {
+      cache.regions.clear();
+      cache.revision = q.texture.revision;
+      cache.width = w, cache.height = h;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(x0) << 48) | (static_cast<std::uint64_t>(x1) << 32) |
+                              (static_cast<std::uint64_t>(y0) << 16) | static_cast<std::uint64_t>(y1);
+    auto it = cache.regions.find(key);
+    if (it == cache.regions.end()) {
+      const std::vector<Color32>& px = t.GetPixels32();
+      const std::size_t stride = static_cast<std::size_t>(w);
+      const Color32 first = px[static_cast<std::size_t>(y0) * stride + static_cast<std::size_t>(x0)];
+      bool same = true;
+      for (int y = y0; same && y <= y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y % h) * stride;
+        for (int x = x0; x <= x1; ++x) {
+          if (!(px[row + static_cast<std::size_t>(x % w)] == first)) {
+            same = false;
+            break;
+          }
+        }
+      }
+      it = cache.regions.emplace(key, std::make_pair(same, first)).first;
+    }
+    texel = it->second.second;
+    return it->second.first;
+  }
+
   // How a texture is sampled is the sampler's, not the texture's: one
   // texture may be drawn filtered in one place and texel for texel in another.
   GLuint SamplerFor(const TextureRef& ref) const {
@@ -485,6 +604,10 @@ struct Renderer::Impl {
       } else {
         ++it;
       }
+    }
+    for (auto it = uniform.begin(); it != uniform.end();) {
+      if (frame - it->second.lastUsed > kKeep) it = uniform.erase(it);
+      else ++it;
     }
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (frame - it->second.lastUsed > kKeep) {
@@ -515,11 +638,7 @@ struct Renderer::Impl {
   }
 
   void DrawMeshes(const CameraPass& pass) {
-    glUseProgram(lit);
-    Uniform(litAt.view, pass.view);
-    Uniform(litAt.proj, pass.projection);
-    glUniform1i(litAt.texture, 0);
-    glUniform3f(litAt.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+    if (pass.meshes.empty()) return;
     const int n = static_cast<int>(std::min<std::size_t>(pass.lights.size(), 8));
     float vec[32] = {}, col[24] = {}, range[8] = {};
     for (int i = 0; i < n; ++i) {
@@ -529,13 +648,27 @@ struct Renderer::Impl {
       col[i * 3] = l.color.r * l.intensity, col[i * 3 + 1] = l.color.g * l.intensity, col[i * 3 + 2] = l.color.b * l.intensity;
       range[i] = l.range;
     }
-    glUniform1i(litAt.lightCount, n);
-    glUniform4fv(litAt.lightVector, 8, vec);
-    glUniform3fv(litAt.lightColor, 8, col);
-    glUniform1fv(litAt.lightRange, 8, range);
-    glUniform1i(litAt.fog, pass.fog ? 1 : 0);
-    glUniform3f(litAt.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
-    glUniform1f(litAt.fogDensity, pass.fogDensity);
+    // The pass's uniforms go to a program the first time the pass uses it.
+    unsigned ready = 0;
+    int current = -1;
+    auto use = [&](int variant) {
+      if (variant == current) return;
+      current = variant;
+      glUseProgram(lit[variant]);
+      if (ready & (1u << variant)) return;
+      ready |= 1u << variant;
+      const LitUniforms& at = litAt[variant];
+      Uniform(at.view, pass.view);
+      Uniform(at.proj, pass.projection);
+      glUniform1i(at.texture, 0);
+      glUniform3f(at.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+      glUniform1i(at.lightCount, n);
+      glUniform4fv(at.lightVector, 8, vec);
+      glUniform3fv(at.lightColor, 8, col);
+      glUniform1fv(at.lightRange, 8, range);
+      glUniform3f(at.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+      glUniform1f(at.fogDensity, pass.fogDensity);
+    };
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -544,6 +677,9 @@ struct Renderer::Impl {
     for (const MeshDraw& d : pass.meshes) {
       MeshEntry* e = MeshFor(d);
       if (e == nullptr || e->count == 0) continue;
+      const int variant = (d.texture ? 1 : 0) | (pass.fog ? 2 : 0);
+      use(variant);
+      const LitUniforms& at = litAt[variant];
       if (d.transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -557,17 +693,19 @@ struct Renderer::Impl {
                         w.at(0, 1) * (w.at(1, 0) * w.at(2, 2) - w.at(1, 2) * w.at(2, 0)) +
                         w.at(0, 2) * (w.at(1, 0) * w.at(2, 1) - w.at(1, 1) * w.at(2, 0));
       glFrontFace(det < 0 ? GL_CCW : GL_CW);
-      Uniform(litAt.model, w);
+      Uniform(at.model, w);
       const Matrix4x4 inv = w.inverse();
       // The normal matrix: the inverse's transpose, upper 3x3 (column-major).
       float nm[9];
       for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
-      glUniformMatrix3fv(litAt.normalMatrix, 1, GL_FALSE, nm);
-      glUniform4f(litAt.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
-      glUniform4f(litAt.color, d.color.r, d.color.g, d.color.b, d.color.a);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
-      glBindSampler(0, SamplerFor(d.texture));
+      glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, nm);
+      glUniform4f(at.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
+      glUniform4f(at.color, d.color.r, d.color.g, d.color.b, d.color.a);
+      if (d.texture) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+        glBindSampler(0, SamplerFor(d.texture));
+      }
       glBindVertexArray(e->vao);
       glDrawArrays(GL_TRIANGLES, 0, e->count);
     }
@@ -577,8 +715,10 @@ struct Renderer::Impl {
     glFrontFace(GL_CCW);
   }
 
-  // Quads in runs that share texture and clip.
-  void DrawQuads(const std::vector<Quad>& quads, const Matrix4x4& matrix, const DrawList& list, const int viewport[4]) {
+  // Quads in runs that share texture and clip. With `alphaFirst`, the first
+  // run writes alpha too (it lays the frame's backdrop where no clear did).
+  void DrawQuads(const std::vector<Quad>& quads, const Matrix4x4& matrix, const DrawList& list, const int viewport[4],
+                 bool alphaFirst = false) {
     if (quads.empty()) return;
     std::vector<UnlitVertex> v;
     v.reserve(quads.size() * 6);
@@ -595,10 +735,16 @@ struct Renderer::Impl {
     std::vector<Run> runs;
     for (const Quad& q : quads) {
       Vector2 uv[4] = {q.uv[0], q.uv[1], q.uv[2], q.uv[3]};
+      Color color[4] = {q.color[0], q.color[1], q.color[2], q.color[3]};
       int mode = 0;
       GLuint tex = white, sampler = samplers[0];
       bool opaque = false;
-      if (q.glyph) {
+      Color32 texel;
+      if (q.texture && !q.glyph && UniformUnder(q, texel)) {
+        const Color k = texel;
+        for (Color& c : color) c = {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+        opaque = texel.a == 255;
+      } else if (q.glyph) {
         const GlyphAtlas::Slot* s = atlas.Find(q.key);
         if (s == nullptr || s->empty) continue;
         for (Vector2& t : uv) t = {s->u0 + (s->u1 - s->u0) * t.x, s->v0 + (s->v1 - s->v0) * t.y};
@@ -607,14 +753,16 @@ struct Renderer::Impl {
         sampler = samplers[2];
       } else if (q.texture) {
         tex = TextureFor(q.texture, &opaque);
-        sampler = SamplerFor(q.texture);
+        TextureRef sampled = q.texture;
+        if (sampled.repeat && SamplesInside(q)) sampled.repeat = false;
+        sampler = SamplerFor(sampled);
         mode = 1;
       } else if (q.soft) {
         mode = 3;
       } else {
         opaque = true;
       }
-      opaque = opaque && std::all_of(std::begin(q.color), std::end(q.color), [](const Color& c) { return c.a >= 1.0f; });
+      opaque = opaque && std::all_of(std::begin(color), std::end(color), [](const Color& c) { return c.a >= 1.0f; });
       const bool fits = !runs.empty() && runs.back().clip == q.clip && runs.back().mode == mode &&
                         runs.back().opaque == opaque &&
                         (mode == 0 || mode == 3 || (runs.back().texture == tex && runs.back().sampler == sampler));
@@ -624,7 +772,7 @@ struct Renderer::Impl {
         UnlitVertex x{};
         x.pos[0] = q.p[i].x, x.pos[1] = q.p[i].y, x.pos[2] = q.p[i].z;
         x.uv[0] = uv[i].x, x.uv[1] = uv[i].y;
-        x.color[0] = q.color[i].r, x.color[1] = q.color[i].g, x.color[2] = q.color[i].b, x.color[3] = q.color[i].a;
+        x.color[0] = color[i].r, x.color[1] = color[i].g, x.color[2] = color[i].b, x.color[3] = color[i].a;
         v.push_back(x);
       }
       runs.back().count += 6;
@@ -659,9 +807,56 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, r.texture);
       glBindSampler(0, r.sampler);
       if (r.mode != program) glUseProgram(unlit[program = r.mode]);
+      if (alphaFirst && &r == &runs.front()) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        continue;
+      }
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);
+  }
+
+  // Whether the interface's first quad is an opaque, unclipped rectangle
+  // over every pixel of the frame, drawn without blending: nothing drawn
+  // before it shows.
+  bool BackdropCoversFrame(const DrawList& list) {
+    if (list.canvases.empty() || list.canvases.front().quads.empty()) return false;
+    const CanvasPass& pass = list.canvases.front();
+    const Quad& q = pass.quads.front();
+    if (q.glyph || q.soft || q.clip >= 0) return false;
+    if (pass.viewport[0] != 0 || pass.viewport[1] != 0 || pass.viewport[2] != list.width ||
+        pass.viewport[3] != list.height)
+      return false;
+    if (!std::all_of(std::begin(q.color), std::end(q.color), [](const Color& c) { return c.a >= 1.0f; })) return false;
+    if (q.texture) {
+      Color32 texel;
+      bool opaque = false;
+      if (UniformUnder(q, texel)) opaque = texel.a == 255;
+      else TextureFor(q.texture, &opaque);
+      if (!opaque) return false;
+    }
+    // The corners in the frame's normalised coordinates: an upright
+    // rectangle reaching past every pixel's centre.
+    const Matrix4x4 m = pass.projection * pass.view;
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vector3& p = q.p[i];
+      const float cx = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+      const float cy = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+      const float cw = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+      if (!(cw > 0.0f)) return false;
+      x[i] = cx / cw, y[i] = cy / cw;
+    }
+    // A quarter of a pixel (normalised coordinates span two per side).
+    const float ex = 0.5f / static_cast<float>(list.width), ey = 0.5f / static_cast<float>(list.height);
+    const bool upright = std::abs(x[0] - x[1]) < ex * 0.5f && std::abs(x[2] - x[3]) < ex * 0.5f &&
+                         std::abs(y[0] - y[3]) < ey * 0.5f && std::abs(y[1] - y[2]) < ey * 0.5f;
+    const float x0 = std::max(x[0], x[1]), x1 = std::min(x[2], x[3]);
+    const float y0 = std::max(y[0], y[3]), y1 = std::min(y[1], y[2]);
+    return upright && std::min(x0, x1) <= -1.0f + ex * 0.5f && std::max(x0, x1) >= 1.0f - ex * 0.5f &&
+           std::min(y0, y1) <= -1.0f + ey * 0.5f && std::max(y0, y1) >= 1.0f - ey * 0.5f;
   }
 
   void Draw(const DrawList& list, unsigned framebuffer) {
@@ -674,13 +869,19 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The whole frame starts in the background colour, unless the first
-    // camera clears all of it anyway.
+    // camera clears all of it anyway. Depth matters only where a camera
+    // draws something; the colour not at all when no camera draws and the
+    // interface opens with an opaque backdrop over the whole frame (a menu).
     const CameraPass* first = list.cameras.empty() ? nullptr : &list.cameras.front();
     const bool covered = first != nullptr && first->clearColor && first->clearDepth && first->viewport[0] == 0 &&
                          first->viewport[1] == 0 && first->viewport[2] == list.width && first->viewport[3] == list.height;
+    const bool depthUsed = std::any_of(list.cameras.begin(), list.cameras.end(),
+                                       [](const CameraPass& c) { return !c.meshes.empty() || !c.quads.empty(); });
+    const bool colourHidden = !depthUsed && BackdropCoversFrame(list);
     const Color bg = covered ? first->background : list.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield frameClear = (colourHidden ? 0 : GL_COLOR_BUFFER_BIT) | (depthUsed ? GL_DEPTH_BUFFER_BIT : 0);
+    if (frameClear) glClear(frameClear);
     // The frame stays opaque: its alpha is cleared to one and never written.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -692,11 +893,11 @@ struct Renderer::Impl {
       GLbitfield clear = 0;
       if (&pass == first && covered) {
         // Cleared with the frame.
-      } else if (pass.clearColor) {
+      } else if (pass.clearColor && !colourHidden) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
       }
-      if (pass.clearDepth && !(&pass == first && covered)) clear |= GL_DEPTH_BUFFER_BIT;
+      if (pass.clearDepth && depthUsed && !(&pass == first && covered)) clear |= GL_DEPTH_BUFFER_BIT;
       if (clear) glClear(clear);
       DrawMeshes(pass);
       glEnable(GL_DEPTH_TEST);
@@ -709,7 +910,7 @@ struct Renderer::Impl {
     for (const CanvasPass& pass : list.canvases) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
-      DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
+      DrawQuads(pass.quads, pass.projection * pass.view, list, vp, colourHidden && &pass == &list.canvases.front());
     }
     const int full[4] = {0, 0, list.width, list.height};
     glViewport(0, 0, list.width, list.height);
