@@ -356,6 +356,37 @@ bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
   return gm->links.match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
 
+bool NetworkRelay::SupersedesTheOneBefore(relay::MessageId id) { return id == relay::MessageId::SyncRemainingTime; }
+
+void NetworkRelay::Hold(Held entry) {
+  const bool wasEmpty = held_.empty();
+  if (SupersedesTheOneBefore(entry.id)) {
+    // The newest value goes behind the commands sent before it; the older
+    // one is of no use any more.
+    std::erase_if(held_, [&](const Held& h) { return h.id == entry.id; });
+  } else if (static_cast<std::size_t>(std::count_if(held_.begin(), held_.end(), [](const Held& h) {
+               return !SupersedesTheOneBefore(h.id);
+             })) >= kHeldLimit) {
+    // No turn sends this many: the hold keeps its order no longer. Every
+    // command it holds, then this one, is checked now, in order, and each
+    // refused one is logged with its reason.
+    platform::Debug::LogError(std::string("Relay: ") + std::to_string(held_.size()) + " commands of seat " +
+                              std::to_string(entry.seat) + " wait for the hand-over, the most the hold keeps: they and " +
+                              relay::Info(entry.id).name + " are checked now");
+    while (!held_.empty()) {
+      std::function<void()> run = std::move(held_.front().run);
+      held_.pop_front();
+      run();
+    }
+    entry.run();
+    return;
+  }
+  // The time bound runs from the first command held, not from the newest
+  // status that replaced it.
+  if (wasEmpty) heldFrames_ = 0;
+  held_.push_back(std::move(entry));
+}
+
 bool NetworkRelay::ShowsStep(const GameManager& gm) {
   for (BusyFlag flag : kStepBusyFlags)
     if (gm.busy[flag]) return true;

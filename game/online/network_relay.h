@@ -266,9 +266,17 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // next, but the host's controller has not yet put that seat on turn (its
   // hand-over waits for the board to go quiet, the peer's did not). Such
   // commands are held, in order, and checked in full once the hand-over is
-  // done; past kHeldFrames, or beyond kHeldLimit commands, they are refused.
-  // An undo is never held (see network_relay.cpp).
+  // done; past kHeldFrames they meet that check as they are. An undo is
+  // never held (see network_relay.cpp). A periodic status (the mover's
+  // clock, sent every frame) takes the place of the one held before it, so
+  // it cannot fill the hold. Beyond kHeldLimit other commands (far more than
+  // a turn sends) the hold gives up its order: what it holds and the new
+  // command meet the ordinary check at once, with an error logged; none is
+  // dropped unchecked.
   static bool AwaitsHandOver(relay::MessageId id, int seat);
+  // A status whose newest value is all that counts: the hold keeps only the
+  // last one sent.
+  static bool SupersedesTheOneBefore(relay::MessageId id);
   static constexpr std::size_t kHeldLimit = 64;
   static constexpr int kHeldFrames = 2400;
   std::size_t heldCount() const { return held_.size(); }
@@ -305,6 +313,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   template <class Tuple>
   void RunClientCall(relay::MessageId id, Tuple a);
   void RunHeldClientCalls();
+  struct Held;
+  // Takes a peer's command into the hold for the hand-over (see
+  // AwaitsHandOver).
+  void Hold(Held entry);
   template <class Tuple>
   static void InvokeCommand(relay::MessageId id, platform::NetworkBehaviour* obj, platform::NetworkReader& r);
   template <class Tuple>
@@ -390,14 +402,7 @@ void NetworkRelay::RunHostBody(relay::MessageId id, int seat, Tuple a, bool from
   // Commands behind a held one wait too, so that they keep their order.
   const uint64_t mark = fromPeer ? OwnCallsMark(id) : 0;
   if (fromPeer && (!held_.empty() || AwaitsHandOver(id, seat) || mark != 0)) {
-    if (held_.size() >= kHeldLimit) {
-      LogRefusal(std::string("Relay: command ") + relay::Info(id).name + " of seat " + std::to_string(seat) +
-                 " refused: too many commands wait for the hand-over");
-      return;
-    }
-    if (held_.empty()) heldFrames_ = 0;
-    held_.push_back(
-        {id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }, mark});
+    Hold({id, seat, [this, id, seat, a = std::move(a)]() mutable { RunHostBody(id, seat, std::move(a)); }, mark});
     return;
   }
   if (!HostAccepts(id, seat, FirstInt(a)) || !HostAcceptsArguments(id, seat, a)) return;

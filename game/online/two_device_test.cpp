@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -161,6 +162,32 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
         s->gm().seats.isOnline = true;
       });
     }
+  }
+
+  // The host's move and build, shown on both devices, after which the host
+  // holds back the hand-over (a slow host still shows its build) while the
+  // guest's device is on turn already. The guest's relay on the host.
+  platform::Ref<NetworkRelay> PlayTheHostsTurnWithoutHandingItOn() {
+    TapWorker(host, 0);
+    Step(host, -2, -2);
+    Present();
+    host.Run([&] {
+      host.gm().turn.selectedWorker = 0;
+      host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+    });
+    Step(host, -2, -1);
+    Present();
+    if (guest.Run([&] { return guest.gm().turn.currentPlayer; }) != 1) return nullptr;
+    host.Run([&] { host.gm().turn.currentPlayer = 0; });
+    // The guest's person has picked its first worker.
+    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.selectedWorker = 0; });
+    return host.Run([&] {
+      for (const auto& o : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+        auto r = o->GetComponent<NetworkRelay>();
+        if (r != nullptr && r->OwnerSeat() == 1) return r;
+      }
+      return platform::Ref<NetworkRelay>();
+    });
   }
 
   platform::net::MemoryNetwork network;
@@ -713,6 +740,61 @@ TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClo
     EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
     EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
   }
+}
+
+// A slow host hands the turn on a while after the guest's device has taken
+// it: meanwhile the guest's clock, sent every frame, and its first steps
+// wait on the host for the hand-over. However many frames that takes, the
+// clock keeps one place in the hold; the steps before and after it are held,
+// not refused, and run on both devices once the hand-over has come.
+TEST_P(TwoDeviceOnlineTest, TheGuestsClockDoesNotCrowdItsStepsOutOfTheHoldOfALateHandOver) {
+  const platform::Ref<NetworkRelay> held = PlayTheHostsTurnWithoutHandingItOn();
+  ASSERT_NE(held, nullptr);
+  classlib::LogCapture log;
+  const auto guestSends = [&](const std::function<void(NetworkRelay&)>& send) {
+    guest.Run([&] { send(*GameManager::FindLocalRelay()); });
+  };
+  // The guest's person switches to its second worker and back, its clock
+  // going out every frame.
+  guestSends([](NetworkRelay& r) { r.CallCmdSelectWorker(1); });
+  for (int frame = 0; frame < 3 * static_cast<int>(NetworkRelay::kHeldLimit); ++frame) {
+    guestSends([&](NetworkRelay& r) { r.CallCmdSyncRemainingTime(30.0f - 0.05f * static_cast<float>(frame)); });
+    StepAll();
+  }
+  guestSends([](NetworkRelay& r) { r.CallCmdSelectWorker(0); });
+  Frames(6);
+  EXPECT_GE(host.Run([&] { return held->heldCount(); }), 2u);
+  EXPECT_LE(host.Run([&] { return held->heldCount(); }), 3u) << "the two steps and the newest clock";
+  // The hand-over comes: the steps run in order, on both devices.
+  host.Run([&] { host.gm().turn.currentPlayer = 1; });
+  Frames(6);
+  EXPECT_EQ(host.Run([&] { return held->heldCount(); }), 0u);
+  const std::vector<std::string> passedOn = host.Run([&] { return held->TracedNames(); });
+  EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), "RpcSelectWorker"), 2) << "both steps passed on";
+  EXPECT_EQ(See(host).selected, 0);
+  EXPECT_EQ(See(guest).selected, 0);
+  const float clock = host.Run([&] { return host.gm().switches.turnTimer; });
+  EXPECT_GT(clock, 0.0f);
+  EXPECT_LE(clock, 30.0f);
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find("refused"), std::string::npos) << "a held command was refused: " << line.text;
+}
+
+// Beyond the hold's limit (far more steps than a turn sends) the hold keeps
+// its order no longer: what it holds and the next step meet the ordinary
+// check at once, with an error that says so, and each refusal is logged.
+TEST_P(TwoDeviceOnlineTest, StepsBeyondTheHoldsLimitAreCheckedAtOnceAndTheirRefusalsLogged) {
+  const platform::Ref<NetworkRelay> held = PlayTheHostsTurnWithoutHandingItOn();
+  ASSERT_NE(held, nullptr);
+  classlib::LogCapture log;
+  guest.Run([&] {
+    for (std::size_t i = 0; i <= NetworkRelay::kHeldLimit; ++i) GameManager::FindLocalRelay()->CallCmdSelectWorker(1);
+  });
+  Frames(6);
+  EXPECT_EQ(host.Run([&] { return held->heldCount(); }), 0u);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "the most the hold keeps")) << "the give-up is logged";
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "SelectWorker of seat 1 refused: seat 0 is on turn"));
+  EXPECT_NE(See(host).selected, 1);
 }
 
 TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) {

@@ -192,6 +192,10 @@ constexpr const char* kInMatch = R"(until scene OnlineMatch 200000
 until object Board 600
 echo step in the match
 )";
+// The match under way: its cards dealt and its rules match made. A leave
+// before that rates nobody, so a row that expects a rated leave waits for
+// it here rather than for a time that a loaded machine may not meet.
+constexpr const char* kUnderWay = "until board 0 1200\n";
 // A person who is told the other left: the online menu's popup says so.
 constexpr const char* kTold = R"(until text MessagePopup/Message "opponent" 200000
 echo step told
@@ -415,7 +419,7 @@ const Journey kJourneys[] = {
     {"QuickMatchGuestLeavesFromTheOptionsInTheMatch", false, -1,
      Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kTold,
            "expect setting online.rating \"1520\"\nexpect setting online.ratedCount \"1\"\n"}),
-     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, "seconds 2\n", kLeavesByTheOptions,
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kUnderWay, kLeavesByTheOptions,
            "expect setting online.rating \"1480\"\nexpect setting online.ratedCount \"1\"\n"}),
      2},
     // A whole match to its end on both sides, each rated once, both end

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 #include <span>
 #include <string>
@@ -36,7 +37,16 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
   // (lines the script echoes, the last "journey done") the screen is shot
   // as MARK-WIDTHxHEIGHT.png (kept in `shots`); then the window is closed,
   // or, when the person's last click `quits`, the program ends by itself.
-  void Play(const std::string& script, const std::vector<std::string>& marks, int seconds = 90, bool quits = false) {
+  // The script's waits are frames and game seconds; `seconds` bounds the
+  // whole journey in wall time only so that a journey that stands is
+  // reported with its output before the test's own time-out. On a loaded
+  // machine software rendering makes each frame slow, so the bound is wide.
+  static constexpr int kJourneyBound = 480;
+  // A helper program's run, the game's end after its window is closed or
+  // its last click: seconds when quiet, far more under load.
+  static constexpr int kProgramBound = 60;
+  void Play(const std::string& script, const std::vector<std::string>& marks, int seconds = kJourneyBound,
+            bool quits = false) {
     if (!OnPath("Xvfb") || !OnPath("xdotool"))
       GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
     const Size size = GetParam();
@@ -64,12 +74,15 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
     person.width = size.width;
     person.height = size.height;
     ASSERT_TRUE(person.FindWindow(why)) << why;
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
     for (const std::string& mark : marks) {
-      ASSERT_TRUE(person.AnswerUntil(mark, seconds, why)) << why << "\n" << ReadFile(out);
+      const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - Clock::now()).count();
+      ASSERT_TRUE(person.AnswerUntil(mark, static_cast<int>(std::max<long long>(left, 1)), why))
+          << why << "\n" << ReadFile(out);
       std::string name = mark;
       std::replace(name.begin(), name.end(), ' ', '-');
       const std::filesystem::path picture = root / (name + "-" + size.Text() + ".png");
-      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "shot", picture.string()}, display.name()), 0);
+      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "shot", picture.string()}, display.name(), kProgramBound), 0);
       shots[mark] = LoadPng(picture);
       if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR"); keep != nullptr && *keep != '\0') {
         std::filesystem::create_directories(keep);
@@ -82,12 +95,12 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
       // The last ask is answered; the game then ends by itself (and the
       // person saw it end).
       std::string ignored;
-      person.AnswerUntil("never printed", 20, ignored);
+      person.AnswerUntil("never printed", kProgramBound, ignored);
       ASSERT_TRUE(person.ended_) << "the game did not end after the last click\n" << ReadFile(out);
       status = person.status_;
     } else {
-      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
-      ASSERT_TRUE(WaitForEnd(game, 15, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
+      ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name(), kProgramBound), 0);
+      ASSERT_TRUE(WaitForEnd(game, kProgramBound, status)) << "the program did not end after its window was closed\n" << ReadFile(out);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
     output = ReadFile(out);
@@ -227,7 +240,7 @@ play 7
 seconds 3
 echo journey done
 )",
-       {"set up", "journey done"}, 240);
+       {"set up", "journey done"});
   EXPECT_NE(output.find("to the end of the match"), std::string::npos) << output;
 }
 
@@ -292,7 +305,7 @@ seconds 1.5
 echo journey done
 ask click QuitLeave
 )",
-       {"quit asked", "journey done"}, 90, true);
+       {"quit asked", "journey done"}, kJourneyBound, true);
 }
 
 // The analysis board from the menu's corner: the match scene opens with the
@@ -407,7 +420,7 @@ seconds 2
 )" + toAMatch + R"(expect setting SoundVolume "0.15..0.35"
 echo journey done
 )",
-       {"sound lowered", "journey done"}, 150);
+       {"sound lowered", "journey done"});
 }
 
 // Every control on every screen a person reaches from the title, clicked
