@@ -1,6 +1,7 @@
 #include "game/scenes/board_taps.h"
 
 #include <optional>
+#include <vector>
 
 #include "game/board/board_cell_input.h"
 #include "game/board/interface_taps.h"
@@ -34,32 +35,48 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
     return camera->WorldToScreenPoint({gm.geometry.cellSize * (static_cast<float>(x) + dx), height,
                                        gm.geometry.cellSize * (static_cast<float>(y) + dy)});
   };
-  std::optional<platform::Vector3> unhidden;
-  // First a few points on the top a person sees (the building's top).
+  // A window clicks at a whole pixel's centre, up to a pixel from the
+  // point asked for: a point at the very edge of what the camera sees of
+  // the cell (beside a tower in front of it, say) is then clicked on the
+  // neighbour, and the same click misses each time. A firm point reaches the
+  // cell also a pixel and a half around it.
+  auto firm = [&](const platform::Vector3& s) {
+    constexpr float kSlack = 1.5f;
+    for (float dx : {-kSlack, 0.0f, kSlack})
+      for (float dy : {-kSlack, 0.0f, kSlack})
+        if (reach({s.x + dx, s.y + dy, s.z}) != Reach::Cell) return false;
+    return true;
+  };
+  // First a few points on the top a person sees (the building's top), then
+  // the cell's tap object itself, over its whole face: the top of a tall
+  // tower can lie, from the camera, over the tap objects of the cells
+  // behind it, and a worker can cover the points above.
+  std::vector<platform::Vector3> points;
   constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
                                    {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
-  for (const auto& o : kOffsets) {
-    const platform::Vector3 s = screen(top, o[0], o[1]);
-    const Reach r = reach(s);
-    if (r == Reach::Cell) return {s.x, s.y};
-    if (r == Reach::Free && !unhidden) unhidden = s;
-  }
-  // Then the cell's tap object itself, over its whole face: the top of a
-  // tall tower can lie, from the camera, over the tap objects of the cells
-  // behind it, and a worker can cover the points above.
+  for (const auto& o : kOffsets) points.push_back(screen(top, o[0], o[1]));
+  const std::size_t topPoints = points.size();
   const platform::Ref<platform::GameObject>& marker =
       x >= -3 && x <= 3 && y >= -3 && y <= 3
           ? gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
           : platform::Ref<platform::GameObject>();
   const float face = marker != nullptr ? marker->transform()->position().y + 0.1f : gm.geometry.groundHeight + 0.2f;
   constexpr float kGrid[] = {0.0f, 0.2f, -0.2f, 0.4f, -0.4f};
-  for (float dx : kGrid) {
-    for (float dy : kGrid) {
-      const platform::Vector3 s = screen(face, dx, dy);
-      if (reach(s) == Reach::Cell) return {s.x, s.y};
+  for (float dx : kGrid)
+    for (float dy : kGrid) points.push_back(screen(face, dx, dy));
+  std::optional<platform::Vector3> reaching, unhidden;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const platform::Vector3& s = points[k];
+    const Reach r = reach(s);
+    if (r == Reach::Cell) {
+      if (firm(s)) return {s.x, s.y};
+      if (!reaching) reaching = s;
     }
+    if (r == Reach::Free && k < topPoints && !unhidden) unhidden = s;
   }
-  const platform::Vector3 s = unhidden ? *unhidden : screen(top, 0.0f, 0.0f);
+  // No firm point: the first that reaches the cell, else one that reaches
+  // neither a worker nor another cell, else the top's centre.
+  const platform::Vector3 s = reaching ? *reaching : unhidden ? *unhidden : points.front();
   return {s.x, s.y};
 }
 

@@ -10,10 +10,12 @@ class GameManager;
 
 namespace game::scenes {
 
-// The screen point of cell (x, y): the first of a few points on its top
-// whose ray hits the cell's own tap object, else the first point on the tap
-// object's face whose ray hits it, else the first top point whose ray hits
-// neither a worker nor another cell, else the top's centre.
+// The screen point of cell (x, y): of a few points on its top, then points
+// on its tap object's face, the first whose ray hits the cell's own tap
+// object also a pixel and a half around it (a window clicks at whole
+// pixels), else the first whose ray hits it at all, else the first top
+// point whose ray hits neither a worker nor another cell, else the top's
+// centre.
 platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y);
 
 }  // namespace game::scenes

@@ -62,6 +62,60 @@ TEST(BoardTaps, EveryFreeCellIsTappedOnItselfUnderATowerOfAnyHeight) {
   }
 }
 
+// A window clicks at a whole pixel's centre, up to a pixel from the point
+// asked for. Over boards of towers of mixed heights, at a laptop's and at a
+// phone's upright size, the tap point of every free cell reaches that cell
+// also a pixel off in any direction (a point at the edge of what the camera
+// sees of a cell beside a tower in front of it was clicked on the tower,
+// and the same click missed again and again).
+TEST(BoardTaps, EveryCellsTapPointHoldsAPixelOffBesideTowersOfMixedHeights) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{750, 1334}}) {
+    platform::testing::ScopedEngine engine;
+    platform::Screen::SetResolution(width, height);
+    testing::MatchSceneDriver driver;
+    testing::MatchSceneDriver::StoreOfflineMatchSettings();
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(3);
+    std::string why;
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle());
+    GameManager& gm = driver.gm();
+    int missed = 0, cells = 0;
+    for (int board = 0; board < 60; ++board) {
+      // Mixed heights, each cell's tap object lifted onto its top as a
+      // build lifts it.
+      for (int x = -2; x <= 2; ++x) {
+        for (int y = -2; y <= 2; ++y) {
+          gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = static_cast<int>(random() % 4);
+          const platform::Ref<platform::GameObject>& marker =
+              gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+          const platform::Vector3 at = marker->transform()->position();
+          marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))) + 0.1f, at.z});
+        }
+      }
+      platform::Engine::RunFrames(1);
+      for (int x = -2; x <= 2; ++x) {
+        for (int y = -2; y <= 2; ++y) {
+          bool underWorker = false;
+          for (int p = 0; p < static_cast<int>(gm.board.players.size()); ++p)
+            underWorker = underWorker || driver.WorkerOn(p, {x, y}) != kNone;
+          if (underWorker) continue;
+          const platform::Vector2 at = scenes::CellTopScreenPoint(gm, x, y);
+          ++cells;
+          bool holds = true;
+          for (float dx : {-1.0f, 0.0f, 1.0f})
+            for (float dy : {-1.0f, 0.0f, 1.0f})
+              holds = holds && CellHitAt({at.x + dx, at.y + dy}) == std::make_optional(std::make_pair(x, y));
+          if (!holds && ++missed <= 5)
+            ADD_FAILURE() << width << "x" << height << ", board " << board << ": cell " << x << "," << y << " (height "
+                          << gm.board.HeightAt(x, y) << ") at " << at.x << "," << at.y << " is missed a pixel off";
+        }
+      }
+    }
+    EXPECT_EQ(missed, 0) << "of " << cells << " cells at " << width << "x" << height;
+  }
+}
+
 // Records which cell objects the engine's pointer presses reach.
 struct PressProbe : platform::MonoBehaviour {
   static inline std::vector<std::pair<int, int>> pressed;

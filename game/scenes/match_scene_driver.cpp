@@ -729,6 +729,14 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
       if (const std::optional<platform::Vector2> seen = WorkerSeenAt(p, w)) return Tap{*seen, "follower " + cell};
     return cellTap(cell, "follower " + cell);
   }
+  // A lost turn whose only way on is to give up (a build first that left
+  // the worker no move, say): the person clicks the Resign button the match
+  // shows for it.
+  if (const std::vector<std::string> legal = LegalTexts();
+      gm_->turn.currentPlayer == p && legal.size() == 1 && legal.front() == rules::texts::kEliminationText) {
+    if (const std::optional<platform::Vector2> at = ControlAt(config::roles::kResignHint))
+      return Tap{*at, "button resign"};
+  }
   if (powers && places.empty() && gm_->turn.currentPlayer == p) {
     if (std::optional<Tap> card = CardStepTap(random)) {
       cardWaits_ = 0;

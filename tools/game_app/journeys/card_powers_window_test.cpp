@@ -158,14 +158,6 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
 
 void PlayJourney(const CardJourney& j, int width, int height) {
   const std::string card = j.card;
-  // Now and then a click on the marked cell of the only move offered does
-  // not move the selected worker there, and the walk stands (seen after
-  // Anvil's build first at both sizes, and upright for Prism's move down
-  // from a tower). The suite plays the other cards at the laptop's size and
-  // Chain's upright; Anvil's and the other upright ones run on request.
-  const bool upright = height > width;
-  if ((card == "Anvil" || (upright && card != "Chain")) && std::getenv("TOWERS_CARD_JOURNEYS") == nullptr)
-    GTEST_SKIP() << "a move's click on its marked cell is now and then not taken: set TOWERS_CARD_JOURNEYS=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
 #if defined(__SANITIZE_ADDRESS__)
