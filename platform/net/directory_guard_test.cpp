@@ -414,5 +414,63 @@ TEST_F(DirectoryAttackTest, AJoinThatNeverReachesTheHostHoldsThePlaceOnlyAMoment
   EXPECT_TRUE(reached.connected());
 }
 
+
+// Joinfill from rotating addresses: each fresh address joins the real match
+// as the last one's hold runs out. Only a few holds count as taken places,
+// so the real guest soon sees the match, joins it and reaches the host.
+TEST_F(DirectoryAttackTest, JoinersFromEverNewAddressesDoNotKeepTheMatchFull) {
+  Start();
+  auto host = Connect();
+  const MatchAnswer made = Ask(*host, Create("real"));
+  ASSERT_TRUE(made.success) << made.extendedInfo;
+  auto guest = Connect();
+  std::vector<std::unique_ptr<RawTcpPeer>> fillers;
+  int hidden = 0;
+  bool joined = false;
+  for (uint32_t i = 0; i < 28 && !joined; ++i) {
+    fillers.push_back(Connect(0, htonl(0x7f000010 + i)));  // 127.0.0.16 onwards
+    ASSERT_TRUE(fillers.back()->connected());
+    const MatchAnswer held = Ask(*fillers.back(), Join(made.info.networkId));
+    const auto listed = Ask(*guest, List()).list;
+    if (listed.empty()) {
+      EXPECT_TRUE(held.success) << held.extendedInfo;
+      ++hidden;
+    } else {
+      const MatchAnswer answer = Ask(*guest, Join(listed[0].networkId));
+      ASSERT_TRUE(answer.success) << answer.extendedInfo;
+      RawTcpPeer reached(static_cast<uint16_t>(answer.info.port));
+      EXPECT_TRUE(reached.connected());
+      joined = true;
+    }
+    nowMs += MatchDirectoryServer::Limits{}.joinHoldMs;
+  }
+  EXPECT_TRUE(joined) << "the fillers kept the match hidden " << hidden << " times";
+  EXPECT_LE(hidden, MatchDirectory::kMaxFillingHolds);
+}
+
+// One idle connection from each of 130 addresses: the cap is full, yet a new
+// client takes the place of one that has sat longest without asking or
+// hosting, so the real host and guest find each other; a connection that
+// hosts keeps its place.
+TEST_F(DirectoryAttackTest, IdleConnectionsFromManyAddressesGiveWayToNewClients) {
+  Start();
+  classlib::LogCapture log;
+  const size_t cap = MatchDirectoryServer::Limits{}.maxClients;
+  std::vector<std::unique_ptr<RawTcpPeer>> idle;
+  for (uint32_t i = 0; i < cap + 2; ++i) {
+    idle.push_back(std::make_unique<RawTcpPeer>(server->listenPort(), 0, htonl(INADDR_LOOPBACK),
+                                                htonl(0x7f000100 + i)));  // 127.0.1.0 onwards
+    server->Poll(0);
+  }
+  ASSERT_TRUE(ServeUntil([&] { return server->clientCount() == cap; }));
+  for (int i = 0; i < 20; ++i) server->Poll(1);
+  for (auto& p : idle) p->Read(0);
+  EXPECT_EQ(Open(idle), cap) << "newcomers are refused while the idle ones have just come";
+  nowMs += MatchDirectoryServer::Limits{}.giveWayAfterMs;
+  HostAndGuestFindEachOther();
+  EXPECT_TRUE(log.Contains("it was the longest idle"));
+  EXPECT_EQ(server->clientCount(), cap);
+}
+
 }  // namespace
 }  // namespace platform

@@ -52,7 +52,13 @@ void MatchDirectory::EndHolds(Entry& e, const std::function<bool(const Hold&)>& 
       e.lapsed.push_back(h.address);
     return true;
   });
-  e.snapshot.currentSize = 1 + static_cast<int>(e.holds.size());
+  CountPlaces(e);
+}
+
+void MatchDirectory::CountPlaces(Entry& e) {
+  e.snapshot.currentSize = 1 + static_cast<int>(std::count_if(e.holds.begin(), e.holds.end(), [](const Hold& h) {
+                             return h.fills;
+                           }));
 }
 
 void MatchDirectory::SetClientAddress(int client, std::string address) { clientAddress_[client] = std::move(address); }
@@ -172,10 +178,13 @@ MatchAnswer MatchDirectory::Join(int client, NetworkID id, const std::string& pa
       return Failure("a place in this match was held from this address and its host was never reached");
     // One place per client: a place held in another match goes back.
     for (Entry& other : matches_) EndHolds(other, [&](const Hold& h) { return h.client == client; });
-    it->holds.push_back({client, Now() + joinHoldMs_, from});
+    // Joiners from ever new addresses would keep the match full for good.
+    const bool fills = it->fillingHolds < kMaxFillingHolds;
+    if (fills) ++it->fillingHolds;
+    it->holds.push_back({client, Now() + joinHoldMs_, from, fills});
     held = it->holds.end() - 1;
   }
-  it->snapshot.currentSize = 1 + static_cast<int>(it->holds.size());
+  CountPlaces(*it);
   MatchAnswer a;
   a.success = true;
   a.info.address = it->address;
@@ -521,12 +530,12 @@ void MatchDirectoryServer::Accept(int connection) {
   const std::string peer = transport_->PeerAddress(connection);
   const std::string host = HostOfPeer(peer);
   std::string refusal;
-  if (clients_.size() >= limits_.maxClients) {
-    refusal = std::to_string(limits_.maxClients) + " clients are connected";
-  } else if (static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
-               return c.second.host == host;
-             })) >= limits_.maxClientsPerAddress) {
+  if (static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) {
+        return c.second.host == host;
+      })) >= limits_.maxClientsPerAddress) {
     refusal = std::to_string(limits_.maxClientsPerAddress) + " clients from that address are connected";
+  } else if (clients_.size() >= limits_.maxClients && !MakeRoom()) {
+    refusal = std::to_string(limits_.maxClients) + " clients are connected";
   }
   if (!refusal.empty()) {
     log_.Write(classlib::LogLevel::Warning, "Match directory: refused a connection from " + peer + ": " + refusal);
@@ -540,6 +549,29 @@ void MatchDirectoryServer::Accept(int connection) {
   c.lastRequestMs = directory_.nowMs();
   directory_.SetClientAddress(c.directoryClient, host);
   clients_[connection] = std::move(c);
+}
+
+// With every place taken, the connection that has waited longest without a
+// match of its own or a request in hand gives its place to the new one
+// (one that never asked anything before one that did): connections that
+// only sit from many addresses cannot keep every new client out. One that
+// asked within giveWayAfterMs keeps its place, so that a flood of new
+// connections cannot close a guest between its requests at once.
+bool MatchDirectoryServer::MakeRoom() {
+  const int64_t now = directory_.nowMs();
+  auto longest = clients_.end();
+  for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+    const Client& c = it->second;
+    if (!c.waiting.empty() || directory_.MatchesOf(c.directoryClient) != 0 ||
+        now - c.lastRequestMs < limits_.giveWayAfterMs)
+      continue;
+    if (longest == clients_.end() || std::pair(c.asked, c.lastRequestMs) <
+                                         std::pair(longest->second.asked, longest->second.lastRequestMs))
+      longest = it;
+  }
+  if (longest == clients_.end()) return false;
+  Drop(longest->first, std::to_string(limits_.maxClients) + " clients are connected and it was the longest idle");
+  return true;
 }
 
 size_t MatchDirectoryServer::MatchesFrom(const std::string& host) const {
@@ -639,6 +671,7 @@ void MatchDirectoryServer::Poll(int waitMs) {
         }
         it->second.waiting.push_back(std::move(ev.data));
         it->second.lastRequestMs = directory_.nowMs();
+        it->second.asked = true;
         break;
       }
     }

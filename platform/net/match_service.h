@@ -75,7 +75,11 @@ struct MatchAnswer {
 // new join gives the last one back); the place comes back when that client
 // goes, or once the hold time has passed (a joiner that never reached the
 // host keeps no match out of the list); an address whose hold on a match
-// ended may not hold a place in that match again. A match's address must
+// ended may not hold a place in that match again. Only the first
+// kMaxFillingHolds holds a match is given count as taken places: later ones
+// (joiners from ever new addresses) neither hide nor fill it, so a real
+// guest still sees and joins it, and the host itself refuses a guest for
+// whom it has no seat. A match's address must
 // be a well-formed numeric address or host name. With host checks on, a new
 // match is listed only once its host is known to answer on its game port.
 class MatchDirectory {
@@ -87,6 +91,7 @@ class MatchDirectory {
   static constexpr size_t kMaxMatchesPerClient = 4;
   static constexpr int64_t kJoinHoldMs = 5000;
   static constexpr size_t kMaxLapsedPerMatch = 64;
+  static constexpr int kMaxFillingHolds = 3;
 
   // The milliseconds the join holds are measured in (tests set their own).
   using Clock = std::function<int64_t()>;
@@ -122,6 +127,7 @@ class MatchDirectory {
     int client = 0;
     int64_t untilMs = 0;
     std::string address;
+    bool fills = true;  // counts as a taken place
   };
   struct Entry {
     MatchInfoSnapshot snapshot;
@@ -134,7 +140,9 @@ class MatchDirectory {
     bool checked = true;  // false: its host is not known to answer yet
     std::vector<Hold> holds;
     std::vector<std::string> lapsed;  // addresses whose hold ran out
+    int fillingHolds = 0;             // holds given that counted as places
   };
+  static void CountPlaces(Entry& e);
   int64_t Now() const;
   // Gives back the places whose hold time has passed.
   void ExpireHolds();
@@ -224,7 +232,9 @@ class RemoteMatchService final : public MatchService {
 // from (the port it names), and is listed, and its creator answered, once
 // the server has reached that address and port (a match whose host does not
 // answer within hostCheckMs goes, and its creator is told why). The server keeps to its limits: at most maxClients
-// connections, and maxClientsPerAddress from one address (more are closed
+// connections (with all taken, a new one takes the place of the longest-idle
+// connection that lists no match and has asked nothing for giveWayAfterMs,
+// and is closed at once only if there is none), and maxClientsPerAddress from one address (more are closed
 // at once); at most maxMatchesPerAddress matches listed from one address;
 // a connection with no match of its own that sends no request for idleMs
 // is closed; at most maxRequestsPerPoll requests of one client answered per
@@ -242,6 +252,7 @@ class MatchDirectoryServer {
     size_t maxClientsPerAddress = 16;
     size_t maxMatchesPerAddress = 8;
     int64_t idleMs = 60000;
+    int64_t giveWayAfterMs = 5000;
     int64_t joinHoldMs = MatchDirectory::kJoinHoldMs;
     bool checkHosts = true;
     int hostCheckMs = 3000;
@@ -263,7 +274,10 @@ class MatchDirectoryServer {
     std::string local;  // the directory's address it reached, without the port
     std::deque<std::vector<uint8_t>> waiting;
     int64_t lastRequestMs = 0;
+    bool asked = false;  // it has sent a request
   };
+  // Closes the longest-idle connection that lists nothing; false if none.
+  bool MakeRoom();
   void Drop(int connection, const std::string& why);
   void Accept(int connection);
   size_t MatchesFrom(const std::string& host) const;
