@@ -499,7 +499,9 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   };
   ASSERT_TRUE(person.AnswerUntil("mid-match at 1280x720", 120, why)) << why << "\n" << ReadFile(out);
   shot("window-match-1280x720.png");
-  ASSERT_TRUE(person.AnswerUntil("the match is decided", 180, why)) << why << "\n" << ReadFile(out);
+  // A safety net, not a figure: under AddressSanitizer on a loaded machine
+  // the computer's turns and the frames take minutes.
+  ASSERT_TRUE(person.AnswerUntil("the match is decided", 360, why)) << why << "\n" << ReadFile(out);
   shot("window-match-1040x480.png");
   ASSERT_TRUE(person.AnswerUntil("back in the menu", 60, why)) << why << "\n" << ReadFile(out);
   // Placements, and a worker, a cell and a build a turn, all clicked.
