@@ -11,6 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/controller/card_names.h"
+#include "game/controller/routines/online_seat.h"
 #include "game/online/variant_choice_peer.h"
 #include "game/names/online_config.h"
 #include "rules/game_state.h"
@@ -169,9 +170,22 @@ void NetworkRelay::OnDeserialize(platform::NetworkReader& reader, bool initialSt
   platform::NetworkBehaviour::OnDeserialize(reader, initialState);
 }
 
+int NetworkRelay::HostSeat() {
+  // The controller's own seat once its match has set it up (its players
+  // made); before that (the pre-match screens) the seat the settings will
+  // give it.
+  const platform::Ref<GameManager> gm = HostController();
+  if (gm != nullptr && gm->seats.isOnline && !gm->board.players.empty()) {
+    const int seat = gm->seats.localPlayerCopy;
+    if (seat >= 0 && static_cast<std::size_t>(seat) < gm->board.players.size()) return seat;
+  }
+  return OnlineSeatFromSettings(0);
+}
+
 int NetworkRelay::SeatOfConnection(const platform::ConnectionPtr& connection) {
   if (connection == nullptr) return -1;
-  if (connection->isLocal()) return 0;
+  const int host = HostSeat();
+  if (connection->isLocal()) return host;
   // Only a connection that joined with its player holds a seat: one that
   // never joins cannot push the guests behind it to other seats.
   if (connection->joinOrder == 0) return -1;
@@ -181,7 +195,10 @@ int NetworkRelay::SeatOfConnection(const platform::ConnectionPtr& connection) {
   }
   std::sort(joined.begin(), joined.end());
   const auto at = std::find(joined.begin(), joined.end(), connection->joinOrder);
-  return at == joined.end() ? -1 : static_cast<int>(at - joined.begin()) + 1;
+  if (at == joined.end()) return -1;
+  // The guests take the seats the host's does not, in the order they joined.
+  const int k = static_cast<int>(at - joined.begin());
+  return k < host ? k : k + 1;
 }
 
 namespace {
@@ -472,13 +489,18 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
     case relay::HostCheck::Opening: {
       const platform::Ref<GameManager> gm = HostController();
       if (!seated(gm.get())) return refuse("the sender holds no seat");
-      if (seat == 0 || gm == nullptr || BeforeTheFirstTurn(*gm)) return true;
+      if (seat == HostSeat() || gm == nullptr || BeforeTheFirstTurn(*gm)) return true;
       return refuse("the match has begun");
     }
     case relay::HostCheck::Never:
       return refuse("no device obeys it");
     case relay::HostCheck::Local:
-      return seat == 0 ? true : refuse("only the host sends it");
+      // The board's rebuild comes from the device that sets the cards up,
+      // the first seat (its start-up runs the match's set-up), whichever
+      // device hosts; the rest from the hosting device.
+      if (id == relay::MessageId::RebuildBoardObjects)
+        return seat == 0 ? true : refuse("only the seat that sets the cards up sends it");
+      return seat == HostSeat() ? true : refuse("only the host sends it");
     case relay::HostCheck::Seat0:
       if (firstInt == nullptr || *firstInt != seat) {
         return refuse("it names seat " + (firstInt ? std::to_string(*firstInt) : std::string("?")));

@@ -13,9 +13,10 @@
 // relay_bodies.cpp.
 //
 // The host checks every command before its body runs: the sender's seat is
-// the seat of the connection that owns the relay (the host's own seat 0, then
-// the guests in the order they joined with their player; a connection that
-// has not joined has no seat); a command of another seat, out of turn or out
+// the seat of the connection that owns the relay (the host's own connection
+// holds the seat the host's match gave it, the guests the other seats in the
+// order they joined with their player; a connection that has not joined has
+// no seat); a command of another seat, out of turn or out
 // of its stage of the match is refused and logged. The bodies check every
 // index and cell before they change anything (a refused message is logged;
 // the match goes on). A message with a short, overlong or malformed body is
@@ -160,10 +161,15 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // Registers every handler once per process (also done by the first relay).
   static bool EnsureRegistered();
 
-  // The seat of a connection on the host: 0 for the host's own, then the
-  // guests in the order they joined with their player; -1 for a connection
-  // that has not joined (or none).
+  // The seat of a connection on the host: the host's own seat (HostSeat)
+  // for its own connection, the other seats for the guests in the order they
+  // joined with their player; -1 for a connection that has not joined (or
+  // none).
   static int SeatOfConnection(const platform::ConnectionPtr& connection);
+  // The hosting device's seat: its controller's local seat once the match
+  // has set it up, before that the seat its stored settings give it (a
+  // friend match's creator sits where its variant puts it).
+  static int HostSeat();
   // The seat whose device owns this relay (host only; -1 elsewhere).
   int OwnerSeat() const;
   // The seat on turn as the host's controller sees it: the placing seat
@@ -415,7 +421,7 @@ bool NetworkRelay::HostAcceptsArguments(relay::MessageId id, int seat, const Tup
     if (id == relay::MessageId::PlacePiece) return HostAcceptsPlacement(seat, std::get<0>(a), std::get<2>(a), std::get<3>(a));
   }
   if constexpr (std::is_same_v<Tuple, relay::args::SetNetworkFlagPair>) {
-    if (id == relay::MessageId::SetNetworkFlagPair && seat != 0 && !std::get<0>(a)) {
+    if (id == relay::MessageId::SetNetworkFlagPair && seat != HostSeat() && !std::get<0>(a)) {
       LogRefusal("Relay: command SetNetworkFlagPair of seat " + std::to_string(seat) +
                  " refused: a guest may only open the flags");
       return false;

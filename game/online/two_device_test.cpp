@@ -426,6 +426,48 @@ TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShown
   ExpectInStep();
 }
 
+// A friend match whose creator chooses its card: the creator's device hosts
+// and holds the second seat. The host's connection holds that seat and the
+// guest's the first: the guest's tap and move on its turn reach both
+// devices, the host's own out of turn and its claim of the first seat are
+// refused, and only the hosting device's set-up messages are taken.
+TEST_P(TwoDeviceOnlineTest, AHostOnTheSecondSeatGivesTheGuestTheFirst) {
+  host.seat = 1;
+  guest.seat = 0;
+  for (Side* s : {&host, &guest})
+    s->Run([&] { s->gm().seats.localPlayer = s->gm().seats.localPlayerCopy = s->seat; });
+  const platform::Ref<NetworkRelay> h = Local(host), g = Local(guest);
+  ASSERT_NE(h, nullptr);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(host.Run([&] { return h->OwnerSeat(); }), 1);
+  EXPECT_EQ(host.Run([&] {
+    for (const auto& o : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+      auto r = o->GetComponent<NetworkRelay>();
+      if (r->connectionToClient() != nullptr && !r->connectionToClient()->isLocal()) return r->OwnerSeat();
+    }
+    return -1;
+  }), 0);
+  const View before = See(host);
+  classlib::LogCapture log;
+  host.Run([&] {
+    h->CallCmdSelectWorker(0);
+    h->CallCmdShowCardInfo(0, std::string("Mallory"), platform::Color{}, 3000);
+  });
+  guest.Run([&] { g->CallCmdStoreCardChoice(std::string(config::kCardKeySecond), std::string(CatalogCardName(3))); });
+  Frames(6);
+  EXPECT_EQ(See(host), before);
+  EXPECT_EQ(See(guest), before);
+  EXPECT_NE(host.Run([&] { return host.gm().board.players[0].displayName; }), "Mallory");
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat 1 refused"));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "StoreCardChoice of seat 0 refused: only the host sends it"));
+  // Seat 0, on the guest, is to move: its tap and move reach the host.
+  TapWorker(guest, 0);
+  EXPECT_EQ(See(host).selected, 0);
+  Step(guest, -2, -2);
+  EXPECT_EQ(See(host).history.back(), Cell(-1, -1) + std::string(step_config::kMoveCode) + Cell(-2, -2));
+  ExpectInStep();
+}
+
 TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   const platform::Ref<NetworkRelay> g = Local(guest);
   ASSERT_NE(g, nullptr);

@@ -33,7 +33,7 @@ void StartPlacedOnlineMatch(OnlineSide& side) {
                        ControllerFixture::Cell(1, -1)});
     side.fx->ReadyForTaps();
     side.gm().seats.isOnline = true;
-    side.gm().seats.localPlayer = side.seat;
+    side.gm().seats.localPlayer = side.gm().seats.localPlayerCopy = side.seat;
   });
 }
 

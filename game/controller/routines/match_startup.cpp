@@ -22,6 +22,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/routines/online_seat.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
@@ -226,23 +227,8 @@ void FindComponents(GameManager& gm) {
   if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(gm.support.searchAnalyzer.get())) analyzer->ClearTables();
 }
 
-int SeatOfVariant(std::string_view variant, int seat) {
-  if (variant == st::kVariantA) return 0;
-  if (variant == st::kVariantB) return 1;
-  return seat;
-}
-
 void SetUpOnlineSeat(GameManager& gm) {
-  int seat = gm.seats.localPlayer;
-  const bool friendMatch = app::prefs::IsOn(Stored(st::kFriendMatchKey), st::kFriendMatchOn);
-  const std::string role = Stored(st::kFriendRoleKey);
-  if (friendMatch && role == st::kFriendCreator) {
-    seat = SeatOfVariant(Stored(st::kOwnVariantKey), seat);
-  } else if (friendMatch && role == st::kFriendJoiner) {
-    seat = SeatOfVariant(Stored(st::kAssignedVariantKey), seat);
-  } else {
-    seat = Stored(config::kNetworkRoleKey) == config::kHostRole ? 0 : 1;
-  }
+  const int seat = OnlineSeatFromSettings(gm.seats.localPlayer);
   gm.seats.localPlayer = gm.seats.localPlayerCopy = seat;
   platform::Debug::Log(S(st::kLocalSeatText) + std::to_string(seat));
   // Without a local relay the seat is not counted; the match waits for its
@@ -331,6 +317,19 @@ void ApplySeasonalEffect() {
 }
 
 }  // namespace
+
+int OnlineSeatFromSettings(int unknown) {
+  auto ofVariant = [unknown](const std::string& variant) {
+    if (variant == st::kVariantA) return 0;
+    if (variant == st::kVariantB) return 1;
+    return unknown;
+  };
+  const bool friendMatch = app::prefs::IsOn(Stored(st::kFriendMatchKey), st::kFriendMatchOn);
+  const std::string role = Stored(st::kFriendRoleKey);
+  if (friendMatch && role == st::kFriendCreator) return ofVariant(Stored(st::kOwnVariantKey));
+  if (friendMatch && role == st::kFriendJoiner) return ofVariant(Stored(st::kAssignedVariantKey));
+  return Stored(config::kNetworkRoleKey) == config::kHostRole ? 0 : 1;
+}
 
 bool GameManager::InSeasonalPeriod(int month, int day) {
   return (month == 12 && day >= 20) || (month == 1 && day <= 6);

@@ -375,12 +375,13 @@ platform::IEnumerator VariantChoiceScreen::AutoConfirmRoutine() {
 
 // ---- the host's checks ----
 
+// The seats are the match's (NetworkRelay::SeatOfConnection): the device
+// that sets the cards up holds the first, the chooser the second, whichever
+// device hosts.
 int VariantChoiceScreen::ChooserSeat() const {
   if (!FriendMatch()) return 1;  // the host waits, the client chooses
   const std::string hostVariant = IsCreator() ? Get(cfg::kOwnVariantKey) : IsJoiner() ? Get(cfg::kAssignedVariantKey) : "";
-  if (hostVariant == cfg::kVariantB) return 0;
-  if (hostVariant == cfg::kVariantA) return 1;
-  return -1;
+  return hostVariant == cfg::kVariantA || hostVariant == cfg::kVariantB ? 1 : -1;
 }
 
 bool VariantChoiceScreen::HostAcceptsNotice(int seat) const {
@@ -394,8 +395,10 @@ bool VariantChoiceScreen::HostAcceptsNotice(int seat) const {
 }
 
 int VariantChoiceScreen::CreatorSeat() const {
-  if (IsCreator()) return 0;
-  if (IsJoiner()) return 1;
+  if (ChooserSeat() < 0) return -1;
+  const int host = NetworkRelay::HostSeat();
+  if (IsCreator()) return host;
+  if (IsJoiner()) return 1 - host;
   return -1;
 }
 

@@ -499,6 +499,14 @@ const Journey kJourneys[] = {
     {"FriendMatchCreatorLeavesWhileTheJoinerChooses", true, 8,
      Join({kOnlineMenu, kCreate, kPaired, kJoinerChooses, kSetsUp, "seconds 1\ntap VariantLeave\necho step left\nuntil scene Menu 20000\n"}),
      Join({kOnlineMenu, kJoin, kPaired, kJoinerChooses, "until object ChoicePanel 200000\n", kTold}), 1},
+    // A friend match whose creator chooses (its device hosts the second
+    // seat) played to its end; the creator leaves from its end panel and
+    // the joiner, still on its own, is told.
+    {"FriendMatchCreatorChoosesPlayedToItsEndThenTheCreatorLeavesFromItsPanel", true, 7,
+     Join({kOnlineMenu, kCreate, kPaired, kJoinerSetsUp, kChooses, kInMatch, kPlaysToTheEnd,
+           "tap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kJoin, kPaired, kJoinerSetsUp, kSetsUp, kInMatch, kPlaysToTheEnd, kTold}),
+     1, Goes::ByTheScreens, false, 15.0, 1},
     // A friend match played to its end; the joiner leaves from its end
     // panel and the creator, still on its own, is told.
     {"FriendMatchPlayedToItsEndThenTheJoinerLeavesFromItsPanel", true, 8,

@@ -875,14 +875,6 @@ echo step code shown
         // The creator waits (and sets the cards up) or chooses; the joiner
         // is given the other.
         const bool creatorSetsUp = *own == "variant.first";
-        // A creator who chooses takes the second seat while its device
-        // hosts the match, and the relay, which counts the hosting device
-        // as the first seat, refuses the two devices' messages in the match
-        // (the creator's device never sets its board up): the pairing by the
-        // code was played, the match is not.
-        if (!creatorSetsUp)
-          GTEST_SKIP() << "paired by the typed code; the creator's screen drew it the chooser, whose match "
-                          "does not start yet (its device hosts the second seat)";
         const std::string given = creatorSetsUp ? "variant.second" : "variant.first";
         const std::string told = "until setting online.variant.assigned \"" + given + "\" 20000\nseconds 1\n";
         for (int i = 0; i < 2; ++i)
