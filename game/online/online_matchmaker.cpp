@@ -10,6 +10,8 @@
 #include "game/names/controller_config.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/frame/frame_setup_config.h"
+#include "game/controller/game_manager.h"
+#include "game/panels/in_game_menu_panel.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
@@ -210,8 +212,33 @@ bool OnlineMatchmaker::LeaveCheck() {
                      (state == config::kMatchStateEndWhenAlone &&
                       (role == config::kClientRole || (role == config::kHostRole && PlayerObjects() == 1)));
   if (!leave) return false;
+  if (HoldLeaveForTheEndPanel()) return false;
   Leave();
   return true;
+}
+
+bool OnlineMatchmaker::HoldLeaveForTheEndPanel() {
+  // Seconds the panel stays up before the match closes, and the most the
+  // leave waits in all (a panel that never opens does not keep the match).
+  constexpr double kPanelShownSeconds = 2.0, kHoldLimitSeconds = 10.0;
+  if (!app::prefs::IsOn(Get(config::kOpponentLeftKey), config::kSwitchOn)) return false;
+  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  const platform::Ref<GameManager> gm = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
+  if (gm == nullptr || !gm->seats.isOnline || !gm->seats.isGameOver) return false;
+  const auto now = Now();
+  const auto since = [&](const std::chrono::steady_clock::time_point at) {
+    return std::chrono::duration<double>(now - at).count();
+  };
+  if (!leaveHeldSince_.has_value()) {
+    leaveHeldSince_ = now;
+    Log("the other player left a decided match: its end panel is shown first");
+  }
+  if (since(*leaveHeldSince_) > kHoldLimitSeconds) return false;
+  const bool panelUp = platform::Object::FindObjectOfType<InGameMenuPanel>() != nullptr ||
+                       platform::Object::FindObjectOfType<InGameMenuPanelB>() != nullptr;
+  if (!panelUp) return true;
+  if (!endPanelSeenSince_.has_value()) endPanelSeenSince_ = now;
+  return since(*endPanelSeenSince_) < kPanelShownSeconds;
 }
 
 void OnlineMatchmaker::FindMatch() {
@@ -503,6 +530,8 @@ void OnlineMatchmaker::OnlineStart() {
 
 void OnlineMatchmaker::Leave() {
   Set(config::kOnlineMatchStateKey, config::kMatchStateEnded);
+  leaveHeldSince_.reset();
+  endPanelSeenSince_.reset();
   const std::string role = Get(config::kNetworkRoleKey);
   if (role == config::kHostRole) {
     Log("stopping the host");

@@ -95,6 +95,12 @@ class OnlineMatchmaker : public platform::NetworkManager {
  private:
   void UpdateRating();
   bool LeaveCheck();  // true: left, the frame ends
+  // The other person left a match this device has decided but whose end
+  // panel is not up yet: the leave waits until the panel has been up a
+  // moment (bounded), so that the one who stays sees the result first.
+  bool HoldLeaveForTheEndPanel();
+  std::optional<std::chrono::steady_clock::time_point> leaveHeldSince_;
+  std::optional<std::chrono::steady_clock::time_point> endPanelSeenSince_;
   void FindMatch();
   void ChooseMatch();
   void WatchPlayers();

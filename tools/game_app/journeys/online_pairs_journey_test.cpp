@@ -67,10 +67,13 @@ TEST(OnlinePairSeat, Run) {
   std::ofstream out(outPath);
   out << std::unitbuf;
   // Frames of at least a millisecond: the program that waits does not run
-  // its clock far ahead of the one that plays.
+  // its clock far ahead of the one that plays. TOWERS_PAIR_FRAME_MS makes
+  // them longer, as on a slower or busier machine.
+  const char* frameMsText = std::getenv("TOWERS_PAIR_FRAME_MS");
+  const int frameMs = frameMsText != nullptr ? std::max(1, std::atoi(frameMsText)) : 1;
   Clock::time_point frameStart = Clock::now();
   const int pace = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
-    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(1));
+    std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(frameMs));
     frameStart = Clock::now();
   });
   const char* codePath = std::getenv("TOWERS_PAIR_CODE");
@@ -103,7 +106,7 @@ struct Program {
 };
 
 Program Spawn(const std::string& name, const std::string& folder, const std::string& script, uint16_t directoryPort,
-              int seed, const std::string& codeFile = "", int clockSecond = -1) {
+              int seed, const std::string& codeFile = "", int clockSecond = -1, int frameMs = 1) {
   Program p;
   p.name = name;
   p.out = folder + "/" + name + ".out";
@@ -116,6 +119,7 @@ Program Spawn(const std::string& name, const std::string& folder, const std::str
     setenv("TOWERS_PAIR_SEED", std::to_string(seed).c_str(), 1);
     if (!codeFile.empty()) setenv("TOWERS_PAIR_CODE", codeFile.c_str(), 1);
     if (clockSecond >= 0) setenv("TOWERS_PAIR_SECOND", std::to_string(clockSecond).c_str(), 1);
+    setenv("TOWERS_PAIR_FRAME_MS", std::to_string(frameMs).c_str(), 1);
     setenv("TOWERS_MATCH_DIRECTORY", ("127.0.0.1:" + std::to_string(directoryPort)).c_str(), 1);
     setenv("TOWERS_GAME_PORT", "0", 1);
     setenv("TOWERS_GAME_ADDRESS", "127.0.0.1", 1);
@@ -230,6 +234,8 @@ struct Journey {
   int wholeMatches = 0;
   // A killed or stopped leaver goes once both programs have printed this.
   const char* goesAfter = "step in the match";
+  // The second program's shortest frame in milliseconds: a slower device.
+  int secondFrameMs = 1;
 };
 
 // The "moves" lines a program printed, one for each match it played to its end.
@@ -255,7 +261,7 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
   const auto start = Clock::now();
   Program programs[2];
   programs[0] = Spawn("first", folder, j.first, directory.listenPort(), 1, j.friendMatch ? codeFile : "", j.clockSecond);
-  if (j.together) programs[1] = Spawn("second", folder, j.second, directory.listenPort(), 2);
+  if (j.together) programs[1] = Spawn("second", folder, j.second, directory.listenPort(), 2, "", -1, j.secondFrameMs);
   Clock::time_point left{}, firstAsked{}, bothAsked{};
   std::size_t mostMatches = 0;
   // Two matches in a row take twice the time.
@@ -286,7 +292,7 @@ TEST_P(OnlinePairsJourney, BothProgramsEndAndTheOneWhoStaysIsToldInWords) {
         if (code.empty()) continue;
         second.replace(second.find("CODE"), 4, code);
       }
-      programs[1] = Spawn("second", folder, second, directory.listenPort(), 2);
+      programs[1] = Spawn("second", folder, second, directory.listenPort(), 2, "", -1, j.secondFrameMs);
     }
     for (Program& p : programs) {
       if (p.pid > 0 && !p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
@@ -431,6 +437,16 @@ const Journey kJourneys[] = {
      Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
            kTold, "expect setting online.ratedCount \"1\"\n"}),
      1, Goes::ByTheScreens, false, 15.0, 1},
+    // The same on a guest whose frames take four times as long, as on a
+    // slower or busier machine: the host's leave from its panel comes before
+    // the guest's own end panel is up. The guest sees its panel first (the
+    // leave waits for it), then is told.
+    {"QuickMatchPlayedToItsEndThenTheHostLeavesBeforeTheGuestsPanelIsUp", false, -1,
+     Join({kOnlineMenu, kQuick, kPaired, kSetsUp, kInMatch, kPlaysToTheEnd,
+           "until setting online.ratedCount \"1\" 600\ntap EndPanel(Clone)/Leave\necho step left\nuntil scene Menu 20000\n"}),
+     Join({kOnlineMenu, kQuick, kPaired, kChooses, kInMatch, kPlaysToTheEnd, "until setting online.ratedCount \"1\" 600\n",
+           kTold, "expect setting online.ratedCount \"1\"\n"}),
+     1, Goes::ByTheScreens, false, 15.0, 1, "step in the match", 4},
     // Both play a match to its end and both press "Play again": the next
     // match starts on both sides and is played to its end as well, each
     // rated once per match; then the host leaves from its second panel.
