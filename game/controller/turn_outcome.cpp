@@ -38,6 +38,19 @@ void FocusOnAllWorkers(GameManager& gm, int player) {
   }
 }
 
+bool EndMatchTheRulesWon(GameManager& gm) {
+  if (gm.seats.isGameOver) return true;
+  if (gm.links.match == nullptr) return false;
+  const int winner = gm.links.match->GetSnapshot().Winner - 1;
+  if (winner < 0 || static_cast<std::size_t>(winner) >= gm.board.players.size()) return false;
+  gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  SetInfoLabel(gm, WinMessage(winner));
+  FocusOnAllWorkers(gm, winner);
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  return true;
+}
+
 }  // namespace outcome
 
 namespace {

@@ -50,6 +50,11 @@ std::string WinMessage(int winner);
 void SetInfoLabel(GameManager& gm, const std::string& text);
 // Camera focus on every worker of `player`, the focus flag cleared before each.
 void FocusOnAllWorkers(GameManager& gm, int player);
+// Where the rules engine has decided the match with a winner (a card's win
+// on a build, a jump onto a linked token at the top level) and the
+// controller has not ended it yet, the match ends here too: the winner is
+// marked, told and shown. True when the match is over.
+bool EndMatchTheRulesWon(GameManager& gm);
 
 }  // namespace game::outcome
 

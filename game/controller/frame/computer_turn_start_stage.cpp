@@ -17,6 +17,7 @@
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/turn_outcome_internal.h"
 #include "game/names/outcome_config.h"
 #include "game/names/turn_flow_config.h"
 #include "platform/core/debug.h"
@@ -92,6 +93,13 @@ bool GameManager::UpdateStage19() {
     StartCoroutine(AiTurnRoutine());
   };
   if (bridge->state == kBridgeIdle) {
+    // A match the rules engine has decided on a road that did not end it
+    // offers nothing to choose: each computer turn would find it decided and
+    // put the bridge back, again and again. It ends as the rules have it.
+    if (!seats.isOnline && !seats.isGameOver && MatchDecided() && outcome::EndMatchTheRulesWon(*this)) {
+      platform::Debug::LogWarning(F::kDebugDecidedByTheRules);
+      return false;
+    }
     restart();
     return false;
   }

@@ -14,6 +14,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/turn_outcome_internal.h"
 #include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
@@ -128,7 +129,11 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   gm.ClearCellHighlights();
   MovePiecesToEngineCells(gm);
   card_words::FollowEngineBoard(gm);
-  const bool goesOn = gm.links.match->GetSnapshot().CurrentPlayer == cp + 1 && !gm.seats.isGameOver;
+  // A text that won (a step onto a linked token whose pair stands at the top
+  // level) ends the match here: the rules engine offers nothing after it,
+  // so a turn that went on would wait for a step that never comes.
+  const bool decided = outcome::EndMatchTheRulesWon(gm);
+  const bool goesOn = gm.links.match->GetSnapshot().CurrentPlayer == cp + 1 && !decided;
   OfferEngineSteps(gm, cp, goesOn);
   gm.turn.previousWorker = gm.turn.selectedWorker;
   gm.turn.selectedWorker = kNone;
@@ -140,6 +145,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
     gm.RestartComputerTurn();
     return true;
   }
+  if (decided) return true;
   card_actions::StepEnd(gm, D::kDebugWholeTextAdvance);
   return true;
 }

@@ -1,6 +1,7 @@
 // A computer text played whole brings the presented board to the rules
 // engine's position, also for a player whose worker was taken off earlier
-// (the engine's list keeps the gap, the controller's is closed up).
+// (the engine's list keeps the gap, the controller's is closed up), and ends
+// the match where the text won it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,10 @@
 
 namespace game {
 namespace {
+
+// The jump of the position ReachTheWinningJump sets up: onto the token on
+// c3, on to its pair on a4 at the top level.
+constexpr const char* kWinningJump = "c2->c3,c3=>a4";
 
 // The first legal text, played: the set-up choices nobody here cares about.
 void PlayFirstLegal(testing::ControllerFixture& fx) { fx.Play(fx.LegalTexts().front()); }
@@ -77,6 +82,71 @@ TEST(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
   ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, cp));
   EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
   EXPECT_NE(GameManager::GetWorkerIndexAt(gm.board.players, 2, 2), kNone);
+}
+
+// Player 1 holds the linked tokens and has raised a4 to the top level and
+// linked it with c3; player 2 (the computer, to move) has climbed to c2 at
+// level 2, beside c3: its step onto c3 goes on to a4 and wins.
+void ReachTheWinningJump(testing::ControllerFixture& fx, AIEngineBridge& bridge) {
+  GameManager& gm = fx.gm();
+  fx.StartMatch("Chain", "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"a3", "e1", "c1", "d3"});
+  for (const char* text : {"a3->b3", "blok:a4", "done",    "c1->d1", "blok:c1", "b3->a3", "blok:a4", "done",
+                           "d1->c1", "blok:c2", "a3->b3",  "blok:a4", "tokn:c3", "d3->d2", "blok:c2", "b3->a3",
+                           "blok:b3", "tokn:a4", "c1->c2", "blok:d1", "e1->e2",  "blok:e1", "done"}) {
+    ASSERT_TRUE(fx.match().IsLegal(text)) << text;
+    fx.Play(text);
+  }
+  fx.Mirror();
+  ASSERT_TRUE(bridge.ResyncMatches(""));
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+  ASSERT_TRUE(fx.match().IsLegal(kWinningJump));
+  gm.turn.currentPlayer = 1;
+  gm.board.players[1].isComputer = true;
+}
+
+// The computer's winning jump is played whole, and the match ends there with
+// the winner marked; the computer is not set to decide a step the match no
+// longer has.
+TEST(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  ReachTheWinningJump(fx, *bridge);
+  if (HasFatalFailure()) return;
+  bridge->chosenMove = kWinningJump;
+  bridge->state.store(kBridgeAccepted);
+  ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, 1));
+  ASSERT_EQ(fx.match().GetSnapshot().Winner, 2);
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+  EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
+}
+
+// Whatever road missed the rules engine's decision, the start of a computer
+// turn on a decided match ends it with the rules engine's winner, rather than
+// set the computer to decide on a match that offers nothing.
+TEST(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
+  testing::ControllerFixture fx;
+  GameManager& gm = fx.gm();
+  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  gm.support.aiBridge = bridge;
+  ReachTheWinningJump(fx, *bridge);
+  if (HasFatalFailure()) return;
+  gm.seats.randomSeat = true;
+  fx.Play(kWinningJump);  // on the match alone: no road of the controller followed it
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  ASSERT_FALSE(gm.seats.isGameOver);
+  gm.turn.stepTaken = false;
+  bridge->state.store(kBridgeIdle);
+  EXPECT_FALSE(gm.UpdateStage19());
+  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
 }  // namespace

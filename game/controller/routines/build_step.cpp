@@ -318,16 +318,7 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
   // A card's win on the build (a line, a pattern or towers complete): the
   // rules engine has decided the match, and the controller ends it too
   // instead of handing the turn to a player who could only resign.
-  if (!seats.isGameOver && links.match != nullptr) {
-    const int winner = links.match->GetSnapshot().Winner - 1;
-    if (winner >= 0 && static_cast<std::size_t>(winner) < board.players.size()) {
-      board.players[static_cast<std::size_t>(winner)].won = true;
-      outcome::SetInfoLabel(*this, outcome::WinMessage(winner));
-      outcome::FocusOnAllWorkers(*this, winner);
-      seats.isGameOver = true;
-      if (seats.isOnline) UpdateStatistics(false, "");
-    }
-  }
+  outcome::EndMatchTheRulesWon(*this);
 
   // The rules engine decides whose turn it is: once the build has passed
   // the turn there, no card rule of the controller keeps the player on.
