@@ -723,9 +723,9 @@ class TwoWindowsOnline : public ::testing::TestWithParam<OnlineWay> {};
 // window's steps are timed: the summary line says where the time went.
 TEST_P(TwoWindowsOnline, PlayAWholeMatchThroughTheMatchDirectory) {
   const OnlineWay& way = GetParam();
-  // Runs on request: now and then (in whole-suite runs, not alone) the guest
-  // holding the linked-token card loses its host at its token step and both
-  // windows stand; the cause is not found yet.
+  // Runs on request: now and then (beside other runs, not alone) a window's
+  // clicks do not enter a card's set-up step or a worker's step, and both
+  // windows stand.
   if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
     GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
@@ -889,6 +889,11 @@ echo step code shown
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // Where each window stood, read before gdb holds the programs: a program
+  // held sends no keep-alive, and the other one, hearing nothing for 15 s,
+  // ends the connection ("disconnected from the host"), which is then not
+  // what stalled.
+  const std::string stood = windows[0].done && windows[1].done ? std::string() : where();
   // A stall: where each program's threads stood (when gdb is at hand), so
   // that the next look finds what held its frames.
   if (!(windows[0].done && windows[1].done) && OnPath("gdb")) {
@@ -899,10 +904,10 @@ echo step code shown
                 RunForOutput({"gdb", "-p", std::to_string(w.pid), "-batch", "-ex", "thread apply all bt 16"}, "",
                              root / (w.name + ".stacks"), 60);
     }
-    ADD_FAILURE() << "stalled" << where() << stacks;
+    ADD_FAILURE() << "stalled" << stood << stacks;
   }
   ASSERT_TRUE(windows[0].done && windows[1].done)
-      << "the journey did not end within " << kBound.count() << " s" << where();
+      << "the journey did not end within " << kBound.count() << " s" << stood;
   std::vector<std::string> moves[2], printed[2];
   for (int i = 0; i < 2; ++i) {
     const Window& w = windows[i];
