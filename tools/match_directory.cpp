@@ -6,7 +6,8 @@
 //   towers_match_directory [--address A] [--port P] [--seconds N]
 //
 // Defaults: every local address (0.0.0.0), port 7776, run until stopped
-// (Ctrl-C). The games find it through TOWERS_MATCH_DIRECTORY=host:port
+// (Ctrl-C). Port 0 takes a free port the system picks; the first line
+// printed names the port listened on. The games find it through TOWERS_MATCH_DIRECTORY=host:port
 // (default 127.0.0.1:7776).
 #include <csignal>
 #include <cstdio>
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
     if (arg == "--address" && hasValue) {
       address = argv[++i];
     } else if (arg == "--port" && hasValue) {
-      if (!ParseNumber(argv[++i], 1, 65535, port)) {
-        std::fprintf(stderr, "towers_match_directory: --port takes a number from 1 to 65535\n%s", kUsage);
+      if (!ParseNumber(argv[++i], 0, 65535, port)) {
+        std::fprintf(stderr, "towers_match_directory: --port takes a number from 0 to 65535\n%s", kUsage);
         return 2;
       }
     } else if (arg == "--seconds" && hasValue) {

@@ -163,6 +163,7 @@ void OnlineMatchmaker::Update() {
   UpdateRating();
   if (LeaveCheck()) return;
   RetryJoin();
+  WatchHostAnswer();
   if (Get(mm::kFindRequestKey) == mm::kFindRequested) FindMatch();
   YieldToEarlierMatch();
   WatchPlayers();
@@ -596,6 +597,7 @@ void OnlineMatchmaker::Leave() {
 void OnlineMatchmaker::OnClientConnect(platform::ConnectionPtr conn) {
   platform::NetworkManager::OnClientConnect(conn);
   hostReached_ = true;
+  hostReachedAt_ = Now();
 }
 
 void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
@@ -634,6 +636,18 @@ void OnlineMatchmaker::RetryJoin() {
   if (!matchInfo.has_value() || platform::NetworkClient::active()) return;
   Log("connecting to the host again");
   StartClient(*matchInfo);
+}
+
+void OnlineMatchmaker::WatchHostAnswer() {
+  if (!hostReached_ || bothPlayersSeen() || !matchInfo.has_value() ||
+      Get(config::kNetworkRoleKey) != config::kClientRole ||
+      std::chrono::duration<double>(Now() - hostReachedAt_).count() <= kHostAnswerSeconds)
+    return;
+  const platform::NetworkID id = matchInfo->networkId;
+  hostReached_ = false;
+  if (platform::NetworkClient::active()) StopClient();
+  joinRetryAt_.reset();
+  EntryFailed(id, "its host took the connection and never answered");
 }
 
 void OnlineMatchmaker::OnServerDisconnect(platform::ConnectionPtr conn) {

@@ -59,6 +59,10 @@ class OnlineMatchmaker : public platform::NetworkManager {
   // Then (or when the directory refuses the join) the search goes on with
   // the other listed matches; once kEntriesTried matches failed so, the
   // person is told.
+  // A host that took the connection and has not brought both players in
+  // within kHostAnswerSeconds (a port that takes connections and never
+  // answers) is a match that could not be joined either.
+  static constexpr double kHostAnswerSeconds = 5.0;
   static constexpr int kJoinRetries = 3;
   static constexpr double kJoinRetrySeconds = 0.5;
   static constexpr std::size_t kEntriesTried = 3;
@@ -107,6 +111,7 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void OnlineStart();
   void Leave();
   void RetryJoin();
+  void WatchHostAnswer();
   void YieldToEarlierMatch();
   // The search cannot go on: said once, and no further request is made.
   void SearchFailed(const std::string& why);
@@ -114,6 +119,7 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void EntryFailed(platform::NetworkID id, const std::string& why);
   std::vector<platform::NetworkID> failedEntries_;
   bool hostReached_ = false;
+  std::chrono::steady_clock::time_point hostReachedAt_{};
   int joinRetries_ = 0;
   std::optional<std::chrono::steady_clock::time_point> joinRetryAt_;
   // Of the public match this device made: when, and the next look at the

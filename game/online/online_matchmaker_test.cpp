@@ -212,29 +212,46 @@ TEST_F(MatchmakerTest, ARoleTakenOnTheRoleScreenHostsOrJoinsAndAGuestWaitsForAHo
   EXPECT_EQ(Get(mm::kFindRequestKey), mm::kFindTaken);
 }
 
-// Listed matches whose hosts take no connection: the guest tries each a few
-// times, moves on to the next, and after a bounded number of matches stops
-// and says why; it never joins one match twice.
-TEST_F(MatchmakerTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound) {
-  platform::net::MemoryNetwork network;  // where nobody listens
+// Listed matches whose hosts take no connection, or take it and never
+// answer (a port that only accepts): the guest tries each a bounded time,
+// moves on to the next, and after a bounded number of matches stops and
+// says why; it never joins one match twice.
+class MatchmakerDeadHostTest : public MatchmakerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MatchmakerDeadHostTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound) {
+  const bool accepting = GetParam();
+  platform::net::MemoryNetwork network;
   platform::NetworkTransport::UseMemoryNetwork(&network);
+  std::vector<std::unique_ptr<platform::net::MemoryTransport>> silent;
   auto clock = std::chrono::steady_clock::now();
   OnlineMatchmaker::SetClock([&clock] { return clock; });
   const int owner = directory->NewClient();
-  for (int i = 1; i <= 4; ++i)
+  for (int i = 1; i <= 4; ++i) {
     ASSERT_TRUE(directory->Create(owner, OnlineMatchmaker::PublicMatchName("p" + std::to_string(i), "1500"), 2, true,
                                   "", "127.0.0.1", 7440 + i, 0, 1)
                     .success);
+    if (!accepting) continue;
+    silent.push_back(std::make_unique<platform::net::MemoryTransport>(network));
+    ASSERT_EQ(silent.back()->Listen("127.0.0.1", static_cast<uint16_t>(7440 + i)), platform::NetworkError::Ok);
+  }
   m->rating = 1500;
   OnlineMatchmaker::ratingReady() = true;
   Set(mm::kFindRequestKey, mm::kFindRequested);
   classlib::LogCapture log;
+  const auto start = clock;
+  std::vector<platform::net::TransportEvent> events;
   for (int i = 0; i < 400 && OnlineMatchmaker::searchFailure().empty(); ++i) {
     platform::Engine::Step();
+    for (auto& t : silent) t->Poll(events);
     clock += std::chrono::milliseconds(100);
   }
   const std::string failure = OnlineMatchmaker::searchFailure();
   EXPECT_NE(failure.find("no listed match could be joined (3 tried"), std::string::npos) << failure;
+  if (accepting) {
+    EXPECT_NE(failure.find("its host took the connection and never answered"), std::string::npos) << failure;
+    EXPECT_LE(std::chrono::duration<double>(clock - start).count(),
+              OnlineMatchmaker::kEntriesTried * (OnlineMatchmaker::kHostAnswerSeconds + 1.0));
+  }
   std::vector<std::string> joined;
   for (const classlib::LogCapture::Line& line : log.Lines())
     if (line.text.find("joining ") != std::string::npos) joined.push_back(line.text);
@@ -242,8 +259,13 @@ TEST_F(MatchmakerTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound
   for (std::size_t i = 0; i < joined.size(); ++i)
     for (std::size_t j = i + 1; j < joined.size(); ++j) EXPECT_NE(joined[i], joined[j]);
   EXPECT_TRUE(log.Contains("moving on from a match that could not be joined"));
+  m->StopClient();
   platform::NetworkTransport::UseMemoryNetwork(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, MatchmakerDeadHostTest, ::testing::Values(false, true), [](const auto& info) {
+  return info.param ? std::string("TakeTheConnectionAndSayNothing") : std::string("TakeNoConnection");
+});
 
 // Entries of other names listed before this version's match, more than the
 // page a guest reads (a directory squatted from many addresses), leave the

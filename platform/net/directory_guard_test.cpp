@@ -8,11 +8,14 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "classlib/log.h"
 #include "cmake/test_main.h"
+#include "platform/net/game_port_stub.h"
 #include "platform/net/match_service.h"
 #include "platform/net/raw_tcp_peer.h"
 #include "platform/net/tcp_transport.h"
@@ -57,8 +60,9 @@ class DirectoryGuardTest : public ::testing::Test {
     server = std::make_unique<MatchDirectoryServer>(limits);
     ASSERT_EQ(server->Listen("127.0.0.1", 0), NetworkError::Ok);
     server->directory().set_clock([this] { return nowMs; });
-    ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
-    gamePort = game.listenPort();
+    game = std::make_unique<nettest::GamePortStub>();
+    gamePort = game->port();
+    ASSERT_NE(gamePort, 0);
   }
   std::unique_ptr<RawTcpPeer> Connect(int receiveBuffer = 0, uint32_t from = 0) {
     auto peer = std::make_unique<RawTcpPeer>(server->listenPort(), receiveBuffer, htonl(INADDR_LOOPBACK), from);
@@ -69,9 +73,10 @@ class DirectoryGuardTest : public ::testing::Test {
   // Serves until `peer` has `count` answers (bounded); returns the last.
   MatchAnswer Answer(RawTcpPeer& peer, size_t count = 0) {
     if (count == 0) count = peer.frames.size() + 1;
-    for (int i = 0; i < 400 && peer.frames.size() < count && peer.connected(); ++i) {
+    // A host check may take up to hostCheckMs of real time.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (peer.frames.size() < count && peer.connected() && std::chrono::steady_clock::now() < until) {
       server->Poll(1);
-      PollGame();
       peer.Read(1);
     }
     if (peer.frames.size() < count) return MatchAnswer{false, "no answer", {}, {}};
@@ -91,19 +96,13 @@ class DirectoryGuardTest : public ::testing::Test {
   bool ServeUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 400 && !done(); ++i) {
       server->Poll(1);
-      PollGame();
     }
     return done();
-  }
-  // The host takes the connections that reach its game port.
-  void PollGame() {
-    std::vector<net::TransportEvent> events;
-    game.Poll(events);
   }
   int64_t nowMs = 1000;
   uint32_t nextId = 0;
   std::unique_ptr<MatchDirectoryServer> server;
-  net::TcpTransport game;  // the real host's game port
+  std::unique_ptr<nettest::GamePortStub> game;  // the real host's game port
   int gamePort = 0;
 };
 
@@ -360,15 +359,16 @@ TEST_F(DirectoryAttackTest, SquattedMatchesAreCappedAndThoseWithNoHostAreNeverLi
               "the match directory cannot reach this device's game port 1; guests could not reach it either");
   }
   EXPECT_EQ(server->directory().matchCount(), 0u);
-  // An attacker that does answer on a port: a share of the list, no more.
-  net::TcpTransport live;
-  ASSERT_EQ(live.Listen("127.0.0.2", 0), NetworkError::Ok);
+  // An attacker that answers as a game host does on its port: a share of
+  // the list, no more.
+  nettest::GamePortStub live("127.0.0.2");
+  ASSERT_NE(live.port(), 0);
   size_t created = 0;
   MatchAnswer last;
   for (auto& s : squatters) {
     if (!s->connected()) continue;
     for (int i = 0; i < 4; ++i) {
-      last = Ask(*s, Create("squat", "", live.listenPort()));
+      last = Ask(*s, Create("squat", "", live.port()));
       created += last.success;
     }
   }
@@ -386,6 +386,80 @@ TEST_F(DirectoryAttackTest, SquattedMatchesAreCappedAndThoseWithNoHostAreNeverLi
   ASSERT_TRUE(joined.success) << joined.extendedInfo;
   RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
   EXPECT_TRUE(reached.connected());
+}
+
+// Squatters at ports that take connections and say nothing (their own
+// listeners), from one address and from several, name their entries as the
+// real match is named and send them all at once. None is listed: only a
+// port that answers as a game host is. The real guest tries the listed
+// entries in order and its first is the real host's, reached at once.
+TEST_F(DirectoryAttackTest, SquattersAtPortsThatSayNothingAreNeverListedAndTheGuestFindsTheRealHost) {
+  Start();
+  classlib::LogCapture log;
+  struct Squad {
+    uint32_t address;  // network order
+    int connections;
+  };
+  // 127.0.0.2 with its 16 connections; 127.0.0.3 to 127.0.0.6 with 4 each.
+  std::vector<Squad> squads = {{htonl(0x7f000002), 16}};
+  for (uint32_t a = 3; a <= 6; ++a) squads.push_back({htonl(0x7f000000 + a), 4});
+  std::vector<std::unique_ptr<nettest::GamePortStub>> silent;
+  std::vector<std::unique_ptr<RawTcpPeer>> squatters;
+  size_t sent = 0;
+  for (const Squad& squad : squads) {
+    char text[INET_ADDRSTRLEN] = {};
+    ASSERT_NE(inet_ntop(AF_INET, &squad.address, text, sizeof text), nullptr);
+    silent.push_back(std::make_unique<nettest::GamePortStub>(text, false));
+    ASSERT_NE(silent.back()->port(), 0);
+    for (int c = 0; c < squad.connections; ++c) {
+      squatters.push_back(Connect(0, squad.address));
+      ASSERT_TRUE(squatters.back()->connected());
+      for (int i = 0; i < 4; ++i, ++sent)
+        ASSERT_TRUE(squatters.back()->Send(net::EncodeMatchRequest(++nextId, Create("real", "", silent.back()->port()))));
+    }
+  }
+  // Every create is answered (the checks run side by side), within a bound.
+  const auto start = std::chrono::steady_clock::now();
+  auto answered = [&] {
+    size_t n = 0;
+    for (auto& s : squatters) n += s->frames.size();
+    return n;
+  };
+  while (answered() < sent && std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
+    server->Poll(1);
+    for (auto& s : squatters) s->Read(0);
+  }
+  const double checkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(answered(), sent);
+  size_t listed = 0, silentRefused = 0;
+  for (auto& s : squatters)
+    for (auto& frame : s->frames) {
+      uint32_t id = 0;
+      const MatchAnswer a = net::DecodeMatchAnswer(frame, id);
+      listed += a.success;
+      silentRefused += a.extendedInfo.find("but no game host answers there") != std::string::npos;
+    }
+  EXPECT_EQ(listed, 0u);
+  EXPECT_EQ(silentRefused, 5u * MatchDirectoryServer::Limits{}.maxMatchesPerAddress) << "the rest hit the cap";
+  EXPECT_EQ(server->directory().matchCount(), 0u);
+  EXPECT_TRUE(log.Contains("does not answer as a game host (nothing came within"));
+  // The real host and guest, from the real address.
+  auto host = Connect();
+  ASSERT_TRUE(Ask(*host, Create("real")).success);
+  const auto guestStart = std::chrono::steady_clock::now();
+  auto guest = Connect();
+  const auto entries = Ask(*guest, List()).list;
+  ASSERT_FALSE(entries.empty());
+  const MatchAnswer joined = Ask(*guest, Join(entries.front().networkId));
+  ASSERT_TRUE(joined.success) << joined.extendedInfo;
+  EXPECT_EQ(joined.info.port, gamePort) << "the guest's first entry is a squatter's";
+  RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
+  EXPECT_TRUE(reached.connected());
+  const double guestSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - guestStart).count();
+  EXPECT_LT(guestSeconds, 2.0);
+  std::printf("squat at silent ports: %zu creates from %zu connections, %zu listed (checked in %.2f s); "
+              "%zu entries for the guest, which reached the real host in %.3f s\n",
+              sent, squatters.size(), listed, checkSeconds, entries.size(), guestSeconds);
 }
 
 // Joinfill: an attacker's join holds the only place. The hold ends after the

@@ -11,6 +11,7 @@
 #include "classlib/log.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/net/framing.h"
 #include "platform/net/net_state.h"
 #include "platform/net/network_writer.h"
 #include "platform/net/tcp_transport.h"
@@ -581,31 +582,48 @@ size_t MatchDirectoryServer::MatchesFrom(const std::string& host) const {
   return n;
 }
 
-// A plain connection to the host's game port, closed as soon as it is made:
-// the match is listed if it is made within hostCheckMs, and goes if not.
-// The creator's answer waits for the outcome, so a host that is told its
-// match is made knows that guests see it.
+namespace {
+// What a game host sends first on every new connection: a keep-alive frame
+// (at once, or within a second from hosts that do not greet), or a network
+// message whose header holds (the refusal of a host whose seats are taken).
+bool IsGameHostsFirstFrame(std::span<const uint8_t> frame) {
+  if (net::IsKeepAlive(frame)) return true;
+  if (frame.size() < 4) return false;
+  const size_t length = frame[0] | (static_cast<size_t>(frame[1]) << 8);
+  return length == frame.size() - 4;
+}
+}  // namespace
+
+// A connection to the host's game port that waits for the host's first
+// frame and is closed as soon as that has come, before it asks for anything
+// (so it takes no seat): the match is listed if a game host answers within
+// hostCheckMs, and goes if not. The creator's answer waits for the outcome,
+// so a host that is told its match is made knows that guests see it.
 void MatchDirectoryServer::CheckHost(int connection, uint32_t request, const MatchAnswer& answer) {
   Check check{answer.info.networkId, connection, request, answer};
+  check.deadlineMs = NowMs() + limits_.hostCheckMs;
   NetworkError error = NetworkError::Ok;
   const int probe = checks_->Connect(answer.info.address, static_cast<uint16_t>(answer.info.port), error);
   if (probe == 0) {
-    EndCheck(check, false);
+    EndCheck(check, "unreachable");
     return;
   }
   checking_[probe] = std::move(check);
 }
 
-void MatchDirectoryServer::EndCheck(const Check& check, bool answered) {
+void MatchDirectoryServer::EndCheck(const Check& check, const std::string& why) {
   MatchAnswer a = check.answer;
-  if (answered) {
+  const std::string port = std::to_string(a.info.port);
+  if (why.empty()) {
     directory_.HostAnswered(check.match);
   } else {
     log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a match whose host " + a.info.address + ":" +
-                                                std::to_string(a.info.port) + " does not answer on its game port");
+                                                port + " does not answer as a game host (" + why + ")");
     directory_.HostDidNotAnswer(check.match);
-    a = Failure("the match directory cannot reach this device's game port " + std::to_string(a.info.port) +
-                "; guests could not reach it either");
+    a = Failure(check.reached ? "the match directory reached this device's game port " + port +
+                                    ", but no game host answers there; guests could not play there either"
+                              : "the match directory cannot reach this device's game port " + port +
+                                    "; guests could not reach it either");
   }
   auto client = clients_.find(check.connection);
   if (client == clients_.end()) return;
@@ -621,12 +639,31 @@ void MatchDirectoryServer::PollHostChecks() {
   checks_->Poll(events);
   for (auto& ev : events) {
     auto it = checking_.find(ev.connectionId);
-    if (it == checking_.end() || ev.kind == net::TransportEvent::Kind::Data) continue;
+    if (it == checking_.end()) continue;
+    if (ev.kind == net::TransportEvent::Kind::Connected) {
+      it->second.reached = true;
+      continue;
+    }
     const Check check = std::move(it->second);
     checking_.erase(it);
-    const bool answered = ev.kind == net::TransportEvent::Kind::Connected;
-    if (answered) checks_->Disconnect(ev.connectionId);
-    EndCheck(check, answered);
+    if (ev.kind == net::TransportEvent::Kind::Disconnected) {
+      EndCheck(check, check.reached ? "it closed the connection without a word" : "unreachable");
+      continue;
+    }
+    checks_->Disconnect(ev.connectionId);
+    EndCheck(check, IsGameHostsFirstFrame(ev.data) ? std::string() : "its first frame is no game message");
+  }
+  // A port that takes the connection and says nothing answers no guest either.
+  const int64_t now = NowMs();
+  std::vector<int> late;
+  for (const auto& [probe, check] : checking_)
+    if (now >= check.deadlineMs) late.push_back(probe);
+  for (int probe : late) {
+    const Check check = std::move(checking_[probe]);
+    checking_.erase(probe);
+    checks_->Disconnect(probe);
+    EndCheck(check, check.reached ? "nothing came within " + std::to_string(limits_.hostCheckMs) + " ms"
+                                  : "unreachable");
   }
 }
 

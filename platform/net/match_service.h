@@ -81,7 +81,8 @@ struct MatchAnswer {
 // guest still sees and joins it, and the host itself refuses a guest for
 // whom it has no seat. A match's address must
 // be a well-formed numeric address or host name. With host checks on, a new
-// match is listed only once its host is known to answer on its game port.
+// match is listed only once its host is known to answer on its game port as
+// a game host.
 class MatchDirectory {
  public:
   static constexpr int kMaxPageSize = 20;
@@ -230,8 +231,12 @@ class RemoteMatchService final : public MatchService {
 //
 // A match a client creates advertises the address that client connects
 // from (the port it names), and is listed, and its creator answered, once
-// the server has reached that address and port (a match whose host does not
-// answer within hostCheckMs goes, and its creator is told why). The server keeps to its limits: at most maxClients
+// a game host answers there: the server connects to that address and port
+// and waits for the first frame a game host sends every new connection (a
+// keep-alive frame, or the host's refusal when its seats are taken), then
+// closes the connection without a word, so the check never asks for a
+// seat. A match whose port cannot be reached, closes, sends anything else,
+// or says nothing within hostCheckMs goes, and its creator is told why. The server keeps to its limits: at most maxClients
 // connections (with all taken, a new one takes the place of the longest-idle
 // connection that lists no match and has asked nothing for giveWayAfterMs,
 // and is closed at once only if there is none), and maxClientsPerAddress from one address (more are closed
@@ -286,9 +291,12 @@ class MatchDirectoryServer {
     int connection = 0;  // the host's connection to the directory
     uint32_t request = 0;
     MatchAnswer answer;  // sent once the host has answered
+    bool reached = false;  // the game port took the connection
+    int64_t deadlineMs = 0;  // steady clock: a check ends by then
   };
   void CheckHost(int connection, uint32_t request, const MatchAnswer& answer);
-  void EndCheck(const Check& check, bool answered);
+  // `why` is empty when the host answered as a game host.
+  void EndCheck(const Check& check, const std::string& why);
   void PollHostChecks();
   void CloseIdle();
   Limits limits_;

@@ -11,6 +11,7 @@
 #include "platform/core/testing.h"
 #include "platform/net/dns.h"
 #include "platform/net/memory_transport.h"
+#include "platform/net/game_port_stub.h"
 #include "platform/net/match_service.h"
 #include "platform/net/net_test_support.h"
 #include "platform/net/network_manager.h"
@@ -108,9 +109,9 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
   const int frame = Time::frameCount();
   int answeredAt = -1;
   // A match is listed once its host answers on its game port.
-  net::TcpTransport game;
-  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
-  const int gamePort = game.listenPort();
+  nettest::GamePortStub game;
+  const int gamePort = game.port();
+  ASSERT_NE(gamePort, 0);
   match->hostPort = gamePort;
   match->CreateMatch("1.0+pub:me#1500", 2, true, "", "127.0.0.1", "127.0.0.1", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo& i) {
@@ -148,9 +149,9 @@ TEST_P(NetworkMatchTest, AnswersComeAtALaterFrameNeverInsideTheCall) {
 
 TEST_P(NetworkMatchTest, ADeviceThatGoesTakesItsMatchesWithIt) {
   bool created = false;
-  net::TcpTransport game;  // the host's game port, which the directory checks
-  ASSERT_EQ(game.Listen("127.0.0.1", 0), NetworkError::Ok);
-  match->hostPort = game.listenPort();
+  nettest::GamePortStub game;  // the host's game port, which the directory checks
+  ASSERT_NE(game.port(), 0);
+  match->hostPort = game.port();
   match->CreateMatch("gone soon", 2, true, "", "", "", 0, 1,
                      [&](bool ok, const std::string&, const MatchInfo&) { created = ok; });
   ASSERT_TRUE(StepUntil([&] { return created; }));
@@ -271,9 +272,10 @@ TEST(NetworkManagerMatchTest, ACreatedMatchStartsTheHostAndAFailedOneIsLogged) {
 
 // A host that asks for any port listens before its match is created: the
 // match names the port the system picked, which no other program can take
-// in between; a guest that connects before the host has started waits and
-// is served once it has. A socket whose host never starts closes with
-// StopServer.
+// in between; a guest that connects before the host has started is greeted
+// at once, waits and is served once it has; a connection that is greeted
+// and goes before the start (the match directory's check) leaves nothing.
+// A socket whose host never starts closes with StopServer.
 TEST(NetworkManagerMatchTest, AHostListensOnAPortTheSystemPicksBeforeItsMatchNamesIt) {
   testing::ScopedEngine engine;
   classlib::LogCapture log;  // the refused second listen, the host without a player prefab
@@ -290,16 +292,37 @@ TEST(NetworkManagerMatchTest, AHostListensOnAPortTheSystemPicksBeforeItsMatchNam
   EXPECT_FALSE(NetworkServer::active());  // open, not served yet
   net::TcpTransport other;
   EXPECT_NE(other.Listen("127.0.0.1", port), NetworkError::Ok) << "the port is held from the start";
-  net::TcpTransport guest;
+  // Without keep-alives of their own, the greeting comes to these as a frame.
+  net::TcpTransport guest, check;
   NetworkError error = NetworkError::Ok;
   const int connection = guest.Connect("127.0.0.1", port, error);
   ASSERT_GT(connection, 0);
+  const int probe = check.Connect("127.0.0.1", port, error);
+  ASSERT_GT(probe, 0);
+  bool guestGreeted = false, checkGreeted = false, guestConnected = false;
+  for (int i = 0; i < 2000 && !(guestGreeted && checkGreeted); ++i) {
+    Engine::Step();
+    for (auto [transport, greeted] : {std::pair{&guest, &guestGreeted}, std::pair{&check, &checkGreeted}}) {
+      std::vector<net::TransportEvent> events;
+      transport->Poll(events);
+      for (const auto& e : events) {
+        if (transport == &guest) guestConnected |= e.kind == net::TransportEvent::Kind::Connected;
+        if (e.kind != net::TransportEvent::Kind::Data) continue;
+        EXPECT_TRUE(net::IsKeepAlive(e.data));
+        *greeted = true;
+      }
+    }
+    check.Wait(1);
+  }
+  EXPECT_TRUE(guestGreeted && checkGreeted) << "a port that listens for a match greets at once";
+  EXPECT_FALSE(NetworkServer::active());
+  check.Close();
+  Engine::Step();  // its close is there at once on loopback
   manager->matchMaker->CreateMatch("early", 2, true, "", "127.0.0.1", "", 0, 1,
                                    [&](bool ok, const std::string& why, const MatchInfo& info) {
                                      manager->OnMatchCreate(ok, why, info);
                                    });
   std::optional<MatchInfo> joined;
-  bool guestConnected = false;
   for (int i = 0; i < 200 && !(joined && NetworkServer::connections().size() >= 2); ++i) {
     if (i == 2 && !joined) {
       manager->matchMaker->JoinMatch(directory->List(0, 20, "", true, 1).list.at(0).networkId, "", "", "", 0, 1,
@@ -317,7 +340,7 @@ TEST(NetworkManagerMatchTest, AHostListensOnAPortTheSystemPicksBeforeItsMatchNam
   ASSERT_TRUE(joined.has_value());
   EXPECT_EQ(joined->port, port);
   EXPECT_TRUE(guestConnected);
-  EXPECT_EQ(NetworkServer::connections().size(), 2u) << "the host's own connection and the early guest's";
+  EXPECT_EQ(NetworkServer::connections().size(), 2u) << "the host's own connection and the early guest's, not the check's";
   guest.Close();
   manager->StopHost();
   EXPECT_EQ(other.Listen("127.0.0.1", port), NetworkError::Ok) << "the host let the port go";

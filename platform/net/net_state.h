@@ -25,6 +25,12 @@ struct NetState {
   bool serverActive = false;
   std::unique_ptr<net::Transport> serverTransport;
   std::map<int, ConnectionPtr> serverConnections;  // by transport connection id
+  // A server transport that listens before its server starts (while its
+  // match is being listed) takes its connections all the same, so that a
+  // transport that keeps alive greets them at once (the match directory
+  // lists the match on that greeting); what they bring waits here, in
+  // order and bounded, until the server starts.
+  std::vector<net::TransportEvent> heldServerEvents;
   ConnectionPtr localConnection;                   // the host's own client, server side
   std::map<uint32_t, Ref<NetworkIdentity>> serverObjects;
   uint32_t nextNetId = 1;
@@ -98,6 +104,7 @@ struct NetworkLayer {
   static void CloseServerConnection(NetState& s, const ConnectionPtr& conn, const std::string& why);
   // Closes the connections that did not join in time.
   static void CloseLateJoiners(NetState& s);
+  static void HoldServerEvents(NetState& s);
 };
 
 }  // namespace platform

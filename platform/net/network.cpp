@@ -131,6 +131,7 @@ void NetworkLayer::OnReset(NetState& s) {
   if (s.serverTransport) s.serverTransport->Close();
   if (s.client && s.client->transport_) s.client->transport_->Close();
   s.serverTransport.reset();
+  s.heldServerEvents.clear();
   s.serverConnections.clear();
   s.localConnection.reset();
   s.serverObjects.clear();
@@ -799,10 +800,44 @@ void NetworkLayer::CloseLateJoiners(NetState& s) {
     CloseServerConnection(s, conn, "it did not join within " + std::to_string(s.manager->joinTimeoutMs) + " ms");
 }
 
+// A connection that brings more than this before its server starts is closed.
+constexpr size_t kMaxHeldEvents = 64;
+
+void NetworkLayer::HoldServerEvents(NetState& s) {
+  std::vector<net::TransportEvent> events;
+  s.serverTransport->Poll(events);
+  auto& held = s.heldServerEvents;
+  auto forget = [&](int connection) {
+    std::erase_if(held, [&](const net::TransportEvent& e) { return e.connectionId == connection; });
+  };
+  std::vector<int> closed;
+  for (auto& ev : events) {
+    if (std::find(closed.begin(), closed.end(), ev.connectionId) != closed.end()) continue;
+    if (ev.kind == net::TransportEvent::Kind::Disconnected) {
+      // A connection that came and went before the start (the match
+      // directory's check of this port) leaves nothing for the server.
+      forget(ev.connectionId);
+      continue;
+    }
+    if (held.size() >= kMaxHeldEvents) {
+      classlib::Log::Warning("Network: closed a connection that sent too much before the match was listed");
+      s.serverTransport->Disconnect(ev.connectionId);
+      forget(ev.connectionId);
+      closed.push_back(ev.connectionId);
+      continue;
+    }
+    held.push_back(std::move(ev));
+  }
+}
+
 void NetworkLayer::ProcessMessages(NetState& s) {
   std::vector<net::TransportEvent> events;
-  // Server: the network first, then what the host's own client queued.
+  if (!s.serverActive && s.serverTransport) HoldServerEvents(s);
+  // Server: the network first (what waited for the start before what is
+  // new), then what the host's own client queued.
   if (s.serverActive && s.serverTransport) {
+    events = std::move(s.heldServerEvents);
+    s.heldServerEvents.clear();
     s.serverTransport->Poll(events);
     for (auto& ev : events) {
       if (!s.serverActive || !s.serverTransport) break;
@@ -977,6 +1012,7 @@ void NetworkServer::Shutdown() {
   for (auto& [id, conn] : s.serverConnections) NetworkLayer::MarkDisconnected(conn);
   if (s.serverTransport) s.serverTransport->Close();
   s.serverTransport.reset();
+  s.heldServerEvents.clear();
   s.serverConnections.clear();
   if (s.localConnection) NetworkLayer::MarkDisconnected(s.localConnection);
   s.localConnection.reset();

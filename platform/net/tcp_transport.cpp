@@ -229,6 +229,10 @@ void TcpTransport::Poll(std::vector<TransportEvent>& events) {
     c->fd = fd;
     c->peer = AddressText(reinterpret_cast<sockaddr*>(&peer));
     c->lastHeard = c->lastSent = std::chrono::steady_clock::now();
+    // A transport that keeps alive greets a new connection at once (below,
+    // in this poll): whoever connects learns straight away that a peer of
+    // this network answers there, before anything else is said.
+    if (keepAliveMs_ > 0) c->lastSent -= std::chrono::milliseconds(keepAliveMs_);
     const int id = nextId_++;
     connections_[id] = std::move(c);
     TransportEvent ev;

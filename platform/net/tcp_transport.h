@@ -48,7 +48,9 @@ class TcpTransport final : public Transport {
   // sends a keep-alive frame when it has sent nothing for `intervalMs`, and
   // one that has received nothing (no frame, no keep-alive) for `silenceMs`
   // ends with Timeout, as a cut cable or a peer that hangs gives no close.
-  // Both ends must keep alive (0, the default: off).
+  // Both ends must keep alive (0, the default: off). A listening transport
+  // that keeps alive sends its first keep-alive frame as soon as it accepts
+  // a connection.
   void set_keepAlive(int intervalMs, int silenceMs) {
     keepAliveMs_ = intervalMs > 0 ? intervalMs : 0;
     silenceMs_ = silenceMs > 0 ? silenceMs : 0;

@@ -8,9 +8,14 @@
 // match rated on both sides, a program that ends in the match, one killed
 // there and one that stops answering there. The one who stays is told in
 // words (the online menu's popup) within a bound, and no program waits
-// without end.
+// without end. Last, the match directory program itself, squatted.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +33,11 @@
 #include "classlib/log.h"
 #include "game/menu/online_screens/variant_choice_screen.h"
 #include "game/names/online_config.h"
+#include "game/online/online_matchmaker.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
+#include "platform/net/raw_tcp_peer.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
 
@@ -534,6 +541,235 @@ const Journey kJourneys[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, OnlinePairsJourney, ::testing::ValuesIn(kJourneys),
                          [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+
+#ifdef TOWERS_MATCH_DIRECTORY_PROGRAM
+// The match directory program, on a port of loopback the system picks (the
+// first line it prints names it); stopped as a person stops it, killed if
+// it does not end within a bound.
+class DirectoryProgram {
+ public:
+  DirectoryProgram() {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      execl(TOWERS_MATCH_DIRECTORY_PROGRAM, "towers_match_directory", "--address", "127.0.0.1", "--port", "0",
+            "--seconds", "600", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+    std::string line;
+    for (const auto until = Clock::now() + std::chrono::seconds(20);
+         line.find('\n') == std::string::npos && Clock::now() < until;) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    // "Match directory listening on 127.0.0.1 port N."
+    const std::size_t at = line.find(" port ");
+    if (at != std::string::npos) port_ = static_cast<uint16_t>(std::atoi(line.c_str() + at + 6));
+  }
+  ~DirectoryProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      bool ended = false;
+      for (const auto until = Clock::now() + std::chrono::seconds(5); !ended && Clock::now() < until;) {
+        ended = waitpid(pid_, &status, WNOHANG) == pid_;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (!ended) kill(pid_, SIGKILL), waitpid(pid_, &status, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  DirectoryProgram(const DirectoryProgram&) = delete;
+  DirectoryProgram& operator=(const DirectoryProgram&) = delete;
+  uint16_t port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  uint16_t port_ = 0;
+};
+
+// A squatter's own listener: the system takes every connection to it (its
+// backlog), and nobody ever says a word there.
+class SilentPort {
+ public:
+  explicit SilentPort(uint32_t address) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = address;
+    socklen_t length = sizeof a;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 128) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+// A squatter lists matches named as this version's public matches are, at
+// its own silent listeners, on the match directory program: 60 connections
+// from four addresses, 4 matches each, and as many again while the real
+// guest searches. None is listed (each creator is told why); the real host
+// hosts on the role screen and the real guest, joining, finds it.
+TEST(OnlineSquatJourney, MatchesAtPortsThatSayNothingAreNeverListedAndTheRealGuestFindsTheRealHost) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
+#endif
+  platform::testing::ScopedEngine engine;
+  const std::string folder = engine.dataFolder();
+  DirectoryProgram directory;
+  ASSERT_NE(directory.port(), 0) << "the match directory program did not say where it listens";
+  const std::string squatName = game::OnlineMatchmaker::PublicMatchName("squat", "1500");
+  std::vector<std::unique_ptr<SilentPort>> silent;
+  std::vector<std::unique_ptr<platform::nettest::RawTcpPeer>> squatters;
+  uint32_t nextId = 0;
+  std::size_t sent = 0;
+  auto squat = [&] {
+    for (std::size_t c = 0; c < squatters.size(); ++c)
+      for (int i = 0; i < 4; ++i) {
+        platform::MatchService::Request q;
+        q.kind = platform::MatchService::Kind::Create;
+        q.name = squatName;
+        q.port = silent[c % silent.size()]->port();
+        q.domain = 1;
+        sent += squatters[c]->Send(platform::net::EncodeMatchRequest(++nextId, q));
+      }
+  };
+  for (uint32_t last = 2; last <= 5; ++last) {
+    const uint32_t address = htonl(0x7f000000 + last);  // 127.0.0.2 to 127.0.0.5
+    silent.push_back(std::make_unique<SilentPort>(address));
+    ASSERT_NE(silent.back()->port(), 0);
+  }
+  for (int c = 0; c < 60; ++c) {
+    squatters.push_back(std::make_unique<platform::nettest::RawTcpPeer>(directory.port(), 0, htonl(INADDR_LOOPBACK),
+                                                                       htonl(0x7f000002 + c % 4)));
+    ASSERT_TRUE(squatters.back()->connected());
+  }
+  // Fifteen connections an address (within its share, so none is closed),
+  // each naming the silent port of its own address.
+  squat();
+  auto answers = [&] {
+    std::size_t n = 0;
+    for (auto& s : squatters) {
+      s->Read(0);
+      n += s->frames.size();
+    }
+    return n;
+  };
+  // Every create is answered once its check is over (a few seconds).
+  for (const auto until = Clock::now() + std::chrono::seconds(30); answers() < sent && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(answers(), sent) << "the directory did not answer every create";
+  const std::size_t firstRound = sent;
+  // What a guest sees: the listed matches of every page.
+  auto observer = std::make_unique<platform::nettest::RawTcpPeer>(directory.port());
+  ASSERT_TRUE(observer->connected());
+  auto listed = [&] {
+    std::vector<platform::MatchInfoSnapshot> all;
+    platform::nettest::RawTcpPeer& peer = *observer;
+    for (int page = 0; page < 50; ++page) {
+      platform::MatchService::Request q;
+      q.page = page;
+      q.domain = 1;
+      const std::size_t before = peer.frames.size();
+      if (!peer.Send(platform::net::EncodeMatchRequest(++nextId, q))) break;
+      for (const auto until = Clock::now() + std::chrono::seconds(10);
+           peer.frames.size() == before && peer.connected() && Clock::now() < until;)
+        peer.Read(10);
+      if (peer.frames.size() == before) break;
+      uint32_t id = 0;
+      const platform::MatchAnswer a = platform::net::DecodeMatchAnswer(peer.frames.back(), id);
+      all.insert(all.end(), a.list.begin(), a.list.end());
+      if (a.list.size() < static_cast<std::size_t>(q.pageSize)) break;
+    }
+    return all;
+  };
+  const auto squatsListed = [&] {
+    const auto all = listed();
+    return std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.name == squatName; });
+  };
+  EXPECT_EQ(squatsListed(), 0) << "a squatter's silent port was listed";
+
+  Program programs[2];
+  programs[0] = Spawn("host", folder, Join({kOnlineMenu, kHosts, kPaired, kHostRole, kTold}), directory.port(), 1);
+  const auto start = Clock::now();
+  const auto kBound = std::chrono::seconds(150);
+  // The guest starts once the host's match is listed; the squatter tries again then.
+  for (bool hostListed = false; !hostListed && Clock::now() - start < kBound && !programs[0].done;) {
+    const auto all = listed();
+    hostListed = std::any_of(all.begin(), all.end(), [&](const auto& m) { return m.name != squatName; });
+    programs[0].done = waitpid(programs[0].pid, &programs[0].status, WNOHANG) == programs[0].pid;
+    if (!hostListed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  squat();
+  programs[1] = Spawn("guest", folder, Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kLeavesOnThePreMatchScreen}),
+                      directory.port(), 2);
+  const auto guestStart = Clock::now();
+  Clock::time_point asked{}, paired{};
+  while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
+    answers();
+    if (asked == Clock::time_point{} && programs[1].Printed("step quick")) asked = Clock::now();
+    if (paired == Clock::time_point{} && programs[1].Printed("step paired")) paired = Clock::now();
+    for (Program& p : programs)
+      if (!p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (Program& p : programs)
+    if (!p.done && p.pid > 0) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+  std::string report;
+  for (const Program& p : programs)
+    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
+                                                    << report;
+  for (const Program& p : programs)
+    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.name << report;
+  EXPECT_TRUE(programs[0].Printed("step told")) << report;
+  // The second round is answered too, and no create of the squatter is listed.
+  for (const auto until = Clock::now() + std::chrono::seconds(30); answers() < sent && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(answers(), sent);
+  std::size_t made = 0, told = 0;
+  for (auto& s : squatters)
+    for (const auto& frame : s->frames) {
+      uint32_t id = 0;
+      const platform::MatchAnswer a = platform::net::DecodeMatchAnswer(frame, id);
+      made += a.success;
+      told += a.extendedInfo.find("but no game host answers there") != std::string::npos;
+    }
+  EXPECT_EQ(made, 0u);
+  EXPECT_GT(told, 0u) << "each checked squatter is told why in words";
+  observer = std::make_unique<platform::nettest::RawTcpPeer>(directory.port());  // the first may have idled out
+  ASSERT_TRUE(observer->connected());
+  EXPECT_EQ(squatsListed(), 0);
+  const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return from != Clock::time_point{} && to != Clock::time_point{} ? std::chrono::duration<double>(to - from).count()
+                                                                    : -1.0;
+  };
+  std::printf("squat on the directory program: %zu creates (%zu, then %zu while the guest searched) from %zu "
+              "connections, %zu listed, %zu told no game host answers; the guest paired %.2f s after it asked "
+              "(%.2f s after its program started)\n",
+              sent, firstRound, sent - firstRound, squatters.size(), made, told, seconds(asked, paired),
+              seconds(guestStart, paired));
+}
+#endif
 
 }  // namespace
 }  // namespace game_app
