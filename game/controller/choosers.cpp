@@ -163,7 +163,7 @@ bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
 }
 
 bool GameManager::ChooseLegalOneCellAction() {
-  const CellPair choice = DrawCell([this](int x, int y) { return LegalMoveQueryB(board.players, board.heights, x, y); });
+  const CellPair choice = DrawCell([this](int x, int y) { return HasOneCellActionAt(board.players, board.heights, x, y); });
   SetTappedCell(choice);
   seats.stepFlag = false;
   return choice.x != kNoCell;
@@ -379,7 +379,7 @@ void GameManager::ChooseLegalStepTarget(int p, int w) {
   const Worker* worker = WorkerOf(board.players, p, w);
   ChooseAroundWorker(
       p, w, 1,
-      [&](int dx, int dy) { return LegalMoveQueryC(worker->cellX + dx, worker->cellY + dy); },
+      [&](int dx, int dy) { return HasMoveOnto(worker->cellX + dx, worker->cellY + dy); },
       [&](int dx, int dy) { return ScoreCellB(0, 0, worker->cellX + dx, worker->cellY + dy); });
 }
 

@@ -461,7 +461,7 @@ class GameManager : public platform::NetworkBehaviour {
   static std::vector<Vector2> RemoveVector2At(const std::vector<Vector2>& points, int index);
   static std::vector<Vector3> RemoveCellAt(const std::vector<Vector3>& cells, int index);
   // The match offers a prefixed one-cell action.
-  bool LegalMoveQueryJ() const;
+  bool HasPrefixedOneCellAction() const;
   void SetChildActive(const std::string& childName, bool active);
   platform::Ref<platform::GameObject> CreateCornerIcon();
   platform::Ref<platform::GameObject> CreatePlayerCounterIcon(int player, bool fromNetwork);
@@ -488,25 +488,26 @@ class GameManager : public platform::NetworkBehaviour {
   // that take a players array and a height board answer for the live match:
   // the arrays are not read. Cells are (x, y) in -2..2.
   // A one-step move of the worker on (x, y) is listed: six characters, the
-  // cell and the step code (the code of LegalMoveQueryG). In the turn of the
+  // cell and the step code (the code of HasStepOntoCorner). In the turn of the
   // card that moves other players' workers this names the ones it may move.
   bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
   // A six-character two-cell action starts at (x + dx, y + dy).
-  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasTwoCellActionFrom(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A one-cell action (placement) on (x, y).
-  bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
-  bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+  bool HasOneCellActionAt(const Players& P, const Heights& H, int x, int y) const;
+  // The same test; the origin cell (a, b) and c are not read.
+  bool HasOneCellActionWithOrigin(const Players& P, int a, int b, int c, int x, int y) const;
   // A one-step move or a short two-cell action ends on (x, y).
-  bool LegalMoveQueryC(int x, int y) const;
-  // A short one-cell action on (x + dx, y + dy) (D by shape, E by whole text).
-  bool LegalMoveQueryD(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
-  bool LegalMoveQueryE(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasMoveOnto(int x, int y) const;
+  // A short one-cell action on (x + dx, y + dy) (by its shape, or by the whole text).
+  bool HasShortActionShapedOn(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasShortActionTextOn(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A move with a card step through (x + dx, y + dy).
-  bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
+  bool HasChainStepThrough(const Players& P, int unused, int x, int y, int dx, int dy) const;
   // A one-step move onto one of the four corner cells.
-  bool LegalMoveQueryG() const;
+  bool HasStepOntoCorner() const;
   // Any six-character two-cell action.
-  bool LegalMoveQueryI() const;
+  bool HasAnyTwoCellAction() const;
   // (column, row) 0..4 of a cell name; column -1 for an unknown column
   // token, (-10, 10) for a row that is not a digit.
   static Vector2 NotationToCell(std::string_view cellName);
