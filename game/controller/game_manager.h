@@ -13,6 +13,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <cstdint>
@@ -58,7 +59,7 @@ class NetworkRelay;
 // to every device.
 class GameManager : public platform::NetworkBehaviour {
  public:
-  GameManager() = default;
+  GameManager();
   // Waits for any background thread still running.
   ~GameManager() override;
   GameManager(const GameManager&) = delete;
@@ -837,10 +838,6 @@ class GameManager : public platform::NetworkBehaviour {
   void EndDirectionChoice();
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
-  // Per player: a worker has stood on an inner cell (card #41's record).
-  std::array<bool, 2> offPerimeter{};
-  // Per achievement and player: recorded in this match.
-  std::array<std::array<bool, 2>, 32> achievementDone{};
   bool endPresentationShown = false;
 
   // --- per-frame update: the target and the worker-state step chain ---
@@ -949,31 +946,22 @@ class GameManager : public platform::NetworkBehaviour {
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);
 
+  // The controller's private parts (helpers and per-match records only its
+  // own sources use) are declared in game_manager_internal.h; only the
+  // controller's sources and tests include it, so a change there rebuilds
+  // those alone and not every file that reads this header.
+  struct Internals;
+  Internals& internals() { return *internals_; }
+  const Internals& internals() const { return *internals_; }
+
  private:
-  // Turn advance and turn start helpers.
-  bool ForwardToRelay(void (NetworkRelay::*command)());
-  void StepEnd(std::string_view debugText);
-  void DeselectWorker(int worker);
-  void DeselectAll();
+  // The timing trace line, the message request, and read access to a seat's
+  // player (null outside the players) and to one of its worker slots.
   void TimingPoint(int label) const;
-  void RunTurnStartChecks();
-  void ScanMovableWorkers();
-  void EarnTurnAchievement(int player, std::size_t flag, std::string_view id, std::string_view logLine);
-  std::string PlayerLogLabel() const;
   void RequestMessage(std::string text);
-  void AnnounceWinner(int winner, int focusMode);
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;
-  // computer choosers, turn preview
-  void SetTappedCell(CellPair cell);
-  int CountStepsOf(int p, int w, bool climbScore);
-  int ScoreStep(int p, int w, int dx, int dy, int heightBonusAt, int bonus) const;
-  void ChooseAroundWorker(int p, int w, int radius, const std::function<bool(int, int)>& filter,
-                          const std::function<int(int, int)>& score);
-  std::vector<std::string> LegalTexts() const;
-  void PreviewSecondWorkerHints(const PlayerState& player, const std::vector<std::string>& legal);
-  // The game ends with the seat's resignation (no forced moves).
-  void ResignSeat(int seat);
+  std::unique_ptr<Internals> internals_;
 };
 
 }  // namespace game
