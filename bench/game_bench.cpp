@@ -338,9 +338,9 @@ void BM_ComputeMoveHints_EdgeWalker(benchmark::State& s) {
     benchmark::DoNotOptimize(g.gm().ComputeMoveHints(0, game::config::kWorkerStateStepA, w.cellX, w.cellY));
   }
 }
-void BM_LegalMoveQueryC(benchmark::State& s) {
+void BM_HasMoveOnto(benchmark::State& s) {
   MidGame g = ScanPosition();
-  for (auto _ : s) benchmark::DoNotOptimize(g.gm().LegalMoveQueryC(0, 0));
+  for (auto _ : s) benchmark::DoNotOptimize(g.gm().HasMoveOnto(0, 0));
 }
 
 BENCHMARK(BM_CheckMoveRules_Scan)->Unit(benchmark::kMicrosecond);
@@ -352,7 +352,7 @@ BENCHMARK(BM_MovesAroundAWorker_StepCard)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildsAroundAWorker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryMoveHints)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputeMoveHints_EdgeWalker)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LegalMoveQueryC)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HasMoveOnto)->Unit(benchmark::kMicrosecond);
 
 // The per-frame update in a quiet frame of a middle game with powers: a
 // human's turn, no tap, nothing busy. Quiet frames should allocate nothing.

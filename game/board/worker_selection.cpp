@@ -105,7 +105,7 @@ void Worker::SelectionDirectionLoop(GameManager& gm, int range) {
       const int d = centre ? 0 : board_config::DirectionIndex(dx, dy);
       const std::size_t di = static_cast<std::size_t>(d);
       if (st == WorkerState::RangedCell) {
-        if (gm.LegalMoveQueryD(P, H, x, y, dx, dy) && active) {
+        if (gm.HasShortActionShapedOn(P, H, x, y, dx, dy) && active) {
           StartRoutine(st, neighbourIndicators[di], x + dx, y + dy, dx, dy, nullptr);
         }
       } else if (st == WorkerState::DirectionStep) {
@@ -115,7 +115,7 @@ void Worker::SelectionDirectionLoop(GameManager& gm, int range) {
           StartRoutine(st, neighbourIndicators[di], x + dx, y + dy, dx, dy, nullptr);
         }
       } else if (st == WorkerState::RemoveAt) {
-        if (gm.LegalMoveQueryE(P, H, x, y, dx, dy) && active) {
+        if (gm.HasShortActionTextOn(P, H, x, y, dx, dy) && active) {
           StartRoutine(st, neighbourIndicators[di], x + dx, y + dy, dx, dy, nullptr);
         }
       } else if (st == WorkerState::Build || st == WorkerState::Card26Cell) {
@@ -191,12 +191,12 @@ void Worker::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
   }
   // 2 to 4.
   const bool allowed = (sel != kNone && gm.CheckMoveRules(P, H, cur, sel, x, y, dx, dy, false, false, false, true)) ||
-                       (IsCard(card, 49) && notThaw && gm.LegalMoveQueryA(P, H, x, y, dx, dy));
+                       (IsCard(card, 49) && notThaw && gm.HasTwoCellActionFrom(P, H, x, y, dx, dy));
   if (allowed) {
     // 5. A card step in place of the move.
     const bool cardStep =
         notThaw && (((IsCard(card, 13) || IsCard(card, 36)) && gm.CanMoveInDirection(P, H, x, y, dx, dy, false, true)) ||
-                    (IsCard(card, 49) && gm.LegalMoveQueryA(P, H, x, y, dx, dy)));
+                    (IsCard(card, 49) && gm.HasTwoCellActionFrom(P, H, x, y, dx, dy)));
     if (cardStep) {
       // 7.
       if (IsCard(card, 13)) {
@@ -268,10 +268,10 @@ bool Worker::ShowWholeBoardTargets(GameManager& gm) {
     const bool card9 = gm.GetPlayerIndexWithCard(CatalogCardName(9)) != kNone;
     for (int a = -2; a <= 2; ++a) {
       for (int b = -2; b <= 2; ++b) {
-        if ((std::abs(a) == 2 || std::abs(b) == 2) && IsCard(card, 45) && gm.LegalMoveQueryB(gm.board.players, gm.board.heights, a, b)) {
+        if ((std::abs(a) == 2 || std::abs(b) == 2) && IsCard(card, 45) && gm.HasOneCellActionAt(gm.board.players, gm.board.heights, a, b)) {
           StartRoutine(WorkerState::CardCell, nullptr, a, b, 0, 0, nullptr);
         }
-        if (card9 && gm.LegalMoveQueryH(P, gm.boardInput.card9CellX, gm.boardInput.card9CellY, 0, a, b) &&
+        if (card9 && gm.HasOneCellActionWithOrigin(P, gm.boardInput.card9CellX, gm.boardInput.card9CellY, 0, a, b) &&
             gm.boardInput.outOfTurnStepActive) {
           StartRoutine(WorkerState::CardCell, nullptr, a, b, 0, 0, nullptr);
         }
@@ -314,7 +314,7 @@ bool Worker::ShowWholeBoardTargets(GameManager& gm) {
   if (IsCard(card, cards::BlockerTokenCard.index) && st == WorkerState::Card54Cell) {
     for (int a = -1; a <= 1; ++a) {
       for (int b = -1; b <= 1; ++b) {
-        if ((a != 0 || b != 0) && gm.LegalMoveQueryC(cellX + a, cellY + b)) {
+        if ((a != 0 || b != 0) && gm.HasMoveOnto(cellX + a, cellY + b)) {
           StartRoutine(WorkerState::Card54Cell, nullptr, cellX + a, cellY + b, 0, 0, nullptr);
         }
       }

@@ -464,7 +464,7 @@ void Worker::TargetPath(GameManager& gm) {
   } else if (IsCard(card, 40) && !own && firstPieceCondition()) {
     target = true;
   } else if (IsCard(card, 48) && SameState(S, WorkerState::Move) && !own &&
-             gm.LegalMoveQueryF(P, 0, S->cellX, S->cellY, dx, dy)) {
+             gm.HasChainStepThrough(P, 0, S->cellX, S->cellY, dx, dy)) {
     target = true;
   } else if (leaps) {
     target = true;
@@ -477,7 +477,7 @@ void Worker::TargetPath(GameManager& gm) {
     // The drill card's opposing worker, to be moved after the build.
     target = true;
   } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
-             gm.LegalMoveQueryG() && !gm.IsCellMarkedB(cellX, cellY)) {
+             gm.HasStepOntoCorner() && !gm.IsCellMarkedB(cellX, cellY)) {
     target = true;
   } else if (IsCard(card, 52)) {
     if (((SameState(S, WorkerState::PickOwn) && own) || (SameState(S, WorkerState::PickOther) && !own)) &&

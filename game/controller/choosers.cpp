@@ -16,6 +16,7 @@
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/turn_flow_config.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -75,9 +76,9 @@ bool PickBest(const std::array<std::array<int, N>, N>& grid, int offset, int& ou
 
 }  // namespace
 
-void GameManager::SetTappedCell(CellPair cell) {
-  turn.tappedCellX = cell.x;
-  turn.tappedCellY = cell.y;
+void GameManager::Internals::SetTappedCell(GameManager& gm, CellPair cell) {
+  gm.turn.tappedCellX = cell.x;
+  gm.turn.tappedCellY = cell.y;
 }
 
 void GameManager::ChoosePlacementCell() {
@@ -132,7 +133,7 @@ void GameManager::ChoosePlacementCell() {
       }
     }
   }
-  SetTappedCell(choice);
+  Internals::SetTappedCell(*this, choice);
   seats.stepFlag = false;
 }
 
@@ -163,8 +164,8 @@ bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
 }
 
 bool GameManager::ChooseLegalOneCellAction() {
-  const CellPair choice = DrawCell([this](int x, int y) { return LegalMoveQueryB(board.players, board.heights, x, y); });
-  SetTappedCell(choice);
+  const CellPair choice = DrawCell([this](int x, int y) { return HasOneCellActionAt(board.players, board.heights, x, y); });
+  Internals::SetTappedCell(*this, choice);
   seats.stepFlag = false;
   return choice.x != kNoCell;
 }
@@ -197,14 +198,14 @@ int GameManager::ChooseWorkerToMove(int p) {
   return indices[static_cast<std::size_t>(best - scores.begin())];
 }
 
-int GameManager::CountStepsOf(int p, int w, bool climbScore) {
-  const Worker* worker = WorkerOf(board.players, p, w);
+int GameManager::Internals::CountStepsOf(GameManager& gm, int p, int w, bool climbScore) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   if (worker == nullptr) return 0;
   int total = 0;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (!CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker, worker->cellX,
+      if (!gm.CheckMoveRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker, worker->cellX,
                           worker->cellY, dx, dy, false, false, false, true)) {
         continue;
       }
@@ -214,7 +215,7 @@ int GameManager::CountStepsOf(int p, int w, bool climbScore) {
       }
       const int tx = worker->cellX + dx, ty = worker->cellY + dy;
       if (IsOnBoard(tx, ty) && IsOnBoard(worker->cellX, worker->cellY) &&
-          board.HeightAt(tx, ty) == board.HeightAt(worker->cellX, worker->cellY) + 1) {
+          gm.board.HeightAt(tx, ty) == gm.board.HeightAt(worker->cellX, worker->cellY) + 1) {
         total += 2;
       }
     }
@@ -222,8 +223,8 @@ int GameManager::CountStepsOf(int p, int w, bool climbScore) {
   return total;
 }
 
-int GameManager::ScoreClimbSteps(int p, int w) { return CountStepsOf(p, w, true); }
-int GameManager::CountLegalSteps(int p, int w) { return CountStepsOf(p, w, false); }
+int GameManager::ScoreClimbSteps(int p, int w) { return Internals::CountStepsOf(*this, p, w, true); }
+int GameManager::CountLegalSteps(int p, int w) { return Internals::CountStepsOf(*this, p, w, false); }
 
 std::vector<Vector2> GameManager::ListClimbCells(const std::vector<PlayerState>& players, const BoardTable<int>& h,
                                                  int p, std::string_view kind, int level, bool own) const {
@@ -300,29 +301,29 @@ int GameManager::ScoreBuildTarget(const std::vector<PlayerState>& players, const
   return s;
 }
 
-int GameManager::ScoreStep(int p, int w, int dx, int dy, int heightBonusAt, int bonus) const {
-  const Worker* worker = WorkerOf(board.players, p, w);
+int GameManager::Internals::ScoreStep(const GameManager& gm, int p, int w, int dx, int dy, int heightBonusAt, int bonus) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   if (worker == nullptr) return 0;
   const int tx = worker->cellX + dx, ty = worker->cellY + dy;
   int s = EdgeTerms(tx, ty);
-  if (heightBonusAt >= 0 && IsOnBoard(tx, ty) && board.HeightAt(tx, ty) == heightBonusAt) s += bonus;
+  if (heightBonusAt >= 0 && IsOnBoard(tx, ty) && gm.board.HeightAt(tx, ty) == heightBonusAt) s += bonus;
   return s;
 }
 
-int GameManager::ScoreDomeStep(int p, int w, int dx, int dy) const { return ScoreStep(p, w, dx, dy, 4, 5); }
-int GameManager::ScoreEdgeDistanceA(int p, int w, int dx, int dy) const { return ScoreStep(p, w, dx, dy, -1, 0); }
-int GameManager::ScoreEdgeDistanceB(int p, int w, int dx, int dy) const { return ScoreStep(p, w, dx, dy, -1, 0); }
-int GameManager::ScoreBuildStep(int p, int w, int dx, int dy) const { return ScoreStep(p, w, dx, dy, 2, 2); }
+int GameManager::ScoreDomeStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 4, 5); }
+int GameManager::ScoreEdgeDistanceA(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
+int GameManager::ScoreEdgeDistanceB(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
+int GameManager::ScoreBuildStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 2, 2); }
 
 int GameManager::ScoreCellA(int, int, int x, int y) const {
   return EdgeTerms(x, y) + (IsOnBoard(x, y) && board.HeightAt(x, y) == 2 ? 2 : 0);
 }
 int GameManager::ScoreCellB(int a, int b, int x, int y) const { return ScoreCellA(a, b, x, y); }
 
-void GameManager::ChooseAroundWorker(int p, int w, int radius,
-                                     const std::function<bool(int, int)>& filter,
-                                     const std::function<int(int, int)>& score) {
-  const Worker* worker = WorkerOf(board.players, p, w);
+void GameManager::Internals::ChooseAroundWorker(GameManager& gm, int p, int w, int radius,
+                                                const std::function<bool(int, int)>& filter,
+                                                const std::function<int(int, int)>& score) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   CellPair choice;
   if (worker != nullptr) {
     const int wx = worker->cellX, wy = worker->cellY;
@@ -345,13 +346,13 @@ void GameManager::ChooseAroundWorker(int p, int w, int radius,
       fill(grid);
     }
   }
-  SetTappedCell(choice);
+  SetTappedCell(gm, choice);
 }
 
 void GameManager::ChooseAiMove(int p, int w) {
   const Worker* worker = WorkerOf(board.players, p, w);
-  ChooseAroundWorker(
-      p, w, 1,
+  Internals::ChooseAroundWorker(
+      *this, p, w, 1,
       [&](int dx, int dy) {
         return CheckNeighbourRule(board.players, board.heights, turn.currentPlayer,
                                                worker->cellX, worker->cellY, dx, dy);
@@ -360,14 +361,14 @@ void GameManager::ChooseAiMove(int p, int w) {
 }
 
 void GameManager::ChooseInnerStep(int p, int w) {
-  ChooseAroundWorker(
-      p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return ScoreEdgeDistanceA(p, w, dx, dy); });
+  Internals::ChooseAroundWorker(
+      *this, p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return ScoreEdgeDistanceA(p, w, dx, dy); });
 }
 
 void GameManager::ChooseBuildTarget(int p, int w) {
   const Worker* worker = WorkerOf(board.players, p, w);
-  ChooseAroundWorker(
-      p, w, 4,
+  Internals::ChooseAroundWorker(
+      *this, p, w, 4,
       [&](int dx, int dy) {
         return CheckBuildRules(board.players, board.heights, turn.currentPlayer, w,
                                             worker->cellX, worker->cellY, dx, dy);
@@ -377,9 +378,9 @@ void GameManager::ChooseBuildTarget(int p, int w) {
 
 void GameManager::ChooseLegalStepTarget(int p, int w) {
   const Worker* worker = WorkerOf(board.players, p, w);
-  ChooseAroundWorker(
-      p, w, 1,
-      [&](int dx, int dy) { return LegalMoveQueryC(worker->cellX + dx, worker->cellY + dy); },
+  Internals::ChooseAroundWorker(
+      *this, p, w, 1,
+      [&](int dx, int dy) { return HasMoveOnto(worker->cellX + dx, worker->cellY + dy); },
       [&](int dx, int dy) { return ScoreCellB(0, 0, worker->cellX + dx, worker->cellY + dy); });
 }
 
@@ -394,7 +395,7 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
   CellPair choice;
   int x = 0, y = 0;
   if (PickBest(grid, 2, x, y)) choice = {x, y};
-  SetTappedCell(choice);
+  Internals::SetTappedCell(*this, choice);
 }
 
 void GameManager::ChooseRandomSpecialAction() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <cstdint>
@@ -58,7 +59,7 @@ class NetworkRelay;
 // to every device.
 class GameManager : public platform::NetworkBehaviour {
  public:
-  GameManager() = default;
+  GameManager();
   // Waits for any background thread still running.
   ~GameManager() override;
   GameManager(const GameManager&) = delete;
@@ -461,7 +462,7 @@ class GameManager : public platform::NetworkBehaviour {
   static std::vector<Vector2> RemoveVector2At(const std::vector<Vector2>& points, int index);
   static std::vector<Vector3> RemoveCellAt(const std::vector<Vector3>& cells, int index);
   // The match offers a prefixed one-cell action.
-  bool LegalMoveQueryJ() const;
+  bool HasPrefixedOneCellAction() const;
   void SetChildActive(const std::string& childName, bool active);
   platform::Ref<platform::GameObject> CreateCornerIcon();
   platform::Ref<platform::GameObject> CreatePlayerCounterIcon(int player, bool fromNetwork);
@@ -488,25 +489,26 @@ class GameManager : public platform::NetworkBehaviour {
   // that take a players array and a height board answer for the live match:
   // the arrays are not read. Cells are (x, y) in -2..2.
   // A one-step move of the worker on (x, y) is listed: six characters, the
-  // cell and the step code (the code of LegalMoveQueryG). In the turn of the
+  // cell and the step code (the code of HasStepOntoCorner). In the turn of the
   // card that moves other players' workers this names the ones it may move.
   bool HasLegalMoveAt(const Players& P, const Heights& H, int x, int y) const;
   // A six-character two-cell action starts at (x + dx, y + dy).
-  bool LegalMoveQueryA(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasTwoCellActionFrom(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A one-cell action (placement) on (x, y).
-  bool LegalMoveQueryB(const Players& P, const Heights& H, int x, int y) const;
-  bool LegalMoveQueryH(const Players& P, int a, int b, int c, int x, int y) const;
+  bool HasOneCellActionAt(const Players& P, const Heights& H, int x, int y) const;
+  // The same test; the origin cell (a, b) and c are not read.
+  bool HasOneCellActionWithOrigin(const Players& P, int a, int b, int c, int x, int y) const;
   // A one-step move or a short two-cell action ends on (x, y).
-  bool LegalMoveQueryC(int x, int y) const;
-  // A short one-cell action on (x + dx, y + dy) (D by shape, E by whole text).
-  bool LegalMoveQueryD(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
-  bool LegalMoveQueryE(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasMoveOnto(int x, int y) const;
+  // A short one-cell action on (x + dx, y + dy) (by its shape, or by the whole text).
+  bool HasShortActionShapedOn(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
+  bool HasShortActionTextOn(const Players& P, const Heights& H, int x, int y, int dx, int dy) const;
   // A move with a card step through (x + dx, y + dy).
-  bool LegalMoveQueryF(const Players& P, int unused, int x, int y, int dx, int dy) const;
+  bool HasChainStepThrough(const Players& P, int unused, int x, int y, int dx, int dy) const;
   // A one-step move onto one of the four corner cells.
-  bool LegalMoveQueryG() const;
+  bool HasStepOntoCorner() const;
   // Any six-character two-cell action.
-  bool LegalMoveQueryI() const;
+  bool HasAnyTwoCellAction() const;
   // (column, row) 0..4 of a cell name; column -1 for an unknown column
   // token, (-10, 10) for a row that is not a digit.
   static Vector2 NotationToCell(std::string_view cellName);
@@ -836,10 +838,6 @@ class GameManager : public platform::NetworkBehaviour {
   void EndDirectionChoice();
   void RecordAchievement(int k, int player);
   bool ForcedLossTest();
-  // Per player: a worker has stood on an inner cell (card #41's record).
-  std::array<bool, 2> offPerimeter{};
-  // Per achievement and player: recorded in this match.
-  std::array<std::array<bool, 2>, 32> achievementDone{};
   bool endPresentationShown = false;
 
   // --- per-frame update: the target and the worker-state step chain ---
@@ -948,31 +946,22 @@ class GameManager : public platform::NetworkBehaviour {
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);
 
+  // The controller's private parts (helpers and per-match records only its
+  // own sources use) are declared in game_manager_internal.h; only the
+  // controller's sources and tests include it, so a change there rebuilds
+  // those alone and not every file that reads this header.
+  struct Internals;
+  Internals& internals() { return *internals_; }
+  const Internals& internals() const { return *internals_; }
+
  private:
-  // Turn advance and turn start helpers.
-  bool ForwardToRelay(void (NetworkRelay::*command)());
-  void StepEnd(std::string_view debugText);
-  void DeselectWorker(int worker);
-  void DeselectAll();
+  // The timing trace line, the message request, and read access to a seat's
+  // player (null outside the players) and to one of its worker slots.
   void TimingPoint(int label) const;
-  void RunTurnStartChecks();
-  void ScanMovableWorkers();
-  void EarnTurnAchievement(int player, std::size_t flag, std::string_view id, std::string_view logLine);
-  std::string PlayerLogLabel() const;
   void RequestMessage(std::string text);
-  void AnnounceWinner(int winner, int focusMode);
   const PlayerState* PlayerAt(int player) const;
   bool SlotPresent(std::size_t player, std::size_t slot) const;
-  // computer choosers, turn preview
-  void SetTappedCell(CellPair cell);
-  int CountStepsOf(int p, int w, bool climbScore);
-  int ScoreStep(int p, int w, int dx, int dy, int heightBonusAt, int bonus) const;
-  void ChooseAroundWorker(int p, int w, int radius, const std::function<bool(int, int)>& filter,
-                          const std::function<int(int, int)>& score);
-  std::vector<std::string> LegalTexts() const;
-  void PreviewSecondWorkerHints(const PlayerState& player, const std::vector<std::string>& legal);
-  // The game ends with the seat's resignation (no forced moves).
-  void ResignSeat(int seat);
+  std::unique_ptr<Internals> internals_;
 };
 
 }  // namespace game

@@ -130,7 +130,7 @@ std::vector<Vector3> GameManager::RemoveCellAt(const std::vector<Vector3>& cells
   return Removed(cells, index);
 }
 
-bool GameManager::LegalMoveQueryJ() const {
+bool GameManager::HasPrefixedOneCellAction() const {
   if (links.match == nullptr) return false;
   for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
     if (legal.Text.size() == 3 && legal.Text.compare(0, config::kOneCellActionPrefix.size(),

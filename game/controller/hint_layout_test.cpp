@@ -99,11 +99,11 @@ TEST_F(HintLayoutTest, ArraysResizeAndRemoveByCopying) {
 
 TEST_F(HintLayoutTest, OneCellActionQueryFollowsTheLegalTexts) {
   fx.StartMatch();
-  EXPECT_FALSE(gm.LegalMoveQueryJ());  // placements only
+  EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // placements only
   fx.PlaceAll({"b2", "d4", "c3", "a1"});
-  EXPECT_FALSE(gm.LegalMoveQueryJ());  // plain moves
+  EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // plain moves
   gm.links.match.reset();
-  EXPECT_FALSE(gm.LegalMoveQueryJ());
+  EXPECT_FALSE(gm.HasPrefixedOneCellAction());
 }
 
 TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {

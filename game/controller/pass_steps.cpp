@@ -7,6 +7,7 @@
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 #include "platform/core/debug.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ constexpr std::size_t kWorkerLimit = 4;
 }  // namespace
 
 void GameManager::PassStepF(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepF)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepF)) return;
   ShowCardPanel(*this, config::kPassStepFText);
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
@@ -82,7 +83,7 @@ void GameManager::PassStepF(bool fromNetwork) {
 }
 
 void GameManager::PassStepG(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepG)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
   StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
   bool a = false;

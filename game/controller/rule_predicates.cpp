@@ -106,7 +106,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
     return domeTest ? At(H, bx, by) != 4 : At(H, tx, ty) <= 3;
   };
   auto specialEntry = [&]() {
-    return is(cards::SpecialEntryCard) && !EntryOf(r.specialEntryUsed, p) && LegalMoveQueryG() &&
+    return is(cards::SpecialEntryCard) && !EntryOf(r.specialEntryUsed, p) && HasStepOntoCorner() &&
            OccupantCard(P, x, y) != OccupantCard(P, tx, ty);
   };
 
@@ -114,7 +114,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   if (!targetFree) {
     const bool enters =
         (is(cards::SwapIntoCard) && CanMoveInDirection(P, H, x, y, dx, dy, true, true)) ||
-        (is(cards::SecondStepEntryCard) && LegalMoveQueryF(P, p, x, y, dx, dy)) ||
+        (is(cards::SecondStepEntryCard) && HasChainStepThrough(P, p, x, y, dx, dy)) ||
         (allowSpecialEntry && specialEntry()) ||
         (!is(cards::TransparentWorkersCard) && inPlay(cards::TransparentWorkersCard) &&
          cards::Is(OccupantCard(P, tx, ty), cards::TransparentWorkersCard)) ||
@@ -410,7 +410,7 @@ bool GameManager::AnyNeighbourHasLegalMove(const Players& P, const Heights&, int
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (LegalMoveQueryH(P, 0, 0, 0, x + dx, y + dy)) return true;
+      if (HasOneCellActionWithOrigin(P, 0, 0, 0, x + dx, y + dy)) return true;
     }
   }
   return false;
@@ -424,7 +424,7 @@ Vector2 GameManager::ChoosePlacementNextTo(const Players& P, const Heights& H, i
       const int cx = x + dx;
       const int cy = y + dy;
       if ((dx == 0 && dy == 0) || !IsOnBoard(cx, cy)) continue;
-      if (!LegalMoveQueryH(P, 0, 0, 0, cx, cy)) continue;
+      if (!HasOneCellActionWithOrigin(P, 0, 0, 0, cx, cy)) continue;
       int count = 0;
       for (int nx = cx - 1; nx <= cx + 1; ++nx) {
         for (int ny = cy - 1; ny <= cy + 1; ++ny) {

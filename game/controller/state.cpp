@@ -1,11 +1,13 @@
 // The controller's state: the match reset, the second-kind card reset and the
 // synchronised integer.
+#include <memory>
 #include <string>
 
 #include "app/protected_prefs.h"
 #include "game/controller/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/game_manager_internal.h"
 #include "game/online/network_relay.h"
 
 namespace game {
@@ -17,6 +19,8 @@ void JoinIfRunning(std::thread& thread) {
 }
 
 }  // namespace
+
+GameManager::GameManager() : internals_(std::make_unique<Internals>()) {}
 
 GameManager::~GameManager() {
   JoinIfRunning(links.aiThread);
@@ -76,8 +80,7 @@ void GameManager::ResetMatchState() {
   resolution.ResetForMatch();
   // The end is presented once a match, and the per-match records start empty.
   endPresentationShown = false;
-  offPerimeter = {};
-  achievementDone = {};
+  internals_->ResetForMatch();
 }
 
 void GameManager::ResetCardTurnState(bool all) {

@@ -10,6 +10,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -39,19 +40,19 @@ void SetTaggedInactive(std::string_view tag) {
 
 }  // namespace
 
-std::vector<std::string> GameManager::LegalTexts() const {
+std::vector<std::string> GameManager::Internals::LegalTexts(const GameManager& gm) {
   std::vector<std::string> texts;
-  if (links.match == nullptr) return texts;
-  for (const match::LegalMoveText& t : links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  if (gm.links.match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
   return texts;
 }
 
-void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std::vector<std::string>& legal) {
-  const bool swap = cardRules.cardSwapActive;
+void GameManager::Internals::PreviewSecondWorkerHints(GameManager& gm, const PlayerState& player, const std::vector<std::string>& legal) {
+  const bool swap = gm.cardRules.cardSwapActive;
   const std::size_t count = player.workers.size();
   auto show = [&](std::string_view hint, bool on, std::size_t label) {
-    ShowHint(hint, on);
-    if (on) card_actions::SetHintLabel(hint, texts.textTable[label]);
+    gm.ShowHint(hint, on);
+    if (on) card_actions::SetHintLabel(hint, gm.texts.textTable[label]);
   };
   if (cards::Is(player.secondCardName, cards::SecondWorkerCard) && count == 2) {
     std::array<std::string, 2> cells;
@@ -66,17 +67,17 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
     // One move ahead: a worker can start also when a move that follows one
     // of the legal moves starts on its cell. One play and one take-back per
     // legal move serve both workers.
-    if (!(canStart[0] && canStart[1]) && links.match != nullptr) {
+    if (!(canStart[0] && canStart[1]) && gm.links.match != nullptr) {
       for (const std::string& t : legal) {
-        links.match->PlayMove(t);
+        gm.links.match->PlayMove(t);
         std::vector<std::string> next;
         try {
-          next = LegalTexts();
+          next = LegalTexts(gm);
         } catch (...) {
-          links.match->Undo();  // the probed move never stays on the match
+          gm.links.match->Undo();  // the probed move never stays on the match
           throw;
         }
-        links.match->Undo();
+        gm.links.match->Undo();
         for (std::size_t k = 0; k < 2; ++k) {
           if (!cells[k].empty() && !canStart[k]) canStart[k] = AnyStartsOn(next, cells[k]);
         }
@@ -95,8 +96,8 @@ void GameManager::PreviewSecondWorkerHints(const PlayerState& player, const std:
     show(config::kStartCellHint, true, 16);
     show(config::kEndCellHint, true, 17);
   } else {
-    ShowHint(config::kStartCellHint, false);
-    ShowHint(config::kEndCellHint, false);
+    gm.ShowHint(config::kStartCellHint, false);
+    gm.ShowHint(config::kEndCellHint, false);
   }
 }
 
@@ -131,11 +132,11 @@ void GameManager::PreviewTurnOptions() {
   cardRules.moveTextA.clear();
   cardRules.moveTextB.clear();
   // 4.
-  const std::vector<std::string> legal = LegalTexts();
+  const std::vector<std::string> legal = Internals::LegalTexts(*this);
   ShowHint(config::kCardHintA,
              cards::Is(board.players[c].cardName, cards::FlaggedStepCard) && !cardRules.flaggedStepUsed[c]);
   // 5.
-  PreviewSecondWorkerHints(board.players[c], legal);
+  Internals::PreviewSecondWorkerHints(*this, board.players[c], legal);
   // 6. The hand-over card: can a move start on the other player's workers?
   {
     bool onOther = false;
@@ -297,7 +298,7 @@ void GameManager::Resign(bool fromNetwork) {
     relay->CallCmdResign();
     return;
   }
-  ResignSeat(turn.currentPlayer);
+  Internals::ResignSeat(*this, turn.currentPlayer);
 }
 
 bool GameManager::AcceptResignCommand(int seat, int senderSeat) const {
@@ -315,55 +316,55 @@ void GameManager::ResignFromNetwork(int seat) {
     platform::Debug::LogWarning("Resign: refused a resignation for seat " + std::to_string(seat));
     return;
   }
-  ResignSeat(seat);
+  Internals::ResignSeat(*this, seat);
 }
 
-void GameManager::ResignSeat(int seat) {
-  const int count = static_cast<int>(board.players.size());
-  if (seats.isGameOver || seat < 0 || seat >= count) return;
-  const PlayerState& resigning = board.players[static_cast<std::size_t>(seat)];
+void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
+  const int count = static_cast<int>(gm.board.players.size());
+  if (gm.seats.isGameOver || seat < 0 || seat >= count) return;
+  const PlayerState& resigning = gm.board.players[static_cast<std::size_t>(seat)];
   std::string label;
   if (resigning.isComputer) {
-    label = std::string(config::kComputerLabel) + links.modeText.value_or("");
+    label = std::string(config::kComputerLabel) + gm.links.modeText.value_or("");
   } else {
     label = std::string(cards::DefaultCard.name());
   }
   // The game ends here. The rules match records the resignation when it
   // offers the resign text to this seat; otherwise it is left as it stands.
-  const platform::Ref<AIEngineBridge> aiBridge = FindAiBridge();
+  const platform::Ref<AIEngineBridge> aiBridge = gm.FindAiBridge();
   match::GameMatch* bridge = aiBridge != nullptr ? aiBridge->match1.get() : nullptr;
-  if (links.match != nullptr) {
-    const bool seatToMove = links.match->GetSnapshot().CurrentPlayer == seat + 1;
-    if (seatToMove && links.match->IsLegal(config::kResignText)) {
-      links.match->PlayMove(config::kResignText);
+  if (gm.links.match != nullptr) {
+    const bool seatToMove = gm.links.match->GetSnapshot().CurrentPlayer == seat + 1;
+    if (seatToMove && gm.links.match->IsLegal(config::kResignText)) {
+      gm.links.match->PlayMove(config::kResignText);
       if (bridge != nullptr && bridge->IsLegal(config::kResignText)) bridge->PlayMove(config::kResignText);
     }
-    AddLogLine(label + std::string(config::kResignLogText) + links.match->GetSnapshot().StatusText +
+    gm.AddLogLine(label + std::string(config::kResignLogText) + gm.links.match->GetSnapshot().StatusText +
                             std::string(config::kLogClosing));
   }
-  RefreshWorkerAnimations();
+  gm.RefreshWorkerAnimations();
   const int o = seat == 0 ? 1 : 0;
   if (o >= count) return;
-  PlayerState& winner = board.players[static_cast<std::size_t>(o)];
+  PlayerState& winner = gm.board.players[static_cast<std::size_t>(o)];
   if (!cards::Is(winner.cardName, cards::NoResignMessageCard)) {
     platform::Debug::Log(config::kWinnerMessageLog);
-    timers.messagePending = true;
-    timers.messageSwitch = false;
-    timers.messageDetail.clear();
-    timers.messageText = texts.textTable[1] + std::to_string(seat + 1) + texts.textTable[2];
+    gm.timers.messagePending = true;
+    gm.timers.messageSwitch = false;
+    gm.timers.messageDetail.clear();
+    gm.timers.messageText = gm.texts.textTable[1] + std::to_string(seat + 1) + gm.texts.textTable[2];
   }
-  RemovePlayerWorkers(seat);
+  gm.RemovePlayerWorkers(seat);
   winner.won = true;
   const std::string result =
       std::string(config::kWinnerLabelPrefix) + std::to_string(o + 1) + std::string(config::kWinnerLabelSuffix);
-  if (presentation.playerInfoLabel != nullptr) presentation.playerInfoLabel->set_text(result);
+  if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(result);
   for (const platform::Ref<Worker>& w : winner.workers) {
     if (w == nullptr) continue;
     BoardEffects::sharedFlags()[0] = false;
-    StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
+    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
-  seats.isGameOver = true;
-  if (seats.isOnline) UpdateStatistics(false, std::string());
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
 }
 
 }  // namespace game

@@ -326,7 +326,7 @@ void GameManager::PlayerActionP(bool fromNetwork) {
     for (int x = kBoardMin; x <= kBoardMax; ++x) {
       for (int y = kBoardMin; y <= kBoardMax; ++y) {
         if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
-        if (!edgeCard || !LegalMoveQueryB(board.players, board.heights, x, y)) continue;
+        if (!edgeCard || !HasOneCellActionAt(board.players, board.heights, x, y)) continue;
         const float height = GetBuildingHeight(static_cast<float>(board.HeightAt(x, y))) + 2.0f + 0.2f;
         StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr,
                                                               geometry.cellSize * static_cast<float>(x), height,
@@ -380,7 +380,7 @@ void GameManager::PlayerActionS(int p, int w, int x, int y, bool fromNetwork) {
     if (static_cast<int>(i) == p) continue;
     for (const platform::Ref<Worker>& v : board.players[i].workers) {
       if (v == nullptr) continue;
-      if (!LegalMoveQueryA(board.players, board.heights, v->cellX, v->cellY, 0, 0)) continue;
+      if (!HasTwoCellActionFrom(board.players, board.heights, v->cellX, v->cellY, 0, 0)) continue;
       if (v->cellX == x && v->cellY == y) continue;
       if (v->stateTag == C::kWorkerStateExempt) continue;
       v->stateTag = S(C::kWorkerStateTarget);

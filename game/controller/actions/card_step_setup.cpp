@@ -251,7 +251,7 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 10. The either-worker card: both workers offered, or the turn ends when
   // only the pass is left to a human.
-  if (is(C::kEitherWorkerCard) && !At(r.cardFlags40, cur) && LegalMoveQueryJ()) {
+  if (is(C::kEitherWorkerCard) && !At(r.cardFlags40, cur) && HasPrefixedOneCellAction()) {
     if (SinglePass(*this) && human) {
       if (Worker* w = selected()) {
         w->isSelected = false;

@@ -273,7 +273,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.board.players, s.player) && two) return true;
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
-    if (gm.LegalMoveQueryJ()) return true;
+    if (gm.HasPrefixedOneCellAction()) return true;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) return true;
   if (Is(card, kCellChoiceCard)) return true;

@@ -20,6 +20,7 @@
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ platform::Ref<platform::GameObject> HintObject(std::string_view name) {
 
 void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 0.
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdCommitSelectedMove)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdCommitSelectedMove)) return;
   const int cp = turn.currentPlayer;
   PlayerState* current = cp >= 0 && static_cast<std::size_t>(cp) < board.players.size()
                              ? &board.players[static_cast<std::size_t>(cp)]
@@ -422,7 +423,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
                    texts.textTable[config::kPromptTailEntry]);
   }
   RemovePlayerWorkers(resigning);
-  AnnounceWinner(resigning != 1 ? 1 : 0, 0);
+  Internals::AnnounceWinner(*this, resigning != 1 ? 1 : 0, 0);
   turn.awaitingNetwork = false;
 }
 

@@ -171,7 +171,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   }
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
-    if (gm.LegalMoveQueryJ() && !Pending(gm)) {
+    if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
       gm.StartCoroutine(BoardEffects::DestroyTaggedE());
       if (SoleText(gm, kPassMoveText) && Human(gm, gm.turn.currentPlayer)) {
         Deselect(w, false);

@@ -45,20 +45,20 @@ bool GameManager::HasLegalMoveAt(const Players&, const Heights&, int x, int y) c
   return AnyLegal(*this, [&](std::string_view t) { return t.size() == 6 && t.substr(0, 4) == start; });
 }
 
-bool GameManager::LegalMoveQueryA(const Players&, const Heights&, int x, int y, int dx, int dy) const {
+bool GameManager::HasTwoCellActionFrom(const Players&, const Heights&, int x, int y, int dx, int dy) const {
   const std::string cell = Name(x + dx, y + dy);
   return AnyLegal(*this, [&](std::string_view t) { return IsPairFrom(t, cell); });
 }
 
-bool GameManager::LegalMoveQueryB(const Players&, const Heights&, int x, int y) const {
+bool GameManager::HasOneCellActionAt(const Players&, const Heights&, int x, int y) const {
   return AnyLegal(*this, [&](std::string_view t) { return t.size() == 2 && t == Name(x, y); });
 }
 
-bool GameManager::LegalMoveQueryH(const Players&, int, int, int, int x, int y) const {
+bool GameManager::HasOneCellActionWithOrigin(const Players&, int, int, int, int x, int y) const {
   return AnyLegal(*this, [&](std::string_view t) { return t.size() == 2 && t == Name(x, y); });
 }
 
-bool GameManager::LegalMoveQueryC(int x, int y) const {
+bool GameManager::HasMoveOnto(int x, int y) const {
   // A one-step move of any worker onto the cell, or a short two-cell action
   // ending on it.
   const std::string onto = std::string(config::kMoveSeparator) + Name(x, y);
@@ -69,26 +69,26 @@ bool GameManager::LegalMoveQueryC(int x, int y) const {
   });
 }
 
-bool GameManager::LegalMoveQueryD(const Players&, const Heights&, int x, int y, int dx, int dy) const {
+bool GameManager::HasShortActionShapedOn(const Players&, const Heights&, int x, int y, int dx, int dy) const {
   const std::string cell = Name(x + dx, y + dy);
   return AnyLegal(*this, [&](std::string_view t) {
     return t.size() == 3 && t.substr(0, 1) == config::kShortSeparator && t.substr(1) == cell;
   });
 }
 
-bool GameManager::LegalMoveQueryE(const Players&, const Heights&, int x, int y, int dx, int dy) const {
+bool GameManager::HasShortActionTextOn(const Players&, const Heights&, int x, int y, int dx, int dy) const {
   const std::string whole = std::string(config::kShortSeparator) + Name(x + dx, y + dy);
   return AnyLegal(*this, [&](std::string_view t) { return t == whole; });
 }
 
-bool GameManager::LegalMoveQueryF(const Players&, int, int x, int y, int dx, int dy) const {
+bool GameManager::HasChainStepThrough(const Players&, int, int x, int y, int dx, int dy) const {
   const std::string cell = Name(x + dx, y + dy);
   return AnyLegal(*this, [&](std::string_view t) {
     return t.size() > 12 && t[6] == config::kChainSeparator && t.substr(7, 2) == cell;
   });
 }
 
-bool GameManager::LegalMoveQueryG() const {
+bool GameManager::HasStepOntoCorner() const {
   // A one-step move onto one of the four fixed cells, tested in their order.
   return AnyLegal(*this, [](std::string_view t) {
     if (t.size() != 6 || t.substr(2, 2) != config::kMoveSeparator) return false;
@@ -99,7 +99,7 @@ bool GameManager::LegalMoveQueryG() const {
   });
 }
 
-bool GameManager::LegalMoveQueryI() const {
+bool GameManager::HasAnyTwoCellAction() const {
   return AnyLegal(*this, [](std::string_view t) { return t.size() == 6 && t.substr(2, 2) == config::kPairSeparator; });
 }
 

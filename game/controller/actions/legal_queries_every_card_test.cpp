@@ -121,27 +121,27 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
       for (int y = kBoardMin; y <= kBoardMax; ++y) {
         const std::string cell = Cell(x, y);
         if (gm.HasLegalMoveAt(P, H, x, y) != listed.StepFrom(cell)) out.Add("HasLegalMoveAt " + cell, at);
-        if (gm.LegalMoveQueryB(P, H, x, y) != listed.OneCell(cell)) out.Add("LegalMoveQueryB " + cell, at);
-        if (gm.LegalMoveQueryH(P, 0, 0, 0, x, y) != listed.OneCell(cell)) out.Add("LegalMoveQueryH " + cell, at);
-        if (gm.LegalMoveQueryC(x, y) != listed.StepOnto(cell)) out.Add("LegalMoveQueryC " + cell, at);
+        if (gm.HasOneCellActionAt(P, H, x, y) != listed.OneCell(cell)) out.Add("HasOneCellActionAt " + cell, at);
+        if (gm.HasOneCellActionWithOrigin(P, 0, 0, 0, x, y) != listed.OneCell(cell)) out.Add("HasOneCellActionWithOrigin " + cell, at);
+        if (gm.HasMoveOnto(x, y) != listed.StepOnto(cell)) out.Add("HasMoveOnto " + cell, at);
         // The offset queries from the cell below and to the left: the
         // target is the cell (x, y) itself; off the board nothing matches.
         for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{-1, 0}}) {
           const int sx = x - dx;
           const int sy = y - dy;
-          if (gm.LegalMoveQueryA(P, H, sx, sy, dx, dy) != listed.PairFrom(cell)) out.Add("LegalMoveQueryA", at);
-          if (gm.LegalMoveQueryD(P, H, sx, sy, dx, dy) != listed.ShortOn(cell)) out.Add("LegalMoveQueryD", at);
-          if (gm.LegalMoveQueryE(P, H, sx, sy, dx, dy) != listed.ShortOn(cell)) out.Add("LegalMoveQueryE", at);
-          if (gm.LegalMoveQueryF(P, 0, sx, sy, dx, dy) != listed.CardStepFrom(cell)) out.Add("LegalMoveQueryF", at);
+          if (gm.HasTwoCellActionFrom(P, H, sx, sy, dx, dy) != listed.PairFrom(cell)) out.Add("HasTwoCellActionFrom", at);
+          if (gm.HasShortActionShapedOn(P, H, sx, sy, dx, dy) != listed.ShortOn(cell)) out.Add("HasShortActionShapedOn", at);
+          if (gm.HasShortActionTextOn(P, H, sx, sy, dx, dy) != listed.ShortOn(cell)) out.Add("HasShortActionTextOn", at);
+          if (gm.HasChainStepThrough(P, 0, sx, sy, dx, dy) != listed.CardStepFrom(cell)) out.Add("HasChainStepThrough", at);
         }
       }
     }
     // Off the board no text names the target.
-    if (gm.LegalMoveQueryA(P, H, kBoardMax, 0, 1, 0) || gm.LegalMoveQueryD(P, H, kBoardMax, 0, 1, 0) ||
-        gm.LegalMoveQueryE(P, H, kBoardMax, 0, 1, 0) || gm.LegalMoveQueryF(P, 0, kBoardMax, 0, 1, 0))
+    if (gm.HasTwoCellActionFrom(P, H, kBoardMax, 0, 1, 0) || gm.HasShortActionShapedOn(P, H, kBoardMax, 0, 1, 0) ||
+        gm.HasShortActionTextOn(P, H, kBoardMax, 0, 1, 0) || gm.HasChainStepThrough(P, 0, kBoardMax, 0, 1, 0))
       out.Add("offset query off the board", at);
-    if (gm.LegalMoveQueryG() != listed.OneStepOntoCorner()) out.Add("LegalMoveQueryG", at);
-    if (gm.LegalMoveQueryI() != listed.AnyPair()) out.Add("LegalMoveQueryI", at);
+    if (gm.HasStepOntoCorner() != listed.OneStepOntoCorner()) out.Add("HasStepOntoCorner", at);
+    if (gm.HasAnyTwoCellAction() != listed.AnyPair()) out.Add("HasAnyTwoCellAction", at);
     // The move hints of the player to move: a worker still has options when
     // the list holds a move of it, a swap or shift by it, or a build (for
     // some cards any of their own steps, below); the

@@ -18,6 +18,7 @@
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/match_status.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -104,18 +105,18 @@ bool GameManager::PlayOnBothMatches(std::string_view text) {
   return true;
 }
 
-bool GameManager::ForwardToRelay(void (NetworkRelay::*command)()) {
-  if (!seats.isOnline) return false;
-  turn.awaitingNetwork = true;
-  if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (NetworkRelay::*command)()) {
+  if (!gm.seats.isOnline) return false;
+  gm.turn.awaitingNetwork = true;
+  if (const platform::Ref<NetworkRelay> relay = gm.FindLocalRelay()) {
     (relay.get()->*command)();
     return true;
   }
   // Without a relay nothing can be sent: the player is told and input is
   // not left waiting for an echo that cannot come.
   platform::Debug::LogError(S(config::kDebugNoRelay));
-  turn.awaitingNetwork = false;
-  RequestMessage(S(config::kNoRelayMessage));
+  gm.turn.awaitingNetwork = false;
+  gm.RequestMessage(S(config::kNoRelayMessage));
   return true;
 }
 
@@ -138,61 +139,61 @@ void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {
              S(config::kLogLineTail));
 }
 
-void GameManager::DeselectWorker(int worker) {
-  if (Worker* w = WorkerAt(*this, worker)) {
+void GameManager::Internals::DeselectWorker(GameManager& gm, int worker) {
+  if (Worker* w = WorkerAt(gm, worker)) {
     w->isSelected = false;
     w->stateTag = config::kIdleTag;
   }
 }
 
-void GameManager::DeselectAll() {
-  PlayerState* p = Current(*this);
+void GameManager::Internals::DeselectAll(GameManager& gm) {
+  PlayerState* p = Current(gm);
   if (p == nullptr) return;
-  for (std::size_t k = 0; k < p->workers.size(); ++k) DeselectWorker(static_cast<int>(k));
+  for (std::size_t k = 0; k < p->workers.size(); ++k) DeselectWorker(gm, static_cast<int>(k));
 }
 
-void GameManager::StepEnd(std::string_view debugText) {
+void GameManager::Internals::StepEnd(GameManager& gm, std::string_view debugText) {
   platform::Debug::Log(S(debugText));
-  AdvanceTurn(kNone, false, true, false, true);
-  turn.previousWorker = turn.selectedWorker;
-  turn.selectedWorker = kNone;
-  turn.stepSwitch = false;
-  turn.targetPosition = kNoCellPoint;
-  seats.stepFlag = false;
-  turn.awaitingNetwork = false;
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.turn.stepSwitch = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.seats.stepFlag = false;
+  gm.turn.awaitingNetwork = false;
 }
 
 void GameManager::PassStepA(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepA)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepA)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassA);
   ShowHint(config::kPassStepAHint, false);
-  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
-  StepEnd(config::kDebugPassStepA);
+  if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
+  Internals::StepEnd(*this, config::kDebugPassStepA);
 }
 
 void GameManager::PassStepB(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepB)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassB);
   ShowHint(config::roles::kPassHintB, false);
   // The callers keep a worker selected; without one there is nothing to
   // deselect (and no worker -1 to reach for).
-  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
-  StepEnd(config::kDebugPassStepB);
+  if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
+  Internals::StepEnd(*this, config::kDebugPassStepB);
 }
 
 void GameManager::PassStepC(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepC)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepC)) return;
   if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassC);
   }
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
-  DeselectAll();
-  StepEnd(config::kDebugPassStepC);
+  Internals::DeselectAll(*this);
+  Internals::StepEnd(*this, config::kDebugPassStepC);
 }
 
 void GameManager::PassStepD(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepD)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepD)) return;
   if (HumanTurn(*this)) {
     if (CardIs(*this, config::kGroupStepCard)) {
       PlayAndLog(config::kPassMoveText, config::kLogPrefixPassD1);
@@ -202,17 +203,17 @@ void GameManager::PassStepD(bool fromNetwork) {
   }
   ShowHint(config::kPassStepDHintA, false);
   ShowHint(config::kPassStepDHintB, false);
-  DeselectAll();
-  StepEnd(config::kDebugPassStepD);
+  Internals::DeselectAll(*this);
+  Internals::StepEnd(*this, config::kDebugPassStepD);
 }
 
 void GameManager::PassStepE(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPassStepE)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepE)) return;
   ShowHint(config::kPassStepEHint, false);
   if (turn.currentPlayer != kNone && turn.selectedWorker != kNone) {
-    DeselectWorker(turn.selectedWorker);
+    Internals::DeselectWorker(*this, turn.selectedWorker);
     if (CardIs(*this, config::kTwoWorkerPassCard)) {
-      if (Current(*this)->workers.size() == 2) DeselectWorker(turn.selectedWorker == 0 ? 1 : 0);
+      if (Current(*this)->workers.size() == 2) Internals::DeselectWorker(*this, turn.selectedWorker == 0 ? 1 : 0);
       if (IsLegalText(config::kPassMoveText) && HumanTurn(*this)) {
         PlayAndLog(config::kPassMoveText, config::kLogPrefixPassE);
       }
@@ -229,7 +230,7 @@ void GameManager::PassStepE(bool fromNetwork) {
 }
 
 void GameManager::PlayPassMove(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlayPassMove)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlayPassMove)) return;
   cardRules.passSwitch = true;
   // A pass the rules engine offers the person by another card (the other
   // player's card lets them pass) is played there too, so that both boards
@@ -251,12 +252,12 @@ void GameManager::PlayPassMove(bool fromNetwork) {
     cardRules.passPending = false;
   }
   ShowHint(config::roles::kPassHintB, false);
-  if (turn.selectedWorker != kNone) DeselectWorker(turn.selectedWorker);
-  StepEnd(config::kDebugPlayPassMove);
+  if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
+  Internals::StepEnd(*this, config::kDebugPlayPassMove);
 }
 
 void GameManager::PlaySpecialMoveA(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveA)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveA)) return;
   // The end-of-step button also ends a card's optional extra that the rules
   // engine still waits on (the person's turn goes no further).
   const bool extraLeft = links.match != nullptr && turn.currentPlayer != kNone &&
@@ -271,14 +272,14 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
   StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
-  DeselectAll();
-  StepEnd(config::kDebugSpecialMoveA);
+  Internals::DeselectAll(*this);
+  Internals::StepEnd(*this, config::kDebugSpecialMoveA);
 }
 
 void GameManager::PlaySpecialMoveB(bool fromNetwork) {
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdPlaySpecialMoveB)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveB)) return;
   turn.stepSwitch = false;
   ShowHint(config::kSpecialMoveHint, false);
   const bool human = HumanTurn(*this);
@@ -338,7 +339,7 @@ void GameManager::PlaySpecialMoveB(bool fromNetwork) {
 }
 
 void GameManager::HighlightAllWorkers(bool fromNetwork) {
-  if (!fromNetwork && ForwardToRelay(&NetworkRelay::CallCmdHighlightAllWorkers)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdHighlightAllWorkers)) return;
   ShowHint(config::kSelectAllHint, false);
   PlayerState* p = Current(*this);
   for (std::size_t k = 0; p != nullptr && k < p->workers.size(); ++k) {

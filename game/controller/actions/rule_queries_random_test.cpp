@@ -130,11 +130,11 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           stepFrom = stepFrom || (t.size() == 6 && t.compare(0, 4, cell + "->") == 0);
           stepOnto = stepOnto || (t.size() == 6 && t.compare(2, 4, "->" + cell) == 0);
         }
-        if (gm.LegalMoveQueryB(gm.board.players, gm.board.heights, x, y) != listed.Has(cell))
+        if (gm.HasOneCellActionAt(gm.board.players, gm.board.heights, x, y) != listed.Has(cell))
           ++out["one-cell action: " + card0].count;
         if (gm.HasLegalMoveAt(gm.board.players, gm.board.heights, x, y) != stepFrom)
           ++out["step from: " + card0].count;
-        if (gm.LegalMoveQueryC(x, y) != stepOnto) ++out["step onto: " + card0].count;
+        if (gm.HasMoveOnto(x, y) != stepOnto) ++out["step onto: " + card0].count;
       }
     }
     fx.Play(legal[rng() % legal.size()]);

@@ -19,6 +19,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -299,7 +300,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   ResetCardTurnState(false);
   TimingPoint(9);
   // 20.
-  RunTurnStartChecks();
+  Internals::RunTurnStartChecks(*this);
   // 21. Card start hooks.
   current = PlayerOf(*this, turn.currentPlayer);
   if (!seats.isGameOver) {
@@ -357,7 +358,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   SetBoardCollidersEnabled();
   // 23.
-  if (!seats.isGameOver && (!seats.isOnline || seats.localPlayer == turn.currentPlayer)) ScanMovableWorkers();
+  if (!seats.isGameOver && (!seats.isOnline || seats.localPlayer == turn.currentPlayer)) Internals::ScanMovableWorkers(*this);
   // 24. Closing steps.
   TimingPoint(21);
   if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get())) {

@@ -23,6 +23,7 @@
 #include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
 #include "game/controller/analysis/ai_controller.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -104,18 +105,18 @@ void ForgetOutPlayersInTurnCopy(GameManager& gm) {
 
 }  // namespace
 
-std::string GameManager::PlayerLogLabel() const {
-  const int cp = turn.currentPlayer;
-  const bool computer = cp >= 0 && static_cast<std::size_t>(cp) < board.players.size() &&
-                        board.players[static_cast<std::size_t>(cp)].isComputer;
-  if (computer) return S(config::kComputerLogPrefix) + links.modeText.value_or(std::string());
+std::string GameManager::Internals::PlayerLogLabel(const GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  const bool computer = cp >= 0 && static_cast<std::size_t>(cp) < gm.board.players.size() &&
+                        gm.board.players[static_cast<std::size_t>(cp)].isComputer;
+  if (computer) return S(config::kComputerLogPrefix) + gm.links.modeText.value_or(std::string());
   return S(config::kHumanTypeCard.name());
 }
 
-void GameManager::EarnTurnAchievement(int player, std::size_t flag, std::string_view id, std::string_view logLine) {
+void GameManager::Internals::EarnTurnAchievement(GameManager& gm, int player, std::size_t flag, std::string_view id, std::string_view logLine) {
   if (player < 0 || player >= kPairPlayers || flag >= kExtraCardFlagCount) return;
-  PerPair<bool>& done = extraFlags.extraCardFlags[flag];
-  if (done[static_cast<std::size_t>(player)] || !ShouldReportForPlayer(player)) return;
+  PerPair<bool>& done = gm.extraFlags.extraCardFlags[flag];
+  if (done[static_cast<std::size_t>(player)] || !gm.ShouldReportForPlayer(player)) return;
   done[static_cast<std::size_t>(player)] = true;
   platform::Debug::Log(S(logLine));
   app::ProtectedPrefs::SetString(S(id), S(config::kAchievementDoneMarker));
@@ -126,60 +127,60 @@ void GameManager::EarnTurnAchievement(int player, std::size_t flag, std::string_
   platform::Social::ReportProgress(S(id), 100.0, found->second);
 }
 
-void GameManager::AnnounceWinner(int winner, int focusMode) {
-  PlayerState* p = PlayerOf(*this, winner);
+void GameManager::Internals::AnnounceWinner(GameManager& gm, int winner, int focusMode) {
+  PlayerState* p = PlayerOf(gm, winner);
   if (p == nullptr) return;
   p->won = true;
-  if (presentation.playerInfoLabel != nullptr) {
-    presentation.playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(winner + 1) + S(config::kWinSuffix));
+  if (gm.presentation.playerInfoLabel != nullptr) {
+    gm.presentation.playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(winner + 1) + S(config::kWinSuffix));
   }
-  if (focusMode == 1) UpdateCardIndicators();
+  if (focusMode == 1) gm.UpdateCardIndicators();
   for (const platform::Ref<Worker>& w : p->workers) {
     if (w == nullptr) continue;
     BoardEffects::effectFinished() = false;
-    StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
+    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
   }
-  seats.isGameOver = true;
-  if (seats.isOnline) UpdateStatistics(false, "");
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
 }
 
-void GameManager::RunTurnStartChecks() {
-  const int count = static_cast<int>(board.players.size());
-  if (links.match == nullptr || count == 0) return;
+void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
+  const int count = static_cast<int>(gm.board.players.size());
+  if (gm.links.match == nullptr || count == 0) return;
   // A. The forced-move loop.
   int c = 1;
   for (;;) {
-    TimingPoint(10);
-    const int cp = turn.currentPlayer;
+    gm.TimingPoint(10);
+    const int cp = gm.turn.currentPlayer;
     const int other = 1 - cp;
-    PlayerState* current = PlayerOf(*this, cp);
+    PlayerState* current = PlayerOf(gm, cp);
     // 2. A player without workers of the second-move card plays its card's
     // move and then the pass.
     if (current != nullptr && current->cardName.find(config::kOtherWorkerStepCard.name()) != std::string::npos &&
         current->workers.empty()) {
-      std::vector<std::string> legal = Legal(*this);
-      if (!legal.empty() && legal[0] == config::kSpecialMoveTextC && PlayOnBothMatches(config::kSpecialMoveTextC)) {
-        AddLogLine(PlayerLogLabel() + S(config::kLogTextSpecialC) + Status(*this) + S(config::kLogLineTail));
+      std::vector<std::string> legal = Legal(gm);
+      if (!legal.empty() && legal[0] == config::kSpecialMoveTextC && gm.PlayOnBothMatches(config::kSpecialMoveTextC)) {
+        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextSpecialC) + Status(gm) + S(config::kLogLineTail));
       }
-      legal = Legal(*this);
-      if (!legal.empty() && legal[0] == config::kPassMoveText && PlayOnBothMatches(config::kPassMoveText)) {
-        AddLogLine(PlayerLogLabel() + S(config::kLogTextAutoPassC) + Status(*this) + S(config::kLogLineTail));
+      legal = Legal(gm);
+      if (!legal.empty() && legal[0] == config::kPassMoveText && gm.PlayOnBothMatches(config::kPassMoveText)) {
+        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextAutoPassC) + Status(gm) + S(config::kLogLineTail));
       }
     }
     // 3, 4.
-    if (!OnlyLegal(*this, config::kResignMoveText)) break;
-    const int winner = links.match->GetSnapshot().Winner;
-    if (winner != 0 && !((winner == 1 || winner == 2) && !CardOf(*this, winner - 1, config::kNoAutoPassCard))) break;
+    if (!OnlyLegal(gm, config::kResignMoveText)) break;
+    const int winner = gm.links.match->GetSnapshot().Winner;
+    if (winner != 0 && !((winner == 1 || winner == 2) && !CardOf(gm, winner - 1, config::kNoAutoPassCard))) break;
     // 5.
-    const std::string label = PlayerLogLabel();
-    PlayOnBothMatches(config::kResignMoveText);
-    AddLogLine(label + S(config::kResignLogText) + Status(*this) + S(config::kLogLineTail));
+    const std::string label = PlayerLogLabel(gm);
+    gm.PlayOnBothMatches(config::kResignMoveText);
+    gm.AddLogLine(label + S(config::kResignLogText) + Status(gm) + S(config::kLogLineTail));
     BoardEffects::focusAllowed() = true;
     bool knockedOut = false;
     bool towersEnded = false;
     // 6. The knock-off.
-    PlayerState* otherPlayer = PlayerOf(*this, other);
-    if (GetPlayerIndexWithCard(config::kKnockOffCard) != kNone && cp != kNone && otherPlayer != nullptr &&
+    PlayerState* otherPlayer = PlayerOf(gm, other);
+    if (gm.GetPlayerIndexWithCard(config::kKnockOffCard) != kNone && cp != kNone && otherPlayer != nullptr &&
         cards::Is(otherPlayer->cardName, config::kKnockOffCard) && otherPlayer->workers.size() == 2 &&
         otherPlayer->workers[0] != nullptr && otherPlayer->workers[1] != nullptr && current != nullptr) {
       // Integer division truncates toward zero: -2 and 1 meet at 0.
@@ -193,150 +194,150 @@ void GameManager::RunTurnStartChecks() {
       if (victim != kNone) {
         BoardEffects::effectFinished() = false;
         BoardEffects::focusAllowed() = false;
-        StartCoroutine(BoardEffects::PairKnockOffWorker(otherPlayer->workers[0]->gameObject(),
-                                                        otherPlayer->workers[1]->gameObject(),
-                                                        current->workers[static_cast<std::size_t>(victim)]->gameObject()));
-        const std::string text = GetMoveDisplayText();
-        const int r1 = links.match->GetSnapshot().CurrentPlayer;
-        StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r1 - 1));
-        StartCoroutine(BoardEffects::SetPlayerCardPanelText(r1 - 1, text));
-        StartCoroutine(BoardEffects::HidePlayerCardPanel(r1 == 1 ? 1 : 0));
-        PlaySoundOneShot(S(config::kKnockOffSound));
+        gm.StartCoroutine(BoardEffects::PairKnockOffWorker(otherPlayer->workers[0]->gameObject(),
+                                                           otherPlayer->workers[1]->gameObject(),
+                                                           current->workers[static_cast<std::size_t>(victim)]->gameObject()));
+        const std::string text = gm.GetMoveDisplayText();
+        const int r1 = gm.links.match->GetSnapshot().CurrentPlayer;
+        gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r1 - 1));
+        gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(r1 - 1, text));
+        gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(r1 == 1 ? 1 : 0));
+        gm.PlaySoundOneShot(S(config::kKnockOffSound));
         current->workers[static_cast<std::size_t>(victim)]->cellX = kNoCell;
         current->workers[static_cast<std::size_t>(victim)]->cellY = kNoCell;
-        TakeOffWorkers(*this, cp, victim);
+        TakeOffWorkers(gm, cp, victim);
         knockedOut = true;
       }
     }
     // 7. The tower rule: with no winner or winner 2, player 0 is removed.
-    if (TowersDecide(*this)) {
-      const int removed = links.match->GetSnapshot().Winner == 1 ? 1 : 0;
-      TakeOffWorkers(*this, removed, kNone);
+    if (TowersDecide(gm)) {
+      const int removed = gm.links.match->GetSnapshot().Winner == 1 ? 1 : 0;
+      TakeOffWorkers(gm, removed, kNone);
       towersEnded = true;
     }
-    TimingPoint(11);
+    gm.TimingPoint(11);
     // 9, 10. The prompt for the next player.
-    const bool knockOffCard = CardOf(*this, other, config::kKnockOffCard);
-    if (!knockOffCard && !TowersDecide(*this)) RequestMessage(timers.messageText);
-    current = PlayerOf(*this, cp);
-    const std::string lead = texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1);
+    const bool knockOffCard = CardOf(gm, other, config::kKnockOffCard);
+    if (!knockOffCard && !TowersDecide(gm)) gm.RequestMessage(gm.timers.messageText);
+    current = PlayerOf(gm, cp);
+    const std::string lead = gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1);
     if (current == nullptr || current->workers.empty()) {
-      timers.messageText = lead + texts.textTable[config::kNoWorkerTailEntry];
+      gm.timers.messageText = lead + gm.texts.textTable[config::kNoWorkerTailEntry];
     } else {
-      TimingPoint(12);
-      if (!knockOffCard && !TowersDecide(*this)) {
+      gm.TimingPoint(12);
+      if (!knockOffCard && !TowersDecide(gm)) {
         platform::Debug::Log(S(config::kDebugKnockOffPrompt));
-        timers.messageText = lead + texts.textTable[config::kPromptTailEntry];
+        gm.timers.messageText = lead + gm.texts.textTable[config::kPromptTailEntry];
       }
       if (cp != kNone) {
-        if (CardOf(*this, other, config::kTurnAchievementCardA)) {
-          EarnTurnAchievement(other, config::kAchievementClimbBlocker.flag, config::kAchievementClimbBlocker.id,
+        if (CardOf(gm, other, config::kTurnAchievementCardA)) {
+          EarnTurnAchievement(gm, other, config::kAchievementClimbBlocker.flag, config::kAchievementClimbBlocker.id,
                               config::kAchievementClimbBlocker.logLine);
-        } else if (CardOf(*this, other, config::kTurnAchievementCardB)) {
-          EarnTurnAchievement(other, config::kAchievementSpacing.flag, config::kAchievementSpacing.id,
+        } else if (CardOf(gm, other, config::kTurnAchievementCardB)) {
+          EarnTurnAchievement(gm, other, config::kAchievementSpacing.flag, config::kAchievementSpacing.id,
                               config::kAchievementSpacing.logLine);
-        } else if (CardOf(*this, other, config::kTurnAchievementCardC)) {
-          EarnTurnAchievement(other, config::kAchievementPlaceNext.flag, config::kAchievementPlaceNext.id,
+        } else if (CardOf(gm, other, config::kTurnAchievementCardC)) {
+          EarnTurnAchievement(gm, other, config::kAchievementPlaceNext.flag, config::kAchievementPlaceNext.id,
                               config::kAchievementPlaceNext.logLine);
         }
       }
     }
     // 11.
     if (current != nullptr && current->workers.empty() && knockOffCard) {
-      EarnTurnAchievement(other, config::kAchievementKnockOff.flag, config::kAchievementKnockOff.id,
+      EarnTurnAchievement(gm, other, config::kAchievementKnockOff.flag, config::kAchievementKnockOff.id,
                           config::kAchievementKnockOff.logLine);
     }
-    TimingPoint(13);
+    gm.TimingPoint(13);
     // 13.
-    if (!knockedOut && !towersEnded) RemovePlayerWorkers(cp);
+    if (!knockedOut && !towersEnded) gm.RemovePlayerWorkers(cp);
     // 14. The next player still in play (the one just taken out included
     // among those passed over).
-    turn.currentPlayer = NextPlayerInPlay(cp);
-    ForgetOutPlayersInTurnCopy(*this);
-    PreviewTurnOptions();
-    TimingPoint(14);
+    gm.turn.currentPlayer = gm.NextPlayerInPlay(cp);
+    ForgetOutPlayersInTurnCopy(gm);
+    gm.PreviewTurnOptions();
+    gm.TimingPoint(14);
     // 15.
-    if (AreOtherPlayersOut(turn.currentPlayer)) AnnounceWinner(turn.currentPlayer, 1);
-    TimingPoint(15);
+    if (gm.AreOtherPlayersOut(gm.turn.currentPlayer)) AnnounceWinner(gm, gm.turn.currentPlayer, 1);
+    gm.TimingPoint(15);
     // 17.
     ++c;
-    if (links.match->GetSnapshot().Winner != 0 || !HumanCurrent(*this) || c > count) break;
+    if (gm.links.match->GetSnapshot().Winner != 0 || !HumanCurrent(gm) || c > count) break;
   }
-  TimingPoint(16);
+  gm.TimingPoint(16);
   // C. The turn-outcome check.
-  turn.outcomePending = links.match->CheckTurnOutcomeCached();
-  if (turn.outcomePending) {
-    if (!seats.isGameOver && HumanCurrent(*this) && (!seats.isOnline || seats.localPlayer == turn.currentPlayer)) {
+  gm.turn.outcomePending = gm.links.match->CheckTurnOutcomeCached();
+  if (gm.turn.outcomePending) {
+    if (!gm.seats.isGameOver && HumanCurrent(gm) && (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
       platform::Debug::Log(S(config::kDebugOutcomePrompt));
-      RequestMessage(texts.textTable[config::kOutcomeMessageEntry]);
-      ShowHint(config::kResignHint, true);
-    } else if (!HumanCurrent(*this) && PlayerOf(*this, turn.currentPlayer) != nullptr &&
-               (seats.isOnline || IsLegalText(config::kResignText))) {
+      gm.RequestMessage(gm.texts.textTable[config::kOutcomeMessageEntry]);
+      gm.ShowHint(config::kResignHint, true);
+    } else if (!HumanCurrent(gm) && PlayerOf(gm, gm.turn.currentPlayer) != nullptr &&
+               (gm.seats.isOnline || gm.IsLegalText(config::kResignText))) {
       // The computer resigns where the rules engine takes the resignation;
       // where it still lists steps (the turn may only fail to complete later)
       // the computer plays on, so that both boards end the match together.
-      Resign(false);
+      gm.Resign(false);
     }
   } else {
-    ShowHint(config::kResignHint, false);
+    gm.ShowHint(config::kResignHint, false);
   }
-  TimingPoint(17);
+  gm.TimingPoint(17);
   // D. The no-moves result.
   if (count < c) {
-    if (presentation.playerInfoLabel != nullptr) presentation.playerInfoLabel->set_text(S(config::kNoMovesResultText));
-    seats.isGameOver = true;
-    if (seats.isOnline) UpdateStatistics(true, "");
+    if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(S(config::kNoMovesResultText));
+    gm.seats.isGameOver = true;
+    if (gm.seats.isOnline) gm.UpdateStatistics(true, "");
   }
-  TimingPoint(18);
+  gm.TimingPoint(18);
   // E. The automatic pass and resignation of a human player.
-  const PlayerState* current = PlayerOf(*this, turn.currentPlayer);
-  if (current != nullptr && !current->isComputer && OnlyLegal(*this, config::kPassMoveText) &&
+  const PlayerState* current = PlayerOf(gm, gm.turn.currentPlayer);
+  if (current != nullptr && !current->isComputer && OnlyLegal(gm, config::kPassMoveText) &&
       current->secondCardName.find(config::kNoAutoPassCard.name()) == std::string::npos) {
-    PlayOnBothMatches(config::kPassMoveText);
-    AddLogLine(S(config::kAutoPassLogText) + Status(*this) + S(config::kLogLineTail));
-    if (OnlyLegal(*this, config::kResignMoveText)) {
-      const int cp = turn.currentPlayer;
-      const std::string label = PlayerLogLabel();
-      PlayOnBothMatches(config::kResignMoveText);
-      AddLogLine(label + S(config::kResignLogText) + Status(*this) + S(config::kLogLineTail));
-      if (!CardOf(*this, 1 - cp, config::kKnockOffCard)) {
+    gm.PlayOnBothMatches(config::kPassMoveText);
+    gm.AddLogLine(S(config::kAutoPassLogText) + Status(gm) + S(config::kLogLineTail));
+    if (OnlyLegal(gm, config::kResignMoveText)) {
+      const int cp = gm.turn.currentPlayer;
+      const std::string label = PlayerLogLabel(gm);
+      gm.PlayOnBothMatches(config::kResignMoveText);
+      gm.AddLogLine(label + S(config::kResignLogText) + Status(gm) + S(config::kLogLineTail));
+      if (!CardOf(gm, 1 - cp, config::kKnockOffCard)) {
         platform::Debug::Log(S(config::kDebugAutoResignPrompt));
-        RequestMessage(texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1) +
-                       texts.textTable[config::kPromptTailEntry]);
+        gm.RequestMessage(gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1) +
+                       gm.texts.textTable[config::kPromptTailEntry]);
       }
-      RemovePlayerWorkers(cp);
-      AnnounceWinner(cp == 1 ? 0 : 1, 0);
+      gm.RemovePlayerWorkers(cp);
+      AnnounceWinner(gm, cp == 1 ? 0 : 1, 0);
     }
   }
-  TimingPoint(19);
+  gm.TimingPoint(19);
 }
 
-void GameManager::ScanMovableWorkers() {
-  const int cp = turn.currentPlayer;
-  PlayerState* current = PlayerOf(*this, cp);
-  if (current == nullptr || links.match == nullptr) return;
+void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  PlayerState* current = PlayerOf(gm, cp);
+  if (current == nullptr || gm.links.match == nullptr) return;
   const int other = 1 - cp;
-  const std::vector<std::string> legal = Legal(*this);
+  const std::vector<std::string> legal = Legal(gm);
   const std::string& card = current->cardName;
   const bool buildAnyOpen = cards::Is(card, config::kBuildAnyCard) && cp >= 0 && cp < kMaxPlayers &&
-                            !cardRules.cardFlags48[static_cast<std::size_t>(cp)];
+                            !gm.cardRules.cardFlags48[static_cast<std::size_t>(cp)];
   auto isPanelText = [&](const std::string& t) {
     return t.size() > 3 && (t.compare(0, 4, config::kPanelPrefixA) == 0 || t.compare(0, 4, config::kPanelPrefixB) == 0);
   };
   for (std::size_t k = 0; k < current->workers.size(); ++k) {
     const platform::Ref<Worker>& worker = current->workers[k];
     if (worker == nullptr) continue;
-    const std::string own = CellToNotation(static_cast<float>(worker->cellX + 2), static_cast<float>(worker->cellY + 2));
+    const std::string own = gm.CellToNotation(static_cast<float>(worker->cellX + 2), static_cast<float>(worker->cellY + 2));
     bool movable = false;
     for (const std::string& t : legal) {
       bool belongs = t.size() >= 2 && t.compare(0, 2, own) == 0;
       if (!belongs && t.size() > 3 && t.compare(2, 2, config::kBuildSeparator) == 0 && t.size() >= 6 &&
           cards::Is(card, config::kMiddleWorkerCard)) {
-        const Vector2 a = NotationToCell(t.substr(0, 2));
-        const Vector2 b = NotationToCell(t.substr(4, 2));
+        const Vector2 a = gm.NotationToCell(t.substr(0, 2));
+        const Vector2 b = gm.NotationToCell(t.substr(4, 2));
         const float mx = ((a.x - 2.0f) + (b.x - 2.0f)) * 0.5f + 2.0f;
         const float my = ((a.y - 2.0f) + (b.y - 2.0f)) * 0.5f + 2.0f;
-        belongs = CellToNotation(mx, my) == own;
+        belongs = gm.CellToNotation(mx, my) == own;
       }
       if (!belongs && t.size() == 6 && t.compare(2, 2, config::kBuildSeparator) == 0 && buildAnyOpen) belongs = true;
       if (!belongs && t == config::kSpecialMoveTextC) belongs = true;
@@ -359,22 +360,22 @@ void GameManager::ScanMovableWorkers() {
             w->SelectWorker(true);
           }
         }
-        ShowHint(config::kPassHint, false);
+        gm.ShowHint(config::kPassHint, false);
       }
       movable = true;
     }
     if (!current->isComputer && movable) {
-      StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(worker->gameObject(), false));
+      gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(worker->gameObject(), false));
       worker->stuck = false;
     }
     if (movable) continue;
     if (!current->isComputer) {
-      StartCoroutine(BoardEffects::ShowLabelOverModel(worker->gameObject()));
-      if (CardOf(*this, other, config::kLowStuckCard) && current->workers.size() == 2) {
+      gm.StartCoroutine(BoardEffects::ShowLabelOverModel(worker->gameObject()));
+      if (CardOf(gm, other, config::kLowStuckCard) && current->workers.size() == 2) {
         const Worker* partner = current->workers[k == 0 ? 1 : 0].get();
-        if (partner != nullptr && board.HeightAt(partner->cellX, partner->cellY) < board.HeightAt(worker->cellX, worker->cellY)) {
-          StartCoroutine(BoardEffects::AttachEffectToModelB(worker->gameObject()));
-          PlaySoundOneShot(S(config::kStuckWorkerSound));
+        if (partner != nullptr && gm.board.HeightAt(partner->cellX, partner->cellY) < gm.board.HeightAt(worker->cellX, worker->cellY)) {
+          gm.StartCoroutine(BoardEffects::AttachEffectToModelB(worker->gameObject()));
+          gm.PlaySoundOneShot(S(config::kStuckWorkerSound));
         }
       }
       worker->stuck = true;
@@ -383,19 +384,19 @@ void GameManager::ScanMovableWorkers() {
     if (other < 0 || other >= kPairPlayers) continue;
     const std::size_t o = static_cast<std::size_t>(other);
     const int index = static_cast<int>(k);
-    if (CardOf(*this, other, config::kRecordedWorkerCardA) && secondKind.cardStateInts[o] == index) {
-      EarnTurnAchievement(other, config::kAchievementStuckA.flag, config::kAchievementStuckA.id, config::kAchievementStuckA.logLine);
+    if (CardOf(gm, other, config::kRecordedWorkerCardA) && gm.secondKind.cardStateInts[o] == index) {
+      EarnTurnAchievement(gm, other, config::kAchievementStuckA.flag, config::kAchievementStuckA.id, config::kAchievementStuckA.logLine);
     }
-    if (CardOf(*this, other, config::kRecordedWorkerCardB) && secondKind.cardStateIntsB[o] == index) {
-      EarnTurnAchievement(other, config::kAchievementStuckB.flag, config::kAchievementStuckB.id, config::kAchievementStuckB.logLine);
+    if (CardOf(gm, other, config::kRecordedWorkerCardB) && gm.secondKind.cardStateIntsB[o] == index) {
+      EarnTurnAchievement(gm, other, config::kAchievementStuckB.flag, config::kAchievementStuckB.id, config::kAchievementStuckB.logLine);
     }
-    if (CardOf(*this, other, config::kRecordedWorkerCardC) && secondKind.cardStateIntsC[o] == index) {
-      EarnTurnAchievement(other, config::kAchievementStuckC.flag, config::kAchievementStuckC.id, config::kAchievementStuckC.logLine);
+    if (CardOf(gm, other, config::kRecordedWorkerCardC) && gm.secondKind.cardStateIntsC[o] == index) {
+      EarnTurnAchievement(gm, other, config::kAchievementStuckC.flag, config::kAchievementStuckC.id, config::kAchievementStuckC.logLine);
     }
     // This one reads the current player's recorded worker.
-    if (CardOf(*this, other, config::kRecordedWorkerCardD) && cp >= 0 && cp < kPairPlayers &&
-        secondKind.cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
-      EarnTurnAchievement(other, config::kAchievementStuckD.flag, config::kAchievementStuckD.id, config::kAchievementStuckD.logLine);
+    if (CardOf(gm, other, config::kRecordedWorkerCardD) && cp >= 0 && cp < kPairPlayers &&
+        gm.secondKind.cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
+      EarnTurnAchievement(gm, other, config::kAchievementStuckD.flag, config::kAchievementStuckD.id, config::kAchievementStuckD.logLine);
     }
   }
 }

@@ -156,7 +156,7 @@ struct BuildScan {
     for (int a = -1; a <= 0; ++a) {
       for (int b = -1; b <= 0; ++b) {
         if (a == 0 && b == 0) continue;
-        if (!gm.LegalMoveQueryD(state.players, state.heights, ux, uy, a, b)) continue;
+        if (!gm.HasShortActionShapedOn(state.players, state.heights, ux, uy, a, b)) continue;
         const int cx = ux + a;
         const int cy = uy + b;
         if (!IsOnBoard(cx, cy)) continue;
@@ -210,7 +210,7 @@ struct BuildScan {
     bool first = true;
     for (int k = -1; k <= 1; ++k) {
       for (int l = -1; l <= 1; ++l) {
-        if ((k == 0 && l == 0) || !gm.LegalMoveQueryC(x + k, y + l)) continue;
+        if ((k == 0 && l == 0) || !gm.HasMoveOnto(x + k, y + l)) continue;
         if (first) {
           result.back().markedCellOffset = V(k, l);
           first = false;
@@ -377,7 +377,7 @@ struct BuildScan {
     if (u == kNone) return;
     for (int j = -1; j <= 1; ++j) {
       for (int k = -1; k <= 1; ++k) {
-        if ((j != 0 || k != 0) && gm.LegalMoveQueryE(state.players, state.heights, ux, uy, j, k)) {
+        if ((j != 0 || k != 0) && gm.HasShortActionTextOn(state.players, state.heights, ux, uy, j, k)) {
           AppendPlain(dx, dy).removedCell = {ux + j, uy + k};
         }
       }

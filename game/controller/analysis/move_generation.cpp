@@ -77,7 +77,7 @@ std::vector<AiMoveCandidate> AiMoveGenerator::GenerateMoves(AiSearchState& state
   if (holds(CardBuildBeforeMove) && nearRoot) BuildBeforeMovePass(state, workerIndex, out);
   if (holds(CardPickOpponents) && nearRoot) PickOpponentsPass(state, out);
   if (holds(CardWalkBoth) && workerIndex == 0 && nearRoot) WalkBothPass(state, out);
-  if (holds(CardCornerOpponents) && nearRoot && gm_.LegalMoveQueryG()) CornerOpponentsPass(state, workerIndex, out);
+  if (holds(CardCornerOpponents) && nearRoot && gm_.HasStepOntoCorner()) CornerOpponentsPass(state, workerIndex, out);
   if (holds(CardEdgeBuild) && nearRoot) EdgeBuildPass(state, out);
   StepPass(state, workerIndex, depth, out);
   return out;
@@ -283,7 +283,7 @@ void AiMoveGenerator::EdgeBuildPass(AiSearchState& s, std::vector<AiMoveCandidat
   for (int cx = -2; cx <= 2; ++cx) {
     for (int cy = -2; cy <= 2; ++cy) {
       if (std::abs(cx) != 2 && std::abs(cy) != 2) continue;
-      if (!gm_.LegalMoveQueryB(s.players, s.heights, cx, cy)) continue;
+      if (!gm_.HasOneCellActionAt(s.players, s.heights, cx, cy)) continue;
       for (const CellPair& b : kOffsets) {
         if (!BuildOk(gm_, s, kExtraPiece, cx, cy, b.x, b.y)) continue;
         if (!IsOnBoard(cx + b.x, cy + b.y)) continue;

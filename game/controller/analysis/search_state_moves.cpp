@@ -229,7 +229,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
       const int tx = x0 + dx;
       const int ty = y0 + dy;
       const int p = GameManager::GetPlayerIndexAt(players, tx, ty);
-      if (p != currentPlayer && p != kNone && gm.LegalMoveQueryF(players, 0, x0, y0, dx, dy)) {
+      if (p != currentPlayer && p != kNone && gm.HasChainStepThrough(players, 0, x0, y0, dx, dy)) {
         Worker* o = WorkerAt(p, GameManager::GetWorkerIndexAt(players, tx, ty));
         // A push that would leave the board leaves the pushed worker where
         // it stands.

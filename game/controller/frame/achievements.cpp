@@ -13,6 +13,7 @@
 #include "game/records/save_data_sync.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -67,7 +68,7 @@ const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
       {47, true, [](G gm, int c, int) { return !gm.boardInput.card47Flags[Index(c)]; }},
       {22, true, [](G gm, int c, int) { return gm.CheckWorkerSurroundings(c); }},
       {27, true, [](G gm, int c, int) { return gm.AnyWorkerNotFlagged(c); }},
-      {41, true, [](G gm, int c, int) { return !gm.offPerimeter[Index(c)]; }},
+      {41, true, [](G gm, int c, int) { return !gm.internals().offPerimeter[Index(c)]; }},
       {37, false, [](G gm, int, int o) { return gm.CheckWorkerPairHeights(o); }},
       {35, true, [](G gm, int, int o) { return !gm.boardInput.card35Flags[Index(o)]; }},
       {14, true, [](G gm, int, int o) { return Index(o) < gm.board.players.size() && P(gm, o).workers.empty(); }},
@@ -104,7 +105,7 @@ std::string AchievementId(int k) { return achievement_keys::Key(k); }
 }  // namespace
 
 void GameManager::RecordAchievement(int k, int player) {
-  achievementDone[Index(k - 1)][Index(player)] = true;
+  internals_->achievementDone[Index(k - 1)][Index(player)] = true;
   platform::Debug::Log("Achievement " + std::to_string(k) + " earned");
   app::ProtectedPrefs::SetString(AchievementId(k), S(F::kAchievementDoneValue));
   if (platform::Social::localUser().authenticated()) {
@@ -128,7 +129,7 @@ bool GameManager::UpdateStage04() {
     const int other = OtherOf(c);
     if (!row.condition(*this, c, other)) return false;
     const int k = static_cast<int>(i) + 1;
-    if (achievementDone[i][Index(c)] || !ShouldReportForPlayer(c)) return false;
+    if (internals_->achievementDone[i][Index(c)] || !ShouldReportForPlayer(c)) return false;
     RecordAchievement(k, c);
     return false;
   }

@@ -21,6 +21,7 @@
 #include "game/scores/service_bridge.h"
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 namespace {
@@ -258,16 +259,16 @@ TEST_F(FrameOpeningTest, AnInnerCellSetsThePerimeterRecordForTheRestOfTheMatch) 
   gm.seats.isOnline = false;
   fx.PlaceAll({"a1", "a5", "e1", "e5"});  // the four corners: the border
   gm.UpdateStage05();
-  EXPECT_FALSE(gm.offPerimeter[0]);
+  EXPECT_FALSE(gm.internals().offPerimeter[0]);
   fx.Play(fx.LegalTexts().front());
   W(0, 0).cellX = 0;
   W(0, 0).cellY = 0;
   gm.UpdateStage05();
-  EXPECT_TRUE(gm.offPerimeter[0]);
+  EXPECT_TRUE(gm.internals().offPerimeter[0]);
   W(0, 0).cellX = -2;
   gm.UpdateStage05();
-  EXPECT_TRUE(gm.offPerimeter[0]);
-  EXPECT_FALSE(gm.offPerimeter[1]);
+  EXPECT_TRUE(gm.internals().offPerimeter[0]);
+  EXPECT_FALSE(gm.internals().offPerimeter[1]);
 }
 
 TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCounts) {
@@ -282,20 +283,20 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   ASSERT_EQ(cp, 0);
   // A row that needs the win: not while the match runs.
   gm.UpdateStage04();
-  EXPECT_FALSE(gm.achievementDone[12][0]);
+  EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   gm.board.players[0].won = true;
   gm.seats.isGameOver = true;
   gm.board.players[0].isComputer = true;  // a computer never records
   gm.UpdateStage04();
-  EXPECT_FALSE(gm.achievementDone[12][0]);
+  EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   gm.board.players[0].isComputer = false;
   ASSERT_TRUE(gm.ShouldReportForPlayer(0));
   ASSERT_EQ(gm.board.players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
   gm.UpdateStage04();
-  EXPECT_FALSE(gm.achievementDone[12][0]);
+  EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   gm.board.players[0].workers.resize(3);
   gm.UpdateStage04();
-  EXPECT_TRUE(gm.achievementDone[12][0]);
+  EXPECT_TRUE(gm.internals().achievementDone[12][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
   app::ProtectedPrefs::SetString(id, "");
   gm.UpdateStage04();  // once per match
@@ -341,19 +342,19 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     g.board.players[0].won = true;
     g.seats.isGameOver = true;
     g.UpdateStage04();
-    EXPECT_FALSE(g.achievementDone[c.row - 1][0]) << "one short";
+    EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "one short";
     c.set(g, true);
     if (c.needsWin) {
       g.board.players[0].won = false;
       g.UpdateStage04();
-      EXPECT_FALSE(g.achievementDone[c.row - 1][0]) << "met, but the match not won";
+      EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "met, but the match not won";
       g.board.players[0].won = true;
     } else {
       g.seats.isGameOver = false;
       g.board.players[0].won = false;
     }
     g.UpdateStage04();
-    EXPECT_TRUE(g.achievementDone[c.row - 1][0]) << "met";
+    EXPECT_TRUE(g.internals().achievementDone[c.row - 1][0]) << "met";
     EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
     app::ProtectedPrefs::SetString(id, "");
   }

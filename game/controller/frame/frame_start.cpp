@@ -68,7 +68,7 @@ bool GameManager::UpdateStage02() {
   if (CurrentHolds(*this, 49)) {
     if (InState(w, WorkerState::ActionSTarget)) {
       text = S(F::kPromptC);
-    } else if (boardInput.card49Flags[Index(turn.currentPlayer)] && !LegalMoveQueryI()) {
+    } else if (boardInput.card49Flags[Index(turn.currentPlayer)] && !HasAnyTwoCellAction()) {
       EraseAll(text, F::kPromptTokenB);
     }
   }

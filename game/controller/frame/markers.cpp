@@ -6,6 +6,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/game_manager_internal.h"
 
 namespace game {
 
@@ -27,10 +28,10 @@ bool WorkersReady(const GameManager& gm) {
 
 bool GameManager::UpdateStage05() {
   if (turn.currentPlayer == kNone) return false;
-  for (std::size_t p = 0; p < board.players.size() && p < offPerimeter.size(); ++p) {
+  for (std::size_t p = 0; p < board.players.size() && p < internals_->offPerimeter.size(); ++p) {
     if (!IsCard(board.players[p].cardName, 41)) continue;
     for (const auto& w : board.players[p].workers) {
-      if (w != nullptr && std::abs(w->cellX) != 2 && std::abs(w->cellY) != 2) offPerimeter[p] = true;
+      if (w != nullptr && std::abs(w->cellX) != 2 && std::abs(w->cellY) != 2) internals_->offPerimeter[p] = true;
     }
   }
   return false;

@@ -138,7 +138,7 @@ bool ActOnNeighbourLink(Step& s) {
 bool RemoveAtLink(Step& s) {
   GameManager& gm = s.gm;
   if (!s.computer) {
-    if (!gm.LegalMoveQueryE(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+    if (!gm.HasShortActionTextOn(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
         !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(s.wx + s.dx, s.wy + s.dy), sc::kRemoveLogPrefix)) {
       Cancel(gm);
       return true;
@@ -157,7 +157,7 @@ bool Card54CellLink(Step& s) {
   const int tx = s.wx + s.dx;
   const int ty = s.wy + s.dy;
   if (!s.computer) {
-    if (!gm.LegalMoveQueryC(tx, ty)) {
+    if (!gm.HasMoveOnto(tx, ty)) {
       Cancel(gm);
       return true;
     }
@@ -213,7 +213,7 @@ bool RangedCellLink(Step& s) {
   const int tx = s.wx + s.dx;
   const int ty = s.wy + s.dy;
   if (!s.computer) {
-    if (!gm.LegalMoveQueryD(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+    if (!gm.HasShortActionShapedOn(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
         !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(tx, ty), sc::kRangedLogPrefix)) {
       Cancel(gm);
       return true;
@@ -386,7 +386,7 @@ bool OneCellCardLink(Step& s) {
   const int by = s.wy + s.dy;
   const std::string text = N(bx, by);
   if (card_actions::RulesPlayer(gm) == s.player + 1 && Holds(gm, 45) &&
-      (s.computer || gm.LegalMoveQueryB(gm.board.players, gm.board.heights, bx, by))) {
+      (s.computer || gm.HasOneCellActionAt(gm.board.players, gm.board.heights, bx, by))) {
     if (!s.computer && !gm.PlayStepText(text, sc::kCardCellLogPrefix)) {
       Cancel(gm);
       return true;
@@ -407,7 +407,7 @@ bool OneCellCardLink(Step& s) {
   }
   const int q = queue.front();
   const PlayerState& queued = gm.board.players[static_cast<std::size_t>(q)];
-  if (!queued.isComputer && !gm.LegalMoveQueryH(gm.board.players, 0, 0, 0, bx, by)) {
+  if (!queued.isComputer && !gm.HasOneCellActionWithOrigin(gm.board.players, 0, 0, 0, bx, by)) {
     Cancel(gm);
     return true;
   }
@@ -591,7 +591,7 @@ bool MoveLink(Step& s) {
   const auto cp = static_cast<std::size_t>(s.player);
   const bool otherOnTarget = !gm.GetOccupantAt(gm.board.players, bx, by).empty() &&
                              GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player;
-  const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.LegalMoveQueryG();
+  const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.HasStepOntoCorner();
   // The swap card's step onto a neighbouring opponent is its swap, which the
   // rules engine lists in its own shape ("d2<>d1"), not as a move.
   const bool swapAction =
@@ -607,7 +607,7 @@ bool MoveLink(Step& s) {
   if (OnTransparentWorker(s, bx, by)) {
     const bool keep = Holds(gm, 13) ||
                       (Holds(gm, 48) && std::abs(bx) != 2 && std::abs(by) != 2 &&
-                       gm.LegalMoveQueryF(gm.board.players, 0, s.wx, s.wy, s.dx, s.dy));
+                       gm.HasChainStepThrough(gm.board.players, 0, s.wx, s.wy, s.dx, s.dy));
     if (!keep) {
       CompleteOnTransparentWorker(s, bx, by, false);
       return true;

@@ -227,7 +227,7 @@ bool GameManager::AcceptTappedCell() {
     }
     if (is(49) && valid && onBoard) {
       if (computer) return A::kListed;
-      const bool query = LegalMoveQueryA(players, board.heights, wx, wy, tx - wx, ty - wy);
+      const bool query = HasTwoCellActionFrom(players, board.heights, wx, wy, tx - wx, ty - wy);
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);
       const Worker* onT = nullptr;
@@ -300,7 +300,7 @@ bool GameManager::AcceptTappedCell() {
       }
     }
     if (is(45) && !cardRules.cardFlags45[c] && (n == 0 || In(W, WorkerState::CardCell)) &&
-        (std::abs(tx) == 2 || std::abs(ty) == 2) && (LegalMoveQueryB(players, board.heights, tx, ty) || computer)) {
+        (std::abs(tx) == 2 || std::abs(ty) == 2) && (HasOneCellActionAt(players, board.heights, tx, ty) || computer)) {
       return true;
     }
   }
@@ -311,7 +311,7 @@ bool GameManager::AcceptTappedCell() {
     const PlayerState* Q = PlayerAt(queue.front());
     if (Q != nullptr && Q->workers.size() <= 3 && In(W, WorkerState::CardCell) &&
         !(std::abs(tx) > 2 && std::abs(ty) > 2)) {
-      if (LegalMoveQueryH(players, 0, 0, 0, tx, ty)) return true;
+      if (HasOneCellActionWithOrigin(players, 0, 0, 0, tx, ty)) return true;
       const int rulesPlayer = links.match != nullptr && links.match->CurrentState() != nullptr
                                   ? links.match->CurrentState()->GetCurrentPlayer() - 1
                                   : kNone;
