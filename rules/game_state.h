@@ -521,6 +521,11 @@ class GameState : public GameBase, public RulesStateData {
   void FinishPlainRebuild(int player);
   // The builds of a plain player's worker in a plain position.
   bool PlainBuildContext(int player, int cell) const;
+  // Whether the build case of the player's power in GenerateWorkerBuilds
+  // changes nothing for this build by the moved worker in an ordinary build
+  // phase: its condition (a counter value, an unused power, the worker) does
+  // not hold now, so the builds are the plain ones.
+  bool BuildCaseIdleNow(int player, int cell) const;
   void AddPlainBuilds(int cell, bool unbound, const TurnPhase& phase);
   // BuildMoveAction with the step key given (a multi-step search derives
   // the keys of its landing cells from one key).

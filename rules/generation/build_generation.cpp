@@ -42,9 +42,45 @@ void SetBoth(BuildParameters& b, PhaseId id) {
 
 }  // namespace
 
+bool GameState::BuildCaseIdleNow(int p, int w) const {
+  if (!Phase->Is(PhaseId::BUILD) || w != ActiveCell || w < 0) return false;
+  const int flags = PlayerFlags[U(p)];
+  const int counter = flags & kCounterMask;
+  const bool powerUsed = (flags & kPowerFlag) != 0;
+  // Each case as the switch of GenerateWorkerBuilds reads it for this build.
+  switch (PowerIdOf(p)) {
+    case PowerId::WREN:
+      return counter != 3;
+    case PowerId::ABACUS:
+      return counter < 3;
+    case PowerId::CYCLONE:
+      return counter != 0 || HeightAt(w) != 0;
+    case PowerId::BEACON:
+      return counter < KeyTables::kCells && CellCodec::WorkerOwner(Cells[U(counter)]) != p;
+    case PowerId::FLARE:
+      return counter < KeyTables::kCells && CellCodec::HasWorker(Cells[U(counter)]);
+    case PowerId::QUARRY:
+    case PowerId::DROUGHT:
+    case PowerId::MAGPIE:
+    case PowerId::PANGOLIN:
+    case PowerId::QUAIL:
+      return powerUsed;
+    case PowerId::LEVER:
+      return (flags & 0x1) == 0;
+    case PowerId::OSPREY:
+    case PowerId::TRESTLE:
+      return true;
+    case PowerId::MALLET:
+      return w != WorkerCells[U(p)][0];
+    default:
+      return false;
+  }
+}
+
 bool GameState::PlainBuildContext(int p, int w) const {
   int o = CellCodec::WorkerOwner(Cells[U(w)]);
-  return PlainShortcuts() && p == CurrentPlayer && plain_powers::BuildsLikePlain(PowerIdOf(p)) &&
+  return PlainShortcuts() && p == CurrentPlayer &&
+         (plain_powers::BuildsLikePlain(PowerIdOf(p)) || BuildCaseIdleNow(p, w)) &&
          (PlayerFlags[0] & ~game_flags::kClimbMark) == game_flags::kNoSharedToken &&
          (PlayerFlags[U(o)] & player_flags::kNoBlockNearHolder) == 0 &&
          (Cells[U(w)] & CellCodec::kFlag16) == 0;

@@ -84,6 +84,15 @@ const std::array<bool, kPowerCount> kCompactBuilds = [] {
   }
   return out;
 }();
+// The powers whose build case the compact list serves while the case is idle
+// (GameState::BuildCaseIdleNow): they add no builds of their own.
+const std::array<bool, kPowerCount> kCompactIdleBuilds = [] {
+  std::array<bool, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = !PlayerPower::AddsExtraBuilds(static_cast<PowerId>(i));
+  }
+  return out;
+}();
 
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
@@ -93,6 +102,12 @@ bool PlainBuilder(const GameState& s, int w) {
   const int word = s.Cells[U(w)];
   return (s.PlayerFlags[U(CellCodec::WorkerOwner(word))] & player_flags::kNoBlockNearHolder) == 0 &&
          (word & CellCodec::kFlag16) == 0;
+}
+
+// The double climb of the move options (TIDE's unused power), as
+// SetMoveOptions sets it.
+bool DoubleClimbOf(const GameState& s, int p) {
+  return s.PowerIdOf(p) == PowerId::TIDE && (s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0;
 }
 
 bool IsBuildClass(ActionClass c) {
@@ -206,7 +221,9 @@ bool GameState::CompactRebuild() {
       }
     }
     compactKind_ = CompactKind::kMoves;
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && kCompactBuilds[IndexOf(id)] &&
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
+             (kCompactBuilds[IndexOf(id)] ||
+              (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell))) &&
              PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
@@ -395,8 +412,9 @@ bool GameState::PlainRebuild() {
       PlayerFlags[0] != game_flags::kNoSharedToken) {
     return ServedPlainRebuild();
   }
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id)) {
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlainNow(id, PlayerFlags[U(p)])) {
     MoveOptions = MoveOptionFlags{};
+    MoveOptions.DoubleClimb = DoubleClimbOf(*this, p);
     const TurnPhase& next = PhaseById(PhaseId::BUILD);
     for (int cell : WorkerCells[U(p)]) {
       if (cell >= 0) AddPlainSteps(p, cell, next);
@@ -404,7 +422,8 @@ bool GameState::PlainRebuild() {
     if (id != PowerId::PLAIN) PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
     return true;
   }
-  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
+      (plain_powers::BuildPhaseLikePlain(id) || BuildCaseIdleNow(p, ActiveCell)) &&
       PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
     if (id != PowerId::PLAIN) {
@@ -426,7 +445,7 @@ bool GameState::ServedPlainRebuild() {
   const PowerId id = PowerIdOf(p);
   const int f = PlayerFlags[U(p)];
   if ((PlayerFlags[0] & ~game_flags::kClimbMark) != game_flags::kNoSharedToken) return false;
-  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlain(id) &&
+  if (Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && plain_powers::StepsLikePlainNow(id, f) &&
       (f & ~plain_powers::kMovePhaseFlagBits) == 0) {
     PrepareMoveContext(p);
     const TurnPhase& next = PhaseById(PhaseId::BUILD);
@@ -440,7 +459,8 @@ bool GameState::ServedPlainRebuild() {
     FinishPlainRebuild(p);
     return true;
   }
-  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && plain_powers::BuildPhaseLikePlain(id) &&
+  if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
+      (plain_powers::BuildPhaseLikePlain(id) || BuildCaseIdleNow(p, ActiveCell)) &&
       (f & ~plain_powers::kBuildPhaseFlagBits) == 0 && PlainBuildContext(p, ActiveCell)) {
     AddPlainBuilds(ActiveCell, true, PhaseById(PhaseId::END_TURN));
     if (id != PowerId::PLAIN) {

@@ -55,6 +55,32 @@ inline constexpr std::array<bool, kPowerCount> kBuildPhase =
 }  // namespace detail
 
 inline bool StepsLikePlain(PowerId power) { return detail::kSteps[IndexOf(power)]; }
+
+// StepsLikePlain, with the powers whose one-step moves are the plain ones
+// bar the climb (TIDE, WEDGE; see ClimbLimit) and the powers that step once
+// a turn after using their power (SLEET, THAW), as the player's flag word
+// says now.
+inline bool StepsLikePlainNow(PowerId power, int flags) {
+  if (detail::kSteps[IndexOf(power)]) return true;
+  switch (power) {
+    case PowerId::TIDE:
+    case PowerId::WEDGE:
+      return true;
+    case PowerId::SLEET:
+    case PowerId::THAW:
+      return (flags & player_flags::kPowerFlag) != 0;
+    default:
+      return false;
+  }
+}
+
+// The highest level a plain step from a cell of the given level may reach:
+// one up, two with the double climb (TIDE's unused power), any for WEDGE.
+inline int ClimbLimit(PowerId power, int level, bool doubleClimb) {
+  if (power == PowerId::WEDGE) return 3;
+  const int limit = level + (doubleClimb ? 2 : 1);
+  return limit < 3 ? limit : 3;
+}
 inline bool BuildsLikePlain(PowerId power) { return detail::kBuilds[IndexOf(power)]; }
 inline bool BuildPhaseLikePlain(PowerId power) { return detail::kBuildPhase[IndexOf(power)]; }
 

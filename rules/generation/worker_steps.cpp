@@ -222,17 +222,20 @@ bool GameState::PlainStepContext(int p) const {
   // blocked direction, no links), and move options that test nothing beyond
   // the ordinary climb.
   const MoveOptionFlags& o = MoveOptions;
-  return PlainShortcuts() && p == CurrentPlayer && plain_powers::StepsLikePlain(PowerIdOf(p)) &&
+  return PlainShortcuts() && p == CurrentPlayer &&
+         plain_powers::StepsLikePlainNow(PowerIdOf(p), PlayerFlags[U(p)]) &&
          (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) == 0 &&
          PlayerFlags[0] == game_flags::kNoSharedToken && !o.StepDownCheck && !o.StepUpCheck &&
-         !o.MustStepUp && !o.NearBanCheck && !o.WorkerBanCheck && !o.DoubleClimb;
+         !o.MustStepUp && !o.NearBanCheck && !o.WorkerBanCheck;
 }
 
 void GameState::AddPlainSteps(int p, int cell, const TurnPhase& phase) {
   const KeyTables& keys = *Keys;
   const int hf = Cells[U(cell)] & 7;
-  // One level up at most; none while another player's climb mark bars it.
-  const int highest = MoveOptions.StepUpCheck ? hf : hf + 1;
+  // One level up at most (or the power's own climb); none while another
+  // player's climb mark bars it.
+  const int highest =
+      MoveOptions.StepUpCheck ? hf : plain_powers::ClimbLimit(PowerIdOf(p), hf, MoveOptions.DoubleClimb);
   const std::int64_t base = PositionKey ^ keys.WorkerKeys[U(p)][U(cell)];
   const auto& arrival = keys.CellKeys[U(p)];
   ActionPool& pool = Pool();

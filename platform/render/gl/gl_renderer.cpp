@@ -96,11 +96,17 @@ void main() {
   float f = uFogDensity * vEyeDistance;
   shaded = mix(uFogColor, shaded, clamp(exp(-f * f), 0.0, 1.0));
 #endif
+#if OPAQUE
+  // Drawn without blending over an opaque frame: alpha one, so that every
+  // channel is written and the rasteriser need not read the frame first.
+  outColor = vec4(shaded, 1.0);
+#else
   outColor = vec4(shaded, base.a);
+#endif
 }
 )";
 
-constexpr int kLitVariants = 4;  // textured (1) | fog (2)
+constexpr int kLitVariants = 8;  // textured (1) | fog (2) | opaque (4)
 
 // Unlit quads: a run takes its colour alone (mode 0), times the image
 // texture (1), with the glyph atlas's coverage as alpha (2) or as a soft
@@ -336,7 +342,8 @@ struct Renderer::Impl {
   Impl() {
     for (int variant = 0; variant < kLitVariants; ++variant) {
       const std::string fragment = "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) +
-                                   "\n#define FOG " + std::to_string((variant >> 1) & 1) + "\n" + kLitFragment;
+                                   "\n#define FOG " + std::to_string((variant >> 1) & 1) +
+                                   "\n#define OPAQUE " + std::to_string((variant >> 2) & 1) + "\n" + kLitFragment;
       const GLuint p = lit[variant] = Link(kLitVertex, fragment);
       auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
       litAt[variant] = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
@@ -637,6 +644,17 @@ struct Renderer::Impl {
     }
   }
 
+  // Whether draws write the frame's alpha. The frame stays opaque: its alpha
+  // is cleared to one, opaque draws write one (every channel written, so a
+  // software rasteriser need not read the frame under them), blended draws
+  // leave it.
+  bool alphaWrites = true;
+  void WriteAlpha(bool on) {
+    if (on == alphaWrites) return;
+    alphaWrites = on;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, on ? GL_TRUE : GL_FALSE);
+  }
+
   void DrawMeshes(const CameraPass& pass) {
     if (pass.meshes.empty()) return;
     const int n = static_cast<int>(std::min<std::size_t>(pass.lights.size(), 8));
@@ -677,7 +695,7 @@ struct Renderer::Impl {
     for (const MeshDraw& d : pass.meshes) {
       MeshEntry* e = MeshFor(d);
       if (e == nullptr || e->count == 0) continue;
-      const int variant = (d.texture ? 1 : 0) | (pass.fog ? 2 : 0);
+      const int variant = (d.texture ? 1 : 0) | (pass.fog ? 2 : 0) | (d.transparent ? 0 : 4);
       use(variant);
       const LitUniforms& at = litAt[variant];
       if (d.transparent) {
@@ -687,6 +705,7 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
       }
+      WriteAlpha(!d.transparent);
       // A mirroring placement turns the winding round.
       const Matrix4x4& w = d.world;
       const float det = w.at(0, 0) * (w.at(1, 1) * w.at(2, 2) - w.at(1, 2) * w.at(2, 1)) -
@@ -711,20 +730,20 @@ struct Renderer::Impl {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    WriteAlpha(true);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
   }
 
-  // Quads in runs that share texture and clip. With `alphaFirst`, the first
-  // run writes alpha too (it lays the frame's backdrop where no clear did).
-  void DrawQuads(const std::vector<Quad>& quads, const Matrix4x4& matrix, const DrawList& list, const int viewport[4],
-                 bool alphaFirst = false) {
+  // Quads in runs that share texture and clip.
+  void DrawQuads(const std::vector<Quad>& quads, const Matrix4x4& matrix, const DrawList& list, const int viewport[4]) {
     if (quads.empty()) return;
     std::vector<UnlitVertex> v;
     v.reserve(quads.size() * 6);
     // A run shares its mode, texture, sampler and clip, and whether it is
-    // opaque: a quad of full alpha is drawn without blending, which gives the
-    // same pixels without reading what lies under it.
+    // opaque: a quad of full alpha is drawn without blending and writes
+    // every channel (its alpha is one, as the frame's), which gives the same
+    // pixels without reading what lies under it.
     struct Run {
       std::size_t first, count;
       int mode;
@@ -790,11 +809,13 @@ struct Renderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UnlitVertex)), v.data(), GL_STREAM_DRAW);
     bool blending = true;
     glEnable(GL_BLEND);
+    WriteAlpha(false);
     for (const Run& r : runs) {
       if (r.opaque == blending) {
         blending = !r.opaque;
         if (blending) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
+        WriteAlpha(r.opaque);
       }
       if (r.clip >= 0 && static_cast<std::size_t>(r.clip) < list.clips.size()) {
         const Rect& c = list.clips[static_cast<std::size_t>(r.clip)];
@@ -807,15 +828,10 @@ struct Renderer::Impl {
       glBindTexture(GL_TEXTURE_2D, r.texture);
       glBindSampler(0, r.sampler);
       if (r.mode != program) glUseProgram(unlit[program = r.mode]);
-      if (alphaFirst && &r == &runs.front()) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        continue;
-      }
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
     glBindVertexArray(0);
+    WriteAlpha(true);
   }
 
   // Whether the interface's first quad is an opaque, unclipped rectangle
@@ -868,6 +884,7 @@ struct Renderer::Impl {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    alphaWrites = true;
     // The whole frame starts in the background colour, unless the first
     // camera clears all of it anyway. Depth matters only where a camera
     // draws something; the colour not at all when no camera draws and the
@@ -882,8 +899,6 @@ struct Renderer::Impl {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     const GLbitfield frameClear = (colourHidden ? 0 : GL_COLOR_BUFFER_BIT) | (depthUsed ? GL_DEPTH_BUFFER_BIT : 0);
     if (frameClear) glClear(frameClear);
-    // The frame stays opaque: its alpha is cleared to one and never written.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     for (const CameraPass& pass : list.cameras) {
@@ -910,7 +925,7 @@ struct Renderer::Impl {
     for (const CanvasPass& pass : list.canvases) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
-      DrawQuads(pass.quads, pass.projection * pass.view, list, vp, colourHidden && &pass == &list.canvases.front());
+      DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
     }
     const int full[4] = {0, 0, list.width, list.height};
     glViewport(0, 0, list.width, list.height);

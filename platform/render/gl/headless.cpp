@@ -69,22 +69,24 @@ class Offscreen {
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
     renderer_->Draw(list, framebuffer_);
-    rgba.resize(static_cast<std::size_t>(list.width) * list.height * 4);
+    // Read into the kept buffer (no clearing after its first frame), then
+    // copied out a row at a time from the bottom: GL's rows run from the
+    // bottom, a picture's from the top.
+    const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
+    const std::size_t size = stride * static_cast<std::size_t>(list.height);
+    read_.resize(size);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, read_.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL's rows run from the bottom; a picture's from the top. Turned over
-    // in place, a row at a time: a second frame-sized buffer costs more.
-    const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
-    row_.resize(stride);
-    for (int top = 0, bottom = list.height - 1; top < bottom; ++top, --bottom) {
-      std::uint8_t* a = &rgba[static_cast<std::size_t>(top) * stride];
-      std::uint8_t* b = &rgba[static_cast<std::size_t>(bottom) * stride];
-      std::memcpy(row_.data(), a, stride);
-      std::memcpy(a, b, stride);
-      std::memcpy(b, row_.data(), stride);
+    rgba.clear();
+    rgba.reserve(size);
+    for (std::size_t row = static_cast<std::size_t>(list.height); row-- > 0;) {
+      const std::uint8_t* from = read_.data() + row * stride;
+      rgba.insert(rgba.end(), from, from + stride);
     }
+    // A large capture (a super-sized one) does not keep its buffer.
+    if (size > kKeptReadBytes) std::vector<std::uint8_t>().swap(read_);
     return true;
   }
 
@@ -196,7 +198,9 @@ class Offscreen {
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
-  std::vector<std::uint8_t> row_;  // one row, while a read-back frame is turned over
+  // The frame as read back, kept for the next frame up to a full-HD frame.
+  static constexpr std::size_t kKeptReadBytes = std::size_t{1920} * 1080 * 4;
+  std::vector<std::uint8_t> read_;
   int width_ = 0, height_ = 0;
 };
 
