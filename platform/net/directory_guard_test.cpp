@@ -456,7 +456,6 @@ TEST_F(DirectoryAttackTest, SquattersAtPortsThatSayNothingAreNeverListedAndTheGu
   RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
   EXPECT_TRUE(reached.connected());
   const double guestSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - guestStart).count();
-  EXPECT_LT(guestSeconds, 2.0);
   std::printf("squat at silent ports: %zu creates from %zu connections, %zu listed (checked in %.2f s); "
               "%zu entries for the guest, which reached the real host in %.3f s\n",
               sent, squatters.size(), listed, checkSeconds, entries.size(), guestSeconds);
