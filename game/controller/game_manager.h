@@ -316,11 +316,11 @@ class GameManager : public platform::NetworkBehaviour {
   int ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& heights, int p, int w,
                        int dx, int dy) const;
   int ScoreDomeStep(int p, int w, int dx, int dy) const;
-  int ScoreEdgeDistanceA(int p, int w, int dx, int dy) const;
-  int ScoreEdgeDistanceB(int p, int w, int dx, int dy) const;
+  // 1 for each axis on which the step's target is off the edge.
+  int ScoreStepByEdge(int p, int w, int dx, int dy) const;
   int ScoreBuildStep(int p, int w, int dx, int dy) const;
-  int ScoreCellA(int unusedA, int unusedB, int x, int y) const;
-  int ScoreCellB(int unusedA, int unusedB, int x, int y) const;
+  // The same for the cell itself, plus 2 when it stands at level 2.
+  int ScoreCellByEdgeAndLevel(int unusedA, int unusedB, int x, int y) const;
   void ChooseAiMove(int p, int w);
   void ChooseInnerStep(int p, int w);
   void ChooseBuildTarget(int p, int w);
