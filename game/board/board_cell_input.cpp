@@ -247,7 +247,7 @@ void BoardCellInput::HandleTap() {
   if (gm.cardRules.matchBegun) gm.turn.cellTapped = true;
   // 12. Confirmation sounds.
   if (!quiet) {
-    if (gm.IsCellMarkedB(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
+    if (gm.IsGuardedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
     if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundB));
     const Worker* S = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
     if (IndexWithCard(gm, 37) != kNone && S != nullptr && S->stateText == WorkerState::Build && IsOnBoard(x, y) &&

@@ -155,7 +155,7 @@ void Worker::MarkWindow(GameManager& gm, std::string_view window) {
   Vector2 b = GameManager::NotationToCell(window.substr(8, 2));
   const int bx = static_cast<int>(b.x) - 2, by = static_cast<int>(b.y) - 2;
   if (gm.IsCellActionAllowed(bx, by, "", false)) {
-    const Vector2 partner = gm.FindCellInMarkerListsA(bx, by);
+    const Vector2 partner = gm.LinkedPartnerOf(bx, by);
     b = {partner.x + 2.0f, partner.y + 2.0f};
   }
   const int dx = static_cast<int>(b.x - m.x), dy = static_cast<int>(b.y - m.y);

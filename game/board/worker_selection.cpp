@@ -165,7 +165,7 @@ void Worker::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool centre
     marker->glow->Play();
     return;
   }
-  if (!gm.IsCellMarkedA(x + dx, y + dy) && !CurrentIsComputer(gm)) {
+  if (!gm.IsLinkedCell(x + dx, y + dy) && !CurrentIsComputer(gm)) {
     const auto& object = centre ? centreIndicator : cellActionIndicators[static_cast<std::size_t>(d)];
     StartRoutine(st, object, x + dx, y + dy, dx, dy, nullptr);
   }
@@ -302,7 +302,7 @@ bool Worker::ShowWholeBoardTargets(GameManager& gm) {
       const bool mine = static_cast<int>(k) == cur;
       if ((st == WorkerState::PickOwn) != mine) continue;
       for (const auto& w : P[k].workers) {
-        if (w != nullptr && !gm.IsCellMarkedB(w->cellX, w->cellY)) {
+        if (w != nullptr && !gm.IsGuardedCell(w->cellX, w->cellY)) {
           StartRoutine(WorkerState::PickOwn, nullptr, w->cellX, w->cellY, 0, 0, nullptr);
         }
       }

@@ -477,7 +477,7 @@ void Worker::TargetPath(GameManager& gm) {
     // The drill card's opposing worker, to be moved after the build.
     target = true;
   } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
-             gm.HasStepOntoCorner() && !gm.IsCellMarkedB(cellX, cellY)) {
+             gm.HasStepOntoCorner() && !gm.IsGuardedCell(cellX, cellY)) {
     target = true;
   } else if (IsCard(card, 52)) {
     if (((SameState(S, WorkerState::PickOwn) && own) || (SameState(S, WorkerState::PickOther) && !own)) &&

@@ -48,7 +48,7 @@ void GameManager::ApplyCardRuleEffects() {
     for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
       if (o == nullptr) continue;
       if (std::abs(o->cellX - c->cellX) <= 1 && std::abs(o->cellY - c->cellY) <= 1 &&
-          !IsCellMarkedB(c->cellX, c->cellY)) {
+          !IsGuardedCell(c->cellX, c->cellY)) {
         StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), c->gameObject()));
       }
     }

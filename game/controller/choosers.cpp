@@ -311,14 +311,12 @@ int GameManager::Internals::ScoreStep(const GameManager& gm, int p, int w, int d
 }
 
 int GameManager::ScoreDomeStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 4, 5); }
-int GameManager::ScoreEdgeDistanceA(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
-int GameManager::ScoreEdgeDistanceB(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
+int GameManager::ScoreStepByEdge(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
 int GameManager::ScoreBuildStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 2, 2); }
 
-int GameManager::ScoreCellA(int, int, int x, int y) const {
+int GameManager::ScoreCellByEdgeAndLevel(int, int, int x, int y) const {
   return EdgeTerms(x, y) + (IsOnBoard(x, y) && board.HeightAt(x, y) == 2 ? 2 : 0);
 }
-int GameManager::ScoreCellB(int a, int b, int x, int y) const { return ScoreCellA(a, b, x, y); }
 
 void GameManager::Internals::ChooseAroundWorker(GameManager& gm, int p, int w, int radius,
                                                 const std::function<bool(int, int)>& filter,
@@ -357,12 +355,12 @@ void GameManager::ChooseAiMove(int p, int w) {
         return CheckNeighbourRule(board.players, board.heights, turn.currentPlayer,
                                                worker->cellX, worker->cellY, dx, dy);
       },
-      [&](int dx, int dy) { return ScoreEdgeDistanceB(p, w, dx, dy); });
+      [&](int dx, int dy) { return ScoreStepByEdge(p, w, dx, dy); });
 }
 
 void GameManager::ChooseInnerStep(int p, int w) {
   Internals::ChooseAroundWorker(
-      *this, p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return ScoreEdgeDistanceA(p, w, dx, dy); });
+      *this, p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return ScoreStepByEdge(p, w, dx, dy); });
 }
 
 void GameManager::ChooseBuildTarget(int p, int w) {
@@ -381,7 +379,7 @@ void GameManager::ChooseLegalStepTarget(int p, int w) {
   Internals::ChooseAroundWorker(
       *this, p, w, 1,
       [&](int dx, int dy) { return HasMoveOnto(worker->cellX + dx, worker->cellY + dy); },
-      [&](int dx, int dy) { return ScoreCellB(0, 0, worker->cellX + dx, worker->cellY + dy); });
+      [&](int dx, int dy) { return ScoreCellByEdgeAndLevel(0, 0, worker->cellX + dx, worker->cellY + dy); });
 }
 
 void GameManager::ChooseOpponentWorkerCell(int p) {
@@ -389,7 +387,7 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
   for (auto& column : grid) column.fill(kUnscored);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      if (AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = ScoreCellA(0, 0, x, y);
+      if (AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = ScoreCellByEdgeAndLevel(0, 0, x, y);
     }
   }
   CellPair choice;

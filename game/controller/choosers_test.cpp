@@ -176,8 +176,8 @@ TEST_F(ChoosersTest, LegalStepTargetPrefersAnInnerLevelTwoCell) {
   GameManager& gm = fx.gm();
   // The scorer reads the presented board: make one target level 2.
   gm.board.heights[0 + 2][0 + 2] = 2;
-  EXPECT_EQ(gm.ScoreCellB(0, 0, 0, 0), 4);
-  EXPECT_EQ(gm.ScoreCellB(0, 0, -2, -2), 0);
+  EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, 0, 0), 4);
+  EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, -2, -2), 0);
   for (int i = 0; i < 20; ++i) {
     gm.ChooseLegalStepTarget(0, 0);
     ASSERT_EQ(Tapped(gm), (Cell{0, 0}));
@@ -236,7 +236,7 @@ TEST_F(ChoosersTest, BuildTargetScores) {
   // Scorers of a step: edge terms, and the height bonus on the board only.
   gm.board.heights = h;
   EXPECT_EQ(gm.ScoreBuildStep(0, 1, 2, 1), 4);       // (0, 0): inner, level 2
-  EXPECT_EQ(gm.ScoreEdgeDistanceA(0, 1, 0, -1), 0);  // (-2, -2): a corner
+  EXPECT_EQ(gm.ScoreStepByEdge(0, 1, 0, -1), 0);  // (-2, -2): a corner
   EXPECT_EQ(gm.ScoreDomeStep(0, 1, -1, 0), 2);       // off the board: edge terms, no height read
   gm.board.heights[-1 + 2][-1 + 2] = 4;
   EXPECT_EQ(gm.ScoreDomeStep(0, 1, 1, 0), 7);        // (-1, -1): inner (2), domed (5)

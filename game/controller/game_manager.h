@@ -113,9 +113,12 @@ class GameManager : public platform::NetworkBehaviour {
   bool IsCellActionAllowed(int x, int y, std::string_view prefix, bool cardCheck);
   static std::string CellToNotation(float column, float row);
   int GetPlayerIndexWithCard(std::string_view card) const;
-  bool IsCellMarkedA(int x, int y) const;
-  int IndexOfCellInMarkerListsA(int x, int y) const;
-  Vector2 FindCellInMarkerListsA(int x, int y) const;
+  // The per-player linked-cell lists (markers.markerListsA): (x, y) is in
+  // one of them; the index of the first list that holds it (-1 when none);
+  // the cell it is linked to, (-10, -10) when no list holds it.
+  bool IsLinkedCell(int x, int y) const;
+  int LinkedCellListIndex(int x, int y) const;
+  Vector2 LinkedPartnerOf(int x, int y) const;
   // The card name of the player whose worker stands on (x, y), or the empty
   // text. An empty answer does not mean the cell is free: a player may hold
   // no card. Ask IsCellFree for that.
@@ -313,11 +316,11 @@ class GameManager : public platform::NetworkBehaviour {
   int ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& heights, int p, int w,
                        int dx, int dy) const;
   int ScoreDomeStep(int p, int w, int dx, int dy) const;
-  int ScoreEdgeDistanceA(int p, int w, int dx, int dy) const;
-  int ScoreEdgeDistanceB(int p, int w, int dx, int dy) const;
+  // 1 for each axis on which the step's target is off the edge.
+  int ScoreStepByEdge(int p, int w, int dx, int dy) const;
   int ScoreBuildStep(int p, int w, int dx, int dy) const;
-  int ScoreCellA(int unusedA, int unusedB, int x, int y) const;
-  int ScoreCellB(int unusedA, int unusedB, int x, int y) const;
+  // The same for the cell itself, plus 2 when it stands at level 2.
+  int ScoreCellByEdgeAndLevel(int unusedA, int unusedB, int x, int y) const;
   void ChooseAiMove(int p, int w);
   void ChooseInnerStep(int p, int w);
   void ChooseBuildTarget(int p, int w);
@@ -518,8 +521,8 @@ class GameManager : public platform::NetworkBehaviour {
   static std::string DirectionNameFromOffset(int dx, int dy);
   // The cell recorded in markedCells under the number n, (-10, -10) when none.
   Vector2 IndexToCell(int n) const;
-  // (x, y) is in one of the marker lists B.
-  bool IsCellMarkedB(int x, int y) const;
+  // (x, y) is in one of the per-player guarded-cell lists (markers.markerListsB).
+  bool IsGuardedCell(int x, int y) const;
 
   // Rule predicates on an explicit board, answered from the live match's
   // legal texts (and, for cards that move step by step, from the move hints

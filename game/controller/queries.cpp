@@ -86,9 +86,9 @@ int GameManager::GetPlayerIndexWithCard(std::string_view card) const {
   return kNone;
 }
 
-bool GameManager::IsCellMarkedA(int x, int y) const { return IndexOfCellInMarkerListsA(x, y) != kNone; }
+bool GameManager::IsLinkedCell(int x, int y) const { return LinkedCellListIndex(x, y) != kNone; }
 
-int GameManager::IndexOfCellInMarkerListsA(int x, int y) const {
+int GameManager::LinkedCellListIndex(int x, int y) const {
   for (std::size_t k = 0; k < markers.markerListsA.size(); ++k) {
     for (const Vector2& p : markers.markerListsA[k]) {
       if (PointIsCell(p, x, y)) return static_cast<int>(k);
@@ -97,7 +97,7 @@ int GameManager::IndexOfCellInMarkerListsA(int x, int y) const {
   return kNone;
 }
 
-Vector2 GameManager::FindCellInMarkerListsA(int x, int y) const {
+Vector2 GameManager::LinkedPartnerOf(int x, int y) const {
   int last = kNone;
   for (std::size_t k = 0; k < markers.markerListsA.size(); ++k) {
     for (const Vector2& p : markers.markerListsA[k]) {
@@ -189,11 +189,11 @@ bool GameManager::IsCellActionAllowed(int x, int y, std::string_view prefix, boo
     }
   }
   // No legal move names the cell: the linked-cell rule decides.
-  const int list = IndexOfCellInMarkerListsA(x, y);
+  const int list = LinkedCellListIndex(x, y);
   if (list == kNone) return false;
   if (cardRules.cardPlayerCountsE[static_cast<std::size_t>(list)] != 0) return false;
   if (!IsCellFree(board.players, x, y)) return false;
-  const Vector2 partner = FindCellInMarkerListsA(x, y);
+  const Vector2 partner = LinkedPartnerOf(x, y);
   const int qx = static_cast<int>(partner.x);
   const int qy = static_cast<int>(partner.y);
   if (IsCellFree(board.players, qx, qy)) return true;

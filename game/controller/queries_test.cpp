@@ -136,16 +136,16 @@ TEST_F(QueriesTest, TheSecondCardIsTestedBeforeTheFirstPlayerByPlayer) {
 TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
   gm.markers.markerListsA[1] = {{0, 0}, {1, 1}};
   gm.markers.markerListsA[3] = {{-2, 2}, {0, 0}};
-  EXPECT_TRUE(gm.IsCellMarkedA(0, 0));
-  EXPECT_EQ(gm.IndexOfCellInMarkerListsA(0, 0), 1);
-  EXPECT_EQ(gm.FindCellInMarkerListsA(0, 0), (Vector2{-2, 2}));
-  EXPECT_EQ(gm.FindCellInMarkerListsA(1, 1), (Vector2{0, 0}));
-  EXPECT_FALSE(gm.IsCellMarkedA(2, 2));
-  EXPECT_EQ(gm.IndexOfCellInMarkerListsA(2, 2), -1);
-  EXPECT_EQ(gm.FindCellInMarkerListsA(2, 2), kNoCellPoint);
+  EXPECT_TRUE(gm.IsLinkedCell(0, 0));
+  EXPECT_EQ(gm.LinkedCellListIndex(0, 0), 1);
+  EXPECT_EQ(gm.LinkedPartnerOf(0, 0), (Vector2{-2, 2}));
+  EXPECT_EQ(gm.LinkedPartnerOf(1, 1), (Vector2{0, 0}));
+  EXPECT_FALSE(gm.IsLinkedCell(2, 2));
+  EXPECT_EQ(gm.LinkedCellListIndex(2, 2), -1);
+  EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
   // A list holding only the cell itself, once or more, has no partner.
   gm.markers.markerListsA[2] = {{2, 2}, {2, 2}};
-  EXPECT_EQ(gm.FindCellInMarkerListsA(2, 2), kNoCellPoint);
+  EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
 }
 
 // --- occupancy on a board set up through the match ---

@@ -75,7 +75,7 @@ bool GameManager::CanMoveInDirection(const Players& P, const Heights& H, int x, 
   if (GetPlayerIndexAt(P, x, y) == GetPlayerIndexAt(P, tx, ty)) return false;
   if (limitClimb && At(H, tx, ty) - At(H, x, y) > 1) return false;
   if (GetPlayerIndexWithCard(cards::MarkImmuneCard) != kNone &&
-      cards::Is(OccupantCard(P, tx, ty), cards::MarkImmuneCard) && IsCellMarkedB(tx, ty)) {
+      cards::Is(OccupantCard(P, tx, ty), cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) {
     return false;
   }
   return true;
@@ -162,7 +162,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
     }
     // 13. Banned and marked cells.
     if (is(cards::ReturnBanCard) && tx == r.bannedCellX && ty == r.bannedCellY) return false;
-    if (!is(cards::MarkImmuneCard) && IsCellMarkedB(tx, ty)) return false;
+    if (!is(cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) return false;
     if (ContainsMarkedCell(tx, ty)) return false;
     // 14. No descent, then the hold-near rule.
     if (!is(cards::NoDescentCard) && d < 0 && inPlay(cards::NoDescentCard)) return false;
@@ -250,7 +250,7 @@ bool GameManager::CheckCardBuildRules(const Players& P, const Heights& H, int p,
     return false;
   }
   if (is(cards::OtherSecondBuildCard) && tx == r.buildCellA.x && ty == r.buildCellA.y) return false;
-  if (!is(cards::MarkImmuneCard) && IsCellMarkedB(tx, ty)) return false;
+  if (!is(cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) return false;
   if (ContainsMarkedCell(tx, ty)) return false;
   if (is(cards::DomeOnlyNearCard) || GetPlayerIndexWithCard(cards::DomeOnlyNearCard) == kNone) return true;
   if (At(H, tx, ty) >= 3) return true;
@@ -266,8 +266,8 @@ bool GameManager::CheckCardSpecialRule(const Players& P, const Heights& H, int p
   if (GetPlayerIndexAt(P, x, y) == GetPlayerIndexAt(P, tx, ty)) return false;
   const int hs = At(H, x, y);
   const int ht = At(H, tx, ty);
-  const bool possible = (hs - ht >= 1 && cards::Is(card, cards::LowerTargetCard) && !IsCellMarkedB(tx, ty)) ||
-                        (ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsCellMarkedB(tx, ty));
+  const bool possible = (hs - ht >= 1 && cards::Is(card, cards::LowerTargetCard) && !IsGuardedCell(tx, ty)) ||
+                        (ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsGuardedCell(tx, ty));
   if (!possible) return false;
   if (!cards::Is(OccupantCard(P, tx, ty), cards::DomeOnlyNearCard)) return true;
   return !CheckCardDiagonalRule(board.players, cards::DomeOnlyNearCard, tx, ty);
@@ -277,7 +277,7 @@ bool GameManager::CheckCardAdjacencyRule(const Players& P, std::string_view card
   const PlayerState* holder = PlayerOf(P, GetPlayerIndexWithCard(card));
   if (holder == nullptr) return false;
   for (const platform::Ref<Worker>& w : holder->workers) {
-    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1)) return !IsCellMarkedB(x, y);
+    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1)) return !IsGuardedCell(x, y);
   }
   return false;
 }
@@ -287,7 +287,7 @@ bool GameManager::CheckCardDiagonalRule(const Players& P, std::string_view card,
   if (holder == nullptr) return false;
   for (const platform::Ref<Worker>& w : holder->workers) {
     if (w != nullptr && w->cellX != x && w->cellY != y && Within(w->cellX, w->cellY, x, y, 1)) {
-      return !IsCellMarkedB(x, y);
+      return !IsGuardedCell(x, y);
     }
   }
   return false;
@@ -299,7 +299,7 @@ bool SecondCardNear(const GameManager& gm, const Players& P, int p, int x, int y
   const PlayerState* other = PlayerOf(P, OtherOf(p));
   if (other == nullptr || !cards::Is(other->secondCardName, card)) return false;
   for (const platform::Ref<Worker>& w : other->workers) {
-    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1) && !gm.IsCellMarkedB(x, y)) return true;
+    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1) && !gm.IsGuardedCell(x, y)) return true;
   }
   return false;
 }
@@ -400,7 +400,7 @@ bool GameManager::HasFreeNeighbourCell(int x, int y) const {
       const int nx = x + dx;
       const int ny = y + dy;
       if ((dx == 0 && dy == 0) || !IsOnBoard(nx, ny)) continue;
-      if (!Occupied(board.players, nx, ny) && !IsMarkerPoint(nx, ny) && !IsCellMarkedB(nx, ny)) return true;
+      if (!Occupied(board.players, nx, ny) && !IsMarkerPoint(nx, ny) && !IsGuardedCell(nx, ny)) return true;
     }
   }
   return false;

@@ -110,8 +110,8 @@ bool GameManager::CheckNeighbourRule(const Players& P, const Heights& H, int p, 
   const int hs = H[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
   const int ht = H[static_cast<std::size_t>(tx + 2)][static_cast<std::size_t>(ty + 2)];
   const std::string card = CardOf(P, p);
-  if (cards::Is(card, cards::LowerTargetCard) && hs - ht >= 1 && !IsCellMarkedB(tx, ty)) return true;
-  return ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsCellMarkedB(tx, ty);
+  if (cards::Is(card, cards::LowerTargetCard) && hs - ht >= 1 && !IsGuardedCell(tx, ty)) return true;
+  return ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsGuardedCell(tx, ty);
 }
 
 bool GameManager::CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const {

@@ -122,7 +122,7 @@ void GameManager::ShowCandidateMarkersB() {
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
       if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
-      if (board.HeightAt(x, y) != 3 || IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) continue;
+      if (board.HeightAt(x, y) != 3 || IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) continue;
       const bool free = !Occupied(*this, x, y);
       const bool reached = MoveEndsOn(*this, x, y);
       if (!free || !reached || !run.Claim(x, y)) continue;
@@ -146,10 +146,10 @@ void GameManager::ShowCandidateMarkersC(int player) {
     const int sourceLevel = board.HeightAt(w->cellX, w->cellY);
     ForEachNeighbour(*w, [&](int x, int y, int, int) {
       if (board.HeightAt(x, y) != 0 || sourceLevel != 2) return;
-      if (IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) return;
+      if (IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) return;
       // A linked cell counts only while a worker stands on its partner.
-      if (IsCellMarkedA(x, y) && counter == 0) {
-        const Vector2 partner = FindCellInMarkerListsA(x, y);
+      if (IsLinkedCell(x, y) && counter == 0) {
+        const Vector2 partner = LinkedPartnerOf(x, y);
         if (IsCellFree(board.players, static_cast<int>(partner.x), static_cast<int>(partner.y))) return;
       }
       if (Occupied(*this, x, y) || !run.Claim(x, y)) return;
@@ -173,7 +173,7 @@ void GameManager::ShowCandidateMarkersD(int player) {
   ForEachNeighbour(*w, [&](int x, int y, int dx, int dy) {
     const int level = board.HeightAt(x, y);
     if (level >= 4 || level > sourceLevel + 1) return;
-    if (IsCellMarkedB(x, y) || ContainsMarkedCell(x, y)) return;
+    if (IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) return;
     // The reachable neighbours that the rules refuse.
     const bool free = !Occupied(*this, x, y);
     const bool allowed = CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker,

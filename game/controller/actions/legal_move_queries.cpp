@@ -139,7 +139,7 @@ Vector2 GameManager::IndexToCell(int n) const {
   return kNoCellPoint;
 }
 
-bool GameManager::IsCellMarkedB(int x, int y) const {
+bool GameManager::IsGuardedCell(int x, int y) const {
   for (const std::vector<Vector2>& list : markers.markerListsB) {
     for (const Vector2& point : list) {
       if (PointIsCell(point, x, y)) return true;

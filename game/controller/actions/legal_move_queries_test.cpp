@@ -73,10 +73,10 @@ TEST_F(LegalMoveQueriesTest, MarkedCellsAndMarkerListsB) {
   gm.markers.markedCells = {{1.0f, -1.0f, 2.0f}, {0.0f, 2.0f, 3.0f}, {2.0f, 2.0f, 3.0f}};
   EXPECT_EQ(gm.IndexToCell(3), (Vector2{0.0f, 2.0f}));  // the first entry under the number
   EXPECT_EQ(gm.IndexToCell(7), kNoCellPoint);
-  EXPECT_FALSE(gm.IsCellMarkedB(1, 1));
+  EXPECT_FALSE(gm.IsGuardedCell(1, 1));
   gm.markers.markerListsB[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
-  EXPECT_TRUE(gm.IsCellMarkedB(1, 1));
-  EXPECT_FALSE(gm.IsCellMarkedB(1, -1));
+  EXPECT_TRUE(gm.IsGuardedCell(1, 1));
+  EXPECT_FALSE(gm.IsGuardedCell(1, -1));
 }
 
 TEST_F(LegalMoveQueriesTest, PlacementsStepsAndCornersOnAPlayedPosition) {

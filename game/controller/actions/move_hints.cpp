@@ -86,7 +86,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
       turn.selectedWorker != kNone && HintsOffered(*this, player)) {
     const std::string first = Name(cardRules.bannedCellX, cardRules.bannedCellY);
     std::string entered = first + std::string(config::kMoveSeparator) + own;
-    const Vector2 linked = FindCellInMarkerListsA(x, y);
+    const Vector2 linked = LinkedPartnerOf(x, y);
     if (!(linked == kNoCellPoint)) {
       entered = first + std::string(config::kMoveSeparator) + Name(static_cast<int>(linked.x), static_cast<int>(linked.y)) +
                 std::string(config::kPairSeparator) + own;

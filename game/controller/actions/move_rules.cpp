@@ -87,7 +87,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     if (*variant == HintVariant::kA && cardRules.cardStepCounter != 0) {
       const std::string first = Name(cardRules.bannedCellX, cardRules.bannedCellY);
       entered = first + std::string(config::kMoveSeparator) + from;
-      const Vector2 linked = FindCellInMarkerListsA(x, y);
+      const Vector2 linked = LinkedPartnerOf(x, y);
       if (cardRules.cardStepCounter == 1 && !(linked == kNoCellPoint)) {
         entered = first + std::string(config::kMoveSeparator) +
                   Name(static_cast<int>(linked.x), static_cast<int>(linked.y)) + std::string(config::kPairSeparator) + from;
@@ -130,7 +130,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     if (!IsOnBoard(x + dx, y + dy)) return false;
     std::string target = tn;
     if (IsCellActionAllowed(x + dx, y + dy, from, false) && LinkedCellsCount(*this)) {
-      const Vector2 pair = FindCellInMarkerListsA(x + dx, y + dy);
+      const Vector2 pair = LinkedPartnerOf(x + dx, y + dy);
       target += std::string(config::kCoordSeparator) + tn + std::string(config::kPairSeparator) +
                 Name(static_cast<int>(pair.x), static_cast<int>(pair.y));
     }
@@ -150,7 +150,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   std::string target = Name(x + wdx, y + wdy);
   bool linked = false;
   if (IsCellActionAllowed(x + wdx, y + wdy, from, false) && LinkedCellsCount(*this)) {
-    const Vector2 pair = FindCellInMarkerListsA(x + wdx, y + wdy);
+    const Vector2 pair = LinkedPartnerOf(x + wdx, y + wdy);
     target = Name(static_cast<int>(pair.x), static_cast<int>(pair.y));
     linked = true;
   }

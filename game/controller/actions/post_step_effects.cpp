@@ -66,7 +66,7 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   CardRuleState& c = gm.cardRules;
   const auto p = static_cast<std::size_t>(s.player);
   gm.ShowHint(kSpecialMoveHint, false);
-  if (gm.IsCellMarkedA(s.tx(), s.ty())) {
+  if (gm.IsLinkedCell(s.tx(), s.ty())) {
     const int owner = gm.DestroyTaggedObjectsAt(s.tx(), s.ty(), true);
     if (owner >= 0 && owner < kMaxPlayers) ++c.cardCounter[static_cast<std::size_t>(owner)];
   }
@@ -219,7 +219,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   CardRuleState& c = gm.cardRules;
   const int tx = s.tx();
   const int ty = s.ty();
-  if (gm.IsCellMarkedB(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
+  if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
   const float spacing = gm.geometry.cellSize;
   gm.StartCoroutine(BoardEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
                                                               spacing * static_cast<float>(ty)));

@@ -225,7 +225,7 @@ struct BuildScan {
     int count = 0;
     for (int i = -2; i <= 2; ++i) {
       for (int j = -2; j <= 2; ++j) {
-        if (!Build(workerIndex, 0, 0, i, j) || gm.IsCellMarkedA(i, j)) continue;
+        if (!Build(workerIndex, 0, 0, i, j) || gm.IsLinkedCell(i, j)) continue;
         if (!GameManager::CheckDistanceRuleA(state.players, P, i, j, true)) continue;
         if (GameManager::CheckDistanceRuleA(state.players, P, i, j, false)) continue;
         if (!gm.CheckMoveRules(state.players, state.heights, P, workerIndex, x, y, i - x, j - y, false, false, true,
@@ -243,7 +243,7 @@ struct BuildScan {
     if (count > 0) return;
     for (int i = -2; i <= 2; ++i) {
       for (int j = -2; j <= 2; ++j) {
-        if (Build(workerIndex, 0, 0, i, j) && !gm.IsCellMarkedA(i, j)) {
+        if (Build(workerIndex, 0, 0, i, j) && !gm.IsLinkedCell(i, j)) {
           result.back().generatorCell = V(i, j);
           return;
         }

@@ -73,8 +73,8 @@ Vector2 AiGridSteps::SlideDisplacement(const std::vector<PlayerState>& players, 
 
 bool AiGridSteps::ApplyCellLink(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
                                 const GameManager& gm) {
-  if (!gm.IsCellMarkedA(worker.cellX, worker.cellY)) return false;
-  const Vector2 p = gm.FindCellInMarkerListsA(worker.cellX, worker.cellY);
+  if (!gm.IsLinkedCell(worker.cellX, worker.cellY)) return false;
+  const Vector2 p = gm.LinkedPartnerOf(worker.cellX, worker.cellY);
   if (!IsSet(p.x) || !IsSet(p.y)) return false;
   const int px = Trunc(p.x);
   const int py = Trunc(p.y);

@@ -38,8 +38,8 @@ struct BuildContext {
     if (towerHeld && v == 3) gm.cardRules.completeTowers += 1;
   }
   void Hooks(int x, int y) {
-    if (linkHeld && gm.IsCellMarkedA(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
-    if (guardHeld && gm.IsCellMarkedB(x, y)) s.guardedBuild = true;
+    if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
+    if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
   }
   void DomeFollowUp(int x, int y) {
     if (executeMode) {
@@ -197,8 +197,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
       int& v = HeightAt(x, y);
       v -= 1;
       if (Worker* on = c.Occupant(x, y); on != nullptr) on->level = v;
-      if (c.linkHeld && gm.IsCellMarkedA(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
-      if (c.guardHeld && gm.IsCellMarkedB(x, y)) gm.DestroyTaggedObjectsNear(x, y, false);
+      if (c.linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
+      if (c.guardHeld && gm.IsGuardedCell(x, y)) gm.DestroyTaggedObjectsNear(x, y, false);
     }
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kLowerNeighboursToggle);
   }
@@ -258,7 +258,7 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   if (is(CardMarkedBuild)) {
     const int p = gm.turn.currentPlayer;
     if (p >= 0 && p < kMaxPlayers) gm.cardRules.guardCounts[static_cast<std::size_t>(p)] += 1;
-    if (offsetSet && gm.IsCellMarkedB(bw->cellX + ox, bw->cellY + oy)) {
+    if (offsetSet && gm.IsGuardedCell(bw->cellX + ox, bw->cellY + oy)) {
       gm.DestroyTaggedObjectsNear(bw->cellX + ox, bw->cellY + oy, false);
     }
     if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(gm.cardRules.guardCounts[static_cast<std::size_t>(p)]);

@@ -66,8 +66,8 @@ struct MoveContext {
     int& h = s.HeightAt(x, y);
     if (towerHeld && h == 3) gm.cardRules.completeTowers += 1;
     h += 1;
-    if (linkHeld && gm.IsCellMarkedA(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
-    if (guardHeld && gm.IsCellMarkedB(x, y)) s.guardedBuild = true;
+    if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
+    if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
     if (executeMode) {
       if (!toggle.empty()) ai_detail::SwitchOnPowerToggle(toggle);
       if (h == 4) {
@@ -83,7 +83,7 @@ struct MoveContext {
     if (perimeterHolder != kNone && !Is(CardNoPerimeterWin) && IsPerimeter(ex, ey)) return false;
     if (start == 2 && end == 3) return true;
     if (start == 1 && end == 3 && Is(CardClimbTwo)) return true;
-    return linkHeld && gm.IsCellMarkedA(ex, ey) && end == 3;
+    return linkHeld && gm.IsLinkedCell(ex, ey) && end == 3;
   }
 
   // A step of worker k of the player to move by a direction.

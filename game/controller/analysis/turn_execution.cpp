@@ -101,8 +101,8 @@ std::string AIController::CellText(int x, int y) const {
   std::string text = p == 0 || p == 1 ? std::string(1, ai_config::kWorkerSymbols[p][std::clamp(h, 0, 3)])
                                       : std::to_string(h);
   const CardRuleState& r = gm.cardRules;
-  if (gm.IsCellMarkedA(x, y)) text += ai_config::kMarkerSymbols[0];
-  if (gm.IsCellMarkedB(x, y)) text += ai_config::kMarkerSymbols[1];
+  if (gm.IsLinkedCell(x, y)) text += ai_config::kMarkerSymbols[0];
+  if (gm.IsGuardedCell(x, y)) text += ai_config::kMarkerSymbols[1];
   if (PointIsCell(r.trackedPointSingle, x, y)) text += ai_config::kMarkerSymbols[2];
   if (PointIsCell(r.trackedPoint1, x, y)) text += ai_config::kMarkerSymbols[3];
   if (gm.ContainsMarkedCell(x, y)) text += ai_config::kMarkerSymbols[4];

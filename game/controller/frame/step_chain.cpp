@@ -292,7 +292,7 @@ bool PickLink(Step& s) {
   const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
   const int i = GameManager::GetWorkerIndexAt(gm.board.players, bx, by);
   const bool accepted = (InState(s.w, WorkerState::PickOwn) && p == s.player) ||
-                        (InState(s.w, WorkerState::PickOther) && p != s.player && !gm.IsCellMarkedB(bx, by));
+                        (InState(s.w, WorkerState::PickOther) && p != s.player && !gm.IsGuardedCell(bx, by));
   if (!accepted) {
     Cancel(gm);
     return true;
@@ -660,7 +660,7 @@ bool MoveLink(Step& s) {
       // Accumulated: the move is committed as a whole later.
       std::string d = N(bx, by);
       if (gm.IsCellActionAllowed(bx, by, N(s.wx, s.wy), false)) {
-        const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+        const Vector2 l = gm.LinkedPartnerOf(bx, by);
         d += Str(sc::kAltMoveCode) + N(static_cast<int>(l.x), static_cast<int>(l.y));
       }
       std::string& action = gm.cardRules.actionText;
@@ -771,7 +771,7 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   std::string text;
   std::string linked;  // the cell a step onto a linked token goes on to
   if (gm.IsCellActionAllowed(bx, by, N(wx, wy), ref57 || ref58)) {
-    const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+    const Vector2 l = gm.LinkedPartnerOf(bx, by);
     const std::string link = N(static_cast<int>(l.x), static_cast<int>(l.y));
     linked = link;
     if (Holds(gm, 32)) {
@@ -902,7 +902,7 @@ std::string ComposeCard3MoveText(GameManager& gm, int wx, int wy, int dx, int dy
   const int by = wy + dy;
   std::string d = N(bx, by);
   if (gm.IsCellActionAllowed(bx, by, N(cx, cy), false)) {
-    const Vector2 l = gm.FindCellInMarkerListsA(bx, by);
+    const Vector2 l = gm.LinkedPartnerOf(bx, by);
     d = N(static_cast<int>(l.x), static_cast<int>(l.y));
   }
   const std::string lead = N(cx, cy) + Str(sc::kMoveCode);

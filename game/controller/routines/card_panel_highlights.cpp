@@ -81,7 +81,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
       for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
         if (o == nullptr) continue;
         if (std::abs(o->cellX - w->cellX) <= 1 && std::abs(o->cellY - w->cellY) <= 1 &&
-            !IsCellMarkedB(w->cellX, w->cellY)) {
+            !IsGuardedCell(w->cellX, w->cellY)) {
           StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), w->gameObject()));
         }
       }

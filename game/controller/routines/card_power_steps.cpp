@@ -123,8 +123,8 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
       const Vector3 p = marker->transform()->position();
       marker->transform()->set_position({p.x, GetBuildingHeight(static_cast<float>(h)) + 0.1f, p.z});
     }
-    if (IsCellMarkedB(tx, ty)) DestroyTaggedObjectsNear(tx, ty, true);
-    if (IsCellMarkedA(tx, ty)) {
+    if (IsGuardedCell(tx, ty)) DestroyTaggedObjectsNear(tx, ty, true);
+    if (IsLinkedCell(tx, ty)) {
       const int k = DestroyTaggedObjectsAt(tx, ty, true);
       if (k >= 0 && k < kMaxPlayers) moveSteps.strikeCounts[static_cast<std::size_t>(k)] += 1;
     }

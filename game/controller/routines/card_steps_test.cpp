@@ -190,8 +190,8 @@ TEST_F(CardStepsTest, ARemovalClearsTheMarkersOfTheCellAndAnEmptyCellLosesItsPie
   EXPECT_EQ(Started("DashToPointEffect"), 0);
   platform::Engine::Step();  // a destroyed object goes at the frame's end
   EXPECT_EQ(GameObject::Find(config::PieceName(1, 0, -1)), nullptr);
-  EXPECT_FALSE(gm.IsCellMarkedB(0, -1));
-  EXPECT_FALSE(gm.IsCellMarkedA(0, -1));
+  EXPECT_FALSE(gm.IsGuardedCell(0, -1));
+  EXPECT_FALSE(gm.IsLinkedCell(0, -1));
   EXPECT_EQ(gm.boardInput.card26Counts[1], counter + 1);  // the link goes back to its owner
   EXPECT_FALSE(gm.ContainsMarkedCell(0, -1));
   EXPECT_FALSE(gm.cardRules.steps.tokenPlaced);

@@ -50,8 +50,8 @@ Ref<GameObject> PieceAt(int level, int x, int y) {
 // The markers of a cell whose top level goes: dropped markers, linked cells
 // (their owner's link counter grows back) and a blocker token.
 void ClearCellMarkers(GameManager& gm, int x, int y) {
-  if (gm.IsCellMarkedB(x, y)) gm.DestroyTaggedObjectsNear(x, y, true);
-  if (gm.IsCellMarkedA(x, y)) {
+  if (gm.IsGuardedCell(x, y)) gm.DestroyTaggedObjectsNear(x, y, true);
+  if (gm.IsLinkedCell(x, y)) {
     const int list = gm.DestroyTaggedObjectsAt(x, y, true);
     if (list >= 0 && list < kMaxPlayers) gm.boardInput.card26Counts[P(list)] += 1;
   }

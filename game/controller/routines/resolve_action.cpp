@@ -234,7 +234,7 @@ void Resolution::Prepare() {
   AfterWalkHintCleanUp();  // 4
   Geometry();        // 5
   PreMoveChecks();   // 6
-  fromGroup = gm.IndexOfCellInMarkerListsA(fromX, fromY);  // 7
+  fromGroup = gm.LinkedCellListIndex(fromX, fromY);  // 7
   wrapped = false;
   if (ActingHolds(rc::kPairWin)) Start(BoardEffects::DestroyAllOfTypeB());
   StepSound();  // 8
@@ -418,9 +418,9 @@ void Resolution::Slide() {
   const int sx = fromX + scanX;
   const int sy = fromY + scanY;
   // 1: a usable linked cell takes the worker on instead.
-  if (gm.IsCellMarkedA(sx, sy)) {
-    const int group = gm.IndexOfCellInMarkerListsA(sx, sy);
-    const Vector2 partner = gm.FindCellInMarkerListsA(sx, sy);
+  if (gm.IsLinkedCell(sx, sy)) {
+    const int group = gm.LinkedCellListIndex(sx, sy);
+    const Vector2 partner = gm.LinkedPartnerOf(sx, sy);
     const int px = static_cast<int>(partner.x);
     const int py = static_cast<int>(partner.y);
     if (group >= 0 && group < kMaxPlayers && gm.cardRules.cardCounter[static_cast<std::size_t>(group)] == 0 &&
@@ -620,10 +620,10 @@ bool Resolution::LinkedCell() {
   otherAnimated = false;
   const int cx = worker->cellX;
   const int cy = worker->cellY;
-  if (slid || !gm.IsCellMarkedA(cx, cy)) return false;
-  const int group = gm.IndexOfCellInMarkerListsA(cx, cy);
+  if (slid || !gm.IsLinkedCell(cx, cy)) return false;
+  const int group = gm.LinkedCellListIndex(cx, cy);
   if (group < 0 || group >= kMaxPlayers || gm.cardRules.cardCounter[static_cast<std::size_t>(group)] != 0) return false;
-  const Vector2 partner = gm.FindCellInMarkerListsA(cx, cy);
+  const Vector2 partner = gm.LinkedPartnerOf(cx, cy);
   if (PointIsCell(partner, kNoCell, kNoCell)) return false;
   const int px = static_cast<int>(partner.x);
   const int py = static_cast<int>(partner.y);

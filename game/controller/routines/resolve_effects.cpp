@@ -417,7 +417,7 @@ void Resolution::CheckTakeVacatedFlagged() {
 }
 
 void Resolution::CheckLinkToTop() {
-  if (CurrentHolds(rc::kLinkCells) && heightReached == 3 && gm.IndexOfCellInMarkerListsA(linkX, linkY) == Current()) {
+  if (CurrentHolds(rc::kLinkCells) && heightReached == 3 && gm.LinkedCellListIndex(linkX, linkY) == Current()) {
     Report(Current(), rc::kLinkToTop);
   }
 }
