@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 #include "game/names/board_config.h"
+#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
@@ -80,6 +84,45 @@ TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   EXPECT_FALSE(gm.boardInput.tapInProgress);
+}
+
+// Online the board takes no tap while one is pending: a tap the cell
+// token's walk cannot use (a cell not beside the token) must not hold the
+// next one off, or the holder could never walk the token again.
+TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken) {
+  Start(std::string(cards::PlaceNextCard.name()));
+  Placed();
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = 0;
+  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
+  gm.turn.selectedWorker = kNone;
+  gm.cardRules.scriptFlag = true;
+  gm.turn.placementActive = true;
+  gm.boardInput.postPlacementStepDoneA = false;
+  ASSERT_EQ(gm.GetPlayerIndexWithCard(cards::PlaceNextCard), 0);
+  gm.UpdateStage17();
+  const platform::Ref<platform::GameObject> token = gm.cardRules.cellMarkerObject;
+  ASSERT_NE(token, nullptr);
+  ASSERT_TRUE(token->activeSelf());
+  const float s = gm.geometry.cellSize;
+  token->transform()->set_position({0.0f, token->transform()->position().y, 0.0f});
+  auto on = [&] {
+    const platform::Vector3 p = token->transform()->position();
+    return std::pair{static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
+  };
+  fx.TapCell(-2, 2);  // free, but two cells away
+  gm.UpdateStage17();
+  EXPECT_EQ(on(), (std::pair{0, 0}));
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  fx.TapCell(-1, 0);  // the free cell beside it
+  gm.UpdateStage17();
+  EXPECT_EQ(on(), (std::pair{-1, 0}));
+  fx.TapCell(-1, -1);  // a worker stands there
+  gm.UpdateStage17();
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  fx.TapCell(-2, 0);
+  gm.UpdateStage17();
+  EXPECT_EQ(on(), (std::pair{-2, 0}));
 }
 
 TEST_F(CellInputTest, ATapOverTheInterfaceShieldNeverReachesTheBoard) {

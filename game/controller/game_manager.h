@@ -784,6 +784,7 @@ class GameManager : public platform::NetworkBehaviour {
   bool UpdateStage15();  // area token
   bool UpdateStage16();  // worker placement
   bool UpdateStage17();  // cell token
+  void DropUnusableTokenTap(int holder);  // online: a tap the token steps cannot use
   bool UpdateStage18();  // prompt line, turn gate, player panels, winner line
   bool UpdateStage19();  // computer turn start and acting worker
   bool UpdateStage20();  // selection check and legal-move scan

@@ -31,6 +31,9 @@
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/end_step.h"
+#include "game/controller/frame/mark_kind_choice.h"
+#include "game/scenes/mark_kind_buttons.h"
+#include "rules/turn_phase.h"
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
 #include "game/controller/routines/start_config.h"
@@ -659,6 +662,71 @@ int MatchSceneDriver::AreaTokenHolder() {
   return h;
 }
 
+int MatchSceneDriver::CellTokenHolder() {
+  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->turn.placedWorkers < gm_->seats.totalWorkers ||
+      gm_->boardInput.postPlacementStepDoneA || gm_->cardRules.cellMarkerPlaced ||
+      gm_->cardRules.cellMarkerObject == nullptr || !gm_->cardRules.cellMarkerObject->activeInHierarchy())
+    return kNone;
+  const int h = gm_->GetPlayerIndexWithCard(cards::PlaceNextCard);
+  if (h < 0 || static_cast<std::size_t>(h) >= gm_->board.players.size() ||
+      gm_->board.players[static_cast<std::size_t>(h)].isComputer)
+    return kNone;
+  return h;
+}
+
+std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937& random) {
+  GameManager& gm = *gm_;
+  const float s = gm.geometry.cellSize;
+  if (s == 0.0f) return std::nullopt;
+  const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
+  const Cell on{static_cast<int>(std::lround(at.x / s)), static_cast<int>(std::lround(at.z / s))};
+  if (!IsOnBoard(on.x, on.y)) return std::nullopt;
+  if (on.x != tokenSeenOn_.x || on.y != tokenSeenOn_.y) {
+    tokenSeenOn_ = on;
+    ++tokenSteps_;
+  }
+  // The cells the token may step onto (as the board takes them), and the
+  // shortest walks over them from where it stands.
+  auto open = [&](int x, int y) {
+    return IsOnBoard(x, y) && (gm.IsCellFree(gm.board.players, x, y) ||
+                               gm.GetOccupantAt(gm.board.players, x, y) == cards::TransparentWorkersCard.name());
+  };
+  constexpr int kSide = 5;
+  int firstStep[kSide][kSide];
+  for (auto& row : firstStep) std::fill(std::begin(row), std::end(row), -1);
+  constexpr Cell kSteps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  std::vector<Cell> queue{on};
+  firstStep[on.x + 2][on.y + 2] = 4;  // where it stands: no step
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const Cell c = queue[k];
+    for (int d = 0; d < 4; ++d) {
+      const Cell n{c.x + kSteps[d].x, c.y + kSteps[d].y};
+      if (!open(n.x, n.y) || firstStep[n.x + 2][n.y + 2] != -1) continue;
+      firstStep[n.x + 2][n.y + 2] = firstStep[c.x + 2][c.y + 2] == 4 ? d : firstStep[c.x + 2][c.y + 2];
+      queue.push_back(n);
+    }
+  }
+  // The goal: a cell the rules engine offers that the walk reaches.
+  std::vector<std::string> goals;
+  for (const std::string& t : LegalTexts()) {
+    if (!t.starts_with(rules::texts::kTokenDefaultPrefix) || t.size() != 7) continue;
+    const Cell c = CellOf(t.substr(5, 2));
+    if (IsOnBoard(c.x, c.y) && firstStep[c.x + 2][c.y + 2] != -1) goals.push_back(t);
+  }
+  if (goals.empty()) return std::nullopt;
+  if (std::find(goals.begin(), goals.end(), planned_) == goals.end()) planned_ = Choose(goals, random);
+  const Cell goal = CellOf(planned_.substr(5, 2));
+  if (goal.x == on.x && goal.y == on.y) {
+    if (const std::optional<platform::Vector2> button = ControlAt(config::frame::kCellTokenButton))
+      return Tap{*button, "button set the token here (" + planned_ + ")"};
+    return std::nullopt;
+  }
+  const Cell d = kSteps[firstStep[goal.x + 2][goal.y + 2]];
+  const Cell next{on.x + d.x, on.y + d.y};
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(next.x + 2), static_cast<float>(next.y + 2));
+  return Tap{CellTopScreenPoint(gm, next.x, next.y), "token walk " + cell + " (" + planned_ + ")"};
+}
+
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
   if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
   if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
@@ -669,6 +737,8 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     return std::nullopt;
   }
   if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;
+  // The cell token after the placements: walked to its cell and set there.
+  if (CellTokenHolder() != kNone) return CellTokenTap(random);
   const int p = match().GetSnapshot().CurrentPlayer - 1;
   if (p < 0 || static_cast<std::size_t>(p) >= gm_->board.players.size() ||
       gm_->board.players[static_cast<std::size_t>(p)].isComputer)
@@ -755,6 +825,35 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   if (!places.empty()) {
     if (planned_.empty()) planned_ = Choose(places, random);
     return cellTap(planned_, "place " + planned_);
+  }
+  // A set-up choice once the workers stand (a ring or a bar on a cell, a
+  // worker taken off): the kind's button first where the scene offers more
+  // than one kind, then the cell.
+  if (const rules::GameState* state = match().CurrentState();
+      state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) {
+    std::vector<std::string> choices;
+    for (const std::string& t : LegalTexts()) {
+      const bool mark = mark_kind_choice::IsCellMarkText(t);
+      const bool taking = t.starts_with(rules::texts::kRemovalPrefix) && t.size() == 7;
+      if ((mark || taking) && IsOnBoard(CellOf(t.substr(t.size() - 2)).x, CellOf(t.substr(t.size() - 2)).y))
+        choices.push_back(t);
+    }
+    if (!choices.empty()) {
+      if (std::find(choices.begin(), choices.end(), planned_) == choices.end())
+        planned_ = Choose(withoutSkipped(choices), random);
+      std::string kind;
+      if (mark_kind_choice::IsCellMarkText(planned_, &kind) && mark_kind_choice::CurrentKind(*gm_) != kind) {
+        const std::vector<std::string> kinds = mark_kind_choice::OfferedKinds(*gm_);
+        const auto at = std::find(kinds.begin(), kinds.end(), kind);
+        if (at != kinds.end()) {
+          const std::string button = std::string(kMarkKindButtonPrefix) + std::to_string(at - kinds.begin());
+          if (const std::optional<platform::Vector2> seen = ControlAt(button))
+            return Tap{*seen, "button " + mark_kind_choice::KindLabel(kind) + " (" + planned_ + ")"};
+          return std::nullopt;
+        }
+      }
+      return cellTap(planned_.substr(planned_.size() - 2), "choice " + planned_);
+    }
   }
   if (gm_->turn.currentPlayer != p) return std::nullopt;
   // A move of another player's worker is a card's step (one the card makes

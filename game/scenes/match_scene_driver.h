@@ -119,6 +119,14 @@ class MatchSceneDriver {
   // where it stands: that player (0-based) while its confirm button shows,
   // else -1. NextPersonTap asks for the button.
   int AreaTokenHolder();
+  // After the placements the holder of the cell token's card walks the
+  // token one free cell at a time to a cell the rules engine offers and
+  // sets it there by its button: that player (0-based) while the token
+  // shows on this device, else -1. NextPersonTap asks for the clicks.
+  int CellTokenHolder();
+  // Grows whenever the walked token stands on another cell: a walk's clicks
+  // are taken though the match holds no new step.
+  int TokenSteps() const { return tokenSteps_; }
   // How often NextPersonTap found no click for its planned step while the
   // person was on turn and drew another one.
   int Redraws() const { return redraws_; }
@@ -174,6 +182,8 @@ class MatchSceneDriver {
   // The next click of a card's own step (see `powers`), if one is offered
   // or planned.
   std::optional<Tap> CardStepTap(std::mt19937& random);
+  // The next click of the cell token's walk (see CellTokenHolder).
+  std::optional<Tap> CellTokenTap(std::mt19937& random);
   // NextPersonTap's one look, without the bound on looks in vain.
   std::optional<Tap> PersonTapNow(std::mt19937& random);
   // The middle of the shown interface control of that name (under the
@@ -203,6 +213,10 @@ class MatchSceneDriver {
   static constexpr int kLooksBeforeRedraw = 400;
   int lookedInVain_ = 0;
   int redraws_ = 0;
+  // The cell the walked token was last seen on, and the walk's steps.
+  Cell tokenSeenOn_{kNoTokenCell, kNoTokenCell};
+  int tokenSteps_ = 0;
+  static constexpr int kNoTokenCell = -10;
 };
 
 }  // namespace game::scenes

@@ -770,8 +770,10 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     // The opening direction is this device's to choose only when the rules
     // name its seat; before it no seat places or moves.
     const int chooser = driver.DirectionChooser();
-    // The area token is confirmed by its holder's device, whoever places first.
-    const int holder = driver.AreaTokenHolder();
+    // The area token is confirmed by its holder's device, whoever places
+    // first; the cell token is walked and set by its holder's.
+    const int area = driver.AreaTokenHolder();
+    const int holder = area != game::kNone ? area : driver.CellTokenHolder();
     const bool onTurn = holder != game::kNone ? holder == seat
                         : driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
                         (chooser != game::kNone ? chooser == seat
@@ -807,6 +809,11 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   // Asked again when the step is new, its point moved (the camera or the
   // screen changed) or a click a second ago did not take it.
   const auto now = std::chrono::steady_clock::now();
+  // A walked token that stands on another cell took the last click.
+  if (driver.TokenSteps() != guidedTokenSteps_) {
+    guidedTokenSteps_ = driver.TokenSteps();
+    guidedRepeats_ = 0;
+  }
   const bool moved = std::abs(tap->at.x - askedAt_.x) > 2.0f || std::abs(tap->at.y - askedAt_.y) > 2.0f;
   if (tap->what != askedWhat_ || moved || now - askedWhen_ > std::chrono::seconds(1)) {
     // A step that six clicks did not bring about (a click that moved the

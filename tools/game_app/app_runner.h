@@ -156,6 +156,8 @@ class ScriptRunner {
   bool guidedOtherMoved_ = true;
   // The clicks asked for since the match last took a step.
   int guidedRepeats_ = 0;
+  // The walked token steps last seen (MatchSceneDriver::TokenSteps).
+  int guidedTokenSteps_ = 0;
   // The history's length whose board `ask play` last found at rest and
   // showing the match (or said differs), and the frames it has differed.
   std::size_t guidedBoardAt_ = 0;

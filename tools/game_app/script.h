@@ -98,7 +98,13 @@
 //                          north: the cell beside the centre that points
 //                          at it that way; button confirm the area token
 //                          for the token its card's holder confirms before
-//                          the placements; follower d2 for the worker that
+//                          the placements; token walk c3 (tokn:d4), one free
+//                          cell at a time, then button set the token here
+//                          (tokn:d4) for the cell token its card's holder
+//                          sets after the placements; choice [ring]:a1 for a
+//                          set-up choice (after button Ring ([ring]:a1)
+//                          where more than one kind of mark is offered);
+//                          follower d2 for the worker that
 //                          follows a move several may follow), asked again
 //                          with a new N when the step
 //                          is still due a second later or the point moved

@@ -39,6 +39,16 @@ void SetButtonActive(std::string_view child, bool active) {
 
 }  // namespace
 
+// A tap the token's step cannot use (a cell not beside the token, a taken
+// cell). Offline it is left pending, and the next tap replaces it; online
+// the board takes no tap while one is pending, so on the holder's device it
+// is dropped and the next tap is taken as offline.
+void GameManager::DropUnusableTokenTap(int holder) {
+  if (!seats.isOnline || holder != seats.localPlayer) return;
+  turn.tappedCellX = kNoCell;
+  turn.tappedCellY = kNoCell;
+}
+
 bool GameManager::UpdateStage15() {
   if (!setup.matchCreated || !cardRules.matchBegun || cardRules.scriptFlag) return false;
   const int h = GetPlayerIndexWithCard(cards::WinCellClaimCard);
@@ -108,7 +118,8 @@ bool GameManager::UpdateStage15() {
   } else if (std::fabs(fx - u) == 0.5f && Nearest(fy - v + 0.5f) == -1) {
     moved.z -= s;
   } else {
-    return false;  // left pending
+    DropUnusableTokenTap(h);
+    return false;
   }
   token->transform()->set_position(moved);
   // Moved to another cell: the rings start again from there.
@@ -193,7 +204,10 @@ bool GameManager::UpdateStage17() {
   if (token == nullptr || s == 0.0f || std::abs(tx) > 2 || std::abs(ty) > 2) return false;
   const bool open = IsCellFree(board.players, tx, ty) ||
                     GetOccupantAt(board.players, tx, ty) == cards::TransparentWorkersCard.name();
-  if (!open) return false;
+  if (!open) {
+    DropUnusableTokenTap(h);
+    return false;
+  }
   const platform::Vector3 p = token->transform()->position();
   const float du = static_cast<float>(tx) - p.x / s;
   const float dv = static_cast<float>(ty) - p.z / s;
@@ -207,7 +221,8 @@ bool GameManager::UpdateStage17() {
   } else if (du == 0.0f && Nearest(dv) == -1) {
     moved.z -= s;
   } else {
-    return false;  // left pending
+    DropUnusableTokenTap(h);
+    return false;
   }
   token->transform()->set_position(moved);
   if (const platform::Ref<MarkerGroup> group = token->GetComponent<MarkerGroup>()) group->ShowAll();
