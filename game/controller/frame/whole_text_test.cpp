@@ -22,11 +22,18 @@ constexpr const char* kWinningJump = "c2->c3,c3=>a4";
 // The first legal text, played: the set-up choices nobody here cares about.
 void PlayFirstLegal(testing::ControllerFixture& fx) { fx.Play(fx.LegalTexts().front()); }
 
-TEST(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
+// A controller with the computer's bridge, whose accepted choice each test
+// sets by hand.
+class WholeText : public ::testing::Test {
+ protected:
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+
+  void SetUp() override { gm.support.aiBridge = bridge; }
+};
+
+TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
   // Player 1 plays the walk card, player 2 the removal card (a worker two
   // levels above one of the remover's, beside it, is taken off after its build).
   fx.StartMatch("Plumb", "Quail");
@@ -65,11 +72,7 @@ TEST(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
 
 // A text that brings a worker onto the board (the last placement here; the
 // bonus worker placed after a dome in play) gives that worker its piece.
-TEST(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
-  testing::ControllerFixture fx;
-  GameManager& gm = fx.gm();
-  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+TEST_F(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
   fx.StartMatch("", "");
   gm.seats.isOnline = false;
   fx.PlaceAll({"b1", "a5", "d3"});
@@ -109,11 +112,7 @@ void ReachTheWinningJump(testing::ControllerFixture& fx, AIEngineBridge& bridge)
 // The computer's winning jump is played whole, and the match ends there with
 // the winner marked; the computer is not set to decide a step the match no
 // longer has.
-TEST(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
-  testing::ControllerFixture fx;
-  GameManager& gm = fx.gm();
-  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+TEST_F(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
   ReachTheWinningJump(fx, *bridge);
   if (HasFatalFailure()) return;
   bridge->chosenMove = kWinningJump;
@@ -130,11 +129,7 @@ TEST(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
 // Whatever road missed the rules engine's decision, the start of a computer
 // turn on a decided match ends it with the rules engine's winner, rather than
 // set the computer to decide on a match that offers nothing.
-TEST(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
-  testing::ControllerFixture fx;
-  GameManager& gm = fx.gm();
-  const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
   ReachTheWinningJump(fx, *bridge);
   if (HasFatalFailure()) return;
   gm.seats.randomSeat = true;
