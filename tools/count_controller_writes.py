@@ -26,7 +26,7 @@ boardInput setup frame endPresentationShown stepChain moveSteps resolution""".sp
 # GameManager expressions: names declared as a GameManager pointer, reference
 # or Ref in the same file, and the usual accessors.
 DECL = re.compile(r'GameManager\s*(?:const\s*)?[*&]\s*(\w+)|Ref<GameManager>\s+(\w+)|(\w+)\s*=\s*[^;]*GetComponent<GameManager>')
-ACCESS = r'(?:Controller\(\)|FindController\(\)|gameManager|\*\w+)'
+ACCESS = r'(?:(?:\w+(?:\.|->))?gm\(\)|Controller\(\)|FindController\(\)|gameManager|\*\w+)'
 MUT = r'(?:push_back|emplace_back|clear|erase|insert|resize|assign|pop_back|swap|fill|Set|Reset\w*|emplace|reset)'
 chain = r'(?:\s*(?:\.|->)\s*\w+|\s*\[[^\]]*\]|\s*\((?:[^()]|\([^()]*\))*\))*?'
 def rx(names):
