@@ -54,6 +54,8 @@ namespace game {
 
 class AIEngineBridge;
 class NetworkRelay;
+struct BoardPieceSettings;
+struct MatchSceneObjects;
 
 // A networked behaviour: its one synchronised integer travels from the host
 // to every device.
@@ -949,6 +951,38 @@ class GameManager : public platform::NetworkBehaviour {
   // A card of the catalogue shown as a banner for 2 seconds; it holds
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);
+
+  // --- what the scene builders, the HUD, the overlays and the headless world ask ---
+  // The match scene's prefabs, objects and labels (scene_wiring.h), and the
+  // board's measures with the cell and worker piece prefabs.
+  void UseMatchSceneObjects(const MatchSceneObjects& objects);
+  void UseBoardPieces(const BoardPieceSettings& pieces);
+  // The scene's HUD and computer-move bridge.
+  void AttachHud(platform::Ref<platform::MonoBehaviour> hud);
+  void AttachAiBridge(platform::Ref<platform::MonoBehaviour> bridge);
+  // This device plays online from `seat`.
+  void TakeOnlineSeat(int seat);
+  // The problem report's status of an earlier report is forgotten.
+  void ClearReportStatus();
+  // The settings countdown is idle (the HUD's match set-up).
+  void SetSettingsIdle();
+  // The undo is refused until the next turn change (the HUD's undo).
+  void RefuseUndoUntilTurnChange();
+  // A two-player match on a fresh rules match, set up at once without the
+  // start-up's panels: the players get the cards (catalogue names; an empty
+  // text plays without a card) and the per-frame set-up is marked done. For
+  // the headless world (scenes/controller_world.h).
+  void StartMatchWithoutSetup(const std::string& card0, const std::string& card1);
+  // Given a worker slot's piece (null when none) and the cell its worker
+  // stands on, (kNoCell, kNoCell) when it is off the board: the piece the
+  // slot holds from now on.
+  using WorkerPiecePlacer =
+      std::function<platform::Ref<Worker>(int player, int slot, platform::Ref<Worker> piece, int x, int y)>;
+  // The presented board follows the rules match's position: the heights,
+  // every worker slot through `placePiece` (a player gets at least as many
+  // slots as the match has workers), the count of placed workers and the
+  // player to move (-1 while none).
+  void FollowRulesPosition(const WorkerPiecePlacer& placePiece);
 
   // The controller's private parts (helpers and per-match records only its
   // own sources use) are declared in game_manager_internal.h; only the

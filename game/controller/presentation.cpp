@@ -162,7 +162,7 @@ void GameManager::RemovePlayerWorkers(int player) {
 }
 
 void GameManager::ToggleClaimedCellsMarker() {
-  const platform::Ref<platform::GameObject>& marker = presentation.pointMarkerA;
+  const platform::Ref<platform::GameObject>& marker = presentation.claimedCellsMarker;
   if (marker == nullptr) return;
   const platform::Ref<platform::Text> label = HintLabel(HintPanel(), config::kClaimedCellsHint, config::kHintLabelChild);
   if (marker->activeSelf()) {

@@ -198,7 +198,7 @@ TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedC
   gm.geometry.levelHeight1 = gm.geometry.levelHeight2 = gm.geometry.levelHeight3 = 1.0f;
   Ref<GameObject> marker = GameObject::New("claimed");
   marker->transform()->set_position({3.0f, 0.0f, -1.0f});
-  gm.presentation.pointMarkerA = marker;
+  gm.presentation.claimedCellsMarker = marker;
   gm.cardRules.trackedPoint1 = {0.0f, 0.0f};
   gm.cardRules.trackedPoint2 = {1.0f, -1.0f};
   gm.board.heights[3][1] = 2;

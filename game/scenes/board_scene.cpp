@@ -21,6 +21,7 @@
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/scene_wiring.h"
 #include "game/names/shared_texts.h"
 #include "game/effects/effect_config.h"
 #include "game/panels/direction_rings.h"
@@ -282,15 +283,15 @@ void BuildBoardPieces(GameManager& gm) {
   if (platform::LayerMask::NameToLayer(board_config::kShieldLayerName) < 0) {
     platform::LayerMask::DefineLayer(board_config::kShieldLayer, S(board_config::kShieldLayerName));
   }
-  gm.geometry.cellSize = kCellSize;
-  gm.geometry.groundHeight = 0.0f;
-  gm.geometry.levelHeight1 = kLevelHeights[0];
-  gm.geometry.levelHeight2 = kLevelHeights[1];
-  gm.geometry.levelHeight3 = kLevelHeights[2];
-  gm.geometry.domeHeight = kLevelHeights[3];
-  gm.scene.cellPrefab = Prefab(kCellPrefab);
+  BoardPieceSettings pieces;
+  pieces.cellSize = kCellSize;
+  pieces.groundHeight = 0.0f;
+  pieces.levelHeights = {kLevelHeights[0], kLevelHeights[1], kLevelHeights[2], kLevelHeights[3]};
+  pieces.cellPrefab = Prefab(kCellPrefab);
   // One worker prefab per slot a player may fill (cards add up to two).
-  gm.scene.workerPrefabs.assign(4, Prefab(kWorkerPrefab));
+  pieces.workerPrefab = Prefab(kWorkerPrefab);
+  pieces.workerSlots = 4;
+  gm.UseBoardPieces(pieces);
 
   // The board: its renderer gives the cell input its cell size.
   auto board = GameObject::Find(kBoardObjectName);
@@ -400,7 +401,7 @@ void BuildBoardPieces(GameManager& gm) {
   sidePanel->transform()->SetParent(hudObject->transform(), false);
   hud->sidePanel = sidePanel->AddComponent<SlidingPanel>();
   hud->gameManager = Ref<GameManager>(&gm);
-  gm.support.hud = hud;
+  gm.AttachHud(hud);
   // Each panel's power and worker count, under it.
   AddPlayerPanelSummaries(*hud, gm);
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/ui.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/scene_wiring.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/analysis/analysis_panel.h"
@@ -519,7 +520,7 @@ void BuildMatchScene() {
   // undo puts back.
   Ref<AIController> ai = controllerObject->AddComponent<AIController>();
   // The computer-move bridge too; it finds the controller when it wakes.
-  gm->support.aiBridge = controllerObject->AddComponent<AIEngineBridge>();
+  gm->AttachAiBridge(controllerObject->AddComponent<AIEngineBridge>());
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
   // The first match begins once the scene has woken.
   controllerObject->AddComponent<MatchSceneStart>();
@@ -531,8 +532,8 @@ void BuildMatchScene() {
   for (std::string_view name : routines::start::kSoundEmitterNames)
     GameObject::New(S(name))->AddComponent<platform::StudioEventEmitter>();
   GameObject::New(S(routines::start::kSeasonalObjectName))->AddComponent<platform::ParticleSystem>();
-  auto pointMarkerA = GameObject::New("PointMarkerA");
-  pointMarkerA->SetActive(false);
+  auto claimedCellsMarker = GameObject::New("PointMarkerA");
+  claimedCellsMarker->SetActive(false);
   auto pointMarkerB = GameObject::New("PointMarkerB");
   pointMarkerB->SetActive(false);
   auto noDescent = GameObject::New(S(config::kNoDescentObjectName));
@@ -664,24 +665,26 @@ void BuildMatchScene() {
 
   // The controller's scene settings and references. The card catalogue
   // comes with the save data and records; until then it stays unset.
-  gm->scene.reportPanel = reportPanel;
-  gm->scene.blockPrefabLevel1 = Prefab(kBlockLevel1Prefab);
-  gm->scene.blockPrefabLevel2 = Prefab(kBlockLevel2Prefab);
-  gm->scene.blockPrefabLevel3 = Prefab(kBlockLevel3Prefab);
-  gm->scene.domePrefab = Prefab(kDomePrefab);
-  gm->scene.cellPrefab = Prefab(kCellPrefab);
-  gm->scene.cellInputTarget = board;
+  MatchSceneObjects objects;
+  objects.reportPanel = reportPanel;
+  objects.blockPrefabLevel1 = Prefab(kBlockLevel1Prefab);
+  objects.blockPrefabLevel2 = Prefab(kBlockLevel2Prefab);
+  objects.blockPrefabLevel3 = Prefab(kBlockLevel3Prefab);
+  objects.domePrefab = Prefab(kDomePrefab);
+  objects.cellPrefab = Prefab(kCellPrefab);
+  objects.cellInputTarget = board;
   // A turn whose only way on is the resign is lost by force, rather than
   // leaving the player with nothing to tap.
-  gm->scene.autoResignEnabled = true;
-  gm->boardInput.areaTokenPrefab = Prefab(kAreaTokenPrefab);
-  gm->presentation.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
-  gm->presentation.pointMarkerPrefabA = Prefab(kPointMarkerPrefabA);
-  gm->presentation.pointMarkerA = pointMarkerA;
-  gm->presentation.pointMarkerPrefabB = Prefab(kPointMarkerPrefabB);
-  gm->presentation.pointMarkerB = pointMarkerB;
-  gm->presentation.playerInfoLabel = playerInfo;
-  gm->presentation.statusLabel = status;
+  objects.autoResignEnabled = true;
+  objects.areaTokenPrefab = Prefab(kAreaTokenPrefab);
+  objects.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
+  objects.claimedCellsMarkerPrefab = Prefab(kPointMarkerPrefabA);
+  objects.claimedCellsMarker = claimedCellsMarker;
+  objects.pointMarkerPrefabB = Prefab(kPointMarkerPrefabB);
+  objects.pointMarkerB = pointMarkerB;
+  objects.playerInfoLabel = playerInfo;
+  objects.statusLabel = status;
+  gm->UseMatchSceneObjects(objects);
   BuildBoardPieces(*gm);
   LayOutMatchUpright(canvas);
   // The turn bubbles count down by themselves while shown, and a tap on one

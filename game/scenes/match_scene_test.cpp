@@ -43,9 +43,9 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   EXPECT_TRUE(gm->scene.domePrefab && gm->scene.cellPrefab && gm->scene.cellInputTarget);
   EXPECT_TRUE(gm->scene.reportPanel);
   EXPECT_FALSE(gm->scene.reportPanel->activeSelf());
-  EXPECT_TRUE(gm->presentation.directionIndicatorPrefab && gm->presentation.pointMarkerPrefabA &&
+  EXPECT_TRUE(gm->presentation.directionIndicatorPrefab && gm->presentation.claimedCellsMarkerPrefab &&
               gm->presentation.pointMarkerPrefabB);
-  EXPECT_TRUE(gm->presentation.pointMarkerA && gm->presentation.pointMarkerB);
+  EXPECT_TRUE(gm->presentation.claimedCellsMarker && gm->presentation.pointMarkerB);
   EXPECT_TRUE(gm->presentation.playerInfoLabel && gm->presentation.statusLabel);
   // The analyser on the controller object finds its controller and progress bar.
   auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();

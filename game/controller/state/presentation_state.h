@@ -15,8 +15,8 @@ struct PresentationState {
   // Turn-outcome cache of the match object, keyed by the history length.
   std::unordered_map<std::string, bool> outcomeCache;
   platform::Ref<platform::GameObject> directionIndicatorPrefab;
-  platform::Ref<platform::GameObject> pointMarkerPrefabA;
-  platform::Ref<platform::GameObject> pointMarkerA;
+  platform::Ref<platform::GameObject> claimedCellsMarkerPrefab;
+  platform::Ref<platform::GameObject> claimedCellsMarker;
   platform::Ref<platform::GameObject> pointMarkerPrefabB;
   platform::Ref<platform::GameObject> pointMarkerB;
   int auxValueB = 0;       // match reset: 0
