@@ -132,8 +132,7 @@ int RunOnlineDevice(const OnlineDeviceOptions& o, std::string& historyLine) {
   world.StartMatch();
   world.PlaceAll({scenes::ControllerWorld::Cell(-1, -1), scenes::ControllerWorld::Cell(1, 1), scenes::ControllerWorld::Cell(-1, 1),
                   scenes::ControllerWorld::Cell(1, -1)});
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = seat;
+  gm.TakeOnlineSeat(seat);
   std::string refusal;
   if (!Connect(o, *manager, loop, refusal)) {
     historyLine = refusal.empty() ? std::string() : "the host refused the connection: " + refusal;
