@@ -342,7 +342,7 @@ void PlayerHud::SetupHudForMatch() {
   }
   LookUpRelay();
   gm.RefreshTurnStart();
-  gm.timers.settingsStatus = 2;
+  gm.SetSettingsIdle();
 }
 
 void PlayerHud::LookUpRelay() {
@@ -351,7 +351,7 @@ void PlayerHud::LookUpRelay() {
 
 void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
   const Ref<AnimatedPopup> popup = Popup(p);
-  gm.links.turnChangeSwitch = false;
+  gm.RefuseUndoUntilTurnChange();
   const Ref<platform::Animator> panel = PanelAnimator(p);
   if (panel != nullptr && panel->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kPanelShownState))) {
     panel->Play(std::string(board_config::kPanelUndoStateA));

@@ -193,10 +193,7 @@ void InGameOptionsOverlay::Rematch() { RestartOrRematch(true); }
 void InGameOptionsOverlay::Open() {
   if (const Ref<GameManager> gm = cfg::FindController()) {
     // The problem report's status from an earlier report.
-    gm->timers.messagePending = false;
-    gm->timers.messageSwitch = false;
-    gm->timers.messageDetail.clear();
-    gm->timers.messageText.clear();
+    gm->ClearReportStatus();
   }
   if (const Ref<GameObject> popup = cfg::MessagePopupObject()) Destroy(popup);
   cfg::Click();
