@@ -243,7 +243,21 @@ int main(int argc, char** argv) {
     uint64_t rng = 0xD1B54A32D192ED03ull;
     int64_t plies = 0;
     for (int g = 0; g < games; ++g) plies += playout(rng);
-    std::printf("%s: %d games, %lld plies\n", kind.c_str(), games, static_cast<long long>(plies));
+    // The same games again, counting the legal moves offered (out of the
+    // profiled playout functions).
+    int64_t offered = 0;
+    rng = 0xD1B54A32D192ED03ull;
+    std::size_t next = 0;
+    for (int g = 0; g < games; ++g) {
+      rules::GameState s(kind == "plain" ? StartPosition() : RotationStarts()[next++ % RotationStarts().size()]);
+      while (!s.IsGameOver()) {
+        const int count = s.LegalMoveCount();
+        offered += count;
+        s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(count)));
+      }
+    }
+    std::printf("%s: %d games, %lld plies, %.1f legal moves a ply\n", kind.c_str(), games,
+                static_cast<long long>(plies), static_cast<double>(offered) / static_cast<double>(plies));
     return 0;
   }
   bool detail = false;

@@ -17,6 +17,7 @@
 //   GameState copy(s);  copy.RandomPlayout(seed);
 //   s.StatusText();  s.BoardText();  s.HeightAt(cell);  s.WorkerOwnerAt(cell);
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -147,7 +148,8 @@ class GameState : public GameBase, public RulesStateData {
   static const std::array<std::string, 4>& PlayerLabels();
   // The generators take shortcuts for plain players in plain positions (the
   // same actions in the same order); switching them off is for comparing.
-  static bool PlainShortcuts();
+  // (Inline: every generator asks, many times a ply.)
+  static bool PlainShortcuts() { return plainShortcuts_.load(std::memory_order_relaxed); }
   static void SetPlainShortcuts(bool on);
 
   GameState();
@@ -588,6 +590,7 @@ class GameState : public GameBase, public RulesStateData {
   // Whether this state is the source of PlayActionKeepingSource and its play.
   bool kept_ = false;
   bool undoRecordsTaken_ = false;
+  static inline std::atomic<bool> plainShortcuts_{true};
   int undoCurrentPlayer_ = 0;
   int undoResult_ = 0;
 };
