@@ -223,7 +223,43 @@ void PrintRotationDetail(int gamesPerPair) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Our own flag, taken out before the benchmark library reads the rest.
+  // Our own flags, taken out before the benchmark library reads the rest.
+  // "--fixed-games=plain|rotation:N" plays N games of one kind, prints their
+  // plies and stops: for counting instructions a ply under a profiler.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::string prefix = "--fixed-games=";
+    if (arg.rfind(prefix, 0) != 0) continue;
+    const std::size_t colon = arg.find(':');
+    const std::string kind = arg.substr(prefix.size(), colon == std::string::npos ? 0 : colon - prefix.size());
+    const int games = colon == std::string::npos ? 0 : std::atoi(arg.c_str() + colon + 1);
+    if ((kind != "plain" && kind != "rotation") || games <= 0) {
+      std::fprintf(stderr, "expected --fixed-games=plain:N or --fixed-games=rotation:N\n");
+      return 1;
+    }
+    int (*playout)(uint64_t&) = kind == "plain" ? EnginePlayout : RotationPlayout;
+    if (kind == "rotation") RotationStarts();
+    (void)StartPosition();
+    uint64_t rng = 0xD1B54A32D192ED03ull;
+    int64_t plies = 0;
+    for (int g = 0; g < games; ++g) plies += playout(rng);
+    // The same games again, counting the legal moves offered (out of the
+    // profiled playout functions).
+    int64_t offered = 0;
+    rng = 0xD1B54A32D192ED03ull;
+    std::size_t next = 0;
+    for (int g = 0; g < games; ++g) {
+      rules::GameState s(kind == "plain" ? StartPosition() : RotationStarts()[next++ % RotationStarts().size()]);
+      while (!s.IsGameOver()) {
+        const int count = s.LegalMoveCount();
+        offered += count;
+        s.PlayMoveAt(static_cast<int>(bench::BitboardBaseline::Next(rng) % static_cast<uint64_t>(count)));
+      }
+    }
+    std::printf("%s: %d games, %lld plies, %.1f legal moves a ply\n", kind.c_str(), games,
+                static_cast<long long>(plies), static_cast<double>(offered) / static_cast<double>(plies));
+    return 0;
+  }
   bool detail = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--rotation-detail") {

@@ -44,7 +44,12 @@ int GameState::TokenPairState(int player) const {
 }
 
 std::int64_t GameState::SideToggle() const {
-  return Keys->SideKeys[U(CurrentPlayer)] ^ Keys->SideKeys[U(NextPlayer())];
+  // The next player as NextPlayer finds it when the seat after this one is
+  // still in the game (the common case), without the call.
+  const int c = CurrentPlayer;
+  int next = c >= PlayerCount ? 1 : c + 1;
+  if (PlayerCount < 1 || (PlayerFlags[U(next)] & kEliminated) != 0) next = NextPlayer();
+  return Keys->SideKeys[U(c)] ^ Keys->SideKeys[U(next)];
 }
 
 std::int64_t GameState::PlacementKey(int cell, bool passTurn) const {

@@ -39,7 +39,6 @@ std::shared_ptr<const StateEvaluator> MakeEvaluator(const GameState& state, cons
 }
 
 std::atomic<bool> g_verbose{true};
-std::atomic<bool> g_plainShortcuts{true};
 
 constexpr const char* kNameOpen = " (";
 constexpr const char* kNameClose = ")";
@@ -128,8 +127,7 @@ int WorkerRow::FirstFree() const {
 bool GameState::Verbose() { return g_verbose.load(std::memory_order_relaxed); }
 void GameState::SetVerbose(bool verbose) { g_verbose.store(verbose, std::memory_order_relaxed); }
 
-bool GameState::PlainShortcuts() { return g_plainShortcuts.load(std::memory_order_relaxed); }
-void GameState::SetPlainShortcuts(bool on) { g_plainShortcuts.store(on, std::memory_order_relaxed); }
+void GameState::SetPlainShortcuts(bool on) { plainShortcuts_.store(on, std::memory_order_relaxed); }
 
 const std::array<std::string, 4>& GameState::PlayerLabels() {
   static const std::array<std::string, 4> labels = {"", "Player 1", "Player 2", "Player 3"};

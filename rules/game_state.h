@@ -17,6 +17,7 @@
 //   GameState copy(s);  copy.RandomPlayout(seed);
 //   s.StatusText();  s.BoardText();  s.HeightAt(cell);  s.WorkerOwnerAt(cell);
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -147,7 +148,8 @@ class GameState : public GameBase, public RulesStateData {
   static const std::array<std::string, 4>& PlayerLabels();
   // The generators take shortcuts for plain players in plain positions (the
   // same actions in the same order); switching them off is for comparing.
-  static bool PlainShortcuts();
+  // (Inline: every generator asks, many times a ply.)
+  static bool PlainShortcuts() { return plainShortcuts_.load(std::memory_order_relaxed); }
   static void SetPlainShortcuts(bool on);
 
   GameState();
@@ -492,8 +494,10 @@ class GameState : public GameBase, public RulesStateData {
   // phase of a plain position, or of a worker placement, as cells only: a
   // move is its origin and target (origin | target << 8), a build or a
   // placement its cell. The actions are made
-  // when the list is asked for, and for the one entry that is played. False
-  // (nothing kept) when the position needs the full list.
+  // when the list is asked for, and for the one entry that is played. A
+  // power that steps as no power does but adds moves of its own gets the
+  // plain steps so, followed by its own moves as actions. False (nothing
+  // kept) when the position needs the full list.
   bool CompactRebuild();
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.
@@ -504,8 +508,17 @@ class GameState : public GameBase, public RulesStateData {
   [[gnu::noinline]] void PlayCompactByAction(int index);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
-  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements };
+  // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the
+  // moves of the power's own (compactExtras_, actions of the pool); their
+  // steps are played by the action.
+  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements, kMovesAndOwn };
   CompactKind compactKind_ = CompactKind::kMoves;
+  unsigned compactPlainCount_ = 0;
+  // The kind of a compact move list by power.
+  static const std::array<CompactKind, kPowerCount> kCompactMoveKinds;
+  // The power's own moves of a kMovesAndOwn list, after its plain steps.
+  void AddCompactOwnMoves();
+  std::vector<const GameAction*> compactExtras_;
   // The one-step moves of a plain player in a plain position, without the
   // general step test (the same actions in the same order).
   bool PlainStepContext(int player) const;
@@ -577,6 +590,7 @@ class GameState : public GameBase, public RulesStateData {
   // Whether this state is the source of PlayActionKeepingSource and its play.
   bool kept_ = false;
   bool undoRecordsTaken_ = false;
+  static inline std::atomic<bool> plainShortcuts_{true};
   int undoCurrentPlayer_ = 0;
   int undoResult_ = 0;
 };

@@ -66,13 +66,12 @@ constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
 }();
 
 // The powers whose move and build phases the compact list serves: they step
-// (or build there) as no power does and add nothing of their own.
+// (or build there) as no power does; in the move phase the moves a power
+// adds follow the plain ones as actions (CompactRebuild), in the build phase
+// a power adds nothing of its own.
 const std::array<bool, kPowerCount> kCompactSteps = [] {
   std::array<bool, kPowerCount> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const PowerId id = static_cast<PowerId>(i);
-    out[i] = plain_powers::StepsLikePlain(id) && !PlayerPower::AddsExtraMoves(id);
-  }
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = plain_powers::StepsLikePlain(static_cast<PowerId>(i));
   return out;
 }();
 const std::array<bool, kPowerCount> kCompactBuilds = [] {
@@ -165,9 +164,20 @@ const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
 
 int GameState::CountLegalMoves() {
   if (compactCount_ > 0) return compactCount_;
-  if (CompactRebuild()) return compactCount_;
+  if (CompactRebuild()) {
+    if (compactKind_ == CompactKind::kMovesAndOwn) AddCompactOwnMoves();
+    return compactCount_;
+  }
   return static_cast<int>(RebuildLegalActions().size());
 }
+
+const std::array<GameState::CompactKind, kPowerCount> GameState::kCompactMoveKinds = [] {
+  std::array<CompactKind, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = PlayerPower::AddsExtraMoves(static_cast<PowerId>(i)) ? CompactKind::kMovesAndOwn : CompactKind::kMoves;
+  }
+  return out;
+}();
 
 bool GameState::CompactRebuild() {
   // The cases of PlainRebuild for a power without extra moves or builds
@@ -220,7 +230,8 @@ bool GameState::CompactRebuild() {
         }
       }
     }
-    compactKind_ = CompactKind::kMoves;
+    // (A power's own moves are added by CountLegalMoves.)
+    compactKind_ = kCompactMoveKinds[IndexOf(id)];
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell))) &&
@@ -248,6 +259,17 @@ bool GameState::CompactRebuild() {
   }
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+void GameState::AddCompactOwnMoves() {
+  // The power's own moves, made as PlainRebuild makes them after the plain
+  // steps; the list is empty here, so they are all its additions.
+  const int p = CurrentPlayer;
+  PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+  compactExtras_.assign(legalActions_.begin(), legalActions_.end());
+  legalActions_.clear();
+  compactPlainCount_ = static_cast<unsigned>(compactCount_);
+  compactCount_ += static_cast<int>(compactExtras_.size());
 }
 
 bool GameState::CompactPlacements(int p) {
@@ -347,7 +369,12 @@ void GameState::PlayCompactMove(int index) {
 
 void GameState::PlayCompactByAction(int index) {
   // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
-  // entry, made for this play only.
+  // entry, made for this play only; a move of the power's own is played as
+  // listed.
+  if (compactKind_ == CompactKind::kMovesAndOwn && static_cast<unsigned>(index) >= compactPlainCount_) {
+    ApplyGuarded(index, *compactExtras_[static_cast<std::size_t>(index) - compactPlainCount_]);
+    return;
+  }
   const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
@@ -358,7 +385,7 @@ void GameState::PlayCompactByAction(int index) {
   }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
-  if (compactKind_ == CompactKind::kMoves) {
+  if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn) {
     const int from = m & 0xFF;
     const int to = m >> 8;
     const std::int64_t key =
