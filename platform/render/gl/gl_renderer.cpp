@@ -231,7 +231,9 @@ void TexelSpan(float lo, float hi, int size, bool bilinear, int& first, int& las
 
 struct MeshEntry {
   GLuint vao = 0, vbo = 0;
-  GLsizei count = 0;
+  GLuint ebo = 0;  // the triangles' corners as indices into the buffer; none: drawn in order
+  GLenum indexType = GL_UNSIGNED_INT;
+  GLsizei count = 0;  // corners drawn
   std::uint64_t revision = 0;
   std::uint64_t lastUsed = 0;
 };
@@ -399,6 +401,7 @@ struct Renderer::Impl {
 
   static void Free(MeshEntry& m) {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     m = MeshEntry();
   }
@@ -424,6 +427,28 @@ struct Renderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LitVertex)), v.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     e.count = static_cast<GLsizei>(v.size());
+  }
+
+  // The vertices once each and the triangles as indices into them: a corner
+  // that several triangles share is shaded once (the software rasteriser
+  // keeps the shaded vertices of an indexed draw), not once for each.
+  static void Upload(MeshEntry& e, const std::vector<LitVertex>& v, const std::vector<int>& corners) {
+    Upload(e, v);
+    glBindVertexArray(e.vao);
+    if (!e.ebo) glGenBuffers(1, &e.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    if (v.size() <= 0xffff) {
+      const std::vector<std::uint16_t> narrow(corners.begin(), corners.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                   narrow.data(), GL_STATIC_DRAW);
+      e.indexType = GL_UNSIGNED_SHORT;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(int)), corners.data(),
+                   GL_STATIC_DRAW);
+      e.indexType = GL_UNSIGNED_INT;
+    }
+    glBindVertexArray(0);
+    e.count = static_cast<GLsizei>(corners.size());
   }
 
   // A unit box centred on the origin, each face with its own normal and the
@@ -465,6 +490,25 @@ struct Renderer::Impl {
     const bool normals = m.normals().size() == verts.size();
     const bool uvs = m.uv().size() == verts.size();
     const bool colors = m.colors().size() == verts.size();
+    auto vertex = [&](std::size_t k, const Vector3& n) {
+      LitVertex x{};
+      x.pos[0] = verts[k].x, x.pos[1] = verts[k].y, x.pos[2] = verts[k].z;
+      x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
+      if (uvs) x.uv[0] = m.uv()[k].x, x.uv[1] = m.uv()[k].y;
+      const Color c = colors ? m.colors()[k] : Color::white();
+      x.color[0] = c.r, x.color[1] = c.g, x.color[2] = c.b, x.color[3] = c.a;
+      return x;
+    };
+    if (normals) {
+      // Whole triangles only, as below.
+      const std::size_t whole = tris.size() - tris.size() % 3;
+      std::vector<LitVertex> out;
+      out.reserve(verts.size());
+      for (std::size_t k = 0; k < verts.size(); ++k) out.push_back(vertex(k, m.normals()[k]));
+      Upload(e, out, std::vector<int>(tris.begin(), tris.begin() + static_cast<std::ptrdiff_t>(whole)));
+      e.revision = d.meshRevision;
+      return &e;
+    }
     std::vector<LitVertex> out;
     out.reserve(tris.size());
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -472,16 +516,11 @@ struct Renderer::Impl {
                                   static_cast<std::size_t>(tris[i + 2])};
       // Without normals, each triangle is lit flat by its own.
       Vector3 flat = Vector3::Cross(verts[idx[1]] - verts[idx[0]], verts[idx[2]] - verts[idx[0]]).normalized();
-      for (std::size_t k : idx) {
-        LitVertex x{};
-        x.pos[0] = verts[k].x, x.pos[1] = verts[k].y, x.pos[2] = verts[k].z;
-        const Vector3 n = normals ? m.normals()[k] : flat;
-        x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
-        if (uvs) x.uv[0] = m.uv()[k].x, x.uv[1] = m.uv()[k].y;
-        const Color c = colors ? m.colors()[k] : Color::white();
-        x.color[0] = c.r, x.color[1] = c.g, x.color[2] = c.b, x.color[3] = c.a;
-        out.push_back(x);
-      }
+      for (std::size_t k : idx) out.push_back(vertex(k, flat));
+    }
+    if (e.ebo) {
+      glDeleteBuffers(1, &e.ebo);
+      e.ebo = 0;
     }
     Upload(e, out);
     e.revision = d.meshRevision;
@@ -726,7 +765,8 @@ struct Renderer::Impl {
         glBindSampler(0, SamplerFor(d.texture));
       }
       glBindVertexArray(e->vao);
-      glDrawArrays(GL_TRIANGLES, 0, e->count);
+      if (e->ebo) glDrawElements(GL_TRIANGLES, e->count, e->indexType, nullptr);
+      else glDrawArrays(GL_TRIANGLES, 0, e->count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
