@@ -8,6 +8,8 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
+#include "platform/core/device_context.h"
+#include "platform/core/world.h"
 #include "platform/core/events.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -140,6 +142,27 @@ unsigned KindsOf(const Object& o) {
   if (dynamic_cast<const Canvas*>(p)) kinds |= kCanvasPart;
   known.emplace(&type, kinds);
   return kinds;
+}
+
+SceneParts GatherParts();
+
+// The parts of the last walk, kept while the scene's revision stays: the
+// revision grows with every object made or destroyed, component added or
+// removed and change of what is active, so a frame of a scene that holds
+// still walks no object.
+struct KeptParts {
+  std::uint64_t revision = 0;  // the world's revision starts at one
+  SceneParts parts;
+};
+
+const SceneParts& CurrentParts() {
+  KeptParts& kept = Device::Current().State<KeptParts>();
+  const std::uint64_t revision = detail::World::Get().revision;
+  if (kept.revision != revision) {
+    kept.parts = GatherParts();
+    kept.revision = revision;
+  }
+  return kept.parts;
 }
 
 SceneParts GatherParts() {
@@ -900,7 +923,7 @@ DrawList CollectDrawList(int width, int height) {
     list.background = main->backgroundColor();
     list.background.a = 1.0f;
   }
-  const SceneParts parts = GatherParts();
+  const SceneParts& parts = CurrentParts();
   CollectCameras(parts, list);
   CollectCanvases(parts, list);
   CollectGui(list);

@@ -92,6 +92,32 @@ TEST_F(DrawListTest, CamerasByDepthCullTheirLayersAndSortOpaqueBeforeTransparent
   EXPECT_FLOAT_EQ(lit.cameras[0].lights[1].range, 3);
 }
 
+// Each frame shows the scene as it is now: what was made, set inactive
+// (itself or through its parent), destroyed or given a renderer since the
+// last frame, with nothing else between the frames.
+TEST_F(DrawListTest, EachFrameFollowsWhatWasMadeHiddenOrDestroyedSinceTheLast) {
+  NewCamera("camera", 0);
+  auto a = Box("a", {0, 0, 1}, Color::red());
+  EXPECT_EQ(Names(CollectDrawList(200, 100).cameras[0]), std::vector<std::string>{"a"});
+  auto b = Box("b", {0, 0, 2}, Color::red());
+  EXPECT_EQ(Names(CollectDrawList(200, 100).cameras[0]), (std::vector<std::string>{"a", "b"}));
+  a->owner()->SetActive(false);
+  EXPECT_EQ(Names(CollectDrawList(200, 100).cameras[0]), std::vector<std::string>{"b"});
+  auto holder = GameObject::New("holder");
+  b->owner()->transform()->SetParent(holder->transform(), false);
+  holder->SetActive(false);
+  EXPECT_TRUE(CollectDrawList(200, 100).cameras[0].meshes.empty());
+  holder->SetActive(true);
+  a->owner()->SetActive(true);
+  EXPECT_EQ(CollectDrawList(200, 100).cameras[0].meshes.size(), 2u);
+  Object::DestroyImmediate(Ref<Object>(a->owner()));
+  Object::DestroyImmediate(Ref<Object>(b.get()));
+  EXPECT_TRUE(CollectDrawList(200, 100).cameras[0].meshes.empty());
+  auto c = GameObject::New("c");
+  c->AddComponent<MeshRenderer>()->set_sharedMaterial(Material::New());
+  EXPECT_EQ(Names(CollectDrawList(200, 100).cameras[0]), std::vector<std::string>{"c"});
+}
+
 // An interface image's quad lands on its rectangle in frame pixels, scaled
 // with the frame; a filled image covers only its share, a sliced one keeps
 // its corners; a mask clips its children.

@@ -152,6 +152,27 @@ TEST_F(ScreenCaptureTest, MeshesAreLitAndDepthTestedAndCulledByLayer) {
   EXPECT_EQ(f.At(0, 0), kBlack);
 }
 
+// Small meshes of one look are drawn together: each still shows where it
+// stands after one of them moves, another is mirrored and a third's mesh
+// changes shape, and nothing stays behind where the moved one stood.
+TEST_F(ScreenCaptureTest, MeshesOfOneLookFollowEachOnesChanges) {
+  Sun({0, 0, 1});
+  auto a = Box({-3, 0, 0}, Color::green()), b = Box({0, 0, 0}, Color::green()), c = Box({3, 0, 0}, Color::green());
+  Frame f = Capture();
+  for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_GT(AtWorld(f, {x, 0, 0}).g, 150) << x;
+  EXPECT_EQ(AtWorld(f, {0, 2.5f, 0}), kBlack);
+
+  a->owner()->transform()->set_position({-3, 2.5f, 0});
+  b->owner()->transform()->set_localScale({-1, 1, 1});  // mirrored: its winding turns round
+  c->owner()->GetComponent<MeshFilter>()->set_sharedMesh(Mesh::Box({1, 3, 1}));
+  f = Capture();
+  EXPECT_EQ(AtWorld(f, {-3, 0, 0}), kBlack) << "moved away";
+  EXPECT_GT(AtWorld(f, {-3, 2.5f, 0}).g, 150) << "moved to";
+  EXPECT_GT(AtWorld(f, {0, 0, 0}).g, 150) << "mirrored, its front still shown";
+  EXPECT_GT(AtWorld(f, {3, 1.2f, 0}).g, 150) << "taller";
+  EXPECT_EQ(AtWorld(f, {0, 2.5f, 0}), kBlack);
+}
+
 // A triangle facing away from the camera is not drawn; turned round it is.
 // Vertex colours tint the material colour.
 TEST_F(ScreenCaptureTest, BackFacesAreCulled) {

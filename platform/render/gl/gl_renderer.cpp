@@ -25,15 +25,28 @@ namespace {
 // Lit per vertex: the lights are summed at the corners and blended across
 // each triangle (flat faces light evenly; it keeps the per-pixel work small
 // on a software rasteriser).
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#if BATCHED
+// Several meshes in one draw: each vertex brings its mesh's placement.
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormalMatrix0;
+layout(location = 9) in vec3 aNormalMatrix1;
+layout(location = 10) in vec3 aNormalMatrix2;
+#define uModel mat4(aModel0, aModel1, aModel2, aModel3)
+#define uNormalMatrix mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2)
+#else
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uST;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -231,10 +244,35 @@ void TexelSpan(float lo, float hi, int size, bool bilinear, int& first, int& las
 
 struct MeshEntry {
   GLuint vao = 0, vbo = 0;
-  GLsizei count = 0;
+  GLuint ebo = 0;  // the triangles' corners as indices into the buffer; none: drawn in order
+  GLenum indexType = GL_UNSIGNED_INT;
+  GLsizei count = 0;  // corners drawn
   std::uint64_t revision = 0;
   std::uint64_t lastUsed = 0;
 };
+
+// Small opaque meshes that share their look, drawn together in one draw:
+// on a software rasteriser each draw costs far more than the few triangles
+// of a tile or a piece of the board's base. Kept while its members, their
+// meshes and placements stay the same.
+struct Batch {
+  MeshEntry mesh;
+  std::vector<std::uint8_t> members;  // each member's mesh id, revision and placement, in order
+  std::uint64_t lastUsed = 0;
+};
+
+// A batch's vertex: the mesh's own and its placement's matrices.
+struct BatchedVertex {
+  LitVertex v;
+  float model[16];
+  float normalMatrix[9];
+};
+
+template <class T>
+void AppendBytes(std::vector<std::uint8_t>& out, const T& value) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+  out.insert(out.end(), p, p + sizeof(T));
+}
 
 // Glyph bitmaps packed in rows on one single-channel texture. Each bitmap
 // goes in with a blank border of one texel that is written with it: a glyph
@@ -335,21 +373,16 @@ struct Renderer::Impl {
     GLint model, view, proj, normalMatrix, st, color, texture, ambient, lightCount, lightVector, lightColor, lightRange,
         fogColor, fogDensity;
   } litAt[kLitVariants]{};
+  // The batched programs (see Batch), made the first time a frame has a batch.
+  GLuint batchedLit[kLitVariants] = {};
+  LitUniforms batchedAt[kLitVariants]{};
+  std::map<std::vector<std::uint8_t>, Batch> batches;  // by what their members share
   struct UnlitUniforms {
     GLint matrix, texture;
   } unlitAt[kUnlitModes]{};
 
   Impl() {
-    for (int variant = 0; variant < kLitVariants; ++variant) {
-      const std::string fragment = "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) +
-                                   "\n#define FOG " + std::to_string((variant >> 1) & 1) +
-                                   "\n#define OPAQUE " + std::to_string((variant >> 2) & 1) + "\n" + kLitFragment;
-      const GLuint p = lit[variant] = Link(kLitVertex, fragment);
-      auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
-      litAt[variant] = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
-                        L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"),
-                        L("uFogColor"), L("uFogDensity")};
-    }
+    for (int variant = 0; variant < kLitVariants; ++variant) lit[variant] = LinkLit(variant, false, litAt[variant]);
     for (int mode = 0; mode < kUnlitModes; ++mode) {
       const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kUnlitFragment;
       unlit[mode] = Link(kUnlitVertex, fragment);
@@ -384,6 +417,24 @@ struct Renderer::Impl {
     BuildBox();
   }
 
+  static GLuint LinkLit(int variant, bool batched, LitUniforms& at) {
+    const std::string vertex = std::string("#version 330 core\n#define BATCHED ") + (batched ? "1" : "0") + kLitVertex;
+    const std::string fragment = "#version 330 core\n#define TEXTURED " + std::to_string(variant & 1) +
+                                 "\n#define FOG " + std::to_string((variant >> 1) & 1) +
+                                 "\n#define OPAQUE " + std::to_string((variant >> 2) & 1) + "\n" + kLitFragment;
+    const GLuint p = Link(vertex, fragment);
+    auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
+    at = {L("uModel"), L("uView"), L("uProj"), L("uNormalMatrix"), L("uST"), L("uColor"), L("uTexture"),
+          L("uAmbient"), L("uLightCount"), L("uLightVector"), L("uLightColor"), L("uLightRange"),
+          L("uFogColor"), L("uFogDensity")};
+    return p;
+  }
+
+  GLuint BatchedProgram(int variant) {
+    if (!batchedLit[variant]) batchedLit[variant] = LinkLit(variant, true, batchedAt[variant]);
+    return batchedLit[variant];
+  }
+
   ~Impl() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
     for (auto& [id, m] : meshes) Free(m);
@@ -394,11 +445,15 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &quadVao);
     for (GLuint p : lit) glDeleteProgram(p);
+    for (GLuint p : batchedLit)
+      if (p) glDeleteProgram(p);
+    for (auto& [key, b] : batches) Free(b.mesh);
     for (GLuint p : unlit) glDeleteProgram(p);
   }
 
   static void Free(MeshEntry& m) {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     m = MeshEntry();
   }
@@ -424,6 +479,28 @@ struct Renderer::Impl {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LitVertex)), v.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     e.count = static_cast<GLsizei>(v.size());
+  }
+
+  // The vertices once each and the triangles as indices into them: a corner
+  // that several triangles share is shaded once (the software rasteriser
+  // keeps the shaded vertices of an indexed draw), not once for each.
+  static void Upload(MeshEntry& e, const std::vector<LitVertex>& v, const std::vector<int>& corners) {
+    Upload(e, v);
+    glBindVertexArray(e.vao);
+    if (!e.ebo) glGenBuffers(1, &e.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    if (v.size() <= 0xffff) {
+      const std::vector<std::uint16_t> narrow(corners.begin(), corners.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                   narrow.data(), GL_STATIC_DRAW);
+      e.indexType = GL_UNSIGNED_SHORT;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(int)), corners.data(),
+                   GL_STATIC_DRAW);
+      e.indexType = GL_UNSIGNED_INT;
+    }
+    glBindVertexArray(0);
+    e.count = static_cast<GLsizei>(corners.size());
   }
 
   // A unit box centred on the origin, each face with its own normal and the
@@ -454,38 +531,136 @@ struct Renderer::Impl {
     Upload(box, v);
   }
 
-  MeshEntry* MeshFor(const MeshDraw& d) {
-    if (d.mesh == nullptr) return &box;
-    MeshEntry& e = meshes[d.meshId];
-    e.lastUsed = frame;
-    if (e.vao && e.revision == d.meshRevision) return &e;
-    const Mesh& m = *d.mesh;
+  // A mesh's vertices as drawn. With normals of its own, each vertex once and
+  // the triangles as indices (`corners`); without, each triangle's three
+  // corners in order, lit flat by the triangle's own normal (`corners` empty).
+  static void MeshVertices(const Mesh& m, std::vector<LitVertex>& out, std::vector<int>& corners) {
     const auto& verts = m.vertices();
     const auto& tris = m.triangles();
     const bool normals = m.normals().size() == verts.size();
     const bool uvs = m.uv().size() == verts.size();
     const bool colors = m.colors().size() == verts.size();
-    std::vector<LitVertex> out;
+    auto vertex = [&](std::size_t k, const Vector3& n) {
+      LitVertex x{};
+      x.pos[0] = verts[k].x, x.pos[1] = verts[k].y, x.pos[2] = verts[k].z;
+      x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
+      if (uvs) x.uv[0] = m.uv()[k].x, x.uv[1] = m.uv()[k].y;
+      const Color c = colors ? m.colors()[k] : Color::white();
+      x.color[0] = c.r, x.color[1] = c.g, x.color[2] = c.b, x.color[3] = c.a;
+      return x;
+    };
+    out.clear();
+    corners.clear();
+    if (normals) {
+      // Whole triangles only, as below.
+      const std::size_t whole = tris.size() - tris.size() % 3;
+      out.reserve(verts.size());
+      for (std::size_t k = 0; k < verts.size(); ++k) out.push_back(vertex(k, m.normals()[k]));
+      corners.assign(tris.begin(), tris.begin() + static_cast<std::ptrdiff_t>(whole));
+      return;
+    }
     out.reserve(tris.size());
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
       const std::size_t idx[3] = {static_cast<std::size_t>(tris[i]), static_cast<std::size_t>(tris[i + 1]),
                                   static_cast<std::size_t>(tris[i + 2])};
-      // Without normals, each triangle is lit flat by its own.
       Vector3 flat = Vector3::Cross(verts[idx[1]] - verts[idx[0]], verts[idx[2]] - verts[idx[0]]).normalized();
-      for (std::size_t k : idx) {
-        LitVertex x{};
-        x.pos[0] = verts[k].x, x.pos[1] = verts[k].y, x.pos[2] = verts[k].z;
-        const Vector3 n = normals ? m.normals()[k] : flat;
-        x.normal[0] = n.x, x.normal[1] = n.y, x.normal[2] = n.z;
-        if (uvs) x.uv[0] = m.uv()[k].x, x.uv[1] = m.uv()[k].y;
-        const Color c = colors ? m.colors()[k] : Color::white();
-        x.color[0] = c.r, x.color[1] = c.g, x.color[2] = c.b, x.color[3] = c.a;
-        out.push_back(x);
-      }
+      for (std::size_t k : idx) out.push_back(vertex(k, flat));
     }
-    Upload(e, out);
+  }
+
+  MeshEntry* MeshFor(const MeshDraw& d) {
+    if (d.mesh == nullptr) return &box;
+    MeshEntry& e = meshes[d.meshId];
+    e.lastUsed = frame;
+    if (e.vao && e.revision == d.meshRevision) return &e;
+    std::vector<LitVertex> out;
+    std::vector<int> corners;
+    MeshVertices(*d.mesh, out, corners);
+    if (!corners.empty()) {
+      Upload(e, out, corners);
+    } else {
+      if (e.ebo) {
+        glDeleteBuffers(1, &e.ebo);
+        e.ebo = 0;
+      }
+      Upload(e, out);
+    }
     e.revision = d.meshRevision;
     return &e;
+  }
+
+  // The normal matrix of a placement: its inverse's transpose, upper 3x3
+  // (column-major).
+  static void NormalMatrix(const Matrix4x4& world, float nm[9]) {
+    const Matrix4x4 inv = world.inverse();
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
+  }
+
+  // The batch of these draws (in their order), built again when a member, its
+  // mesh or its placement changed.
+  Batch& BatchFor(const std::vector<std::uint8_t>& key, const std::vector<const MeshDraw*>& members) {
+    Batch& b = batches[key];
+    b.lastUsed = frame;
+    std::vector<std::uint8_t> signature;
+    signature.reserve(members.size() * (sizeof(int) + sizeof(std::uint64_t) + sizeof(Matrix4x4)));
+    for (const MeshDraw* d : members) {
+      AppendBytes(signature, d->meshId);
+      AppendBytes(signature, d->meshRevision);
+      AppendBytes(signature, d->world);
+    }
+    if (b.mesh.vao && signature == b.members) return b;
+    b.members = std::move(signature);
+    std::vector<BatchedVertex> all;
+    std::vector<std::uint32_t> corners;
+    std::vector<LitVertex> own;
+    std::vector<int> ownCorners;
+    for (const MeshDraw* d : members) {
+      MeshVertices(*d->mesh, own, ownCorners);
+      const auto first = static_cast<std::uint32_t>(all.size());
+      BatchedVertex x{};
+      std::copy(std::begin(d->world.m), std::end(d->world.m), x.model);
+      NormalMatrix(d->world, x.normalMatrix);
+      for (const LitVertex& v : own) {
+        x.v = v;
+        all.push_back(x);
+      }
+      if (ownCorners.empty()) {
+        for (std::uint32_t k = 0; k < own.size(); ++k) corners.push_back(first + k);
+      } else {
+        for (int k : ownCorners) corners.push_back(first + static_cast<std::uint32_t>(k));
+      }
+    }
+    MeshEntry& e = b.mesh;
+    if (!e.vao) {
+      glGenVertexArrays(1, &e.vao);
+      glGenBuffers(1, &e.vbo);
+      glGenBuffers(1, &e.ebo);
+      glBindVertexArray(e.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+      auto attribute = [](GLuint at, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(BatchedVertex), reinterpret_cast<void*>(offset));
+      };
+      attribute(0, 3, offsetof(BatchedVertex, v) + offsetof(LitVertex, pos));
+      attribute(1, 3, offsetof(BatchedVertex, v) + offsetof(LitVertex, normal));
+      attribute(2, 2, offsetof(BatchedVertex, v) + offsetof(LitVertex, uv));
+      attribute(3, 4, offsetof(BatchedVertex, v) + offsetof(LitVertex, color));
+      for (GLuint c = 0; c < 4; ++c) attribute(4 + c, 4, offsetof(BatchedVertex, model) + c * 4 * sizeof(float));
+      for (GLuint c = 0; c < 3; ++c) attribute(8 + c, 3, offsetof(BatchedVertex, normalMatrix) + c * 3 * sizeof(float));
+    } else {
+      glBindVertexArray(e.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(BatchedVertex)), all.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(std::uint32_t)),
+                 corners.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    e.indexType = GL_UNSIGNED_INT;
+    e.count = static_cast<GLsizei>(corners.size());
+    return b;
   }
 
   // `opaque`, when given, tells whether every texel's alpha is full.
@@ -612,6 +787,14 @@ struct Renderer::Impl {
         ++it;
       }
     }
+    for (auto it = batches.begin(); it != batches.end();) {
+      if (frame - it->second.lastUsed > kKeep) {
+        Free(it->second.mesh);
+        it = batches.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = uniform.begin(); it != uniform.end();) {
       if (frame - it->second.lastUsed > kKeep) it = uniform.erase(it);
       else ++it;
@@ -655,7 +838,18 @@ struct Renderer::Impl {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, on ? GL_TRUE : GL_FALSE);
   }
 
-  void DrawMeshes(const CameraPass& pass) {
+  // Whether a placement mirrors (turning the winding round).
+  static bool Mirrors(const Matrix4x4& w) {
+    const float det = w.at(0, 0) * (w.at(1, 1) * w.at(2, 2) - w.at(1, 2) * w.at(2, 1)) -
+                      w.at(0, 1) * (w.at(1, 0) * w.at(2, 2) - w.at(1, 2) * w.at(2, 0)) +
+                      w.at(0, 2) * (w.at(1, 0) * w.at(2, 1) - w.at(1, 1) * w.at(2, 0));
+    return det < 0;
+  }
+
+  // A mesh this small is drawn in a batch with the others of its look.
+  static constexpr int kBatchedVertices = 512;
+
+  void DrawMeshes(const CameraPass& pass, int passIndex) {
     if (pass.meshes.empty()) return;
     const int n = static_cast<int>(std::min<std::size_t>(pass.lights.size(), 8));
     float vec[32] = {}, col[24] = {}, range[8] = {};
@@ -666,16 +860,48 @@ struct Renderer::Impl {
       col[i * 3] = l.color.r * l.intensity, col[i * 3 + 1] = l.color.g * l.intensity, col[i * 3 + 2] = l.color.b * l.intensity;
       range[i] = l.range;
     }
+    // Small opaque untextured meshes of one colour and winding go in one
+    // batch, drawn where its first member comes in the order (the depth test
+    // leaves the picture as it was).
+    std::vector<int> groupOf(pass.meshes.size(), -1);
+    struct Group {
+      std::vector<std::uint8_t> key;
+      std::vector<const MeshDraw*> members;
+      std::size_t first;
+    };
+    std::vector<Group> groups;
+    {
+      std::map<std::vector<std::uint8_t>, int> found;
+      for (std::size_t i = 0; i < pass.meshes.size(); ++i) {
+        const MeshDraw& d = pass.meshes[i];
+        if (d.transparent || d.texture || d.mesh == nullptr || d.mesh->vertexCount() > kBatchedVertices) continue;
+        std::vector<std::uint8_t> key;
+        AppendBytes(key, passIndex);
+        AppendBytes(key, pass.fog);
+        AppendBytes(key, Mirrors(d.world));
+        AppendBytes(key, d.color);
+        auto [it, added] = found.emplace(std::move(key), static_cast<int>(groups.size()));
+        if (added) groups.push_back({it->first, {}, i});
+        groups[static_cast<std::size_t>(it->second)].members.push_back(&d);
+        groupOf[i] = it->second;
+      }
+    }
+    for (std::size_t i = 0; i < pass.meshes.size(); ++i) {
+      const int g = groupOf[i];
+      if (g >= 0 && groups[static_cast<std::size_t>(g)].members.size() < 2) groupOf[i] = -1;
+    }
     // The pass's uniforms go to a program the first time the pass uses it.
     unsigned ready = 0;
-    int current = -1;
-    auto use = [&](int variant) {
-      if (variant == current) return;
-      current = variant;
-      glUseProgram(lit[variant]);
-      if (ready & (1u << variant)) return;
-      ready |= 1u << variant;
-      const LitUniforms& at = litAt[variant];
+    GLuint current = 0;
+    auto use = [&](int variant, bool batched) -> const LitUniforms& {
+      const GLuint program = batched ? BatchedProgram(variant) : lit[variant];
+      const LitUniforms& at = batched ? batchedAt[variant] : litAt[variant];
+      if (program == current) return at;
+      current = program;
+      glUseProgram(program);
+      const unsigned bit = 1u << (variant + (batched ? kLitVariants : 0));
+      if (ready & bit) return at;
+      ready |= bit;
       Uniform(at.view, pass.view);
       Uniform(at.proj, pass.projection);
       glUniform1i(at.texture, 0);
@@ -686,18 +912,23 @@ struct Renderer::Impl {
       glUniform1fv(at.lightRange, 8, range);
       glUniform3f(at.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
       glUniform1f(at.fogDensity, pass.fogDensity);
+      return at;
     };
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const MeshDraw& d : pass.meshes) {
-      MeshEntry* e = MeshFor(d);
+    for (std::size_t i = 0; i < pass.meshes.size(); ++i) {
+      const MeshDraw& d = pass.meshes[i];
+      const int g = groupOf[i];
+      if (g >= 0 && groups[static_cast<std::size_t>(g)].first != i) continue;  // drawn with its batch
+      MeshEntry* e = g >= 0 ? &BatchFor(groups[static_cast<std::size_t>(g)].key,
+                                        groups[static_cast<std::size_t>(g)].members).mesh
+                            : MeshFor(d);
       if (e == nullptr || e->count == 0) continue;
       const int variant = (d.texture ? 1 : 0) | (pass.fog ? 2 : 0) | (d.transparent ? 0 : 4);
-      use(variant);
-      const LitUniforms& at = litAt[variant];
+      const LitUniforms& at = use(variant, g >= 0);
       if (d.transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -706,19 +937,13 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
       }
       WriteAlpha(!d.transparent);
-      // A mirroring placement turns the winding round.
-      const Matrix4x4& w = d.world;
-      const float det = w.at(0, 0) * (w.at(1, 1) * w.at(2, 2) - w.at(1, 2) * w.at(2, 1)) -
-                        w.at(0, 1) * (w.at(1, 0) * w.at(2, 2) - w.at(1, 2) * w.at(2, 0)) +
-                        w.at(0, 2) * (w.at(1, 0) * w.at(2, 1) - w.at(1, 1) * w.at(2, 0));
-      glFrontFace(det < 0 ? GL_CCW : GL_CW);
-      Uniform(at.model, w);
-      const Matrix4x4 inv = w.inverse();
-      // The normal matrix: the inverse's transpose, upper 3x3 (column-major).
-      float nm[9];
-      for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
-      glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, nm);
+      glFrontFace(Mirrors(d.world) ? GL_CCW : GL_CW);
+      if (g < 0) {
+        Uniform(at.model, d.world);
+        float nm[9];
+        NormalMatrix(d.world, nm);
+        glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, nm);
+      }
       glUniform4f(at.st, d.tiling.x, d.tiling.y, d.offset.x, d.offset.y);
       glUniform4f(at.color, d.color.r, d.color.g, d.color.b, d.color.a);
       if (d.texture) {
@@ -726,7 +951,8 @@ struct Renderer::Impl {
         glBindSampler(0, SamplerFor(d.texture));
       }
       glBindVertexArray(e->vao);
-      glDrawArrays(GL_TRIANGLES, 0, e->count);
+      if (e->ebo) glDrawElements(GL_TRIANGLES, e->count, e->indexType, nullptr);
+      else glDrawArrays(GL_TRIANGLES, 0, e->count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -914,7 +1140,7 @@ struct Renderer::Impl {
       }
       if (pass.clearDepth && depthUsed && !(&pass == first && covered)) clear |= GL_DEPTH_BUFFER_BIT;
       if (clear) glClear(clear);
-      DrawMeshes(pass);
+      DrawMeshes(pass, static_cast<int>(&pass - list.cameras.data()));
       glEnable(GL_DEPTH_TEST);
       glDepthMask(GL_FALSE);
       DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
