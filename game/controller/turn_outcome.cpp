@@ -39,9 +39,12 @@ void FocusOnAllWorkers(GameManager& gm, int player) {
 }
 
 namespace {
+// The rules engine's result -4 also stands for an action that failed while
+// it was applied; only the plies played tell the limit apart.
 bool AtThePlyLimit(const GameManager& gm) {
   const rules::GameBase* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
-  return state != nullptr && state->Result == rules::GameBase::kPlyLimitReached;
+  return state != nullptr && state->Result == rules::GameBase::kPlyLimitReached &&
+         state->PlyCount >= rules::GameBase::kPlyLimit;
 }
 }  // namespace
 
