@@ -136,7 +136,7 @@ void RoundTrip(benchmark::State& state, bool tcp) {
       break;
     }
   }
-  state.counters["goal_us"] = 1000.0;
+  state.SetLabel("goal: under 1 ms");
 }
 
 void Throughput(benchmark::State& state, bool tcp) {

@@ -38,9 +38,38 @@ void FocusOnAllWorkers(GameManager& gm, int player) {
   }
 }
 
+namespace {
+// The rules engine's result -4 also stands for an action that failed while
+// it was applied; only the plies played tell the limit apart.
+bool AtThePlyLimit(const GameManager& gm) {
+  const rules::GameBase* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return state != nullptr && state->Result == rules::GameBase::kPlyLimitReached &&
+         state->PlyCount >= rules::GameBase::kPlyLimit;
+}
+}  // namespace
+
+bool EndedUndecided(const GameManager& gm) {
+  if (!gm.seats.isGameOver || !AtThePlyLimit(gm)) return false;
+  for (const PlayerState& p : gm.board.players) {
+    if (p.won) return false;
+  }
+  return true;
+}
+
+bool EndMatchTheRulesLeftUndecided(GameManager& gm) {
+  if (gm.seats.isGameOver) return true;
+  if (!AtThePlyLimit(gm)) return false;
+  platform::Debug::Log(std::string(config::kUndecidedMessage));
+  SetInfoLabel(gm, std::string(config::kUndecidedMessage));
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(true, "");
+  return true;
+}
+
 bool EndMatchTheRulesWon(GameManager& gm) {
   if (gm.seats.isGameOver) return true;
   if (gm.links.match == nullptr) return false;
+  if (AtThePlyLimit(gm)) return EndMatchTheRulesLeftUndecided(gm);
   const int winner = gm.links.match->GetSnapshot().Winner - 1;
   if (winner < 0 || static_cast<std::size_t>(winner) >= gm.board.players.size()) return false;
   gm.board.players[static_cast<std::size_t>(winner)].won = true;

@@ -53,8 +53,17 @@ void FocusOnAllWorkers(GameManager& gm, int player);
 // Where the rules engine has decided the match with a winner (a card's win
 // on a build, a jump onto a linked token at the top level) and the
 // controller has not ended it yet, the match ends here too: the winner is
-// marked, told and shown. True when the match is over.
+// marked, told and shown. A match the rules engine ended at its ply limit
+// ends undecided (see EndMatchTheRulesLeftUndecided). True when the match
+// is over.
 bool EndMatchTheRulesWon(GameManager& gm);
+// The rules engine ended the match at its ply limit, with no winner: the
+// match ends as a draw, nobody marked won, the information label saying it
+// ended undecided, and an online match recorded as a draw. True when the
+// match is over that way (or was over already).
+bool EndMatchTheRulesLeftUndecided(GameManager& gm);
+// The match is over and the rules engine ended it at its ply limit.
+bool EndedUndecided(const GameManager& gm);
 
 }  // namespace game::outcome
 

@@ -21,6 +21,9 @@ inline constexpr std::string_view kDoneTag = "WorkerDone";
 // index + 1 + suffix.
 inline constexpr std::string_view kWinPrefix = "Player ";
 inline constexpr std::string_view kWinSuffix = " wins!";
+// The player information label of a match the rules engine ended at its
+// limit of plies: over, and nobody won.
+inline constexpr std::string_view kUndecidedMessage = "The move limit is reached: the match ends undecided";
 
 // A played text's line in the per-match log: prefix + text + kLogStatusLead
 // + the match's status + kLogLineTail. One lead and one tail for every part

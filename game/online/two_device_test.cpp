@@ -40,6 +40,9 @@
 #include "platform/core/testing.h"
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
+#include "game/names/shared_texts.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
 
 namespace game {
 namespace {
@@ -781,6 +784,35 @@ TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClo
   for (Side* s : {&host, &guest}) {
     EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
     EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
+  }
+}
+
+// The host's move plays the last ply the rules allow, on the host's match
+// and, replayed, on the guest's: each device ends the match there with
+// nobody the winner, its label saying the match ended undecided, and
+// records a match not won.
+TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices) {
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->fx->match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+      s->gm().presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+      app::ProtectedPrefs::SetString(std::string(config::kLossNoticeKey), "");
+    });
+  }
+  TapWorker(host, 0);
+  Step(host, -2, -2);
+  ASSERT_TRUE(StepUntil([&] {
+    return host.Run([&] { return host.gm().seats.isGameOver; }) && guest.Run([&] { return guest.gm().seats.isGameOver; });
+  })) << "the match goes on past the ply limit";
+  ExpectInStep();
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      SCOPED_TRACE(s->device->name());
+      EXPECT_EQ(s->fx->match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
+      for (const PlayerState& p : s->gm().board.players) EXPECT_FALSE(p.won);
+      EXPECT_EQ(s->gm().presentation.playerInfoLabel->text(), config::kUndecidedMessage);
+      EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
+    });
   }
 }
 

@@ -24,7 +24,10 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/testing/match_scene_driver.h"
 #include "match/game_match.h"
+#include "rules/game_base.h"
 #include "rules/game_state.h"
+#include "game/ai/ai_engine_bridge.h"
+#include "game/names/shared_texts.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/core/device.h"
@@ -209,6 +212,57 @@ TEST_F(MatchScenePlay, TheWinnersAndTheLosersEndPanelsSayWhoWon) {
     platform::Object::DestroyImmediate(panel);
   }
   EXPECT_FALSE(log.Contains(classlib::LogLevel::Warning, "Cannot show"));
+}
+
+// A person against the computer near the rules engine's limit of plies.
+// Whoever plays the last ply the rules allow (the person's move, the
+// person's build, the computer's step), the match ends there with nobody
+// the winner, its end panel says it ended undecided, and the computer is
+// not set to choose on it again and again.
+TEST(MatchScenePlayToThePlyLimit, TheMatchEndsUndecidedOnItsEndPanel) {
+  for (const int pliesLeft : {1, 2, 3}) {
+    SCOPED_TRACE("plies left at the person's turn: " + std::to_string(pliesLeft));
+    platform::testing::ScopedEngine scoped;
+    testing::MatchSceneDriver::StoreOfflineMatchSettings();
+    testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
+    testing::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(7);
+    std::string why;
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    if (driver.gm().turn.currentPlayer == 1) {
+      ASSERT_TRUE(driver.ComputerTurn(why)) << why;
+    }
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    ASSERT_EQ(driver.gm().turn.currentPlayer, 0);
+    driver.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - pliesLeft);
+    driver.PlayToTheEnd(random, why, 4);
+    EXPECT_EQ(driver.match().CurrentState()->Result, rules::GameBase::kPlyLimitReached) << why;
+    const auto panelShown = [] {
+      for (const char* name : {"EndPanel(Clone)", "EndPanelB(Clone)"})
+        if (const auto panel = platform::GameObject::Find(name)) return panel;
+      return platform::Ref<platform::GameObject>();
+    };
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return panelShown() != nullptr; }, 900))
+        << "no end panel: " << driver.Holding();
+    EXPECT_TRUE(driver.gm().seats.isGameOver);
+    for (const PlayerState& p : driver.gm().board.players) EXPECT_FALSE(p.won);
+    const auto panel = panelShown();
+    const std::string title = panel->transform()->Find("Title")->GetComponent<platform::Text>()->text();
+    EXPECT_EQ(title, driver.gm().seats.reportEligible ? "No winner" : "Match over");
+    platform::Engine::RunFrames(5);
+    EXPECT_EQ(panel->transform()->Find("Result")->GetComponent<platform::Text>()->text(),
+              config::kUndecidedMessage);
+    // Nothing goes on: no text is played and the computer is not asked.
+    const std::size_t plies = driver.History().size();
+    platform::Engine::RunFrames(300);
+    EXPECT_EQ(driver.History().size(), plies);
+    const auto bridge = driver.gm().FindAiBridge();
+    if (bridge != nullptr) {
+      EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+    }
+  }
 }
 
 // Careful people with this seed wall one of them in: left without a legal

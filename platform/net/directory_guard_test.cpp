@@ -461,6 +461,42 @@ TEST_F(DirectoryAttackTest, SquattersAtPortsThatSayNothingAreNeverListedAndTheGu
               sent, squatters.size(), listed, checkSeconds, entries.size(), guestSeconds);
 }
 
+// Checks of new matches from several addresses, each within its own
+// address's share, fill the overall cap of checks running at once: a match
+// beyond it, from yet another address, is refused at once in words and not
+// kept. Once the checks are over a real host's match is listed as before.
+TEST_F(DirectoryAttackTest, HostChecksRunningAtOnceAreCappedOverAllAddresses) {
+  MatchDirectoryServer::Limits limits;
+  limits.maxHostChecks = 4;
+  limits.hostCheckMs = 60000;  // the silent ports are closed by the test instead
+  Start(limits);
+  std::vector<std::unique_ptr<nettest::GamePortStub>> silent;
+  std::vector<std::unique_ptr<RawTcpPeer>> squatters;
+  for (uint32_t a : {kAttacker, kOtherAttacker}) {
+    char text[INET_ADDRSTRLEN] = {};
+    ASSERT_NE(inet_ntop(AF_INET, &a, text, sizeof text), nullptr);
+    silent.push_back(std::make_unique<nettest::GamePortStub>(text, false));
+    ASSERT_NE(silent.back()->port(), 0);
+    squatters.push_back(Connect(0, a));
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(squatters.back()->Send(net::EncodeMatchRequest(++nextId, Create("held", "", silent.back()->port()))));
+  }
+  ASSERT_TRUE(ServeUntil([&] { return server->hostChecksRunning() == 4; }));
+  auto late = Connect(0, htonl(0x7f000004));
+  const MatchAnswer refused = Ask(*late, Create("late", "", silent.front()->port()));
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.extendedInfo,
+            "the match directory is checking as many new matches as it can at once (4); try again in a few seconds");
+  EXPECT_EQ(server->hostChecksRunning(), 4u);
+  EXPECT_EQ(server->directory().matchCount(), 4u) << "the refused match is not kept";
+  for (auto& s : squatters) EXPECT_TRUE(s->frames.empty()) << "a check still running was answered";
+  // The silent listeners go: their checks end, their matches with them.
+  silent.clear();
+  ASSERT_TRUE(ServeUntil([&] { return server->hostChecksRunning() == 0; }));
+  EXPECT_EQ(server->directory().matchCount(), 0u);
+  HostAndGuestFindEachOther();
+}
+
 // Joinfill: an attacker's join holds the only place. The hold ends after the
 // hold time, the attacker's address may not hold it again, and the real
 // guest gets the place.

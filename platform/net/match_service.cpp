@@ -735,6 +735,10 @@ void MatchDirectoryServer::Poll(int waitMs) {
         } else if (q.kind == MatchService::Kind::Create && MatchesFrom(it->second.host) >= limits_.maxMatchesPerAddress) {
           a = Failure("this address has as many matches as it may (" + std::to_string(limits_.maxMatchesPerAddress) +
                       ")");
+        } else if (q.kind == MatchService::Kind::Create && limits_.checkHosts &&
+                   checking_.size() >= limits_.maxHostChecks) {
+          a = Failure("the match directory is checking as many new matches as it can at once (" +
+                      std::to_string(limits_.maxHostChecks) + "); try again in a few seconds");
         } else {
           // A match advertises the address its host connects from.
           if (q.kind == MatchService::Kind::Create) q.address = it->second.host;

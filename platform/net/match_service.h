@@ -236,7 +236,10 @@ class RemoteMatchService final : public MatchService {
 // keep-alive frame, or the host's refusal when its seats are taken), then
 // closes the connection without a word, so the check never asks for a
 // seat. A match whose port cannot be reached, closes, sends anything else,
-// or says nothing within hostCheckMs goes, and its creator is told why. The server keeps to its limits: at most maxClients
+// or says nothing within hostCheckMs goes, and its creator is told why. At
+// most maxHostChecks checks run at once, from all addresses together: a new
+// match beyond them is refused, its creator told in words to try again
+// shortly (each check ends within hostCheckMs). The server keeps to its limits: at most maxClients
 // connections (with all taken, a new one takes the place of the longest-idle
 // connection that lists no match and has asked nothing for giveWayAfterMs,
 // and is closed at once only if there is none), and maxClientsPerAddress from one address (more are closed
@@ -261,6 +264,7 @@ class MatchDirectoryServer {
     int64_t joinHoldMs = MatchDirectory::kJoinHoldMs;
     bool checkHosts = true;
     int hostCheckMs = 3000;
+    size_t maxHostChecks = 64;
   };
   MatchDirectoryServer() : MatchDirectoryServer(Limits{}) {}
   explicit MatchDirectoryServer(Limits limits);
@@ -270,6 +274,7 @@ class MatchDirectoryServer {
   // Serves what has come; first waits up to `waitMs` for something to come.
   void Poll(int waitMs = 0);
   size_t clientCount() const { return clients_.size(); }
+  size_t hostChecksRunning() const { return checking_.size(); }
   MatchDirectory& directory() { return directory_; }
 
  private:

@@ -7,6 +7,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
@@ -40,6 +41,10 @@ void UpdateProgress() {
 }  // namespace
 
 bool GameManager::UpdateStage10() {
+  // A match the rules engine ended at its ply limit, on whatever road the
+  // last step came (a person's tap, the other device's message, the
+  // computer's text), leaves nobody a step to take: it ends here, undecided.
+  if (!seats.isGameOver) outcome::EndMatchTheRulesLeftUndecided(*this);
   if (!seats.isGameOver) return false;
   if (endPresentationShown || IsInputBlocked(false)) return true;
   PlaySoundOneShot(S(F::kEndSoundPath));
@@ -63,9 +68,10 @@ bool GameManager::UpdateStage10() {
       break;
     }
   }
+  const bool undecided = outcome::EndedUndecided(*this);
   StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
   StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
-  StartCoroutine(BoardEffects::FadeInPlayerCardPanel(winner));
+  if (!undecided) StartCoroutine(BoardEffects::FadeInPlayerCardPanel(winner));
 
   const PlayerState* w = PlayerOf(*this, winner);
   const bool winnerComputer = w != nullptr && w->isComputer;
@@ -84,7 +90,15 @@ bool GameManager::UpdateStage10() {
       ApplyMusicParameterB();
     }
   };
-  if (seats.isOnline) {
+  if (undecided) {
+    // Nobody won: each device shows the same undecided end, the offline
+    // result panel where people played on one device without a record.
+    if (!seats.isOnline && !seats.reportEligible) {
+      open(F::kOfflineResultPanel, false, false);
+    } else {
+      open(F::kUndecidedPanel, false, false);
+    }
+  } else if (seats.isOnline) {
     if (winner == seats.localPlayer) {
       open(F::kWinPanel, false, true);
     } else {

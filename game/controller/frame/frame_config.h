@@ -67,6 +67,8 @@ inline constexpr std::string_view kWinPanel = "Panels/EndWin";
 inline constexpr std::string_view kLosePanel = "Panels/EndLose";
 inline constexpr std::string_view kOfflineLosePanel = "Panels/EndLoseOffline";
 inline constexpr std::string_view kOfflineResultPanel = "Panels/EndResultOffline";
+// The panel of a match that ended with no winner, online and against the computer.
+inline constexpr std::string_view kUndecidedPanel = "Panels/EndUndecided";
 inline constexpr std::string_view kProgressKeyP1 = "progress.currentName";
 inline constexpr std::string_view kProgressKeyP2 = "progress.firstWin";
 inline constexpr std::string_view kProgressKeyP3 = "progress.secondName";

@@ -15,6 +15,8 @@
 #include "game/records/card_table.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
+#include "game/names/end_of_match_config.h"
+#include "rules/game_state.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "game/names/shared_texts.h"
 #include "game/testing/presentation_stand_ins.h"
@@ -173,6 +175,78 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
       EXPECT_EQ(canvas->transform()->GetChild(canvas->transform()->childCount() - 1), menuButton->transform());
       platform::Object::DestroyImmediate(shown[0]->gameObject());
     }
+  }
+}
+
+// A match the rules engine ended at its ply limit is ended by the frame,
+// whoever played its last ply: nobody won, and every device shows an end
+// that says so (each online seat, a person against the computer, people on
+// one device); online it is recorded as a draw.
+TEST_F(FrameOpeningTest, AMatchAtThePlyLimitEndsUndecidedOnEveryDevice) {
+  struct Case {
+    bool online;
+    int localPlayer;
+    bool eligible;
+    std::string panel;
+  };
+  const Case cases[] = {
+      {true, 0, true, S(F::kUndecidedPanel)},
+      {true, 1, true, S(F::kUndecidedPanel)},
+      {false, 0, true, S(F::kUndecidedPanel)},
+      {false, 0, false, S(F::kOfflineResultPanel)},
+  };
+  for (std::string_view path : {F::kUndecidedPanel, F::kOfflineResultPanel, F::kWinPanel, F::kLosePanel}) {
+    platform::Resources::RegisterPrefab(S(path), [path = S(path)] {
+      auto panel = platform::GameObject::NewUI(path);
+      panel->AddComponent<InGameMenuPanel>();
+      return panel;
+    });
+  }
+  auto canvas = platform::GameObject::NewUI(S(config::kInterfaceRootName));
+  platform::Social::localUser().Authenticate(nullptr);
+  platform::Social::Update();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel + (c.online ? " online, seat " + std::to_string(c.localPlayer) : " offline"));
+    Start();
+    gm.endPresentationShown = false;
+    gm.cardRules.statisticsSwitch = false;
+    gm.seats.isOnline = c.online;
+    gm.seats.localPlayer = c.localPlayer;
+    gm.seats.reportEligible = c.eligible;
+    gm.board.players[1].isComputer = !c.online && c.eligible;
+    // The local seat rated 1500, the other 1600.
+    gm.board.players[static_cast<std::size_t>(c.localPlayer)].rating = 1500;
+    gm.board.players[static_cast<std::size_t>(1 - c.localPlayer)].rating = 1600;
+    app::ProtectedPrefs::SetString(S(config::kRatedCountKey), "");
+    app::ProtectedPrefs::SetString(S(config::kLossNoticeKey), "");
+    auto label = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+    gm.presentation.playerInfoLabel = label;
+    fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+    fx.Play(fx.LegalTexts().front());
+    ASSERT_FALSE(gm.seats.isGameOver);
+    platform::Engine::RunFrames(2);
+    EXPECT_TRUE(gm.seats.isGameOver);
+    EXPECT_FALSE(gm.board.players[0].won);
+    EXPECT_FALSE(gm.board.players[1].won);
+    EXPECT_EQ(label->text(), config::kUndecidedMessage);
+    EXPECT_EQ(Started("FadeInPlayerCardPanel"), 0) << "no winner's card is shown";
+    // Online the match counts once, as a draw (half a point against the
+    // stronger seat: 1500 + 40 x (0.5 - 0.36) = 1506), with the notice of a
+    // match not won.
+    EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kRatedCountKey)), c.online ? "1" : "");
+    EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kLossNoticeKey)), c.online ? S(config::kNoticeFlag) : "");
+    EXPECT_EQ(gm.board.players[static_cast<std::size_t>(c.localPlayer)].rating, c.online ? 1506 : 1500);
+    platform::Engine::RunFrames(300);
+    std::vector<std::string> shown;
+    for (int i = 0; i < canvas->transform()->childCount(); ++i) {
+      const auto child = canvas->transform()->GetChild(i)->gameObject();
+      if (child->GetComponent<InGameMenuPanel>() != nullptr) shown.push_back(child->name());
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(c.panel)) << shown[0];
+    for (int i = canvas->transform()->childCount() - 1; i >= 0; --i)
+      platform::Object::DestroyImmediate(canvas->transform()->GetChild(i)->gameObject());
+    StartedEffectRoutines().clear();
   }
 }
 

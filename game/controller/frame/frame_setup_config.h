@@ -127,7 +127,7 @@ namespace game::config::frame {
 inline constexpr std::string_view kDebugNoComputerMove = "computer: no legal move";
 inline constexpr std::string_view kDebugComputerTurnEnds = "computer: the turn ends";
 inline constexpr std::string_view kDebugDecidedByTheRules =
-    "computer: the rules engine has decided the match; it ends with the rules engine's winner";
+    "computer: the rules engine has decided the match; it ends with the rules engine's result";
 inline constexpr std::string_view kSpecialKind = " special ";
 inline constexpr std::string_view kHandOverKind = " hand-over to player ";
 // Between the two parts of a card's two-part move text: the rules engine's

@@ -11,6 +11,9 @@
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
+#include "game/names/shared_texts.h"
+#include "platform/ui/ui.h"
+#include "rules/game_state.h"
 
 namespace game {
 namespace {
@@ -142,6 +145,65 @@ TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_TRUE(gm.board.players[1].won);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
+}
+
+// The first legal text played at the rules engine's last ply: the match is
+// over with no winner. The player the rules engine would have next is the
+// computer, on turn.
+int ReachThePlyLimit(testing::ControllerFixture& fx, AIEngineBridge& bridge) {
+  GameManager& gm = fx.gm();
+  fx.StartMatch("", "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b1", "a5", "d3", "e5"});
+  EXPECT_TRUE(bridge.ResyncMatches(""));  // (it rebuilds the matches from their history)
+  fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+  PlayFirstLegal(fx);
+  EXPECT_EQ(fx.match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
+  const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
+  gm.turn.currentPlayer = cp;
+  gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+  return cp;
+}
+
+void ExpectEndedUndecided(GameManager& gm, AIEngineBridge& bridge) {
+  EXPECT_TRUE(gm.seats.isGameOver);
+  for (const PlayerState& p : gm.board.players) EXPECT_FALSE(p.won);
+  EXPECT_EQ(gm.presentation.playerInfoLabel->text(), config::kUndecidedMessage);
+  EXPECT_EQ(bridge.state.load(), kBridgeIdle);
+}
+
+// The computer's turn on a match the rules engine ended at its ply limit
+// ends the match undecided: the computer is not asked to choose again and
+// again on a match that offers nothing.
+TEST_F(WholeText, AComputerTurnOnAMatchAtThePlyLimitEndsItUndecided) {
+  ReachThePlyLimit(fx, *bridge);
+  if (HasFatalFailure()) return;
+  gm.seats.randomSeat = true;
+  gm.turn.stepTaken = false;
+  bridge->state.store(kBridgeIdle);
+  EXPECT_FALSE(gm.UpdateStage19());
+  ExpectEndedUndecided(gm, *bridge);
+}
+
+// The computer's own text that plays the last ply the rules allow ends the
+// match there, undecided.
+TEST_F(WholeText, AComputerTextThatReachesThePlyLimitEndsTheMatchUndecided) {
+  fx.StartMatch("", "");
+  gm.seats.isOnline = false;
+  fx.PlaceAll({"b1", "a5", "d3", "e5"});
+  ASSERT_TRUE(bridge->ResyncMatches(""));
+  fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
+  const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
+  ASSERT_GE(cp, 0);
+  gm.turn.currentPlayer = cp;
+  gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+  bridge->chosenMove = fx.LegalTexts().front();
+  bridge->state.store(kBridgeAccepted);
+  ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, cp));
+  ASSERT_EQ(fx.match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
+  ExpectEndedUndecided(gm, *bridge);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ void InGameOptionsOverlay::RegisterPrefabs() {
   end_panels::RegisterPanelPrefab(S(config::frame::kWinPanel), false, "You won");
   end_panels::RegisterPanelPrefab(S(config::frame::kLosePanel), false, "You lost");
   end_panels::RegisterPanelPrefab(S(config::frame::kOfflineLosePanel), false, "You lost");
+  end_panels::RegisterPanelPrefab(S(config::frame::kUndecidedPanel), false, "No winner");
   // The offline result panel is the one the controller may make opaque.
   end_panels::RegisterPanelPrefab(S(config::frame::kOfflineResultPanel), true, "Match over");
 }
