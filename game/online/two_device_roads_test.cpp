@@ -2,7 +2,8 @@
 // process (each with its own engine world, controller, board and match,
 // joined by the in-process network and the real relay): the tap that hands
 // the step to the other worker (Thunder, Tongs, Winch), the card word buttons
-// (Prism, Abacus) and the drill card's turn end after the opposing move. A
+// (Prism, Abacus), the drill card's turn end after the opposing move, the
+// extra build Magpie's button arms, and a walk held on the board. A
 // person acts on the device whose seat is on turn; the other device follows
 // through the relay. After each road both devices' histories are equal and
 // each device's presented board and player to move are its rules engine's.
@@ -28,6 +29,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/held_walk.h"
@@ -771,6 +773,43 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBo
     EXPECT_EQ(p, 1) << s->device->name();
     EXPECT_EQ(WorkerOn(*s, follower), kNone) << s->device->name();
   }
+}
+
+// ---- the extra build armed by the card's button ----
+
+// The host holds Magpie: after its move and build the rules engine offers it
+// a build again beside the end of the step. Both devices keep the host on
+// turn for it (the device not on turn does not end the turn on its own
+// match); armed on the host, the extra build is played on both, the end of
+// the step declined there is played on both, and the guest is on turn on
+// both.
+TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolderEndsIt) {
+  Begin("Magpie", "", {"b3", "b2", "c1", "e1"});
+  ASSERT_EQ(&OnTurn(), &host);
+  TapWorker(host, "b3");
+  StepTo(host, "c3");
+  ASSERT_EQ(History(host).back(), "b3->c3");
+  StepTo(host, "d3");
+  ASSERT_EQ(History(host).back(), "blok:d3");
+  ExpectInStep("blok:d3");
+  ASSERT_TRUE(host.Run([&] { return host.gm().IsLegalText("done"); })) << "no build again on offer";
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 0) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->fx->match().GetSnapshot().CurrentPlayer; }), 1) << s->device->name();
+  }
+  // Armed on the host, the extra build is played on both devices.
+  host.Run([&] { armed_extra::Arm(host.gm()); });
+  StepTo(host, "d2");
+  ASSERT_EQ(History(host).back(), "blok:d2");
+  ExpectInStep("blok:d2");
+  if (host.Run([&] { return host.gm().IsLegalText("done"); })) {
+    host.Run([&] { host.gm().PlaySpecialMoveA(false); });
+    Settle();
+    ASSERT_EQ(History(host).back(), "done");
+  }
+  ExpectInStep("done");
+  EXPECT_EQ(&OnTurn(), &guest);
+  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 1) << s->device->name();
 }
 
 // ---- a walk held on the board ----
