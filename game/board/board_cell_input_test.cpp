@@ -10,10 +10,14 @@
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 #include "game/names/board_config.h"
+#include "game/names/network_config.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "game/testing/local_host_relay.h"
+#include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace game {
 namespace {
@@ -123,6 +127,41 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
   fx.TapCell(-2, 0);
   gm.UpdateStage17();
   EXPECT_EQ(on(), (std::pair{-2, 0}));
+}
+
+// The same online for a set-up choice the rules engine waits for once the
+// workers stand (Plumb's marks): a tap on a cell it lists no choice for
+// (one marked already) is dropped on the chooser's device, and the next
+// tap, on another cell, places the next mark.
+TEST_F(CellInputTest, OnlineASetupChooserWhoTapsACellWithoutAChoiceMayStillChoose) {
+  Start("Plumb");
+  Placed();
+  ASSERT_NE(StartLocalHostRelay(), nullptr);
+  app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
+  gm.seats.isOnline = true;
+  gm.seats.localPlayer = gm.seats.localPlayerCopy = 0;
+  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
+  gm.turn.selectedWorker = kNone;
+  const rules::GameState* state = fx.match().CurrentState();
+  ASSERT_TRUE(state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE));
+  ASSERT_EQ(state->GetCurrentPlayer(), 1);
+  auto marks = [&] { return fx.match().GetHistoryCopy().size(); };
+  const std::size_t before = marks();
+  fx.TapCell(0, 0);
+  ASSERT_TRUE(Pending(0, 0));
+  ASSERT_TRUE(gm.PlayTappedSetupChoice());
+  ASSERT_EQ(marks(), before + 1);
+  for (const std::string& t : fx.LegalTexts()) ASSERT_FALSE(t.ends_with(Cell(0, 0))) << t << " is listed again";
+  fx.TapCell(0, 0);  // marked already: no choice is listed for it
+  ASSERT_TRUE(Pending(0, 0));
+  EXPECT_FALSE(gm.PlayTappedSetupChoice());
+  EXPECT_TRUE(Pending(kNoCell, kNoCell));
+  fx.TapCell(1, 0);
+  ASSERT_TRUE(Pending(1, 0)) << "the tap after it was not taken";
+  EXPECT_TRUE(gm.PlayTappedSetupChoice());
+  const std::vector<std::string> history = fx.match().GetHistoryCopy();
+  ASSERT_EQ(history.size(), before + 2);
+  EXPECT_TRUE(history.back().ends_with(Cell(1, 0))) << history.back();
 }
 
 TEST_F(CellInputTest, ATapOverTheInterfaceShieldNeverReachesTheBoard) {

@@ -169,7 +169,9 @@ void GameManager::RefreshTurnUi() {
   int mover = turn.currentPlayer != kNone ? turn.currentPlayer : GetPlacementPlayerIndex();
   if (outOfTurn && !cardRules.extraWorkerPlayers.empty()) mover = cardRules.extraWorkerPlayers.front();
   if (mover == seats.localPlayer) {
-    switches.turnTimer = timers.turnTimeShown;
+    // The peer is sent zero once the time is up, never less: a time below
+    // zero is no time, and the other device would never see its clock run out.
+    switches.turnTimer = std::max(timers.turnTimeShown, 0.0f);
     const platform::Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay != nullptr) relay->CallCmdSyncRemainingTime(switches.turnTimer);
   } else {

@@ -2,7 +2,8 @@
 // process (each with its own engine world, controller, board and match,
 // joined by the in-process network and the real relay): the tap that hands
 // the step to the other worker (Thunder, Tongs, Winch), the card word buttons
-// (Prism, Abacus) and the drill card's turn end after the opposing move. A
+// (Prism, Abacus), the drill card's turn end after the opposing move, the
+// extra build Magpie's button arms, and a walk held on the board. A
 // person acts on the device whose seat is on turn; the other device follows
 // through the relay. After each road both devices' histories are equal and
 // each device's presented board and player to move are its rules engine's.
@@ -28,11 +29,15 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/frame/armed_extra.h"
+#include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/follower_choice.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/online/network_relay.h"
 #include "game/scenes/card_word_buttons.h"
+#include "game/scenes/match_hint_panel.h"
 #include "game/scenes/match_scene_driver.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/online_side.h"
@@ -768,6 +773,112 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBo
     EXPECT_EQ(p, 1) << s->device->name();
     EXPECT_EQ(WorkerOn(*s, follower), kNone) << s->device->name();
   }
+}
+
+// ---- the extra build armed by the card's button ----
+
+// The host holds Magpie: after its move and build the rules engine offers it
+// a build again beside the end of the step. Both devices keep the host on
+// turn for it (the device not on turn does not end the turn on its own
+// match); armed on the host, the extra build is played on both, the end of
+// the step declined there is played on both, and the guest is on turn on
+// both.
+TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolderEndsIt) {
+  Begin("Magpie", "", {"b3", "b2", "c1", "e1"});
+  ASSERT_EQ(&OnTurn(), &host);
+  TapWorker(host, "b3");
+  StepTo(host, "c3");
+  ASSERT_EQ(History(host).back(), "b3->c3");
+  StepTo(host, "d3");
+  ASSERT_EQ(History(host).back(), "blok:d3");
+  ExpectInStep("blok:d3");
+  ASSERT_TRUE(host.Run([&] { return host.gm().IsLegalText("done"); })) << "no build again on offer";
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 0) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->fx->match().GetSnapshot().CurrentPlayer; }), 1) << s->device->name();
+  }
+  // Armed on the host, the extra build is played on both devices.
+  host.Run([&] { armed_extra::Arm(host.gm()); });
+  StepTo(host, "d2");
+  ASSERT_EQ(History(host).back(), "blok:d2");
+  ExpectInStep("blok:d2");
+  if (host.Run([&] { return host.gm().IsLegalText("done"); })) {
+    host.Run([&] { host.gm().PlaySpecialMoveA(false); });
+    Settle();
+    ASSERT_EQ(History(host).back(), "done");
+  }
+  ExpectInStep("done");
+  EXPECT_EQ(&OnTurn(), &guest);
+  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 1) << s->device->name();
+}
+
+// ---- a walk held on the board ----
+
+// The host holds the ground walker, whose first step from the ground may go
+// on. The person's driver on the host, as the game program's `ask play`
+// uses it, clicks the worker and a cell beside it: the walk is held there
+// (the piece on the cell, nothing played), and the driver ends the move
+// there by the end-step button where the screen draws it. The move is
+// played on both devices, and the turn goes on by the host's build.
+TEST_F(TwoDeviceRoads, TheHostsDriverEndsAHeldWalkByTheButtonAndItIsPlayedOnBothDevices) {
+  Begin("Cyclone", "Flock", {"a5", "b3", "e2", "d1", "c5"});
+  ASSERT_EQ(&OnTurn(), &host);
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      s->gm().SetNetworkFlagPair(true);
+      s->gm().cardRules.zonePlaced = true;
+      s->gm().cardRules.scriptFlag = true;
+    });
+  }
+  // The match scene's hint column, with its end-step button, on the host.
+  host.Run([&] {
+    platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
+    if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
+    scenes::BuildHintPanel(canvas, host.gm());
+  });
+  // Each host frame takes a tapped cell as the frame's stages do and shows
+  // the card's controls; the guest's frame runs beside it.
+  const int hook = host.Run([&] {
+    return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      GameManager& g = host.gm();
+      card_controls::Refresh(g, true);
+      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+        g.frame.cellAccepted = true;
+        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+      }
+      guest.device->Step();
+    });
+  });
+  std::vector<std::string> asked;
+  bool held = false;
+  const std::size_t before = History(host).size();
+  host.Run([&] {
+    scenes::MatchSceneDriver driver;
+    ASSERT_TRUE(driver.Find());
+    driver.online = true;
+    std::mt19937 random(6);
+    for (int k = 0; k < 12 && driver.History().size() == before; ++k) {
+      held = held || held_walk::Holding(host.gm(), 0);
+      const std::optional<scenes::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random);
+      if (tap) {
+        asked.push_back(tap->what);
+        driver.TapScreen(tap->at);
+      }
+      platform::Engine::RunFrames(20);
+    }
+  });
+  host.Run([&] { platform::Engine::RemoveHook(hook); });
+  Settle();
+  EXPECT_TRUE(held) << "no walk was held: " << ::testing::PrintToString(asked);
+  ASSERT_EQ(History(host).size(), before + 1) << ::testing::PrintToString(asked);
+  const std::string played = History(host).back();
+  EXPECT_EQ(played.size(), 6u) << played;
+  EXPECT_NE(std::find_if(asked.begin(), asked.end(), [](const std::string& a) { return a.starts_with("button end the walk"); }),
+            asked.end())
+      << ::testing::PrintToString(asked);
+  ExpectInStep(played);
+  EXPECT_EQ(&OnTurn(), &host) << "the host builds next";
+  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().cardRules.actionText; }), "") << s->device->name();
 }
 
 }  // namespace

@@ -816,6 +816,55 @@ TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices
   }
 }
 
+// The mover's turn clock runs out on its own device, the last frame longer
+// than the time that was left: that device ends the match and sends its
+// clock at zero, never below, so the other device's clock reaches zero too
+// and ends the match there in the same words, with the same winner. No
+// device refuses the last time sent.
+TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWords) {
+  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+  GameManager::SetTurnClockSource([&] { return now; });
+  struct Restore {
+    ~Restore() { GameManager::SetTurnClockSource(nullptr); }
+  } restore;
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      TimersMessages& t = s->gm().timers;
+      t.turnTimeLimit = t.turnTimeLeftA = t.turnTimeLeftB = 45.0f;
+      s->gm().switches.turnTimer = 45.0f;
+      t.messageText.clear();
+    });
+  }
+  auto refresh = [&] {
+    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().RefreshTurnUi(); });
+    Frames(4);
+  };
+  classlib::LogCapture log;
+  refresh();
+  now += std::chrono::seconds(40);
+  refresh();
+  EXPECT_NEAR(guest.Run([&] { return guest.gm().switches.turnTimer; }), 5.0f, 0.01f);
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  // The host's last frame takes longer than the five seconds left.
+  now += std::chrono::seconds(7);
+  refresh();
+  refresh();
+  for (Side* s : {&host, &guest}) {
+    SCOPED_TRACE(s->device->name());
+    s->Run([&] {
+      GameManager& g = s->gm();
+      EXPECT_TRUE(g.seats.isGameOver);
+      EXPECT_TRUE(g.board.players[1].won);
+      EXPECT_FALSE(g.board.players[0].won);
+      EXPECT_EQ(g.switches.turnTimer, 0.0f);
+      // The time-out's words, queued for the message popup.
+      EXPECT_EQ(g.timers.messageText, g.texts.textTable[0]);
+      EXPECT_FALSE(g.timers.messageText.empty());
+    });
+  }
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("refused"), std::string::npos) << line.text;
+}
+
 // A slow host hands the turn on a while after the guest's device has taken
 // it: meanwhile the guest's clock, sent every frame, and its first steps
 // wait on the host for the hand-over. However many frames that takes, the

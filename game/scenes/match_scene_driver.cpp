@@ -31,6 +31,7 @@
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/end_step.h"
+#include "game/controller/frame/held_walk.h"
 #include "game/controller/frame/mark_kind_choice.h"
 #include "game/scenes/mark_kind_buttons.h"
 #include "rules/turn_phase.h"
@@ -856,6 +857,18 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     }
   }
   if (gm_->turn.currentPlayer != p) return std::nullopt;
+  // A walk held on the board (a walking card's step that may go on): the
+  // piece stands at the walk's end, on no cell its legal texts start from.
+  // The person clicks the walk's next cell where the planned move goes on,
+  // else ends the move there with the end-step button.
+  if (held_walk::Holding(*gm_, p)) {
+    const std::string walk = gm_->cardRules.actionText;
+    if (planned_.size() >= walk.size() + 4 && planned_.starts_with(walk))
+      return cellTap(planned_.substr(walk.size() + 2, 2), "walk on " + planned_);
+    if (const std::optional<platform::Vector2> at = ControlAt(end_step::kEndStepHint))
+      return Tap{*at, "button end the walk (" + walk + ")"};
+    return std::nullopt;
+  }
   // A move of another player's worker is a card's step (one the card makes
   // its holder take, as a worker of the other side moved after a build).
   std::erase_if(moves, [&](const std::string& m) { return WorkerOn(p, CellOf(m.substr(0, 2))) == kNone; });

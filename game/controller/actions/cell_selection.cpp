@@ -522,11 +522,17 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateIdle);
     if (card_controls::PersonTokensOffered(*this, player)) ShowHint(kSpecialMoveOfferHint, true);
     Settle(*this);
-  } else if (!rulesPassedTurn && armed_extra::Offered(*this)) {
+  } else if (!rulesPassedTurn && armed_extra::OnOffer(*this)) {
     // The extra build that the card's button arms: the worker waits for it,
-    // and the end-of-step button declines it.
-    armed_extra::Wait(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker);
-    ShowHint(kSpecialMoveOfferHint, true);
+    // and the end-of-step button declines it. Online every device keeps the
+    // turn for it (a device that ended it here would decline it on its own
+    // match alone); the buttons are the holder's.
+    if (armed_extra::Offered(*this)) {
+      armed_extra::Wait(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker);
+      ShowHint(kSpecialMoveOfferHint, true);
+    } else {
+      Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), kWorkerStateIdle);
+    }
     Settle(*this);
   } else if (!rulesPassedTurn && ExtraStepAfterBuild(*this, s)) {
     // The card lets the person build or move once more: the worker stays

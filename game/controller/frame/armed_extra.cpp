@@ -28,12 +28,16 @@ bool IsBuildText(std::string_view t) {
 }  // namespace
 
 bool Offered(GameManager& gm) {
+  return OnOffer(gm) && (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+}
+
+bool OnOffer(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
   if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return false;
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
   bool holds = false;
   for (cards::CardId c : config::roles::kArmedExtraBuildCards) holds = holds || cards::Is(p.cardName, c);
-  if (!holds || p.isComputer || (gm.seats.isOnline && cp != gm.seats.localPlayer)) return false;
+  if (!holds || p.isComputer) return false;
   if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
   if (history.empty() || !IsBuildText(history.back())) return false;

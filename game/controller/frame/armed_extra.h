@@ -17,6 +17,9 @@ inline constexpr std::string_view kArmHint = "HintCard";
 // A person holding one of these cards is to move, and the rules engine
 // offers the extra build and the end of the step.
 bool Offered(GameManager& gm);
+// The same on whichever device: online, the device not holding the seat
+// keeps the turn for it too, and its button is the holder's alone.
+bool OnOffer(GameManager& gm);
 // After the build: the worker waits for the arming, the card's hint shows.
 void Wait(GameManager& gm, int player, int worker);
 // The card's button: the waiting worker builds next.

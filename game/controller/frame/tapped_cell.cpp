@@ -90,7 +90,17 @@ bool GameManager::PlayTappedSetupChoice() {
     }
     if (text.empty() && IsSetupChoiceText(legal.Text) && legal.Text.ends_with(cell)) text = legal.Text;
   }
-  if (text.empty()) return false;
+  if (text.empty()) {
+    // A cell with no choice listed (one chosen already). Online the board
+    // takes no tap while one is pending, so it is dropped, or the chooser
+    // could never choose again; offline the next tap replaces it.
+    if (seats.isOnline) {
+      turn.tappedCellX = kNoCell;
+      turn.tappedCellY = kNoCell;
+      turn.cellTapped = false;
+    }
+    return false;
+  }
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   turn.cellTapped = false;

@@ -723,11 +723,6 @@ class TwoWindowsOnline : public ::testing::TestWithParam<OnlineWay> {};
 // window's steps are timed: the summary line says where the time went.
 TEST_P(TwoWindowsOnline, PlayAWholeMatchThroughTheMatchDirectory) {
   const OnlineWay& way = GetParam();
-  // Runs on request: now and then (beside other runs, not alone) a window's
-  // clicks do not enter a card's set-up step or a worker's step, and both
-  // windows stand.
-  if (std::getenv("TOWERS_WINDOW_ONLINE") == nullptr)
-    GTEST_SKIP() << "a whole online match in two windows: set TOWERS_WINDOW_ONLINE=1 to run it";
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the windows are not tested";
 #if defined(__SANITIZE_ADDRESS__)
