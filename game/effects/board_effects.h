@@ -107,9 +107,9 @@ class BoardEffects : public platform::MonoBehaviour {
                                         float y, float z);
 
   // ---- card-power worker effects ----
-  [[nodiscard]] static IEnumerator SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
-  [[nodiscard]] static IEnumerator SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
   [[nodiscard]] static IEnumerator SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx, float ty,
                                     float tz);

@@ -125,7 +125,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     if (!followUp) ShowHint(moves::kChosenMoveHint, false, true);
     const std::size_t mover = player >= 0 && player < kPairPlayers ? static_cast<std::size_t>(player) : 0;
     BoardEffects::EffectFinished = false;
-    StartCoroutine(BoardEffects::SlideWorkerWobbleB(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
+    StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
                                                     turn.moveFrom.z, turn.moveTo.x, turn.moveTo.y, turn.moveTo.z));
     StartCoroutine(BoardEffects::SpawnDirectionArrowD(moveSteps.playerDirections[mover]));
     co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "ApplyChosenMoveRoutine");

@@ -225,7 +225,7 @@ bool Resolution::MainAnimation() {
     Start(BE::FlyWorkerHighB(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kLongJumpSound);
   } else if (CurrentHolds(rc::kMoveBoth) && gm.board.players[static_cast<std::size_t>(c)].workers.size() == 2) {
-    Start(BE::SlideWorkerWobbleA(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::SlideWorkerWobbleSoftLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
   } else if (CurrentHolds(rc::kClimbTwo) && heightReached - heightLeft == 2) {
     Start(BE::JumpWorkerToPoint(o, TOWERS_XYZ(to)));
     Sound(rc::kClimbTwoSound);
@@ -237,7 +237,7 @@ bool Resolution::MainAnimation() {
     if (ActingHolds(rc::kSecondStep) && StepsThisTurn() == 1) {
       Start(BE::FlipWorkerLeap(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     } else {
-      Start(BE::SlideWorkerWobbleB(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+      Start(BE::SlideWorkerWobbleLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     }
   }
   return false;
@@ -273,7 +273,7 @@ void Resolution::StartSlideHop(bool fromFirstPoint) {
 
 void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && swapped && ActingHolds(rc::kSwap)) {
-    Start(BE::SlideWorkerWobbleB(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
+    Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
     Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
@@ -343,7 +343,7 @@ void Resolution::StartLinkPush() {
 void Resolution::SecondWorkerAnimations() {
   if (otherWorker == nullptr) return;
   if (ActingHolds(rc::kSwap) && !otherAnimated) {
-    Start(BE::SlideWorkerWobbleB(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
+    Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
     Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
