@@ -138,7 +138,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
       if (!denied) {
         w.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, point));
       } else {
-        w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectA(point));
+        w.StartCoroutine(BoardEffects::SpawnDeniedMoveCellEffect(point));
         GameManager::PlaySoundOneShot(std::string(board_config::kCard16WarningSound));
       }
       rules::GameState::SetVerbose(true);
@@ -169,9 +169,9 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
       w.StartCoroutine(SpawnScaled(gm, 5.2f));
     }
   } else if (t == WS::RemoveAt || t == WS::RangedCell) {
-    w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectD(CellPoint(gm, 1.0f)));
+    w.StartCoroutine(BoardEffects::SpawnRemovalTargetCellEffect(CellPoint(gm, 1.0f)));
   } else if (t == WS::ActOnNeighbour) {
-    w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectC(CellPoint(gm, 5.2f)));
+    w.StartCoroutine(BoardEffects::SpawnNeighbourActionCellEffect(CellPoint(gm, 5.2f)));
   } else if (t == IK::OwnWorker) {
     const CardRuleSaved& cr = gm.cardRules;
     const bool refsSet = cr.cellEffectPlayer != kNone && cr.cellEffectWorker != kNone;

@@ -183,7 +183,7 @@ void Worker::OnTapped() {
     gm.turn.tappedCellX = kNoCell;
     gm.turn.tappedCellY = kNoCell;
     gm.turn.stepSwitch = false;
-    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(1, CellPoint(gm, cellX, cellY, 5.2f)));
+    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
 

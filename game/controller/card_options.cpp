@@ -185,7 +185,7 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
   const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
-  StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, x, y, z));
+  StartCoroutine(BoardEffects::SpawnSwapCellEffect(true, x, y, z));
 }
 
 }  // namespace game

@@ -143,10 +143,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnRemovalTargetCellEffect(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, float x, float y, float z);
@@ -167,10 +167,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 p) {
     return SpawnCellIndicatorB(player, tagged, p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(Vector3 p) { return SpawnWorkerCellEffectA(p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, Vector3 p) { return SpawnWorkerCellEffectB(on, p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(Vector3 p) { return SpawnWorkerCellEffectC(p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(Vector3 p) { return SpawnWorkerCellEffectD(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(Vector3 p) { return SpawnDeniedMoveCellEffect(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, Vector3 p) { return SpawnSwapCellEffect(on, p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(Vector3 p) { return SpawnNeighbourActionCellEffect(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnRemovalTargetCellEffect(Vector3 p) { return SpawnRemovalTargetCellEffect(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(Vector3 p) { return SpawnEffectAtPointLarge(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(Vector3 p) { return SpawnEffectBelowPoint(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p) {

@@ -332,8 +332,8 @@ TEST(Markers, DropsAndRaisesAnimateOrStandAtOnce) {
 
 TEST(Markers, SwapCellMaterialFollowsThePoint) {
   EffectScene scene;
-  scene.host->StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(false, 0, 0, 0));
-  scene.host->StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, 2, 0, 0));
+  scene.host->StartCoroutine(BoardEffects::SpawnSwapCellEffect(false, 0, 0, 0));
+  scene.host->StartCoroutine(BoardEffects::SpawnSwapCellEffect(true, 2, 0, 0));
   auto cells = platform::Object::FindObjectsOfType<MaterialSwap>();
   ASSERT_EQ(cells.size(), 2u);
   auto on = platform::Material::New();
