@@ -136,7 +136,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
       }
       const platform::Vector3 point = CellPoint(gm, 0.2f);
       if (!denied) {
-        w.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, point));
+        w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, point));
       } else {
         w.StartCoroutine(BoardEffects::SpawnDeniedMoveCellEffect(point));
         GameManager::PlaySoundOneShot(std::string(board_config::kCard16WarningSound));
@@ -150,7 +150,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
         if (y >= 3) y -= 5;
         if (y < -2) y += 5;
       }
-      w.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
+      w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
     }
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(

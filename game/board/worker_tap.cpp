@@ -400,7 +400,7 @@ void Worker::TargetPath(GameManager& gm) {
       for (int j = -1; j <= 1; ++j) {
         if (i == 0 && j == 0) continue;
         if (gm.CheckMoveRules(P, H, cur, sel, S->cellX, S->cellY, i, j, false, false, false, true)) {
-          StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
+          StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
         }
       }
     }

@@ -185,7 +185,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
         const float top = geometry.groundHeight + height * geometry.levelHeight1;
         const platform::Vector3 point(geometry.cellSize * static_cast<float>(x), top + 0.2f,
                                       geometry.cellSize * static_cast<float>(y));
-        StartCoroutine(BoardEffects::SpawnCellIndicatorB(cp - 1, false, point));
+        StartCoroutine(BoardEffects::SpawnPlacementIndicator(cp - 1, false, point));
       }
     }
   }

@@ -158,14 +158,14 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnDirectionArrowC(std::string direction);
   [[nodiscard]] static IEnumerator SpawnDirectionArrowD(std::string direction);
   [[nodiscard]] static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z);
   // The same factories with the point as one world position.
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, Vector3 p) {
-    return SpawnCellIndicatorA(player, tagged, p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, Vector3 p) {
+    return SpawnMoveTargetIndicator(player, tagged, p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 p) {
-    return SpawnCellIndicatorB(player, tagged, p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, Vector3 p) {
+    return SpawnPlacementIndicator(player, tagged, p.x, p.y, p.z);
   }
   [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(Vector3 p) { return SpawnDeniedMoveCellEffect(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, Vector3 p) { return SpawnSwapCellEffect(on, p.x, p.y, p.z); }

@@ -137,11 +137,11 @@ platform::IEnumerator CellIndicator(const char* name, std::string_view taggedPat
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z) {
   return CellIndicator("SpawnCellIndicatorA", prefabs::kTaggedCellIndicatorA, prefabs::kCellIndicatorA, player, tagged,
                        {x, y, z});
 }
-platform::IEnumerator BoardEffects::SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z) {
   return CellIndicator("SpawnCellIndicatorB", prefabs::kTaggedCellIndicatorB, prefabs::kCellIndicatorB, player, tagged,
                        {x, y, z});
 }

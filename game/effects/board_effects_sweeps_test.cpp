@@ -211,14 +211,14 @@ TEST(Markers, OneShotEffectsLandAtTheirOffsetsAndScales) {
 
 TEST(Markers, CellIndicatorsForTheTwoPlayersOnlyAndTaggedWhenAsked) {
   EffectScene scene;
-  platform::Coroutine none = scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorA(2, false, 0, 0, 0));
+  platform::Coroutine none = scene.host->StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(2, false, 0, 0, 0));
   EXPECT_EQ(Count("CellIndicatorA0(Clone)") + Count("CellIndicatorA1(Clone)") + Count("TaggedCellIndicatorA(Clone)"), 0u);
   EffectScene::Frame();
   EXPECT_FALSE(none.running());
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(1, false, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(1, false, {2, 0, 2}));
   EXPECT_EQ(Count("CellIndicatorB1(Clone)"), 1u);
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(0, true, {2, 0, 2}));
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(1, true, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(0, true, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(1, true, {2, 0, 2}));
   // The tagged ones get the indicator tag, for either player; the players'
   // own indicators carry it from their prefab.
   EXPECT_EQ(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).size(), 3u);

@@ -80,7 +80,7 @@ void GameManager::MarkLegalPlacementCells() {
     const platform::Vector3 point{s * static_cast<float>(c - 2),
                                   GetBuildingHeight(static_cast<float>(board.heights[c][w])) + F::kPlacementMarkLift,
                                   s * static_cast<float>(w - 2)};
-    StartCoroutine(BoardEffects::SpawnCellIndicatorB(r - 1, false, point));
+    StartCoroutine(BoardEffects::SpawnPlacementIndicator(r - 1, false, point));
   }
 }
 

@@ -368,7 +368,7 @@ void Guide(GameManager& gm, int c) {
     if (x < 0 || x > 4 || y < 0 || y > 4) return;
     const float s = gm.geometry.cellSize;
     const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
-    gm.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
+    gm.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {
     const Ref<GameObject> marker = GameObject::Find(GuidedBuildCell(gm, c));
     const Ref<CellMarker> cm = marker != nullptr ? marker->GetComponent<CellMarker>() : nullptr;
