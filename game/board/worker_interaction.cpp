@@ -310,20 +310,20 @@ void Worker::InteractionRoutine::RemoveEffects(GameManager& gm) {
     w.StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
     w.StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   } else if (t == WS::DirectionStep) {
-    w.StartCoroutine(BoardEffects::DestroyTaggedA());
+    w.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
   } else if ((t == IK::CardStep && !IsCard(card, 57)) ||
              OneOf(t, {WS::DoubleMove, WS::Card26Cell, WS::CardCell, WS::PickOwn, WS::Card54Cell, IK::OtherWorker,
                        IK::OwnWorker}) ||
              w.stateText == WS::Card54Cell) {
-    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyTaggedE());
-    if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyTaggedC());
+    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyPairEffects());
+    if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
     if (IsCard(card, 13) && gm.turn.selectedWorker != kNone) {
       if (Worker* selectedPiece = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker)) {
         selectedPiece->SelectWorker(true);
       }
     }
   } else if (OneOf(t, {WS::RemoveAt, WS::RangedCell, WS::ActOnNeighbour})) {
-    w.StartCoroutine(BoardEffects::DestroyTaggedF());
+    w.StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
   }
 }
 

@@ -176,8 +176,8 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     platform::Debug::LogWarning("Cell effect: no such worker");
     return;
   }
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedH());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroySwapCellEffects());
   cardRules.cellEffectPlayer = p;
   cardRules.cellEffectWorker = w;
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];

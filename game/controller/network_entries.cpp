@@ -103,7 +103,7 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
     const auto selected = static_cast<std::size_t>(turn.selectedWorker);
     if (selected < current.workers.size() && current.workers[selected] &&
         current.workers[selected]->stateTag == config::kInteractionTag) {
-      StartCoroutine(BoardEffects::DestroyTaggedC());
+      StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
       for (auto& w : current.workers)
         if (w) w->actionFlag = true;
     }

@@ -130,8 +130,8 @@ void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedD());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
   RefreshWorkerAnimations();
   if (!keepModels && !BoardEffects::ModelHasComponent(gameObject()))

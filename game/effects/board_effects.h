@@ -211,14 +211,14 @@ class BoardEffects : public platform::MonoBehaviour {
   }
 
   // ---- clean-up sweeps ----
-  [[nodiscard]] static IEnumerator DestroyTaggedA();
-  [[nodiscard]] static IEnumerator DestroyTaggedB();
-  [[nodiscard]] static IEnumerator DestroyTaggedC();
-  [[nodiscard]] static IEnumerator DestroyTaggedD();
-  [[nodiscard]] static IEnumerator DestroyTaggedE();
-  [[nodiscard]] static IEnumerator DestroyTaggedF();
-  [[nodiscard]] static IEnumerator DestroyTaggedG();
-  [[nodiscard]] static IEnumerator DestroyTaggedH();
+  [[nodiscard]] static IEnumerator DestroyLargeAndSunkenPointEffects();
+  [[nodiscard]] static IEnumerator DestroyHopBurstAndHandOverEffects();
+  [[nodiscard]] static IEnumerator DestroyDeniedMoveCellEffects();
+  [[nodiscard]] static IEnumerator DestroyUnusedCleanUpTag();
+  [[nodiscard]] static IEnumerator DestroyPairEffects();
+  [[nodiscard]] static IEnumerator DestroyNeighbourAndRemovalCellEffects();
+  [[nodiscard]] static IEnumerator DestroySelectionMarkers();
+  [[nodiscard]] static IEnumerator DestroySwapCellEffects();
   [[nodiscard]] static IEnumerator DestroyCellIndicatorsA();
   [[nodiscard]] static IEnumerator DestroyCellIndicatorsB();
   [[nodiscard]] static IEnumerator DestroyCellIndicatorsC();

@@ -118,14 +118,14 @@ platform::IEnumerator SwapBoardObject(const char* name, std::string_view tag, bo
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DestroyTaggedA() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
-platform::IEnumerator BoardEffects::DestroyTaggedB() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
-platform::IEnumerator BoardEffects::DestroyTaggedC() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
-platform::IEnumerator BoardEffects::DestroyTaggedD() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
-platform::IEnumerator BoardEffects::DestroyTaggedE() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
-platform::IEnumerator BoardEffects::DestroyTaggedF() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
-platform::IEnumerator BoardEffects::DestroyTaggedG() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
-platform::IEnumerator BoardEffects::DestroyTaggedH() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
+platform::IEnumerator BoardEffects::DestroyLargeAndSunkenPointEffects() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
+platform::IEnumerator BoardEffects::DestroyHopBurstAndHandOverEffects() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
+platform::IEnumerator BoardEffects::DestroyDeniedMoveCellEffects() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
+platform::IEnumerator BoardEffects::DestroyUnusedCleanUpTag() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
+platform::IEnumerator BoardEffects::DestroyPairEffects() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
+platform::IEnumerator BoardEffects::DestroyNeighbourAndRemovalCellEffects() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
+platform::IEnumerator BoardEffects::DestroySelectionMarkers() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
+platform::IEnumerator BoardEffects::DestroySwapCellEffects() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
 
 platform::IEnumerator BoardEffects::DestroyCellIndicatorsA() {
   return CellIndicators("DestroyCellIndicatorsA", kHighlightTag, true);

@@ -145,7 +145,7 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   chosen->SelectWorker(true);
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
   gm->RefreshWorkerAnimations();
   gm->turn.selectedWorker = workerIndex;
@@ -767,8 +767,8 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
   }
   gm->cardRules.pickedPlayer = player;
   gm->cardRules.pickedWorker = worker;
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedG());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroySelectionMarkers());
   if (w == nullptr) return;
   const int level = gm->board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
   const float spacing = gm->geometry.cellSize;

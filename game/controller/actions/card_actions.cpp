@@ -77,7 +77,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
   if (player != nullptr) {
     if (cards::Is(player->secondCardName, C::kCellStepCard)) {
       ShowHint(C::kCellSelectionHint, false);
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
     }
     if (is(C::kBuildChargeCard)) StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
     if (is(C::kSameCellBuildCard)) {

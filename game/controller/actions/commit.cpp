@@ -169,9 +169,9 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
   StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedG());
-  StartCoroutine(BoardEffects::DestroyTaggedC());
-  StartCoroutine(BoardEffects::DestroyTaggedH());
+  StartCoroutine(BoardEffects::DestroySelectionMarkers());
+  StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+  StartCoroutine(BoardEffects::DestroySwapCellEffects());
   StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
   // 2.
   if (cardIs(config::kOtherWorkerStepCard)) passOffer();

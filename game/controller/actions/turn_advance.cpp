@@ -144,7 +144,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   // 6.
   if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {
     platform::Debug::Log(S(config::kDebugComputerTurnPanel));

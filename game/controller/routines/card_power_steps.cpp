@@ -56,7 +56,7 @@ platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, flo
     s->stateText = S(moves::kPostMoveLabel);
     s->SelectWorker(true);
   }
-  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerTurnBusy);
   Worker* mover = moves::WorkerOf(*this, player, worker);
   const int ix = static_cast<int>(dx);

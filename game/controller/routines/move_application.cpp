@@ -80,7 +80,7 @@ constexpr int kStepWaitFrames = 1800;
 
 platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float fdx, float fdy) {
   StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   effects::PlaySoundOnce(moves::kChosenMoveSound, true);
   moveSteps.chosenMoveDone = true;
   moves::BusyGuard guard(*this, BusyFlag::applyChosenMoveBusy);
@@ -167,7 +167,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
 }
 
 platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, float fx, float fy) {
-  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerMoveBusy);
   Worker* w = moves::WorkerOf(*this, player, worker);
   const int x = static_cast<int>(fx);
@@ -325,7 +325,7 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
 }
 
 platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   effects::PlaySoundOnce(moves::kPickSound, true);
   moves::BusyGuard guard(*this, BusyFlag::finishActionBusy);
   Worker* picked = moves::WorkerOf(*this, player, worker);

@@ -53,14 +53,14 @@ void Resolution::Sound(std::string_view path) const {
 
 void Resolution::PreStepCleanUp() {
   if (CurrentHolds(rc::kClimbWatch)) gm.ShowHint(rc::kClimbWatchHint, false);
-  if (CurrentHolds(rc::kStrikeBeyond)) Start(BE::DestroyTaggedD());
+  if (CurrentHolds(rc::kStrikeBeyond)) Start(BE::DestroyUnusedCleanUpTag());
   ResolutionState& rs = gm.resolution;
   rs.lastActingWorker = actingWorker;
   if (rs.extraTurnActive) rs.recordedMover[static_cast<std::size_t>(OtherOf(actingPlayer))] = actingWorker;
   const bool pair = actingPlayer < kPairPlayers && actingWorker < kMaxPlayers;
   const auto p = static_cast<std::size_t>(actingPlayer);
   const auto w = static_cast<std::size_t>(actingWorker);
-  if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyTaggedE());
+  if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyPairEffects());
   if (ActingHolds(rc::kEitherWorkerBuilds)) {
     if (pair) rs.movedWorkerMarks[p][w] = true;
     Start(BE::AttachEffectToModelD(ObjectOf(worker)));
@@ -75,9 +75,9 @@ void Resolution::PreStepCleanUp() {
   }
   Start(BE::DestroyCellIndicatorsA());
   Start(BE::FadeOutTaggedParticlesD(true));
-  Start(BE::DestroyTaggedG());
-  Start(BE::DestroyTaggedC());
-  Start(BE::DestroyTaggedH());
+  Start(BE::DestroySelectionMarkers());
+  Start(BE::DestroyDeniedMoveCellEffects());
+  Start(BE::DestroySwapCellEffects());
   gm.ShowHint(rc::kStartHintA, false);
   gm.ShowHint(rc::kStartHintB, false);
 }
@@ -146,8 +146,8 @@ void Resolution::WalkHint() {
 
 void Resolution::AfterWalkHintCleanUp() {
   if (CurrentHolds(rc::kBuildBeforeMove) || CurrentHolds(rc::kRaiseThenMove)) gm.ShowHint(rc::kPreBuildHint, false);
-  if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyTaggedE());
-  if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyTaggedE());
+  if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyPairEffects());
+  if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyPairEffects());
   gm.ShowHint(rc::kEndHintA, false);
   gm.ShowHint(rc::kEndHintB, false);
   gm.ShowHint(rc::kEndHintC, false);

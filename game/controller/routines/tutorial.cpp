@@ -416,7 +416,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         platform::Debug::LogError(S(tu::kPlyFailed) + t + ": " + error.what());
         break;
       }
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
       StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
       bool waited = true;
       if (t.size() == 2) {
@@ -442,7 +442,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         turn.actionResolved = false;
         cardRules.actionText.clear();
         StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
-        StartCoroutine(BoardEffects::DestroyTaggedE());
+        StartCoroutine(BoardEffects::DestroyPairEffects());
         StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
         int frames = 0;
         while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
@@ -459,13 +459,13 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
           StartCoroutine(CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
                                                  target.y - static_cast<float>(w->cellY), true));
         }
-        StartCoroutine(BoardEffects::DestroyTaggedE());
+        StartCoroutine(BoardEffects::DestroyPairEffects());
         StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
         int frames = 0;
         while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
       }
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
       StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
       if (!waited) {
         platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
