@@ -307,7 +307,7 @@ void Worker::InteractionRoutine::RemoveEffects(GameManager& gm) {
   const std::string_view t = interactionText;
   const std::string card = CurrentCard(gm);
   if ((t == WS::Move || t == WS::MoveAgain) && !IsCard(card, 27)) {
-    w.StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+    w.StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
     w.StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());

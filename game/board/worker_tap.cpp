@@ -237,11 +237,11 @@ void Worker::OnTapped() {
   }
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm.RefreshWorkerAnimations();
   if (!selected && !BoardEffects::ModelHasComponent(gameObject())) {
     StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
@@ -395,7 +395,7 @@ void Worker::TargetPath(GameManager& gm) {
     cr.pickedWorker = ownIndex;
     StartCoroutine(BoardEffects::DestroyPairEffects());
     StartCoroutine(BoardEffects::DestroySelectionMarkers());
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+    StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
     for (int i = -1; i <= 1; ++i) {
       for (int j = -1; j <= 1; ++j) {
         if (i == 0 && j == 0) continue;

@@ -129,7 +129,7 @@ void GameManager::HandOverTurn(int a) {
       line += config::kHandOverLogSuffix;
       AddLogLine(line);
     }
-    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     for (const platform::Ref<Worker>& w : current->workers) {
       if (w != nullptr) w->stateTag = config::kDoneTag;
     }

@@ -173,7 +173,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
     // follows it as the sender's did (the board, the steps offered next, the
     // turn end).
     if (card_words::SentAsCardWord(*this, player, move)) card_words::FollowRemoteCardWord(*this, player);
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+    StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&
         !board.players[static_cast<std::size_t>(cp - 1)].isComputer) {

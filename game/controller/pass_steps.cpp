@@ -104,7 +104,7 @@ void GameManager::PassStepG(bool fromNetwork) {
     return;
   }
   HidePassHints(*this);
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   PlayerHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;

@@ -128,11 +128,11 @@ void GameManager::RefreshWorkerAnimations() {
 void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   RefreshWorkerAnimations();
   if (!keepModels && !BoardEffects::ModelHasComponent(gameObject()))
     StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));

@@ -85,10 +85,10 @@ void GameManager::BeginMatch(bool swapSeats) {
   presentation.markerObjects.clear();
   presentation.outcomeCache.clear();
   StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());

@@ -219,9 +219,9 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator DestroyNeighbourAndRemovalCellEffects();
   [[nodiscard]] static IEnumerator DestroySelectionMarkers();
   [[nodiscard]] static IEnumerator DestroySwapCellEffects();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsA();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsB();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsC();
+  [[nodiscard]] static IEnumerator DestroyHighlightsAndIndicators();
+  [[nodiscard]] static IEnumerator DestroyPlacementHighlightsAndIndicators();
+  [[nodiscard]] static IEnumerator DestroyCandidateHighlightsAndIndicators();
   [[nodiscard]] static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
   [[nodiscard]] static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
   [[nodiscard]] static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);

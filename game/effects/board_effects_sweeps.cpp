@@ -127,13 +127,13 @@ platform::IEnumerator BoardEffects::DestroyNeighbourAndRemovalCellEffects() { re
 platform::IEnumerator BoardEffects::DestroySelectionMarkers() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
 platform::IEnumerator BoardEffects::DestroySwapCellEffects() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
 
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsA() {
+platform::IEnumerator BoardEffects::DestroyHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsA", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsB() {
+platform::IEnumerator BoardEffects::DestroyPlacementHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsB", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsC() {
+platform::IEnumerator BoardEffects::DestroyCandidateHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsC", kCandidateHighlightTag, false);
 }
 

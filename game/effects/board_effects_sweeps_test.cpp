@@ -102,19 +102,19 @@ TEST(Sweeps, ReplacingPutsABurstWhereEachMarkerWasOneFrameApart) {
 TEST(Sweeps, CellIndicatorSweepsClearBothTagsAndSetTheFlagEvenWhenEmpty) {
   EffectScene scene;
   BoardEffects::IndicatorsCleared = false;
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  scene.host->StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   EXPECT_TRUE(BoardEffects::IndicatorsCleared);
   auto highlight = Tagged(effects::kHighlightTag);
   auto indicator = Tagged(effects::kIndicatorTag);
   auto candidate = Tagged(effects::kCandidateHighlightTag);
   BoardEffects::IndicatorsCleared = false;
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  scene.host->StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_FALSE(BoardEffects::IndicatorsCleared);  // C sets no flag
   EXPECT_EQ(candidate, nullptr);
   EXPECT_EQ(indicator, nullptr);
   EXPECT_NE(highlight, nullptr);
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+  scene.host->StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_EQ(highlight, nullptr);
   EXPECT_TRUE(BoardEffects::IndicatorsCleared);
@@ -224,7 +224,7 @@ TEST(Markers, CellIndicatorsForTheTwoPlayersOnlyAndTaggedWhenAsked) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).size(), 3u);
   EXPECT_EQ(Count("TaggedCellIndicatorB(Clone)"), 2u);
   // The indicator sweep clears them.
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  scene.host->StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_TRUE(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).empty());
 }

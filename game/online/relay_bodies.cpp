@@ -143,10 +143,10 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   chosen->selected = true;
   chosen->stateText = S(WorkerState::Build);
   chosen->SelectWorker(true);
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm->RefreshWorkerAnimations();
   gm->turn.selectedWorker = workerIndex;
   chosen->SelectWorker(true);

@@ -228,10 +228,10 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
     }
     AWAIT(Until(run, [this] { return !controller->IsInputBlocked(false); }, "free input"));
     AWAIT(Until(run, [] { return GameObject::Find(config::kMessagePopupName) == nullptr; }, "the message to close"));
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+    StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
     StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
     StartCoroutine(BoardEffects::DestroyPairEffects());
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
     StartCoroutine(BoardEffects::DestroySelectionMarkers());
     StartCoroutine(BoardEffects::DestroySwapCellEffects());

@@ -167,12 +167,12 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   }
   // 1.
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
   StartCoroutine(BoardEffects::DestroySwapCellEffects());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   // 2.
   if (cardIs(config::kOtherWorkerStepCard)) passOffer();
   // 3. The two-step card commits from the first step's cell to the worker.

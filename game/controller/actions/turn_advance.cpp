@@ -143,7 +143,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 5.
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+  StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
   StartCoroutine(BoardEffects::DestroyPairEffects());
   // 6.
   if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {

@@ -197,7 +197,7 @@ bool GameManager::UpdateStage16() {
       if (!place && !seats.isOnline) {
         if (IsLegalText(name)) {
           PlayAndLog(name, F::kPlacementLogPrefix);
-          StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
           const int r = RulesPlayer(*this);
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           place = true;
@@ -220,7 +220,7 @@ bool GameManager::UpdateStage16() {
           const int r = RulesPlayer(*this);
           relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, seats.localPlayer, r == r0,
                                             false);
-          StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           next = Next::handOver;
         }

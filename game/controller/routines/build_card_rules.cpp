@@ -250,7 +250,7 @@ void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
     }
   }
   if (cards::Is(p, b::kDomeToggleCard)) HideHint(gm, b::kDomeToggleHint);
-  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   if (cards::Is(p, b::kDimDomeCard)) HideHint(gm, b::kExtraBuildHint);
   for (cards::CardId card : {b::kSoundDropCard, b::kPopInCard, b::kGrowRandomCard, b::kLinearGrowCard,
                              b::kBounceDomeCard, b::kDomeListCard, b::kFlashCard}) {

@@ -50,7 +50,7 @@ constexpr int kTimedStepFrameLimit = 20000;
 }  // namespace
 
 platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float dx, float dy) {
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
     s->stateText = S(moves::kPostMoveLabel);
@@ -207,7 +207,7 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
 
 platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
   BoardEffects::IndicatorsCleared = false;
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
   co_yield moves::WaitForEffect(BoardEffects::IndicatorsCleared, "WorkerHighlightRoutine");
   if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);

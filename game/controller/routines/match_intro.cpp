@@ -65,7 +65,7 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(BoardEffects::DestroySelectionMarkers());
   gm.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
   gm.StartCoroutine(BoardEffects::DestroySwapCellEffects());
-  gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
   gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
   gm.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());

@@ -79,7 +79,7 @@ constexpr int kStepWaitFrames = 1800;
 }  // namespace
 
 platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float fdx, float fdy) {
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   StartCoroutine(BoardEffects::DestroyPairEffects());
   effects::PlaySoundOnce(moves::kChosenMoveSound, true);
   moveSteps.chosenMoveDone = true;

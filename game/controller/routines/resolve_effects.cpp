@@ -73,7 +73,7 @@ void Resolution::PreStepCleanUp() {
     Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.turn.selectedWorker));
     Sound(rc::kTallySound);
   }
-  Start(BE::DestroyCellIndicatorsA());
+  Start(BE::DestroyHighlightsAndIndicators());
   Start(BE::FadeOutTaggedParticlesD(true));
   Start(BE::DestroySelectionMarkers());
   Start(BE::DestroyDeniedMoveCellEffects());

@@ -351,7 +351,7 @@ void Guide(GameManager& gm, int c) {
   const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
   const bool selected = gm.turn.selectedWorker != kNone;
   if (!selected && c % 4 == 0 && t.size() >= 2) {
-    gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
     for (const PlayerState& p : gm.board.players) {
       for (const Ref<Worker>& w : p.workers) {
@@ -417,7 +417,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         break;
       }
       StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
       bool waited = true;
       if (t.size() == 2) {
         const Vector2 cell = CellOf(t);
@@ -443,7 +443,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         cardRules.actionText.clear();
         StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
         StartCoroutine(BoardEffects::DestroyPairEffects());
-        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = turn.actionResolved;
@@ -460,13 +460,13 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
                                                  target.y - static_cast<float>(w->cellY), true));
         }
         StartCoroutine(BoardEffects::DestroyPairEffects());
-        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
       }
       StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
       if (!waited) {
         platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
         break;
