@@ -308,7 +308,7 @@ void Worker::InteractionRoutine::RemoveEffects(GameManager& gm) {
   const std::string card = CurrentCard(gm);
   if ((t == WS::Move || t == WS::MoveAgain) && !IsCard(card, 27)) {
     w.StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-    w.StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+    w.StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
   } else if ((t == IK::CardStep && !IsCard(card, 57)) ||

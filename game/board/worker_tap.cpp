@@ -235,10 +235,10 @@ void Worker::OnTapped() {
       tapped->SelectWorker(true);
     }
   }
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());

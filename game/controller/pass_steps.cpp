@@ -105,7 +105,7 @@ void GameManager::PassStepG(bool fromNetwork) {
   }
   HidePassHints(*this);
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   PlayerHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;
   const int cp = turn.currentPlayer;

@@ -126,10 +126,10 @@ void GameManager::RefreshWorkerAnimations() {
 }
 
 void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());

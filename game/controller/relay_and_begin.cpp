@@ -86,7 +86,7 @@ void GameManager::BeginMatch(bool swapSeats) {
   presentation.outcomeCache.clear();
   StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
@@ -101,8 +101,8 @@ void GameManager::BeginMatch(bool swapSeats) {
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllOfTypeB());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
+  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
 
   if (auto leftover = platform::GameObject::Find(config::kLeftoverObjectName))

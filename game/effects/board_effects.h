@@ -222,12 +222,12 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator DestroyHighlightsAndIndicators();
   [[nodiscard]] static IEnumerator DestroyPlacementHighlightsAndIndicators();
   [[nodiscard]] static IEnumerator DestroyCandidateHighlightsAndIndicators();
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesD(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesE(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesF(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutStuckWorkerEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutPointEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutHighestWorkerMarkers(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutDomeBounceEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutSwapPairEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutHoldNearPairEffects(bool destroyNow);
   [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
   [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
   [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();

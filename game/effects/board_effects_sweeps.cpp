@@ -137,7 +137,7 @@ platform::IEnumerator BoardEffects::DestroyCandidateHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsC", kCandidateHighlightTag, false);
 }
 
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesA(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutStuckWorkerEffects(bool destroyNow) {
   RecordEffect("FadeOutTaggedParticlesA", destroyNow);
   const std::vector<Ref<GameObject>> objects = Tagged(kFadingTags[0]);
   if (destroyNow) {
@@ -152,19 +152,19 @@ platform::IEnumerator BoardEffects::FadeOutTaggedParticlesA(bool destroyNow) {
   }
   co_yield nullptr;
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesB(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutPointEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesB", kFadingTags[1], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesC(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutHighestWorkerMarkers(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesC", kFadingTags[2], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesD(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutDomeBounceEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesD", kFadingTags[3], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesE(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutSwapPairEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesE", kFadingTags[4], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesF(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
   startedEffects().push_back({StartedEffect::kFadeOutF, destroyNow, nullptr, nullptr});
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }

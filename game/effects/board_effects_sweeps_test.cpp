@@ -45,7 +45,7 @@ TEST(Sweeps, TheFirstFadeCalmsOneEffectAFrameAndDestroysAllAtOnceWhenAsked) {
   EffectScene scene;
   std::vector<Ref<GameObject>> effects;
   for (int i = 0; i < 3; ++i) effects.push_back(Tagged(effects::kFadingTags[0]));
-  platform::Coroutine sweep = scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(false));
+  platform::Coroutine sweep = scene.host->StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false));
   EXPECT_FALSE(Loops(effects[0]));
   EXPECT_TRUE(Loops(effects[1]));
   EffectScene::Frame();
@@ -59,7 +59,7 @@ TEST(Sweeps, TheFirstFadeCalmsOneEffectAFrameAndDestroysAllAtOnceWhenAsked) {
   EXPECT_FALSE(sweep.running());  // n + 1 frames
   for (const auto& e : effects) EXPECT_NE(e, nullptr);  // calmed, not removed
 
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+  scene.host->StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
   EffectScene::Frame();
   for (const auto& e : effects) EXPECT_EQ(e, nullptr);
 }
@@ -68,10 +68,10 @@ TEST(Sweeps, TheOtherFadesWorkAtOnce) {
   EffectScene scene;
   auto a = Tagged(effects::kFadingTags[1]);
   auto b = Tagged(effects::kFadingTags[1]);
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(false));
+  scene.host->StartCoroutine(BoardEffects::FadeOutPointEffects(false));
   EXPECT_FALSE(Loops(a));
   EXPECT_FALSE(Loops(b));
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  scene.host->StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   EffectScene::Frame();
   EXPECT_EQ(a, nullptr);
   EXPECT_EQ(b, nullptr);

@@ -144,7 +144,7 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   chosen->stateText = S(WorkerState::Build);
   chosen->SelectWorker(true);
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm->RefreshWorkerAnimations();

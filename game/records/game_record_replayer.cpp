@@ -229,7 +229,7 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
     AWAIT(Until(run, [this] { return !controller->IsInputBlocked(false); }, "free input"));
     AWAIT(Until(run, [] { return GameObject::Find(config::kMessagePopupName) == nullptr; }, "the message to close"));
     StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-    StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+    StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
     StartCoroutine(BoardEffects::DestroyPairEffects());
     StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());

@@ -93,7 +93,7 @@ bool MoveEndsOn(GameManager& gm, int x, int y) {
 }  // namespace
 
 void GameManager::ShowCandidateMarkersA(int player) {
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
+  StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   const int other = player == 0 ? 1 : 0;
   const PlayerState* source = PlayerOf(*this, other);
   if (GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||

@@ -168,7 +168,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 1.
   StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
   StartCoroutine(BoardEffects::DestroySwapCellEffects());

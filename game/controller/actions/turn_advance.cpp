@@ -174,8 +174,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     SaveTurnState();
   }
   // 10.
-  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(true));
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutSwapPairEffects(true));
+  StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
   // 11.
   if (!undoMode) {
     timers.turnTimeLeftA = timers.turnTimeLimit;

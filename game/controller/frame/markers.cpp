@@ -60,25 +60,25 @@ bool GameManager::UpdateStage06() {
            ShowCandidateMarkersA(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(false)); });
   // B
   const PlayerState* otherPlayer = current ? PlayerOf(*this, other) : nullptr;
   follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(*this), F::kMarkerSetB,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+           StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
            ShowCandidateMarkersB();
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false)); });
   // C
   follow(current && GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(*this), F::kMarkerSetC,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+           StartCoroutine(BoardEffects::FadeOutPointEffects(true));
            ShowCandidateMarkersC(c);
            ShowCandidateMarkersC(other);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutPointEffects(false)); });
   // D
   follow(selected != nullptr && InState(selected, WorkerState::Move) &&
              GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,

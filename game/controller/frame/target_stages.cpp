@@ -202,7 +202,7 @@ bool GameManager::UpdateStage26() {
       *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
       [&] { return WorkerTurnRoutine(cp, sel, fx, fy); });
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   w->stateText = std::string(WorkerState::Move);
   w->SelectWorker(true);
   return true;

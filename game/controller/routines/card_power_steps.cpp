@@ -51,7 +51,7 @@ constexpr int kTimedStepFrameLimit = 20000;
 
 platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float dx, float dy) {
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
     s->stateText = S(moves::kPostMoveLabel);
     s->SelectWorker(true);
@@ -208,7 +208,7 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
 platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
   BoardEffects::IndicatorsCleared = false;
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   co_yield moves::WaitForEffect(BoardEffects::IndicatorsCleared, "WorkerHighlightRoutine");
   if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);
   co_yield 0;

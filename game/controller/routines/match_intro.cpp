@@ -76,8 +76,8 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(BoardEffects::DestroyPairEffects());
   gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
   gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
-  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
+  gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
 }
 

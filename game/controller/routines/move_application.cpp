@@ -351,7 +351,7 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
       }
       if (Worker* last = moves::WorkerOf(*this, player, turn.selectedWorker)) last->SelectWorker(true);
     } else if (second) {
-      StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(false));
+      StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
       Worker* a = moves::WorkerOf(*this, moveSteps.pickA.x, moveSteps.pickA.y);
       Worker* b = moves::WorkerOf(*this, moveSteps.pickB.x, moveSteps.pickB.y);
       StartCoroutine(BoardEffects::AttachEffectToPairB(a != nullptr ? a->gameObject() : nullptr,

@@ -74,7 +74,7 @@ void Resolution::PreStepCleanUp() {
     Sound(rc::kTallySound);
   }
   Start(BE::DestroyHighlightsAndIndicators());
-  Start(BE::FadeOutTaggedParticlesD(true));
+  Start(BE::FadeOutDomeBounceEffects(true));
   Start(BE::DestroySelectionMarkers());
   Start(BE::DestroyDeniedMoveCellEffects());
   Start(BE::DestroySwapCellEffects());
