@@ -236,7 +236,7 @@ void Worker::OnTapped() {
     }
   }
   StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());
@@ -313,7 +313,7 @@ bool Worker::TakeStepOver(GameManager& gm, bool apply) {
 
 // The extra cells that card #5's move option opens for this piece, marked.
 void Worker::Card5Marks(GameManager& gm) {
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   if (gm.links.match == nullptr) return;
   // The rules engine offers no separate card #5 move option: both lists come
   // from the same legal texts, and the difference is empty.

@@ -127,7 +127,7 @@ void GameManager::RefreshWorkerAnimations() {
 
 void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
   StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroyPairEffects());

@@ -96,14 +96,14 @@ void GameManager::BeginMatch(bool swapSeats) {
   StartCoroutine(BoardEffects::DestroySwapCellEffects());
   StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
   StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllOfTypeB());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
 
   if (auto leftover = platform::GameObject::Find(config::kLeftoverObjectName))
     platform::Object::Destroy(leftover);

@@ -228,8 +228,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator FadeOutDomeBounceEffects(bool destroyNow);
   [[nodiscard]] static IEnumerator FadeOutSwapPairEffects(bool destroyNow);
   [[nodiscard]] static IEnumerator FadeOutHoldNearPairEffects(bool destroyNow);
-  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
-  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
+  [[nodiscard]] static IEnumerator BurstForcedApproachMarkers(bool destroyNow);
+  [[nodiscard]] static IEnumerator BurstActionCellMarkers(bool destroyNow);
   [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();
   [[nodiscard]] static IEnumerator StopTaggedParticleLoopsB();
   [[nodiscard]] static IEnumerator DestroyAllOfTypeA();

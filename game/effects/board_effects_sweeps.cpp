@@ -169,10 +169,10 @@ platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) 
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }
 
-platform::IEnumerator BoardEffects::ReplaceTaggedWithEffectA(bool destroyNow) {
+platform::IEnumerator BoardEffects::BurstForcedApproachMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectA", kReplaceableTags[0], prefabs::kCandidateBurst, destroyNow);
 }
-platform::IEnumerator BoardEffects::ReplaceTaggedWithEffectB(bool destroyNow) {
+platform::IEnumerator BoardEffects::BurstActionCellMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectB", kReplaceableTags[1], prefabs::kActionBurst, destroyNow);
 }
 

@@ -82,7 +82,7 @@ TEST(Sweeps, ReplacingPutsABurstWhereEachMarkerWasOneFrameApart) {
   auto first = Tagged(effects::kReplaceableTags[0], {2, 0, 0});
   auto second = Tagged(effects::kReplaceableTags[0], {-2, 0, 4});
   auto gone = Tagged(effects::kReplaceableTags[0], {4, 0, 4});
-  scene.host->StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(false));
+  scene.host->StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false));
   EXPECT_EQ(Count("CandidateBurst(Clone)"), 1u);
   platform::Object::DestroyImmediate(gone);  // removed by other code before its turn
   EffectScene::Frame();

@@ -161,7 +161,7 @@ void GameManager::ShowCandidateMarkersC(int player) {
 }
 
 void GameManager::ShowCandidateMarkersD(int player) {
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
   const PlayerState* source = PlayerOf(*this, player);
   if (GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
   const int index = turn.selectedWorker;

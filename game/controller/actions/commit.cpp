@@ -166,7 +166,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     return;
   }
   // 1.
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
+  StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   StartCoroutine(BoardEffects::DestroySelectionMarkers());

@@ -94,7 +94,7 @@ bool GameManager::UpdateStage06() {
            ShowCandidateMarkersD(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(false)); });
+         [&] { StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false)); });
   return false;
 }
 

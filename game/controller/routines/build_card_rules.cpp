@@ -233,7 +233,7 @@ void PlayBuildSound(std::string_view path) {
 void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
   BuildCardSaved& c = gm.cardRules.build;
-  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
+  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
   const bool passStep = gm.busy[BusyFlag::passStepFFlag] || gm.busy[BusyFlag::passStepGFlag];
   if (passStep && cards::Is(p, b::kLabelCard)) {
     const int sel = gm.turn.selectedWorker;

@@ -71,14 +71,14 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
   gm.StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
   gm.StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   gm.StartCoroutine(BoardEffects::DestroyPairEffects());
   gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
   gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  gm.StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
 }
 
 void DestroyTagged(std::string_view tag) {
