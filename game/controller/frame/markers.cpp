@@ -57,7 +57,7 @@ bool GameManager::UpdateStage06() {
   // A
   follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
          [&] {
-           ShowCandidateMarkersA(c);
+           ShowHighestWorkerMarkers(c);
            return true;
          },
          [&] { StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(false)); });
@@ -66,7 +66,7 @@ bool GameManager::UpdateStage06() {
   follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(*this), F::kMarkerSetB,
          [&] {
            StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
-           ShowCandidateMarkersB();
+           ShowPerimeterGuardMarkers();
            return true;
          },
          [&] { StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false)); });
@@ -74,8 +74,8 @@ bool GameManager::UpdateStage06() {
   follow(current && GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(*this), F::kMarkerSetC,
          [&] {
            StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-           ShowCandidateMarkersC(c);
-           ShowCandidateMarkersC(other);
+           ShowLinkedTokenMarkers(c);
+           ShowLinkedTokenMarkers(other);
            return true;
          },
          [&] { StartCoroutine(BoardEffects::FadeOutPointEffects(false)); });
@@ -91,7 +91,7 @@ bool GameManager::UpdateStage06() {
              const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
              if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
            }
-           ShowCandidateMarkersD(c);
+           ShowForcedApproachMarkers(c);
            return true;
          },
          [&] { StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false)); });
