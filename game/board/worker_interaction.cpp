@@ -136,9 +136,9 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
       }
       const platform::Vector3 point = CellPoint(gm, 0.2f);
       if (!denied) {
-        w.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, point));
+        w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, point));
       } else {
-        w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectA(point));
+        w.StartCoroutine(BoardEffects::SpawnDeniedMoveCellEffect(point));
         GameManager::PlaySoundOneShot(std::string(board_config::kCard16WarningSound));
       }
       rules::GameState::SetVerbose(true);
@@ -150,7 +150,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
         if (y >= 3) y -= 5;
         if (y < -2) y += 5;
       }
-      w.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
+      w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
     }
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(
@@ -169,9 +169,9 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
       w.StartCoroutine(SpawnScaled(gm, 5.2f));
     }
   } else if (t == WS::RemoveAt || t == WS::RangedCell) {
-    w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectD(CellPoint(gm, 1.0f)));
+    w.StartCoroutine(BoardEffects::SpawnRemovalTargetCellEffect(CellPoint(gm, 1.0f)));
   } else if (t == WS::ActOnNeighbour) {
-    w.StartCoroutine(BoardEffects::SpawnWorkerCellEffectC(CellPoint(gm, 5.2f)));
+    w.StartCoroutine(BoardEffects::SpawnNeighbourActionCellEffect(CellPoint(gm, 5.2f)));
   } else if (t == IK::OwnWorker) {
     const CardRuleSaved& cr = gm.cardRules;
     const bool refsSet = cr.cellEffectPlayer != kNone && cr.cellEffectWorker != kNone;
@@ -307,23 +307,23 @@ void Worker::InteractionRoutine::RemoveEffects(GameManager& gm) {
   const std::string_view t = interactionText;
   const std::string card = CurrentCard(gm);
   if ((t == WS::Move || t == WS::MoveAgain) && !IsCard(card, 27)) {
-    w.StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-    w.StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+    w.StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+    w.StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   } else if (t == WS::DirectionStep) {
-    w.StartCoroutine(BoardEffects::DestroyTaggedA());
+    w.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
   } else if ((t == IK::CardStep && !IsCard(card, 57)) ||
              OneOf(t, {WS::DoubleMove, WS::Card26Cell, WS::CardCell, WS::PickOwn, WS::Card54Cell, IK::OtherWorker,
                        IK::OwnWorker}) ||
              w.stateText == WS::Card54Cell) {
-    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyTaggedE());
-    if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyTaggedC());
+    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyPairEffects());
+    if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
     if (IsCard(card, 13) && gm.turn.selectedWorker != kNone) {
       if (Worker* selectedPiece = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker)) {
         selectedPiece->SelectWorker(true);
       }
     }
   } else if (OneOf(t, {WS::RemoveAt, WS::RangedCell, WS::ActOnNeighbour})) {
-    w.StartCoroutine(BoardEffects::DestroyTaggedF());
+    w.StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
   }
 }
 

@@ -226,7 +226,7 @@ void Worker::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
       }
     }
   } else if (IsCard(card, 57)) {
-    StartCoroutine(BoardEffects::DestroyTaggedG());
+    StartCoroutine(BoardEffects::DestroySelectionMarkers());
     if (gm.CanMoveInDirection(P, H, x, y, dx, dy, false, true) && active) {
       StartRoutine(InteractionKind::CardStep, C, x + dx, y + dy, dx, dy, nullptr);
     }

@@ -177,13 +177,13 @@ void Worker::OnTapped() {
     } else {
       cr.cellEffectPlayer = owner;
       cr.cellEffectWorker = ownIndex;
-      StartCoroutine(BoardEffects::DestroyTaggedE());
-      StartCoroutine(BoardEffects::DestroyTaggedH());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(BoardEffects::DestroySwapCellEffects());
     }
     gm.turn.tappedCellX = kNoCell;
     gm.turn.tappedCellY = kNoCell;
     gm.turn.stepSwitch = false;
-    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(1, CellPoint(gm, cellX, cellY, 5.2f)));
+    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
 
@@ -235,19 +235,19 @@ void Worker::OnTapped() {
       tapped->SelectWorker(true);
     }
   }
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedD());
-  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
+  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm.RefreshWorkerAnimations();
   if (!selected && !BoardEffects::ModelHasComponent(gameObject())) {
     StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
   }
   if (S != nullptr && SameState(S, WorkerState::DoubleMove)) {
-    StartCoroutine(BoardEffects::DestroyTaggedC());
+    StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
     if (const PlayerState* p = PlayerOf(gm, cur)) {
       for (const auto& w : p->workers) {
         if (w != nullptr) w->doubleMoveFlag = true;
@@ -313,7 +313,7 @@ bool Worker::TakeStepOver(GameManager& gm, bool apply) {
 
 // The extra cells that card #5's move option opens for this piece, marked.
 void Worker::Card5Marks(GameManager& gm) {
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   if (gm.links.match == nullptr) return;
   // The rules engine offers no separate card #5 move option: both lists come
   // from the same legal texts, and the difference is empty.
@@ -368,12 +368,12 @@ void Worker::TargetPath(GameManager& gm) {
                         cr.pickedWorker == ownIndex;
     if (online && cur != gm.seats.localPlayer) return;
     if (marked) {
-      StartCoroutine(BoardEffects::DestroyTaggedE());
-      StartCoroutine(BoardEffects::DestroyTaggedG());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(BoardEffects::DestroySelectionMarkers());
       for (int i = -1; i <= 1; ++i) {
         for (int j = -1; j <= 1; ++j) {
           if (i == 0 && j == 0) continue;
-          StartCoroutine(BoardEffects::DestroyTaggedG());
+          StartCoroutine(BoardEffects::DestroySelectionMarkers());
           if (gm.CanMoveInDirection(P, H, S->cellX, S->cellY, i, j, false, true) && isActiveAndEnabled()) {
             StartRoutine(InteractionKind::CardStep, cardMoveIndicators[0], S->cellX + i, S->cellY + j, i, j, nullptr);
           }
@@ -393,14 +393,14 @@ void Worker::TargetPath(GameManager& gm) {
     }
     cr.pickedPlayer = owner;
     cr.pickedWorker = ownIndex;
-    StartCoroutine(BoardEffects::DestroyTaggedE());
-    StartCoroutine(BoardEffects::DestroyTaggedG());
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(BoardEffects::DestroySelectionMarkers());
+    StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
     for (int i = -1; i <= 1; ++i) {
       for (int j = -1; j <= 1; ++j) {
         if (i == 0 && j == 0) continue;
         if (gm.CheckMoveRules(P, H, cur, sel, S->cellX, S->cellY, i, j, false, false, false, true)) {
-          StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
+          StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
         }
       }
     }
@@ -414,7 +414,7 @@ void Worker::TargetPath(GameManager& gm) {
   if (S != nullptr && IsCard(card, 64) && !own && owner != kNone && TurnOwner(gm) && !online) {
     const bool wasMarked = gm.resolution.pullPlayer == owner && gm.resolution.pullWorker == ownIndex;
     if (card_words::TapPullTarget(gm, owner, ownIndex)) {
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
       if (!wasMarked) StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
       return;
     }
@@ -496,7 +496,7 @@ void Worker::TargetPath(GameManager& gm) {
     gm.turn.selectedWorker = 0;
     if (F != nullptr) F->selected = true;
   }
-  if (IsCard(card, 49)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (IsCard(card, 49)) StartCoroutine(BoardEffects::DestroyPairEffects());
 }
 
 }  // namespace game

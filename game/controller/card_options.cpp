@@ -129,7 +129,7 @@ void GameManager::HandOverTurn(int a) {
       line += config::kHandOverLogSuffix;
       AddLogLine(line);
     }
-    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     for (const platform::Ref<Worker>& w : current->workers) {
       if (w != nullptr) w->stateTag = config::kDoneTag;
     }
@@ -176,8 +176,8 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     platform::Debug::LogWarning("Cell effect: no such worker");
     return;
   }
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedH());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroySwapCellEffects());
   cardRules.cellEffectPlayer = p;
   cardRules.cellEffectWorker = w;
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];
@@ -185,7 +185,7 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
   const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
-  StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, x, y, z));
+  StartCoroutine(BoardEffects::SpawnSwapCellEffect(true, x, y, z));
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ void GameManager::ApplyCardRuleEffects() {
     return;
   }
   if (!cards::Is(board.players[static_cast<std::size_t>(other)].secondCardName, cards::HoldNearCard)) return;
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(true));
+  StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
   bool anyPassed = false;
   for (const platform::Ref<Worker>& c : board.players[static_cast<std::size_t>(current)].workers) {
     if (c == nullptr || !IsCardRuleApplicable(board.players, current, c->cellX, c->cellY)) continue;
@@ -53,7 +53,7 @@ void GameManager::ApplyCardRuleEffects() {
       }
     }
   }
-  if (!anyPassed) StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(false));
+  if (!anyPassed) StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
 }
 
 bool GameManager::CardRuleCheckA(int player) const {

@@ -683,10 +683,10 @@ class GameManager : public platform::NetworkBehaviour {
                                  const std::vector<int>& dy) const;
 
   // Candidate-cell markers of four cards for the current turn.
-  void ShowCandidateMarkersA(int player);
-  void ShowCandidateMarkersB();
-  void ShowCandidateMarkersC(int player);
-  void ShowCandidateMarkersD(int player);
+  void ShowHighestWorkerMarkers(int player);
+  void ShowPerimeterGuardMarkers();
+  void ShowLinkedTokenMarkers(int player);
+  void ShowForcedApproachMarkers(int player);
 
 
   platform::IEnumerator WorkerHighlightRoutine(int player, int worker);

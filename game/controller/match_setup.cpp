@@ -173,7 +173,7 @@ void GameManager::PresentTurnStart() {
     const Vector3 at{geometry.cellSize * static_cast<float>(col - 2),
                      GetBuildingHeight(static_cast<float>(board.heights[col][row])) + 0.2f,
                      geometry.cellSize * static_cast<float>(row - 2)};
-    StartCoroutine(BoardEffects::SpawnCellIndicatorB(n - 1, false, at));
+    StartCoroutine(BoardEffects::SpawnPlacementIndicator(n - 1, false, at));
   }
 }
 

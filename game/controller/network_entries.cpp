@@ -103,7 +103,7 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
     const auto selected = static_cast<std::size_t>(turn.selectedWorker);
     if (selected < current.workers.size() && current.workers[selected] &&
         current.workers[selected]->stateTag == config::kInteractionTag) {
-      StartCoroutine(BoardEffects::DestroyTaggedC());
+      StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
       for (auto& w : current.workers)
         if (w) w->actionFlag = true;
     }
@@ -173,7 +173,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
     // follows it as the sender's did (the board, the steps offered next, the
     // turn end).
     if (card_words::SentAsCardWord(*this, player, move)) card_words::FollowRemoteCardWord(*this, player);
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+    StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&
         !board.players[static_cast<std::size_t>(cp - 1)].isComputer) {
@@ -185,7 +185,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
         const float top = geometry.groundHeight + height * geometry.levelHeight1;
         const platform::Vector3 point(geometry.cellSize * static_cast<float>(x), top + 0.2f,
                                       geometry.cellSize * static_cast<float>(y));
-        StartCoroutine(BoardEffects::SpawnCellIndicatorB(cp - 1, false, point));
+        StartCoroutine(BoardEffects::SpawnPlacementIndicator(cp - 1, false, point));
       }
     }
   }

@@ -104,8 +104,8 @@ void GameManager::PassStepG(bool fromNetwork) {
     return;
   }
   HidePassHints(*this);
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   PlayerHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::passStepGFlag] = true;
   const int cp = turn.currentPlayer;

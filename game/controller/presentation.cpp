@@ -126,13 +126,13 @@ void GameManager::RefreshWorkerAnimations() {
 }
 
 void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedD());
-  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
+  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   RefreshWorkerAnimations();
   if (!keepModels && !BoardEffects::ModelHasComponent(gameObject()))
     StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));

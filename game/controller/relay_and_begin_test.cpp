@@ -293,7 +293,7 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
 }
 
 TEST_F(BeginMatchTest, TheSweepEndsAFrameLaterAndTheIntroductionOnceTheBoardIsQuiet) {
-  platform::Coroutine clean = fx.gm().StartCoroutine(BoardEffects::DestroyTaggedG());
+  platform::Coroutine clean = fx.gm().StartCoroutine(BoardEffects::DestroySelectionMarkers());
   platform::Coroutine intro = fx.gm().StartCoroutine(fx.gm().MatchIntroRoutine(true));
   EXPECT_EQ(Names(), (std::vector<std::string>{"DestroyTaggedG"}));
   EXPECT_TRUE(clean.running());

@@ -394,7 +394,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
       if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
     }
-    if (!anyMove) StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
+    if (!anyMove) StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;

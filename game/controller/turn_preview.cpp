@@ -174,7 +174,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 8.
   if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {
-    StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(false));
+    StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
     cardRules.forcedPlayer = cardRules.forcedWorker = kNone;
   }
   // 9. The step state, second group; the step hints start hidden.

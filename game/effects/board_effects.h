@@ -107,9 +107,9 @@ class BoardEffects : public platform::MonoBehaviour {
                                         float y, float z);
 
   // ---- card-power worker effects ----
-  [[nodiscard]] static IEnumerator SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
-  [[nodiscard]] static IEnumerator SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
+  [[nodiscard]] static IEnumerator SlideWorkerWobbleLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx,
                                         float ty, float tz);
   [[nodiscard]] static IEnumerator SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz, float tx, float ty,
                                     float tz);
@@ -143,10 +143,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnRemovalTargetCellEffect(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, float x, float y, float z);
@@ -158,19 +158,19 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnDirectionArrowC(std::string direction);
   [[nodiscard]] static IEnumerator SpawnDirectionArrowD(std::string direction);
   [[nodiscard]] static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z);
   // The same factories with the point as one world position.
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorA(int player, bool tagged, Vector3 p) {
-    return SpawnCellIndicatorA(player, tagged, p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, Vector3 p) {
+    return SpawnMoveTargetIndicator(player, tagged, p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnCellIndicatorB(int player, bool tagged, Vector3 p) {
-    return SpawnCellIndicatorB(player, tagged, p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, Vector3 p) {
+    return SpawnPlacementIndicator(player, tagged, p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectA(Vector3 p) { return SpawnWorkerCellEffectA(p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectB(bool on, Vector3 p) { return SpawnWorkerCellEffectB(on, p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectC(Vector3 p) { return SpawnWorkerCellEffectC(p.x, p.y, p.z); }
-  [[nodiscard]] static IEnumerator SpawnWorkerCellEffectD(Vector3 p) { return SpawnWorkerCellEffectD(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(Vector3 p) { return SpawnDeniedMoveCellEffect(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, Vector3 p) { return SpawnSwapCellEffect(on, p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(Vector3 p) { return SpawnNeighbourActionCellEffect(p.x, p.y, p.z); }
+  [[nodiscard]] static IEnumerator SpawnRemovalTargetCellEffect(Vector3 p) { return SpawnRemovalTargetCellEffect(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(Vector3 p) { return SpawnEffectAtPointLarge(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(Vector3 p) { return SpawnEffectBelowPoint(p.x, p.y, p.z); }
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p) {
@@ -211,25 +211,25 @@ class BoardEffects : public platform::MonoBehaviour {
   }
 
   // ---- clean-up sweeps ----
-  [[nodiscard]] static IEnumerator DestroyTaggedA();
-  [[nodiscard]] static IEnumerator DestroyTaggedB();
-  [[nodiscard]] static IEnumerator DestroyTaggedC();
-  [[nodiscard]] static IEnumerator DestroyTaggedD();
-  [[nodiscard]] static IEnumerator DestroyTaggedE();
-  [[nodiscard]] static IEnumerator DestroyTaggedF();
-  [[nodiscard]] static IEnumerator DestroyTaggedG();
-  [[nodiscard]] static IEnumerator DestroyTaggedH();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsA();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsB();
-  [[nodiscard]] static IEnumerator DestroyCellIndicatorsC();
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesA(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesB(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesC(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesD(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesE(bool destroyNow);
-  [[nodiscard]] static IEnumerator FadeOutTaggedParticlesF(bool destroyNow);
-  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectA(bool destroyNow);
-  [[nodiscard]] static IEnumerator ReplaceTaggedWithEffectB(bool destroyNow);
+  [[nodiscard]] static IEnumerator DestroyLargeAndSunkenPointEffects();
+  [[nodiscard]] static IEnumerator DestroyHopBurstAndHandOverEffects();
+  [[nodiscard]] static IEnumerator DestroyDeniedMoveCellEffects();
+  [[nodiscard]] static IEnumerator DestroyUnusedCleanUpTag();
+  [[nodiscard]] static IEnumerator DestroyPairEffects();
+  [[nodiscard]] static IEnumerator DestroyNeighbourAndRemovalCellEffects();
+  [[nodiscard]] static IEnumerator DestroySelectionMarkers();
+  [[nodiscard]] static IEnumerator DestroySwapCellEffects();
+  [[nodiscard]] static IEnumerator DestroyHighlightsAndIndicators();
+  [[nodiscard]] static IEnumerator DestroyPlacementHighlightsAndIndicators();
+  [[nodiscard]] static IEnumerator DestroyCandidateHighlightsAndIndicators();
+  [[nodiscard]] static IEnumerator FadeOutStuckWorkerEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutPointEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutHighestWorkerMarkers(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutDomeBounceEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutSwapPairEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator FadeOutHoldNearPairEffects(bool destroyNow);
+  [[nodiscard]] static IEnumerator BurstForcedApproachMarkers(bool destroyNow);
+  [[nodiscard]] static IEnumerator BurstActionCellMarkers(bool destroyNow);
   [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();
   [[nodiscard]] static IEnumerator StopTaggedParticleLoopsB();
   [[nodiscard]] static IEnumerator DestroyAllOfTypeA();

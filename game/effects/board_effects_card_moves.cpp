@@ -131,12 +131,12 @@ platform::IEnumerator SlideWobble(const char* name, Slide kind, Ref<GameObject> 
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SlideWorkerWobbleA(GameObjectRef worker, bool signal, float fx, float fy, float fz,
+platform::IEnumerator BoardEffects::SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
                                                        float tx, float ty, float tz) {
   return SlideWobble("SlideWorkerWobbleA", Slide::A, std::move(worker), signal, {fx, fy, fz}, {tx, ty, tz});
 }
 
-platform::IEnumerator BoardEffects::SlideWorkerWobbleB(GameObjectRef worker, bool signal, float fx, float fy, float fz,
+platform::IEnumerator BoardEffects::SlideWorkerWobbleLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
                                                        float tx, float ty, float tz) {
   return SlideWobble("SlideWorkerWobbleB", Slide::B, std::move(worker), signal, {fx, fy, fz}, {tx, ty, tz});
 }

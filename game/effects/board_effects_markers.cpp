@@ -65,10 +65,10 @@ platform::IEnumerator BoardEffects::SpawnCardCellEffectD(float x, float y, float
 platform::IEnumerator BoardEffects::SpawnCardCellEffectF(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectF", on ? prefabs::kActionCell : prefabs::kActionBurst, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnWorkerCellEffectA(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnDeniedMoveCellEffect(float x, float y, float z) {
   return OneShotRoutine("SpawnWorkerCellEffectA", prefabs::kWorkerCellA, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnWorkerCellEffectB(bool on, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnSwapCellEffect(bool on, float x, float y, float z) {
   RecordEffect("SpawnWorkerCellEffectB", on, -1, {x, y, z});
   if (Ref<GameObject> cell = SpawnFree(prefabs::kSwapCell); cell != nullptr) {
     if (auto swap = cell->GetComponent<MaterialSwap>(); swap != nullptr) swap->SetState(on);
@@ -78,10 +78,10 @@ platform::IEnumerator BoardEffects::SpawnWorkerCellEffectB(bool on, float x, flo
   }
   co_yield nullptr;
 }
-platform::IEnumerator BoardEffects::SpawnWorkerCellEffectC(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnNeighbourActionCellEffect(float x, float y, float z) {
   return OneShotRoutine("SpawnWorkerCellEffectC", prefabs::kWorkerCellC, {x, y, z}, {}, 1.5f);
 }
-platform::IEnumerator BoardEffects::SpawnWorkerCellEffectD(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnRemovalTargetCellEffect(float x, float y, float z) {
   return OneShotRoutine("SpawnWorkerCellEffectD", prefabs::kWorkerCellD, {x, y, z}, {}, 1.5f);
 }
 platform::IEnumerator BoardEffects::SpawnEffectAtPointLarge(float x, float y, float z) {
@@ -137,11 +137,11 @@ platform::IEnumerator CellIndicator(const char* name, std::string_view taggedPat
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SpawnCellIndicatorA(int player, bool tagged, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z) {
   return CellIndicator("SpawnCellIndicatorA", prefabs::kTaggedCellIndicatorA, prefabs::kCellIndicatorA, player, tagged,
                        {x, y, z});
 }
-platform::IEnumerator BoardEffects::SpawnCellIndicatorB(int player, bool tagged, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z) {
   return CellIndicator("SpawnCellIndicatorB", prefabs::kTaggedCellIndicatorB, prefabs::kCellIndicatorB, player, tagged,
                        {x, y, z});
 }

@@ -200,12 +200,12 @@ TEST(CardPowerMoves, GlidesSetTheFlagOnlyWhenAsked) {
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});
   BoardEffects::EffectFinished = false;
   platform::Coroutine quiet =
-      scene.host->StartCoroutine(BoardEffects::SlideWorkerWobbleA(worker, false, 0, 0, 0, 2, 0, 0));
+      scene.host->StartCoroutine(BoardEffects::SlideWorkerWobbleSoftLanding(worker, false, 0, 0, 0, 2, 0, 0));
   EffectScene::RunFor(1.6f);
   EXPECT_FALSE(quiet.running());
   EXPECT_FALSE(BoardEffects::EffectFinished);
   EXPECT_EQ(worker->transform()->position(), (Vector3{2, 0, 0}));
-  scene.host->StartCoroutine(BoardEffects::SlideWorkerWobbleB(worker, true, 2, 0, 0, 2, 0.95f, 2));
+  scene.host->StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(worker, true, 2, 0, 0, 2, 0.95f, 2));
   EXPECT_NEAR(Follow(worker, Effect).seconds, 1.35f, 0.06f);
   EffectScene::RunFor(0.3f);
   EXPECT_EQ(worker->transform()->position(), (Vector3{2, 0.95f, 2}));

@@ -118,26 +118,26 @@ platform::IEnumerator SwapBoardObject(const char* name, std::string_view tag, bo
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DestroyTaggedA() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
-platform::IEnumerator BoardEffects::DestroyTaggedB() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
-platform::IEnumerator BoardEffects::DestroyTaggedC() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
-platform::IEnumerator BoardEffects::DestroyTaggedD() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
-platform::IEnumerator BoardEffects::DestroyTaggedE() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
-platform::IEnumerator BoardEffects::DestroyTaggedF() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
-platform::IEnumerator BoardEffects::DestroyTaggedG() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
-platform::IEnumerator BoardEffects::DestroyTaggedH() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
+platform::IEnumerator BoardEffects::DestroyLargeAndSunkenPointEffects() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
+platform::IEnumerator BoardEffects::DestroyHopBurstAndHandOverEffects() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
+platform::IEnumerator BoardEffects::DestroyDeniedMoveCellEffects() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
+platform::IEnumerator BoardEffects::DestroyUnusedCleanUpTag() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
+platform::IEnumerator BoardEffects::DestroyPairEffects() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
+platform::IEnumerator BoardEffects::DestroyNeighbourAndRemovalCellEffects() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
+platform::IEnumerator BoardEffects::DestroySelectionMarkers() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
+platform::IEnumerator BoardEffects::DestroySwapCellEffects() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
 
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsA() {
+platform::IEnumerator BoardEffects::DestroyHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsA", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsB() {
+platform::IEnumerator BoardEffects::DestroyPlacementHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsB", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyCellIndicatorsC() {
+platform::IEnumerator BoardEffects::DestroyCandidateHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsC", kCandidateHighlightTag, false);
 }
 
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesA(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutStuckWorkerEffects(bool destroyNow) {
   RecordEffect("FadeOutTaggedParticlesA", destroyNow);
   const std::vector<Ref<GameObject>> objects = Tagged(kFadingTags[0]);
   if (destroyNow) {
@@ -152,27 +152,27 @@ platform::IEnumerator BoardEffects::FadeOutTaggedParticlesA(bool destroyNow) {
   }
   co_yield nullptr;
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesB(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutPointEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesB", kFadingTags[1], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesC(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutHighestWorkerMarkers(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesC", kFadingTags[2], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesD(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutDomeBounceEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesD", kFadingTags[3], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesE(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutSwapPairEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesE", kFadingTags[4], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutTaggedParticlesF(bool destroyNow) {
+platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
   startedEffects().push_back({StartedEffect::kFadeOutF, destroyNow, nullptr, nullptr});
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }
 
-platform::IEnumerator BoardEffects::ReplaceTaggedWithEffectA(bool destroyNow) {
+platform::IEnumerator BoardEffects::BurstForcedApproachMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectA", kReplaceableTags[0], prefabs::kCandidateBurst, destroyNow);
 }
-platform::IEnumerator BoardEffects::ReplaceTaggedWithEffectB(bool destroyNow) {
+platform::IEnumerator BoardEffects::BurstActionCellMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectB", kReplaceableTags[1], prefabs::kActionBurst, destroyNow);
 }
 

@@ -45,7 +45,7 @@ TEST(Sweeps, TheFirstFadeCalmsOneEffectAFrameAndDestroysAllAtOnceWhenAsked) {
   EffectScene scene;
   std::vector<Ref<GameObject>> effects;
   for (int i = 0; i < 3; ++i) effects.push_back(Tagged(effects::kFadingTags[0]));
-  platform::Coroutine sweep = scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(false));
+  platform::Coroutine sweep = scene.host->StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false));
   EXPECT_FALSE(Loops(effects[0]));
   EXPECT_TRUE(Loops(effects[1]));
   EffectScene::Frame();
@@ -59,7 +59,7 @@ TEST(Sweeps, TheFirstFadeCalmsOneEffectAFrameAndDestroysAllAtOnceWhenAsked) {
   EXPECT_FALSE(sweep.running());  // n + 1 frames
   for (const auto& e : effects) EXPECT_NE(e, nullptr);  // calmed, not removed
 
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+  scene.host->StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
   EffectScene::Frame();
   for (const auto& e : effects) EXPECT_EQ(e, nullptr);
 }
@@ -68,10 +68,10 @@ TEST(Sweeps, TheOtherFadesWorkAtOnce) {
   EffectScene scene;
   auto a = Tagged(effects::kFadingTags[1]);
   auto b = Tagged(effects::kFadingTags[1]);
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(false));
+  scene.host->StartCoroutine(BoardEffects::FadeOutPointEffects(false));
   EXPECT_FALSE(Loops(a));
   EXPECT_FALSE(Loops(b));
-  scene.host->StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
+  scene.host->StartCoroutine(BoardEffects::FadeOutPointEffects(true));
   EffectScene::Frame();
   EXPECT_EQ(a, nullptr);
   EXPECT_EQ(b, nullptr);
@@ -82,7 +82,7 @@ TEST(Sweeps, ReplacingPutsABurstWhereEachMarkerWasOneFrameApart) {
   auto first = Tagged(effects::kReplaceableTags[0], {2, 0, 0});
   auto second = Tagged(effects::kReplaceableTags[0], {-2, 0, 4});
   auto gone = Tagged(effects::kReplaceableTags[0], {4, 0, 4});
-  scene.host->StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(false));
+  scene.host->StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false));
   EXPECT_EQ(Count("CandidateBurst(Clone)"), 1u);
   platform::Object::DestroyImmediate(gone);  // removed by other code before its turn
   EffectScene::Frame();
@@ -102,19 +102,19 @@ TEST(Sweeps, ReplacingPutsABurstWhereEachMarkerWasOneFrameApart) {
 TEST(Sweeps, CellIndicatorSweepsClearBothTagsAndSetTheFlagEvenWhenEmpty) {
   EffectScene scene;
   BoardEffects::IndicatorsCleared = false;
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
+  scene.host->StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   EXPECT_TRUE(BoardEffects::IndicatorsCleared);
   auto highlight = Tagged(effects::kHighlightTag);
   auto indicator = Tagged(effects::kIndicatorTag);
   auto candidate = Tagged(effects::kCandidateHighlightTag);
   BoardEffects::IndicatorsCleared = false;
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  scene.host->StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_FALSE(BoardEffects::IndicatorsCleared);  // C sets no flag
   EXPECT_EQ(candidate, nullptr);
   EXPECT_EQ(indicator, nullptr);
   EXPECT_NE(highlight, nullptr);
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+  scene.host->StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_EQ(highlight, nullptr);
   EXPECT_TRUE(BoardEffects::IndicatorsCleared);
@@ -211,20 +211,20 @@ TEST(Markers, OneShotEffectsLandAtTheirOffsetsAndScales) {
 
 TEST(Markers, CellIndicatorsForTheTwoPlayersOnlyAndTaggedWhenAsked) {
   EffectScene scene;
-  platform::Coroutine none = scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorA(2, false, 0, 0, 0));
+  platform::Coroutine none = scene.host->StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(2, false, 0, 0, 0));
   EXPECT_EQ(Count("CellIndicatorA0(Clone)") + Count("CellIndicatorA1(Clone)") + Count("TaggedCellIndicatorA(Clone)"), 0u);
   EffectScene::Frame();
   EXPECT_FALSE(none.running());
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(1, false, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(1, false, {2, 0, 2}));
   EXPECT_EQ(Count("CellIndicatorB1(Clone)"), 1u);
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(0, true, {2, 0, 2}));
-  scene.host->StartCoroutine(BoardEffects::SpawnCellIndicatorB(1, true, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(0, true, {2, 0, 2}));
+  scene.host->StartCoroutine(BoardEffects::SpawnPlacementIndicator(1, true, {2, 0, 2}));
   // The tagged ones get the indicator tag, for either player; the players'
   // own indicators carry it from their prefab.
   EXPECT_EQ(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).size(), 3u);
   EXPECT_EQ(Count("TaggedCellIndicatorB(Clone)"), 2u);
   // The indicator sweep clears them.
-  scene.host->StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  scene.host->StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   EffectScene::Frame();
   EXPECT_TRUE(GameObject::FindGameObjectsWithTag(effects::kIndicatorTag).empty());
 }
@@ -332,8 +332,8 @@ TEST(Markers, DropsAndRaisesAnimateOrStandAtOnce) {
 
 TEST(Markers, SwapCellMaterialFollowsThePoint) {
   EffectScene scene;
-  scene.host->StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(false, 0, 0, 0));
-  scene.host->StartCoroutine(BoardEffects::SpawnWorkerCellEffectB(true, 2, 0, 0));
+  scene.host->StartCoroutine(BoardEffects::SpawnSwapCellEffect(false, 0, 0, 0));
+  scene.host->StartCoroutine(BoardEffects::SpawnSwapCellEffect(true, 2, 0, 0));
   auto cells = platform::Object::FindObjectsOfType<MaterialSwap>();
   ASSERT_EQ(cells.size(), 2u);
   auto on = platform::Material::New();

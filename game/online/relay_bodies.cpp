@@ -143,10 +143,10 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   chosen->selected = true;
   chosen->stateText = S(WorkerState::Build);
   chosen->SelectWorker(true);
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm->RefreshWorkerAnimations();
   gm->turn.selectedWorker = workerIndex;
   chosen->SelectWorker(true);
@@ -767,8 +767,8 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
   }
   gm->cardRules.pickedPlayer = player;
   gm->cardRules.pickedWorker = worker;
-  StartCoroutine(BoardEffects::DestroyTaggedE());
-  StartCoroutine(BoardEffects::DestroyTaggedG());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(BoardEffects::DestroySelectionMarkers());
   if (w == nullptr) return;
   const int level = gm->board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
   const float spacing = gm->geometry.cellSize;

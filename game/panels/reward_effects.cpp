@@ -165,7 +165,7 @@ void LanguageScaledLabel::OnDisable() {
   if (closeButton != nullptr) closeButton->onClick().RemoveAllListeners();
 }
 
-void LanguageScaledLabel::StartFadeA(std::string cardName) {
+void LanguageScaledLabel::ShowCardNotice(std::string cardName) {
   shownName = cardName;
   StartCoroutine(ShowRoutine(std::move(cardName)));
 }

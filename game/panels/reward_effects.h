@@ -84,7 +84,7 @@ class LanguageScaledLabel : public platform::MonoBehaviour {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void StartFadeA(std::string cardName);
+  void ShowCardNotice(std::string cardName);
   void Close();
   platform::IEnumerator ShowRoutine(std::string cardName);
   platform::IEnumerator CloseRoutine();

@@ -151,7 +151,7 @@ class RewardNoticeTest : public RewardEffectsTest {
 
 TEST_F(RewardNoticeTest, TheNoticePopsInWithTheHeadlineOfTheCardsGroup) {
   EXPECT_EQ(notice->noticeGroup->alpha(), 0.0f);
-  notice->StartFadeA("night owl");
+  notice->ShowCardNotice("night owl");
   EXPECT_EQ(notice->headlineText->text(), cfg::kFirstHeadlineFirstLanguage);
   EXPECT_EQ(shadow->text(), cfg::kFirstHeadlineFirstLanguage);
   ASSERT_NE(notice->cardImage->overrideSprite(), nullptr);
@@ -164,12 +164,12 @@ TEST_F(RewardNoticeTest, TheNoticePopsInWithTheHeadlineOfTheCardsGroup) {
 
   // In the second language, any card outside the fourth group gets the second headline.
   app::Localization::SetCurrentLanguage(std::string(board_config::kSecondLanguage));
-  notice->StartFadeA("HARE");
+  notice->ShowCardNotice("HARE");
   EXPECT_EQ(notice->headlineText->text(), cfg::kSecondHeadlineSecondLanguage);
 }
 
 TEST_F(RewardNoticeTest, ClosingMidwayStopsTheShowAndPlaysTheWholeClose) {
-  notice->StartFadeA("Hare");
+  notice->ShowCardNotice("Hare");
   Wait(0.8f);  // inside the show: the badge is still growing
   notice->Close();
   EXPECT_FALSE(CloseUsable());

@@ -228,13 +228,13 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
     }
     AWAIT(Until(run, [this] { return !controller->IsInputBlocked(false); }, "free input"));
     AWAIT(Until(run, [] { return GameObject::Find(config::kMessagePopupName) == nullptr; }, "the message to close"));
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-    StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-    StartCoroutine(BoardEffects::DestroyTaggedE());
-    StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
-    StartCoroutine(BoardEffects::DestroyTaggedF());
-    StartCoroutine(BoardEffects::DestroyTaggedG());
-    StartCoroutine(BoardEffects::DestroyTaggedH());
+    StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+    StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+    StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
+    StartCoroutine(BoardEffects::DestroySelectionMarkers());
+    StartCoroutine(BoardEffects::DestroySwapCellEffects());
 
     const int countedBefore = run->reader.countedLines;
     const GameRecordReader::Line line = run->reader.ReadLine(gm.turn.currentPlayer != kNone);

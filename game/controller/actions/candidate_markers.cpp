@@ -92,8 +92,8 @@ bool MoveEndsOn(GameManager& gm, int x, int y) {
 
 }  // namespace
 
-void GameManager::ShowCandidateMarkersA(int player) {
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
+void GameManager::ShowHighestWorkerMarkers(int player) {
+  StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   const int other = player == 0 ? 1 : 0;
   const PlayerState* source = PlayerOf(*this, other);
   if (GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
@@ -116,7 +116,7 @@ void GameManager::ShowCandidateMarkersA(int player) {
   }
 }
 
-void GameManager::ShowCandidateMarkersB() {
+void GameManager::ShowPerimeterGuardMarkers() {
   if (GetPlayerIndexWithCard(C::kMarkerCardB) == kNone) return;
   MarkerRun run(*this);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
@@ -133,7 +133,7 @@ void GameManager::ShowCandidateMarkersB() {
   run.SoundWhenPlaced(C::kMarkerSoundB);
 }
 
-void GameManager::ShowCandidateMarkersC(int player) {
+void GameManager::ShowLinkedTokenMarkers(int player) {
   const PlayerState* source = PlayerOf(*this, player);
   if (GetPlayerIndexWithCard(C::kMarkerCardC) == kNone || source == nullptr ||
       !cards::Is(source->cardName, C::kMarkerCardC)) {
@@ -160,8 +160,8 @@ void GameManager::ShowCandidateMarkersC(int player) {
   run.SoundWhenPlaced(C::kMarkerSoundC);
 }
 
-void GameManager::ShowCandidateMarkersD(int player) {
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+void GameManager::ShowForcedApproachMarkers(int player) {
+  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
   const PlayerState* source = PlayerOf(*this, player);
   if (GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
   const int index = turn.selectedWorker;

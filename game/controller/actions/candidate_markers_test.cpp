@@ -52,7 +52,7 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
   gm().markers.markedCells.push_back({-1.0f, -1.0f, 0.0f});  // b2 is no neighbour either
   gm().markers.markedCells.push_back({0.0f, 1.0f, 0.0f});  // c4 itself holds a worker
   gm().markers.markedCells.push_back({-1.0f, 0.0f, 0.0f});  // b3: marked
-  gm().ShowCandidateMarkersA(0);
+  gm().ShowHighestWorkerMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectD"),
             Sorted({"a3", "a4", "b5", "c3", "c5", "d3", "d4", "d5"}));
   EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
@@ -68,17 +68,17 @@ TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndThe
   gm().board.players[1].cardName = Name(CA::kMarkerCardA);
   // Player 0's worker on b5 blocks its cell, unless player 0's card is the
   // transparent one.
-  gm().ShowCandidateMarkersA(0);
+  gm().ShowHighestWorkerMarkers(0);
   std::vector<std::string> marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 0);
   StartedEffectRoutines().clear();
   gm().board.players[0].cardName = Name(CA::kTransparentCard);
-  gm().ShowCandidateMarkersA(0);
+  gm().ShowHighestWorkerMarkers(0);
   marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 1);
   // A call for player 1 looks at player 0, whose card is not the marker card.
   StartedEffectRoutines().clear();
-  gm().ShowCandidateMarkersA(1);
+  gm().ShowHighestWorkerMarkers(1);
   EXPECT_TRUE(Marked("SpawnCardCellEffectD").empty());
   EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
 }
@@ -90,7 +90,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
   gm().board.players[1].workers[0]->cellX = 0;  // a worker on c1
   gm().board.players[1].workers[0]->cellY = -2;
-  gm().ShowCandidateMarkersB();
+  gm().ShowPerimeterGuardMarkers();
   // c3 is inner, e5 is reached by no move, c1 is taken.
   EXPECT_EQ(Marked("SpawnCardCellEffectA"), Sorted({"a1", "a3"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
@@ -98,7 +98,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   StartedEffectRoutines().clear();
   SetHeight("a1", 0);
   SetHeight("a3", 0);
-  gm().ShowCandidateMarkersB();
+  gm().ShowPerimeterGuardMarkers();
   EXPECT_TRUE(Marked("SpawnCardCellEffectA").empty());
   EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
 }
@@ -113,18 +113,18 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   // (free): dropped.
   gm().markers.markerListsA[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
   gm().markers.markerListsA[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
-  gm().ShowCandidateMarkersC(0);
+  gm().ShowLinkedTokenMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);
   // With the player's counter above 0 the links do not matter.
   StartedEffectRoutines().clear();
   gm().cardRules.cardCounter[0] = 1;
-  gm().ShowCandidateMarkersC(0);
+  gm().ShowLinkedTokenMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2", "b2"}));
   // A worker not on level 2 gets none.
   StartedEffectRoutines().clear();
   SetHeight("a1", 1);
-  gm().ShowCandidateMarkersC(0);
+  gm().ShowLinkedTokenMarkers(0);
   EXPECT_TRUE(Marked("SpawnCardCellEffectC").empty());
 }
 
@@ -140,11 +140,11 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   SetHeight("a2", 3);  // too high to reach
   SetHeight("a3", 4);  // a dome
   gm().turn.selectedWorker = kNone;
-  gm().ShowCandidateMarkersD(0);
+  gm().ShowForcedApproachMarkers(0);
   EXPECT_EQ(EffectCount("ReplaceTaggedWithEffectA"), 1);
   EXPECT_TRUE(Marked("SpawnCardCellEffectB").empty());
   gm().turn.selectedWorker = 0;
-  gm().ShowCandidateMarkersD(0);
+  gm().ShowForcedApproachMarkers(0);
   // The rules answer from the live match, which has no such heights: what
   // they refuse there is marked, but never a cell out of reach or a dome.
   const std::vector<std::string> marked = Marked("SpawnCardCellEffectB");

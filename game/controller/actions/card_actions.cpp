@@ -77,7 +77,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
   if (player != nullptr) {
     if (cards::Is(player->secondCardName, C::kCellStepCard)) {
       ShowHint(C::kCellSelectionHint, false);
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
     }
     if (is(C::kBuildChargeCard)) StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
     if (is(C::kSameCellBuildCard)) {
@@ -319,7 +319,7 @@ void GameManager::PlayerActionP(bool fromNetwork) {
   }
   if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
   ShowHint(C::kEdgePlacementHint, false);
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   const bool edgeCard = HoldsCard(*this, C::kEdgePlacementCard);
   if (player->workers.empty()) {
     // One effect on every edge cell where the card's placement is legal.

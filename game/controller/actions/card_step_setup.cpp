@@ -60,7 +60,7 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   };
   auto sweep = [&] {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     return reset();
   };
   // The computer's choice of its next step, unless one is under way.
@@ -241,7 +241,7 @@ bool GameManager::RunCardStepFollowUp() {
   // 9. The counter card's charge step, or its pass when no charge is left.
   if (is(C::kCounterCard) && StatusHas(*this, C::kStatusMarkerCard28)) {
     if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
-      StartCoroutine(BoardEffects::DestroyTaggedE());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
       if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateStepH);
       ShowHint(C::kPassStepAHint, true);
       return reset();
@@ -289,7 +289,7 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 15. The special-step card, in its two hint layouts.
   if (is(C::kSpecialStepCard)) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     Worker* w = selected();
     if (!r.cardTurnSwitchJ) {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepD);
@@ -312,7 +312,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (GetPlayerIndexWithCard(C::kPassCard) != kNone && cards::Is(P->secondCardName, C::kQueuedStepCard) &&
       r.handOverActive && !P->won) {
     ShowHint(C::kCardActionHint, false);
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     passPrompt(true);
     return reset();
   }
@@ -323,7 +323,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (cards::Is(P->secondCardName, C::kQueuedStepCard) && otherPlayer != nullptr &&
       cards::Is(otherPlayer->secondCardName, C::kQueuedStepCard) && !P->won &&
       StatusHas(*this, C::kStatusMarkerCardStep)) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCardStep);
     if (LocalHumanToMove(*this) && !SinglePass(*this)) {
       ShowHint(C::kCardActionHint, true);
@@ -335,7 +335,7 @@ bool GameManager::RunCardStepFollowUp() {
   // 18. The group step of both workers, when no opposing worker stands next
   // to them: both workers offered, each with an effect above its cell.
   if (is(C::kGroupStepCard) && !IsNextToOpponentWorker(board.players, cur) && count == 2) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     SetBoardCollidersEnabled();
     for (int k = 0; k < count; ++k) {
       Worker* w = worker(k);
@@ -371,7 +371,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (r.card54StepActive && is(C::kCardMoveCard) && r.cardCountA == 1 && count == 2) {
     r.actingOverride = false;
     ShowHint(C::kCardActionHint, false);
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     int found = kNone;
     const Worker* w0 = worker(0);
     const Worker* w1 = worker(1);
@@ -396,11 +396,11 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 22-25.
   if (is(C::kCounterCStepCard) && r.cardCountC == 1) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     return activate();
   }
   if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
     return reset();
   }
@@ -415,7 +415,7 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   if (is(C::kCellStepCard)) {
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepJ);
     ShowHint(C::kCellSelectionHint, true);
     SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);

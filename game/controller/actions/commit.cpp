@@ -166,13 +166,13 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     return;
   }
   // 1.
-  StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
-  StartCoroutine(BoardEffects::DestroyTaggedG());
-  StartCoroutine(BoardEffects::DestroyTaggedC());
-  StartCoroutine(BoardEffects::DestroyTaggedH());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(BoardEffects::DestroySelectionMarkers());
+  StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+  StartCoroutine(BoardEffects::DestroySwapCellEffects());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   // 2.
   if (cardIs(config::kOtherWorkerStepCard)) passOffer();
   // 3. The two-step card commits from the first step's cell to the worker.

@@ -172,7 +172,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
     if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
-      gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+      gm.StartCoroutine(BoardEffects::DestroyPairEffects());
       if (SoleText(gm, kPassMoveText) && Human(gm, gm.turn.currentPlayer)) {
         Deselect(w, false);
         platform::Debug::Log(std::string(kDebugOnlyPassAdvance));
@@ -233,7 +233,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) {
-    gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+    gm.StartCoroutine(BoardEffects::DestroyPairEffects());
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
       gm.turn.selectedWorker = k;
       if (Worker* piece = WorkerOf(gm, s.player, k)) {

@@ -247,7 +247,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
   if (HumanTurn(*this) && CardIs(*this, config::kTokenPassCard)) {
     ShowHint(config::kPassPromptHintA, false);
     ShowHint(config::kPassPromptHintB, false);
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
   }

@@ -247,7 +247,7 @@ void GameManager::PlayerActionC(bool fromNetwork) {
   const int passer = turn.currentPlayer;
   if (Is(P->secondCardName, kCellChoiceCard)) {
     ShowHint(kCellSelectionHint, false);
-    StartCoroutine(BoardEffects::DestroyTaggedE());
+    StartCoroutine(BoardEffects::DestroyPairEffects());
   }
   if (Is(P->secondCardName, kOneCellCard)) ShowHint(kCardActionHint, false);
   const bool onlyPass = SoleText(*this, kPassMoveText);

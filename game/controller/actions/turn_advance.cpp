@@ -143,8 +143,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 5.
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   // 6.
   if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {
     platform::Debug::Log(S(config::kDebugComputerTurnPanel));
@@ -174,8 +174,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     SaveTurnState();
   }
   // 10.
-  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(true));
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
+  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutSwapPairEffects(true));
+  StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
   // 11.
   if (!undoMode) {
     timers.turnTimeLeftA = timers.turnTimeLimit;

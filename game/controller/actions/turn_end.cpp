@@ -41,7 +41,7 @@ std::string PlayerMessage(const GameManager& gm) {
 // The after-turn step's extra targets that the extra-targets card opens: the
 // moves legal only with the near-ban option on, from the step worker's cell.
 void ShowExtraTargets(GameManager& gm, const Step& s) {
-  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
   const Worker* w = WorkerOf(gm, s.player, s.worker);
   if (state == nullptr || w == nullptr) return;

@@ -53,7 +53,7 @@ void GameManager::RefreshTurnStart() {
       }
     }
     if (placement) {
-      StartCoroutine(BoardEffects::DestroyTaggedB());
+      StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
       cardRules.matchBegun = true;
     } else {
       cardRules.matchBegun = false;

@@ -50,7 +50,7 @@ bool GameManager::UpdateStage10() {
   PlaySoundOneShot(S(F::kEndSoundPath));
   StartCoroutine(BoardEffects::HidePlayerCardPanel(0));
   StartCoroutine(BoardEffects::HidePlayerCardPanel(1));
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   SetChild(F::kMenuObject, F::kMenuChildHidden, false);

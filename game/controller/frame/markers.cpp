@@ -57,28 +57,28 @@ bool GameManager::UpdateStage06() {
   // A
   follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
          [&] {
-           ShowCandidateMarkersA(c);
+           ShowHighestWorkerMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(false)); });
   // B
   const PlayerState* otherPlayer = current ? PlayerOf(*this, other) : nullptr;
   follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(*this), F::kMarkerSetB,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(true));
-           ShowCandidateMarkersB();
+           StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
+           ShowPerimeterGuardMarkers();
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesA(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false)); });
   // C
   follow(current && GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(*this), F::kMarkerSetC,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
-           ShowCandidateMarkersC(c);
-           ShowCandidateMarkersC(other);
+           StartCoroutine(BoardEffects::FadeOutPointEffects(true));
+           ShowLinkedTokenMarkers(c);
+           ShowLinkedTokenMarkers(other);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(false)); });
+         [&] { StartCoroutine(BoardEffects::FadeOutPointEffects(false)); });
   // D
   follow(selected != nullptr && InState(selected, WorkerState::Move) &&
              GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,
@@ -91,10 +91,10 @@ bool GameManager::UpdateStage06() {
              const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
              if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
            }
-           ShowCandidateMarkersD(c);
+           ShowForcedApproachMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(false)); });
+         [&] { StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false)); });
   return false;
 }
 

@@ -44,7 +44,7 @@ bool GameManager::DirectionChoiceOver() const {
 }
 
 void GameManager::EndDirectionChoice() {
-  StartCoroutine(BoardEffects::DestroyTaggedB());
+  StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
   cardRules.matchBegun = true;
 }
 
@@ -97,7 +97,7 @@ bool GameManager::UpdateStage14() {
       return false;
     }
     const std::string token = DirectionNameFromOffset(-tx, -ty);
-    StartCoroutine(BoardEffects::DestroyTaggedB());
+    StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
     if (!IsLegalText(token)) return false;
     StartCoroutine(CellEffectRoutine(r - 1, static_cast<float>(tx), static_cast<float>(ty)));
     PlayAndLog(token, F::kDirectionChoiceLogPrefix);

@@ -80,7 +80,7 @@ void GameManager::MarkLegalPlacementCells() {
     const platform::Vector3 point{s * static_cast<float>(c - 2),
                                   GetBuildingHeight(static_cast<float>(board.heights[c][w])) + F::kPlacementMarkLift,
                                   s * static_cast<float>(w - 2)};
-    StartCoroutine(BoardEffects::SpawnCellIndicatorB(r - 1, false, point));
+    StartCoroutine(BoardEffects::SpawnPlacementIndicator(r - 1, false, point));
   }
 }
 
@@ -197,7 +197,7 @@ bool GameManager::UpdateStage16() {
       if (!place && !seats.isOnline) {
         if (IsLegalText(name)) {
           PlayAndLog(name, F::kPlacementLogPrefix);
-          StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
           const int r = RulesPlayer(*this);
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           place = true;
@@ -220,7 +220,7 @@ bool GameManager::UpdateStage16() {
           const int r = RulesPlayer(*this);
           relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, seats.localPlayer, r == r0,
                                             false);
-          StartCoroutine(BoardEffects::DestroyCellIndicatorsB());
+          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           next = Next::handOver;
         }

@@ -201,8 +201,8 @@ bool GameManager::UpdateStage26() {
   FollowUp(
       *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
       [&] { return WorkerTurnRoutine(cp, sel, fx, fy); });
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   w->stateText = std::string(WorkerState::Move);
   w->SelectWorker(true);
   return true;

@@ -233,7 +233,7 @@ void PlayBuildSound(std::string_view path) {
 void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
   BuildCardSaved& c = gm.cardRules.build;
-  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(false));
+  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
   const bool passStep = gm.busy[BusyFlag::passStepFFlag] || gm.busy[BusyFlag::passStepGFlag];
   if (passStep && cards::Is(p, b::kLabelCard)) {
     const int sel = gm.turn.selectedWorker;
@@ -250,7 +250,7 @@ void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
     }
   }
   if (cards::Is(p, b::kDomeToggleCard)) HideHint(gm, b::kDomeToggleHint);
-  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   if (cards::Is(p, b::kDimDomeCard)) HideHint(gm, b::kExtraBuildHint);
   for (cards::CardId card : {b::kSoundDropCard, b::kPopInCard, b::kGrowRandomCard, b::kLinearGrowCard,
                              b::kBounceDomeCard, b::kDomeListCard, b::kFlashCard}) {

@@ -90,7 +90,7 @@ class CardAction {
     for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
     return texts;
   }
-  void Sweep() { gm.StartCoroutine(BoardEffects::DestroyTaggedE()); }
+  void Sweep() { gm.StartCoroutine(BoardEffects::DestroyPairEffects()); }
   static void SetKind(Worker* w, std::string_view k, bool selected, bool enabled) {
     if (w == nullptr) return;
     w->selected = selected;

@@ -70,7 +70,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
   // 9. The hold-near card: a pair effect between each of the current
   // player's workers under its rule and every neighbouring opponent worker.
   if (held(cards::HoldNearCard) && hasCurrent && FirstCardIs(*this, current, cards::HoldNearCard)) {
-    StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(true));
+    StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
     const int other = current == 0 ? 1 : 0;
     bool any = false;
     const PlayerState& mover = board.players[static_cast<std::size_t>(current)];
@@ -89,7 +89,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
     if (any) {
       (current != 0 ? on0 : on1) = true;
     } else {
-      StartCoroutine(BoardEffects::FadeOutTaggedParticlesF(false));
+      StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
     }
   }
   // 10. Both panels, every time.

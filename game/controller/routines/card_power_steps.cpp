@@ -50,13 +50,13 @@ constexpr int kTimedStepFrameLimit = 20000;
 }  // namespace
 
 platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float dx, float dy) {
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
     s->stateText = S(moves::kPostMoveLabel);
     s->SelectWorker(true);
   }
-  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerTurnBusy);
   Worker* mover = moves::WorkerOf(*this, player, worker);
   const int ix = static_cast<int>(dx);
@@ -207,8 +207,8 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
 
 platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
   BoardEffects::IndicatorsCleared = false;
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsA());
-  StartCoroutine(BoardEffects::FadeOutTaggedParticlesD(true));
+  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   co_yield moves::WaitForEffect(BoardEffects::IndicatorsCleared, "WorkerHighlightRoutine");
   if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);
   co_yield 0;

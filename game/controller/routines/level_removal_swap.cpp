@@ -108,7 +108,7 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
     co_return;
   }
   ShowHint(s::kLowerCellsHint, false, true);
-  StartCoroutine(BoardEffects::DestroyTaggedF());
+  StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
   routines::BusyRelease guard(*this, BusyFlag::moveAndBuildBusy);
   const int tp = GetPlayerIndexAt(board.players, tx, ty);
   const int ti = GetWorkerIndexAt(board.players, tx, ty);

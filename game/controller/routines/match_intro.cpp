@@ -62,23 +62,23 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
   gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(0));
   gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(1));
-  gm.StartCoroutine(BoardEffects::DestroyTaggedG());
-  gm.StartCoroutine(BoardEffects::DestroyTaggedC());
-  gm.StartCoroutine(BoardEffects::DestroyTaggedH());
-  gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+  gm.StartCoroutine(BoardEffects::DestroySelectionMarkers());
+  gm.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+  gm.StartCoroutine(BoardEffects::DestroySwapCellEffects());
+  gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
   gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
-  gm.StartCoroutine(BoardEffects::DestroyTaggedA());
-  gm.StartCoroutine(BoardEffects::DestroyTaggedB());
-  gm.StartCoroutine(BoardEffects::DestroyTaggedD());
-  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectB(true));
+  gm.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
+  gm.StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
+  gm.StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
+  gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  gm.StartCoroutine(BoardEffects::DestroyTaggedE());
+  gm.StartCoroutine(BoardEffects::DestroyPairEffects());
   gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
   gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesC(true));
-  gm.StartCoroutine(BoardEffects::FadeOutTaggedParticlesB(true));
-  gm.StartCoroutine(BoardEffects::ReplaceTaggedWithEffectA(true));
+  gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
+  gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
+  gm.StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
 }
 
 void DestroyTagged(std::string_view tag) {

@@ -79,8 +79,8 @@ constexpr int kStepWaitFrames = 1800;
 }  // namespace
 
 platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float fdx, float fdy) {
-  StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   effects::PlaySoundOnce(moves::kChosenMoveSound, true);
   moveSteps.chosenMoveDone = true;
   moves::BusyGuard guard(*this, BusyFlag::applyChosenMoveBusy);
@@ -125,7 +125,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     if (!followUp) ShowHint(moves::kChosenMoveHint, false, true);
     const std::size_t mover = player >= 0 && player < kPairPlayers ? static_cast<std::size_t>(player) : 0;
     BoardEffects::EffectFinished = false;
-    StartCoroutine(BoardEffects::SlideWorkerWobbleB(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
+    StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
                                                     turn.moveFrom.z, turn.moveTo.x, turn.moveTo.y, turn.moveTo.z));
     StartCoroutine(BoardEffects::SpawnDirectionArrowD(moveSteps.playerDirections[mover]));
     co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "ApplyChosenMoveRoutine");
@@ -167,7 +167,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
 }
 
 platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, float fx, float fy) {
-  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerMoveBusy);
   Worker* w = moves::WorkerOf(*this, player, worker);
   const int x = static_cast<int>(fx);
@@ -325,7 +325,7 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
 }
 
 platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
-  StartCoroutine(BoardEffects::DestroyTaggedE());
+  StartCoroutine(BoardEffects::DestroyPairEffects());
   effects::PlaySoundOnce(moves::kPickSound, true);
   moves::BusyGuard guard(*this, BusyFlag::finishActionBusy);
   Worker* picked = moves::WorkerOf(*this, player, worker);
@@ -351,7 +351,7 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
       }
       if (Worker* last = moves::WorkerOf(*this, player, turn.selectedWorker)) last->SelectWorker(true);
     } else if (second) {
-      StartCoroutine(BoardEffects::FadeOutTaggedParticlesE(false));
+      StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
       Worker* a = moves::WorkerOf(*this, moveSteps.pickA.x, moveSteps.pickA.y);
       Worker* b = moves::WorkerOf(*this, moveSteps.pickB.x, moveSteps.pickB.y);
       StartCoroutine(BoardEffects::AttachEffectToPairB(a != nullptr ? a->gameObject() : nullptr,

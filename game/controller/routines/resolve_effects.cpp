@@ -53,14 +53,14 @@ void Resolution::Sound(std::string_view path) const {
 
 void Resolution::PreStepCleanUp() {
   if (CurrentHolds(rc::kClimbWatch)) gm.ShowHint(rc::kClimbWatchHint, false);
-  if (CurrentHolds(rc::kStrikeBeyond)) Start(BE::DestroyTaggedD());
+  if (CurrentHolds(rc::kStrikeBeyond)) Start(BE::DestroyUnusedCleanUpTag());
   ResolutionState& rs = gm.resolution;
   rs.lastActingWorker = actingWorker;
   if (rs.extraTurnActive) rs.recordedMover[static_cast<std::size_t>(OtherOf(actingPlayer))] = actingWorker;
   const bool pair = actingPlayer < kPairPlayers && actingWorker < kMaxPlayers;
   const auto p = static_cast<std::size_t>(actingPlayer);
   const auto w = static_cast<std::size_t>(actingWorker);
-  if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyTaggedE());
+  if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyPairEffects());
   if (ActingHolds(rc::kEitherWorkerBuilds)) {
     if (pair) rs.movedWorkerMarks[p][w] = true;
     Start(BE::AttachEffectToModelD(ObjectOf(worker)));
@@ -73,11 +73,11 @@ void Resolution::PreStepCleanUp() {
     Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.turn.selectedWorker));
     Sound(rc::kTallySound);
   }
-  Start(BE::DestroyCellIndicatorsA());
-  Start(BE::FadeOutTaggedParticlesD(true));
-  Start(BE::DestroyTaggedG());
-  Start(BE::DestroyTaggedC());
-  Start(BE::DestroyTaggedH());
+  Start(BE::DestroyHighlightsAndIndicators());
+  Start(BE::FadeOutDomeBounceEffects(true));
+  Start(BE::DestroySelectionMarkers());
+  Start(BE::DestroyDeniedMoveCellEffects());
+  Start(BE::DestroySwapCellEffects());
   gm.ShowHint(rc::kStartHintA, false);
   gm.ShowHint(rc::kStartHintB, false);
 }
@@ -146,8 +146,8 @@ void Resolution::WalkHint() {
 
 void Resolution::AfterWalkHintCleanUp() {
   if (CurrentHolds(rc::kBuildBeforeMove) || CurrentHolds(rc::kRaiseThenMove)) gm.ShowHint(rc::kPreBuildHint, false);
-  if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyTaggedE());
-  if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyTaggedE());
+  if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyPairEffects());
+  if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyPairEffects());
   gm.ShowHint(rc::kEndHintA, false);
   gm.ShowHint(rc::kEndHintB, false);
   gm.ShowHint(rc::kEndHintC, false);
@@ -225,7 +225,7 @@ bool Resolution::MainAnimation() {
     Start(BE::FlyWorkerHighB(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kLongJumpSound);
   } else if (CurrentHolds(rc::kMoveBoth) && gm.board.players[static_cast<std::size_t>(c)].workers.size() == 2) {
-    Start(BE::SlideWorkerWobbleA(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::SlideWorkerWobbleSoftLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
   } else if (CurrentHolds(rc::kClimbTwo) && heightReached - heightLeft == 2) {
     Start(BE::JumpWorkerToPoint(o, TOWERS_XYZ(to)));
     Sound(rc::kClimbTwoSound);
@@ -237,7 +237,7 @@ bool Resolution::MainAnimation() {
     if (ActingHolds(rc::kSecondStep) && StepsThisTurn() == 1) {
       Start(BE::FlipWorkerLeap(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     } else {
-      Start(BE::SlideWorkerWobbleB(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+      Start(BE::SlideWorkerWobbleLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     }
   }
   return false;
@@ -273,7 +273,7 @@ void Resolution::StartSlideHop(bool fromFirstPoint) {
 
 void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && swapped && ActingHolds(rc::kSwap)) {
-    Start(BE::SlideWorkerWobbleB(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
+    Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
     Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
@@ -343,7 +343,7 @@ void Resolution::StartLinkPush() {
 void Resolution::SecondWorkerAnimations() {
   if (otherWorker == nullptr) return;
   if (ActingHolds(rc::kSwap) && !otherAnimated) {
-    Start(BE::SlideWorkerWobbleB(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
+    Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
     Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);

@@ -55,7 +55,7 @@ platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, f
     co_return;
   }
   const int cp = turn.currentPlayer;
-  if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
   card_steps::PlayStepSound(s::kTokenSound);
   routines::BusyRelease guard(*this, BusyFlag::shortActionABusy);
   w->selected = false;

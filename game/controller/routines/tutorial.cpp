@@ -351,7 +351,7 @@ void Guide(GameManager& gm, int c) {
   const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
   const bool selected = gm.turn.selectedWorker != kNone;
   if (!selected && c % 4 == 0 && t.size() >= 2) {
-    gm.StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+    gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
     const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
     for (const PlayerState& p : gm.board.players) {
       for (const Ref<Worker>& w : p.workers) {
@@ -368,7 +368,7 @@ void Guide(GameManager& gm, int c) {
     if (x < 0 || x > 4 || y < 0 || y > 4) return;
     const float s = gm.geometry.cellSize;
     const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
-    gm.StartCoroutine(BoardEffects::SpawnCellIndicatorA(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
+    gm.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {
     const Ref<GameObject> marker = GameObject::Find(GuidedBuildCell(gm, c));
     const Ref<CellMarker> cm = marker != nullptr ? marker->GetComponent<CellMarker>() : nullptr;
@@ -416,8 +416,8 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         platform::Debug::LogError(S(tu::kPlyFailed) + t + ": " + error.what());
         break;
       }
-      StartCoroutine(BoardEffects::DestroyTaggedE());
-      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
       bool waited = true;
       if (t.size() == 2) {
         const Vector2 cell = CellOf(t);
@@ -442,8 +442,8 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         turn.actionResolved = false;
         cardRules.actionText.clear();
         StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
-        StartCoroutine(BoardEffects::DestroyTaggedE());
-        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        StartCoroutine(BoardEffects::DestroyPairEffects());
+        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = turn.actionResolved;
@@ -459,14 +459,14 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
           StartCoroutine(CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
                                                  target.y - static_cast<float>(w->cellY), true));
         }
-        StartCoroutine(BoardEffects::DestroyTaggedE());
-        StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+        StartCoroutine(BoardEffects::DestroyPairEffects());
+        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
       }
-      StartCoroutine(BoardEffects::DestroyTaggedE());
-      StartCoroutine(BoardEffects::DestroyCellIndicatorsC());
+      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
       if (!waited) {
         platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
         break;

@@ -622,7 +622,7 @@ void CardDetailScreen::ShowRewardNotice(const std::string& cardName) {
   const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kRewardNoticePrefab));
   if (prefab == nullptr) return;
   const Ref<GameObject> notice = Instantiate(prefab, transform()->parent(), false);
-  if (const Ref<LanguageScaledLabel> label = notice->GetComponentInChildren<LanguageScaledLabel>()) label->StartFadeA(cardName);
+  if (const Ref<LanguageScaledLabel> label = notice->GetComponentInChildren<LanguageScaledLabel>()) label->ShowCardNotice(cardName);
 }
 
 void CardDetailScreen::OnStageIconTapped(int stage) {

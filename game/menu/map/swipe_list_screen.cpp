@@ -323,7 +323,7 @@ void SwipeListScreen::ShowNotice(const std::string& cardName) {
   const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kRewardNoticePrefab));
   if (prefab == nullptr) return;
   const Ref<GameObject> notice = Instantiate(prefab, transform()->parent(), false);
-  if (const Ref<LanguageScaledLabel> label = notice->GetComponentInChildren<LanguageScaledLabel>()) label->StartFadeA(cardName);
+  if (const Ref<LanguageScaledLabel> label = notice->GetComponentInChildren<LanguageScaledLabel>()) label->ShowCardNotice(cardName);
 }
 
 void SwipeListScreen::LogNodeNames() {

@@ -154,7 +154,7 @@ void MatchSetupScreen::SetCardLabel(const std::string& name, const std::string& 
     }
   }
   Store(choosingPlayer == 0 ? cfg::kFirstCardKey : cfg::kSecondCardKey, Upper(name));
-  if (Guided()) StartCoroutine(BoardEffects::DestroyTaggedE());
+  if (Guided()) StartCoroutine(BoardEffects::DestroyPairEffects());
 }
 
 void MatchSetupScreen::SetCardText(const std::string& text) {
