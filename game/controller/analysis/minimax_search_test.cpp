@@ -280,6 +280,14 @@ double ThreadSeconds() {
 
 // The search runs on the calling thread: its own processor time is what the
 // bound is about (a busy machine stretches the wall-clock time, not the work).
+// The sanitizers' unoptimised build does the same work some forty times
+// slower (about 30 s at depth 3 against 0.7 s), so its bound is wider.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kSearchCpuBound = 150.0;
+#else
+constexpr double kSearchCpuBound = 30.0;
+#endif
+
 TEST_F(AiSearchTest, DepthAndTimeStayBoundedAndMoreDepthVisitsMoreNodes) {
   Start();
   long long previous = 0;
@@ -290,7 +298,7 @@ TEST_F(AiSearchTest, DepthAndTimeStayBoundedAndMoreDepthVisitsMoreNodes) {
     const double cpu = ThreadSeconds() - cpuStart;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(ai->searchNodes, previous) << depth;
-    EXPECT_LT(cpu, 30.0) << depth;
+    EXPECT_LT(cpu, kSearchCpuBound) << depth;
     RecordProperty("depth" + std::to_string(depth) + "_seconds", std::to_string(seconds));
     RecordProperty("depth" + std::to_string(depth) + "_cpu_seconds", std::to_string(cpu));
     EXPECT_EQ(ai->rootDepth, depth);
