@@ -52,16 +52,6 @@
 #include <typeinfo>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the leak checker, a library once loaded stays loaded: Mesa's drivers
-// are loaded and closed with each OpenGL context, and a closed driver's
-// thread-local block can leave the main thread's table of such blocks
-// pointing at freed memory, which the checker's scan at exit then faults on
-// ("Tracer caught signal 11"). Keeping them also keeps leak reports
-// symbolised.
-extern "C" int dlclose(void*) { return 0; }
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
