@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/online_leave.h"
 #include "game/names/network_config.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
@@ -25,6 +26,24 @@ std::string S(std::string_view text) { return std::string(text); }
 std::string StoredRole() { return app::ProtectedPrefs::GetString(S(config::kNetworkRoleKey)); }
 
 }  // namespace
+
+bool SendLeaveThroughRelay(const GameManager& gm) {
+  const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay();
+  if (relay == nullptr) return false;
+  relay->CallCmdHandlePlayerLeft(gm.seats.localPlayer);
+  return true;
+}
+
+bool OtherPlayerPlaysAgain(const GameManager& gm) {
+  if (!gm.seats.isOnline || !gm.seats.isGameOver) return false;
+  for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
+    const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+    if (relay == nullptr) continue;
+    if (relay->isServer() && relay->countedForNextMatch) return true;
+    if (!relay->isServer() && gm.SyncedInt() < gm.scene.playerCount) return true;
+  }
+  return false;
+}
 
 platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {

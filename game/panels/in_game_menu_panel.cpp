@@ -5,8 +5,8 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/online_leave.h"
 #include "game/effects/board_effects.h"
-#include "game/online/network_relay.h"
 #include "game/effects/message_popup.h"
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/overlay_support.h"
@@ -167,10 +167,9 @@ void RunLeaveFlow(bool confirmOverlayMusic) {
       }
       platform::Debug::Log(S(cfg::kLogMusic));
     }
-    if (const Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+    if (SendLeaveThroughRelay(*gm)) {
       sentLeave = true;
       platform::Debug::Log(S(cfg::kLogLeaveSent));
-      relay->CallCmdHandlePlayerLeft(gm->seats.localPlayer);
     }
   } else {
     setReturn(cfg::kReturnToMenu);
@@ -430,25 +429,11 @@ class ResultLine : public platform::MonoBehaviour {
   void Update() override {
     const Ref<GameManager> gm = cfg::FindController();
     if (gm == nullptr) return;
-    if (otherPlaysAgain != nullptr && !otherPlaysAgain->activeSelf() && OtherPlaysAgain(*gm))
+    if (otherPlaysAgain != nullptr && !otherPlaysAgain->activeSelf() && OtherPlayerPlaysAgain(*gm))
       otherPlaysAgain->SetActive(true);
     if (line == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
     const std::string result = gm->presentation.playerInfoLabel->text();
     if (!result.empty() && line->text() != result) line->set_text(result);
-  }
-
- private:
-  // On the host a guest's relay counted into the next match; on a guest the
-  // host's count of this decided match fell back: the host began the next.
-  static bool OtherPlaysAgain(const GameManager& gm) {
-    if (!gm.seats.isOnline || !gm.seats.isGameOver) return false;
-    for (const auto& object : GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
-      const Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
-      if (relay == nullptr) continue;
-      if (relay->isServer() && relay->countedForNextMatch) return true;
-      if (!relay->isServer() && gm.SyncedInt() < gm.scene.playerCount) return true;
-    }
-    return false;
   }
 };
 }  // namespace

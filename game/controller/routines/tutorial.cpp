@@ -24,7 +24,7 @@
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
 #include "game/board/animated_popup.h"
-#include "game/menu/map/map_widgets.h"
+#include "game/ui/notice_text.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/camera.h"

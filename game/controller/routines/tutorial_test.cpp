@@ -28,7 +28,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/panels/panel_fader.h"
 #include "game/board/animated_popup.h"
-#include "game/menu/map/map_widgets.h"
+#include "game/ui/notice_text.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/camera.h"

@@ -106,9 +106,9 @@ TEST_F(CardDetailScreenTest, TheStageNoticeWordsTheIconsMeaningAndHiddenIconsSho
     ASSERT_TRUE(notice);
     const std::string& text = notice->label->text();
     if (c.kind == 0) {
-      EXPECT_EQ(text, S(map_widgets_config::kHeadFirst) + S(map_widgets_config::kPlainFirst));
+      EXPECT_EQ(text, S(notice_text_config::kHeadFirst) + S(notice_text_config::kPlainFirst));
     } else {
-      EXPECT_NE(text.find(c.kind == 1 ? map_widgets_config::kKindOneFirst : map_widgets_config::kKindTwoFirst),
+      EXPECT_NE(text.find(c.kind == 1 ? notice_text_config::kKindOneFirst : notice_text_config::kKindTwoFirst),
                 std::string::npos);
       EXPECT_NE(text.find("HARE"), std::string::npos);
     }

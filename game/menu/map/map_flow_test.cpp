@@ -139,9 +139,9 @@ TEST_F(MapFlowTest, TheStartNodesDetailShowsItsStagesAndCloses) {
   TapDetail("Icon0");
   const Ref<NoticeTextFormatter> notice = platform::Object::FindObjectOfType<NoticeTextFormatter>();
   ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->label->text(), S(map_widgets_config::kHeadFirst) + S(map_widgets_config::kKindTwoFirst) +
-                                       S(map_widgets_config::kOpenMark) + "PLAIN" + S(map_widgets_config::kMiddleMark) +
-                                       S(map_widgets_config::kKindTwoTailFirst));
+  EXPECT_EQ(notice->label->text(), S(notice_text_config::kHeadFirst) + S(notice_text_config::kKindTwoFirst) +
+                                       S(notice_text_config::kOpenMark) + "PLAIN" + S(notice_text_config::kMiddleMark) +
+                                       S(notice_text_config::kKindTwoTailFirst));
 
   TapDetail(cfg::kCloseButtonName);
   EXPECT_FALSE(Map()->detailOpen);

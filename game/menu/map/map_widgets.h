@@ -11,6 +11,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/ui/notice_text.h"
 
 namespace game {
 
@@ -18,19 +19,6 @@ class ItemStateScreen;
 class SwipeListScreen;
 
 namespace map_widgets_config {
-inline constexpr std::string_view kHeadFirst = "NOTICE: ";
-inline constexpr std::string_view kHeadSecond = "HINWEIS: ";
-inline constexpr std::string_view kPlainFirst = "Win the stages in order to open this one.";
-inline constexpr std::string_view kPlainSecond = "Gewinne die Stufen der Reihe nach, um diese zu öffnen.";
-inline constexpr std::string_view kKindOneFirst = "Win this stage to complete the node of ";
-inline constexpr std::string_view kKindOneSecond = "Gewinne diese Stufe, um den Knoten abzuschließen: ";
-inline constexpr std::string_view kKindTwoFirst = "Win this stage to earn the card ";
-inline constexpr std::string_view kKindTwoSecond = "Gewinne diese Stufe und erhalte die Karte ";
-inline constexpr std::string_view kKindTwoTailFirst = "for your own matches.";
-inline constexpr std::string_view kKindTwoTailSecond = "für deine eigenen Partien.";
-inline constexpr std::string_view kOpenMark = "\u201c";
-inline constexpr std::string_view kCloseMark = "\u201d.";
-inline constexpr std::string_view kMiddleMark = "\u201d ";
 inline constexpr std::string_view kCountPrefix = "+";
 inline constexpr std::string_view kCountSuffix = " refills";
 inline constexpr int kMaxTokens = 15;
@@ -52,24 +40,6 @@ class PopInElement : public platform::MonoBehaviour {
  private:
   bool animate_ = false;
   platform::Ref<ItemStateScreen> ownerNode_;
-};
-
-class NoticeTextFormatter : public platform::MonoBehaviour {
- public:
-  platform::Ref<platform::Text> label;
-  bool closing = false;
-  std::string headText{map_widgets_config::kHeadFirst};
-  std::string plainText{map_widgets_config::kPlainFirst};
-  std::string kindOneText{map_widgets_config::kKindOneFirst};
-  std::string kindTwoText{map_widgets_config::kKindTwoFirst};
-  std::string kindTwoTail{map_widgets_config::kKindTwoTailFirst};
-
-  void Start() override;
-  // The label's text by type (0 plain, 1 and 2 with the name between marks,
-  // 3 the text itself, other types leave it), then a 0.25 s fade in.
-  void Format(int type, const std::string& text);
-  void Dismiss();
-  platform::IEnumerator DismissRoutine();
 };
 
 class MoveToTargetElement : public platform::MonoBehaviour {

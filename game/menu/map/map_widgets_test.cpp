@@ -63,16 +63,16 @@ TEST_F(MapWidgetsTest, ADotAppearsAtHalfSizeOrPopsInWhileAResultIsShown) {
 }
 
 TEST_F(MapWidgetsTest, TheNoticeWordsItsTextByTypeFadesInAndIsDismissedOnce) {
-  const std::string head = S(w::kHeadFirst);
+  const std::string head = S(notice_text_config::kHeadFirst);
   struct Case {
     int type;
     std::string text;
     std::string shown;
   };
   const Case cases[] = {
-      {0, "HARE", head + S(w::kPlainFirst)},
-      {1, "HARE", head + S(w::kKindOneFirst) + S(w::kOpenMark) + "HARE" + S(w::kCloseMark)},
-      {2, "HARE", head + S(w::kKindTwoFirst) + S(w::kOpenMark) + "HARE" + S(w::kMiddleMark) + S(w::kKindTwoTailFirst)},
+      {0, "HARE", head + S(notice_text_config::kPlainFirst)},
+      {1, "HARE", head + S(notice_text_config::kKindOneFirst) + S(notice_text_config::kOpenMark) + "HARE" + S(notice_text_config::kCloseMark)},
+      {2, "HARE", head + S(notice_text_config::kKindTwoFirst) + S(notice_text_config::kOpenMark) + "HARE" + S(notice_text_config::kMiddleMark) + S(notice_text_config::kKindTwoTailFirst)},
       {3, "A text of its own", "A text of its own"},
       {3, "", "before"},
       {7, "HARE", "before"},
@@ -109,7 +109,7 @@ TEST_F(MapWidgetsTest, TheNoticeTakesTheSecondLanguagesTexts) {
   notice->label = object->AddComponent<platform::Text>();
   Engine::RunFrames(1, kFrame);
   notice->Format(0, "");
-  EXPECT_EQ(notice->label->text(), S(w::kHeadSecond) + S(w::kPlainSecond));
+  EXPECT_EQ(notice->label->text(), S(notice_text_config::kHeadSecond) + S(notice_text_config::kPlainSecond));
 }
 
 TEST_F(MapWidgetsTest, TheItemFliesToItsTargetAndTheElementRemovesItself) {
