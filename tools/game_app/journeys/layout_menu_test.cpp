@@ -67,12 +67,6 @@ TEST_P(TitleLayout, TheDrawnCardsAndANewDraw) {
 // The settings panel the title's settings button opens (card groups,
 // language, records), and the question Escape asks on the title.
 TEST_P(TitleLayout, TheSettingsPanel) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Its program passes under AddressSanitizer, but the leak checker's scan
-  // at exit then faults inside the checker ("Tracer caught signal 11") at
-  // two of the sizes; the plain suite checks the layout.
-  GTEST_SKIP() << "the leak checker faults at this program's exit";
-#endif
   EXPECT_EQ(CheckLayout("", std::string(kTitle) + "tap SettingsOpener\nseconds 1.5", GetParam(), "title-settings"), "");
 }
 
