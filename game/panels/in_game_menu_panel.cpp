@@ -432,8 +432,8 @@ class ResultLine : public platform::MonoBehaviour {
     if (gm == nullptr) return;
     if (otherPlaysAgain != nullptr && !otherPlaysAgain->activeSelf() && OtherPlaysAgain(*gm))
       otherPlaysAgain->SetActive(true);
-    if (line == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
-    const std::string result = gm->presentation.playerInfoLabel->text();
+    if (line == nullptr || gm->Presentation().playerInfoLabel == nullptr) return;
+    const std::string result = gm->Presentation().playerInfoLabel->text();
     if (!result.empty() && line->text() != result) line->set_text(result);
   }
 
@@ -446,7 +446,7 @@ class ResultLine : public platform::MonoBehaviour {
       const Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
       if (relay == nullptr) continue;
       if (relay->isServer() && relay->countedForNextMatch) return true;
-      if (!relay->isServer() && gm.SyncedInt() < gm.scene.playerCount) return true;
+      if (!relay->isServer() && gm.SyncedInt() < gm.Scene().playerCount) return true;
     }
     return false;
   }
