@@ -12,6 +12,7 @@
 #include "match/search/search_engine_two.h"
 #include "rules/game_state.h"
 #include "game/controller/analysis/ai_controller.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -53,7 +54,7 @@ Position MiddleGame(unsigned seed, int turns) {
     }
     if (!alive || !InMovePhase(fx) || fx.match().GetSnapshot().Winner != 0) continue;
     p.ai = fx.gm().gameObject()->AddComponent<AIController>();
-    fx.gm().support.aiController = p.ai;
+    game::ControllerFields::Support(fx.gm()).aiController = p.ai;
     p.ai->Setup();
     return p;
   }

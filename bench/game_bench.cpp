@@ -20,6 +20,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "rules/game_state.h"
 #include "game/controller/actions/scratch_match.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -366,7 +367,7 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
     f->gm().cardRules.scriptFlag = true;
     f->gm().turn.placementActive = true;
     f->gm().busy[game::BusyFlag::boardReady] = true;
-    f->gm().presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+    game::ControllerFields::Presentation(f->gm()).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
     return f;
   }();
   game::GameManager& gm = fx->gm();
@@ -404,12 +405,12 @@ void BM_UpdateTapFrame(benchmark::State& state) {
     fx->BuildBoard();
     fx->UseBuildingPrefabs();
     platform::Ref<game::AIEngineBridge> bridge = fx->gm().gameObject()->AddComponent<game::AIEngineBridge>();
-    fx->gm().support.aiBridge = bridge;
+    game::ControllerFields::Support(fx->gm()).aiBridge = bridge;
     fx->PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) fx->Play(t);
     fx->ReadyForTaps();
     game::GameManager& gm = fx->gm();
-    gm.links.modeText = "0";
+    game::ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     bridge->ResyncMatches("");
     gm.cardRules.scriptFlag = true;
@@ -465,11 +466,11 @@ void BM_WholeComputerMatch(benchmark::State& state) {
     game::testing::ControllerFixture fx;
     game::GameManager& gm = fx.gm();
     platform::Ref<game::AIEngineBridge> bridge = gm.gameObject()->AddComponent<game::AIEngineBridge>();
-    gm.support.aiBridge = bridge;
+    game::ControllerFields::Support(gm).aiBridge = bridge;
     fx.StartMatch();
     fx.BuildBoard();
     gm.seats.isOnline = false;
-    gm.links.modeText = "0";
+    game::ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     bridge->ResyncMatches("");
     rules::GameState::SetVerbose(false);

@@ -51,9 +51,9 @@ Record MakeRecord(int minPlies) {
     if (ply >= minPlies && build) break;
   }
   r.plies = fx.match().GetHistoryCopy().size();
-  r.name = std::filesystem::path(fx.gm().scene.logFilePath).stem().string();
+  r.name = std::filesystem::path(fx.gm().Scene().logFilePath).stem().string();
   GameManager::logWriter().Flush();
-  r.text = platform::ReadFileIfExists(fx.gm().scene.logFilePath).value_or("");
+  r.text = platform::ReadFileIfExists(fx.gm().Scene().logFilePath).value_or("");
   testing::RecordsCalls::Reset();
   return r;
 }

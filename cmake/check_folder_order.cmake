@@ -11,8 +11,13 @@
 # only shrink: a back arrow that is not on it fails (the file and its include
 # are named), and so does a line of it that no longer matches an include, so
 # that the line goes with the include it names.
+#
+# The controller's own headers that give write access to its private parts
+# (controller_fields.h, game_manager_internal.h) are included only by
+# game/controller/, game/testing/ and the tests.
 set(readme "${ROOT}/game/README.md")
 set(allowed_file "${CMAKE_CURRENT_LIST_DIR}/game_back_arrows.txt")
+set(controller_only game/controller/controller_fields.h game/controller/game_manager_internal.h)
 
 # --- the order, row by row, from the map ---
 file(STRINGS "${readme}" map_lines)
@@ -90,6 +95,10 @@ foreach(f IN LISTS sources)
     endif()
     set(header "${CMAKE_MATCH_1}")
     set(to "${CMAKE_MATCH_2}")
+    list(FIND controller_only "${header}" only_at)
+    if(NOT only_at EQUAL -1 AND NOT from STREQUAL "controller" AND NOT from STREQUAL "testing")
+      list(APPEND problems "${name}: includes ${header}, which only the controller and the tests include")
+    endif()
     if(NOT DEFINED rank_${to})
       list(APPEND problems "${name}: includes ${header}, whose folder is not in the table of folders in game/README.md")
       continue()

@@ -9,10 +9,17 @@ non-const reference or pointer bound to such a path
 (PlayerState& p = gm.board.players[i]; p.cardName = ...). Comments are
 skipped. It is a text search, not a parse: it counts lines, one per write.
 
-  tools/count_controller_writes.py [--tests] [--list] [ROOT]
+The groups that are private (read through GameManager's const accessors,
+Scene() and the like) can be written only through ControllerFields
+(game/controller/controller_fields.h), which production code outside the
+controller does not include; a write through ControllerFields::Scene(gm) and
+the like is counted as a write of that group.
+
+  tools/count_controller_writes.py [--tests] [--list] [--fields=a,b] [ROOT]
 
 Production files by default, test files (*_test.cpp, game/testing/) with
---tests; --list prints every line counted. The totals are per folder of game/.
+--tests; --list prints every line counted; --fields counts only the writes of
+the named groups. The totals are per folder of game/.
 """
 import re, sys, os, collections
 args = [a for a in sys.argv[1:] if not a.startswith('--')]
@@ -23,6 +30,15 @@ FIELDS = """scene markers presentation board turn geometry switches seats cardRu
 turnBackup timers texts links secondKind extraFlags support cardDefinitions turnStepDone
 cellSelectionDone scriptedStepDone actionCountA actionCountB turnFlagC playerFlagsR
 boardInput setup frame endPresentationShown stepChain moveSteps resolution""".split()
+# The private groups, by the name of their ControllerFields access.
+PRIVATE = {'scene': 'Scene', 'markers': 'Markers', 'presentation': 'Presentation', 'geometry': 'Geometry',
+           'texts': 'Texts', 'links': 'Links', 'support': 'Support'}
+only = [a.split('=', 1)[1].split(',') for a in sys.argv[1:] if a.startswith('--fields=')]
+if only:
+    FIELDS = [f for f in FIELDS if f in only[0]]
+# A write through ControllerFields starts a path too.
+_priv = [PRIVATE[f] for f in FIELDS if f in PRIVATE]
+FIELD_ACCESS = (r'|\bControllerFields::(?:' + '|'.join(_priv) + r')\s*\((?:[^()]|\([^()]*\))*\)') if _priv else ''
 # GameManager expressions: names declared as a GameManager pointer, reference
 # or Ref in the same file, and the usual accessors.
 DECL = re.compile(r'GameManager\s*(?:const\s*)?[*&]\s*(\w+)|Ref<GameManager>\s+(\w+)|(\w+)\s*=\s*[^;]*GetComponent<GameManager>')
@@ -31,7 +47,7 @@ MUT = r'(?:push_back|emplace_back|clear|erase|insert|resize|assign|pop_back|swap
 chain = r'(?:\s*(?:\.|->)\s*\w+|\s*\[[^\]]*\]|\s*\((?:[^()]|\([^()]*\))*\))*?'
 def rx(names):
     base = r'(?:\b(?:' + '|'.join(map(re.escape, names)) + r')\b|' + ACCESS + r')' if names else ACCESS
-    path = base + r'\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + chain
+    path = r'(?:' + base + r'\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + FIELD_ACCESS + r')' + chain
     return re.compile(r'(?:' + path + r'\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)|' + path + r'\s*(?:\+\+|--)|(?:\+\+|--)\s*' + path + r'|' + path + r'\s*(?:\.|->)\s*' + MUT + r'\s*\()')
 hits = collections.Counter(); lines = []
 for d, _, fs in os.walk(os.path.join(root, 'game')):
@@ -51,7 +67,7 @@ for d, _, fs in os.walk(os.path.join(root, 'game')):
         R = rx(sorted(names))
         # Non-const references and pointers bound to a path through a field
         # (PlayerState& p = gm.board.players[i]) write it too.
-        bind = re.compile(r'(?<!const )\b(?:auto|[A-Z]\w*)\s*[&*]\s*(\w+)\s*=\s*&?\s*(?:' + '|'.join(sorted(names)) + r'|' + ACCESS + r')\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b')
+        bind = re.compile(r'(?<!const )\b(?:auto|[A-Z]\w*)\s*[&*]\s*(\w+)\s*=\s*&?\s*(?:(?:' + '|'.join(sorted(names)) + r'|' + ACCESS + r')\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + FIELD_ACCESS + r')')
         refs = sorted({m.group(1) for m in bind.finditer(src)})
         if refs:
             base = r'\b(?:' + '|'.join(refs) + r')\b' + chain

@@ -11,6 +11,7 @@
 
 #include "classlib/log.h"
 #include "game/ai/bridge_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
@@ -46,13 +47,13 @@ class BridgeTest : public ::testing::Test {
 
   void SetUp() override {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-    fx.gm().support.aiBridge = bridge;
+    ControllerFields::Support(fx.gm()).aiBridge = bridge;
   }
 
   // Starts the controller's match and copies it onto the choice match.
   void Start(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
-    fx.gm().links.modeText = "0";
+    ControllerFields::Links(fx.gm()).modeText = "0";
     ASSERT_TRUE(bridge->ResyncMatches(""));
   }
 
@@ -364,7 +365,7 @@ TEST_F(BridgeTest, ResyncRebuildsEverySixMatchesFromTheHistory) {
   // A mode outside the five starts the games without a level; the kind
   // follows the controller's mode text.
   bridge->modeName = "Sleepy";
-  fx.gm().links.modeText = std::string(cfg::kKindOneCharacter) + "x";
+  ControllerFields::Links(fx.gm()).modeText = std::string(cfg::kKindOneCharacter) + "x";
   ASSERT_TRUE(bridge->ResyncMatches(""));
   EXPECT_EQ(bridge->match1->GetAiLevel(), nullptr);
   EXPECT_EQ(bridge->match1->GetAgentKind(), &match::AgentKind::Kind1());
@@ -388,7 +389,7 @@ TEST_F(BridgeTest, AResyncThatCannotSucceedSaysSoAndLogsEveryTry) {
 
 TEST_F(BridgeTest, AnEmptyControllerModeTextPlaysWithTheFirstKind) {
   Start();
-  fx.gm().links.modeText = std::string();
+  ControllerFields::Links(fx.gm()).modeText = std::string();
   EXPECT_TRUE(bridge->ResyncMatches(""));
   EXPECT_EQ(bridge->match1->GetAgentKind(), &match::AgentKind::Kind0());
   rules::GameState::SetVerbose(false);

@@ -27,7 +27,7 @@ class AnimatedPopupTest : public ::testing::Test {
     fx.BuildBoard();
     fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});
     fx.ReadyForTaps();
-    hud = fx.gm().support.hud.As<PlayerHud>();
+    hud = fx.gm().Support().hud.As<PlayerHud>();
     ASSERT_NE(hud, nullptr);
     popup = hud->Popup(0);
     ASSERT_NE(popup, nullptr);

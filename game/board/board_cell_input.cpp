@@ -46,13 +46,13 @@ bool Human(const GameManager& gm, int p) {
 
 // The 1-based player to move in the rules match.
 int EnginePlayer(const GameManager& gm) {
-  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+  return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer : 0;
 }
 
 // The rules engine waits, once the workers stand, for a set-up choice (a
 // mark, a tag on an opposing worker) of a player who taps on this device.
 bool SetupChoiceOnThisDevice(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
   const int chooser = state->GetCurrentPlayer() - 1;
   return gm.seats.isOnline ? chooser == gm.seats.localPlayer : Human(gm, chooser);
@@ -147,8 +147,8 @@ void BoardCellInput::HandleTap() {
   }
   // 2. The scripted sequence keeps to its cells.
   if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(std::string(board_config::kScriptModeKey))) &&
-      gm.links.match != nullptr) {
-    const auto& moves = gm.support.sequenceList;
+      gm.Links().match != nullptr) {
+    const auto& moves = gm.Support().sequenceList;
     const int ply = PlyCount(gm);
     if (ply < static_cast<int>(moves.size())) {
       const std::string& entry = moves[static_cast<std::size_t>(ply)];

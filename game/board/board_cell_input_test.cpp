@@ -9,6 +9,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/names/network_config.h"
 #include "game/controller/card_names.h"
@@ -108,7 +109,7 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
   const platform::Ref<platform::GameObject> token = gm.cardRules.cellMarkerObject;
   ASSERT_NE(token, nullptr);
   ASSERT_TRUE(token->activeSelf());
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   token->transform()->set_position({0.0f, token->transform()->position().y, 0.0f});
   auto on = [&] {
     const platform::Vector3 p = token->transform()->position();
@@ -264,7 +265,7 @@ TEST_F(CellInputTest, TheScriptedSequenceTakesOnlyItsFirstCellAtPlyZero) {
   Start();
   gm.seats.randomSeat = true;
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
-  gm.support.sequenceList = {Cell(0, 0), Cell(1, 1)};
+  ControllerFields::Support(gm).sequenceList = {Cell(0, 0), Cell(1, 1)};
   fx.TapCell(1, 1);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   fx.TapCell(0, 0);

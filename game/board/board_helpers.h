@@ -45,19 +45,19 @@ inline int HeightOf(const GameManager& gm, int x, int y) { return IsOnBoard(x, y
 // World point above cell (x, y) at the top of its building plus `lift`.
 inline platform::Vector3 CellPoint(const GameManager& gm, int x, int y, float lift) {
   const float h = gm.GetBuildingHeight(static_cast<float>(HeightOf(gm, x, y)));
-  return {gm.geometry.cellSize * static_cast<float>(x), h + lift, gm.geometry.cellSize * static_cast<float>(y)};
+  return {gm.Geometry().cellSize * static_cast<float>(x), h + lift, gm.Geometry().cellSize * static_cast<float>(y)};
 }
 
 inline std::vector<std::string> LegalTexts(const GameManager& gm) {
   std::vector<std::string> out;
-  if (gm.links.match == nullptr) return out;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) out.push_back(legal.Text);
+  if (gm.Links().match == nullptr) return out;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) out.push_back(legal.Text);
   return out;
 }
 
 // The number of moves played in the match.
 inline int PlyCount(const GameManager& gm) {
-  return gm.links.match != nullptr ? static_cast<int>(gm.links.match->GetHistoryCopy().size()) : 0;
+  return gm.Links().match != nullptr ? static_cast<int>(gm.Links().match->GetHistoryCopy().size()) : 0;
 }
 
 inline bool SameState(const Worker* w, std::string_view state) { return w != nullptr && w->stateText == state; }

@@ -60,7 +60,7 @@ void Piece(const Ref<GameObject>& parent, platform::Vector3 local, const Ref<pla
 Ref<GameObject> NewMark(GameManager& gm, std::string_view prefix, int x, int y, float lift) {
   auto mark = GameObject::New(std::string(prefix) + CellName(x, y));
   if (const Ref<GameObject> root = BoardRoot()) mark->transform()->SetParent(root->transform(), false);
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
   mark->transform()->set_localPosition(
       {s * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)) + lift, s * static_cast<float>(y)});
@@ -69,7 +69,7 @@ Ref<GameObject> NewMark(GameManager& gm, std::string_view prefix, int x, int y, 
 
 Ref<GameObject> NewCellMark(GameManager& gm, CellMark kind, int x, int y) {
   Ref<GameObject> mark = NewMark(gm, kCellMarkPrefix, x, y, kCellLift);
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   if (kind == CellMark::kRing) {
     Piece(mark, {}, board_meshes::Ring(0.35f * s, 0.21f * s, kMarkThickness), kRingColour);
     Piece(mark, {}, board_meshes::Disc(0.21f * s, 0.5f * kMarkThickness), kRingMiddleColour);
@@ -82,7 +82,7 @@ Ref<GameObject> NewCellMark(GameManager& gm, CellMark kind, int x, int y) {
 }
 
 const rules::GameState* EngineState(const GameManager& gm) {
-  return gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  return gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
 }
 
 // The rules engine's index of board cell (x, y).
@@ -151,7 +151,7 @@ void Refresh(GameManager& gm) {
 
 void ShowFollowerMarks(GameManager& gm) {
   HideFollowerMarks();
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   for (const CellPair& c : gm.resolution.followerChoice.followers) {
     Piece(NewMark(gm, kFollowerMarkPrefix, c.x, c.y, kFollowerLift), {},
           board_meshes::Ring(0.4f * s, 0.26f * s, kMarkThickness), kFollowerColour);
@@ -186,7 +186,7 @@ void ShowTargetMarks(GameManager& gm, const std::vector<std::pair<int, int>>& ce
     const Ref<GameObject> child = t->GetChild(k)->gameObject();
     if (child->name().starts_with(kTargetMarkPrefix)) platform::Object::DestroyImmediate(child);
   }
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   for (const auto& [x, y] : cells) {
     if (!IsOnBoard(x, y) || MarkObject(kTargetMarkPrefix, x, y) != nullptr) continue;
     Piece(NewMark(gm, kTargetMarkPrefix, x, y, kFollowerLift), {}, board_meshes::Ring(0.46f * s, 0.34f * s, kMarkThickness),

@@ -15,6 +15,7 @@
 #include "app/protected_prefs.h"
 #include "platform/core/core.h"
 #include "platform/render/screen_capture.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
@@ -49,8 +50,8 @@ class BoardPlayTest : public ::testing::Test {
     std::set<std::pair<int, int>> cells;
     for (const auto& object : platform::GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
       const platform::Vector3 p = object->transform()->position();
-      cells.insert({static_cast<int>(std::lround(p.x / gm.geometry.cellSize)),
-                    static_cast<int>(std::lround(p.z / gm.geometry.cellSize))});
+      cells.insert({static_cast<int>(std::lround(p.x / gm.Geometry().cellSize)),
+                    static_cast<int>(std::lround(p.z / gm.Geometry().cellSize))});
     }
     return cells;
   }
@@ -293,14 +294,14 @@ TEST_F(BoardCardTapTest, TheScriptedSequenceTakesOnlyThePieceOnItsStartCell) {
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   // Four placements played: ply 4 names the worker on (0, -1)... of player 0's
   // second worker? No: the start cell of the scripted text.
-  gm.support.sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};
-  gm.presentation.sequenceSwitchA = true;  // the tutorial's own routine is not started here
+  ControllerFields::Support(gm).sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};
+  ControllerFields::Presentation(gm).sequenceSwitchA = true;  // the tutorial's own routine is not started here
   fx.TapWorker(0, 0);  // on (-1, -1): not the scripted one
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   fx.TapWorker(0, 1);  // on (1, 1)
   EXPECT_EQ(gm.turn.selectedWorker, 1) << fx.match().GetHistoryCopy().size();
   // Past the script's end any piece may be tapped.
-  gm.support.sequenceList.resize(3);
+  ControllerFields::Support(gm).sequenceList.resize(3);
   fx.TapWorker(0, 0);
   EXPECT_EQ(gm.turn.selectedWorker, 0);
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
@@ -322,8 +323,8 @@ std::set<std::pair<int, int>> EffectCells(const GameManager& gm, std::string_vie
   std::set<std::pair<int, int>> cells;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
     if (r.name != name) continue;
-    cells.insert({static_cast<int>(std::lround(r.point.x / gm.geometry.cellSize)),
-                  static_cast<int>(std::lround(r.point.z / gm.geometry.cellSize))});
+    cells.insert({static_cast<int>(std::lround(r.point.x / gm.Geometry().cellSize)),
+                  static_cast<int>(std::lround(r.point.z / gm.Geometry().cellSize))});
   }
   return cells;
 }

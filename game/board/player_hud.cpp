@@ -259,11 +259,11 @@ void PlayerHud::ShowPlayerPanel(bool slide, bool slideFirst) {
   ++showPanelCalls;
   GameManager* gmp = Controller();
   FadePlayerPanels(true);
-  if (gmp != nullptr && LocalPairMode(*gmp) && gmp->links.match != nullptr && PlyCount(*gmp) > 0 && slide &&
+  if (gmp != nullptr && LocalPairMode(*gmp) && gmp->Links().match != nullptr && PlyCount(*gmp) > 0 && slide &&
       sidePanel != nullptr) {
     GameManager& gm = *gmp;
     if (slideFirst) sidePanel->SlideIn(activePanelIndex);
-    const std::string status = gm.links.match->GetSnapshot().StatusText;
+    const std::string status = gm.Links().match->GetSnapshot().StatusText;
     const bool keep = CurrentCard(gm) == FirstPowerCard() && gm.boardInput.handOverReturned &&
                       status.find(board_config::kHudStatusMarker) == std::string::npos;
     if (!keep) sidePanel->SlideIn(activePanelIndex);
@@ -325,7 +325,7 @@ void PlayerHud::SetupHudForMatch() {
         except = true;
       }
       if (current != nullptr && current->cardName == FirstPowerCard() && IsCard(current->secondCardName, 9)) {
-        const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+        const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
         if (!history.empty() && history.back().size() == 2) {
           bool diagonal = false;
           for (auto [dx, dy] : {std::pair{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}) {
@@ -375,7 +375,7 @@ void PlayerHud::UndoFromHud(bool force) {
   if (gmp == nullptr) return;
   GameManager& gm = *gmp;
   // 1.
-  if (!gm.links.turnChangeSwitch && !force) return;
+  if (!gm.Links().turnChangeSwitch && !force) return;
   // 2, 3.
   LookUpRelay();
   if (gm.IsInputBlocked(false) || gm.seats.isGameOver) return;
@@ -432,8 +432,8 @@ void PlayerHud::LateUpdate() {
   // waits for stands out.
   GameManager* gm = Controller();
   int acting = activePanelIndex;
-  if (gm != nullptr && gm->links.match != nullptr) {
-    const int toMove = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+  if (gm != nullptr && gm->Links().match != nullptr) {
+    const int toMove = gm->Links().match->GetSnapshot().CurrentPlayer - 1;
     if (toMove >= 0 && toMove < PanelCount()) acting = toMove;
   }
   for (int p = 0; p < kMaxPanels; ++p) {

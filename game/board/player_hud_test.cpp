@@ -11,6 +11,7 @@
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
 #include "game/names/board_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
@@ -29,7 +30,7 @@ class PlayerHudTest : public ::testing::Test {
     fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});
     fx.ReadyForTaps();
     fx.OpenLog();
-    hud = gm.support.hud.As<PlayerHud>();
+    hud = gm.Support().hud.As<PlayerHud>();
     ASSERT_NE(hud, nullptr);
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
@@ -108,7 +109,7 @@ TEST_F(PlayerHudTest, TheMarkedPanelsBubbleTextIsDrawnLargeAndWhite) {
 }
 
 TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
-  gm.links.turnChangeSwitch = true;
+  ControllerFields::Links(gm).turnChangeSwitch = true;
   hud->UndoFromHud(false);  // the bubble is not showing
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
   gm.board.players[0].isComputer = true;
@@ -124,7 +125,7 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   EXPECT_EQ(hud->bubbleA->GetComponent<platform::Text>()->text(), "3");
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
   // The undo is not offered again until the controller offers it.
-  gm.links.turnChangeSwitch = false;
+  ControllerFields::Links(gm).turnChangeSwitch = false;
   const auto before = fx.LogLines().size();
   hud->RefreshTurnIndicator();
   hud->UndoFromHud(false);
@@ -136,7 +137,7 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.seats.isOnline = true;
-  gm.links.turnChangeSwitch = true;
+  ControllerFields::Links(gm).turnChangeSwitch = true;
   hud->Popup(0)->parentShown = true;
   gm.seats.localPlayer = 1;  // the other seat's turn
   hud->UndoFromHud(false);

@@ -55,10 +55,10 @@ Worker::InteractionRoutine::InteractionRoutine(Ref<Worker> w, std::string text, 
 
 platform::Vector3 Worker::InteractionRoutine::CellPoint(GameManager& gm, float extra, bool groundOffBoard) const {
   const float h = (groundOffBoard && !IsOnBoard(targetX, targetY))
-                      ? gm.geometry.groundHeight
+                      ? gm.Geometry().groundHeight
                       : gm.GetBuildingHeight(static_cast<float>(HeightOf(gm, targetX, targetY)));
-  return {gm.geometry.cellSize * static_cast<float>(targetX), h + extra,
-          gm.geometry.cellSize * static_cast<float>(targetY)};
+  return {gm.Geometry().cellSize * static_cast<float>(targetX), h + extra,
+          gm.Geometry().cellSize * static_cast<float>(targetY)};
 }
 
 platform::IEnumerator Worker::InteractionRoutine::SpawnScaled(GameManager& gm, float extra) const {
@@ -115,7 +115,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
   const int cur = gm.turn.currentPlayer;
   const PlayerState* other = PlayerOf(gm, 1 - cur);
   if (t == WS::Move || t == WS::MoveAgain) {
-    if (other != nullptr && IsCard(other->cardName, 16) && gm.links.match != nullptr) {
+    if (other != nullptr && IsCard(other->cardName, 16) && gm.Links().match != nullptr) {
       // The probe: would the other player's power take this move away?
       rules::GameState::SetVerbose(false);
       bool denied = false;
@@ -125,11 +125,11 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
         const PlayerState* p1 = PlayerOf(gm, 1);
         const std::string timeKey(board_config::kTimePerMoveKey);
         const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
-        probe.SetPlayerCount(gm.links.match->PlayerCount());
+        probe.SetPlayerCount(gm.Links().match->PlayerCount());
         probe.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0,
                       GameManager::MapCardName(p0 != nullptr ? p0->cardName : std::string()),
                       GameManager::MapCardName(p1 != nullptr ? p1->cardName : std::string()), time, 0.1);
-        probe.ReplayMoves(gm.links.match->GetHistoryCopy());
+        probe.ReplayMoves(gm.Links().match->GetHistoryCopy());
         denied = !gm.GetMovesDeniedByOpponentPower(probe).empty();
       } catch (const std::exception& e) {
         platform::Debug::LogWarning(std::string("worker interaction: the power probe failed: ") + e.what());
@@ -256,7 +256,7 @@ void Worker::InteractionRoutine::HoldAtHeight(GameManager& gm) {
       tr->set_position({p.x, worker->transform()->position().y + 0.4f, p.z});
     }
   } else if (near) {
-    tr->set_position({p.x, (onBoard ? h : gm.geometry.groundHeight) + 0.2f, p.z});
+    tr->set_position({p.x, (onBoard ? h : gm.Geometry().groundHeight) + 0.2f, p.z});
   }
 }
 

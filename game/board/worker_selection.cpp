@@ -214,7 +214,7 @@ void Worker::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
       // 6. The plain move: its indicator, shifted across the edge.
       if (const auto& indicator = moveIndicators[di]) {
         platform::Vector3 m = transform()->position() + moveIndicatorOffsets[di];
-        const float span = 5.0f * gm.geometry.cellSize;
+        const float span = 5.0f * gm.Geometry().cellSize;
         if (x + dx >= 3) m.x -= span;
         if (x + dx <= -3) m.x += span;
         if (y + dy >= 3) m.z -= span;

@@ -84,8 +84,8 @@ void Worker::OnTapped() {
   const bool own = owner != kNone && owner == cur;
 
   // 1. The scripted sequence expects the piece on its start cell.
-  if (ScriptModeOn() && gm.links.match != nullptr) {
-    const auto& moves = gm.support.sequenceList;
+  if (ScriptModeOn() && gm.Links().match != nullptr) {
+    const auto& moves = gm.Support().sequenceList;
     const int n = static_cast<int>(moves.size());
     const int ply = PlyCount(gm);
     if (3 < ply && ply < n && ply % 2 == 0) {
@@ -171,7 +171,7 @@ void Worker::OnTapped() {
         cr.cellEffectWorker == ownIndex) {
       return;
     }
-    if (auto hud = gm.support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+    if (auto hud = gm.Support().hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
     if (gm.seats.isOnline) {
       relay_senders::Send(relay_senders::senders.showCellEffectAtHeight, FindLocalRelay(), owner, ownIndex);
     } else {
@@ -314,7 +314,7 @@ bool Worker::TakeStepOver(GameManager& gm, bool apply) {
 // The extra cells that card #5's move option opens for this piece, marked.
 void Worker::Card5Marks(GameManager& gm) {
   StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
-  if (gm.links.match == nullptr) return;
+  if (gm.Links().match == nullptr) return;
   // The rules engine offers no separate card #5 move option: both lists come
   // from the same legal texts, and the difference is empty.
   const std::vector<std::string> a0 = LegalTexts(gm);

@@ -76,7 +76,7 @@ TEST_F(WorkerTest, TheColourTablePicksTheMaterialAndTheOutlineIsHalfTheColour) {
     EXPECT_NEAR(outline->outlineColor.a, 1.0f, 1e-6f);
   }
   // The offsets are those of the indicators from the piece.
-  EXPECT_NEAR(w.moveIndicatorOffsets[3].x, gm.geometry.cellSize, 1e-4f);
+  EXPECT_NEAR(w.moveIndicatorOffsets[3].x, gm.Geometry().cellSize, 1e-4f);
 }
 
 TEST_F(WorkerTest, HideSetsEmptyTheirObjectsTheSecondWithItsCentre) {
@@ -242,8 +242,8 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
       const StartedEffectRoutine* e = Last(c.effect);
       ASSERT_NE(e, nullptr) << c.text;
       EXPECT_NEAR(e->point.y, h + c.extra, 1e-4f) << c.text;
-      EXPECT_NEAR(e->point.x, -2.0f * gm.geometry.cellSize, 1e-4f) << c.text;
-      EXPECT_NEAR(e->point.z, -1.0f * gm.geometry.cellSize, 1e-4f) << c.text;
+      EXPECT_NEAR(e->point.x, -2.0f * gm.Geometry().cellSize, 1e-4f) << c.text;
+      EXPECT_NEAR(e->point.z, -1.0f * gm.Geometry().cellSize, 1e-4f) << c.text;
     }
     EXPECT_EQ(routine->slider, c.slider == 'A' ? marker->sliderA : passed) << c.text;
     ASSERT_NE(routine->slider, nullptr) << c.text;
@@ -328,7 +328,7 @@ TEST_F(WorkerTest, UnderFerretATargetAcrossTheEdgeIsMarkedOnTheOtherSide) {
   auto routine = w.StartInteraction(WorkerState::Move, w.moveIndicators[3], 3, 1, 1, 0, nullptr);
   w.StartCoroutine(platform::IEnumerator(routine));
   ASSERT_NE(Last("SpawnCellIndicatorA"), nullptr);
-  EXPECT_NEAR(Last("SpawnCellIndicatorA")->point.x, -2.0f * gm.geometry.cellSize, 1e-4f);
+  EXPECT_NEAR(Last("SpawnCellIndicatorA")->point.x, -2.0f * gm.Geometry().cellSize, 1e-4f);
 }
 
 TEST_F(WorkerTest, WithUpdraftOppositeTheMoveIsProbedForWhatThePowerTakesAway) {

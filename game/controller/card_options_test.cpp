@@ -14,6 +14,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   gm.turn.awaitingNetwork = true;
   fx.OpenLog();
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   bridge->state = 3;
   gm.HandOverTurn(1);
   EXPECT_EQ(gm.seats.localPlayer, 1);
@@ -204,7 +205,7 @@ TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
   GameManager& gm = fx.gm();
   gm.seats.localPlayer = 1;
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   bridge->state = 3;
   gm.HandOverTurn(0);
   EXPECT_EQ(gm.seats.localPlayer, kNone);
@@ -239,9 +240,9 @@ TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefuse
 
 TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   GameManager& gm = fx.gm();
-  gm.geometry.cellSize = 2.0f;
-  gm.geometry.groundHeight = 1.5f;
-  gm.geometry.levelHeight1 = 10.0f;
+  ControllerFields::Geometry(gm).cellSize = 2.0f;
+  ControllerFields::Geometry(gm).groundHeight = 1.5f;
+  ControllerFields::Geometry(gm).levelHeight1 = 10.0f;
   gm.board.heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
   gm.ShowCellEffectAtHeight(0, 1);
   EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);

@@ -7,6 +7,7 @@
 
 #include "match/game_match.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
@@ -68,7 +69,7 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
   gm.board.players[1].secondCardName = cards::HoldNearCard.name();
-  gm.markers.markerListsB[0].push_back(Vector2{0, 0});  // c3 is list-B marked
+  ControllerFields::Markers(gm).markerListsB[0].push_back(Vector2{0, 0});  // c3 is list-B marked
   gm.ApplyCardRuleEffects();
   // The applicability test already refuses a marked cell, so the worker does
   // not count as passed and the effects fade out.

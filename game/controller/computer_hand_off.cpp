@@ -28,8 +28,8 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
   BridgeMatchCopy copy;
   GameManager* gm = gameManager.get();
   if (gm != nullptr) {
-    copy.match = gm->links.match.get();
-    copy.modeText = gm->links.modeText.value_or(std::string());
+    copy.match = gm->Links().match.get();
+    copy.modeText = gm->Links().modeText.value_or(std::string());
     copy.powers.reserve(gm->board.players.size());
     for (const PlayerState& p : gm->board.players) copy.powers.push_back(GameManager::MapCardName(p.cardName));
     copy.log = [gm](std::string_view line) { gm->AddLogLine(line); };
@@ -41,8 +41,8 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
 
 std::vector<std::string> AIController::ChooseTurnTexts(int depth) {
   chosenTexts.clear();
-  if (gameManager == nullptr || gameManager->links.match == nullptr) return chosenTexts;
-  const rules::GameState* position = gameManager->links.match->CurrentState();
+  if (gameManager == nullptr || gameManager->Links().match == nullptr) return chosenTexts;
+  const rules::GameState* position = gameManager->Links().match->CurrentState();
   if (position == nullptr) return chosenTexts;
   // The search copies the rules engine's position and reads nothing else.
   HeuristicTurnSearch search;
@@ -66,7 +66,7 @@ std::optional<AnalyzerPosition> SearchAnalyzer::ControllerPosition() const {
   if (gm == nullptr) return std::nullopt;
   AnalyzerPosition position;
   position.currentPlayer = gm->turn.currentPlayer;
-  position.playerCount = gm->scene.playerCount;
+  position.playerCount = gm->Scene().playerCount;
   position.selectedWorker = gm->turn.selectedWorker;
   for (int x = 0; x < 5; ++x)
     for (int y = 0; y < 5; ++y) position.heights[x][y] = gm->board.heights[x][y];
@@ -84,8 +84,8 @@ std::optional<AnalyzerPosition> SearchAnalyzer::ControllerPosition() const {
     }
     position.players.push_back(std::move(copy));
   }
-  position.match = gm->links.match.get();
-  position.modeText = gm->links.modeText.value_or("");
+  position.match = gm->Links().match.get();
+  position.modeText = gm->Links().modeText.value_or("");
   return position;
 }
 

@@ -68,26 +68,47 @@ class GameManager : public platform::NetworkBehaviour {
   GameManager& operator=(const GameManager&) = delete;
 
   // --- the field groups, in declaration order ---
+  // The private groups are read through the const accessors below; the
+  // controller's own code that is not a member, and tests that set up
+  // state, change them through ControllerFields (controller_fields.h).
+ private:
   SceneSettings scene;
   MarkerLists markers;  // the backups are in turnBackup
   PresentationState presentation;
+ public:
   BoardState board;
   TurnState turn;
+ private:
   BoardGeometryState geometry;
+ public:
   TurnSwitches switches;
   SeatState seats;
   CardRuleState cardRules;           // card rule state of the turn
   BusyFlags busy;
   TurnBackup turnBackup;
   TimersMessages timers;
+ private:
   DisplayTexts texts;
   MatchLinks links;
+ public:
   SecondKindCardState secondKind;    // per-player card state of the second kind
   ExtraCardFlags extraFlags;         // further per-player flags
+ private:
   SupportRefs support;
+ public:
   // The card definitions of the scene (names and exclusions), which the
   // card catalogue's compatibility test reads.
   CardDefinitionSet cardDefinitions;
+
+  // Read access to the private groups.
+  const SceneSettings& Scene() const { return scene; }
+  const MarkerLists& Markers() const { return markers; }
+  const PresentationState& Presentation() const { return presentation; }
+  const BoardGeometryState& Geometry() const { return geometry; }
+  const DisplayTexts& Texts() const { return texts; }
+  const MatchLinks& Links() const { return links; }
+  const SupportRefs& Support() const { return support; }
+  friend struct ControllerFields;
 
   // --- state (controller state, card rule state) ---
   // Puts the per-match fields back to their match reset values; run once per
@@ -968,6 +989,8 @@ class GameManager : public platform::NetworkBehaviour {
   void SetSettingsIdle();
   // The undo is refused until the next turn change (the HUD's undo).
   void RefuseUndoUntilTurnChange();
+  // (x, y) joins the marked cells (the online board spawner's marker).
+  void AddMarkedCell(int x, int y);
   // A two-player match on a fresh rules match, set up at once without the
   // start-up's panels: the players get the cards (catalogue names; an empty
   // text plays without a card) and the per-frame set-up is marked done. For

@@ -7,6 +7,7 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/controller_fixture.h"
@@ -94,7 +95,7 @@ TEST_F(HintLayoutTest, ArraysResizeAndRemoveByCopying) {
 
   gm.AppendMarkerPoint(1, -2);
   gm.AppendMarkerPoint(0, 2);
-  EXPECT_EQ(gm.markers.markerPoints, (std::vector<Vector2>{{1, -2}, {0, 2}}));
+  EXPECT_EQ(gm.Markers().markerPoints, (std::vector<Vector2>{{1, -2}, {0, 2}}));
 }
 
 TEST_F(HintLayoutTest, OneCellActionQueryFollowsTheLegalTexts) {
@@ -102,7 +103,7 @@ TEST_F(HintLayoutTest, OneCellActionQueryFollowsTheLegalTexts) {
   EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // placements only
   fx.PlaceAll({"b2", "d4", "c3", "a1"});
   EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // plain moves
-  gm.links.match.reset();
+  ControllerFields::Links(gm).match.reset();
   EXPECT_FALSE(gm.HasPrefixedOneCellAction());
 }
 
@@ -152,14 +153,14 @@ TEST_F(HintLayoutTest, HintToggleReselectsTheWorkerAndShowsItsState) {
   toggle->SetIsOnWithoutNotify(true);
   gm.OnHintToggleChanged();
   EXPECT_EQ(worker->selectCalls, 1);
-  EXPECT_EQ(text->text(), gm.texts.textTable[14]);
+  EXPECT_EQ(text->text(), gm.Texts().textTable[14]);
   EXPECT_TRUE(markImage->enabled());
   EXPECT_EQ(toggle->colors().normalColor, platform::Color::grey());
   toggle->SetIsOnWithoutNotify(false);
   gm.turn.selectedWorker = kNone;
   gm.OnHintToggleChanged();
   EXPECT_EQ(worker->selectCalls, 1);
-  EXPECT_EQ(text->text(), gm.texts.textTable[18]);
+  EXPECT_EQ(text->text(), gm.Texts().textTable[18]);
   EXPECT_FALSE(markImage->enabled());
   EXPECT_EQ(toggle->colors().highlightedColor, platform::Color::white());
 }

@@ -15,6 +15,7 @@
 #include "classlib/log.h"
 #include "platform/core/device.h"
 #include "game/names/end_of_match_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/names/board_object_names.h"
 #include "game/names/record_line_texts.h"
@@ -62,13 +63,13 @@ class MatchLogTest : public ::testing::Test {
 
 TEST_F(MatchLogTest, EachMatchHasAFileOfItsOwnEvenWithinTheSameSecond) {
   gm.OpenMatchLog();
-  const std::string first = gm.scene.logFilePath;
+  const std::string first = gm.Scene().logFilePath;
   EXPECT_EQ(fs::path(first).parent_path(), Folder());
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLogPathKey)), first);
   gm.AddLogLine("first match");
   gm.OpenMatchLog();
   gm.OpenMatchLog();
-  const std::string third = gm.scene.logFilePath;
+  const std::string third = gm.Scene().logFilePath;
   gm.AddLogLine("third match");
   EXPECT_NE(first, third);
   EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), 3u);
@@ -113,7 +114,7 @@ TEST_F(MatchLogTest, OldLogsAreKeptToABoundedNumber) {
   std::ofstream(other) << "keep me";
   gm.OpenMatchLog();
   EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), config::kKeptLogFiles);
-  EXPECT_TRUE(fs::exists(gm.scene.logFilePath));
+  EXPECT_TRUE(fs::exists(gm.Scene().logFilePath));
   EXPECT_TRUE(fs::exists(other));
   // The oldest went, the newest old one stayed.
   EXPECT_FALSE(fs::exists(Folder() / (std::string(config::kLogNamePrefix) + "20200100-0.txt")));
@@ -131,10 +132,10 @@ TEST_F(MatchLogTest, TheNewLogIsKeptWhateverTheTimesOfTheOthers) {
     fs::last_write_time(other, future);
   }
   gm.OpenMatchLog();
-  EXPECT_TRUE(fs::exists(gm.scene.logFilePath));
+  EXPECT_TRUE(fs::exists(gm.Scene().logFilePath));
   EXPECT_EQ(CountFiles(Folder(), config::kLogNamePrefix), config::kKeptLogFiles);
   gm.AddLogLine("still here");
-  EXPECT_NE(ReadFile(gm.scene.logFilePath).find("still here"), std::string::npos);
+  EXPECT_NE(ReadFile(gm.Scene().logFilePath).find("still here"), std::string::npos);
 }
 
 TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
@@ -165,7 +166,7 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   EXPECT_EQ(std::get<0>(counts[1]), 0);
   EXPECT_EQ(std::get<0>(counts[2]), 0);
   // Every line reached the file, in order.
-  const std::vector<std::string> lines = Lines(ReadFile(gm.scene.logFilePath));
+  const std::vector<std::string> lines = Lines(ReadFile(gm.Scene().logFilePath));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], Header() + "local only");
   EXPECT_EQ(lines[3], "seats swapped");
@@ -189,7 +190,7 @@ TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
   for (int i = 0; i < 200; ++i) gm.AddLogLine("line " + std::to_string(i));
   for (std::thread& t : threads) t.join();
 
-  const std::vector<std::string> lines = Lines(ReadFile(gm.scene.logFilePath));
+  const std::vector<std::string> lines = Lines(ReadFile(gm.Scene().logFilePath));
   int blocks = 0;
   int plain = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -213,15 +214,15 @@ TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {
   gm.AddLogLine("before the reports");
   const std::string first = gm.CopyLogForReport();
   const std::string second = gm.CopyLogForReport();
-  EXPECT_NE(first, gm.scene.logFilePath);
+  EXPECT_NE(first, gm.Scene().logFilePath);
   EXPECT_EQ(fs::path(first).filename().string().rfind(config::kReportCopyTo, 0), 0u);
   EXPECT_NE(first.find("1" + std::string(config::kLogExtension)), std::string::npos);
   EXPECT_NE(second.find("2" + std::string(config::kLogExtension)), std::string::npos);
   EXPECT_TRUE(fs::exists(first));
-  EXPECT_EQ(ReadFile(first), ReadFile(gm.scene.logFilePath));
+  EXPECT_EQ(ReadFile(first), ReadFile(gm.Scene().logFilePath));
   // The log stays open for writing.
   gm.AddLogLine("after the reports");
-  EXPECT_NE(ReadFile(gm.scene.logFilePath).find("after the reports"), std::string::npos);
+  EXPECT_NE(ReadFile(gm.Scene().logFilePath).find("after the reports"), std::string::npos);
   EXPECT_EQ(ReadFile(second).find("after the reports"), std::string::npos);
 
   // A copy already there is not overwritten.
@@ -235,7 +236,7 @@ TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {
 TEST_F(MatchLogTest, ACopyThatWouldBeTheLogItselfIsRefused) {
   const fs::path plain = Folder() / "plainlog";
   std::ofstream(plain) << "live log";
-  gm.scene.logFilePath = plain.string();
+  ControllerFields::Scene(gm).logFilePath = plain.string();
   EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
   EXPECT_EQ(ReadFile(plain.string()), "live log");
 }
@@ -274,7 +275,7 @@ TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
   gm.WriteRecordLines();
   GameManager::logWriter().Flush();
   std::vector<std::string> records;
-  for (const std::string& line : Lines(ReadFile(gm.scene.logFilePath))) {
+  for (const std::string& line : Lines(ReadFile(gm.Scene().logFilePath))) {
     // The header ends without a line break: the first record shares its line.
     const std::string record = line.starts_with(Header()) ? line.substr(Header().size()) : line;
     if (config::IsRecordLine(record) || record == config::kUndoStartText) {
@@ -294,9 +295,9 @@ TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
 // the rest without turn keys, a log that cannot be replayed).
 TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
   fx.StartMatch();
-  gm.links.match = std::make_unique<match::GameMatch>();
-  gm.links.match->SetPlayerCount(3);
-  gm.links.match->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt,
+  ControllerFields::Links(gm).match = std::make_unique<match::GameMatch>();
+  gm.Links().match->SetPlayerCount(3);
+  gm.Links().match->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt,
                           -1.0, -1.0);
   gm.board.players.resize(3);
   gm.OpenMatchLog();
@@ -321,7 +322,7 @@ TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
   }
   GameManager::logWriter().Flush();
   std::vector<std::string> records;
-  for (const std::string& line : Lines(ReadFile(gm.scene.logFilePath))) {
+  for (const std::string& line : Lines(ReadFile(gm.Scene().logFilePath))) {
     const std::string record = line.starts_with(Header()) ? line.substr(Header().size()) : line;
     if (config::IsRecordLine(record)) records.push_back(record);
   }

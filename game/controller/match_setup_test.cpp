@@ -7,6 +7,7 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/names/controller_config.h"
@@ -48,7 +49,7 @@ class MatchSetupTest : public ::testing::Test {
   }
   Ref<platform::Text> MakeStatusLabel() {
     Ref<platform::Text> label = GameObject::NewUI("Status")->AddComponent<platform::Text>();
-    gm.presentation.statusLabel = label;
+    ControllerFields::Presentation(gm).statusLabel = label;
     return label;
   }
 };
@@ -149,8 +150,8 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
   fx.StartMatch();
   fx.PlaceAll({"b2", "d4"});  // player 0 has placed both workers; player 1 places
   MakeStatusLabel()->set_text("3 seconds");
-  gm.geometry.cellSize = 2.0f;
-  gm.geometry.levelHeight1 = 1.0f;
+  ControllerFields::Geometry(gm).cellSize = 2.0f;
+  ControllerFields::Geometry(gm).levelHeight1 = 1.0f;
   gm.timers.turnTimeLimit = 30.0f;
   gm.timers.settingsStatus = 0;
   gm.turn.tappedCellX = 1;
@@ -159,9 +160,9 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
   gm.PresentTurnStart();
   EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
   EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
-  EXPECT_EQ(gm.presentation.statusLabel->text(), "");
+  EXPECT_EQ(gm.Presentation().statusLabel->text(), "");
   EXPECT_TRUE(gm.turn.placementActive);
-  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.Links().turnUntouched);
   EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
   EXPECT_EQ(gm.turn.placingPlayer, 1);
   EXPECT_FLOAT_EQ(gm.switches.turnTimer, 30.0f);

@@ -47,7 +47,7 @@ bool CellOfName(std::string_view name, int& x, int& y) {
 // follows the peer's moves as it follows this device's own: a text it cannot
 // take is logged and left for the next resynchronisation.
 void FollowOnBridge(const GameManager& gm, const std::string& move) {
-  auto* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
+  auto* bridge = dynamic_cast<AIEngineBridge*>(gm.Support().aiBridge.get());
   if (bridge == nullptr || bridge->match1 == nullptr) return;
   if (bridge->FollowText(move) == AIEngineBridge::Follow::kRefused) {
     platform::Debug::LogError(S(config::kDebugIllegalText) + move);

@@ -17,6 +17,7 @@
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
 #include "game/names/network_config.h"
 #include "game/controller/routines/start_config.h"
@@ -52,7 +53,7 @@ class RemoteMoveTest : public ::testing::Test {
 TEST_F(RemoteMoveTest, AMoveFromTheOtherSeatIsPlayedAndLogged) {
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 0, false, false);
   EXPECT_EQ(Played(), 1u);
-  EXPECT_FALSE(fx.gm().links.turnUntouched);
+  EXPECT_FALSE(fx.gm().Links().turnUntouched);
   EXPECT_EQ(Started("DestroyCellIndicatorsB"), 1u);
   EXPECT_EQ(Started("SpawnCellIndicatorB"), 0u);
   EXPECT_TRUE(log.Contains("Placed" + std::string(config::kMoveLogSeparator) +
@@ -64,7 +65,7 @@ TEST_F(RemoteMoveTest, TheSendersOwnMoveIsNotPlayedAgain) {
   fx.gm().seats.localPlayerCopy = 0;
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 0, false, true);
   EXPECT_EQ(Played(), 0u);
-  EXPECT_FALSE(fx.gm().links.turnUntouched);
+  EXPECT_FALSE(fx.gm().Links().turnUntouched);
   EXPECT_EQ(Started("DestroyCellIndicatorsB"), 0u);
   EXPECT_TRUE(log.Contains("Placed"));
 }
@@ -83,10 +84,10 @@ TEST_F(RemoteMoveTest, AnUnknownSeatOrAnIllegalTextChangesNothingAndIsReported) 
                         {"not a move text", "zz->q9", 0}};
   for (const Case& c : cases) {
     log.Clear();
-    fx.gm().links.turnUntouched = true;
+    ControllerFields::Links(fx.gm()).turnUntouched = true;
     fx.gm().ApplyRemoteMoveText(c.move, "Moved", c.player, true, false);
     EXPECT_EQ(Played(), 1u) << c.what;
-    EXPECT_TRUE(fx.gm().links.turnUntouched) << c.what;
+    EXPECT_TRUE(fx.gm().Links().turnUntouched) << c.what;
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "is refused")) << c.what;
     EXPECT_FALSE(log.Contains("Moved")) << c.what;
   }
@@ -161,7 +162,7 @@ TEST(RemoteMoveWithoutMatchTest, IsRefusedWithoutTouchingTheController) {
   classlib::LogCapture log;
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 0, false, false);  // this device's own seat
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 1, false, false);
-  EXPECT_TRUE(fx.gm().links.turnUntouched);
+  EXPECT_TRUE(fx.gm().Links().turnUntouched);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "no match is being played"));
 }
 
@@ -292,7 +293,7 @@ class StartTest : public ::testing::Test {
     StartedEffectRoutines().clear();
   }
   bool PanelShown() {
-    const Ref<GameObject> panel = fx.gm().presentation.startupPanel;
+    const Ref<GameObject> panel = fx.gm().Presentation().startupPanel;
     return panel != nullptr && panel->transform()->parent() == canvas->transform();
   }
   void Mode(std::string_view mode, platform::NetworkReachability reach) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The current player of the rules state, 1-based; 0 without a match.
 int RulesCurrentPlayer(const GameManager& gm) {
-  return gm.links.match == nullptr ? 0 : gm.links.match->GetSnapshot().CurrentPlayer;
+  return gm.Links().match == nullptr ? 0 : gm.Links().match->GetSnapshot().CurrentPlayer;
 }
 
 void ShowCardPanel(GameManager& gm, std::string_view text) {
@@ -36,13 +37,13 @@ void HidePassHints(GameManager& gm) {
 // advances.
 void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
   HidePassHints(gm);
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   PlayerHud::RefreshSceneTurnIndicator();
-  if (gm.links.match != nullptr && gm.links.match->IsLegal(config::kPassText)) {
-    gm.links.match->PlayMove(config::kPassText);
+  if (gm.Links().match != nullptr && gm.Links().match->IsLegal(config::kPassText)) {
+    gm.Links().match->PlayMove(config::kPassText);
     gm.RefreshWorkerAnimations();
     gm.AddLogLine(std::string(logPrefix) + std::string(config::kPassText) +
-                              std::string(config::kPassStepLogSeparator) + gm.links.match->GetSnapshot().StatusText +
+                              std::string(config::kPassStepLogSeparator) + gm.Links().match->GetSnapshot().StatusText +
                               std::string(config::kPassLogEnd));
   }
   gm.turn.stepSwitch = false;

@@ -16,6 +16,7 @@
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/controller/card_names.h"
@@ -188,11 +189,11 @@ void GameManager::ToggleClaimedCellsMarker() {
 namespace {
 
 void ApplyMusicMode(GameManager& gm) {
-  int& mode = gm.links.mode;
+  int& mode = ControllerFields::Links(gm).mode;
   if (mode != 1 && mode != 2) return;
   const std::string_view text = mode == 2 ? config::kMusicModeTextTwo : config::kMusicModeTextOne;
   platform::Debug::Log(text);
-  gm.scene.musicModeText = S(text);
+  ControllerFields::Scene(gm).musicModeText = S(text);
   if (SoundOn()) {
     if (platform::Ref<platform::StudioEventEmitter> emitter = MusicEmitter()) {
       emitter->SetParameter(S(config::kMusicParameterOne), mode == 2 ? 0.8f : 1.0f);

@@ -11,6 +11,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -71,15 +72,15 @@ class PresentationTest : public ::testing::Test {
 TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndStartsTheStartUp) {
   HintScene scene;
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::AlternateLanguage));
-  gm.presentation.sequenceSwitchA = gm.presentation.sequenceSwitchB = true;
-  gm.presentation.sequenceStep = 7;
+  ControllerFields::Presentation(gm).sequenceSwitchA = ControllerFields::Presentation(gm).sequenceSwitchB = true;
+  ControllerFields::Presentation(gm).sequenceStep = 7;
   gm.PrepareMatchPresentation();
-  EXPECT_FALSE(gm.presentation.sequenceSwitchA);
-  EXPECT_FALSE(gm.presentation.sequenceSwitchB);
-  EXPECT_EQ(gm.presentation.sequenceStep, 0);
-  EXPECT_EQ(gm.texts.textTable[0], kSecondLanguageTexts[0]);
-  EXPECT_EQ(gm.texts.textTable[40], gm.texts.textTable[16]);
-  EXPECT_EQ(gm.texts.textTable[41], gm.texts.textTable[17]);
+  EXPECT_FALSE(gm.Presentation().sequenceSwitchA);
+  EXPECT_FALSE(gm.Presentation().sequenceSwitchB);
+  EXPECT_EQ(gm.Presentation().sequenceStep, 0);
+  EXPECT_EQ(gm.Texts().textTable[0], kSecondLanguageTexts[0]);
+  EXPECT_EQ(gm.Texts().textTable[40], gm.Texts().textTable[16]);
+  EXPECT_EQ(gm.Texts().textTable[41], gm.Texts().textTable[17]);
   for (std::size_t i = 0; i < config::kHintLabels.size(); ++i) {
     const config::HintLabel& h = config::kHintLabels[i];
     const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
@@ -87,20 +88,20 @@ TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndSt
   }
   // The start-up ran its first steps (it waits for the scene's objects).
   EXPECT_EQ(CountEffect("ResetCameraAndLighting"), 1);
-  EXPECT_TRUE(gm.support.sequenceList.empty());
+  EXPECT_TRUE(gm.Support().sequenceList.empty());
 
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
   gm.PrepareMatchPresentation();
-  EXPECT_EQ(gm.texts.textTable, DisplayTexts::MakeFirstLanguage());
+  EXPECT_EQ(gm.Texts().textTable, DisplayTexts::MakeFirstLanguage());
   EXPECT_EQ(scene.Label("HintCard"), kFirstLanguageTexts[24]);
 }
 
 TEST_F(PresentationTest, AnUnsupportedLanguageKeepsTheTextsAndAMissingSceneIsSkipped) {
-  gm.texts.textTable[5] = "kept";
+  ControllerFields::Texts(gm).textTable[5] = "kept";
   app::Localization::SetCurrentLanguage("Klingon");
   gm.PrepareMatchPresentation();  // no interface, no particle object
-  EXPECT_EQ(gm.texts.textTable[5], "kept");
-  EXPECT_EQ(gm.texts.textTable[0], kFirstLanguageTexts[0]);
+  EXPECT_EQ(gm.Texts().textTable[5], "kept");
+  EXPECT_EQ(gm.Texts().textTable[0], kFirstLanguageTexts[0]);
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
 }
 
@@ -110,9 +111,9 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
   ps->Play();
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   gm.PrepareMatchPresentation();
-  ASSERT_EQ(gm.support.sequenceList.size(), 33u);
-  EXPECT_EQ(gm.support.sequenceList[12], gm.support.sequenceList[4]);   // E again
-  EXPECT_EQ(gm.support.sequenceList[32], config::kScriptedMoves[22]);   // W last
+  ASSERT_EQ(gm.Support().sequenceList.size(), 33u);
+  EXPECT_EQ(gm.Support().sequenceList[12], gm.Support().sequenceList[4]);   // E again
+  EXPECT_EQ(gm.Support().sequenceList[32], config::kScriptedMoves[22]);   // W last
   EXPECT_FALSE(ps->isPlaying());
   app::ProtectedPrefs::DeleteKey(S(board_config::kScriptModeKey));
 }
@@ -120,11 +121,11 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
 // --- heights, highlights, effects ---
 
 TEST_F(PresentationTest, BuildingHeightAddsEachReachedLevelScaled) {
-  gm.geometry.groundHeight = 0.5f;
-  gm.geometry.levelHeight1 = 1.0f;
-  gm.geometry.levelHeight2 = 2.0f;
-  gm.geometry.levelHeight3 = 4.0f;
-  gm.geometry.domeHeight = 8.0f;
+  ControllerFields::Geometry(gm).groundHeight = 0.5f;
+  ControllerFields::Geometry(gm).levelHeight1 = 1.0f;
+  ControllerFields::Geometry(gm).levelHeight2 = 2.0f;
+  ControllerFields::Geometry(gm).levelHeight3 = 4.0f;
+  ControllerFields::Geometry(gm).domeHeight = 8.0f;
   struct Case { float level; float height; };
   for (const Case c : {Case{0.0f, 0.5f}, Case{0.99f, 0.5f}, Case{1.0f, 0.5f + 0.95f},
                        Case{2.5f, 0.5f + 0.95f * 1.0f + 0.95f * 2.0f},
@@ -195,10 +196,10 @@ TEST_F(PresentationTest, RemovePlayerWorkersShakesEachModelAndMarksThePlayerOut)
 
 TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedCell) {
   HintScene scene;
-  gm.geometry.levelHeight1 = gm.geometry.levelHeight2 = gm.geometry.levelHeight3 = 1.0f;
+  ControllerFields::Geometry(gm).levelHeight1 = ControllerFields::Geometry(gm).levelHeight2 = ControllerFields::Geometry(gm).levelHeight3 = 1.0f;
   Ref<GameObject> marker = GameObject::New("claimed");
   marker->transform()->set_position({3.0f, 0.0f, -1.0f});
-  gm.presentation.claimedCellsMarker = marker;
+  ControllerFields::Presentation(gm).claimedCellsMarker = marker;
   gm.cardRules.trackedPoint1 = {0.0f, 0.0f};
   gm.cardRules.trackedPoint2 = {1.0f, -1.0f};
   gm.board.heights[3][1] = 2;
@@ -238,14 +239,14 @@ class MusicTest : public PresentationTest {
 TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
   app::ProtectedPrefs::SetFloat(S(config::kMusicVolumeKey), 0.25f);
-  gm.links.mode = 2;
+  ControllerFields::Links(gm).mode = 2;
   gm.ApplyMusicParameterA();
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.8f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterTwo), 0.0f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterThree), 1.0f);
   EXPECT_FLOAT_EQ(emitter->EventInstance().volume(), 0.25f);
-  EXPECT_EQ(gm.scene.musicModeText, config::kMusicModeTextTwo);
-  EXPECT_EQ(gm.links.mode, 3);
+  EXPECT_EQ(gm.Scene().musicModeText, config::kMusicModeTextTwo);
+  EXPECT_EQ(gm.Links().mode, 3);
   // Later calls only close: the ending parameters are not written again.
   emitter->SetParameter(S(config::kMusicParameterOne), 0.3f);
   gm.ApplyMusicParameterB();
@@ -257,10 +258,10 @@ TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), "False");
   emitter->SetParameter(S(config::kMusicParameterOne), 0.5f);
   emitter->SetParameter(S(config::kMusicParameterFour), 0.5f);
-  gm.links.mode = 1;
+  ControllerFields::Links(gm).mode = 1;
   gm.ApplyMusicParameterB();
-  EXPECT_EQ(gm.scene.musicModeText, config::kMusicModeTextOne);
-  EXPECT_EQ(gm.links.mode, 3);
+  EXPECT_EQ(gm.Scene().musicModeText, config::kMusicModeTextOne);
+  EXPECT_EQ(gm.Links().mode, 3);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 0.5f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.5f);
 }

@@ -6,6 +6,7 @@
 #include "app/protected_prefs.h"
 #include "platform/services/social.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
@@ -134,8 +135,8 @@ TEST_F(QueriesTest, TheSecondCardIsTestedBeforeTheFirstPlayerByPlayer) {
 // --- linked cells ---
 
 TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
-  gm.markers.markerListsA[1] = {{0, 0}, {1, 1}};
-  gm.markers.markerListsA[3] = {{-2, 2}, {0, 0}};
+  ControllerFields::Markers(gm).markerListsA[1] = {{0, 0}, {1, 1}};
+  ControllerFields::Markers(gm).markerListsA[3] = {{-2, 2}, {0, 0}};
   EXPECT_TRUE(gm.IsLinkedCell(0, 0));
   EXPECT_EQ(gm.LinkedCellListIndex(0, 0), 1);
   EXPECT_EQ(gm.LinkedPartnerOf(0, 0), (Vector2{-2, 2}));
@@ -144,7 +145,7 @@ TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
   EXPECT_EQ(gm.LinkedCellListIndex(2, 2), -1);
   EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
   // A list holding only the cell itself, once or more, has no partner.
-  gm.markers.markerListsA[2] = {{2, 2}, {2, 2}};
+  ControllerFields::Markers(gm).markerListsA[2] = {{2, 2}, {2, 2}};
   EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
 }
 
@@ -185,10 +186,10 @@ TEST_F(OccupancyTest, ACopyOfThePlayersIsAskedOnlyForTheSlotsTheControllerHasFil
 }
 
 TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartnerHoldsTheSelectedWorker) {
-  gm.markers.markerListsA[0] = {{0, 0}, {-1, -1}};  // partner: player 0's worker 1
-  gm.markers.markerListsA[1] = {{0, 1}, {0, 2}};    // partner free
-  gm.markers.markerListsA[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
-  gm.markers.markerListsA[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
+  ControllerFields::Markers(gm).markerListsA[0] = {{0, 0}, {-1, -1}};  // partner: player 0's worker 1
+  ControllerFields::Markers(gm).markerListsA[1] = {{0, 1}, {0, 2}};    // partner free
+  ControllerFields::Markers(gm).markerListsA[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
+  ControllerFields::Markers(gm).markerListsA[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
   gm.turn.currentPlayer = 0;
   gm.turn.selectedWorker = 1;
   EXPECT_TRUE(gm.IsCellActionAllowed(0, 1, "", false));

@@ -41,13 +41,13 @@ std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t c
   auto probe = std::make_unique<match::GameMatch>();
   // As many players as the match: a third player's texts are illegal in a
   // match of two.
-  probe->SetPlayerCount(gm.links.match->PlayerCount());
+  probe->SetPlayerCount(gm.Links().match->PlayerCount());
   probe->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
                  GameManager::MapCardName(gm.board.players[0].cardName),
                  GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);
   std::vector<std::string> head;
   head.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) head.push_back(gm.links.match->HistoryAt(i));
+  for (std::size_t i = 0; i < count; ++i) head.push_back(gm.Links().match->HistoryAt(i));
   probe->ReplayMoves(head);
   return probe;
 }

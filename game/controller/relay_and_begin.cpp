@@ -40,7 +40,7 @@ bool OtherPlayerPlaysAgain(const GameManager& gm) {
     const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
     if (relay == nullptr) continue;
     if (relay->isServer() && relay->countedForNextMatch) return true;
-    if (!relay->isServer() && gm.SyncedInt() < gm.scene.playerCount) return true;
+    if (!relay->isServer() && gm.SyncedInt() < gm.Scene().playerCount) return true;
   }
   return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/card_names.h"
 #include "game/names/network_config.h"
@@ -222,8 +223,8 @@ class BeginMatchTest : public ::testing::Test {
 };
 
 TEST_F(BeginMatchTest, ClearsTheBoardInOrderThenStartsOneIntroduction) {
-  fx.gm().presentation.markerObjects.push_back(GameObject::New("Marker"));
-  fx.gm().presentation.outcomeCache["c3"] = true;
+  ControllerFields::Presentation(fx.gm()).markerObjects.push_back(GameObject::New("Marker"));
+  ControllerFields::Presentation(fx.gm()).outcomeCache["c3"] = true;
   auto leftover = GameObject::New(std::string(config::kLeftoverObjectName));
   fx.gm().BeginMatch(false);
   const std::vector<std::string> expected = {
@@ -242,8 +243,8 @@ TEST_F(BeginMatchTest, ClearsTheBoardInOrderThenStartsOneIntroduction) {
       EXPECT_TRUE(r.flag) << r.name;
     }
   }
-  EXPECT_TRUE(fx.gm().presentation.markerObjects.empty());
-  EXPECT_TRUE(fx.gm().presentation.outcomeCache.empty());
+  EXPECT_TRUE(fx.gm().Presentation().markerObjects.empty());
+  EXPECT_TRUE(fx.gm().Presentation().outcomeCache.empty());
   platform::Engine::Step();
   EXPECT_FALSE(leftover);
 }

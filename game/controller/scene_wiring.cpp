@@ -65,6 +65,13 @@ void GameManager::SetSettingsIdle() { timers.settingsStatus = TimersMessages::kS
 
 void GameManager::RefuseUndoUntilTurnChange() { links.turnChangeSwitch = false; }
 
+void GameManager::AddMarkedCell(int x, int y) {
+  std::vector<Vector3>& cells = markers.markedCells;
+  cells = ResizeCellArray(cells, static_cast<int>(cells.size()) + 1);
+  cells.back().x = static_cast<float>(x);
+  cells.back().y = static_cast<float>(y);
+}
+
 void GameManager::StartMatchWithoutSetup(const std::string& card0, const std::string& card1) {
   ResetMatchState();
   ResetCardTurnState(true);

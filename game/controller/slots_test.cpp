@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
@@ -22,7 +23,7 @@ class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
   void SetUp() override {
     StartMatch();
     gm().seats.isOnline = false;
-    gm().geometry.cellSize = 2.0f;
+    ControllerFields::Geometry(gm()).cellSize = 2.0f;
   }
   Ref<GameObject> Marker(std::string_view tag, float x, float z, const std::string& name = "marker") {
     auto m = GameObject::New(name);
@@ -34,25 +35,25 @@ class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
 };
 
 TEST_F(SlotsTest, MarkerListsLoseEveryEntryOfTheCellAndKeepTheOrderOfTheRest) {
-  gm().markers.markerListsB[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
-  gm().markers.markerListsB[3] = {{1, 1}};
+  ControllerFields::Markers(gm()).markerListsB[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
+  ControllerFields::Markers(gm()).markerListsB[3] = {{1, 1}};
   gm().DestroyTaggedObjectsNear(1, 1, false);
-  EXPECT_EQ(gm().markers.markerListsB[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
-  EXPECT_TRUE(gm().markers.markerListsB[3].empty());
+  EXPECT_EQ(gm().Markers().markerListsB[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
+  EXPECT_TRUE(gm().Markers().markerListsB[3].empty());
 
-  gm().markers.markedCells = {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+  ControllerFields::Markers(gm()).markedCells = {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
   gm().DestroyTaggedObjectsAtCell(0, 0);
-  EXPECT_EQ(gm().markers.markedCells, (std::vector<Vector3>{{0, 1, 0}}));
+  EXPECT_EQ(gm().Markers().markedCells, (std::vector<Vector3>{{0, 1, 0}}));
 }
 
 TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
-  gm().markers.markerListsA[0] = {{2, -1}, {0, 0}};
-  gm().markers.markerListsA[2] = {{2, -1}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{2, -1}, {0, 0}};
+  ControllerFields::Markers(gm()).markerListsA[2] = {{2, -1}};
   auto on = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
   auto between = Marker(config::kRaisedMarkerTag, 4.5f, -2.0f);
   EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), 2);
-  EXPECT_EQ(gm().markers.markerListsA[0], (std::vector<Vector2>{{0, 0}}));
-  EXPECT_TRUE(gm().markers.markerListsA[2].empty());
+  EXPECT_EQ(gm().Markers().markerListsA[0], (std::vector<Vector2>{{0, 0}}));
+  EXPECT_TRUE(gm().Markers().markerListsA[2].empty());
   // No list holds the cell any more; a marker standing there still goes.
   auto again = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
   EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), -1);
@@ -63,12 +64,12 @@ TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
 }
 
 TEST_F(SlotsTest, FindTaggedObjectAtCellRemovesTheCellOfTheNamedMarker) {
-  gm().markers.markedCells = {{1, -1, 0}, {2, 2, 1}};
+  ControllerFields::Markers(gm()).markedCells = {{1, -1, 0}, {2, 2, 1}};
   Marker(config::kNamedMarkerTag, 2.0f, -2.0f, "NamedMarker1");
   gm().FindTaggedObjectAtCell("NamedMarker1");
-  EXPECT_EQ(gm().markers.markedCells, (std::vector<Vector3>{{2, 2, 1}}));
+  EXPECT_EQ(gm().Markers().markedCells, (std::vector<Vector3>{{2, 2, 1}}));
   gm().FindTaggedObjectAtCell("nothing of that name");
-  EXPECT_EQ(gm().markers.markedCells.size(), 1u);
+  EXPECT_EQ(gm().Markers().markedCells.size(), 1u);
 }
 
 TEST_F(SlotsTest, ThreeWorkerSlotsAddToTheTotalOnlyOnce) {
@@ -119,9 +120,9 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
   child->transform()->SetParent(prefab->transform(), false);
   auto container = GameObject::New(std::string(config::kCellsContainerName));
   auto target = GameObject::New("tap target");
-  gm().scene.cellPrefab = prefab;
-  gm().scene.cellInputTarget = target;
-  gm().geometry.groundHeight = 0.5f;
+  ControllerFields::Scene(gm()).cellPrefab = prefab;
+  ControllerFields::Scene(gm()).cellInputTarget = target;
+  ControllerFields::Geometry(gm()).groundHeight = 0.5f;
   gm().board.heights[3][1] = 2;
 
   gm().CreateCellObject(4, 2);  // board cell (1, -1)

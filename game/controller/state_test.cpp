@@ -4,6 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
@@ -19,15 +20,15 @@ class ControllerStateTest : public ::testing::Test {
 
 TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   // 1. scene settings
-  EXPECT_EQ(gm.scene.playerCount, 2);
-  EXPECT_EQ(gm.scene.workersPerPlayer, 2);
-  EXPECT_FALSE(gm.scene.evaluationEnabled || gm.scene.evaluationReady || gm.scene.evaluationShown);
+  EXPECT_EQ(gm.Scene().playerCount, 2);
+  EXPECT_EQ(gm.Scene().workersPerPlayer, 2);
+  EXPECT_FALSE(gm.Scene().evaluationEnabled || gm.Scene().evaluationReady || gm.Scene().evaluationShown);
   // 2. marker lists: all empty
-  EXPECT_EQ(gm.markers, MarkerLists{});
+  EXPECT_EQ(gm.Markers(), MarkerLists{});
   // 3. presentation
-  EXPECT_TRUE(gm.presentation.markerObjects.empty());
-  EXPECT_TRUE(gm.presentation.outcomeCache.empty());
-  EXPECT_EQ(gm.presentation.auxValueB, 0);
+  EXPECT_TRUE(gm.Presentation().markerObjects.empty());
+  EXPECT_TRUE(gm.Presentation().outcomeCache.empty());
+  EXPECT_EQ(gm.Presentation().auxValueB, 0);
   // 4. board
   EXPECT_TRUE(gm.board.players.empty());
   for (int x = 0; x < kBoardSize; ++x) {
@@ -46,7 +47,7 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_EQ(gm.turn.tappedCellY, -10);
   EXPECT_EQ(gm.turn.placedWorkers, 0);
   // 6. geometry
-  EXPECT_EQ(gm.geometry.placementScale, 1.0f);
+  EXPECT_EQ(gm.Geometry().placementScale, 1.0f);
   // 7. turn switches
   EXPECT_EQ(gm.switches.turnTimer, 45.0f);
   EXPECT_EQ(gm.SyncedInt(), 0);
@@ -81,22 +82,22 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_EQ(gm.timers.settingsStatus, 2);
   EXPECT_EQ(gm.timers.settingsCount, 3.0f);
   // 12. display texts in the first language
-  EXPECT_EQ(gm.texts.textTable[1], "Player ");
-  EXPECT_EQ(gm.texts.textTable[42], "\n");
+  EXPECT_EQ(gm.Texts().textTable[1], "Player ");
+  EXPECT_EQ(gm.Texts().textTable[42], "\n");
   // 13. match, threads, mode
-  EXPECT_EQ(gm.links.match, nullptr);
-  EXPECT_TRUE(gm.links.turnUntouched);
-  EXPECT_TRUE(gm.links.turnChangeSwitch);
-  EXPECT_EQ(gm.links.mode, 1);
-  EXPECT_FALSE(gm.links.pendingMoveText.has_value());
+  EXPECT_EQ(gm.Links().match, nullptr);
+  EXPECT_TRUE(gm.Links().turnUntouched);
+  EXPECT_TRUE(gm.Links().turnChangeSwitch);
+  EXPECT_EQ(gm.Links().mode, 1);
+  EXPECT_FALSE(gm.Links().pendingMoveText.has_value());
   // second-kind card state and the further flags
   EXPECT_EQ(static_cast<const SecondKindSaved&>(gm.secondKind), SecondKindSaved{});
   EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{-1, -1}));
   EXPECT_EQ(gm.secondKind.previewPoint, kNoCellPoint);
   for (const PerPair<bool>& f : gm.extraFlags.extraCardFlags) EXPECT_EQ(f, (PerPair<bool>{false, false}));
   // 14. support
-  EXPECT_TRUE(gm.support.sequenceList.empty());
-  EXPECT_FALSE(gm.support.listSwitch);
+  EXPECT_TRUE(gm.Support().sequenceList.empty());
+  EXPECT_FALSE(gm.Support().listSwitch);
 }
 
 TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
@@ -120,17 +121,17 @@ TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
 // Gives every field of the controller a value other than its initial and
 // match reset value.
 void Scramble(GameManager& gm) {
-  gm.scene.workersPerPlayer = 3;
-  gm.scene.reportValue = 7;
-  for (auto& list : gm.markers.markerListsB) list = {{1, 1}};
-  gm.markers.markedCells = {{0, 1, 2}};
-  for (auto& list : gm.markers.markerListsA) list = {{2, 2}, {-2, -2}};
-  gm.markers.markerPoints = {{0, 0}};
-  gm.turnBackup.markers = gm.markers;
-  gm.presentation.auxValueB = 5;
-  gm.presentation.auxSwitchB = true;
-  gm.presentation.outcomeCache["3"] = true;
-  gm.presentation.sequenceStep = 4;
+  ControllerFields::Scene(gm).workersPerPlayer = 3;
+  ControllerFields::Scene(gm).reportValue = 7;
+  for (auto& list : ControllerFields::Markers(gm).markerListsB) list = {{1, 1}};
+  ControllerFields::Markers(gm).markedCells = {{0, 1, 2}};
+  for (auto& list : ControllerFields::Markers(gm).markerListsA) list = {{2, 2}, {-2, -2}};
+  ControllerFields::Markers(gm).markerPoints = {{0, 0}};
+  gm.turnBackup.markers = gm.Markers();
+  ControllerFields::Presentation(gm).auxValueB = 5;
+  ControllerFields::Presentation(gm).auxSwitchB = true;
+  ControllerFields::Presentation(gm).outcomeCache["3"] = true;
+  ControllerFields::Presentation(gm).sequenceStep = 4;
   gm.board.players.assign(2, PlayerState{});
   gm.board.players[0].cardName = "Hare";
   gm.board.heights[1][2] = 3;
@@ -144,8 +145,8 @@ void Scramble(GameManager& gm) {
   gm.turn.tappedCellY = -1;
   gm.turn.cellTapped = gm.turn.seatStepDone = gm.turn.stepSwitch = true;
   gm.turn.placingPlayer = 1;
-  gm.geometry.placementScale = 0.5f;
-  gm.geometry.cellSize = 2.0f;
+  ControllerFields::Geometry(gm).placementScale = 0.5f;
+  ControllerFields::Geometry(gm).cellSize = 2.0f;
   gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = gm.switches.frameSwitch = true;
   gm.switches.turnTimer = 12.0f;
   gm.SetSyncedInt(2);
@@ -197,8 +198,8 @@ void Scramble(GameManager& gm) {
   gm.timers.messageText = gm.timers.messageDetail = "x";
   gm.timers.messagePending = gm.timers.messageSwitch = gm.timers.messageShown = true;
   gm.timers.turnTimeLeftA = 4.0f;
-  gm.texts.textTable[0] = "changed";
-  gm.links.mode = 2;
+  ControllerFields::Texts(gm).textTable[0] = "changed";
+  ControllerFields::Links(gm).mode = 2;
   gm.secondKind.cardStateInts = {4, 4};
   gm.secondKind.levelAtTurnStart = 2;
   gm.turnBackup.secondKind = gm.secondKind;
@@ -210,16 +211,16 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   gm.ResetMatchState();
 
   // 1
-  EXPECT_EQ(gm.scene.workersPerPlayer, 2);
-  EXPECT_EQ(gm.scene.reportValue, 7);
+  EXPECT_EQ(gm.Scene().workersPerPlayer, 2);
+  EXPECT_EQ(gm.Scene().reportValue, 7);
   // 2: every list new and empty, the backups too
-  EXPECT_EQ(gm.markers, MarkerLists{});
+  EXPECT_EQ(gm.Markers(), MarkerLists{});
   EXPECT_EQ(gm.turnBackup.markers, MarkerLists{});
   // 3
-  EXPECT_EQ(gm.presentation.auxValueB, 0);
-  EXPECT_FALSE(gm.presentation.auxSwitchB);
-  EXPECT_EQ(gm.presentation.outcomeCache.size(), 1u);  // emptied when the match begins
-  EXPECT_EQ(gm.presentation.sequenceStep, 4);
+  EXPECT_EQ(gm.Presentation().auxValueB, 0);
+  EXPECT_FALSE(gm.Presentation().auxSwitchB);
+  EXPECT_EQ(gm.Presentation().outcomeCache.size(), 1u);  // emptied when the match begins
+  EXPECT_EQ(gm.Presentation().sequenceStep, 4);
   // 4: heights and rotations new; players and cell flags kept
   EXPECT_EQ(gm.board.heights[1][2], 0);
   EXPECT_EQ(gm.board.cellRotations[1][2], 0.0f);
@@ -237,8 +238,8 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_FALSE(gm.turn.cellTapped || gm.turn.seatStepDone || gm.turn.stepSwitch);
   EXPECT_EQ(gm.turn.placingPlayer, 1);
   // 6
-  EXPECT_EQ(gm.geometry.placementScale, 1.0f);
-  EXPECT_EQ(gm.geometry.cellSize, 2.0f);
+  EXPECT_EQ(gm.Geometry().placementScale, 1.0f);
+  EXPECT_EQ(gm.Geometry().cellSize, 2.0f);
   // 7: the synchronised value goes back to 0 and is marked dirty
   EXPECT_FALSE(gm.switches.cardPanelOpen || gm.switches.cardTurnSwitchB || gm.switches.frameSwitch);
   EXPECT_EQ(gm.turnBackup.turnSwitches, TurnSwitchesSaved{});
@@ -303,8 +304,8 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_TRUE(gm.timers.messageShown);
   EXPECT_EQ(gm.timers.turnTimeLeftA, 4.0f);
   // 12, 13: texts and mode kept
-  EXPECT_EQ(gm.texts.textTable[0], "changed");
-  EXPECT_EQ(gm.links.mode, 2);
+  EXPECT_EQ(gm.Texts().textTable[0], "changed");
+  EXPECT_EQ(gm.Links().mode, 2);
   // second-kind state and the further flags are not the match reset's
   EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{4, 4}));
   EXPECT_EQ(gm.turnBackup.secondKind.levelAtTurnStart, 2);

@@ -25,8 +25,8 @@ namespace {
 
 std::vector<std::string> LegalTexts(GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) texts.push_back(legal.Text);
   return texts;
 }
 
@@ -64,7 +64,7 @@ int FurtherSteps(GameManager& gm, int player) {
 // Plays a special text on the match (the search bridge's match follows it
 // when that subsystem lands).
 void PlaySpecial(GameManager& gm, std::string_view text) {
-  gm.links.match->PlayMove(text);
+  gm.Links().match->PlayMove(text);
   gm.RefreshWorkerAnimations();
 }
 
@@ -89,7 +89,7 @@ void PostResignMessage(GameManager& gm, bool withButton) {
   gm.timers.messagePending = true;
   gm.timers.messageSwitch = withButton;
   gm.timers.messageDetail.clear();
-  gm.timers.messageText = gm.texts.PlayerNumbered(gm.turn.currentPlayer);
+  gm.timers.messageText = gm.Texts().PlayerNumbered(gm.turn.currentPlayer);
 }
 
 // Sequence stage B with only the resignation legal: the current player
@@ -97,10 +97,10 @@ void PostResignMessage(GameManager& gm, bool withButton) {
 void ForcedResign(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
   const std::string prefix = IsComputer(gm, cp)
-                                 ? std::string(config::kResignLogComputer) + gm.links.modeText.value_or("")
+                                 ? std::string(config::kResignLogComputer) + gm.Links().modeText.value_or("")
                                  : std::string(CatalogCardName(0));
   PlaySpecial(gm, config::kResignText);
-  gm.AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.links.match->GetSnapshot().StatusText);
+  gm.AddLogLine(prefix + std::string(config::kResignLogMiddle) + gm.Links().match->GetSnapshot().StatusText);
   if (!Holds(gm, Other(cp), cards::NoResignMessageCard)) {
     platform::Debug::Log("forced resignation: only the resign text is legal");
     PostResignMessage(gm, false);
@@ -145,7 +145,7 @@ bool Hub(GameManager& gm, int player, int worker) {
         const std::vector<std::string> texts = LegalTexts(gm);
         if (std::find(texts.begin(), texts.end(), config::kPassText) != texts.end()) {
           PlaySpecial(gm, config::kPassText);
-          gm.AddLogLine(std::string(config::kPassLogPrefix) + gm.links.match->GetSnapshot().StatusText +
+          gm.AddLogLine(std::string(config::kPassLogPrefix) + gm.Links().match->GetSnapshot().StatusText +
                                     std::string(config::kPassLogEnd));
         }
       }
@@ -206,12 +206,12 @@ bool Hub(GameManager& gm, int player, int worker) {
 // before its steps are shown, and its extra move after a build is ended
 // where the build is shown.
 bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
-  if (gm.links.match == nullptr || gm.seats.isGameOver) return false;
+  if (gm.Links().match == nullptr || gm.seats.isGameOver) return false;
   const bool computer = IsComputer(gm, player);
   if (player != gm.turn.currentPlayer || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
-  const int rulesPlayer = gm.links.match->GetSnapshot().CurrentPlayer;
+  const int rulesPlayer = gm.Links().match->GetSnapshot().CurrentPlayer;
   if (rulesPlayer <= 0 || rulesPlayer == player + 1) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.size() < 2) return false;
   const std::string& move = history[history.size() - 1];
   const std::string& before = history[history.size() - 2];

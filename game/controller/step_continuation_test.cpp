@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -241,7 +242,7 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   ASSERT_EQ(fx.LegalTexts(), std::vector<std::string>{std::string(config::kResignText)});
   gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
   auto label = platform::GameObject::New("PlayerInfo")->AddComponent<platform::Text>();
-  gm.presentation.playerInfoLabel = label;
+  ControllerFields::Presentation(gm).playerInfoLabel = label;
   ResetCalls();
   // Stage A only tells the player, with a button.
   gm.turn.selectedWorker = 1;

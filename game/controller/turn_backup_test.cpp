@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -23,7 +24,7 @@ struct LiveSaved {
 };
 
 LiveSaved Capture(const GameManager& gm) {
-  LiveSaved s{gm.markers, gm.switches, gm.seats, gm.busy[BusyFlag::passStepFFlag],
+  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::passStepFFlag],
               gm.busy[BusyFlag::passStepGFlag], gm.cardRules, gm.secondKind, {}};
   for (const PlayerState& p : gm.board.players) s.computer.push_back(p.isComputer);
   return s;
@@ -43,10 +44,10 @@ void ExpectSameGroups(const LiveSaved& a, const LiveSaved& b) {
 // A turn's worth of changes to every backed-up field (and a few that are not).
 void PlayATurn(GameManager& gm, int salt) {
   const float f = static_cast<float>(salt);
-  for (auto& list : gm.markers.markerListsB) list.push_back({f, 0});
-  gm.markers.markedCells.push_back({f, 1, 2});
-  gm.markers.markerListsA[1].push_back({0, f});
-  gm.markers.markerPoints.push_back({f, f});
+  for (auto& list : ControllerFields::Markers(gm).markerListsB) list.push_back({f, 0});
+  ControllerFields::Markers(gm).markedCells.push_back({f, 1, 2});
+  ControllerFields::Markers(gm).markerListsA[1].push_back({0, f});
+  ControllerFields::Markers(gm).markerPoints.push_back({f, f});
   gm.switches.cardPanelOpen = !gm.switches.cardPanelOpen;
   gm.switches.cardTurnSwitchB = !gm.switches.cardTurnSwitchB;
   gm.seats.localPlayer = 1 - gm.seats.localPlayer;
@@ -142,8 +143,8 @@ TEST_F(TurnBackupTest, TwoRestoresAfterOneSaveGiveTheSameStateEvenWhenTheTurnApp
   gm.RestoreTurnState(false);
   ExpectSameGroups(Capture(gm), saved);
   // The restored turn appends to its lists again: the backup keeps its own.
-  gm.markers.markerListsA[1].push_back({9, 9});
-  gm.markers.markerPoints.push_back({9, 9});
+  ControllerFields::Markers(gm).markerListsA[1].push_back({9, 9});
+  ControllerFields::Markers(gm).markerPoints.push_back({9, 9});
   gm.cardRules.extraWorkerPlayers.push_back(9);
   gm.RestoreTurnState(false);
   ExpectSameGroups(Capture(gm), saved);

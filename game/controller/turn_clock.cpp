@@ -45,10 +45,10 @@ bool ShowsWorkerOn(const PlayerState& player, int x, int y) {
 // the worker it has placed and the board does not show yet in the moment
 // between the placement's play and its piece. kNone outside the placement.
 int RulesPlacer(const GameManager& gm) {
-  if (gm.links.match == nullptr || gm.turn.placedWorkers >= gm.seats.totalWorkers) return kNone;
-  const rules::GameState* state = gm.links.match->CurrentState();
+  if (gm.Links().match == nullptr || gm.turn.placedWorkers >= gm.seats.totalWorkers) return kNone;
+  const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr) return kNone;
-  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  const match::GameSnapshot s = gm.Links().match->GetSnapshot();
   int placed = 0;
   int unshown = kNone;
   for (int c = 0; c < kBoardSize; ++c) {

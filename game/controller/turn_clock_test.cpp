@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/card_names.h"
 #include "game/names/end_of_match_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/board/player_hud.h"
@@ -95,10 +96,10 @@ class TurnClockTest : public ::testing::Test {
     gm.switches.turnTimer = 45.0f;
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
-    gm.support.hud = hud;
+    ControllerFields::Support(gm).hud = hud;
     hud->BuildPanels();
-    gm.presentation.statusLabel = platform::GameObject::New("Status")->AddComponent<platform::Text>();
-    gm.presentation.playerInfoLabel = platform::GameObject::New("Info")->AddComponent<platform::Text>();
+    ControllerFields::Presentation(gm).statusLabel = platform::GameObject::New("Status")->AddComponent<platform::Text>();
+    ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("Info")->AddComponent<platform::Text>();
     fx.PlaceAll({testing::ControllerFixture::Cell(-2, -2), testing::ControllerFixture::Cell(2, 2),
                  testing::ControllerFixture::Cell(-2, 2), testing::ControllerFixture::Cell(2, -2)});
     gm.turn.currentPlayer = 0;
@@ -130,7 +131,7 @@ TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
   EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
   EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
   EXPECT_EQ((hud->activePanelPlayer == 0 ? hud->bubbleA : hud->bubbleB)->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
-  EXPECT_EQ(gm.presentation.statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
+  EXPECT_EQ(gm.Presentation().statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
   const auto times = testing::RelayCommandArgs<relay::args::SyncRemainingTime>(*relay, "SyncRemainingTime");
   ASSERT_EQ(times.size(), 2u);
   EXPECT_EQ(std::get<0>(times[1]), gm.switches.turnTimer);
@@ -171,11 +172,11 @@ TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
   EXPECT_EQ(worker->cellX, kNoCell);
   EXPECT_EQ(worker->stateTag, config::kDoneTag);
   // The winner is named by its index + 1.
-  EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
+  EXPECT_EQ(gm.Presentation().playerInfoLabel->text(),
             std::string(config::kWinPrefix) + "2" + std::string(config::kWinSuffix));
   // The bubble, the status line and the message say that the time is up.
   EXPECT_EQ(Bubble().childText, "Time is up");
-  EXPECT_EQ(gm.presentation.statusLabel->text(), "Time is up");
+  EXPECT_EQ(gm.Presentation().statusLabel->text(), "Time is up");
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_FALSE(gm.timers.messageSwitch);
   EXPECT_EQ(gm.timers.messageText, "Time is up");
@@ -213,7 +214,7 @@ TEST_F(TurnClockTest, TheSideNotMovingShowsThePeersValue) {
     EXPECT_EQ(Bubble().childFontSize, c.fontSize) << c.peerTime;
     EXPECT_EQ(Bubble().fontSize, c.fontSize) << c.peerTime;
     EXPECT_EQ(Bubble().childColour == platform::Color::red(), c.red) << c.peerTime;
-    EXPECT_EQ(gm.presentation.statusLabel->text(), c.text + c.unit) << c.peerTime;
+    EXPECT_EQ(gm.Presentation().statusLabel->text(), c.text + c.unit) << c.peerTime;
     EXPECT_FALSE(gm.seats.isGameOver) << c.peerTime;
   }
   // The peer's value reaching 0 ends it: the mover (seat 0) loses.

@@ -26,7 +26,7 @@ std::string WinMessage(int winner) {
 }
 
 void SetInfoLabel(GameManager& gm, const std::string& text) {
-  if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(text);
+  if (gm.Presentation().playerInfoLabel != nullptr) gm.Presentation().playerInfoLabel->set_text(text);
 }
 
 void FocusOnAllWorkers(GameManager& gm, int player) {
@@ -42,7 +42,7 @@ namespace {
 // The rules engine's result -4 also stands for an action that failed while
 // it was applied; only the plies played tell the limit apart.
 bool AtThePlyLimit(const GameManager& gm) {
-  const rules::GameBase* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameBase* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr && state->Result == rules::GameBase::kPlyLimitReached &&
          state->PlyCount >= rules::GameBase::kPlyLimit;
 }
@@ -68,9 +68,9 @@ bool EndMatchTheRulesLeftUndecided(GameManager& gm) {
 
 bool EndMatchTheRulesWon(GameManager& gm) {
   if (gm.seats.isGameOver) return true;
-  if (gm.links.match == nullptr) return false;
+  if (gm.Links().match == nullptr) return false;
   if (AtThePlyLimit(gm)) return EndMatchTheRulesLeftUndecided(gm);
-  const int winner = gm.links.match->GetSnapshot().Winner - 1;
+  const int winner = gm.Links().match->GetSnapshot().Winner - 1;
   if (winner < 0 || static_cast<std::size_t>(winner) >= gm.board.players.size()) return false;
   gm.board.players[static_cast<std::size_t>(winner)].won = true;
   SetInfoLabel(gm, WinMessage(winner));
@@ -90,13 +90,13 @@ bool IsLevelRecordCard(std::string_view card) {
 }
 
 int MatchResult(const GameManager& gm) {
-  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return 0;
-  return gm.links.match->CurrentState()->Result;
+  if (gm.Links().match == nullptr || gm.Links().match->CurrentState() == nullptr) return 0;
+  return gm.Links().match->CurrentState()->Result;
 }
 
 bool StatusShowsWin(const GameManager& gm) {
-  if (gm.links.match == nullptr) return false;
-  return gm.links.match->GetSnapshot().StatusText.ends_with(config::kWinStatusSuffix);
+  if (gm.Links().match == nullptr) return false;
+  return gm.Links().match->GetSnapshot().StatusText.ends_with(config::kWinStatusSuffix);
 }
 
 // A worker's level on the presented board.
@@ -115,8 +115,8 @@ bool PairCondition(const GameManager& gm, int player) {
   if (std::abs(a->cellX - b->cellX) >= 2 || std::abs(a->cellY - b->cellY) >= 2) return false;
   const int la = LevelOf(gm, *a);
   const int lb = LevelOf(gm, *b);
-  if (gm.scene.playerCount == 2) return la == 1 && lb == 1;
-  if (gm.scene.playerCount == 3) return la == lb;
+  if (gm.Scene().playerCount == 2) return la == 1 && lb == 1;
+  if (gm.Scene().playerCount == 3) return la == lb;
   return false;
 }
 
@@ -126,9 +126,9 @@ bool PairCondition(const GameManager& gm, int player) {
 // an opponent's charges that bar a win). Before the engine has the step the
 // presented board decides, as it always did.
 bool RulesRefuseClimbWin(const GameManager& gm, int player, int x, int y) {
-  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return false;
-  if (gm.links.match->CurrentState()->IsGameOver()) return false;
-  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  if (gm.Links().match == nullptr || gm.Links().match->CurrentState() == nullptr) return false;
+  if (gm.Links().match->CurrentState()->IsGameOver()) return false;
+  const match::GameSnapshot s = gm.Links().match->GetSnapshot();
   if (s.Workers == nullptr || static_cast<std::size_t>(player) + 1 >= s.Workers->size()) return false;
   for (const match::WorkerView& v : (*s.Workers)[static_cast<std::size_t>(player) + 1]) {
     if (v.X == x + 2 && v.Y == y + 2) return true;
@@ -216,12 +216,12 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
     piece->stateTag = std::string(config::kReadyTag);
     piece->isTapTarget = false;
     const int cp = gm.turn.currentPlayer;
-    if (cp == kNone || gm.links.match == nullptr) continue;
+    if (cp == kNone || gm.Links().match == nullptr) continue;
     Worker* target = WorkerOf(gm, cp, w);
     if (target == nullptr) continue;
     const std::string cell = CellNameOf(*target);
     bool marked = false;
-    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
       const std::string& t = legal.Text;
       if (t.size() == config::kMarkedTargetTextLength &&
           t.compare(config::kMarkedTargetTokenAt, config::kMarkedTargetToken.size(), config::kMarkedTargetToken) == 0 &&

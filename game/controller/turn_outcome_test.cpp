@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/records/save_data_sync.h"
 #include "game/controller/card_names.h"
 #include "game/names/board_config.h"
@@ -61,7 +62,7 @@ class TurnOutcomeTest : public ::testing::Test {
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, card1);
     gm.seats.isOnline = false;
-    gm.presentation.playerInfoLabel = label;
+    ControllerFields::Presentation(gm).playerInfoLabel = label;
     fx.PlaceAll(placements);
   }
 

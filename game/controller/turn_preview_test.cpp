@@ -25,6 +25,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/started_effects.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
   const std::vector<std::string> legal = fx.LegalTexts();
   gm().PreviewTurnOptions();
   EXPECT_TRUE(Shown(config::kStartCellHint));  // both workers can move
-  EXPECT_EQ(Label(config::kStartCellHint), gm().texts.textTable[16]);
+  EXPECT_EQ(Label(config::kStartCellHint), gm().Texts().textTable[16]);
   EXPECT_FALSE(Shown(config::kEndCellHint));  // no move ends on a worker
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_EQ(fx.LegalTexts(), legal);
@@ -122,7 +123,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
   gm().PreviewTurnOptions();
   EXPECT_TRUE(Shown(config::kStartCellHint));
   EXPECT_TRUE(Shown(config::kEndCellHint));
-  EXPECT_EQ(Label(config::kEndCellHint), gm().texts.textTable[17]);
+  EXPECT_EQ(Label(config::kEndCellHint), gm().Texts().textTable[17]);
 }
 
 TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
@@ -235,7 +236,7 @@ class ResignTest : public TurnPreviewTest {
 
 TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   Start();
-  gm().presentation.playerInfoLabel = label;
+  ControllerFields::Presentation(gm()).playerInfoLabel = label;
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   fx.OpenLog();
   classlib::LogCapture log;
@@ -247,7 +248,7 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   EXPECT_FALSE(gm().board.players[0].won);
   EXPECT_EQ(label->text(), std::string(config::kWinnerLabelPrefix) + "2");  // the winner's index + 1
   EXPECT_TRUE(gm().timers.messagePending);
-  EXPECT_EQ(gm().timers.messageText, gm().texts.textTable[1] + "1" + gm().texts.textTable[2]);
+  EXPECT_EQ(gm().timers.messageText, gm().Texts().textTable[1] + "1" + gm().Texts().textTable[2]);
   // The resigning player's workers are off the board, the winner's stay.
   for (const auto& w : gm().board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
   for (const auto& w : gm().board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);

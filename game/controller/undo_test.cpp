@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/transform.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
@@ -36,14 +37,14 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     bridge_ = gm().gameObject()->AddComponent<AIEngineBridge>();
     bridge_->match1 = std::make_unique<match::GameMatch>();
     bridge_->match1->FromJson(match().ToJson());
-    gm().support.aiController = ai_;
-    gm().support.aiBridge = bridge_;
+    ControllerFields::Support(gm()).aiController = ai_;
+    ControllerFields::Support(gm()).aiBridge = bridge_;
   }
   // Plays on both matches, as the controller does, and marks the turn touched.
   void PlayBoth(const std::string& text) {
     Play(text);
     bridge_->match1->PlayMove(text);
-    gm().links.turnUntouched = false;
+    ControllerFields::Links(gm()).turnUntouched = false;
   }
   void TurnStart() { gm().AdvanceTurn(gm().turn.currentPlayer, false, false, false, false); }
 
@@ -74,7 +75,7 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
       p.workers.push_back(ws);
       p.cards.push_back(player.cardName + "|" + player.secondCardName);
     }
-    p.markers = gm().markers;
+    p.markers = gm().Markers();
     p.cardRules = gm().cardRules;
     p.switches = gm().switches;
     p.seats = gm().seats;
@@ -120,14 +121,14 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
 TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   Begin();
   TurnStart();
-  gm().markers.markerListsA[0] = {{1, 1}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{1, 1}};
   gm().cardRules.cardCounter[1] = 3;
   TurnStart();  // the backup holds the lists and counters of the turn start
   const Picture before = Take();
 
   PlayBoth(AMove());
-  gm().markers.markerListsA[0].push_back({0, 0});
-  gm().markers.markedCells.push_back({1, 2, 0});
+  ControllerFields::Markers(gm()).markerListsA[0].push_back({0, 0});
+  ControllerFields::Markers(gm()).markedCells.push_back({1, 2, 0});
   gm().cardRules.cardCounter[1] = 4;
   gm().cardRules.cardStepCounter = 7;
   gm().switches.cardPanelOpen = true;
@@ -150,8 +151,8 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   EXPECT_EQ(after.currentPlayer, before.currentPlayer);
   ExpectBoardMatchesGameMatch();
   EXPECT_FALSE(gm().busy[BusyFlag::undoBusy]);
-  EXPECT_TRUE(gm().links.turnUntouched);
-  EXPECT_TRUE(gm().links.turnChangeSwitch);
+  EXPECT_TRUE(gm().Links().turnUntouched);
+  EXPECT_TRUE(gm().Links().turnChangeSwitch);
   // The marker objects follow the restored lists.
   const auto raised = GameObject::FindGameObjectsWithTag(config::kRaisedMarkerTag);
   ASSERT_EQ(raised.size(), 1u);
@@ -174,8 +175,8 @@ TEST_F(UndoTest, RebuildsLostLevelsAndRemovesNewPiecesByName) {
   Begin();
   auto container = GameObject::New(std::string(config::kPiecesContainerName));
   auto prefab = GameObject::New("piece prefab");
-  gm().scene.blockPrefabLevel1 = prefab;
-  gm().scene.blockPrefabLevel2 = prefab;
+  ControllerFields::Scene(gm()).blockPrefabLevel1 = prefab;
+  ControllerFields::Scene(gm()).blockPrefabLevel2 = prefab;
   gm().board.heights[2][2] = 2;  // the reference: two levels on the centre
   TurnStart();
   // During the turn the centre lost both levels and a corner gained one.
@@ -183,7 +184,7 @@ TEST_F(UndoTest, RebuildsLostLevelsAndRemovesNewPiecesByName) {
   gm().board.heights[0][0] = 1;
   auto corner = GameObject::New(config::PieceName(1, -2, -2));
   corner->transform()->SetParent(container->transform(), true);
-  gm().links.turnUntouched = true;  // nothing played on the matches
+  ControllerFields::Links(gm()).turnUntouched = true;  // nothing played on the matches
 
   gm().UndoLastTurn();
   EXPECT_EQ(gm().board.heights[2][2], 2);
@@ -228,7 +229,7 @@ TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
   PlayBoth("d4");
   auto prefab = GameObject::New("cell prefab");
   prefab->AddComponent<BoardCellInput>();
-  gm().scene.cellPrefab = prefab;
+  ControllerFields::Scene(gm()).cellPrefab = prefab;
   gm().turn.currentPlayer = kNone;
   gm().turn.placingPlayer = 0;
   gm().turn.placedWorkers = 2;
@@ -246,7 +247,7 @@ TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
   // Both matches are back before the placements, as the board is.
   EXPECT_TRUE(match().GetHistoryCopy().empty());
   EXPECT_TRUE(bridge_->match1->GetHistoryCopy().empty());
-  EXPECT_TRUE(gm().links.turnUntouched);
+  EXPECT_TRUE(gm().Links().turnUntouched);
 }
 
 TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
@@ -255,10 +256,10 @@ TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
   PlayBoth(AMove());
   const Picture played = Take();
   gm().seats.isGameOver = true;
-  gm().links.turnChangeSwitch = false;
+  ControllerFields::Links(gm()).turnChangeSwitch = false;
   gm().UndoLastTurn();
   EXPECT_EQ(Take(), played);
-  EXPECT_TRUE(gm().links.turnChangeSwitch);
+  EXPECT_TRUE(gm().Links().turnChangeSwitch);
 
   // Before the match has begun the undo restarts the match presentation.
   gm().seats.isGameOver = false;

@@ -115,12 +115,7 @@ void BoardSpawner::PlaceMarker(char symbol, int x, int y, float stackTop) {
   } else if (symbol == m[4]) {
     Place(markedCellPrefab, onCell, config::kNamedMarkerTag);
     const bool executing = aiController != nullptr && aiController->executing;
-    if (gm != nullptr && !gm->ContainsMarkedCell(x, y) && !executing) {
-      std::vector<Vector3>& cells = gm->markers.markedCells;
-      cells = GameManager::ResizeCellArray(cells, static_cast<int>(cells.size()) + 1);
-      cells.back().x = static_cast<float>(x);
-      cells.back().y = static_cast<float>(y);
-    }
+    if (gm != nullptr && !gm->ContainsMarkedCell(x, y) && !executing) gm->AddMarkedCell(x, y);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
 #include "game/names/online_config.h"
@@ -59,15 +60,15 @@ class BoardSpawnerFixture {
     fx.UseBuildingPrefabs();
     GameManager& g = fx.gm();
     ai = g.gameObject()->AddComponent<AIController>();
-    g.support.aiController = ai;
+    ControllerFields::Support(g).aiController = ai;
     const Ref<GameObject> canvas = GameObject::NewUI("Canvas");
     canvas->AddComponent<platform::Canvas>();
     panel = CreateAnalysisPanel(*ai, canvas);
     spawner = GameObject::New("BoardSpawner")->AddComponent<BoardSpawner>();
-    spawner->level1Prefab = g.scene.blockPrefabLevel1;
-    spawner->level2Prefab = g.scene.blockPrefabLevel2;
-    spawner->level3Prefab = g.scene.blockPrefabLevel3;
-    spawner->domePrefab = g.scene.domePrefab;
+    spawner->level1Prefab = g.Scene().blockPrefabLevel1;
+    spawner->level2Prefab = g.Scene().blockPrefabLevel2;
+    spawner->level3Prefab = g.Scene().blockPrefabLevel3;
+    spawner->domePrefab = g.Scene().domePrefab;
     spawner->piecePrefab = platform::Resources::Load<GameObject>(S(scenes::kWorkerPrefab));
     spawner->linkedMarkerPrefab = MarkerPrefab("Test/Linked");
     spawner->guardedMarkerPrefab = MarkerPrefab("Test/Guarded");
@@ -183,7 +184,7 @@ TEST_F(BoardSpawnerTest, AFifthWorkerMarkMovesTheLastPieceOfThatPlayerAgain) {
 
 TEST_F(BoardSpawnerTest, MarkersPlaceTheirObjectsAndWriteTheCardCellsIntoTheController) {
   GameManager& g = f->gm();
-  g.markers.markedCells = {{1, 1, 0}};
+  ControllerFields::Markers(g).markedCells = {{1, 1, 0}};
   // (0, 2) tracker square, (1, 2) marker cell on level 2, (2, 2) and (1, 1)
   // marked cells, (-2, 1) linked, (-1, 1) guarded.
   f->Type({{"0", "0", "0^", "2!", "1#"}, {"0+", "1*", "0", "1#", "0"}});
@@ -192,9 +193,9 @@ TEST_F(BoardSpawnerTest, MarkersPlaceTheirObjectsAndWriteTheCardCellsIntoTheCont
   EXPECT_EQ(g.cardRules.trackedPoint3, (platform::Vector2{0, 1}));
   EXPECT_EQ(g.cardRules.trackedPoint4, (platform::Vector2{1, 1}));
   EXPECT_EQ(g.cardRules.trackedPointSingle, (platform::Vector2{1, 2}));
-  ASSERT_EQ(g.markers.markedCells.size(), 2u);  // (1, 1) was there already
-  EXPECT_EQ(g.markers.markedCells[1].x, 2.0f);
-  EXPECT_EQ(g.markers.markedCells[1].y, 2.0f);
+  ASSERT_EQ(g.Markers().markedCells.size(), 2u);  // (1, 1) was there already
+  EXPECT_EQ(g.Markers().markedCells[1].x, 2.0f);
+  EXPECT_EQ(g.Markers().markedCells[1].y, 2.0f);
   const auto tracker = GameObject::FindGameObjectsWithTag(cfg::kTrackerTag);
   ASSERT_EQ(tracker.size(), 1u);
   EXPECT_EQ(tracker[0]->transform()->position(),

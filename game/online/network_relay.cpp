@@ -250,15 +250,15 @@ bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
     return false;
   };
   const platform::Ref<GameManager> gm = HostController();
-  if (gm == nullptr || gm->links.match == nullptr) return refuse("there is no match");
+  if (gm == nullptr || gm->Links().match == nullptr) return refuse("there is no match");
   if (seat < 0 || static_cast<std::size_t>(seat) >= gm->board.players.size()) return refuse("not a seat of the match");
-  const rules::GameState* state = gm->links.match->CurrentState();
+  const rules::GameState* state = gm->Links().match->CurrentState();
   if (gm->seats.isGameOver || (state != nullptr && state->IsGameOver())) return refuse("the match is decided");
-  const int mover = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+  const int mover = gm->Links().match->GetSnapshot().CurrentPlayer - 1;
   if (mover == seat) {
     // An undo takes back the steps of the sender's own turn: with none played
     // yet it would take back the other side's turn.
-    if (!PlayedInTheCurrentTurn(*gm->links.match, seat)) {
+    if (!PlayedInTheCurrentTurn(*gm->Links().match, seat)) {
       return refuse("seat " + std::to_string(seat) + " has played nothing in its turn yet");
     }
     return true;
@@ -275,10 +275,10 @@ namespace {
 // history then holds only placements).
 bool BeforeTheFirstTurn(const GameManager& gm) {
   if (gm.turn.currentPlayer >= 0) return false;
-  if (gm.links.match == nullptr) return true;
-  const std::size_t n = gm.links.match->HistorySize();
+  if (gm.Links().match == nullptr) return true;
+  const std::size_t n = gm.Links().match->HistorySize();
   for (std::size_t i = 0; i < n; ++i)
-    if (gm.links.match->HistoryAt(i).size() != 2) return false;
+    if (gm.Links().match->HistoryAt(i).size() != 2) return false;
   return true;
 }
 
@@ -309,30 +309,30 @@ bool NetworkRelay::MayPlace(const GameManager& gm, int seat) {
   // (once its input is free), and a peer that presented it first may place
   // already: its placement is taken from the match's word, not held to the
   // host's presentation.
-  if (gm.turn.currentPlayer >= 0 || gm.links.match == nullptr || seat < 0 ||
+  if (gm.turn.currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
       static_cast<std::size_t>(seat) >= gm.board.players.size())
     return false;
   if (gm.cardRules.actingOverride && !gm.cardRules.extraWorkerPlayers.empty()) return false;
   bool placing = false;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) placing = placing || t.Text.size() == 2;
-  return placing && gm.links.match->GetSnapshot().CurrentPlayer - 1 == seat;
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) placing = placing || t.Text.size() == 2;
+  return placing && gm.Links().match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
 
 bool NetworkRelay::PlacedLast(const GameManager& gm, int seat) {
-  if (gm.turn.currentPlayer >= 0 || gm.links.match == nullptr || seat < 0 ||
+  if (gm.turn.currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
       static_cast<std::size_t>(seat) >= gm.board.players.size())
     return false;
   if (gm.seats.totalWorkers <= 0 || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
   // The match's last text is a placement, and the worker on its cell is
   // `seat`'s.
-  const std::size_t n = gm.links.match->HistorySize();
+  const std::size_t n = gm.Links().match->HistorySize();
   if (n == 0) return false;
-  const std::string& last = gm.links.match->HistoryAt(n - 1);
+  const std::string& last = gm.Links().match->HistoryAt(n - 1);
   if (last.size() != 2) return false;
   const platform::Vector2 cell = GameManager::NotationToCell(last);
   const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
   if (x < 0 || x > 4 || y < 0 || y > 4) return false;
-  return gm.links.match->GetSnapshot().CellAt(x, y).WorkerOwner - 1 == seat;
+  return gm.Links().match->GetSnapshot().CellAt(x, y).WorkerOwner - 1 == seat;
 }
 
 bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
@@ -343,9 +343,9 @@ bool NetworkRelay::HostAcceptsPlacement(int seat, int player, int x, int y) {
   if (player != seat) return refuse("it names seat " + std::to_string(player));
   if (x < -2 || x > 2 || y < -2 || y > 2) return refuse("not a board cell");
   const platform::Ref<GameManager> gm = HostController();
-  if (gm == nullptr || gm->links.match == nullptr) return refuse("there is no match");
+  if (gm == nullptr || gm->Links().match == nullptr) return refuse("there is no match");
   const std::string cell = GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
-  if (!gm->links.match->IsLegal(cell)) return refuse("the match offers no placement on " + cell);
+  if (!gm->Links().match->IsLegal(cell)) return refuse("the match offers no placement on " + cell);
   return true;
 }
 
@@ -365,12 +365,12 @@ bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
     return false;
   }
   const platform::Ref<GameManager> gm = HostController();
-  if (gm == nullptr || gm->links.match == nullptr || gm->seats.isGameOver || seat < 0 ||
+  if (gm == nullptr || gm->Links().match == nullptr || gm->seats.isGameOver || seat < 0 ||
       static_cast<std::size_t>(seat) >= gm->board.players.size())
     return false;
   if (gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers) return false;
   if (SeatOnTurn(*gm) == seat) return false;
-  return gm->links.match->GetSnapshot().CurrentPlayer - 1 == seat;
+  return gm->Links().match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
 
 bool NetworkRelay::SupersedesTheOneBefore(relay::MessageId id) { return id == relay::MessageId::SyncRemainingTime; }
@@ -415,7 +415,7 @@ bool NetworkRelay::AwaitsShownStep(relay::MessageId id) const {
   const platform::Ref<GameManager> gm = HostController();
   // Only once the turns have begun: the placement and the first turn's
   // hand-over keep their own order.
-  if (gm == nullptr || !gm->seats.isOnline || gm->seats.isGameOver || gm->links.match == nullptr ||
+  if (gm == nullptr || !gm->seats.isOnline || gm->seats.isGameOver || gm->Links().match == nullptr ||
       gm->turn.currentPlayer < 0 || gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers)
     return false;
   return ShowsStep(*gm);

@@ -488,7 +488,7 @@ void NetworkRelay::RpcHudUndo() {
   if (hud == nullptr) {
     // The match scene's HUD is found through the controller when it carries
     // no object of its own name.
-    if (platform::Ref<GameManager> gm = Controller("HudUndo")) hud = gm->support.hud.As<PlayerHud>();
+    if (platform::Ref<GameManager> gm = Controller("HudUndo")) hud = gm->Support().hud.As<PlayerHud>();
   }
   if (hud == nullptr) return Refuse("HudUndo", "there is no heads-up display");
   StartCoroutine(hud->UndoRoutine());
@@ -639,7 +639,7 @@ void NetworkRelay::CmdResolveRandomCards() {
   platform::Ref<GameManager> gm = Controller("ResolveRandomCards");
   if (gm == nullptr) return;
   gm->ResolveRandomCards();
-  const int count = std::min(gm->scene.playerCount, static_cast<int>(gm->board.players.size()));
+  const int count = std::min(gm->Scene().playerCount, static_cast<int>(gm->board.players.size()));
   for (int i = 0; i < count; ++i) {
     const std::string card = gm->board.players[static_cast<std::size_t>(i)].secondCardName;
     CallRpcSetPlayerCard(i, card);
@@ -713,7 +713,7 @@ void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   if (gm->cardRules.cardSwapActive || gm->cardRules.handOverSwitch || own == kNone) own = gm->seats.localPlayerCopy;
   if (!gm->seats.isOnline || !gm->seats.syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
   const int reported = own == 0 ? gm->switches.networkValueA : gm->switches.networkValueB;
-  const rules::GameState* state = gm->links.match != nullptr ? gm->links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm->Links().match != nullptr ? gm->Links().match->CurrentState() : nullptr;
   if (state == nullptr || reported == state->GetPlyCount()) return;
   if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay())
     relay->CallCmdSyncHistoryCount(own, state->GetPlyCount());
@@ -771,7 +771,7 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   if (w == nullptr) return;
   const int level = gm->board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
-  const float spacing = gm->geometry.cellSize;
+  const float spacing = gm->Geometry().cellSize;
   const float h = gm->GetBuildingHeight(static_cast<float>(level)) + oc::kMarkHeightA + oc::kMarkHeightB;
   StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(spacing * static_cast<float>(w->cellX), h,
                                                        spacing * static_cast<float>(w->cellY)));

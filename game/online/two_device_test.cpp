@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/records/card_table.h"
 #include "classlib/log.h"
 #include "game/ai/ai_engine_bridge.h"
@@ -260,14 +261,14 @@ TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevic
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       auto bridge = s->gm().gameObject()->AddComponent<AIEngineBridge>();
-      s->gm().support.aiBridge = bridge;
+      ControllerFields::Support(s->gm()).aiBridge = bridge;
       bridge->modeName = "Relaxed";
       ASSERT_TRUE(bridge->ResyncMatches(""));
     });
   }
   auto bridgeHistory = [](Side& s) {
     return s.Run([&] {
-      auto* bridge = dynamic_cast<AIEngineBridge*>(s.gm().support.aiBridge.get());
+      auto* bridge = dynamic_cast<AIEngineBridge*>(s.gm().Support().aiBridge.get());
       return bridge != nullptr && bridge->match1 != nullptr ? bridge->match1->GetHistoryCopy()
                                                             : std::vector<std::string>{"no bridge"};
     });
@@ -717,7 +718,7 @@ struct PanelState {
 TEST_P(TwoDeviceOnlineTest, OnlyTheSeatOfTheEndingTurnSwitchesThePanelAndAdvancesTheTurn) {
   auto panels = [&](Side& s) {
     return s.Run([&] {
-      auto* hud = dynamic_cast<PlayerHud*>(s.gm().support.hud.get());
+      auto* hud = dynamic_cast<PlayerHud*>(s.gm().Support().hud.get());
       return PanelState{hud != nullptr ? hud->activePanelIndex : kNone, s.gm().turn.currentPlayer};
     });
   };
@@ -795,7 +796,7 @@ TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->fx->match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
-      s->gm().presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+      ControllerFields::Presentation(s->gm()).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
       app::ProtectedPrefs::SetString(std::string(config::kLossNoticeKey), "");
     });
   }
@@ -810,7 +811,7 @@ TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices
       SCOPED_TRACE(s->device->name());
       EXPECT_EQ(s->fx->match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
       for (const PlayerState& p : s->gm().board.players) EXPECT_FALSE(p.won);
-      EXPECT_EQ(s->gm().presentation.playerInfoLabel->text(), config::kUndecidedMessage);
+      EXPECT_EQ(s->gm().Presentation().playerInfoLabel->text(), config::kUndecidedMessage);
       EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
     });
   }
@@ -858,7 +859,7 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
       EXPECT_FALSE(g.board.players[0].won);
       EXPECT_EQ(g.switches.turnTimer, 0.0f);
       // The time-out's words, queued for the message popup.
-      EXPECT_EQ(g.timers.messageText, g.texts.textTable[0]);
+      EXPECT_EQ(g.timers.messageText, g.Texts().textTable[0]);
       EXPECT_FALSE(g.timers.messageText.empty());
     });
   }

@@ -48,7 +48,7 @@ void Clear(const Ref<Slider>& ring) {
 // a cell size.
 bool CellPosition(const GameManager& gm, const Ref<platform::GameObject>& kept, const platform::GameObject& own,
                   float& qx, float& qz) {
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   if (s == 0.0f) return false;
   const platform::Vector3 p = kept != nullptr ? kept->transform()->position() : own.transform()->position();
   qx = p.x / s;
@@ -159,7 +159,7 @@ bool TransformTracker::Step(Direction direction) {
   const Ref<GameManager> gm = Manager();
   if (gm == nullptr || modeText != ring_config::kActiveMode || !CanMove(direction)) return false;
   const Ref<platform::GameObject> area = gm->cardRules.zoneObject != nullptr ? gm->cardRules.zoneObject : gameObject();
-  const float s = gm->geometry.cellSize;
+  const float s = gm->Geometry().cellSize;
   platform::Vector3 p = area->transform()->position();
   switch (direction) {
     case Direction::XMinus: p.x -= s; break;
@@ -214,7 +214,7 @@ void AreaRingsView::Update() {
     const bool shown = tracker != nullptr && camera != nullptr && tracker->CanMove(kRingDirections[i]);
     if (rings[i]->activeSelf() != shown) rings[i]->SetActive(shown);
     if (!shown) continue;
-    const float s = gameManager->geometry.cellSize;
+    const float s = gameManager->Geometry().cellSize;
     platform::Vector3 at = gameManager->cardRules.zoneObject->transform()->position();
     switch (kRingDirections[i]) {
       case TransformTracker::Direction::XMinus: at.x -= kRingDistance * s; break;

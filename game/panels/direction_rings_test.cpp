@@ -8,6 +8,7 @@
 
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
@@ -41,7 +42,7 @@ class MarkerRingsTest : public ::testing::Test {
 
   void SetUp() override {
     fx.StartMatch(std::string(cards::TransparentWorkersCard.name()), "");
-    fx.gm().geometry.cellSize = 2.0f;
+    ControllerFields::Geometry(fx.gm()).cellSize = 2.0f;
     token = GameObject::New("Marker");
     fx.gm().cardRules.cellMarkerObject = token;
   }
@@ -131,7 +132,7 @@ class AreaRingsTest : public ::testing::Test {
 
   void SetUp() override {
     fx.StartMatch("", "");
-    fx.gm().geometry.cellSize = 1.0f;
+    ControllerFields::Geometry(fx.gm()).cellSize = 1.0f;
     area = GameObject::New("Area");
     area->transform()->set_position({0.5f, 0.1f, 0.5f});
     fx.gm().cardRules.zoneObject = area;

@@ -431,8 +431,8 @@ class ResultLine : public platform::MonoBehaviour {
     if (gm == nullptr) return;
     if (otherPlaysAgain != nullptr && !otherPlaysAgain->activeSelf() && OtherPlayerPlaysAgain(*gm))
       otherPlaysAgain->SetActive(true);
-    if (line == nullptr || gm->presentation.playerInfoLabel == nullptr) return;
-    const std::string result = gm->presentation.playerInfoLabel->text();
+    if (line == nullptr || gm->Presentation().playerInfoLabel == nullptr) return;
+    const std::string result = gm->Presentation().playerInfoLabel->text();
     if (!result.empty() && line->text() != result) line->set_text(result);
   }
 };

@@ -7,6 +7,7 @@
 #include "app/localization/localization.h"
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/names/controller_config.h"
 #include "game/names/network_config.h"
@@ -192,7 +193,7 @@ TEST_F(PanelFaderTest, WithTheScriptedSequenceItWaitsForTheControllerAndItsSeque
   auto gm = GameObject::New(std::string(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
   RunFor(3.0f);
   EXPECT_FALSE(panel->isHidden);
-  gm->presentation.sequenceSwitchA = true;
+  ControllerFields::Presentation(*gm).sequenceSwitchA = true;
   RunFor(1.9f);
   EXPECT_FALSE(panel->isHidden);
   RunFor(0.2f);

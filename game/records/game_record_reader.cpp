@@ -62,8 +62,8 @@ RecordContext RecordContext::FromController(const GameManager& gm) {
   const int cur = gm.turn.currentPlayer;
   c.hasCurrentPlayer = cur != kNone;
   if (cur >= 0 && cur < static_cast<int>(players.size())) c.cardC = players[static_cast<std::size_t>(cur)].cardName;
-  if (gm.links.match != nullptr) {
-    const int mover = gm.links.match->GetSnapshot().CurrentPlayer - 1;
+  if (gm.Links().match != nullptr) {
+    const int mover = gm.Links().match->GetSnapshot().CurrentPlayer - 1;
     if (mover >= 0 && mover < static_cast<int>(players.size())) {
       c.cardM = players[static_cast<std::size_t>(mover)].cardName;
     }

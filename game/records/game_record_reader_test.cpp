@@ -255,7 +255,7 @@ TEST_P(GameRecordMatchTest, RecordsWrittenByTheControllerReadBack) {
     testing::ControllerFixture fx;
     fx.StartMatch(card0, card1);
     fx.OpenLog();
-    path = fx.gm().scene.logFilePath;
+    path = fx.gm().Scene().logFilePath;
     int lastMover = -1;
     for (int ply = 0; ply < 40; ++ply) {
       const std::vector<std::string> legal = fx.LegalTexts();

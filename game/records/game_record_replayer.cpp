@@ -83,16 +83,16 @@ Ref<GameObject> HintItem(std::string_view item) {
 bool ItemActive(std::string_view item) { return HintItem(item) != nullptr; }
 
 int HistoryCount(const GameManager& gm) {
-  return gm.links.match == nullptr ? 0 : static_cast<int>(gm.links.match->GetHistoryCopy().size());
+  return gm.Links().match == nullptr ? 0 : static_cast<int>(gm.Links().match->GetHistoryCopy().size());
 }
 
 int MatchPlayer(const GameManager& gm) {
-  return gm.links.match == nullptr ? 0 : gm.links.match->GetSnapshot().CurrentPlayer;
+  return gm.Links().match == nullptr ? 0 : gm.Links().match->GetSnapshot().CurrentPlayer;
 }
 
 bool PassIsLegal(GameManager& gm) {
-  if (gm.links.match == nullptr) return false;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  if (gm.Links().match == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (legal.Text == rec::kPassText) return true;
   }
   return false;

@@ -60,9 +60,9 @@ PlayedMatch PlayAndRecord(const std::string& card0, const std::string& card1, in
   }
   out.history = fx.match().GetHistoryCopy();
   out.status = fx.match().GetSnapshot().StatusText;
-  out.name = std::filesystem::path(fx.gm().scene.logFilePath).stem().string();
+  out.name = std::filesystem::path(fx.gm().Scene().logFilePath).stem().string();
   GameManager::logWriter().Flush();
-  out.recordText = platform::ReadFileIfExists(fx.gm().scene.logFilePath).value_or("");
+  out.recordText = platform::ReadFileIfExists(fx.gm().Scene().logFilePath).value_or("");
   testing::RecordsCalls::Reset();
   return out;
 }
@@ -159,7 +159,7 @@ TEST(ReplayRecordTest, TheMovesOfTheLastFrameBeforeQuittingAreRecordedAndReplaye
     }
     ASSERT_EQ(fx.match().GetSnapshot().Winner, 0);
     played = fx.match().GetHistoryCopy();
-    const std::string path = fx.gm().scene.logFilePath;
+    const std::string path = fx.gm().Scene().logFilePath;
     name = std::filesystem::path(path).stem().string();
     platform::Engine::Shutdown();
     text = platform::ReadFileIfExists(path).value_or("");
@@ -206,7 +206,7 @@ TEST(ReplayThreePlayersTest, AThreePlayerRecordWithAHandOverToTheThirdReplaysToT
     for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
     played = driver.History();
     GameManager::logWriter().Flush();
-    const std::filesystem::path log = driver.gm().scene.logFilePath;
+    const std::filesystem::path log = driver.gm().Scene().logFilePath;
     name = log.stem().string();
     // The hand-over goes in before the first text of the third player's
     // turn: the third turn line with a step in it.

@@ -49,7 +49,7 @@ class AreaRings : public ::testing::TestWithParam<ScreenShape> {
   // The area's middle in cells.
   std::pair<float, float> AreaCell() {
     const platform::Vector3 p = Area()->transform()->position();
-    const float s = driver.gm().geometry.cellSize;
+    const float s = driver.gm().Geometry().cellSize;
     return {p.x / s, p.z / s};
   }
   static Ref<GameObject> Ring(int index) {

@@ -52,8 +52,8 @@ class BoardPixelsTest : public ::testing::Test {
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     const Color hues[3] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.6f, 0.2f, 0.8f, 1}};
-    const Ref<GameObject> levels[3] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                       gm.scene.blockPrefabLevel3};
+    const Ref<GameObject> levels[3] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                       gm.Scene().blockPrefabLevel3};
     for (int k = 0; k < 3; ++k) {
       const auto r = levels[k]->GetComponentInChildren<platform::Renderer>();
       auto material = platform::Material::New();
@@ -68,10 +68,10 @@ class BoardPixelsTest : public ::testing::Test {
   // A building piece of `level` (1..3, 4 the dome) standing where the build
   // effect puts it on cell (x, y), on `below` levels.
   void Build(int x, int y, int level, int below) {
-    const Ref<GameObject> prefabs[4] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                        gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
-    const Vector3 at{gm.geometry.cellSize * x, gm.GetBuildingHeight(static_cast<float>(below)),
-                     gm.geometry.cellSize * y};
+    const Ref<GameObject> prefabs[4] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                        gm.Scene().blockPrefabLevel3, gm.Scene().domePrefab};
+    const Vector3 at{gm.Geometry().cellSize * x, gm.GetBuildingHeight(static_cast<float>(below)),
+                     gm.Geometry().cellSize * y};
     platform::Object::Instantiate(prefabs[level - 1], at, platform::Quaternion::identity());
   }
   void Tower(int x, int y, int levels) {
@@ -92,10 +92,10 @@ class BoardPixelsTest : public ::testing::Test {
         {"tile", Worn(board->transform()->Find("Tile3_4")->gameObject())},
         {"base", Worn(board->transform()->Find("Base")->gameObject())},
         {"background", platform::Camera::main()->backgroundColor()},
-        {"level1", Worn(gm.scene.blockPrefabLevel1)},
-        {"level2", Worn(gm.scene.blockPrefabLevel2)},
-        {"level3", Worn(gm.scene.blockPrefabLevel3)},
-        {"dome", Worn(gm.scene.domePrefab)},
+        {"level1", Worn(gm.Scene().blockPrefabLevel1)},
+        {"level2", Worn(gm.Scene().blockPrefabLevel2)},
+        {"level3", Worn(gm.Scene().blockPrefabLevel3)},
+        {"dome", Worn(gm.Scene().domePrefab)},
     };
     return all;
   }
@@ -123,7 +123,7 @@ class BoardPixelsTest : public ::testing::Test {
     }
     return best;
   }
-  Vector3 CellTop(int x, int y, float h) const { return {gm.geometry.cellSize * x, h, gm.geometry.cellSize * y}; }
+  Vector3 CellTop(int x, int y, float h) const { return {gm.Geometry().cellSize * x, h, gm.Geometry().cellSize * y}; }
 
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();

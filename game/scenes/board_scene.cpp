@@ -413,7 +413,7 @@ Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y
     return nullptr;
   }
   const float h = gm.GetBuildingHeight(static_cast<float>(IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0));
-  const Vector3 at{gm.geometry.cellSize * static_cast<float>(x), h, gm.geometry.cellSize * static_cast<float>(y)};
+  const Vector3 at{gm.Geometry().cellSize * static_cast<float>(x), h, gm.Geometry().cellSize * static_cast<float>(y)};
   Ref<GameObject> piece = platform::Object::Instantiate(prefab, at, platform::Quaternion::identity());
   piece->set_name("Worker" + std::to_string(player) + "_" + std::to_string(slot));
   Ref<Worker> w = piece->GetComponent<Worker>();

@@ -58,9 +58,9 @@ class BoardShapesTest : public ::testing::Test {
 };
 
 TEST_F(BoardShapesTest, TheLevelsNarrowAsTheyRiseStackByTheLevelHeightsAndTheDomeCoversTheTop) {
-  const Ref<GameObject> levels[3] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                     gm.scene.blockPrefabLevel3};
-  float below = gm.geometry.cellSize;
+  const Ref<GameObject> levels[3] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                     gm.Scene().blockPrefabLevel3};
+  float below = gm.Geometry().cellSize;
   for (int k = 0; k < 3; ++k) {
     ASSERT_NE(levels[k], nullptr);
     EXPECT_EQ(levels[k]->GetComponentsInChildren<platform::MeshFilter>(true).size(), 1u);
@@ -76,8 +76,8 @@ TEST_F(BoardShapesTest, TheLevelsNarrowAsTheyRiseStackByTheLevelHeightsAndTheDom
     EXPECT_GT(b.size().x, 0.6f * below) << "level " << k + 1 << " still covers most of what it stands on";
     below = b.size().x;
   }
-  ASSERT_NE(gm.scene.domePrefab, nullptr);
-  const Bounds dome = ModelMeshBounds(gm.scene.domePrefab);
+  ASSERT_NE(gm.Scene().domePrefab, nullptr);
+  const Bounds dome = ModelMeshBounds(gm.Scene().domePrefab);
   EXPECT_NEAR(dome.min().y, 0.0f, 1e-4f);
   EXPECT_LT(dome.size().x, below);
   EXPECT_LT(dome.size().z, below);
@@ -86,7 +86,7 @@ TEST_F(BoardShapesTest, TheLevelsNarrowAsTheyRiseStackByTheLevelHeightsAndTheDom
 }
 
 TEST_F(BoardShapesTest, AWorkerIsAFigureTallerThanWideStandingOnItsOriginWithItsColliderKept) {
-  const Ref<GameObject> prefab = gm.scene.workerPrefabs.at(0);
+  const Ref<GameObject> prefab = gm.Scene().workerPrefabs.at(0);
   ASSERT_NE(prefab, nullptr);
   const Bounds figure = ModelMeshBounds(prefab);
   EXPECT_NEAR(figure.min().y, 0.0f, 1e-4f);
@@ -105,7 +105,7 @@ TEST_F(BoardShapesTest, EachPlayerOfAMatchOfThreeWearsAColourOfItsOwnAndTheMarks
   // them to the pieces.
   std::vector<platform::Color> worn;
   for (const auto& rgb : player_setup_config::kDefaultColours) {
-    const Ref<GameObject> piece = platform::Object::Instantiate(gm.scene.workerPrefabs.at(0));
+    const Ref<GameObject> piece = platform::Object::Instantiate(gm.Scene().workerPrefabs.at(0));
     const Ref<Worker> w = piece->GetComponent<Worker>();
     w->colour = {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
     w->ApplyStateMaterials();
@@ -171,8 +171,8 @@ TEST_F(BoardShapesTest, TheSelectedWorkerShowsARingUnderItAndStandsRaised) {
   const auto ring = W(0, 1).GetComponent<SelectionLook>()->ring;
   const platform::Bounds r = ring->GetComponent<platform::MeshFilter>()->sharedMesh()->bounds();
   const float ringBottom = ring->transform()->localPosition().y + r.min().y;
-  const Ref<GameObject> levels[3] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                     gm.scene.blockPrefabLevel3};
+  const Ref<GameObject> levels[3] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                     gm.Scene().blockPrefabLevel3};
   for (int k = 1; k <= 3; ++k) {
     const float top = gm.GetBuildingHeight(static_cast<float>(k - 1)) + ModelMeshBounds(levels[k - 1]).max().y;
     EXPECT_GT(gm.GetBuildingHeight(static_cast<float>(k)) + ringBottom, top + 0.01f) << "level " << k;

@@ -32,8 +32,8 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
     return Reach::Free;
   };
   auto screen = [&](float height, float dx, float dy) {
-    return camera->WorldToScreenPoint({gm.geometry.cellSize * (static_cast<float>(x) + dx), height,
-                                       gm.geometry.cellSize * (static_cast<float>(y) + dy)});
+    return camera->WorldToScreenPoint({gm.Geometry().cellSize * (static_cast<float>(x) + dx), height,
+                                       gm.Geometry().cellSize * (static_cast<float>(y) + dy)});
   };
   // A window clicks at a whole pixel's centre, up to a pixel from the
   // point asked for: a point at the very edge of what the camera sees of
@@ -60,7 +60,7 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
       x >= -3 && x <= 3 && y >= -3 && y <= 3
           ? gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
           : platform::Ref<platform::GameObject>();
-  const float face = marker != nullptr ? marker->transform()->position().y + 0.1f : gm.geometry.groundHeight + 0.2f;
+  const float face = marker != nullptr ? marker->transform()->position().y + 0.1f : gm.Geometry().groundHeight + 0.2f;
   constexpr float kGrid[] = {0.0f, 0.2f, -0.2f, 0.4f, -0.4f};
   for (float dx : kGrid)
     for (float dy : kGrid) points.push_back(screen(face, dx, dy));

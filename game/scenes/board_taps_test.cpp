@@ -152,15 +152,15 @@ TEST(BoardTaps, AClickOnTheSidesOrTopOfATallTowerReachesTheTowersOwnCell) {
       const platform::Ref<platform::GameObject>& marker =
           gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
       const platform::Vector3 rest = marker->transform()->position();
-      const platform::Vector3 centre{gm.geometry.cellSize * static_cast<float>(x), 0.0f,
-                                     gm.geometry.cellSize * static_cast<float>(y)};
+      const platform::Vector3 centre{gm.Geometry().cellSize * static_cast<float>(x), 0.0f,
+                                     gm.Geometry().cellSize * static_cast<float>(y)};
       marker->transform()->set_position({rest.x, top + 0.1f, rest.z});
       platform::Engine::RunFrames(1);
       // The tower's top face, and its side that faces the camera just below
       // the top (the upper part of the tower as a person sees it).
       platform::Vector3 toward = camera->transform()->position() - centre;
       toward.y = 0.0f;
-      toward = toward.normalized() * (0.3f * gm.geometry.cellSize);
+      toward = toward.normalized() * (0.3f * gm.Geometry().cellSize);
       const platform::Vector3 points[] = {centre + platform::Vector3{0.0f, top, 0.0f},
                                           centre + toward + platform::Vector3{0.0f, top - 0.4f, 0.0f},
                                           centre + toward + platform::Vector3{0.0f, top - 1.0f, 0.0f}};

@@ -95,7 +95,7 @@ class BoardViewTest : public ::testing::Test {
   // Every cell's four corners at the ground, and the top of a worker standing
   // on a level-three tower on it (the highest a worker stands), on screen.
   void ExpectWholeBoardOnScreen(const std::string& view) {
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     const float top = gm.GetBuildingHeight(3.0f) + 2.4f;
     for (int x = -2; x <= 2; ++x) {
       for (int y = -2; y <= 2; ++y) {
@@ -191,8 +191,8 @@ TEST_F(BoardViewTest, AfterTheMatchBeginsTheBoardWorkersAndBuiltLevelsAreOnScree
         ASSERT_TRUE(renderers.front()->isVisible()) << piece->name();
         const platform::Bounds b = renderers.front()->bounds();
         EXPECT_NEAR(b.min().y, gm.GetBuildingHeight(static_cast<float>(level - 1)), 1e-3f) << piece->name();
-        EXPECT_NEAR(b.center.x, gm.geometry.cellSize * cell[0], 1e-3f) << piece->name();
-        EXPECT_NEAR(b.center.z, gm.geometry.cellSize * cell[1], 1e-3f) << piece->name();
+        EXPECT_NEAR(b.center.x, gm.Geometry().cellSize * cell[0], 1e-3f) << piece->name();
+        EXPECT_NEAR(b.center.z, gm.Geometry().cellSize * cell[1], 1e-3f) << piece->name();
         EXPECT_TRUE(BoundsOnScreen(b, view + ": " + piece->name()));
       }
     }

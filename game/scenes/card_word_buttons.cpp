@@ -28,14 +28,14 @@ std::string S(std::string_view text) { return std::string(text); }
 
 void CardWordButtons::Update() {
   GameManager* gm = controller.get();
-  if (gm == nullptr || gm->links.match == nullptr) return;
+  if (gm == nullptr || gm->Links().match == nullptr) return;
   const int cp = gm->turn.currentPlayer;
   // Open to a person on this device: a person on turn (online, this
   // device's seat), input free.
   const bool open = (!gm->seats.isOnline || cp == gm->seats.localPlayer) && cp >= 0 && static_cast<std::size_t>(cp) < gm->board.players.size() &&
                     !gm->board.players[static_cast<std::size_t>(cp)].isComputer && !gm->seats.isGameOver &&
                     !gm->IsInputBlocked(false);
-  const std::size_t plies = gm->links.match->GetHistoryCopy().size();
+  const std::size_t plies = gm->Links().match->GetHistoryCopy().size();
   if (plies == seenPlies_ && cp == seenPlayer_ && open == seenOpen_) return;
   seenPlies_ = plies;
   seenPlayer_ = cp;

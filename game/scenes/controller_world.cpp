@@ -66,9 +66,9 @@ void ControllerWorld::Mirror() {
     slot->cellY = y;
     slot->cellLevel = g.board.HeightAt(x, y);
     if (boardBuilt) {
-      slot->transform()->set_position({g.geometry.cellSize * static_cast<float>(slot->cellX),
+      slot->transform()->set_position({g.Geometry().cellSize * static_cast<float>(slot->cellX),
                                        g.GetBuildingHeight(static_cast<float>(slot->cellLevel)),
-                                       g.geometry.cellSize * static_cast<float>(slot->cellY)});
+                                       g.Geometry().cellSize * static_cast<float>(slot->cellY)});
     }
     return slot;
   });

@@ -24,8 +24,8 @@ std::string SlotName(std::size_t k) { return S(kMarkKindButtonPrefix) + std::to_
 
 void MarkKindButtons::Update() {
   GameManager* gm = controller.get();
-  if (gm == nullptr || gm->links.match == nullptr) return;
-  const std::size_t plies = gm->links.match->HistorySize();
+  if (gm == nullptr || gm->Links().match == nullptr) return;
+  const std::size_t plies = gm->Links().match->HistorySize();
   const int cp = gm->turn.currentPlayer;
   if (plies == seenPlies_ && cp == seenPlayer_) return;
   seenPlies_ = plies;

@@ -49,7 +49,7 @@ class MatchButtons : public ::testing::Test {
     const auto label = hint->transform()->Find(config::kHintLabelChild);
     return label != nullptr ? label->gameObject()->GetComponent<platform::Text>()->text() : std::string();
   }
-  PlayerHud& Hud() { return *dynamic_cast<PlayerHud*>(driver.gm().support.hud.get()); }
+  PlayerHud& Hud() { return *dynamic_cast<PlayerHud*>(driver.gm().Support().hud.get()); }
   // A plain move the engine lists now (the last one), or empty.
   std::string APlainMove() {
     std::string move;
@@ -384,7 +384,7 @@ TEST_F(MatchButtons, TheKindButtonsChooseABarForTheNextCellTap) {
   ASSERT_EQ(driver.History().size(), before + 1);
   EXPECT_EQ(driver.History().back(), "[bar]:" + cell);
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
-  EXPECT_EQ(gm.links.match->GetHistoryCopy().back(), "[bar]:" + cell);
+  EXPECT_EQ(gm.Links().match->GetHistoryCopy().back(), "[bar]:" + cell);
 }
 
 }  // namespace

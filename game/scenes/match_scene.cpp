@@ -165,7 +165,7 @@ class NewsLinePlace : public platform::MonoBehaviour {
       if (plate != nullptr && plate->activeSelf()) plate->SetActive(false);
       return;
     }
-    const auto* hud = gm != nullptr ? dynamic_cast<PlayerHud*>(gm->support.hud.get()) : nullptr;
+    const auto* hud = gm != nullptr ? dynamic_cast<PlayerHud*>(gm->Support().hud.get()) : nullptr;
     const bool third = hud != nullptr && hud->panelC != nullptr && hud->panelC->activeInHierarchy();
     auto rect = GetComponent<platform::RectTransform>();
     if (rect == nullptr) return;
@@ -689,7 +689,7 @@ void BuildMatchScene() {
   LayOutMatchUpright(canvas);
   // The turn bubbles count down by themselves while shown, and a tap on one
   // takes back the turn just played.
-  if (const auto hud = dynamic_cast<PlayerHud*>(gm->support.hud.get())) {
+  if (const auto hud = dynamic_cast<PlayerHud*>(gm->Support().hud.get())) {
     for (const auto& bubble : {hud->bubbleA, hud->bubbleB, hud->bubbleC})
       if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
     WireBubbleUndo(*hud);

@@ -137,7 +137,7 @@ bool MatchSceneDriver::TapGuided(std::string& why) {
     why = "input stays blocked: " + Holding();
     return false;
   }
-  const float size = gm_->geometry.cellSize;
+  const float size = gm_->Geometry().cellSize;
   if (size <= 0.0f) {
     why = "the board has no cell size";
     return false;
@@ -297,15 +297,15 @@ bool MatchSceneDriver::Attach() {
   if (gm_ == nullptr) return false;
   // The first match begins once the scene's introduction has run.
   return platform::Engine::RunUntil(
-      [&] { return gm_->links.match != nullptr && gm_->seats.totalWorkers > 0 && gm_->turn.placementActive; }, 900);
+      [&] { return gm_->Links().match != nullptr && gm_->seats.totalWorkers > 0 && gm_->turn.placementActive; }, 900);
 }
 
-match::GameMatch& MatchSceneDriver::match() { return *gm_->links.match; }
+match::GameMatch& MatchSceneDriver::match() { return *gm_->Links().match; }
 
 bool MatchSceneDriver::Settle(int maxFrames) {
   platform::Engine::RunFrames(2);
   for (int f = 0; f < maxFrames; ++f) {
-    if (gm_->links.match != nullptr && !gm_->IsInputBlocked(true) &&
+    if (gm_->Links().match != nullptr && !gm_->IsInputBlocked(true) &&
         (online || !gm_->busy[BusyFlag::turnSwitchPending]))
       return true;
     platform::Engine::Step();
@@ -625,7 +625,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   // step (a control not shown, a worker not where the step starts): after
   // a bounded number of looks the step is drawn anew, so that the walk goes
   // on by another one rather than stand still.
-  const bool onTurn = gm_ != nullptr && gm_->links.match != nullptr && gm_->seats.totalWorkers > 0 &&
+  const bool onTurn = gm_ != nullptr && gm_->Links().match != nullptr && gm_->seats.totalWorkers > 0 &&
                       !gm_->seats.isGameOver && !match().CurrentState()->IsGameOver() && !gm_->IsInputBlocked(true) &&
                       !gm_->busy[BusyFlag::turnSwitchPending] && match().GetSnapshot().CurrentPlayer - 1 == gm_->turn.currentPlayer &&
                       gm_->turn.currentPlayer >= 0 &&
@@ -644,7 +644,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
 }
 
 int MatchSceneDriver::DirectionChooser() {
-  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->cardRules.matchBegun || gm_->turn.placedWorkers != 0 ||
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->cardRules.matchBegun || gm_->turn.placedWorkers != 0 ||
       !gm_->turn.directionArrowsShown)
     return kNone;
   const std::vector<std::string> legal = LegalTexts();
@@ -653,7 +653,7 @@ int MatchSceneDriver::DirectionChooser() {
 }
 
 int MatchSceneDriver::AreaTokenHolder() {
-  if (gm_ == nullptr || gm_->links.match == nullptr || !gm_->cardRules.matchBegun || gm_->cardRules.scriptFlag ||
+  if (gm_ == nullptr || gm_->Links().match == nullptr || !gm_->cardRules.matchBegun || gm_->cardRules.scriptFlag ||
       gm_->cardRules.zonePlaced || gm_->cardRules.zoneObject == nullptr || !gm_->cardRules.zoneObject->activeSelf())
     return kNone;
   const int h = gm_->GetPlayerIndexWithCard(cards::WinCellClaimCard);
@@ -664,7 +664,7 @@ int MatchSceneDriver::AreaTokenHolder() {
 }
 
 int MatchSceneDriver::CellTokenHolder() {
-  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->turn.placedWorkers < gm_->seats.totalWorkers ||
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->turn.placedWorkers < gm_->seats.totalWorkers ||
       gm_->boardInput.postPlacementStepDoneA || gm_->cardRules.cellMarkerPlaced ||
       gm_->cardRules.cellMarkerObject == nullptr || !gm_->cardRules.cellMarkerObject->activeInHierarchy())
     return kNone;
@@ -677,7 +677,7 @@ int MatchSceneDriver::CellTokenHolder() {
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937& random) {
   GameManager& gm = *gm_;
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   if (s == 0.0f) return std::nullopt;
   const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
   const Cell on{static_cast<int>(std::lround(at.x / s)), static_cast<int>(std::lround(at.z / s))};
@@ -729,7 +729,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937
 }
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
-  if (gm_ == nullptr || gm_->links.match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
   if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
   // The area token before the placements: confirmed where it stands.
   if (AreaTokenHolder() != kNone) {

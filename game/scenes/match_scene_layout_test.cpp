@@ -165,14 +165,14 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   gm.RefreshTurnUi();
   // The card panels' slides of the turn's change are over.
   platform::Engine::RunFrames(60);
-  ASSERT_NE(gm.presentation.statusLabel, nullptr);
-  EXPECT_EQ(gm.presentation.statusLabel->text(), "43 seconds");
+  ASSERT_NE(gm.Presentation().statusLabel, nullptr);
+  EXPECT_EQ(gm.Presentation().statusLabel->text(), "43 seconds");
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/clock-" + shape.name + ".png");
   EXPECT_EQ(platform::AuditLayoutText(), "");
   platform::Rect r;
-  ASSERT_TRUE(ShownRect(*gm.presentation.statusLabel, r));
-  EXPECT_GE(platform::ShownTextPixelSize(*gm.presentation.statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
+  ASSERT_TRUE(ShownRect(*gm.Presentation().statusLabel, r));
+  EXPECT_GE(platform::ShownTextPixelSize(*gm.Presentation().statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
   ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
 }
 

@@ -39,14 +39,14 @@ class MatchSceneTest : public ::testing::Test {
 
 TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name, scenes::kMatchSceneName);
-  EXPECT_TRUE(gm->scene.blockPrefabLevel1 && gm->scene.blockPrefabLevel2 && gm->scene.blockPrefabLevel3);
-  EXPECT_TRUE(gm->scene.domePrefab && gm->scene.cellPrefab && gm->scene.cellInputTarget);
-  EXPECT_TRUE(gm->scene.reportPanel);
-  EXPECT_FALSE(gm->scene.reportPanel->activeSelf());
-  EXPECT_TRUE(gm->presentation.directionIndicatorPrefab && gm->presentation.claimedCellsMarkerPrefab &&
-              gm->presentation.pointMarkerPrefabB);
-  EXPECT_TRUE(gm->presentation.claimedCellsMarker && gm->presentation.pointMarkerB);
-  EXPECT_TRUE(gm->presentation.playerInfoLabel && gm->presentation.statusLabel);
+  EXPECT_TRUE(gm->Scene().blockPrefabLevel1 && gm->Scene().blockPrefabLevel2 && gm->Scene().blockPrefabLevel3);
+  EXPECT_TRUE(gm->Scene().domePrefab && gm->Scene().cellPrefab && gm->Scene().cellInputTarget);
+  EXPECT_TRUE(gm->Scene().reportPanel);
+  EXPECT_FALSE(gm->Scene().reportPanel->activeSelf());
+  EXPECT_TRUE(gm->Presentation().directionIndicatorPrefab && gm->Presentation().claimedCellsMarkerPrefab &&
+              gm->Presentation().pointMarkerPrefabB);
+  EXPECT_TRUE(gm->Presentation().claimedCellsMarker && gm->Presentation().pointMarkerB);
+  EXPECT_TRUE(gm->Presentation().playerInfoLabel && gm->Presentation().statusLabel);
   // The analyser on the controller object finds its controller and progress bar.
   auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();
   ASSERT_TRUE(analyzer);
@@ -56,7 +56,7 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   EXPECT_EQ(bridge->gameManager, gm);
   EXPECT_EQ(gm->FindAiBridge(), bridge);
   // The cell prefab makes tappable cells.
-  auto cell = platform::Object::Instantiate(gm->scene.cellPrefab);
+  auto cell = platform::Object::Instantiate(gm->Scene().cellPrefab);
   EXPECT_TRUE(cell->GetComponent<platform::Collider>());
 }
 

@@ -34,7 +34,7 @@ TEST(NewsLine, InAMatchOfThreeItsWordsStandClearOfTheThirdPlayersPanel) {
     testing::MatchSceneDriver driver;
     ASSERT_TRUE(driver.Load());
     platform::Engine::RunFrames(30);
-    const auto* hud = dynamic_cast<PlayerHud*>(driver.gm().support.hud.get());
+    const auto* hud = dynamic_cast<PlayerHud*>(driver.gm().Support().hud.get());
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->panelC->activeInHierarchy());
     const auto line = GameObject::Find(scenes::kPlayerInfoLabelName)->GetComponent<platform::Text>();

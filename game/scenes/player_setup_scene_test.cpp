@@ -111,8 +111,8 @@ TEST_F(PlayerSetupToMatchTest, AHotSeatMatchStartsWithThePlayersAndCardsOfTheScr
   EXPECT_EQ(p1.cardName, chosen.card1);
   EXPECT_EQ(p2.cardName, chosen.card2);
   // The rules match plays with the two cards' powers.
-  ASSERT_TRUE(gm->links.match);
-  const std::vector<std::string>& powers = gm->links.match->PowerNames();
+  ASSERT_TRUE(gm->Links().match);
+  const std::vector<std::string>& powers = gm->Links().match->PowerNames();
   ASSERT_GE(powers.size(), 2u);
   EXPECT_EQ(Upper(powers[0]), Upper(chosen.card1));
   EXPECT_EQ(Upper(powers[1]), Upper(chosen.card2));

@@ -19,6 +19,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "match/game_match.h"
@@ -122,7 +123,7 @@ inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& ma
 // match's first position on a scratch match.
 inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>& history) {
   std::vector<int> movers;
-  const rules::GameState* start = gm.links.match != nullptr ? gm.links.match->InitialState() : nullptr;
+  const rules::GameState* start = gm.Links().match != nullptr ? gm.Links().match->InitialState() : nullptr;
   const match::AiLevel* level = AIEngineBridge::LevelOfMode("Relaxed");
   if (start == nullptr || level == nullptr) return movers;
   match::GameMatch scratch;
@@ -145,8 +146,8 @@ inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>
 inline void SeatAsTheMatchSetUpDoes(GameManager& gm) {
   for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
     PlayerState& player = gm.board.players[p];
-    player.workerCount = gm.scene.workersPerPlayer;
-    player.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
+    player.workerCount = gm.Scene().workersPerPlayer;
+    player.workers.assign(static_cast<std::size_t>(gm.Scene().workersPerPlayer), nullptr);
     const int seat = static_cast<int>(p);
     if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
     if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
@@ -162,7 +163,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
   ControllerFixture fx;
   GameManager& gm = fx.gm();
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   platform::Random::InitState(static_cast<int>(seed));
   try {
     fx.StartMatch(card0, card1);
@@ -173,7 +174,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
     // Offline first: the three-worker slots are set through the relay online.
     gm.seats.isOnline = false;
     SeatAsTheMatchSetUpDoes(gm);
-    gm.links.modeText = "0";
+    ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     if (!bridge->ResyncMatches("")) {
       out.failure = "the bridge's matches were not set up";
@@ -219,7 +220,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       }
       // A search runs on the bridge's thread, or the match agent's request
       // on its own (a pass offered after a dome): give it a moment.
-      const bool agentAsked = gm.links.pendingMoveText.has_value() && gm.links.pendingMoveText->empty();
+      const bool agentAsked = gm.Links().pendingMoveText.has_value() && gm.Links().pendingMoveText->empty();
       if (bridge->state.load() == kBridgeRunning || agentAsked) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }

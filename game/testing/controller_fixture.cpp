@@ -24,6 +24,7 @@
 #include "platform/render/screen_capture.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/controller_fields.h"
 
 namespace game::testing {
 
@@ -44,7 +45,7 @@ ControllerFixture::~ControllerFixture() {
 }
 
 bool ControllerFixture::CountDownTurnBubble() {
-  PlayerHud* hud = dynamic_cast<PlayerHud*>(gm().support.hud.get());
+  PlayerHud* hud = dynamic_cast<PlayerHud*>(gm().Support().hud.get());
   if (hud == nullptr) return false;
   const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelIndex);
   if (popup == nullptr) return false;
@@ -59,7 +60,7 @@ void ControllerFixture::OpenLog() { gm().OpenMatchLog(); }
 
 std::vector<std::string> ControllerFixture::LogLines() {
   GameManager::logWriter().Flush();
-  std::ifstream in(gm().scene.logFilePath, std::ios::binary);
+  std::ifstream in(gm().Scene().logFilePath, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   std::string text = s.str();
@@ -162,7 +163,7 @@ namespace game::testing {
 PlayerHud& ControllerFixture::AddHud() {
   auto object = platform::GameObject::New(std::string(board_config::kHudObjectName));
   const platform::Ref<PlayerHud> hud = object->AddComponent<PlayerHud>();
-  gm().support.hud = hud;
+  ControllerFields::Support(gm()).hud = hud;
   return *hud;
 }
 
@@ -193,7 +194,7 @@ void ControllerFixture::BuildBoard() {
       w = nullptr;
     }
   }
-  if (gm().links.match != nullptr) Mirror();
+  if (gm().Links().match != nullptr) Mirror();
   platform::Engine::RunFrames(1);  // the cell inputs and the cameras start
 }
 
@@ -220,9 +221,9 @@ void ControllerFixture::ReadyForTaps() {
 platform::Vector2 ControllerFixture::ScreenPointOfCell(int x, int y) {
   GameManager& g = gm();
   const int h = IsOnBoard(x, y) ? g.board.HeightAt(x, y) : 0;
-  const platform::Vector3 at{g.geometry.cellSize * static_cast<float>(x),
+  const platform::Vector3 at{g.Geometry().cellSize * static_cast<float>(x),
                              g.GetBuildingHeight(static_cast<float>(h)) + 0.1f,
-                             g.geometry.cellSize * static_cast<float>(y)};
+                             g.Geometry().cellSize * static_cast<float>(y)};
   const platform::Vector3 s = platform::Camera::main()->WorldToScreenPoint(at);
   return {s.x, s.y};
 }
@@ -266,10 +267,10 @@ std::string ControllerFixture::CaptureFrame(const std::string& name) {
 void ControllerFixture::UseBuildingPrefabs() {
   scenes::RegisterMatchScene();
   auto load = [](std::string_view path) { return platform::Resources::Load<platform::GameObject>(std::string(path)); };
-  gm().scene.blockPrefabLevel1 = load(scenes::kBlockLevel1Prefab);
-  gm().scene.blockPrefabLevel2 = load(scenes::kBlockLevel2Prefab);
-  gm().scene.blockPrefabLevel3 = load(scenes::kBlockLevel3Prefab);
-  gm().scene.domePrefab = load(scenes::kDomePrefab);
+  ControllerFields::Scene(gm()).blockPrefabLevel1 = load(scenes::kBlockLevel1Prefab);
+  ControllerFields::Scene(gm()).blockPrefabLevel2 = load(scenes::kBlockLevel2Prefab);
+  ControllerFields::Scene(gm()).blockPrefabLevel3 = load(scenes::kBlockLevel3Prefab);
+  ControllerFields::Scene(gm()).domePrefab = load(scenes::kDomePrefab);
 }
 
 }  // namespace game::testing

@@ -93,7 +93,7 @@ class MapStageMatch {
     const platform::Vector2 c = GameManager::NotationToCell(name);
     return {static_cast<int>(c.x), static_cast<int>(c.y)};
   }
-  match::GameMatch& Match() { return *gm_.links.match; }
+  match::GameMatch& Match() { return *gm_.Links().match; }
   // The person's turn: the rules engine's player to move is the first and
   // the controller presents that player's turn (or placement).
   bool Human() {
@@ -102,7 +102,7 @@ class MapStageMatch {
     return gm_.turn.currentPlayer == 0;
   }
   void CountDownTurnBubble() {
-    PlayerHud* hud = dynamic_cast<PlayerHud*>(gm_.support.hud.get());
+    PlayerHud* hud = dynamic_cast<PlayerHud*>(gm_.Support().hud.get());
     if (hud == nullptr) return;
     const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelIndex);
     if (popup == nullptr) return;
@@ -122,7 +122,7 @@ class MapStageMatch {
     constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
                                      {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
     std::optional<platform::Vector3> unhidden;
-    const float size = gm_.geometry.cellSize;
+    const float size = gm_.Geometry().cellSize;
     for (const auto& o : kOffsets) {
       const platform::Vector3 at{size * (static_cast<float>(bx) + o[0]), top, size * (static_cast<float>(by) + o[1])};
       const platform::Vector3 s = camera->WorldToScreenPoint(at);

@@ -1,5 +1,6 @@
 #include "game/testing/records_stand_ins.h"
 
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/records/game_record_format.h"
 #include "match/game_match.h"
@@ -33,13 +34,13 @@ void RecordsCalls::Reset() {
 }
 
 bool PlayAndLog(GameManager& gm, const std::string& text) {
-  if (gm.links.match == nullptr || !gm.links.match->IsLegal(text)) return false;
-  const int mover = gm.links.match->GetSnapshot().CurrentPlayer;
-  gm.links.match->PlayMove(text);
+  if (gm.Links().match == nullptr || !gm.Links().match->IsLegal(text)) return false;
+  const int mover = gm.Links().match->GetSnapshot().CurrentPlayer;
+  gm.Links().match->PlayMove(text);
   // Something was played in this turn: an undo takes it back.
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   gm.AddLogLine(record::MoveLine(text, mover != LastMover()));
-  gm.AddLogLine(record::StatusLine(gm.links.match->GetSnapshot().StatusText));
+  gm.AddLogLine(record::StatusLine(gm.Links().match->GetSnapshot().StatusText));
   LastMover() = mover;
   if (RecordsCalls::afterPlay()) RecordsCalls::afterPlay()();
   return true;
@@ -48,7 +49,7 @@ bool PlayAndLog(GameManager& gm, const std::string& text) {
 
 void CellTapStandIn::Update() {
   const platform::Ref<GameManager> gm = gameObject()->GetComponent<GameManager>();
-  if (gm == nullptr || gm->turn.tappedCellX == kNoCell || gm->links.match == nullptr) return;
+  if (gm == nullptr || gm->turn.tappedCellX == kNoCell || gm->Links().match == nullptr) return;
   const std::string cell = GameManager::CellToNotation(static_cast<float>(gm->turn.tappedCellX + 2),
                                                        static_cast<float>(gm->turn.tappedCellY + 2));
   gm->turn.tappedCellX = kNoCell;

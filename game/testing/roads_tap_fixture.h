@@ -21,6 +21,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
@@ -113,8 +114,8 @@ class RoadsTapFixture : public ::testing::Test {
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-    gm.support.aiBridge = bridge;
-    gm.links.modeText = "0";
+    ControllerFields::Support(gm).aiBridge = bridge;
+    ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     ASSERT_TRUE(bridge->ResyncMatches(""));
     gm.seats.isOnline = false;
@@ -127,7 +128,7 @@ class RoadsTapFixture : public ::testing::Test {
     gm.busy[BusyFlag::boardReady] = true;
     // As the match scene sets it: a turn whose only way on is the resign is
     // lost by force.
-    gm.scene.autoResignEnabled = true;
+    ControllerFields::Scene(gm).autoResignEnabled = true;
   }
 
   // The worker slots a match's set-up gives (see the computer match runner).
@@ -275,7 +276,7 @@ class RoadsTapFixture : public ::testing::Test {
 
   RoadCell CellTokenCell() const {
     const platform::Vector3 p = gm.cardRules.cellMarkerObject->transform()->position();
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
   }
 

@@ -370,7 +370,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   }
   game::GameManager& gm = driver.gm();
   if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.seats.localPlayer));
-  const bool ready = gm.links.match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
+  const bool ready = gm.Links().match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
   // The rules engine holds the deciding step a few frames before the
   // controller presents the win: a person goes on (to the result, or a
   // leave) once the game shows it, or after a bounded wait for it.
@@ -696,7 +696,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     guidedBoardAt_ = static_cast<std::size_t>(-1);
     guidedBoardFrames_ = 0;
     askedWhat_.clear();
-    askedTexts_ = guided_->Find() && guided_->gm().links.match != nullptr ? guided_->History().size() : 0;
+    askedTexts_ = guided_->Find() && guided_->gm().Links().match != nullptr ? guided_->History().size() : 0;
     // The person's first step begins a turn.
     guidedOtherMoved_ = true;
     guidedNoted_ = std::chrono::steady_clock::now();
@@ -707,7 +707,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     return false;
   }
   game::GameManager& gm = driver.gm();
-  if (gm.links.match == nullptr) {
+  if (gm.Links().match == nullptr) {
     WaitingNote("the match to be set up");
     return false;
   }
@@ -840,7 +840,7 @@ void ScriptRunner::WaitingNote(const std::string& what) {
   if (now - guidedNoted_ < std::chrono::seconds(10)) return;
   guidedNoted_ = now;
   std::string texts;
-  if (guided_ != nullptr && guided_->Find() && guided_->gm().links.match != nullptr) {
+  if (guided_ != nullptr && guided_->Find() && guided_->gm().Links().match != nullptr) {
     const std::vector<std::string> legal = guided_->LegalTexts();
     for (std::size_t k = 0; k < legal.size() && k < 6; ++k) texts += (k == 0 ? "" : " ") + legal[k];
     if (legal.size() > 6) texts += " ...";

@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/turn_flow_config.h"
@@ -54,7 +55,7 @@ class AfterStepTest : public ::testing::Test {
     fx.PlaceAll(cells);
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
-    gm.support.hud = hud;
+    ControllerFields::Support(gm).hud = hud;
     Reset();
   }
   // Plays texts on the match as the step coroutines do; the turn stays with
@@ -200,17 +201,17 @@ TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSe
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   After(0, "a2", 0, 1);
   // The match agent is asked (its answer is still out).
-  EXPECT_EQ(gm.links.pendingMoveText, std::optional<std::string>(""));
-  EXPECT_NE(gm.links.agentAnswer, nullptr);
+  EXPECT_EQ(gm.Links().pendingMoveText, std::optional<std::string>(""));
+  EXPECT_NE(gm.Links().agentAnswer, nullptr);
   EXPECT_FALSE(gm.turn.stepSettled);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_EQ(Advances(), 0);
   // Its answer is acted on frames later: a pass is played on the match, a
   // cell hands the turn to its worker's owner without playing the text.
-  for (int frame = 0; frame < 3000 && !(gm.links.agentAnswer->finished.load() && Frames(3)); ++frame) Frames(1);
-  ASSERT_TRUE(gm.links.pendingMoveText.has_value());
-  const std::string answer = *gm.links.pendingMoveText;
+  for (int frame = 0; frame < 3000 && !(gm.Links().agentAnswer->finished.load() && Frames(3)); ++frame) Frames(1);
+  ASSERT_TRUE(gm.Links().pendingMoveText.has_value());
+  const std::string answer = *gm.Links().pendingMoveText;
   if (answer == rules::texts::kPassText) {
     ASSERT_EQ(fx.match().GetHistoryCopy().size(), history.size() + 1);
     EXPECT_EQ(fx.match().GetHistoryCopy().back(), answer);
@@ -466,8 +467,8 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 1);
-  ASSERT_EQ(gm.markers.markerListsB[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.markers.markerListsB[0][0], X("a2"), Y("a2") + 1));
+  ASSERT_EQ(gm.Markers().markerListsB[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsB[0][0], X("a2"), Y("a2") + 1));
   EXPECT_NE(platform::GameObject::Find("DroppedMarker0"), nullptr);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 
@@ -476,7 +477,7 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   Reset();
   After(0, "a2", 1, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 3);
-  EXPECT_EQ(gm.markers.markerListsB[0].size(), 1u);
+  EXPECT_EQ(gm.Markers().markerListsB[0].size(), 1u);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 }
 
@@ -774,7 +775,7 @@ class ResignCheckTest : public AfterStepTest {
     gm.turn.currentPlayer = stuck;
     gm.turn.selectedWorker = 0;
     auto labelObject = platform::GameObject::New("ResultLabel");
-    gm.presentation.playerInfoLabel = labelObject->AddComponent<platform::Text>();
+    ControllerFields::Presentation(gm).playerInfoLabel = labelObject->AddComponent<platform::Text>();
     Reset();
     return stuck;
   }
@@ -807,7 +808,7 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
     EXPECT_EQ(fx.match().GetHistoryCopy(), expected);
     EXPECT_TRUE(gm.seats.isGameOver);
     EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - stuck)].won);
-    EXPECT_EQ(gm.presentation.playerInfoLabel->text(),
+    EXPECT_EQ(gm.Presentation().playerInfoLabel->text(),
               std::string(config::kWinnerLabelPrefix) + std::to_string(2 - stuck) + std::string(config::kWinnerLabelSuffix));
     // The winner's own card may keep the message back.
     EXPECT_EQ(gm.timers.messagePending, other.index != kNoResignMessageCard.index);

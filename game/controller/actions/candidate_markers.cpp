@@ -33,9 +33,9 @@ class MarkerRun {
     return true;
   }
   Vector3 Point(int x, int y, float lift) const {
-    return {gm_.geometry.cellSize * static_cast<float>(x),
+    return {gm_.Geometry().cellSize * static_cast<float>(x),
             gm_.GetBuildingHeight(static_cast<float>(gm_.board.HeightAt(x, y))) + lift,
-            gm_.geometry.cellSize * static_cast<float>(y)};
+            gm_.Geometry().cellSize * static_cast<float>(y)};
   }
   void SoundWhenPlaced(std::string_view path) const {
     if (placed_) PlaySound(path);

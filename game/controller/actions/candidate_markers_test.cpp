@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -24,8 +25,8 @@ class CandidateMarkersTest : public testing::CardActionsTest {
     std::vector<std::string> cells;
     for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
       if (e.name != factory) continue;
-      const int x = static_cast<int>(std::lround(e.point.x / gm().geometry.cellSize));
-      const int y = static_cast<int>(std::lround(e.point.z / gm().geometry.cellSize));
+      const int x = static_cast<int>(std::lround(e.point.x / gm().Geometry().cellSize));
+      const int y = static_cast<int>(std::lround(e.point.z / gm().Geometry().cellSize));
       cells.push_back(ControllerFixture::Cell(x, y));
     }
     std::sort(cells.begin(), cells.end());
@@ -46,12 +47,12 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
   // b4 and c4, which share their neighbours.
   Start("", "", {"a1", "e1", "b4", "c4"});
   gm().board.players[1].cardName = Name(CA::kMarkerCardA);
-  gm().geometry.cellSize = 2.0f;
+  ControllerFields::Geometry(gm()).cellSize = 2.0f;
   SetHeight("a5", 3);  // too high
-  gm().markers.markedCells.push_back({2.0f, 2.0f, 0.0f});  // e5... not a neighbour
-  gm().markers.markedCells.push_back({-1.0f, -1.0f, 0.0f});  // b2 is no neighbour either
-  gm().markers.markedCells.push_back({0.0f, 1.0f, 0.0f});  // c4 itself holds a worker
-  gm().markers.markedCells.push_back({-1.0f, 0.0f, 0.0f});  // b3: marked
+  ControllerFields::Markers(gm()).markedCells.push_back({2.0f, 2.0f, 0.0f});  // e5... not a neighbour
+  ControllerFields::Markers(gm()).markedCells.push_back({-1.0f, -1.0f, 0.0f});  // b2 is no neighbour either
+  ControllerFields::Markers(gm()).markedCells.push_back({0.0f, 1.0f, 0.0f});  // c4 itself holds a worker
+  ControllerFields::Markers(gm()).markedCells.push_back({-1.0f, 0.0f, 0.0f});  // b3: marked
   gm().ShowHighestWorkerMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectD"),
             Sorted({"a3", "a4", "b5", "c3", "c5", "d3", "d4", "d5"}));
@@ -111,8 +112,8 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   SetHeight("b1", 1);
   // a2 is linked to c3 (a worker stands there): kept; b2 is linked to d5
   // (free): dropped.
-  gm().markers.markerListsA[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
-  gm().markers.markerListsA[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
+  ControllerFields::Markers(gm()).markerListsA[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
   gm().ShowLinkedTokenMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);

@@ -6,6 +6,7 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/card_actions_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
@@ -36,12 +37,12 @@ bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view actio
 }
 
 bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix) {
-  match::GameMatch* match = gm.links.match.get();
+  match::GameMatch* match = gm.Links().match.get();
   if (match == nullptr || !match->IsLegal(text)) {
     platform::Debug::LogWarning("card actions: \"" + S(text) + "\" is not legal here; nothing played");
     return false;
   }
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   PlayerHud::RefreshSceneTurnIndicator();
   match->PlayWithoutSnapshot(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
@@ -101,8 +102,8 @@ bool HoldsCard(GameManager& gm, cards::CardId card) { return cards::Is(CurrentCa
 
 std::vector<std::string> LegalMoveTexts(GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
+  if (gm.Links().match == nullptr) return texts;
+  const std::vector<match::LegalMoveText> legal = gm.Links().match->GetLegalMoveTexts();
   texts.reserve(legal.size());
   for (const match::LegalMoveText& t : legal) texts.push_back(t.Text);
   return texts;
@@ -119,11 +120,11 @@ bool SinglePass(GameManager& gm) {
 }
 
 std::string StatusText(GameManager& gm) {
-  return gm.links.match != nullptr ? MatchStatusText(*gm.links.match) : std::string();
+  return gm.Links().match != nullptr ? MatchStatusText(*gm.Links().match) : std::string();
 }
 
 int RulesPlayer(GameManager& gm) {
-  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+  return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer : 0;
 }
 
 bool LocalHumanToMove(GameManager& gm) {
@@ -146,7 +147,7 @@ void Mark(Worker& w, std::string_view state) {
 }
 
 void PanelResync(GameManager& gm, std::string_view debugText) {
-  const platform::Ref<PlayerHud> hud = gm.support.hud.As<PlayerHud>();
+  const platform::Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
   if (hud == nullptr) return;
   if (hud->activePanelPlayer != RulesPlayer(gm) - 1) {
     platform::Debug::Log(debugText);

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/relay_trace.h"
@@ -62,7 +63,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
   Select(0);
   gm().cardRules.cardCountA = 1;
-  gm().links.turnUntouched = true;
+  ControllerFields::Links(gm()).turnUntouched = true;
   gm().PlayerActionD(false);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
@@ -139,7 +140,7 @@ TEST_F(CardActionsTest, APassThatIsNotLegalIsNotPlayedAndNothingIsLeftHalfDone) 
   EXPECT_NO_THROW(gm().PlayerActionD(false));
   EXPECT_EQ(History(), before);
   EXPECT_TRUE(fx.LogLines().empty());
-  EXPECT_TRUE(gm().links.turnUntouched);
+  EXPECT_TRUE(gm().Links().turnUntouched);
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kSpecialMoveHint, false), 1);
   EXPECT_EQ(AdvanceCount(), 1);  // the step still ends
 }
@@ -336,7 +337,7 @@ TEST_F(CardActionsTest, TheEdgePlacementCardMarksEveryLegalEdgeCellWhenItHasNoWo
   Start(Name(CA::kEdgePlacementCard), "");
   gm().board.players[0].workers.clear();
   gm().turn.selectedWorker = kNone;
-  gm().geometry.cellSize = 2.0f;
+  ControllerFields::Geometry(gm()).cellSize = 2.0f;
   gm().PlayerActionP(false);
   EXPECT_EQ(gm().turn.selectedWorker, 0);
   EXPECT_EQ(EffectCount("DestroyCellIndicatorsC"), 1);

@@ -8,6 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/core/math.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/names/network_config.h"
@@ -176,7 +177,7 @@ TEST_F(CardSetupTest, ThePlayersBoxNamesEachCardAndWhoPlaysIt) {
   gm.board.players[1].isComputer = true;
   gm.ResolveRandomCards();
   GameManager::logWriter().Flush();
-  std::ifstream in(gm.scene.logFilePath, std::ios::binary);
+  std::ifstream in(gm.Scene().logFilePath, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string first = S(config::kSetupLogLabel1) + "Hare (" + S(cards::DefaultCard.name()) + ")";
   const std::string second = S(config::kSetupLogLabel2) + "Vole ([computer, good])";
@@ -191,14 +192,14 @@ TEST_F(CardSetupTest, AThreePlayerBoxNamesTheThirdPlayerToo) {
   fx.OpenLog();
   Store(config::kCardKeyFirst, "Hare");
   Store(config::kCardKeySecond, "Vole");
-  gm.scene.playerCount = 3;
+  ControllerFields::Scene(gm).playerCount = 3;
   gm.board.players.resize(3);
   gm.board.players[2].cardName = "Mole";
   gm.board.players[2].isComputer = true;
   Store(S(config::kPlayerTag) + "3" + S(config::card_actions::kComputerModeKeySuffix), "[computer, fair]");
   gm.ResolveRandomCards();
   GameManager::logWriter().Flush();
-  std::ifstream in(gm.scene.logFilePath, std::ios::binary);
+  std::ifstream in(gm.Scene().logFilePath, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string third = "| Player 3: Mole ([computer, fair])";
   ASSERT_NE(text.find(third), std::string::npos) << text;

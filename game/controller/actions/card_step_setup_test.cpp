@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/records/game_record_replayer.h"
 
 namespace game {
@@ -293,7 +294,7 @@ TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction
 
 TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhenNoOpponentIsNear) {
   StartWith(CA::kGroupStepCard);
-  gm().geometry.cellSize = 2.0f;
+  ControllerFields::Geometry(gm()).cellSize = 2.0f;
   gm().board.heights[1][1] = 2;  // b2, under worker 0
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   for (int k = 0; k < 2; ++k) {

@@ -44,13 +44,13 @@ std::string CellName(int x, int y) {
 
 std::vector<std::string> Legal(const GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
   return texts;
 }
 
 int RulesPlayer(const GameManager& gm) {
-  return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0;
+  return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer : 0;
 }
 
 // The worker's state for the step the rules engine offers it: a move from
@@ -88,10 +88,10 @@ void SetCellLevel(GameManager& gm, int x, int y, int level) {
   h = std::clamp(h, 0, 4);
   if (h == target) return;
   const std::array<platform::Ref<platform::GameObject>, 4> prefabs = {
-      gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2, gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
+      gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2, gm.Scene().blockPrefabLevel3, gm.Scene().domePrefab};
   const platform::Ref<platform::GameObject> board = platform::GameObject::Find(board_config::kBoardObjectName);
-  const float cx = gm.geometry.cellSize * static_cast<float>(x);
-  const float cz = gm.geometry.cellSize * static_cast<float>(y);
+  const float cx = gm.Geometry().cellSize * static_cast<float>(x);
+  const float cz = gm.Geometry().cellSize * static_cast<float>(y);
   while (h > target) {
     if (const platform::Ref<platform::GameObject> top = PieceOf(h, x, y)) platform::Object::DestroyImmediate(top);
     h -= 1;
@@ -177,7 +177,7 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm) {
 
 bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
   const int cp = gm.turn.currentPlayer;
-  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
       !W::IsCardWord(word) || !gm.IsLegalText(word) || RulesPlayer(gm) != cp + 1) {
     return false;
   }
@@ -214,7 +214,7 @@ bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::
     platform::Debug::LogWarning(S(W::kDebugCardWordRefused) + S(word) + " (" + S(why) + ")");
     return false;
   };
-  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) {
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) {
     return refuse("no player on turn");
   }
   if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
@@ -266,8 +266,8 @@ bool SentAsCardWord(const GameManager& gm, int seat, std::string_view text) {
 }
 
 void FollowEngineBoard(GameManager& gm) {
-  if (gm.links.match == nullptr) return;
-  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  if (gm.Links().match == nullptr) return;
+  const match::GameSnapshot s = gm.Links().match->GetSnapshot();
   BoardTable<int> reference{};
   for (int c = 0; c < kBoardSize; ++c) {
     for (int r = 0; r < kBoardSize; ++r) {
@@ -303,9 +303,9 @@ void FollowEngineBoard(GameManager& gm) {
       if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
       const int level = gm.board.HeightAt(w->cellX, w->cellY);
       w->level = level;
-      w->transform()->set_position({gm.geometry.cellSize * static_cast<float>(w->cellX),
+      w->transform()->set_position({gm.Geometry().cellSize * static_cast<float>(w->cellX),
                                     gm.GetBuildingHeight(static_cast<float>(level)),
-                                    gm.geometry.cellSize * static_cast<float>(w->cellY)});
+                                    gm.Geometry().cellSize * static_cast<float>(w->cellY)});
     }
   }
 }

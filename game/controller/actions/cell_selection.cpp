@@ -25,11 +25,11 @@
 namespace game::handler {
 
 std::string StatusText(const GameManager& gm) {
-  return gm.links.match == nullptr ? std::string() : MatchStatusText(*gm.links.match);
+  return gm.Links().match == nullptr ? std::string() : MatchStatusText(*gm.Links().match);
 }
 
 int RulesPlayer(const GameManager& gm) {
-  return gm.links.match == nullptr ? 0 : gm.links.match->GetSnapshot().CurrentPlayer;
+  return gm.Links().match == nullptr ? 0 : gm.Links().match->GetSnapshot().CurrentPlayer;
 }
 
 bool Pending(const GameManager& gm) {
@@ -38,8 +38,8 @@ bool Pending(const GameManager& gm) {
 
 std::vector<std::string> Legal(const GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) texts.push_back(legal.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) texts.push_back(legal.Text);
   return texts;
 }
 
@@ -73,7 +73,7 @@ void Deselect(Worker* w, bool alsoSelectable) {
   if (alsoSelectable) w->isActing = false;
 }
 
-PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 void ShowPanel(GameManager& gm, std::string_view debugLine) {
   platform::Debug::Log(std::string(debugLine));
@@ -118,12 +118,12 @@ bool CommitToggleOn() {
 }
 
 bool PlayOnBoth(GameManager& gm, std::string_view text) {
-  if (gm.links.match == nullptr) return false;
-  if (!gm.links.match->IsLegal(text)) {
+  if (gm.Links().match == nullptr) return false;
+  if (!gm.Links().match->IsLegal(text)) {
     platform::Debug::LogError("after-step: the rules refuse the text '" + std::string(text) + "'; nothing played");
     return false;
   }
-  gm.links.match->PlayMove(text);
+  gm.Links().match->PlayMove(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
     bridge->FollowText(text);
   }
@@ -131,7 +131,7 @@ bool PlayOnBoth(GameManager& gm, std::string_view text) {
 }
 
 void UndoOnBoth(GameManager& gm) {
-  if (gm.links.match != nullptr) gm.links.match->Undo();
+  if (gm.Links().match != nullptr) gm.Links().match->Undo();
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
     bridge->FollowUndo(false);
   }
@@ -306,8 +306,8 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
 // moves of its workers. A person's or the computer's alike: the computer's
 // build is the text it chose alone, its move is chosen next.
 bool BuildBeforeMove(GameManager& gm, const Step& s) {
-  if (RulesPlayer(gm) != s.player + 1 || gm.links.match == nullptr) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (RulesPlayer(gm) != s.player + 1 || gm.Links().match == nullptr) return false;
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty() || !(history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix))) {
     return false;
   }
@@ -326,10 +326,10 @@ bool BuildBeforeMove(GameManager& gm, const Step& s) {
 // builds: the rules engine keeps it on turn and lists the second, which
 // names its builder.
 bool ComputerSecondNamedBuild(const GameManager& gm, const Step& s) {
-  if (Human(gm, s.player) || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  if (Human(gm, s.player) || gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
   if (!Is(CardOf(gm, s.player), kHandOverCard)) return false;
   const std::string named = std::string(rules::texts::kSecondCellSeparator);
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (legal.Text.size() == 7 + named.size() + 2 && legal.Text.substr(7, named.size()) == named) return true;
   }
   return false;
@@ -341,15 +341,15 @@ bool ComputerSecondNamedBuild(const GameManager& gm, const Step& s) {
 // the step). Ending the turn here would decline the build under that
 // decision while it reads the bridge's match.
 bool ComputerFurtherBuild(const GameManager& gm, const Step& s) {
-  if (!Computer(gm, s.player) || gm.seats.isOnline || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1 ||
-      !Is(CardOf(gm, s.player), kInnerSecondBuildCard) || !gm.links.match->IsLegal(kEndOfStepText)) {
+  if (!Computer(gm, s.player) || gm.seats.isOnline || gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1 ||
+      !Is(CardOf(gm, s.player), kInnerSecondBuildCard) || !gm.Links().match->IsLegal(kEndOfStepText)) {
     return false;
   }
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty() || !(history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix))) {
     return false;
   }
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     const std::string_view t = legal.Text;
     if ((t.starts_with(kBuildBlockPrefix) || t.starts_with(kBuildDomePrefix)) && t.size() == 7) return true;
   }
@@ -360,14 +360,14 @@ bool ComputerFurtherBuild(const GameManager& gm, const Step& s) {
 // and a further build or move on offer (a card's extra step the card rules
 // above do not know): the turn goes on for it instead of declining it.
 bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
-  if (!Human(gm, s.player) || gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  if (!Human(gm, s.player) || gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
   // The cards whose extra build the person arms through the card action
   // first: unarmed, their turn ends here.
   const std::string card = CardOf(gm, s.player);
   for (cards::CardId armed : config::roles::kArmedExtraBuildCards) {
     if (Is(card, armed)) return false;
   }
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty()) return false;
   const std::string& last = history.back();
   if (!last.starts_with(kBuildBlockPrefix) && !last.starts_with(kBuildDomePrefix)) return false;
@@ -390,7 +390,7 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
   // listed with its builder named.
   const std::string named = std::string(rules::texts::kSecondCellSeparator);
   const bool namedBuilds = Is(card, kHandOverCard);
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     const std::string_view t = legal.Text;
     if (namedBuilds && t.size() == 7 + named.size() + 2 && t.substr(7, named.size()) == named &&
         own(t.substr(7 + named.size()), false)) {
@@ -406,11 +406,11 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
 // The computer's step has left the rules engine with the same player to
 // move and a step it must choose (the game goes on).
 bool ComputerGoesOn(const GameManager& gm, const Step& s) {
-  if (Human(gm, s.player) || gm.links.match == nullptr || gm.seats.isGameOver || gm.seats.isOnline ||
+  if (Human(gm, s.player) || gm.Links().match == nullptr || gm.seats.isGameOver || gm.seats.isOnline ||
       RulesPlayer(gm) != s.player + 1) {
     return false;
   }
-  const rules::GameState* state = gm.links.match->CurrentState();
+  const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr || state->IsGameOver()) return false;
   // An extra the step may end without (the end of the step is listed
   // beside it) is the computer's roads' own: they decide on it or end it.

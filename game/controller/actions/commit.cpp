@@ -36,13 +36,13 @@ bool StartsWith(const std::string& text, const std::string& start) { return text
 
 std::vector<std::string> Legal(GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
   return texts;
 }
 
 match::GameMatch* BridgeMatch(GameManager& gm) {
-  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
+  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(gm.Support().aiBridge.get());
   return bridge != nullptr ? bridge->match1.get() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -33,7 +34,7 @@ class CommitTest : public ::testing::Test {
     bridge->match1->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0,
                            card0.empty() ? std::nullopt : std::optional<std::string>(card0), std::nullopt, -1.0, -1.0);
     bridge->match1->ReplayMoves(fx.match().GetHistoryCopy());
-    gm.support.aiBridge = bridge;
+    ControllerFields::Support(gm).aiBridge = bridge;
   }
   std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
   Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
@@ -56,7 +57,7 @@ TEST_F(CommitTest, TheWalkIsTheLegalTextThatBeginsAndEndsAsTheSelection) {
   ASSERT_EQ(History().back(), "a1->b2");
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());  // the bridge's match follows
   EXPECT_TRUE(gm.cardRules.actionText.empty());
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], S(config::kLogPrefixCommit) + "a1->b2" + S(config::kLogStatusLead) +
@@ -92,7 +93,7 @@ TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelec
   Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
   gm.cardRules.actionText = "a1->e4";
   gm.turn.selectedWorker = 0;
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   gm.turn.awaitingNetwork = true;
   gm.CommitSelectedMove(true);
   EXPECT_TRUE(gm.timers.messagePending);
@@ -100,7 +101,7 @@ TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelec
   EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoMatch);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
-  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.Links().turnUntouched);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(History().size(), 4u);
   EXPECT_EQ(gm.turn.turnCounter, 0);
@@ -200,7 +201,7 @@ TEST_F(CommitTest, AWorkerWithNoBuildLeftGetsTheMessageWhenAnotherStepWouldHaveK
   gm.CommitSelectedMove(false);
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoContinuation);
-  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[config::kNoContinuationEntry]);
+  EXPECT_EQ(gm.timers.messageText, gm.Texts().textTable[config::kNoContinuationEntry]);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_FALSE(W(0, 0).isSelected);

@@ -36,8 +36,8 @@ void StopWorker(Worker* w) {
 
 // The step just played on the rules engine's match was a build.
 bool LastWasBuild(const GameManager& gm) {
-  if (gm.links.match == nullptr) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (gm.Links().match == nullptr) return false;
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   return !history.empty() &&
          (history.back().starts_with(kBuildBlockPrefix) || history.back().starts_with(kBuildDomePrefix));
 }
@@ -86,7 +86,7 @@ void MarkNamedWorker(GameManager& gm, const Step& s, int workerIndex, const std:
     if (t.find(kTargetListToken) == std::string::npos || t.size() < 9) continue;
     const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(7, 2));
     if (static_cast<int>(cell.x) - 2 != w->cellX || static_cast<int>(cell.y) - 2 != w->cellY) continue;
-    const float spacing = gm.geometry.cellSize;
+    const float spacing = gm.Geometry().cellSize;
     gm.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
         false, 0, false, nullptr, spacing * static_cast<float>(w->cellX),
         gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, w->cellX, w->cellY))) + 5.2f,

@@ -28,8 +28,8 @@ platform::Ref<platform::GameObject> FindHint(std::string_view name, bool inConta
 // state has to move is a computer player.
 bool ComputerTestShows(const GameManager& gm) {
   if (!gm.seats.randomSeat) return false;
-  if (gm.links.match == nullptr) return true;
-  const int index = gm.links.match->GetSnapshot().CurrentPlayer - 1;
+  if (gm.Links().match == nullptr) return true;
+  const int index = gm.Links().match->GetSnapshot().CurrentPlayer - 1;
   if (index < 0 || static_cast<std::size_t>(index) >= gm.board.players.size()) return true;
   return !gm.board.players[static_cast<std::size_t>(index)].isComputer;
 }

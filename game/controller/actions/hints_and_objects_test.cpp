@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"
@@ -105,8 +106,8 @@ TEST_F(HintsTest, TheCellGridIsMadeAfreshAndTheOldCellsGo) {
   Ref<GameObject> prefab = GameObject::New("cell prefab");
   prefab->AddComponent<BoardCellInput>();
   GameObject::New(std::string(config::kCellsContainerName));
-  gm.scene.cellPrefab = prefab;
-  gm.geometry.cellSize = 2.0f;
+  ControllerFields::Scene(gm).cellPrefab = prefab;
+  ControllerFields::Geometry(gm).cellSize = 2.0f;
   gm.board.heights[1][3] = 3;
   gm.RebuildBoardObjects();
   for (const auto& row : gm.board.heights) {

@@ -26,8 +26,8 @@ std::string Name(int x, int y) {
 // The first legal text of the controller's match that passes `test`.
 template <typename Test>
 bool AnyLegal(const GameManager& gm, Test test) {
-  if (gm.links.match == nullptr) return false;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  if (gm.Links().match == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (test(std::string_view(legal.Text))) return true;
   }
   return false;

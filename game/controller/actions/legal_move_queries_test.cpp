@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {
@@ -70,11 +71,11 @@ TEST_F(LegalMoveQueriesTest, DirectionNamesAreTheRulesEnginesOwnTexts) {
 
 TEST_F(LegalMoveQueriesTest, MarkedCellsAndMarkerListsB) {
   EXPECT_EQ(gm.IndexToCell(3), kNoCellPoint);  // no marked cells
-  gm.markers.markedCells = {{1.0f, -1.0f, 2.0f}, {0.0f, 2.0f, 3.0f}, {2.0f, 2.0f, 3.0f}};
+  ControllerFields::Markers(gm).markedCells = {{1.0f, -1.0f, 2.0f}, {0.0f, 2.0f, 3.0f}, {2.0f, 2.0f, 3.0f}};
   EXPECT_EQ(gm.IndexToCell(3), (Vector2{0.0f, 2.0f}));  // the first entry under the number
   EXPECT_EQ(gm.IndexToCell(7), kNoCellPoint);
   EXPECT_FALSE(gm.IsGuardedCell(1, 1));
-  gm.markers.markerListsB[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
+  ControllerFields::Markers(gm).markerListsB[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
   EXPECT_TRUE(gm.IsGuardedCell(1, 1));
   EXPECT_FALSE(gm.IsGuardedCell(1, -1));
 }
@@ -195,7 +196,7 @@ TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {
   EXPECT_TRUE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, -1, -1));
   EXPECT_FALSE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, 2, 2));
   // Without a match nothing is legal.
-  gm.links.match.reset();
+  ControllerFields::Links(gm).match.reset();
   EXPECT_FALSE(gm.HasMoveOnto(0, 0));
   EXPECT_FALSE(gm.HasOneCellActionAt(gm.board.players, gm.board.heights, 0, 0));
 }

@@ -29,8 +29,8 @@ bool StartsBuild(std::string_view t) {
 
 // The live match's state has player p to move and offers move hints.
 bool HintsOffered(const GameManager& gm, int p) {
-  if (gm.links.match == nullptr) return false;
-  const match::GameSnapshot snapshot = gm.links.match->GetSnapshot();
+  if (gm.Links().match == nullptr) return false;
+  const match::GameSnapshot snapshot = gm.Links().match->GetSnapshot();
   return snapshot.CurrentPlayer == p + 1 && snapshot.StatusText.find(config::kStatusMarkerHints) != std::string::npos;
 }
 

@@ -54,9 +54,9 @@ Worker* WorkerAt(GameManager& gm, int w) {
 // a builder when none is selected). False when the turn has passed.
 bool BuildAfterMoves(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
-  if (gm.links.match == nullptr || cp == kNone || gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  if (gm.Links().match == nullptr || cp == kNone || gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   std::vector<std::string> legal;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) legal.push_back(t.Text);
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) legal.push_back(t.Text);
   const auto build = [](const std::string& t) {
     return t.starts_with(rules::texts::kBlockPrefix) || t.starts_with(rules::texts::kDomePrefix);
   };

@@ -132,7 +132,7 @@ TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
   gm.PlayPassMove(false);
   EXPECT_EQ(History(), 4u);
   EXPECT_TRUE(fx.LogLines().empty());
-  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.Links().turnUntouched);
   // The step still ends as every pass does.
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_FALSE(gm.turn.awaitingNetwork);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/controller/actions/handler_internal.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
@@ -31,7 +32,7 @@ void PanelCheck(GameManager& gm, std::string_view debugLine) {
 // Play and log of a card step's text, only when the rules engine offers it:
 // a refused text changes nothing.
 bool PlayIfLegal(GameManager& gm, std::string_view text, std::string_view prefix) {
-  if (gm.links.match == nullptr || !gm.links.match->IsLegal(text)) {
+  if (gm.Links().match == nullptr || !gm.Links().match->IsLegal(text)) {
     platform::Debug::LogError("queued pass: the rules refuse the text '" + std::string(text) + "'; nothing played");
     return false;
   }
@@ -40,12 +41,12 @@ bool PlayIfLegal(GameManager& gm, std::string_view text, std::string_view prefix
 }
 
 void ComputerQueuedPass(GameManager& gm) {
-  if (gm.links.match == nullptr || !gm.links.match->IsLegal(kPassMoveText)) return;
-  gm.links.turnUntouched = false;
+  if (gm.Links().match == nullptr || !gm.Links().match->IsLegal(kPassMoveText)) return;
+  ControllerFields::Links(gm).turnUntouched = false;
   PlayerHud::RefreshSceneTurnIndicator();
   PlayOnBoth(gm, kPassMoveText);
   gm.RefreshWorkerAnimations();
-  gm.AddLogLine(std::string(kComputerLogPrefix) + gm.links.modeText.value_or("") + std::string(kComputerLogMoveLead) +
+  gm.AddLogLine(std::string(kComputerLogPrefix) + gm.Links().modeText.value_or("") + std::string(kComputerLogMoveLead) +
                 std::string(kPassMoveText) + std::string(kLogStatusLead) + StatusText(gm) +
                 std::string(kLogLineTail));
   gm.ShowHint(kCardActionHint, false);

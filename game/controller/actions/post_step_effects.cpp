@@ -10,6 +10,7 @@
 
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
+#include "game/controller/controller_fields.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/records/game_record_replayer.h"
@@ -47,7 +48,7 @@ void HandToOther(GameManager& gm, const Step& s, int other, std::string_view sta
 // the worker that took the step (and by no other): the engine lists builds
 // only beside that worker.
 bool BuildsAgainByStepWorker(const GameManager& gm, const Step& s) {
-  if (gm.links.match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
+  if (gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1) return false;
   const Worker* w = WorkerOf(gm, s.player, s.worker);
   if (w == nullptr) return false;
   bool any = false;
@@ -220,7 +221,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   const int tx = s.tx();
   const int ty = s.ty();
   if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
-  const float spacing = gm.geometry.cellSize;
+  const float spacing = gm.Geometry().cellSize;
   gm.StartCoroutine(BoardEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
                                                               spacing * static_cast<float>(ty)));
   const auto p = static_cast<std::size_t>(s.player);
@@ -232,15 +233,15 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
     const int owner = gm.turn.currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {
-      gm.markers.markerListsB[static_cast<std::size_t>(owner)].push_back(
+      ControllerFields::Markers(gm).markerListsB[static_cast<std::size_t>(owner)].push_back(
           {static_cast<float>(tx), static_cast<float>(ty)});
     }
   }
 }
 
 bool TokensOffered(GameManager& gm) {
-  if (gm.links.match == nullptr) return false;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  if (gm.Links().match == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (legal.Text.starts_with(rules::texts::kTokenDefaultPrefix)) return true;
   }
   return false;
@@ -271,7 +272,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       // cell sets one, the end-of-step button declines them).
       if (TokensOffered(gm)) {
         if (w != nullptr) w->stateTag = std::string(kWorkerStateIdle);
-      } else if (gm.links.match != nullptr && gm.links.match->IsLegal(kPassMoveText)) {
+      } else if (gm.Links().match != nullptr && gm.Links().match->IsLegal(kPassMoveText)) {
         gm.PlayAndLog(kPassMoveText, kLogPrefixPassA);
         ++GameRecordReplayer::expectedHistoryCount();
       } else {

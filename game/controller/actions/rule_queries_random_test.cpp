@@ -106,7 +106,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
             ++checked;
             std::ostringstream where;
             where << card0 << "/" << card1 << ", player " << p << " " << from << "->" << to << " after "
-                  << gm.links.match->GetHistoryCopy().size() << " moves; listed:";
+                  << gm.Links().match->GetHistoryCopy().size() << " moves; listed:";
             for (const std::string& t : legal) where << " '" << t << "'";
             if (move != listed.MoveTo(from, to, stepByStep)) {
               Mismatch& m = out[std::string(move ? "move allowed, not listed: " : "move listed, refused: ") + card0];

@@ -10,6 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/controller_fixture.h"
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
@@ -192,7 +193,7 @@ TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), -1, -1));  // b2, its own worker
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, -1));  // c2, nobody
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 3, 0));   // off the board
-  gm.markers.markerListsB[0] = {{static_cast<float>(X("c4")), static_cast<float>(Y("c4"))}};
+  ControllerFields::Markers(gm).markerListsB[0] = {{static_cast<float>(X("c4")), static_cast<float>(Y("c4"))}};
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, 1));  // a marked cell is spared
   // A worker of a player without a card counts as any other (the rules
   // engine offers the card's action on it).

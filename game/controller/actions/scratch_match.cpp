@@ -52,23 +52,23 @@ bool IsPrefix(const std::vector<std::string>& head, const std::vector<std::strin
 }  // namespace
 
 match::GameMatch* MatchCopy(GameManager& gm) {
-  if (gm.links.match == nullptr || gm.board.players.size() < 2) return nullptr;
+  if (gm.Links().match == nullptr || gm.board.players.size() < 2) return nullptr;
   Kept& kept = TheKept();
   const std::optional<std::string> power1 = GameManager::MapCardName(gm.board.players[0].cardName);
   const std::optional<std::string> power2 = GameManager::MapCardName(gm.board.players[1].cardName);
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
-  std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   const QuietRules quiet;
   try {
     const bool sameGame = kept.match != nullptr && kept.power1 == power1 && kept.power2 == power2 &&
-                          kept.timePerMove == timePerMove && kept.players == gm.links.match->PlayerCount();
+                          kept.timePerMove == timePerMove && kept.players == gm.Links().match->PlayerCount();
     if (sameGame && kept.history == history) return kept.match.get();
     if (sameGame && IsPrefix(kept.history, history)) {
       for (std::size_t i = kept.history.size(); i < history.size(); ++i) kept.match->PlayMove(history[i]);
     } else {
       kept.match = std::make_unique<match::GameMatch>();
-      kept.match->SetPlayerCount(gm.links.match->PlayerCount());
+      kept.match->SetPlayerCount(gm.Links().match->PlayerCount());
       kept.match->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0, power1, power2,
                           timePerMove, config::kScratchAgentTime);
       kept.match->ReplayMoves(history);
@@ -76,7 +76,7 @@ match::GameMatch* MatchCopy(GameManager& gm) {
     kept.power1 = power1;
     kept.power2 = power2;
     kept.timePerMove = timePerMove;
-    kept.players = gm.links.match->PlayerCount();
+    kept.players = gm.Links().match->PlayerCount();
     kept.history = std::move(history);
     return kept.match.get();
   } catch (const classlib::Error& error) {

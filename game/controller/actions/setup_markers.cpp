@@ -24,7 +24,7 @@ using namespace card_actions;
 // The four cells under the zone object, in the order A, B, C, D.
 std::array<Vector2, 4> ZoneCells(const GameManager& gm) {
   const Vector3 at = gm.cardRules.zoneObject != nullptr ? gm.cardRules.zoneObject->transform()->position() : Vector3{};
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   auto cell = [&](float dx, float dz) {
     return Vector2{static_cast<float>(GameManager::CellUnderWorldPoint(at.x, dx, s)),
                    static_cast<float>(GameManager::CellUnderWorldPoint(at.z, dz, s))};
@@ -35,7 +35,7 @@ std::array<Vector2, 4> ZoneCells(const GameManager& gm) {
 Vector2 MarkerCell(const GameManager& gm) {
   const Vector3 at =
       gm.cardRules.cellMarkerObject != nullptr ? gm.cardRules.cellMarkerObject->transform()->position() : Vector3{};
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   return {static_cast<float>(GameManager::CellUnderWorldPoint(at.x, 0.0f, s)),
           static_cast<float>(GameManager::CellUnderWorldPoint(at.z, 0.0f, s))};
 }
@@ -74,11 +74,11 @@ constexpr std::string_view kTokenPlacementLogPrefix = "token ";
 // After the rules engine's placement the token's cell stands as high as the
 // engine has it (the token is a level of its own there).
 void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
-  if (!IsWholeCell(cell) || gm.links.match == nullptr) return;
+  if (!IsWholeCell(cell) || gm.Links().match == nullptr) return;
   const int x = static_cast<int>(cell.x);
   const int y = static_cast<int>(cell.y);
   // The snapshot is kept while its cell is read: the view lives in it.
-  const match::GameSnapshot snapshot = gm.links.match->GetSnapshot();
+  const match::GameSnapshot snapshot = gm.Links().match->GetSnapshot();
   const match::CellView& view = snapshot.CellAt(x + 2, y + 2);
   gm.board.heights[x + 2][y + 2] = view.Domed ? 4 : view.Height;
 }
@@ -86,7 +86,7 @@ void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
 // The rules engine's player after the placement gets the turn (the turn
 // presented during the set-up may be the other player's).
 void FollowRulesPlayer(GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   const int next = state != nullptr ? state->GetCurrentPlayer() - 1 : kNone;
   if (next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() && next != gm.turn.currentPlayer &&
       gm.turn.currentPlayer != kNone) {

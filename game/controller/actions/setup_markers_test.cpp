@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/online/network_relay.h"
@@ -32,7 +33,7 @@ class SetupMarkersTest : public testing::CardActionsTest {
     Start(std::string(CA::kZoneCard.name()), std::string(CA::kMarkedCellCard.name()), {});
     gm().cardRules.zoneObject = zone;
     gm().cardRules.cellMarkerObject = marker;
-    gm().geometry.cellSize = 1.0f;
+    ControllerFields::Geometry(gm()).cellSize = 1.0f;
     Hint(CA::kZonePromptHint)->SetActive(true);
     Hint(CA::kMarkerPromptHint)->SetActive(true);
   }

@@ -40,7 +40,7 @@ bool CardOf(GameManager& gm, int p, cards::CardId card) {
 
 // The computer opponent's switch that holds a computer's turn at the gate.
 std::string ReadComputerTurnWait(GameManager& gm) {
-  AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
+  AIController* ai = dynamic_cast<AIController*>(gm.Support().aiController.get());
   if (ai == nullptr || ai->configPath.empty()) return S(config::kAiSwitchOff);
   try {
     ai->config.Open(ai->configPath);
@@ -66,7 +66,7 @@ platform::Ref<platform::GameObject> TurnGate() {
   return gate != nullptr ? gate->gameObject() : nullptr;
 }
 
-PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 void ClearCardCopy(GameManager& gm) {
   gm.cardRules.cardTurnSwitchZ = false;

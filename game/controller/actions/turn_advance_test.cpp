@@ -22,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -61,11 +62,11 @@ class TurnAdvanceTest : public ::testing::Test {
     StartedEffectRoutines().clear();
     Ref<GameObject> labelObject = GameObject::New("ResultLabel");
     result = labelObject->AddComponent<platform::Text>();
-    gm.presentation.playerInfoLabel = result;
+    ControllerFields::Presentation(gm).playerInfoLabel = result;
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
     hud = gm.gameObject()->AddComponent<PlayerHud>();
-    gm.support.hud = hud;
+    ControllerFields::Support(gm).hud = hud;
     hud->BuildPanels();
   }
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& moves) {
@@ -141,8 +142,8 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   gm.turn.tappedCellX = 1;
   gm.turn.tappedCellY = 1;
   gm.turn.targetPosition = {1.0f, 1.0f};
-  gm.links.turnUntouched = false;
-  gm.links.turnChangeSwitch = false;
+  ControllerFields::Links(gm).turnUntouched = false;
+  ControllerFields::Links(gm).turnChangeSwitch = false;
   gm.timers.turnTimeLimit = 30.0f;
   gm.cardRules.taggedObjectCounts = {5, 5, 5, 5};
   // The bubble of the player who just moved pops with its count run down.
@@ -152,7 +153,7 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   popup->count = 1;
   popup->parentShown = true;
   const Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   bridge->state = 3;
   bridge->chosenMove = "e5->d5";
   Advance();
@@ -162,8 +163,8 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
   EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
-  EXPECT_TRUE(gm.links.turnUntouched);
-  EXPECT_TRUE(gm.links.turnChangeSwitch);
+  EXPECT_TRUE(gm.Links().turnUntouched);
+  EXPECT_TRUE(gm.Links().turnChangeSwitch);
   EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.timers.turnTimeLeftA, 30.0f);
@@ -281,7 +282,7 @@ TEST_F(TurnAdvanceTest, TheNextAdvanceEndsTheHandOver) {
 TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWins) {
   Start("", "", kOnlyResignLeft);
   // The evaluation's bridge, so that a started evaluation would search.
-  gm.support.aiBridge = gm.gameObject()->AddComponent<AIEngineBridge>();
+  ControllerFields::Support(gm).aiBridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   fx.OpenLog();
   gm.turn.currentPlayer = 0;
   Advance();
@@ -293,8 +294,8 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   EXPECT_TRUE(gm.board.players[0].won);
   EXPECT_TRUE(gm.seats.isGameOver);
   EXPECT_EQ(result->text(), std::string(config::kWinPrefix) + "1" + std::string(config::kWinSuffix));
-  EXPECT_EQ(gm.timers.messageText, gm.texts.textTable[config::kPromptLeadEntry] + "2" +
-                                       gm.texts.textTable[config::kPromptTailEntry]);
+  EXPECT_EQ(gm.timers.messageText, gm.Texts().textTable[config::kPromptLeadEntry] + "2" +
+                                       gm.Texts().textTable[config::kPromptTailEntry]);
   EXPECT_TRUE(gm.timers.messagePending);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -302,7 +303,7 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   // A decided match starts neither the evaluation nor the movable-worker marks.
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 0);
   platform::Engine::RunFrames(5);
-  EXPECT_EQ(gm.links.evalFinished, nullptr);
+  EXPECT_EQ(gm.Links().evalFinished, nullptr);
 }
 
 TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffWithoutAMessage) {

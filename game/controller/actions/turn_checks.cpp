@@ -43,8 +43,8 @@ bool CardOf(GameManager& gm, int p, cards::CardId card) {
 
 std::vector<std::string> Legal(GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
   return texts;
 }
 
@@ -53,7 +53,7 @@ bool OnlyLegal(GameManager& gm, std::string_view text) {
   return legal.size() == 1 && legal[0] == text;
 }
 
-std::string Status(GameManager& gm) { return gm.links.match != nullptr ? MatchStatusText(*gm.links.match) : std::string(); }
+std::string Status(GameManager& gm) { return gm.Links().match != nullptr ? MatchStatusText(*gm.Links().match) : std::string(); }
 
 bool HumanCurrent(GameManager& gm) {
   const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
@@ -93,7 +93,7 @@ void TakeOffWorkers(GameManager& gm, int player, int keep) {
 // leave the copy as they left the board, so that taking back the next
 // player's turn does not put them back while the match keeps them out.
 void ForgetOutPlayersInTurnCopy(GameManager& gm) {
-  AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
+  AIController* ai = dynamic_cast<AIController*>(gm.Support().aiController.get());
   if (ai == nullptr) return;
   const std::size_t n = std::min(gm.board.players.size(), ai->searchState.players.size());
   for (std::size_t i = 0; i < n; ++i) {

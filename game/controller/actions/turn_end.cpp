@@ -35,14 +35,14 @@ void SetPanelIndicator(int index, bool active, bool shown) {
 
 // The message that frames the current player's number.
 std::string PlayerMessage(const GameManager& gm) {
-  return gm.texts.textTable[1] + std::to_string(gm.turn.currentPlayer + 1) + gm.texts.textTable[2];
+  return gm.Texts().textTable[1] + std::to_string(gm.turn.currentPlayer + 1) + gm.Texts().textTable[2];
 }
 
 // The after-turn step's extra targets that the extra-targets card opens: the
 // moves legal only with the near-ban option on, from the step worker's cell.
 void ShowExtraTargets(GameManager& gm, const Step& s) {
   gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
-  rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   const Worker* w = WorkerOf(gm, s.player, s.worker);
   if (state == nullptr || w == nullptr) return;
   const bool saved = state->MoveOptions.NearBanCheck;
@@ -77,7 +77,7 @@ void ShowExtraTargets(GameManager& gm, const Step& s) {
       const int c = static_cast<int>(cell.x);
       const int r = static_cast<int>(cell.y);
       if (c < 0 || c >= kBoardSize || r < 0 || r >= kBoardSize) continue;
-      const float spacing = gm.geometry.cellSize;
+      const float spacing = gm.Geometry().cellSize;
       gm.StartCoroutine(BoardEffects::SpawnCardCellEffectF(
           1, spacing * static_cast<float>(c - 2),
           gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, c - 2, r - 2))) + 0.2f,
@@ -93,7 +93,7 @@ void ResignCheck(GameManager& gm) {
     return;
   }
   const std::vector<std::string> history =
-      gm.links.match != nullptr ? gm.links.match->GetHistoryCopy() : std::vector<std::string>();
+      gm.Links().match != nullptr ? gm.Links().match->GetHistoryCopy() : std::vector<std::string>();
   if (gm.cardRules.workerSlotAdded || history.empty()) {
     ResignResult(gm, kDebugForcedResign);
     return;
@@ -144,7 +144,7 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
     Leave(gm);
     return;
   }
-  const std::string prefix = current->isComputer ? std::string(kComputerLogPrefix) + gm.links.modeText.value_or("")
+  const std::string prefix = current->isComputer ? std::string(kComputerLogPrefix) + gm.Links().modeText.value_or("")
                                                  : std::string(kHumanTypeCard.name());
   PlayOnBoth(gm, kResignMoveText);
   gm.RefreshWorkerAnimations();
@@ -158,8 +158,8 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
   }
   gm.RemovePlayerWorkers(cp);
   other->won = true;
-  if (gm.presentation.playerInfoLabel != nullptr) {
-    gm.presentation.playerInfoLabel->set_text(std::string(config::kWinnerLabelPrefix) + std::to_string(Other(cp) + 1) +
+  if (gm.Presentation().playerInfoLabel != nullptr) {
+    gm.Presentation().playerInfoLabel->set_text(std::string(config::kWinnerLabelPrefix) + std::to_string(Other(cp) + 1) +
                                               std::string(config::kWinnerLabelSuffix));
   }
   outcome::FocusOnAllWorkers(gm, Other(cp));
@@ -174,7 +174,7 @@ namespace {
 // of the step: an optional extra of a card is left.
 bool ExtraLeft(const GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
-  return cp != kNone && RulesPlayer(gm) == cp + 1 && gm.links.match != nullptr && gm.links.match->IsLegal(kEndOfStepText);
+  return cp != kNone && RulesPlayer(gm) == cp + 1 && gm.Links().match != nullptr && gm.Links().match->IsLegal(kEndOfStepText);
 }
 
 }  // namespace

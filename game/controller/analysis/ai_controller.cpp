@@ -16,6 +16,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/ai/search_line.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -150,7 +151,7 @@ void AIController::Setup() {
   gameManager = gm;
   // 5-7. A fresh search state and root node.
   searchState = AiSearchState();
-  searchState.players.assign(static_cast<std::size_t>(std::max(0, gm->scene.playerCount)), PlayerState());
+  searchState.players.assign(static_cast<std::size_t>(std::max(0, gm->Scene().playerCount)), PlayerState());
   rootNode = AiSearchNode();
   rootDepth = -1;
   searchRunning = false;
@@ -178,7 +179,7 @@ void AIController::SetupAnalysisBoard() {
   optionsDrawn = false;
   HideCardWidgets();
   gm.board.players.assign(2, PlayerState());
-  gm.scene.playerCount = 2;
+  ControllerFields::Scene(gm).playerCount = 2;
   gm.seats.totalWorkers = 4;
   gm.SaveTurnState();
   searchState.players.assign(2, PlayerState());

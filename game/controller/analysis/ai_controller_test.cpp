@@ -18,6 +18,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -42,7 +43,7 @@ class AiControllerTest : public ::testing::Test {
     for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
     std::filesystem::remove(ConfigPath());
     std::filesystem::remove(LogPath());
   }

@@ -14,6 +14,7 @@
 
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/card_matches.h"
 #include "game/testing/controller_fixture.h"
@@ -66,7 +67,7 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
   const int engineDepth = setting.agentLevel >= 5 ? 3 : setting.agentLevel >= 3 ? 2 : 1;
   fx.match().SetupAgent(&match::AgentKind::Kind0(), &match::AiLevel::Level(setting.agentLevel), engineDepth, 0, 60.0);
   Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
-  gm.support.aiController = ai;
+  ControllerFields::Support(gm).aiController = ai;
   ai->Setup();
   std::mt19937 random(seed);
   // Random placements, so that the seeds give different matches.
@@ -170,7 +171,7 @@ TEST(AiMatches, TheChosenTurnOfEveryCardIsLegalOnRandomPositions) {
       fx.StartMatch(name, name);
       for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
       Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
-      gm.support.aiController = ai;
+      ControllerFields::Support(gm).aiController = ai;
       ai->Setup();
       std::mt19937 random(seed);
       // Random texts to a turn start of a running match.

@@ -3,6 +3,7 @@
 // stepped; checked are the computer opponent's settings on the controller
 // and what the panel shows.
 #include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/controller_fields.h"
 #include "game/panels/analysis_panel_scene.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ class AnalysisPanelTest : public ::testing::Test {
     app::ProtectedPrefs::SetString(std::string(cfg::kAnalysisKey), std::string(cfg::kTrueText));
     fx.StartMatch("", "");
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
     const Ref<GameObject> canvas = GameObject::NewUI("Canvas");
     canvas->AddComponent<platform::Canvas>();
     // The canvas covers the screen from its lower left corner.

@@ -13,6 +13,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/controller_fields.h"
 #include "game/panels/analysis_panel_scene.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/board/worker.h"
@@ -36,7 +37,7 @@ class BoardEditorTest : public ::testing::Test {
     app::ProtectedPrefs::SetString(std::string(cfg::kAnalysisKey), std::string(cfg::kTrueText));
     fx.StartMatch("", "");
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
     const Ref<GameObject> canvas = GameObject::NewUI("Canvas");
     canvas->AddComponent<platform::Canvas>();
     root = CreateAnalysisPanel(*ai, canvas);

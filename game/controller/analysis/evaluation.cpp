@@ -184,7 +184,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
     const int ha = HeightOf(state.heights, a.cellX, a.cellY);
     const int hb = HeightOf(state.heights, b.cellX, b.cellY);
     const bool adjacent = std::abs(a.cellX - b.cellX) <= 1 && std::abs(a.cellY - b.cellY) <= 1;
-    const int count = gm.scene.playerCount;
+    const int count = gm.Scene().playerCount;
     if (adjacent && ((count == 2 && ha == 1 && hb == 1) || (count == 3 && ha == hb))) {
       return pairHolder == G ? 1000000 : -1000000;
     }

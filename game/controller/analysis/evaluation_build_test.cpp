@@ -14,6 +14,7 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/ai/search_line.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -31,7 +32,7 @@ class AiBoardTest : public ::testing::Test {
     for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
     fx.PlaceAll(cells);
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
     ai->Setup();
     ai->SyncFromGame();
   }
@@ -278,26 +279,26 @@ TEST_F(AiBoardTest, TheMultiBuildCardOpensWithTheNoBuildOptionAndOffersSecondBui
 
 TEST_F(AiBoardTest, TheMatchCopyOfTheLineListsWhatTheLiveMatchListsAndPutsTheLiveMatchBack) {
   Start();
-  match::GameMatch* live = gm.links.match.get();
+  match::GameMatch* live = gm.Links().match.get();
   const std::vector<std::string> before = fx.LegalTexts();
   {
-    AiSearchLine line(gm.links.match, ai_internal::LinePowers(gm));
+    AiSearchLine line(ControllerFields::Links(gm).match, ai_internal::LinePowers(gm));
     ASSERT_TRUE(line.active());
-    EXPECT_NE(gm.links.match.get(), live);
+    EXPECT_NE(gm.Links().match.get(), live);
     std::vector<std::string> copy;
-    for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) copy.push_back(l.Text);
+    for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) copy.push_back(l.Text);
     EXPECT_EQ(copy, before);
     ASSERT_TRUE(line.PlayStep(-2, -2, -1, -1));
     std::vector<std::string> after;
-    for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) after.push_back(l.Text);
+    for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) after.push_back(l.Text);
     EXPECT_TRUE(std::find(after.begin(), after.end(), "blok:" + CellName(-2, -2)) != after.end());
     EXPECT_FALSE(line.PlayStep(-2, 2, 0, 0));  // not a step of the position
     line.Undo();
     std::vector<std::string> back;
-    for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) back.push_back(l.Text);
+    for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) back.push_back(l.Text);
     EXPECT_EQ(back, before);
   }
-  EXPECT_EQ(gm.links.match.get(), live);
+  EXPECT_EQ(gm.Links().match.get(), live);
   EXPECT_EQ(fx.LegalTexts(), before);
 }
 

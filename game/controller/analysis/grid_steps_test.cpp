@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -67,11 +68,11 @@ TEST_F(GridStepsTest, ASlideStopsBeforeAHigherOccupiedOrOffBoardCell) {
 
 TEST_F(GridStepsTest, ALinkedCellWithoutAFreePartnerKeepsTheWorker) {
   Start({{0, 0}, {-2, -2}, {-2, 2}, {2, -2}});
-  gm().markers.markerListsA[0] = {{0, 0}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}};
   EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
-  gm().markers.markerListsA[0] = {{0, 0}, {-2, 2}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}, {-2, 2}};
   EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
-  gm().markers.markerListsA[0] = {{0, 0}, {1, 2}};
+  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}, {1, 2}};
   s.HeightAt(1, 2) = 2;
   EXPECT_TRUE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
   EXPECT_EQ(W(0, 0).cellX, 1);

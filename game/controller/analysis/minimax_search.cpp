@@ -13,6 +13,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/ai/search_line.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
 
@@ -172,7 +173,7 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   chosenTexts.clear();
   const TurnValues saved = SaveTurnValues(player);
   const TrialGuard guard(*gameManager);
-  AiSearchLine line(gameManager->links.match, LinePowers(*gameManager));
+  AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0,
                            kNone);
@@ -191,7 +192,7 @@ int AIController::RunSearch() {
   searchNodes = 0;
   const TurnValues saved = SaveTurnValues(gameManager->turn.currentPlayer);
   const TrialGuard guard(*gameManager);
-  AiSearchLine line(gameManager->links.match, LinePowers(*gameManager));
+  AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, pendingSearchPlayer, pendingSearchAlpha, pendingSearchBeta, pendingSearchDepth, false,
                            false, kNone, kNone, kNone, true, "", kNone, 0, kNone);

@@ -17,6 +17,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 
@@ -64,7 +65,7 @@ class AiSearchTest : public ::testing::Test {
     for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     ai = gm.gameObject()->AddComponent<AIController>();
-    gm.support.aiController = ai;
+    ControllerFields::Support(gm).aiController = ai;
   }
   // Random plies (whole turns) until `done` holds at the start of a turn;
   // false when the match ended or the limit was reached first.

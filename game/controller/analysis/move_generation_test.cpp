@@ -167,7 +167,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           s.ApplyMove(static_cast<int>(w), m, true, false, gm);
           const std::vector<std::pair<int, int>> ours = CellsOf(s);
           AiNodeExpander::RestoreState(snap, s, true, gm);
-          if (ours != CellsAfter(card0, card1, gm.links.match->GetHistoryCopy(), text)) {
+          if (ours != CellsAfter(card0, card1, gm.Links().match->GetHistoryCopy(), text)) {
             applied["move applied elsewhere than the rules engine plays it: " + card].Add(where.str() + " text " + text);
           }
           ++checked;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMarkedBuild, CardFiveTowers);
   b.SetHeight(1, 0, 3);
   b.SetHeight(0, 1, 3);
-  gm().markers.markerListsB[0] = {{1, 0}};
+  ControllerFields::Markers(gm()).markerListsB[0] = {{1, 0}};
   gm().cardRules.completeTowers = 2;
   gm().cardRules.guardCounts = {1, 2, 0, 0};
   const AiControllerValues before = AiControllerValues::Capture(gm());

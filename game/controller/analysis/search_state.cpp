@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 
@@ -33,9 +34,9 @@ AiControllerValues AiControllerValues::Capture(const GameManager& gm) {
   v.optionIndex = gm.cardRules.optionIndex;
   v.rememberedCellX = gm.cardRules.rememberedCellX;
   v.rememberedCellY = gm.cardRules.rememberedCellY;
-  v.markedCells = gm.markers.markedCells;
-  v.markerListsA = gm.markers.markerListsA;
-  v.markerListsB = gm.markers.markerListsB;
+  v.markedCells = gm.Markers().markedCells;
+  v.markerListsA = gm.Markers().markerListsA;
+  v.markerListsB = gm.Markers().markerListsB;
   v.cardNames.reserve(gm.board.players.size());
   for (const PlayerState& p : gm.board.players) v.cardNames.push_back(p.cardName);
   return v;
@@ -50,9 +51,9 @@ void AiControllerValues::Restore(GameManager& gm) const {
   gm.cardRules.optionIndex = optionIndex;
   gm.cardRules.rememberedCellX = rememberedCellX;
   gm.cardRules.rememberedCellY = rememberedCellY;
-  gm.markers.markedCells = markedCells;
-  gm.markers.markerListsA = markerListsA;
-  gm.markers.markerListsB = markerListsB;
+  ControllerFields::Markers(gm).markedCells = markedCells;
+  ControllerFields::Markers(gm).markerListsA = markerListsA;
+  ControllerFields::Markers(gm).markerListsB = markerListsB;
   for (std::size_t i = 0; i < cardNames.size() && i < gm.board.players.size(); ++i) {
     gm.board.players[i].cardName = cardNames[i];
   }

@@ -7,6 +7,7 @@
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/analysis/search_state_internal.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 
@@ -274,8 +275,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
     if (executeMode) ShowDirection(build.direction.x, build.direction.y);
   }
   // 18.
-  if (is(CardBlockerToken) && IsSet(build.markedCellOffset) && !gm.markers.markedCells.empty()) {
-    Vector3& last = gm.markers.markedCells.back();
+  if (is(CardBlockerToken) && IsSet(build.markedCellOffset) && !gm.Markers().markedCells.empty()) {
+    Vector3& last = ControllerFields::Markers(gm).markedCells.back();
     last.x = static_cast<float>(bw->cellX) + build.markedCellOffset.x;
     last.y = static_cast<float>(bw->cellY) + build.markedCellOffset.y;
   }

@@ -7,6 +7,7 @@
 
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/search_state_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/records/card_option.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
@@ -136,14 +137,14 @@ TEST_F(SearchStateTest, AnOpponentsSlideCardLengthensSteps) {
 
 TEST_F(SearchStateTest, AWorkerOnALinkedCellMovesToTheFreePartner) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
-  gm().markers.markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
   b.SetHeight(-1, 2, 2);
   b.s.ApplyMove(0, Step(1, 0), false, false, gm());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(-1, 2));
   EXPECT_EQ(b.W(0, 0).level, 2);
   // A taken partner keeps the worker on the landing cell.
   b.Make({{0, 0}, {-1, 2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
-  gm().markers.markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
   b.s.ApplyMove(0, Step(1, 0), false, false, gm());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
 }
@@ -239,12 +240,12 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   EXPECT_EQ(gm().cardRules.completeTowers, 1);
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBuildBeforeMove, CardLinkCells);
-  gm().markers.markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
   AiMoveCandidate pre = Step(0, 1);
   pre.preBuildB = {1, 0};
   b.s.ApplyMove(0, pre, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 1);
-  EXPECT_EQ(gm().markers.markerListsA[1], (std::vector<Vector2>{{-1, 2}}));
+  EXPECT_EQ(gm().Markers().markerListsA[1], (std::vector<Vector2>{{-1, 2}}));
 }
 
 // --- builds ---
@@ -409,11 +410,11 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   EXPECT_EQ(gm().cardRules.rememberedCellX, 1);
   EXPECT_EQ(gm().cardRules.rememberedCellY, 0);
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardBlockerToken);
-  gm().markers.markedCells = {{-2, 2, 7}};
+  ControllerFields::Markers(gm()).markedCells = {{-2, 2, 7}};
   TurnRecord token;
   token.markedCellOffset = {0, 1};
   b.s.ApplyBuild(0, token, false, false, gm());
-  EXPECT_EQ(gm().markers.markedCells.back(), Vector3(0, 1, 7));
+  EXPECT_EQ(gm().Markers().markedCells.back(), Vector3(0, 1, 7));
 }
 
 // Options of the drawn-power card, held by player 1.
@@ -443,8 +444,8 @@ TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheController
   GiveOptions(gm());
   gm().board.players[1].cardName = std::string(CardLinkCells.name());  // the option in effect
   gm().seats.isOnline = true;  // no relay: a relay call would be refused and logged
-  gm().markers.markerListsA[1] = {{1, 0}, {-1, 2}};
-  gm().markers.markerListsB[0] = {{1, 0}};
+  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).markerListsB[0] = {{1, 0}};
   gm().cardRules.movedUpFlags = {true, false};
   const AiControllerValues before = AiControllerValues::Capture(gm());
   b.SetHeight(1, 0, 3);
@@ -456,7 +457,7 @@ TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheController
   // linked cell left its list, the guard counter rose.
   EXPECT_EQ(gm().cardRules.optionIndex, 1);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
-  EXPECT_TRUE(gm().markers.markerListsA[1].size() == 1);
+  EXPECT_TRUE(gm().Markers().markerListsA[1].size() == 1);
   EXPECT_TRUE(b.s.guardedBuild);
   b.s.RestoreSavedValues(gm());
   const AiControllerValues after = AiControllerValues::Capture(gm());

@@ -18,6 +18,7 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/ai/search_analyzer.h"
 #include "game/controller/analysis/search_state_config.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 
 namespace game {
@@ -260,7 +261,7 @@ void AIController::ExecuteTurn() {
     r.rememberedCellX = r.rememberedCellY = kNone;
   }
   // 11. Board copy.
-  gm.scene.playerCount = 2;
+  ControllerFields::Scene(gm).playerCount = 2;
   gm.board.heights = searchState.heights;
   for (std::size_t p = 0; p < count; ++p) {
     for (std::size_t w = 0; w < searchState.players[p].workers.size() && w < gm.board.players[p].workers.size(); ++w) {

@@ -33,13 +33,13 @@ bool Offered(GameManager& gm) {
 
 bool OnOffer(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
   bool holds = false;
   for (cards::CardId c : config::roles::kArmedExtraBuildCards) holds = holds || cards::Is(p.cardName, c);
   if (!holds || p.isComputer) return false;
-  if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty() || !IsBuildText(history.back())) return false;
   bool end = false;
   bool build = false;

@@ -16,6 +16,7 @@
 
 #include "game/controller/analysis/ai_controller.h"
 #include "game/board/player_hud.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/frame/linked_tokens.h"
@@ -45,7 +46,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   // The token pieces drawn on the board, by cell.
   Cells DrawnTokens() {
     Cells cells;
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     for (const platform::Ref<platform::GameObject>& o :
          platform::GameObject::FindGameObjectsWithTag(config::kRaisedMarkerTag)) {
       const platform::Vector3 p = o->transform()->position();
@@ -70,7 +71,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
     for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
       const Cells engine = EngineTokens(static_cast<int>(p));
       Cells listed;
-      for (const Vector2& c : gm.markers.markerListsA[p])
+      for (const Vector2& c : gm.Markers().markerListsA[p])
         listed.emplace_back(static_cast<int>(c.x), static_cast<int>(c.y));
       std::sort(listed.begin(), listed.end());
       // The linked cells are the pair of tokens, none while one stands.
@@ -90,7 +91,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   // Where a piece does not stand on its cell's top (its jump not finished,
   // or left halfway); empty where every piece does.
   std::string PieceOffItsCell() {
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
       for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
         if (w == nullptr || std::abs(w->cellX) > 2 || std::abs(w->cellY) > 2) continue;
@@ -133,7 +134,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   // A person's click on the undo bubble of the panel on turn, at its drawn
   // middle: false where none is drawn.
   bool ClickUndoBubble() {
-    auto* hud = dynamic_cast<PlayerHud*>(gm.support.hud.get());
+    auto* hud = dynamic_cast<PlayerHud*>(gm.Support().hud.get());
     if (hud == nullptr) return false;
     const platform::Ref<platform::GameObject> bubble = hud->BubbleObject(hud->activePanelIndex);
     auto* rect = bubble != nullptr ? dynamic_cast<platform::RectTransform*>(bubble->transform().get()) : nullptr;
@@ -152,8 +153,8 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
     platform::Ref<platform::GameObject> canvas = platform::GameObject::Find(config::kInterfaceRootName);
     if (canvas == nullptr) canvas = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
     scenes::BuildHintPanel(canvas, gm);
-    if (auto* hud = dynamic_cast<PlayerHud*>(gm.support.hud.get())) scenes::WireBubbleUndo(*hud);
-    gm.support.aiController = gm.gameObject()->AddComponent<AIController>();
+    if (auto* hud = dynamic_cast<PlayerHud*>(gm.Support().hud.get())) scenes::WireBubbleUndo(*hud);
+    ControllerFields::Support(gm).aiController = gm.gameObject()->AddComponent<AIController>();
   }
 
   // Whether the text is the card's own step for the player to move: a shape
@@ -246,7 +247,7 @@ TEST_P(UndoAfterAnOpposingMove, AtTheNextTurnsStartLeavesTheBoardTheRulesOne) {
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Difference(), "") << "after Drill's turn";
     const Picture shown = Shown();
-    auto* hud = dynamic_cast<PlayerHud*>(gm.support.hud.get());
+    auto* hud = dynamic_cast<PlayerHud*>(gm.Support().hud.get());
     ASSERT_NE(hud, nullptr);
     for (int panel = 0; panel < 2; ++panel) {
       const platform::Ref<platform::GameObject> bubble = hud->BubbleObject(panel);

@@ -272,9 +272,9 @@ std::string_view Text(Words words) {
 
 bool PersonOnTurn(GameManager& gm) {
   const PlayerState* p = Mover(gm);
-  if (p == nullptr || p->isComputer || gm.links.match == nullptr || gm.seats.isGameOver) return false;
+  if (p == nullptr || p->isComputer || gm.Links().match == nullptr || gm.seats.isGameOver) return false;
   if (gm.seats.isOnline && gm.turn.currentPlayer != gm.seats.localPlayer) return false;
-  if (gm.links.match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
   return !gm.IsInputBlocked(false) && !gm.busy[BusyFlag::turnSwitchPending];
 }
 
@@ -293,7 +293,7 @@ bool BuildFirstOffered(GameManager& gm) {
   // A worker hemmed in for now has no move listed, yet the turn's move is
   // still ahead (the rules engine waits for a move): its build first is all
   // it may do, and without the button no click could enter it.
-  const rules::GameState* state = gm.links.match->CurrentState();
+  const rules::GameState* state = gm.Links().match->CurrentState();
   const bool moveAhead = move || (state != nullptr && state->Phase != nullptr && state->Phase->IsMove());
   return build && moveAhead;
 }
@@ -308,9 +308,9 @@ bool BringInOffered(GameManager& gm) {
 }
 
 bool PersonTokensDue(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
   if (gm.board.players[static_cast<std::size_t>(player)].isComputer) return false;
-  if (gm.links.match->GetSnapshot().CurrentPlayer != player + 1) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != player + 1) return false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.starts_with(T::kTokenDefaultPrefix)) return true;
   }
@@ -449,12 +449,12 @@ namespace {
 // The steps the match took since the position last seen, those of a card's
 // own in words in the match log (followed on a copy of that position).
 void LogNewSteps(GameManager& gm, Seen& seen) {
-  if (seen.gm != &gm || seen.match != gm.links.match.get() || gm.links.match == nullptr || !seen.position) return;
-  const std::size_t plies = gm.links.match->HistorySize();
+  if (seen.gm != &gm || seen.match != gm.Links().match.get() || gm.Links().match == nullptr || !seen.position) return;
+  const std::size_t plies = gm.Links().match->HistorySize();
   if (plies <= seen.plies || plies - seen.plies > 8) return;
   rules::GameState copy(*seen.position);
   for (std::size_t k = seen.plies; k < plies; ++k) {
-    const std::string& text = gm.links.match->HistoryAt(k);
+    const std::string& text = gm.Links().match->HistoryAt(k);
     if (const std::optional<std::string> words = StepInWords(copy, text, seen.bringIn))
       gm.AddLogLine(InCurrentLanguage(*words), false);
     try {
@@ -472,8 +472,8 @@ bool Changed(GameManager& gm) {
   const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
   const Worker* sel = Selected(gm);
   const std::string_view state = sel != nullptr ? std::string_view(sel->stateText) : std::string_view();
-  const bool same = seen.gm == &gm && seen.match == gm.links.match.get() &&
-                    seen.plies == (gm.links.match != nullptr ? gm.links.match->HistorySize() : 0) &&
+  const bool same = seen.gm == &gm && seen.match == gm.Links().match.get() &&
+                    seen.plies == (gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0) &&
                     seen.player == gm.turn.currentPlayer && seen.selected == gm.turn.selectedWorker &&
                     seen.placed == gm.turn.placedWorkers && seen.pull == gm.resolution.pullWorker &&
                     seen.chosenX == gm.stepChain.chosenOtherX && seen.chosenY == gm.stepChain.chosenOtherY &&
@@ -484,8 +484,8 @@ bool Changed(GameManager& gm) {
   if (same) return false;
   LogNewSteps(gm, seen);
   seen.gm = &gm;
-  seen.match = gm.links.match.get();
-  seen.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
+  seen.match = gm.Links().match.get();
+  seen.plies = gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0;
   seen.player = gm.turn.currentPlayer;
   seen.selected = gm.turn.selectedWorker;
   seen.placed = gm.turn.placedWorkers;
@@ -500,7 +500,7 @@ bool Changed(GameManager& gm) {
   seen.state.assign(state);
   seen.walk = gm.cardRules.actionText;
   seen.steps = gm.cardRules.cardStepCounter;
-  const rules::GameState* now = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* now = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   if (now == nullptr) {
     seen.position.reset();
   } else {

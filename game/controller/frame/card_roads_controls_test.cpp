@@ -20,6 +20,7 @@
 #include "app/localization/localization_setup.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/board/board_marks.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/end_step.h"
 #include "game/controller/frame/card_controls.h"
@@ -320,7 +321,7 @@ TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
   fx.OpenLog();
   // The scene's computer controller keeps the board of the turn's start
   // that the undo puts back.
-  gm.support.aiController = gm.gameObject()->AddComponent<AIController>();
+  ControllerFields::Support(gm).aiController = gm.gameObject()->AddComponent<AIController>();
   prefer = [](const std::string& t) { return t.find(" using ") == std::string::npos; };
   std::string step;
   auto offered = [&] {

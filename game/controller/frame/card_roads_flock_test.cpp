@@ -127,15 +127,15 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
       const platform::Ref<platform::GameObject> mark =
           board_marks::MarkObject(board_marks::kFollowerMarkPrefix, at.x, at.y);
       ASSERT_NE(mark, nullptr) << f;
-      EXPECT_FLOAT_EQ(mark->transform()->position().x, gm.geometry.cellSize * static_cast<float>(at.x));
-      EXPECT_FLOAT_EQ(mark->transform()->position().z, gm.geometry.cellSize * static_cast<float>(at.y));
+      EXPECT_FLOAT_EQ(mark->transform()->position().x, gm.Geometry().cellSize * static_cast<float>(at.x));
+      EXPECT_FLOAT_EQ(mark->transform()->position().z, gm.Geometry().cellSize * static_cast<float>(at.y));
     }
     // The hint asks the person for the worker, in the column of the hints.
     const platform::Ref<platform::GameObject> hint = FollowerHint();
     ASSERT_NE(hint, nullptr) << "no hint while the followers are marked";
     const platform::Ref<platform::Text> text = hint->GetComponentInChildren<platform::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), gm.texts.textTable[4]);
+    EXPECT_EQ(text->text(), gm.Texts().textTable[4]);
     EXPECT_EQ(text->text(), "Choose a worker");
     const platform::Ref<platform::RectTransform> rect = hint->GetComponent<platform::RectTransform>();
     // The hint column's side: placed from a top corner of the screen, near its edge.

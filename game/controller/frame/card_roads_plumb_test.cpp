@@ -75,8 +75,8 @@ TEST_F(PlumbRoadByTaps, TheMarksAreDrawnOnTheirCells) {
         if (o == nullptr || !marked) continue;
         ++marks;
         const platform::Vector3 at = o->transform()->position();
-        EXPECT_FLOAT_EQ(at.x, gm.geometry.cellSize * static_cast<float>(x));
-        EXPECT_FLOAT_EQ(at.z, gm.geometry.cellSize * static_cast<float>(y));
+        EXPECT_FLOAT_EQ(at.x, gm.Geometry().cellSize * static_cast<float>(x));
+        EXPECT_FLOAT_EQ(at.z, gm.Geometry().cellSize * static_cast<float>(y));
         EXPECT_GT(at.y, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))));
         const bool bar = board_marks::EngineMarkAt(gm, x, y) == board_marks::CellMark::kBar;
         EXPECT_EQ(o->transform()->Find("Bar") != nullptr, bar) << x << "," << y;

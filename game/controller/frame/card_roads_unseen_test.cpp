@@ -130,7 +130,7 @@ TEST_P(AddedWorkersByTaps, PlayTheAddedWorker) {
     if (pending && turnOf == 1) {
       // The holder acts in the other player's turn: the screen's panel of
       // the player to act is the holder's.
-      const auto* hud = dynamic_cast<const PlayerHud*>(gm.support.hud.get());
+      const auto* hud = dynamic_cast<const PlayerHud*>(gm.Support().hud.get());
       ASSERT_NE(hud, nullptr);
       EXPECT_EQ(hud->activePanelIndex, 0) << "the other player's panel is shown while the holder adds its worker";
     }
@@ -225,7 +225,7 @@ TEST_F(UnseenRoads, APersonAgainstTheComputersAddedWorker) {
     if (gm.seats.isGameOver || !Ply(random, r)) break;
     if (History().size() == opening.size()) {
       // The person's dome: the holder acts in the person's turn.
-      const auto* hud = dynamic_cast<const PlayerHud*>(gm.support.hud.get());
+      const auto* hud = dynamic_cast<const PlayerHud*>(gm.Support().hud.get());
       ASSERT_NE(hud, nullptr);
       ASSERT_EQ(computerPlies(), "") << Joined(History());
       const std::vector<std::string> h = History();

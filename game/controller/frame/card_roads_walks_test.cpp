@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/controller/analysis/ai_controller.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/end_step.h"
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
@@ -190,7 +191,7 @@ TEST_P(HeldWalkByClicks, HeldOnTheBoardUndoneAndPlayed) {
   scenes::BuildHintPanel(canvas, gm);
   // The scene's computer controller keeps the board of the turn's start
   // that the undo puts back.
-  gm.support.aiController = gm.gameObject()->AddComponent<AIController>();
+  ControllerFields::Support(gm).aiController = gm.gameObject()->AddComponent<AIController>();
   for (const std::string t : {"b3", "b2", "c1", "e1"}) {
     ASSERT_TRUE(Settle());
     Perform(t);

@@ -57,7 +57,7 @@ bool Shift(const std::string& t) { return t.size() == 6 && t.compare(2, 2, "<>")
 // The cell of the beacon in the rules engine (its holder sits in seat one),
 // or empty while it is not on the board.
 std::string EngineBeaconCell(GameManager& gm) {
-  const rules::GameState* s = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* s = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   if (s == nullptr || s->Counter(1) >= kBoardSize * kBoardSize) return {};
   return s->CellName(s->Counter(1));
 }
@@ -74,7 +74,7 @@ bool BeaconSteer(GameManager& gm, const std::string& chosen, const std::string& 
     return std::max(std::abs(t[4] - beacon[0]), std::abs(t[5] - beacon[1]));
   };
   int nearest = distance(chosen);
-  for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) {
     if (move(l.Text)) nearest = std::min(nearest, distance(l.Text));
   }
   return distance(legal) == nearest && distance(chosen) > nearest;
@@ -90,8 +90,8 @@ std::string BeaconAgrees(GameManager& gm) {
       testing::ControllerFixture::Cell(static_cast<int>(std::lround(kept.x)), static_cast<int>(std::lround(kept.y)));
   const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
   const std::string tokenCell =
-      testing::ControllerFixture::Cell(static_cast<int>(std::lround(at.x / gm.geometry.cellSize)),
-                                       static_cast<int>(std::lround(at.z / gm.geometry.cellSize)));
+      testing::ControllerFixture::Cell(static_cast<int>(std::lround(at.x / gm.Geometry().cellSize)),
+                                       static_cast<int>(std::lround(at.z / gm.Geometry().cellSize)));
   if (keptCell != beacon) return "the controller keeps the beacon on " + keptCell + ", the rules have " + beacon;
   if (tokenCell != beacon) return "the beacon's token stands on " + tokenCell + ", the rules have " + beacon;
   return {};
@@ -118,9 +118,9 @@ std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
       out += " " + (w != nullptr ? w->stateText + "@" + testing::ControllerFixture::Cell(w->cellX, w->cellY) : std::string("-"));
     }
   }
-  if (gm.links.match != nullptr) {
-    out += " rules player " + std::to_string(gm.links.match->GetSnapshot().CurrentPlayer - 1) + " legal";
-    const auto legal = gm.links.match->GetLegalMoveTexts();
+  if (gm.Links().match != nullptr) {
+    out += " rules player " + std::to_string(gm.Links().match->GetSnapshot().CurrentPlayer - 1) + " legal";
+    const auto legal = gm.Links().match->GetLegalMoveTexts();
     for (std::size_t k = 0; k < legal.size() && k < 80; ++k) out += " " + legal[k].Text;
   }
   return out;
@@ -139,9 +139,9 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture, std::stri
   std::size_t checked = 0;
   o.eachFrame = [picture, disagreement, &c, &steeredToMark, &checked](GameManager& gm, AIEngineBridge& bridge) {
     if ((c.steer || c.steerOnBoard) && !(c.steerUntilMarked && steeredToMark) &&
-        bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.links.match != nullptr &&
-        gm.links.match->GetSnapshot().CurrentPlayer == 1) {
-      for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+        bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.Links().match != nullptr &&
+        gm.Links().match->GetSnapshot().CurrentPlayer == 1) {
+      for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
         if ((c.steer && c.steer(bridge.chosenMove, legal.Text)) ||
             (c.steerOnBoard && c.steerOnBoard(gm, bridge.chosenMove, legal.Text))) {
           bridge.chosenMove = legal.Text;
@@ -151,7 +151,7 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture, std::stri
       }
     }
     // Once a ply has settled on the board: the controller's own view agrees.
-    const std::size_t plies = gm.links.match != nullptr ? gm.links.match->GetHistoryCopy().size() : 0;
+    const std::size_t plies = gm.Links().match != nullptr ? gm.Links().match->GetHistoryCopy().size() : 0;
     if (c.agrees && plies != checked && !gm.IsInputBlocked(true)) {
       checked = plies;
       const std::string diff = c.agrees(gm);

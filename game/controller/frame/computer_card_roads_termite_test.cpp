@@ -81,8 +81,8 @@ TEST_P(ComputerTermite, HolderActsAfterDomesThroughTheFrameLoop) {
   o.maxPlies = kMaxPlies;
   o.secondsLimit = kSecondsLimit;
   o.eachFrame = [&c](GameManager& gm, AIEngineBridge& bridge) {
-    if (bridge.state.load() != kBridgeAccepted || gm.links.match == nullptr) return;
-    const std::size_t n = gm.links.match->GetHistoryCopy().size();
+    if (bridge.state.load() != kBridgeAccepted || gm.Links().match == nullptr) return;
+    const std::size_t n = gm.Links().match->GetHistoryCopy().size();
     if (n < c.opening.size()) {
       bridge.chosenMove = c.opening[n];
       return;
@@ -90,7 +90,7 @@ TEST_P(ComputerTermite, HolderActsAfterDomesThroughTheFrameLoop) {
     const std::string& chosen = bridge.chosenMove;
     const bool build = chosen.starts_with("blok:");
     if (!build && chosen != "done") return;
-    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
       if ((build && legal.Text.starts_with("dome:")) || (chosen == "done" && IsCell(legal.Text))) {
         bridge.chosenMove = legal.Text;
         return;

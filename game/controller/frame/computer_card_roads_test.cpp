@@ -150,10 +150,10 @@ TEST(ComputerCardRoadsSteered, BuildBeforeTheMoveThenTheMove) {
   ComputerMatchOptions o = RoadOptions(Road::kOwnText, 2);
   o.eachFrame = [](GameManager& gm, AIEngineBridge& bridge) {
     if (bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.turn.stepTaken ||
-        gm.links.match == nullptr || bridge.chosenMove.size() != 6) {
+        gm.Links().match == nullptr || bridge.chosenMove.size() != 6) {
       return;
     }
-    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
       if (IsBuild(legal.Text) && legal.Text.find(" using ") != std::string::npos) {
         bridge.chosenMove = legal.Text;
         return;

@@ -11,6 +11,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "platform/core/debug.h"
@@ -40,12 +41,12 @@ bool IsWorkerBuildText(std::string_view text) {
 }
 
 bool PlayText(Ctx& c, const std::string& text, std::string_view kind, bool refresh) {
-  match::GameMatch* match = c.gm.links.match.get();
+  match::GameMatch* match = c.gm.Links().match.get();
   if (match == nullptr || !match->IsLegal(text)) {
     platform::Debug::LogWarning(std::string(D::kIllegalText) + text);
     return false;
   }
-  c.gm.links.turnUntouched = false;
+  ControllerFields::Links(c.gm).turnUntouched = false;
   match->PlayMove(text);
   if (c.bridge.match1 != nullptr) {
     // The bridge's match follows; one that has drifted is rebuilt by the
@@ -55,7 +56,7 @@ bool PlayText(Ctx& c, const std::string& text, std::string_view kind, bool refre
     }
   }
   if (refresh) c.gm.RefreshWorkerAnimations();
-  c.gm.AddLogLine(std::string(D::kComputerPrefix) + c.gm.links.modeText.value_or(std::string()) +
+  c.gm.AddLogLine(std::string(D::kComputerPrefix) + c.gm.Links().modeText.value_or(std::string()) +
                   std::string(D::kModeClose) + std::string(kind) + text + std::string(D::kStatusSeparator) +
                   match->GetSnapshot().StatusText + std::string(D::kLineClose));
   c.gm.boardInput.computerDiscards = 0;
@@ -114,8 +115,8 @@ bool AwaitsDecision(Ctx& c) {
                      (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) ||
                       (c.In(WorkerState::MoveAgain) && gm.IsLegalText(D::kEndOfStepText))) &&
                      !c.Is(47) && !walking &&
-                     gm.turn.tappedCellX == kNoCell && gm.links.match != nullptr &&
-                     gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1;
+                     gm.turn.tappedCellX == kNoCell && gm.Links().match != nullptr &&
+                     gm.Links().match->GetSnapshot().CurrentPlayer == c.cur + 1;
   if (!waits) {
     gm.boardInput.computerWaitFrames = 0;
     return false;

@@ -58,11 +58,11 @@ bool RaiseOfTwo(const std::string& t) { return t.size() == 7 && At(t, 0, D::kCar
 using Steer = std::function<std::string(const std::string& chosen, const std::string& legal)>;
 
 void SteerChoice(GameManager& gm, AIEngineBridge& bridge, const Steer& wanted) {
-  if (!wanted || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.links.match == nullptr ||
-      gm.links.match->GetSnapshot().CurrentPlayer != 1) {
+  if (!wanted || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.Links().match == nullptr ||
+      gm.Links().match->GetSnapshot().CurrentPlayer != 1) {
     return;
   }
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (!wanted(bridge.chosenMove, legal.Text).empty()) {
       bridge.chosenMove = legal.Text;
       return;
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{3, 1, "the first of two moves shown alone", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(b.chosenMove) &&
-                              gm.cardRules.cardStepCounter == 1 && gm.links.match != nullptr &&
-                              gm.links.match->IsLegal(b.chosenMove);
+                              gm.cardRules.cardStepCounter == 1 && gm.Links().match != nullptr &&
+                              gm.Links().match->IsLegal(b.chosenMove);
                      }},
         // The steps of a walk shown one by one and played as one text.
         SequenceCase{28, 1, "the steps collected one by one", WalkOfSteps,
@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{49, 1, "the opposing worker's leap shown as two taps", Leap,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && Leap(b.chosenMove) &&
-                              gm.stepChain.chosenOtherX != kNoCell && gm.links.match != nullptr &&
-                              gm.links.match->IsLegal(b.chosenMove);
+                              gm.stepChain.chosenOtherX != kNoCell && gm.Links().match != nullptr &&
+                              gm.Links().match->IsLegal(b.chosenMove);
                      }},
         // The raise by two levels, shown as two taps on the cell: the first
         // builds a level and plays nothing, the second plays the raise. A
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{47, 1, "the raise shown as two builds on one cell", RaiseOfTwo,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && RaiseOfTwo(b.chosenMove) &&
-                              gm.boardInput.card47Mode == 1 && gm.links.match != nullptr &&
-                              gm.links.match->IsLegal(b.chosenMove);
+                              gm.boardInput.card47Mode == 1 && gm.Links().match != nullptr &&
+                              gm.Links().match->IsLegal(b.chosenMove);
                      },
                      [](const std::string& chosen, const std::string& legal) {
                        const bool build = chosen.size() == 7 && At(chosen, 0, D::kBlockPrefix);

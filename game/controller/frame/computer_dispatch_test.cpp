@@ -10,6 +10,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
@@ -33,12 +34,12 @@ class ComputerDispatch : public ::testing::Test {
 
   void Start(int card = -1) {
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-    gm.support.aiBridge = bridge;
+    ControllerFields::Support(gm).aiBridge = bridge;
     fx.StartMatch(card < 0 ? "" : std::string(CatalogCardName(card)));
     fx.BuildBoard();
     fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
     fx.ReadyForTaps();
-    gm.links.modeText = "0";
+    ControllerFields::Links(gm).modeText = "0";
     ASSERT_TRUE(bridge->ResyncMatches(""));
     gm.board.players[0].isComputer = true;
     gm.seats.randomSeat = true;
@@ -67,7 +68,7 @@ class ComputerDispatch : public ::testing::Test {
     const std::vector<std::string> lines = fx.LogLines();
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
-  std::vector<std::string> History() { return gm.links.match->GetHistoryCopy(); }
+  std::vector<std::string> History() { return gm.Links().match->GetHistoryCopy(); }
 };
 
 TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDecisionStarts) {
@@ -85,7 +86,7 @@ TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDec
   EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
   // The tapped-cell stage of the same frame takes the destination.
   EXPECT_TRUE(gm.frame.cellAccepted);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
   EXPECT_TRUE(Logged(std::string(D::kKindMove) + move));
   // The computer's next decision holds the bridge.
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);

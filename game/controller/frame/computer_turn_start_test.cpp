@@ -6,6 +6,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
@@ -21,10 +22,10 @@ class ComputerTurnStartTest : public ::testing::Test {
 
   void SetUp() override {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-    fx.gm().support.aiBridge = bridge;
+    ControllerFields::Support(fx.gm()).aiBridge = bridge;
     fx.BuildBoard();
     fx.StartMatch();
-    fx.gm().links.modeText = "test";
+    ControllerFields::Links(fx.gm()).modeText = "test";
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     ASSERT_TRUE(bridge->ResyncMatches(""));
     fx.ReadyForTaps();

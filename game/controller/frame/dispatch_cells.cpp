@@ -5,6 +5,7 @@
 // card (checked against the legal texts first) and the edge-cell text.
 #include <string>
 
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dispatch_internal.h"
@@ -58,7 +59,7 @@ Outcome WorkerBuildTexts(Ctx& c) {
     if (!Apply(c, c.Is(19) ? D::kKindCard19 : D::kKindBuild)) return Outcome::kDone;
     gm.TapCellFromBridgeText(5);
     if (c.Is(19)) {
-      const int next = gm.links.match->CurrentState() != nullptr ? gm.links.match->CurrentState()->GetCurrentPlayer() - 1
+      const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
                                                                  : kNone;
       if (next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() &&
           gm.board.players[static_cast<std::size_t>(next)].isComputer) {
@@ -108,7 +109,7 @@ Outcome EndOfStep(Ctx& c) {
   // The card whose workers take turns moving ends its moves and goes on to
   // build with a worker it names: the turn stays, and the build is decided.
   GameManager& gm = c.gm;
-  if (c.Is(59) && gm.links.match != nullptr && gm.links.match->GetSnapshot().CurrentPlayer == c.cur + 1) {
+  if (c.Is(59) && gm.Links().match != nullptr && gm.Links().match->GetSnapshot().CurrentPlayer == c.cur + 1) {
     if (Worker* w = Selected(c)) w->stateText = std::string(WorkerState::Build);
     gm.RestartComputerTurn();
     return Outcome::kDone;
@@ -142,7 +143,7 @@ Outcome OwningCases(Ctx& c, int which) {
     case 7: {  // direction choice
       if (NotReady(c, false, out)) return out;
       c.bridge.state.store(kBridgeIdle);
-      gm.links.turnUntouched = false;
+      ControllerFields::Links(gm).turnUntouched = false;
       if (!PlayText(c, t, D::kKindCard20, true)) {
         Discard(c, D::kIllegalText);
         return Outcome::kDone;
@@ -159,7 +160,7 @@ Outcome OwningCases(Ctx& c, int which) {
       if (NotReady(c, false, out)) return out;
       if (t != D::kPassText && t != D::kSpecialTextA) return Outcome::kUnknown;
       c.bridge.state.store(kBridgeIdle);
-      gm.links.turnUntouched = false;
+      ControllerFields::Links(gm).turnUntouched = false;
       if (!PlayText(c, t, D::kKindCard20, true)) {
         Discard(c, D::kIllegalText);
         return Outcome::kDone;
@@ -302,7 +303,7 @@ Outcome OutOfTurnAction(Ctx& c) {
   }
   if (c.State() != kBridgeAccepted) return Outcome::kWait;
   c.bridge.state.store(kBridgeIdle);
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   const std::string t = c.Text();
   if (!gm.IsLegalText(t)) {
     // Not legal here: dropped without a line, the matches rebuilt and the

@@ -495,14 +495,14 @@ Outcome StepByStep(Ctx& c) {
         gm.AddLogLine(D::kStepsCommitted);
         gm.CommitSelectedMove(false);
       }
-      if (c.WorkerCount() == 1 && gm.links.match != nullptr) {
-        const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
+      if (c.WorkerCount() == 1 && gm.Links().match != nullptr) {
+        const std::vector<match::LegalMoveText> legal = gm.Links().match->GetLegalMoveTexts();
         if (!legal.empty() && legal.front().Text == D::kPassText) {
-          gm.links.match->PlayMove(D::kPassText);
+          gm.Links().match->PlayMove(D::kPassText);
           c.bridge.FollowText(D::kPassText);
-          gm.AddLogLine(std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
+          gm.AddLogLine(std::string(D::kComputerPrefix) + gm.Links().modeText.value_or(std::string()) +
                         std::string(D::kModeClose) + std::string(D::kKindPass) + std::string(D::kStatusSeparator) +
-                        gm.links.match->GetSnapshot().StatusText + std::string(D::kLineClose));
+                        gm.Links().match->GetSnapshot().StatusText + std::string(D::kLineClose));
         }
       }
       // The walk is over: nothing is left to collect.
@@ -646,7 +646,7 @@ Outcome BuildText(Ctx& c) {
     }
   }
   Tap(c, cell);
-  const std::string status = gm.links.match->GetSnapshot().StatusText;
+  const std::string status = gm.Links().match->GetSnapshot().StatusText;
   const CardRuleState& r = gm.cardRules;
   const bool restart =
       (c.Is(22) && r.cardFlags22[s] && r.cardFlags22B[s]) ||

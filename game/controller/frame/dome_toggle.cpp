@@ -25,9 +25,9 @@ bool PersonToMove(const GameManager& gm) {
 
 // A dome text of the rules engine on (x, y), with or without its builder.
 bool DomeListedAt(GameManager& gm, int x, int y) {
-  if (gm.links.match == nullptr) return false;
+  if (gm.Links().match == nullptr) return false;
   const std::string dome = std::string(rules::texts::kDomePrefix) + CellName(x, y);
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     if (legal.Text == dome || (legal.Text.starts_with(dome) && legal.Text.size() > dome.size() + 2)) return true;
   }
   return false;
@@ -44,10 +44,10 @@ platform::Ref<platform::Toggle> SceneToggle() {
 }
 
 bool LowDomeOffered(GameManager& gm) {
-  if (!PersonToMove(gm) || gm.links.match == nullptr) return false;
-  if (gm.links.match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
+  if (!PersonToMove(gm) || gm.Links().match == nullptr) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
   const std::string_view prefix = rules::texts::kDomePrefix;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     const std::string& t = legal.Text;
     if (!t.starts_with(prefix) || t.size() < prefix.size() + 2) continue;
     const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(prefix.size(), 2));

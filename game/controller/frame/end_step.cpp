@@ -11,7 +11,7 @@ namespace game::end_step {
 
 bool Open(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return false;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
   if (gm.seats.isGameOver || gm.board.players[static_cast<std::size_t>(cp)].isComputer) return false;
   if (gm.seats.isOnline && cp != gm.seats.localPlayer) return false;
   return !gm.IsInputBlocked(false);
@@ -40,7 +40,7 @@ bool WalkHeld(GameManager& gm) {
   const bool stepped = walk.size() >= 6 && (walk.substr(2, 2) == rules::texts::kStepSeparator ||
                                              (walking && walk.substr(2, 2) == rules::texts::kCarrySeparator));
   if (!stepped || !walk.ends_with(at)) return false;
-  if (gm.links.match->GetSnapshot().CurrentPlayer != cp + 1) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   return gm.IsLegalText(walk);
 }
 
@@ -52,7 +52,7 @@ void Press(GameManager& gm) {
     return;
   }
   gm.ShowHint(kEndStepHint, false);
-  const bool endListed = gm.links.match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
+  const bool endListed = gm.Links().match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
                          gm.IsLegalText(rules::texts::kNoCellText);
   if (endListed) {
     gm.PlaySpecialMoveA(false);

@@ -43,8 +43,8 @@ bool StillFits(GameManager& gm) {
   const FollowerChoice& c = gm.resolution.followerChoice;
   const Worker* w = step_chain::WorkerOf(gm, c.player, c.worker);
   return c.player == gm.turn.currentPlayer && c.worker == gm.turn.selectedWorker && w != nullptr &&
-         w->cellX == c.from.x && w->cellY == c.from.y && gm.links.match != nullptr &&
-         gm.links.match->HistorySize() == c.plies;
+         w->cellX == c.from.x && w->cellY == c.from.y && gm.Links().match != nullptr &&
+         gm.Links().match->HistorySize() == c.plies;
 }
 
 bool Pick(GameManager& gm, int x, int y) {
@@ -111,7 +111,7 @@ bool Awaits(GameManager& gm, int player, int worker, const std::string& text) {
   c.from = CellOfName(std::string_view(step).substr(0, 2));
   c.to = CellOfName(std::string_view(step).substr(4, 2));
   for (const std::string& t : texts) c.followers.push_back(FollowerOf(t));
-  c.plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
+  c.plies = gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0;
   board_marks::ShowFollowerMarks(gm);
   ShowChoiceHint(gm, true);
   return true;
@@ -154,7 +154,7 @@ void ShowChoiceHint(GameManager& gm, bool show) {
         container != nullptr ? container->Find(config::roles::kFollowerChoiceHint) : nullptr;
     if (hint != nullptr) {
       if (const platform::Ref<platform::Text> label = hint->GetComponentInChildren<platform::Text>(true))
-        label->set_text(gm.texts.textTable[kChooseWorkerText]);
+        label->set_text(gm.Texts().textTable[kChooseWorkerText]);
     }
   }
   gm.ShowHint(config::roles::kFollowerChoiceHint, show);

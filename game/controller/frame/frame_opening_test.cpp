@@ -7,6 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/names/board_config.h"
@@ -220,7 +221,7 @@ TEST_F(FrameOpeningTest, AMatchAtThePlyLimitEndsUndecidedOnEveryDevice) {
     app::ProtectedPrefs::SetString(S(config::kRatedCountKey), "");
     app::ProtectedPrefs::SetString(S(config::kLossNoticeKey), "");
     auto label = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
-    gm.presentation.playerInfoLabel = label;
+    ControllerFields::Presentation(gm).playerInfoLabel = label;
     fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
     fx.Play(fx.LegalTexts().front());
     ASSERT_FALSE(gm.seats.isGameOver);
@@ -253,13 +254,13 @@ TEST_F(FrameOpeningTest, AMatchAtThePlyLimitEndsUndecidedOnEveryDevice) {
 TEST_F(FrameOpeningTest, TheEvaluationIsLoggedOnceAndOnlyWhenApplied) {
   Start();
   fx.OpenLog();
-  gm.scene.evaluationEnabled = true;
-  gm.scene.evaluationReady = false;
+  ControllerFields::Scene(gm).evaluationEnabled = true;
+  ControllerFields::Scene(gm).evaluationReady = false;
   platform::Engine::RunFrames(2);
   EXPECT_TRUE(fx.LogLines().empty());
-  gm.scene.evaluationReady = true;
-  gm.scene.musicModeText = "calm";
-  gm.links.mode = 2;
+  ControllerFields::Scene(gm).evaluationReady = true;
+  ControllerFields::Scene(gm).musicModeText = "calm";
+  ControllerFields::Links(gm).mode = 2;
   platform::Engine::RunFrames(3);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -273,24 +274,24 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   // A started routine tries to fast-forward the script's next ply, which is
   // not a legal text here: every start logs the refusal once.
-  gm.support.sequenceList.assign(24, "zz");
+  ControllerFields::Support(gm).sequenceList.assign(24, "zz");
   classlib::LogCapture log;
   auto starts = [&] {
     int n = 0;
     for (const auto& line : log.Lines()) n += line.text.find("zz") != std::string::npos;
     return n;
   };
-  gm.presentation.sequenceSwitchA = true;  // running, but no move yet
+  ControllerFields::Presentation(gm).sequenceSwitchA = true;  // running, but no move yet
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);
   fx.Play("a1");
-  gm.presentation.sequenceSwitchA = true;
+  ControllerFields::Presentation(gm).sequenceSwitchA = true;
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);  // a move and running: no new start
-  gm.presentation.sequenceSwitchA = false;
+  ControllerFields::Presentation(gm).sequenceSwitchA = false;
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);
-  gm.presentation.sequenceSwitchA = false;
+  ControllerFields::Presentation(gm).sequenceSwitchA = false;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);
@@ -301,7 +302,7 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   const int cp = gm.turn.currentPlayer;
   ASSERT_EQ(cp, 0);
   auto hud = gm.gameObject()->AddComponent<PlayerHud>();
-  gm.support.hud = hud;
+  ControllerFields::Support(gm).hud = hud;
   gm.turn.selectedWorker = 0;
   W(0, 0).stateText = S(WorkerState::Move);
   hud->activePanelIndex = 1;  // the HUD still shows the other player
@@ -437,7 +438,7 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
 TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   Start();
   auto service = gm.gameObject()->AddComponent<scores::ServiceBridge>();
-  gm.support.serviceBridge = service;
+  ControllerFields::Support(gm).serviceBridge = service;
   service->resultReceived = true;
   service->foundValue = 3.7;
   gm.seats.isOnline = true;
@@ -459,12 +460,12 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   // The probe changed since the turn started.
   gm.turn.outcomePending = !probe;
   gm.turn.selectedWorker = 1;
-  gm.links.turnUntouched = true;
+  ControllerFields::Links(gm).turnUntouched = true;
   gm.UpdateStage09();
   EXPECT_FALSE(gm.timers.messagePending);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   gm.board.players[0].isComputer = true;
-  gm.links.turnUntouched = false;
+  ControllerFields::Links(gm).turnUntouched = false;
   gm.UpdateStage09();
   EXPECT_FALSE(gm.timers.messagePending);
   gm.board.players[0].isComputer = false;

@@ -33,8 +33,8 @@ bool WalkText(std::string_view t) {
 
 std::vector<std::string> LegalWalks(GameManager& gm) {
   std::vector<std::string> walks;
-  if (gm.links.match == nullptr) return walks;
-  for (const match::LegalMoveText& l : gm.links.match->GetLegalMoveTexts()) {
+  if (gm.Links().match == nullptr) return walks;
+  for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) {
     if (WalkText(l.Text)) walks.push_back(l.Text);
   }
   return walks;

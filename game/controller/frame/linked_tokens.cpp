@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/names/board_object_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "rules/board/board_geometry.h"
@@ -54,7 +55,7 @@ CellList Sorted(const std::vector<platform::Vector2>& cells) {
 
 // The token pieces stand on `cells`, the pieces of other cells go.
 void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
-  const float size = gm.geometry.cellSize;
+  const float size = gm.Geometry().cellSize;
   std::vector<platform::Vector2> drawn;
   const std::vector<platform::Ref<platform::GameObject>> pieces =
       platform::GameObject::FindGameObjectsWithTag(config::kRaisedMarkerTag);
@@ -84,7 +85,7 @@ void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
 
 std::vector<platform::Vector2> EngineCells(const GameManager& gm, int player) {
   std::vector<platform::Vector2> cells;
-  const rules::GameState* s = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* s = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   const int k = player + 1;
   if (s == nullptr || player < 0 || !HoldsTheTokens(*s, k)) return cells;
   const std::vector<int>* record = s->Record(k);
@@ -103,18 +104,18 @@ std::vector<platform::Vector2> EngineCells(const GameManager& gm, int player) {
 
 void Follow(GameManager& gm) {
   Seen& seen = LastSeen();
-  const rules::GameState* s = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
-  const std::size_t plies = gm.links.match != nullptr ? gm.links.match->HistorySize() : 0;
-  if (seen.gm == &gm && seen.match == gm.links.match.get() && seen.state == s && seen.plies == plies) return;
-  seen = {&gm, gm.links.match.get(), s, plies};
+  const rules::GameState* s = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
+  const std::size_t plies = gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0;
+  if (seen.gm == &gm && seen.match == gm.Links().match.get() && seen.state == s && seen.plies == plies) return;
+  seen = {&gm, gm.Links().match.get(), s, plies};
   if (s == nullptr) return;
   bool held = false;
   // The token pieces: the holders' tokens, one or both; another card's
   // linked cells as they are.
   std::vector<platform::Vector2> pieces;
-  for (std::size_t p = 0; p < gm.markers.markerListsA.size() && p < gm.board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm.Markers().markerListsA.size() && p < gm.board.players.size(); ++p) {
     if (!HoldsTheTokens(*s, static_cast<int>(p) + 1)) {
-      pieces.insert(pieces.end(), gm.markers.markerListsA[p].begin(), gm.markers.markerListsA[p].end());
+      pieces.insert(pieces.end(), gm.Markers().markerListsA[p].begin(), gm.Markers().markerListsA[p].end());
       continue;
     }
     held = true;
@@ -123,7 +124,7 @@ void Follow(GameManager& gm) {
     // A worker goes on from one token to the other only once both stand:
     // the linked cells are the pair, or none.
     const std::vector<platform::Vector2> linked = cells.size() == 2 ? cells : std::vector<platform::Vector2>{};
-    if (!SameCells(linked, gm.markers.markerListsA[p])) gm.markers.markerListsA[p] = linked;
+    if (!SameCells(linked, ControllerFields::Markers(gm).markerListsA[p])) ControllerFields::Markers(gm).markerListsA[p] = linked;
   }
   if (held) DrawTokens(gm, pieces);
 }

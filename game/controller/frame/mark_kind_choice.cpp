@@ -20,8 +20,8 @@ platform::Ref<MarkKindState> StateOf(GameManager& gm, bool make) {
 
 // A person of this device makes the engine's set-up choice now.
 bool PersonChooses(GameManager& gm) {
-  if (gm.links.match == nullptr || gm.seats.isGameOver) return false;
-  const rules::GameState* state = gm.links.match->CurrentState();
+  if (gm.Links().match == nullptr || gm.seats.isGameOver) return false;
+  const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
   const int r = state->GetCurrentPlayer() - 1;
   if (r < 0 || static_cast<std::size_t>(r) >= gm.board.players.size()) return false;
@@ -46,7 +46,7 @@ bool IsCellMarkText(const std::string& t, std::string* prefix) {
 std::vector<std::string> OfferedKinds(GameManager& gm) {
   std::vector<std::string> kinds;
   if (!PersonChooses(gm)) return kinds;
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     std::string prefix;
     if (IsCellMarkText(legal.Text, &prefix) && std::find(kinds.begin(), kinds.end(), prefix) == kinds.end())
       kinds.push_back(prefix);

@@ -20,7 +20,7 @@ using namespace frame_detail;
 namespace {
 
 std::string PlayerNumberText(const GameManager& gm, int player) {
-  return gm.texts.PlayerNumbered(player);
+  return gm.Texts().PlayerNumbered(player);
 }
 
 void PostTurnResetNotice(GameManager& gm, std::string_view tag, std::string_view debugText) {

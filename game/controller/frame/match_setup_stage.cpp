@@ -30,10 +30,10 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 int RulesPlayer(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr ? state->CurrentPlayer : 0;
 }
 
@@ -59,9 +59,9 @@ std::string BoxedLine(std::string_view prefix, std::string_view value) {
 
 // All peers have started and both player objects exist; this device hosts.
 bool ReadyOnline(const GameManager& gm) {
-  return gm.switches.syncedInt == gm.scene.playerCount && gm.seats.localPlayer == 0 &&
+  return gm.switches.syncedInt == gm.Scene().playerCount && gm.seats.localPlayer == 0 &&
          static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()) ==
-             gm.scene.playerCount;
+             gm.Scene().playerCount;
 }
 
 bool HoldsCardOrStoredChoice(GameManager& gm, cards::CardId card) {

@@ -24,7 +24,7 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 bool IsDirectionToken(std::string_view text) {
   for (const config::DirectionName& d : config::kDirectionNames) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/names/board_config.h"
@@ -80,14 +81,14 @@ TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheC
   gm.UpdateStage14();
   gm.UpdateStage14();
   ASSERT_EQ(Started("SpawnDirectionArrowB"), 8);
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
     if (r.name != "SpawnDirectionArrowB") continue;
     // The arrow on the cell of d carries the token of d.
     const Vector2 d = GameManager::OffsetFromDirectionName(r.text);
     EXPECT_FLOAT_EQ(r.point.x, s * d.x) << r.text;
     EXPECT_FLOAT_EQ(r.point.z, s * d.y) << r.text;
-    EXPECT_FLOAT_EQ(r.point.y, gm.geometry.groundHeight + 0.2f);
+    EXPECT_FLOAT_EQ(r.point.y, gm.Geometry().groundHeight + 0.2f);
   }
   const std::size_t before = fx.match().GetHistoryCopy().size();
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, -2}}) {
@@ -143,7 +144,7 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
 TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnofferedOneIsNotPlayed) {
   ChoiceDue();
   platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   const int r = gm.FrameRulesPlayer();
   gm.board.players[static_cast<std::size_t>(r - 1)].isComputer = true;
   gm.boardInput.suppressComputerDirection = true;

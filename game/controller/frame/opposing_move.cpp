@@ -16,11 +16,11 @@ namespace {
 
 constexpr cards::CardId kDrillCard{57};
 
-int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0; }
+int RulesPlayer(GameManager& gm) { return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer : 0; }
 
 bool BuiltLast(GameManager& gm) {
-  if (gm.links.match == nullptr) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (gm.Links().match == nullptr) return false;
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty()) return false;
   const std::string_view last = history.back();
   return last.starts_with(rules::texts::kBlockPrefix) || last.starts_with(rules::texts::kDomePrefix);

@@ -27,10 +27,10 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 int RulesPlayer(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr ? state->CurrentPlayer : 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 std::string S(std::string_view text) { return std::string(text); }
 
-AIEngineBridge* BridgeOf(const GameManager& gm) { return dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get()); }
+AIEngineBridge* BridgeOf(const GameManager& gm) { return dynamic_cast<AIEngineBridge*>(gm.Support().aiBridge.get()); }
 
 // The bridge's first match follows the controller's; a text it cannot take
 // is logged and left for the next resynchronisation.

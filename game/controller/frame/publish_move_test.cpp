@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_config.h"
@@ -53,10 +54,10 @@ class PublishMoveTest : public ::testing::Test {
 
 TEST_F(PublishMoveTest, OfflineTheTextIsPlayedLoggedWithTheStatusAfterItAndTheStepStarts) {
   const std::string move = FirstLegal();
-  gm.links.turnUntouched = true;
+  ControllerFields::Links(gm).turnUntouched = true;
   ASSERT_TRUE(gm.PlayAndPublishMove(move, "step ", Follow()));
   EXPECT_EQ(History().back(), move);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
   EXPECT_EQ(offlineRuns, 1);
   EXPECT_EQ(onlineSends, 0);
   const std::vector<std::string> lines = fx.LogLines();
@@ -67,10 +68,10 @@ TEST_F(PublishMoveTest, OfflineTheTextIsPlayedLoggedWithTheStatusAfterItAndTheSt
 
 TEST_F(PublishMoveTest, ATextThatIsNotLegalIsRefusedAndNothingChanges) {
   const std::vector<std::string> before = History();
-  gm.links.turnUntouched = true;
+  ControllerFields::Links(gm).turnUntouched = true;
   EXPECT_FALSE(gm.PlayAndPublishMove("zz", "step ", Follow()));
   EXPECT_EQ(History(), before);
-  EXPECT_TRUE(gm.links.turnUntouched);
+  EXPECT_TRUE(gm.Links().turnUntouched);
   EXPECT_EQ(offlineRuns, 0);
   EXPECT_TRUE(fx.LogLines().empty());
 }
@@ -121,15 +122,15 @@ TEST_F(PublishMoveTest, AComputerPlayersStepStartsItsFollowUpWithoutPlayingAgain
 
 TEST_F(PublishMoveTest, TheComputersTextIsPlayedOnceAndTheBridgeIsIdleEvenWhenRefused) {
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
-  gm.links.modeText = "Hard";
+  ControllerFields::Support(gm).aiBridge = bridge;
+  ControllerFields::Links(gm).modeText = "Hard";
   const std::string move = FirstLegal();
   bridge->chosenMove = move;
   bridge->state = kBridgeAccepted;
-  gm.links.turnUntouched = true;
+  ControllerFields::Links(gm).turnUntouched = true;
   ASSERT_TRUE(gm.PlayAndPublishComputerMove(" moves "));
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
   EXPECT_EQ(History().back(), move);
   // Not ready any more: nothing is played a second time.
   EXPECT_FALSE(gm.PlayAndPublishComputerMove(" moves "));

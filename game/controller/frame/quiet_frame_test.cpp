@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/frame/frame_config.h"
@@ -78,7 +79,7 @@ class QuietFrameTest : public ::testing::Test {
     gm.cardRules.scriptFlag = true;
     gm.turn.placementActive = true;
     gm.busy[BusyFlag::boardReady] = true;
-    gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+    ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   }
   void TearDown() override {
     app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
@@ -107,30 +108,30 @@ TEST_F(QuietFrameTest, AQuietFrameAsksForNoMemoryWithTheSettingsAbsentOrStored) 
     }
     gm.Update();  // the first frame settles the line, the markers and the kept keys
     gm.Update();
-    const std::string line = gm.presentation.playerInfoLabel->text();
+    const std::string line = gm.Presentation().playerInfoLabel->text();
     EXPECT_EQ(AllocationsOver(20), 0);
     // The frames still ran to the prompt line, which stays as it was.
     EXPECT_FALSE(line.empty());
-    EXPECT_EQ(gm.presentation.playerInfoLabel->text(), line);
+    EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), line);
   }
 }
 
 TEST_F(QuietFrameTest, ThePromptLineFollowsItsInputsAndAStoredSettingIsReadAgainOnChange) {
   gm.Update();
-  const std::string before = gm.presentation.playerInfoLabel->text();
+  const std::string before = gm.Presentation().playerInfoLabel->text();
   gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].displayName = "Someone else";
   gm.Update();
-  const std::string after = gm.presentation.playerInfoLabel->text();
+  const std::string after = gm.Presentation().playerInfoLabel->text();
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("Someone else"), std::string::npos);
   // An analysis match ends the frame before the line: a name change no longer shows.
   app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOn));
   gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].displayName = "A third";
   gm.Update();
-  EXPECT_EQ(gm.presentation.playerInfoLabel->text(), after);
+  EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), after);
   app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
   gm.Update();
-  EXPECT_NE(gm.presentation.playerInfoLabel->text().find("A third"), std::string::npos);
+  EXPECT_NE(gm.Presentation().playerInfoLabel->text().find("A third"), std::string::npos);
 }
 
 TEST_F(QuietFrameTest, CandidateSetCIsCreatedOnceWhileItsConditionHoldsAndFadedOnceWhenItStops) {

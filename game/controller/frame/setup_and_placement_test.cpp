@@ -8,6 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/card_names.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
@@ -38,7 +39,7 @@ class MatchSetupStageTest : public ::testing::Test {
 
   void SetUp() override {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-    fx.gm().support.aiBridge = bridge;
+    ControllerFields::Support(fx.gm()).aiBridge = bridge;
     app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), std::string(cards::ReturnBanCard.name()));
     app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), std::string(cards::ForcedClimbCard.name()));
     GameManager& g = fx.gm();
@@ -53,25 +54,25 @@ class MatchSetupStageTest : public ::testing::Test {
 TEST_F(MatchSetupStageTest, OfflineTheFirstFrameCreatesSixMatchesWithTheCardsOnce) {
   GameManager& g = fx.gm();
   EXPECT_FALSE(g.UpdateStage12());
-  ASSERT_NE(g.links.match, nullptr);
+  ASSERT_NE(g.Links().match, nullptr);
   EXPECT_TRUE(g.setup.matchCreated && g.setup.firstPromptShown);
   EXPECT_EQ(g.board.players[0].cardName, cards::ReturnBanCard.name());
   EXPECT_EQ(g.board.players[1].cardName, cards::ForcedClimbCard.name());
   for (match::GameMatch* m : {bridge->match1.get(), bridge->match2.get(), bridge->match3.get(),
                               bridge->match4.get(), bridge->match5.get()}) {
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->GetSnapshot().StatusText, g.links.match->GetSnapshot().StatusText);
-    EXPECT_EQ(m->GetLegalMoveTexts().size(), g.links.match->GetLegalMoveTexts().size());
+    EXPECT_EQ(m->GetSnapshot().StatusText, g.Links().match->GetSnapshot().StatusText);
+    EXPECT_EQ(m->GetLegalMoveTexts().size(), g.Links().match->GetLegalMoveTexts().size());
   }
-  EXPECT_EQ(g.setup.setupState, g.links.match->CurrentState());
+  EXPECT_EQ(g.setup.setupState, g.Links().match->CurrentState());
   // The first prompt goes to the rules player's card panel.
   EXPECT_EQ(CountStarted("SlideInPlayerCardPanel"), 1);
   EXPECT_EQ(CountStarted("HidePlayerCardPanel"), 1);
   // Later frames keep the same matches.
-  const match::GameMatch* first = g.links.match.get();
+  const match::GameMatch* first = g.Links().match.get();
   const match::GameMatch* bridgeFirst = bridge->match1.get();
   EXPECT_FALSE(g.UpdateStage12());
-  EXPECT_EQ(g.links.match.get(), first);
+  EXPECT_EQ(g.Links().match.get(), first);
   EXPECT_EQ(bridge->match1.get(), bridgeFirst);
   EXPECT_EQ(CountStarted("SlideInPlayerCardPanel"), 1);
 }
@@ -115,22 +116,22 @@ TEST_F(MatchSetupStageTest, ThePlatformChoosesTheModePrefix) {
     g.seats.isOnline = false;
     g.UpdateStage12();
     platform::Application::set_platform(before);
-    ASSERT_TRUE(g.links.modeText.has_value());
-    EXPECT_EQ(g.links.modeText->rfind(c.prefix, 0), 0u) << *g.links.modeText;
+    ASSERT_TRUE(g.Links().modeText.has_value());
+    EXPECT_EQ(g.Links().modeText->rfind(c.prefix, 0), 0u) << *g.Links().modeText;
   }
 }
 
 TEST_F(MatchSetupStageTest, AnOnlineGuestWaitsWithTheWaitingText) {
   GameManager& g = fx.gm();
   auto label = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
-  g.presentation.playerInfoLabel = label;
+  ControllerFields::Presentation(g).playerInfoLabel = label;
   g.seats.isOnline = true;
   g.seats.localPlayer = 1;
   g.SetSyncedInt(2);
   EXPECT_TRUE(g.UpdateStage12());  // the frame ends here
   EXPECT_TRUE(g.UpdateStage12());
   EXPECT_EQ(label->text(), F::kWaitingText);
-  EXPECT_EQ(g.links.match, nullptr);
+  EXPECT_EQ(g.Links().match, nullptr);
   EXPECT_FALSE(g.setup.setupStarted);
   // The host's rebuild reaches this device: the frames go on.
   g.setup.firstPromptShown = true;
@@ -247,9 +248,9 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   GameManager& g = fx.gm();
   fx.BuildBoard();  // the cells the placement claims
   auto bridge = g.gameObject()->AddComponent<AIEngineBridge>();
-  g.support.aiBridge = bridge;
+  ControllerFields::Support(g).aiBridge = bridge;
   ASSERT_TRUE(bridge->ResyncMatches(""));
-  g.links.modeText = "test";
+  ControllerFields::Links(g).modeText = "test";
   g.seats.randomSeat = true;
   g.board.players[0].isComputer = true;
   Frame();

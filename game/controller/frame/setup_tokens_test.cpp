@@ -38,7 +38,7 @@ class AreaTokenTest : public ::testing::Test {
 
 TEST_F(AreaTokenTest, ATapBesideTheBlockMovesItOneCell) {
   GameManager& g = fx.gm();
-  const float s = g.geometry.cellSize;
+  const float s = g.Geometry().cellSize;
   g.UpdateStage15();
   ASSERT_NE(g.cardRules.zoneObject, nullptr);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
@@ -69,7 +69,7 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   GameManager& g = fx.gm();
   g.seats.randomSeat = true;
   g.board.players[0].isComputer = true;
-  const float s = g.geometry.cellSize;
+  const float s = g.Geometry().cellSize;
   g.UpdateStage15();
   ASSERT_NE(g.cardRules.zoneObject, nullptr);
   EXPECT_FALSE(g.cardRules.zoneObject->activeSelf());
@@ -124,7 +124,7 @@ class CellTokenTest : public ::testing::Test {
   }
   std::pair<int, int> Cell() {
     const platform::Vector3 p = g.cardRules.cellMarkerObject->transform()->position();
-    const float s = g.geometry.cellSize;
+    const float s = g.Geometry().cellSize;
     return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
   }
   bool Free(std::pair<int, int> c) { return g.IsCellFree(g.board.players, c.first, c.second); }
@@ -142,7 +142,7 @@ TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIs
   EXPECT_TRUE(Free(Cell()));
   EXPECT_EQ(g.cardRules.cellMarkerObject->GetComponent<MarkerGroup>()->modeText, std::string(WorkerState::Move));
   // Put it beside the workers of a1 and b2 to see the refusals: on c2.
-  const float s = g.geometry.cellSize;
+  const float s = g.Geometry().cellSize;
   g.cardRules.cellMarkerObject->transform()->set_position({0.0f, 0.1f, -1.0f * s});
   Tap(-1, -1);  // b2, a worker: no move, left pending
   g.UpdateStage17();

@@ -198,11 +198,11 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
   o.secondsLimit = 60;
   o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
     if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 ||
-        gm.turn.stepTaken || gm.links.match == nullptr || bridge.chosenMove.size() != 6 ||
+        gm.turn.stepTaken || gm.Links().match == nullptr || bridge.chosenMove.size() != 6 ||
         bridge.chosenMove.substr(2, 2) != "->") {
       return;
     }
-    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
       if (c.shape(gm, legal.Text)) {
         bridge.chosenMove = steered = legal.Text;
         return;
@@ -251,8 +251,8 @@ bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
 // A move of a worker the tagging card has tagged onto a level-3 cell (the
 // rules engine counts no climb win of a tagged worker).
 bool TaggedClimb(GameManager& gm, const std::string& t) {
-  if (t.size() != 6 || t.substr(2, 2) != "->" || gm.links.match == nullptr) return false;
-  const rules::GameState* state = gm.links.match->CurrentState();
+  if (t.size() != 6 || t.substr(2, 2) != "->" || gm.Links().match == nullptr) return false;
+  const rules::GameState* state = gm.Links().match->CurrentState();
   const Vector2 to = GameManager::NotationToCell(t.substr(4, 2));
   if (state == nullptr || gm.board.heights[static_cast<int>(to.x)][static_cast<int>(to.y)] != 3) return false;
   for (int c = 0; c < kBoardSize * kBoardSize; ++c) {

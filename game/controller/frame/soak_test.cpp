@@ -92,9 +92,9 @@ TEST(Soak, TurnEndEffectTakingWorkersOffPlaysOn) {
     std::size_t gapAt = 0;
     o.eachFrame = [&gap, &gapAt](GameManager& gm, AIEngineBridge&) {
       // Past the placements (two workers each), every worker stands.
-      if (gap || gm.links.match == nullptr) return;
-      const std::size_t plies = gm.links.match->GetHistoryCopy().size();
-      const match::GameSnapshot s = gm.links.match->GetSnapshot();
+      if (gap || gm.Links().match == nullptr) return;
+      const std::size_t plies = gm.Links().match->GetHistoryCopy().size();
+      const match::GameSnapshot s = gm.Links().match->GetSnapshot();
       if (plies < 6 || s.Workers == nullptr) return;
       for (const std::vector<match::WorkerView>& views : *s.Workers) {
         for (const match::WorkerView& v : views) gap = gap || v.X < 0;

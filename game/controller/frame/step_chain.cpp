@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/controller/actions/card_words.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/follower_choice.h"
@@ -50,8 +51,8 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 // The last text played on the controller's match, or empty. A computer's
 // step is in the rules engine before it is shown: its text is this one.
 std::string LastPlayed(GameManager& gm) {
-  if (gm.links.match == nullptr) return {};
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (gm.Links().match == nullptr) return {};
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   return history.empty() ? std::string() : history.back();
 }
 
@@ -228,7 +229,7 @@ bool RangedCellLink(Step& s) {
   }
   if (!card_actions::SinglePass(gm)) return true;
   if (!gm.seats.isOnline) {
-    gm.links.turnUntouched = false;
+    ControllerFields::Links(gm).turnUntouched = false;
     gm.PlayOnBothMatches(sc::kPassText);
   } else if (!s.computer) {
     gm.PlayOnBothMatches(sc::kPassText);
@@ -238,7 +239,7 @@ bool RangedCellLink(Step& s) {
   }
   const std::string status = card_actions::StatusText(gm);
   if (s.computer) {
-    gm.AddLogLine(Str(sc::kComputerLogPrefix) + gm.links.modeText.value_or("") + Str(sc::kRangedKindText) + status +
+    gm.AddLogLine(Str(sc::kComputerLogPrefix) + gm.Links().modeText.value_or("") + Str(sc::kRangedKindText) + status +
                   Str(sc::kLogClose));
   } else {
     gm.AddLogLine(Str(sc::kPassLogLine) + status + Str(sc::kLogClose));

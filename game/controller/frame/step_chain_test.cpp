@@ -81,7 +81,7 @@ TEST_F(StepChainTest, APersonsMoveIsPlayedWithItsComposedTextAndResolved) {
   EXPECT_NE(lines.back().find(std::string(sc::kMoveLogPrefix) + LastPlayed()), std::string::npos);
   // The resolution coroutine took the step: the board follows the match.
   fx.StepUntilIdle();
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
 }
 
 TEST_F(StepChainTest, ABuildAfterTheMoveIsPlayedAsBlockOrDomeByHeight) {

@@ -14,7 +14,7 @@ namespace game::token_shift {
 
 namespace {
 
-int RulesPlayer(GameManager& gm) { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer : 0; }
+int RulesPlayer(GameManager& gm) { return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer : 0; }
 
 std::string CellName(int x, int y) {
   return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
@@ -108,20 +108,20 @@ std::string TextFor(GameManager& gm, int wx, int wy, int x, int y) {
 
 bool Played(GameManager& gm, int player, int worker, int x, int y) {
   const int cp = gm.turn.currentPlayer;
-  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) {
+  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) {
     return false;
   }
   const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
   const Worker* w = step_chain::WorkerOf(gm, player, worker);
   if (p.isComputer || !cards::Is(p.cardName, cards::PlaceNextCard) || w == nullptr || !IsOnBoard(x, y)) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   return !history.empty() &&
          history.back() == CellName(w->cellX, w->cellY) + rules::texts::kPairSeparator + CellName(x, y);
 }
 
 platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, int y) {
   Worker* w = step_chain::WorkerOf(gm, player, worker);
-  if (w == nullptr || !IsOnBoard(x, y) || gm.links.match == nullptr) co_return;
+  if (w == nullptr || !IsOnBoard(x, y) || gm.Links().match == nullptr) co_return;
   // Input waits from the shift to the turn end (the worker's move alone
   // frees it a frame before the turn is handed on).
   struct Held {
@@ -131,7 +131,7 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
   } held{gm};
   {
     // The snapshot is kept while its cells are read: the views live in it.
-    const match::GameSnapshot s = gm.links.match->GetSnapshot();
+    const match::GameSnapshot s = gm.Links().match->GetSnapshot();
     TakeEngineLevel(gm, s, w->cellX, w->cellY);
     TakeEngineLevel(gm, s, x, y);
   }
@@ -139,7 +139,7 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
   if (const platform::Ref<platform::GameObject>& token = gm.cardRules.cellMarkerObject) {
     const platform::Vector3 at = token->transform()->position();
     token->transform()->set_position(
-        {gm.geometry.cellSize * static_cast<float>(x), at.y, gm.geometry.cellSize * static_cast<float>(y)});
+        {gm.Geometry().cellSize * static_cast<float>(x), at.y, gm.Geometry().cellSize * static_cast<float>(y)});
   }
   co_yield gm.WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y));
   // The rules engine has handed the turn on: the holder's turn ends here.

@@ -37,7 +37,7 @@ void AppendNumber(std::string& out, int value) {
   out.append(digits, end.ptr);
 }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 bool StepButtonActive() {
   const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/card_names.h"
@@ -28,7 +29,7 @@ class TurnGateTest : public ::testing::Test {
     fx.BuildBoard();
     fx.StartMatch("", cards::CounterHintCard.name().data());
     line = platform::GameObject::New("PromptLine")->AddComponent<platform::Text>();
-    fx.gm().presentation.playerInfoLabel = line;
+    ControllerFields::Presentation(fx.gm()).playerInfoLabel = line;
     fx.gm().cardRules.matchBegun = true;
     fx.gm().cardRules.scriptFlag = true;
   }

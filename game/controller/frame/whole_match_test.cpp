@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
@@ -23,11 +24,11 @@ TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
   Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   fx.StartMatch();
   fx.BuildBoard();
   fx.ReadyForTaps();
-  gm.links.modeText = "0";
+  ControllerFields::Links(gm).modeText = "0";
   bridge->modeName = "Relaxed";
   ASSERT_TRUE(bridge->ResyncMatches(""));
   rules::GameState::SetVerbose(false);
@@ -82,12 +83,12 @@ SoakResult PlayComputerMatch(unsigned seed, const std::string& card0, const std:
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
   Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
-  gm.support.aiBridge = bridge;
+  ControllerFields::Support(gm).aiBridge = bridge;
   platform::Random::InitState(static_cast<int>(seed));
   fx.StartMatch(card0, card1);
   fx.BuildBoard();
   gm.seats.isOnline = false;
-  gm.links.modeText = "0";
+  ControllerFields::Links(gm).modeText = "0";
   bridge->modeName = "Relaxed";
   if (!bridge->ResyncMatches("")) {
     result.mismatch = "the bridge's matches were not set up";

@@ -31,7 +31,7 @@ namespace {
 // follow the standing workers in turn when the counts agree; otherwise (a
 // worker taken off by this very text) FollowEngineBoard settles the player.
 void MovePiecesToEngineCells(GameManager& gm) {
-  const match::GameSnapshot s = gm.links.match->GetSnapshot();
+  const match::GameSnapshot s = gm.Links().match->GetSnapshot();
   if (s.Workers == nullptr) return;
   for (std::size_t p = 0; p < gm.board.players.size() && p + 1 < s.Workers->size(); ++p) {
     PlayerState& player = gm.board.players[p];
@@ -88,7 +88,7 @@ std::string_view OfferedState(GameManager& gm, const Worker& w) {
   const std::string builder = std::string(D::kBuildWorkerSeparator) + own;
   bool builds = false;
   const bool endListed = gm.IsLegalText(D::kEndOfStepText);
-  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     const std::string& t = legal.Text;
     if (t.starts_with(move)) return endListed ? WorkerState::MoveAgain : WorkerState::Move;
     if ((t.starts_with(D::kBlockPrefix) || t.starts_with(D::kDomePrefix)) && t.ends_with(builder)) builds = true;
@@ -99,7 +99,7 @@ std::string_view OfferedState(GameManager& gm, const Worker& w) {
 }  // namespace
 
 void OfferEngineSteps(GameManager& gm, int cp, bool goesOn) {
-  if (gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return;
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return;
   for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
     if (w == nullptr) continue;
     w->StopAllCoroutines();
@@ -112,8 +112,8 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   const std::string text = bridge.chosenMove;
   // Online the peers would need the whole text's own relay command: there
   // the text is left to the dispatch's cases.
-  if (gm.seats.isOnline || gm.links.match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
-      gm.links.match->GetSnapshot().CurrentPlayer != cp + 1 || !gm.IsLegalText(text)) {
+  if (gm.seats.isOnline || gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+      gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1 || !gm.IsLegalText(text)) {
     return false;
   }
   bridge.state.store(kBridgeIdle, std::memory_order_release);
@@ -123,7 +123,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
     gm.Resign(false);
     return true;
   }
-  gm.PlayAndLog(text, std::string(D::kComputerPrefix) + gm.links.modeText.value_or(std::string()) +
+  gm.PlayAndLog(text, std::string(D::kComputerPrefix) + gm.Links().modeText.value_or(std::string()) +
                           std::string(D::kModeClose) + std::string(D::kKindWhole));
   gm.boardInput.computerDiscards = 0;
   gm.ClearCellHighlights();
@@ -133,7 +133,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   // level) ends the match here: the rules engine offers nothing after it,
   // so a turn that went on would wait for a step that never comes.
   const bool decided = outcome::EndMatchTheRulesWon(gm);
-  const bool goesOn = gm.links.match->GetSnapshot().CurrentPlayer == cp + 1 && !decided;
+  const bool goesOn = gm.Links().match->GetSnapshot().CurrentPlayer == cp + 1 && !decided;
   OfferEngineSteps(gm, cp, goesOn);
   gm.turn.previousWorker = gm.turn.selectedWorker;
   gm.turn.selectedWorker = kNone;

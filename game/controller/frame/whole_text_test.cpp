@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
@@ -33,7 +34,7 @@ class WholeText : public ::testing::Test {
   GameManager& gm = fx.gm();
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
 
-  void SetUp() override { gm.support.aiBridge = bridge; }
+  void SetUp() override { ControllerFields::Support(gm).aiBridge = bridge; }
 };
 
 TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
@@ -162,14 +163,14 @@ int ReachThePlyLimit(testing::ControllerFixture& fx, AIEngineBridge& bridge) {
   const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
   gm.turn.currentPlayer = cp;
   gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
-  gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+  ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   return cp;
 }
 
 void ExpectEndedUndecided(GameManager& gm, AIEngineBridge& bridge) {
   EXPECT_TRUE(gm.seats.isGameOver);
   for (const PlayerState& p : gm.board.players) EXPECT_FALSE(p.won);
-  EXPECT_EQ(gm.presentation.playerInfoLabel->text(), config::kUndecidedMessage);
+  EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), config::kUndecidedMessage);
   EXPECT_EQ(bridge.state.load(), kBridgeIdle);
 }
 
@@ -198,7 +199,7 @@ TEST_F(WholeText, AComputerTextThatReachesThePlyLimitEndsTheMatchUndecided) {
   ASSERT_GE(cp, 0);
   gm.turn.currentPlayer = cp;
   gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
-  gm.presentation.playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
+  ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   bridge->chosenMove = fx.LegalTexts().front();
   bridge->state.store(kBridgeAccepted);
   ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, cp));

@@ -48,7 +48,7 @@ std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
     QuietRules() { rules::GameState::SetVerbose(false); }
     ~QuietRules() { rules::GameState::SetVerbose(true); }
   } quiet;
-  if (gm.links.match == nullptr || gm.links.match->InitialState() == nullptr) {
+  if (gm.Links().match == nullptr || gm.Links().match->InitialState() == nullptr) {
     throw std::runtime_error(S(ac::kAgentNoMatch));
   }
   auto fresh = std::make_shared<match::GameMatch>();
@@ -57,10 +57,10 @@ std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
   auto power = [&](std::size_t p) -> std::optional<std::string> {
     return p < gm.board.players.size() ? GameManager::MapCardName(gm.board.players[p].cardName) : std::nullopt;
   };
-  fresh->SetPlayerCount(gm.links.match->PlayerCount());
+  fresh->SetPlayerCount(gm.Links().match->PlayerCount());
   fresh->NewGame(&match::AgentKind::Kind0(), nullptr, ac::kAgentDepth, 0, power(0), power(1), time, ac::kAgentTime);
-  fresh->SetCurrentStateCopy(*gm.links.match->InitialState());
-  for (const std::string& text : gm.links.match->GetHistoryCopy()) fresh->PlayMove(text);
+  fresh->SetCurrentStateCopy(*gm.Links().match->InitialState());
+  for (const std::string& text : gm.Links().match->GetHistoryCopy()) fresh->PlayMove(text);
   return fresh;
 }
 

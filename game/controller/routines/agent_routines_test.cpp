@@ -9,6 +9,7 @@
 
 #include "classlib/log.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/agent_config.h"
 #include "game/testing/controller_fixture.h"
@@ -29,10 +30,10 @@ class AgentRoutinesTest : public ::testing::Test {
 
   void SetUp() override {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-    fx.gm().support.aiBridge = bridge;
+    ControllerFields::Support(fx.gm()).aiBridge = bridge;
     fx.StartMatch();
     fx.gm().seats.isOnline = false;
-    fx.gm().links.modeText = "0";
+    ControllerFields::Links(fx.gm()).modeText = "0";
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     ASSERT_TRUE(bridge->ResyncMatches(""));
     fx.OpenLog();
@@ -143,13 +144,13 @@ TEST_F(AgentRoutinesTest, TheAgentIsAskedOnAFreshMatchAndItsAnswerIsActedOn) {
   gm.seats.handOverTarget = kNone;
   gm.StartCoroutine(gm.AgentMoveRoutine());
   // Asked: the thread searches while the frames go on.
-  EXPECT_EQ(gm.links.pendingMoveText, std::optional<std::string>(""));
-  ASSERT_NE(gm.links.agentAnswer, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return gm.links.pendingMoveText.has_value() && !gm.links.pendingMoveText->empty(); }));
+  EXPECT_EQ(gm.Links().pendingMoveText, std::optional<std::string>(""));
+  ASSERT_NE(gm.Links().agentAnswer, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return gm.Links().pendingMoveText.has_value() && !gm.Links().pendingMoveText->empty(); }));
   platform::Engine::RunFrames(2, 0.02f);
   // A move of the player to move starts on one of its own workers: the turn
   // goes to that player, and the text is not played.
-  const std::string answer = *gm.links.pendingMoveText;
+  const std::string answer = *gm.Links().pendingMoveText;
   EXPECT_EQ(gm.seats.handOverTarget, mover) << answer;
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + std::to_string(mover + 1)));
@@ -161,16 +162,16 @@ TEST_F(AgentRoutinesTest, ARequestThatCannotBeSetUpIsTriedABoundedNumberOfTimesA
   GameManager& gm = fx.gm();
   // A match that was never set up: no fresh match can replay it.
   auto unset = std::make_unique<match::GameMatch>();
-  std::swap(gm.links.match, unset);
+  std::swap(ControllerFields::Links(gm).match, unset);
   gm.seats.handOverTarget = kNone;
   gm.StartCoroutine(gm.AgentMoveRoutine());
   // Each request's set-up is tried on a frame of its own; nothing holds a frame.
   const int frames = ac::kAgentMaxRequests * (ac::kAgentSetupTries + 3) + 5;
   platform::Engine::RunFrames(frames, 0.02f);
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentGaveUp)));
-  EXPECT_FALSE(gm.links.pendingMoveText.has_value());
+  EXPECT_FALSE(gm.Links().pendingMoveText.has_value());
   EXPECT_EQ(gm.seats.handOverTarget, kNone);
-  std::swap(gm.links.match, unset);
+  std::swap(ControllerFields::Links(gm).match, unset);
 }
 
 }  // namespace

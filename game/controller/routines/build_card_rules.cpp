@@ -152,7 +152,7 @@ bool DomePath(GameManager& gm, BuildRun& run) {
     gm.cardRules.completeTowers += 1;
     if (CardInPlay(gm, b::kTowerWinCard)) run.towerBonus = true;
   }
-  Ref<GameObject> dome = MakePiece(gm, run, gm.scene.domePrefab);
+  Ref<GameObject> dome = MakePiece(gm, run, gm.Scene().domePrefab);
   if (variant == Variant::Dim && run.h0 >= 0 && run.h0 <= 3) c.card64DomeLevels[pl][P(run.h0)] = true;
   NamePiece(dome, run, 4);
   AfterDome(gm, run, tower);
@@ -166,7 +166,7 @@ bool LevelThreeDome(GameManager& gm, BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
   if (CardInPlay(gm, b::kTowerWinCard)) run.towerBonus = true;
-  Ref<GameObject> dome = MakePiece(gm, run, gm.scene.domePrefab);
+  Ref<GameObject> dome = MakePiece(gm, run, gm.Scene().domePrefab);
   gm.cardRules.completeTowers += 1;
   const Vector2 cell{static_cast<float>(run.tx), static_cast<float>(run.ty)};
   if (cards::Is(p, b::kDomeListCard)) ReplaceLastCell(c.card26Cells[pl], cell);
@@ -188,8 +188,8 @@ bool Block(GameManager& gm, BuildRun& run) {
   BuildCardSaved& c = gm.cardRules.build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
-  const std::array<Ref<GameObject>, 3> prefabs = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                                  gm.scene.blockPrefabLevel3};
+  const std::array<Ref<GameObject>, 3> prefabs = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                                  gm.Scene().blockPrefabLevel3};
   Ref<GameObject> block = MakePiece(gm, run, prefabs[P(run.h0)]);
   NamePiece(block, run, run.h0 + 1);
   if (cards::Is(p, b::kDomeToggleCard)) c.card5BlockBuilt[pl] = true;
@@ -326,7 +326,7 @@ bool CreatePiece(GameManager& gm, BuildRun& run) {
   // The rules engine has a dome here (the computer's text said so) that no
   // card rule of the controller builds: the dome is built as the text says.
   if (playedDome) {
-    Ref<GameObject> dome = MakePiece(gm, run, gm.scene.domePrefab);
+    Ref<GameObject> dome = MakePiece(gm, run, gm.Scene().domePrefab);
     NamePiece(dome, run, 4);
     AfterDome(gm, run, run.h0 == 3);
     run.pieceMade = dome != nullptr;
@@ -355,8 +355,8 @@ void CheckTowerWin(GameManager& gm, const BuildRun& run) {
   PlayerState* winner = PlayerOf(gm, v);
   if (winner == nullptr) return;
   winner->won = true;
-  if (gm.presentation.playerInfoLabel != nullptr) {
-    gm.presentation.playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(v + 1) + S(config::kWinSuffix));
+  if (gm.Presentation().playerInfoLabel != nullptr) {
+    gm.Presentation().playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(v + 1) + S(config::kWinSuffix));
   }
   gm.UpdateCardIndicators();
   for (const Ref<Worker>& w : winner->workers) {

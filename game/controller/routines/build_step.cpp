@@ -163,7 +163,7 @@ float ChooseYaw(GameManager& gm, const BuildRun& run) {
 
 // The worker's cell, the target and the points of the piece.
 void Prepare(GameManager& gm, BuildRun& run) {
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   Worker& w = *run.w;
   const int wh = IsOnBoard(w.cellX, w.cellY) ? gm.board.HeightAt(w.cellX, w.cellY) : 0;
   gm.turn.moveFrom = {s * static_cast<float>(w.cellX), gm.GetBuildingHeight(static_cast<float>(wh)),

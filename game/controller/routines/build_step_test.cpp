@@ -12,6 +12,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/board/worker.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/game_manager.h"
@@ -102,8 +103,8 @@ class BuildStepTest : public ::testing::Test {
   }
   static Ref<GameObject> Piece(int level, int x, int y) { return GameObject::Find(config::PieceName(level, x, y)); }
   Vector3 CellPoint(int x, int y, int level) {
-    return {gm.geometry.cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)),
-            gm.geometry.cellSize * static_cast<float>(y)};
+    return {gm.Geometry().cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)),
+            gm.Geometry().cellSize * static_cast<float>(y)};
   }
   float MarkerY(int x, int y) {
     return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]->transform()->position().y;
@@ -186,8 +187,8 @@ TEST_F(BuildStepTest, ALevelThreeBuildIsACompleteTowerWithItsDome) {
   EXPECT_EQ(H(-2, -1), 4);
   EXPECT_EQ(gm.cardRules.completeTowers, 1);
   EXPECT_TRUE(gm.cardRules.build.domeBuilt[0]);
-  ASSERT_EQ(gm.markers.markerPoints.size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.markers.markerPoints[0], -2, -1));
+  ASSERT_EQ(gm.Markers().markerPoints.size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().markerPoints[0], -2, -1));
   // A dome's cell marker goes back to the ground.
   EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(0.0f) + 0.1f, 1e-4f);
   // Only level-3 domes are towers: a dome below it is not counted.
@@ -214,7 +215,7 @@ TEST_F(BuildStepTest, TheEdgeWrapCardBuildsAcrossTheBoard) {
   EXPECT_EQ(H(-2, 0), 1);
   const Ref<GameObject> piece = Piece(1, -2, 0);
   ASSERT_NE(piece, nullptr);
-  EXPECT_NEAR(piece->transform()->position().x, -2.0f * gm.geometry.cellSize, 1e-3f);
+  EXPECT_NEAR(piece->transform()->position().x, -2.0f * gm.Geometry().cellSize, 1e-3f);
 }
 
 TEST_F(BuildStepTest, ABuildOnADomeChangesNothingAndKeepsNoOldPiece) {
@@ -596,7 +597,7 @@ TEST_F(BuildStepTest, TheFifthTowerWinsForTheHolderEvenWhenTheOtherPlayerBuildsI
   SignIn();
   Give(1, b::kTowerWinCard);
   Ref<GameObject> labelObject = GameObject::New("InfoLabel");
-  gm.presentation.playerInfoLabel = labelObject->AddComponent<platform::Text>();
+  ControllerFields::Presentation(gm).playerInfoLabel = labelObject->AddComponent<platform::Text>();
   gm.cardRules.completeTowers = 3;
   H(-2, -1) = 3;
   Build(0, 0, -1, 0);  // the fourth: no win yet
@@ -611,7 +612,7 @@ TEST_F(BuildStepTest, TheFifthTowerWinsForTheHolderEvenWhenTheOtherPlayerBuildsI
   EXPECT_TRUE(gm.board.players[1].won);
   EXPECT_FALSE(gm.board.players[0].won);
   EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_EQ(gm.presentation.playerInfoLabel->text(), S(config::kWinPrefix) + "2" + S(config::kWinSuffix));
+  EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), S(config::kWinPrefix) + "2" + S(config::kWinSuffix));
   EXPECT_EQ(EffectCount("FocusCameraOnWorker"), 2);  // every worker of the winner, without waiting
   Finish();
   EXPECT_FALSE(Busy());

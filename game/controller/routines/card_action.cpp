@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/player_hud.h"
@@ -82,12 +83,12 @@ class CardAction {
     return s->workers[static_cast<std::size_t>(i)].get();
   }
   bool Computer(int p) const { return Player(p) != nullptr && Player(p)->isComputer; }
-  int RulesPlayer() const { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().CurrentPlayer - 1 : kNone; }
-  std::string Status() const { return gm.links.match != nullptr ? gm.links.match->GetSnapshot().StatusText : std::string(); }
+  int RulesPlayer() const { return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().CurrentPlayer - 1 : kNone; }
+  std::string Status() const { return gm.Links().match != nullptr ? gm.Links().match->GetSnapshot().StatusText : std::string(); }
   std::vector<std::string> Legal() const {
     std::vector<std::string> texts;
-    if (gm.links.match == nullptr) return texts;
-    for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+    if (gm.Links().match == nullptr) return texts;
+    for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
     return texts;
   }
   void Sweep() { gm.StartCoroutine(BoardEffects::DestroyPairEffects()); }
@@ -127,7 +128,7 @@ bool CardAction::Validate() const {
 
 void CardAction::Begin() {
   Sweep();  // 1
-  const Ref<PlayerHud> hud = gm.support.hud.As<PlayerHud>();
+  const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
   if (hud != nullptr && hud->activePanelIndex != RulesPlayer()) {  // 2
     platform::Debug::Log(S(rc::kHudOutOfStepLog));
     hud->ShowPlayerPanel(true, true);
@@ -242,7 +243,7 @@ bool CardAction::MorePlacements() {
   const bool placement = (!legal.empty() && legal[0].size() == 2) || (legal.size() >= 2 && legal[1].size() == 2);
   if (!placement) return true;
   gm.ShowHint(rc::kPlacementHint, true);
-  const Ref<PlayerHud> hud = gm.support.hud.As<PlayerHud>();
+  const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
   if (hud != nullptr && hud->activePanelIndex != mover) {
     platform::Debug::Log(S(rc::kHudOutOfStepAfterHintLog));
     hud->ShowPlayerPanel(true, false);
@@ -284,7 +285,7 @@ bool CardAction::BlockThreatContinue() {
     w->ApplyStateMaterials();
     w->SelectWorker(true);
   }
-  const Ref<AIEngineBridge> bridge = gm.support.aiBridge.As<AIEngineBridge>();
+  const Ref<AIEngineBridge> bridge = gm.Support().aiBridge.As<AIEngineBridge>();
   if (Computer(cp) && bridge != nullptr && (bridge->state == kBridgeIdle || bridge->state == kBridgeAccepted)) {
     bridge->chosenMove.clear();
     bridge->state = kBridgeIdle;
@@ -442,7 +443,7 @@ bool CardAction::SwapChoiceStep() {
     w->stateText = S(kind::SwapChoice);
     w->groupStepTaken = false;
     w->selected = u == SW();
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     gm.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
         false, 0, false, nullptr, s * static_cast<float>(w->cellX),
         gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
@@ -471,8 +472,8 @@ bool CardAction::LinkCellStep() {
 bool CardAction::AutomaticPass() {
   // The card of the player who received the worker decides (kept as it is).
   if (!(CardOf(player) == rc::kLinkCells && Status().find(rc::kLinkCellPhaseMarker) != std::string::npos)) return false;
-  gm.links.turnUntouched = false;
-  if (const Ref<PlayerHud> hud = gm.support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+  ControllerFields::Links(gm).turnUntouched = false;
+  if (const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
   // The pass is played only where the rules offer it.
   if (!gm.IsLegalText(rc::kPassMoveText)) {
     platform::Debug::LogWarning(S(rc::kRefusedCardActionLog) + S(rc::kPassMoveText));

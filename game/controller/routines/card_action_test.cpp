@@ -114,7 +114,7 @@ TEST_F(CardActionRoutineTest, TheLinkCardHoldersPlacementPassesWhenItsTokenPhase
   const std::vector<std::string> after = fx.match().GetHistoryCopy();
   ASSERT_EQ(after.size(), history + 1);
   EXPECT_EQ(after.back(), rc::kPassMoveText);
-  EXPECT_FALSE(gm.links.turnUntouched);
+  EXPECT_FALSE(gm.Links().turnUntouched);
 }
 
 TEST_F(CardActionRoutineTest, NoBuildUnderANeighbourLeftPassesTheTurn) {

@@ -39,7 +39,7 @@ TEST_F(CardPowerStepsTest, TheForcedMoveThrowsTheNeighbourOverTheMoverToItsFarSi
   // before it lands).
   platform::Engine::RunFrames(30);
   const platform::Vector3 at = W(1, 0).transform()->position();
-  EXPECT_NEAR(at.x, -g.geometry.cellSize, 1e-3f);
+  EXPECT_NEAR(at.x, -g.Geometry().cellSize, 1e-3f);
   EXPECT_NEAR(at.z, 0.0f, 1e-3f);
   EXPECT_FALSE(g.turn.awaitingNetwork);
   EXPECT_TRUE(PointIsCell(g.turn.targetPosition, kNoCell, kNoCell));

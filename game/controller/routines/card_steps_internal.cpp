@@ -7,6 +7,7 @@
 #include "game/board/player_hud.h"
 #include "game/controller/routines/build_step_internal.h"
 #include "game/controller/routines/card_steps_config.h"
+#include "game/controller/controller_fields.h"
 #include "platform/core/debug.h"
 
 namespace game::card_steps {
@@ -48,13 +49,13 @@ void CloseStep(GameManager& gm) {
 void PlayStepSound(std::string_view path) { build_step::PlayBuildSound(path); }
 
 bool PlayStepText(GameManager& gm, const std::string& text, std::string_view logPrefix, bool withText) {
-  match::GameMatch* match = gm.links.match.get();
+  match::GameMatch* match = gm.Links().match.get();
   if (match == nullptr || text.empty() || !match->IsLegal(text)) {
     platform::Debug::LogWarning(std::string(s::kTextRefusedLog) + "\"" + text + "\"");
     return false;
   }
-  gm.links.turnUntouched = false;
-  if (auto* hud = dynamic_cast<PlayerHud*>(gm.support.hud.get())) hud->RefreshTurnIndicator();
+  ControllerFields::Links(gm).turnUntouched = false;
+  if (auto* hud = dynamic_cast<PlayerHud*>(gm.Support().hud.get())) hud->RefreshTurnIndicator();
   try {
     match->PlayMove(text);
   } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/board/worker.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
@@ -67,8 +68,8 @@ class CardStepsTest : public ::testing::Test {
     W(p, w).transform()->set_position(Point(x, y, IsOnBoard(x, y) ? H(x, y) : 0));
   }
   Vector3 Point(int x, int y, int level) {
-    return {gm.geometry.cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)),
-            gm.geometry.cellSize * static_cast<float>(y)};
+    return {gm.Geometry().cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)),
+            gm.Geometry().cellSize * static_cast<float>(y)};
   }
   bool AnyBusy() const {
     for (BusyFlag f : {BusyFlag::moveAndBuildBusy, BusyFlag::applyMoveWithSoundBusy, BusyFlag::shortActionABusy,
@@ -179,9 +180,9 @@ TEST_F(CardStepsTest, AnInstanceThatIsNotTheLastLeavesTheTurnToThePlayer) {
 
 TEST_F(CardStepsTest, ARemovalClearsTheMarkersOfTheCellAndAnEmptyCellLosesItsPieceWithoutADash) {
   BuildUp(0, -1, 1);
-  gm.markers.markerListsB[1].push_back({0.0f, -1.0f});
-  gm.markers.markerListsA[1].push_back({0.0f, -1.0f});
-  gm.markers.markedCells.push_back({0.0f, -1.0f, 1.0f});
+  ControllerFields::Markers(gm).markerListsB[1].push_back({0.0f, -1.0f});
+  ControllerFields::Markers(gm).markerListsA[1].push_back({0.0f, -1.0f});
+  ControllerFields::Markers(gm).markedCells.push_back({0.0f, -1.0f, 1.0f});
   gm.cardRules.steps.tokenPlaced = true;
   const int counter = gm.boardInput.card26Counts[1];
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true));
@@ -349,14 +350,14 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
   EXPECT_EQ(gm.turn.previousWorker, 0);
   EXPECT_TRUE(gm.cardRules.steps.tokenPlaced);
-  EXPECT_TRUE(gm.markers.markedCells.empty());  // appended after the drop
+  EXPECT_TRUE(gm.Markers().markedCells.empty());  // appended after the drop
   EXPECT_EQ(W(0, 0).stateText, s::kInactiveState);
   EXPECT_FALSE(W(0, 0).canAct);
   Finish();
-  ASSERT_EQ(gm.markers.markedCells.size(), 1u);
-  EXPECT_EQ(gm.markers.markedCells[0].x, -2.0f);
-  EXPECT_EQ(gm.markers.markedCells[0].y, -2.0f);
-  EXPECT_EQ(gm.markers.markedCells[0].z, 0.0f);  // the owner
+  ASSERT_EQ(gm.Markers().markedCells.size(), 1u);
+  EXPECT_EQ(gm.Markers().markedCells[0].x, -2.0f);
+  EXPECT_EQ(gm.Markers().markedCells[0].y, -2.0f);
+  EXPECT_EQ(gm.Markers().markedCells[0].z, 0.0f);  // the owner
   const Ref<GameObject> token = GameObject::Find(S(s::kTokenNamePrefix) + "1");
   ASSERT_NE(token, nullptr);
 
@@ -367,11 +368,11 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
   EXPECT_EQ(Started("DropNamedObjectWithShake"), 0);
   Finish();
   // The old cell left the list before the new one came in.
-  ASSERT_EQ(gm.markers.markedCells.size(), 1u);
-  EXPECT_EQ(gm.markers.markedCells[0].x, 0.0f);
-  EXPECT_EQ(gm.markers.markedCells[0].y, -1.0f);
+  ASSERT_EQ(gm.Markers().markedCells.size(), 1u);
+  EXPECT_EQ(gm.Markers().markedCells[0].x, 0.0f);
+  EXPECT_EQ(gm.Markers().markedCells[0].y, -1.0f);
   EXPECT_NEAR(token->transform()->position().x, 0.0f, 1e-3f);
-  EXPECT_NEAR(token->transform()->position().z, -gm.geometry.cellSize, 1e-3f);
+  EXPECT_NEAR(token->transform()->position().z, -gm.Geometry().cellSize, 1e-3f);
 }
 
 TEST_F(CardStepsTest, ATokenOfAnotherCardSweepsNothingAndBadValuesAreRefused) {
@@ -383,7 +384,7 @@ TEST_F(CardStepsTest, ATokenOfAnotherCardSweepsNothingAndBadValuesAreRefused) {
   gm.StartCoroutine(gm.ShortActionRoutineA(0, 0, 3.0f, 0.0f));  // off the board
   Finish();
   EXPECT_FALSE(AnyBusy());
-  EXPECT_EQ(gm.markers.markedCells.size(), 1u);
+  EXPECT_EQ(gm.Markers().markedCells.size(), 1u);
 }
 
 // --- the linked cell ---
@@ -392,14 +393,14 @@ TEST_F(CardStepsTest, ALinkedCellIsRecordedAndItsMarkerRises) {
   H(0, -1) = 1;
   // The rising marker reports at once, so the step ends in its first frame.
   gm.StartCoroutine(gm.ShortActionRoutineB(0, 0, 1.0f, 0.0f));
-  ASSERT_EQ(gm.markers.markerListsA[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.markers.markerListsA[0][0], 0, -1));
+  ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 0, -1));
   const StartedEffectRoutine* raise = Effect("RaiseNamedObjectFromCell");
   ASSERT_NE(raise, nullptr);
   EXPECT_EQ(raise->text, S(s::kLinkMarkerPrefix) + "0" + S(s::kLinkMarkerSeparator) + "-1");
   EXPECT_NEAR(raise->point.y, gm.GetBuildingHeight(1.0f), 1e-4f);
   EXPECT_NEAR(raise->point.x, 0.0f, 1e-4f);
-  EXPECT_NEAR(raise->point.z, -gm.geometry.cellSize, 1e-4f);
+  EXPECT_NEAR(raise->point.z, -gm.Geometry().cellSize, 1e-4f);
   EXPECT_TRUE(Sounded(s::kLinkSound));
   Finish();
   EXPECT_FALSE(AnyBusy());
@@ -414,8 +415,8 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
   Stand(0, 0, 0, 0);
   W(0, 0).transform()->set_position({-0.001f, 0.0f, 0.0f});
   gm.StartCoroutine(gm.ShortActionRoutineB(0, 0, 1.0f, 0.0f));
-  ASSERT_EQ(gm.markers.markerListsA[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.markers.markerListsA[0][0], 1, 0));
+  ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 1, 0));
   Finish();
 }
 

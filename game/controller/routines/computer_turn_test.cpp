@@ -9,6 +9,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -32,9 +33,9 @@ class ComputerTurnTest : public ::testing::Test {
 
   void SetUp() override {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-    fx.gm().support.aiBridge = bridge;
+    ControllerFields::Support(fx.gm()).aiBridge = bridge;
     fx.StartMatch();
-    fx.gm().links.modeText = "0";
+    ControllerFields::Links(fx.gm()).modeText = "0";
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     ASSERT_TRUE(bridge->ResyncMatches(""));
     rules::GameState::SetVerbose(false);
@@ -102,16 +103,16 @@ TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
 TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   fx.gm().cardRules.scriptFlag = true;
-  fx.gm().presentation.sequenceSwitchA = true;  // the tutorial's own routine is not started here
+  ControllerFields::Presentation(fx.gm()).sequenceSwitchA = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();
-  fx.gm().support.sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
+  ControllerFields::Support(fx.gm()).sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
   auto illegalLines = [&] { return LinesWith(rc::kIllegalComputerMove); };
   ASSERT_TRUE(StepUntil([&] { return illegalLines() >= 2; }));
   EXPECT_EQ(bridge->state.load() == kBridgeAccepted, false);
   // A legal scripted move is taken in place of the computed one.
   const std::string scripted = fx.LegalTexts().back();
-  fx.gm().support.sequenceList.back() = scripted;
+  ControllerFields::Support(fx.gm()).sequenceList.back() = scripted;
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
   EXPECT_EQ(bridge->chosenMove, scripted);
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
@@ -135,21 +136,21 @@ TEST_F(ComputerTurnTest, TheEvaluationMovesTheMusicByTheValueAndALevelTwoWorker)
       {3, 0.95f, true, 3, ""},
   };
   for (const Case& c : cases) {
-    gm.links.mode = c.mode;
-    gm.scene.musicModeText = "before";
+    ControllerFields::Links(gm).mode = c.mode;
+    ControllerFields::Scene(gm).musicModeText = "before";
     gm.ApplyEvaluationMusic(c.value, c.levelTwo);
-    EXPECT_EQ(gm.links.mode, c.newMode) << c.mode << " " << c.value;
-    EXPECT_EQ(gm.scene.musicModeText, c.text.empty() ? std::string("before") : std::string(c.text));
+    EXPECT_EQ(gm.Links().mode, c.newMode) << c.mode << " " << c.value;
+    EXPECT_EQ(gm.Scene().musicModeText, c.text.empty() ? std::string("before") : std::string(c.text));
   }
   (void)emitter;
 }
 
 TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   const std::vector<std::string> before = fx.match().GetHistoryCopy();
-  fx.gm().links.mode = 1;
+  ControllerFields::Links(fx.gm()).mode = 1;
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());  // waits for the first one's thread
-  ASSERT_TRUE(StepUntil([&] { return fx.gm().links.evalFinished != nullptr && fx.gm().links.evalFinished->load() &&
+  ASSERT_TRUE(StepUntil([&] { return fx.gm().Links().evalFinished != nullptr && fx.gm().Links().evalFinished->load() &&
                                      bridge->match6->GetHistoryCopy() == before; }));
   platform::Engine::RunFrames(5);
   EXPECT_EQ(fx.match().GetHistoryCopy(), before);
@@ -157,10 +158,10 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
 
   // Over: nothing starts.
   fx.gm().seats.isGameOver = true;
-  fx.gm().links.evalFinished.reset();
+  ControllerFields::Links(fx.gm()).evalFinished.reset();
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   platform::Engine::RunFrames(3);
-  EXPECT_EQ(fx.gm().links.evalFinished, nullptr);
+  EXPECT_EQ(fx.gm().Links().evalFinished, nullptr);
 }
 
 // Plumb's marks at the set-up are five plies in a row of one player with
@@ -169,43 +170,43 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
 TEST(PositionEvaluation, APlumbMarkSetUpIsEvaluatedWithinTheBudget) {
   testing::ControllerFixture fx;
   const Ref<AIEngineBridge> bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
-  fx.gm().support.aiBridge = bridge;
+  ControllerFields::Support(fx.gm()).aiBridge = bridge;
   fx.StartMatch("Plumb", "");
-  fx.gm().links.modeText = "0";
+  ControllerFields::Links(fx.gm()).modeText = "0";
   fx.PlaceAll({"b2", "d4", "b4", "d2"});
   ASSERT_GT(fx.LegalTexts().size(), 40u) << "the marks' set-up is expected next";
   rules::GameState::SetVerbose(false);
   fx.gm().busy[BusyFlag::boardReady] = true;
-  fx.gm().links.mode = 1;
+  ControllerFields::Links(fx.gm()).mode = 1;
   const auto t0 = std::chrono::steady_clock::now();
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   const double bound = rc::kEvaluationSeconds + 2.0;
   while (seconds() < bound &&
-         !(fx.gm().links.evalFinished != nullptr && fx.gm().links.evalFinished->load())) {
+         !(fx.gm().Links().evalFinished != nullptr && fx.gm().Links().evalFinished->load())) {
     platform::Engine::Step(0.05f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_NE(fx.gm().links.evalFinished, nullptr);
-  EXPECT_TRUE(fx.gm().links.evalFinished->load()) << "still searching after " << seconds() << " s";
+  ASSERT_NE(fx.gm().Links().evalFinished, nullptr);
+  EXPECT_TRUE(fx.gm().Links().evalFinished->load()) << "still searching after " << seconds() << " s";
   EXPECT_EQ(bridge->match6->GetHistoryCopy(), fx.match().GetHistoryCopy());
 }
 
 TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther) {
   // Neither resets the evaluation match under the other's search.
   const std::vector<std::string> before = fx.match().GetHistoryCopy();
-  fx.gm().links.mode = 1;
+  ControllerFields::Links(fx.gm()).mode = 1;
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   platform::Engine::RunFrames(2);  // its search runs
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
-  std::shared_ptr<std::atomic<bool>> seen = fx.gm().links.evalFinished;
+  std::shared_ptr<std::atomic<bool>> seen = fx.gm().Links().evalFinished;
   int searches = 0;
   ASSERT_TRUE(StepUntil([&] {
-    if (fx.gm().links.evalFinished != seen) {
+    if (fx.gm().Links().evalFinished != seen) {
       // A new search starts only once the one before it has ended.
       EXPECT_TRUE(seen->load());
-      seen = fx.gm().links.evalFinished;
+      seen = fx.gm().Links().evalFinished;
       ++searches;
     }
     return searches == 2 && seen->load();
@@ -213,7 +214,7 @@ TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther
   EXPECT_EQ(bridge->match6->GetHistoryCopy(), before);
 
   platform::Engine::RunFrames(5);
-  EXPECT_EQ(fx.gm().links.evalFinished, seen);  // no further search
+  EXPECT_EQ(fx.gm().Links().evalFinished, seen);  // no further search
 }
 
 // A bridge put back to idle while a turn's search runs lets a second turn

@@ -85,7 +85,7 @@ void DestroyTagged(std::string_view tag) {
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(tag)) platform::Object::Destroy(object);
 }
 
-PlayerHud* HudOf(const GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.support.hud.get()); }
+PlayerHud* HudOf(const GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 void ClearPendingPopup(GameManager& gm) {
   gm.timers.messagePending = false;
@@ -195,7 +195,7 @@ void ClearBoard(GameManager& gm, bool noDescent) {
 }
 
 int RulesPlayerNumber(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr ? state->GetCurrentPlayer() : 0;
 }
 

@@ -13,6 +13,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/bridge_config.h"
 #include "game/ai/search_analyzer.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -114,10 +115,10 @@ void SetCardPanelsActive(bool active) {
 // The per-match state of the start-up (its busy flags, cell tables, marker
 // lists, turn clock, step and card bookkeeping).
 void ResetStartupState(GameManager& gm) {
-  gm.presentation.markerObjects.clear();
-  gm.presentation.outcomeCache.clear();
+  ControllerFields::Presentation(gm).markerObjects.clear();
+  ControllerFields::Presentation(gm).outcomeCache.clear();
   gm.timers.turnTimeLimit = 45.0f;
-  gm.links.turnChangeSwitch = true;  // undo allowed
+  ControllerFields::Links(gm).turnChangeSwitch = true;  // undo allowed
   gm.timers.turnTimeLeftA = gm.timers.turnTimeLeftB = gm.timers.turnTimeLimit;
   gm.switches.turnTimer = gm.timers.turnTimeLimit;
   platform::Debug::Log(S(st::kTurnLimitText) + std::to_string(static_cast<int>(gm.timers.turnTimeLimit)));
@@ -132,8 +133,8 @@ void ResetBusyAndCardTables(GameManager& gm) {
   gm.busy[BusyFlag::boardReady] = true;
   gm.cardRules.directionSwitch = false;
   gm.cardRules.directionX = gm.cardRules.directionY = kNoCell;
-  gm.markers.markerListsA = {};
-  gm.markers.markerListsB = {};
+  ControllerFields::Markers(gm).markerListsA = {};
+  ControllerFields::Markers(gm).markerListsB = {};
   gm.cardRules.aiLevels = {0, 0};
   for (auto& column : gm.board.cellFlags) column.fill(false);
 }
@@ -144,14 +145,14 @@ void MeasureBoard(GameManager& gm) {
   if (const Ref<GameObject> board = GameObject::Find(config::kBoardRootName)) {
     if (const Ref<platform::Renderer> r = board->GetComponent<platform::Renderer>()) {
       const float width = r->bounds().size().x;
-      if (width > 0.0f) gm.geometry.cellSize = width / 5.0f;
+      if (width > 0.0f) ControllerFields::Geometry(gm).cellSize = width / 5.0f;
     }
-    gm.geometry.groundHeight = board->transform()->position().y;
+    ControllerFields::Geometry(gm).groundHeight = board->transform()->position().y;
   }
-  const Ref<GameObject> pieces[4] = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
-                                     gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
-  float* heights[4] = {&gm.geometry.levelHeight1, &gm.geometry.levelHeight2, &gm.geometry.levelHeight3,
-                       &gm.geometry.domeHeight};
+  const Ref<GameObject> pieces[4] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                     gm.Scene().blockPrefabLevel3, gm.Scene().domePrefab};
+  float* heights[4] = {&ControllerFields::Geometry(gm).levelHeight1, &ControllerFields::Geometry(gm).levelHeight2, &ControllerFields::Geometry(gm).levelHeight3,
+                       &ControllerFields::Geometry(gm).domeHeight};
   for (int k = 0; k < 4; ++k) {
     if (pieces[k] == nullptr) continue;
     if (const Ref<platform::Renderer> r = pieces[k]->GetComponent<platform::Renderer>()) *heights[k] = r->bounds().size().y;
@@ -186,12 +187,12 @@ bool IsComputerLevelName(std::string_view kind) {
 
 void CreatePlayers(GameManager& gm) {
   const bool online = gm.seats.isOnline;
-  gm.scene.playerCount = StoredPlayerCount(online);
-  gm.board.players.assign(static_cast<std::size_t>(gm.scene.playerCount), PlayerState{});
+  ControllerFields::Scene(gm).playerCount = StoredPlayerCount(online);
+  gm.board.players.assign(static_cast<std::size_t>(gm.Scene().playerCount), PlayerState{});
   for (std::size_t j = 0; j < gm.board.players.size(); ++j) {
     PlayerState& p = gm.board.players[j];
-    p.workerCount = gm.scene.workersPerPlayer;
-    p.workers.assign(static_cast<std::size_t>(gm.scene.workersPerPlayer), nullptr);
+    p.workerCount = gm.Scene().workersPerPlayer;
+    p.workers.assign(static_cast<std::size_t>(gm.Scene().workersPerPlayer), nullptr);
     p.won = p.outFlag = false;
     p.startFlag = true;
     if (online) continue;
@@ -211,20 +212,20 @@ void CreatePlayers(GameManager& gm) {
         !replaying && IsComputerLevelName(Stored(prefix + S(config::card_actions::kComputerModeKeySuffix)));
     p.isComputer = p.computerAtStart = computer;
   }
-  gm.seats.totalWorkers = gm.scene.workersPerPlayer * gm.scene.playerCount;
+  gm.seats.totalWorkers = gm.Scene().workersPerPlayer * gm.Scene().playerCount;
   gm.cardRules.trackedPointSingle = kNoCellPoint;
 }
 
 void FindComponents(GameManager& gm) {
   if (const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName)) {
-    gm.support.aiController = controller->GetComponent<AIController>();
-    gm.support.searchAnalyzer = controller->GetComponent<SearchAnalyzer>();
-    gm.support.aiBridge = controller->GetComponent<AIEngineBridge>();
+    ControllerFields::Support(gm).aiController = controller->GetComponent<AIController>();
+    ControllerFields::Support(gm).searchAnalyzer = controller->GetComponent<SearchAnalyzer>();
+    ControllerFields::Support(gm).aiBridge = controller->GetComponent<AIEngineBridge>();
   }
   if (const Ref<GameObject> hud = GameObject::Find(board_config::kHudObjectName)) {
-    gm.support.hud = hud->GetComponent<PlayerHud>();
+    ControllerFields::Support(gm).hud = hud->GetComponent<PlayerHud>();
   }
-  if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(gm.support.searchAnalyzer.get())) analyzer->ClearTables();
+  if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(gm.Support().searchAnalyzer.get())) analyzer->ClearTables();
 }
 
 void SetUpOnlineSeat(GameManager& gm) {
@@ -267,7 +268,7 @@ void SetUpOnlineSeat(GameManager& gm) {
 void SetUpBoardMatch(GameManager& gm) {
   SetLandscapeOrientation();
   platform::Screen::set_sleepTimeout(-1);
-  if (gm.presentation.statusLabel != nullptr) gm.presentation.statusLabel->set_text("");
+  if (gm.Presentation().statusLabel != nullptr) gm.Presentation().statusLabel->set_text("");
   // The start event carries the match kind only: no device name or
   // hardware details leave the device.
   gm.seats.isOnline = SwitchOn(config::kPlayModeKey, config::kOfflinePlayMode);
@@ -289,7 +290,7 @@ void SetUpBoardMatch(GameManager& gm) {
   if (gm.seats.isOnline) {
     SetUpOnlineSeat(gm);
   } else if (gm.seats.randomSeat) {
-    gm.seats.localPlayer = gm.seats.localPlayerCopy = platform::Random::Range(0, gm.scene.playerCount);
+    gm.seats.localPlayer = gm.seats.localPlayerCopy = platform::Random::Range(0, gm.Scene().playerCount);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/names/board_object_names.h"
@@ -109,7 +110,7 @@ class MatchStartTest : public ::testing::Test {
 
 TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   // The scene's start: the start-up panel slides in with the stored e-mail.
-  const Ref<GameObject> panel = gm->presentation.startupPanel;
+  const Ref<GameObject> panel = gm->Presentation().startupPanel;
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->GetComponent<MessagePopup>()->ShownText(), st::kStartupPanelMessage);
   platform::Engine::RunFrames(70);
@@ -145,12 +146,12 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   EXPECT_FALSE(gm->seats.reportEligible);
   EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);
   EXPECT_TRUE(gm->turn.freshMatch);
-  EXPECT_EQ(gm->geometry.cellSize, 4.0f);  // the board model is five cells wide
-  EXPECT_EQ(gm->links.mode, 1);
+  EXPECT_EQ(gm->Geometry().cellSize, 4.0f);  // the board model is five cells wide
+  EXPECT_EQ(gm->Links().mode, 1);
   // The music restarted on the board at the stored volume.
   EXPECT_TRUE(GameObject::Find(config::kBoardRootName)->GetComponent<platform::StudioEventEmitter>()->IsPlaying());
   // The match log was opened with its header.
-  std::ifstream log(gm->scene.logFilePath);
+  std::ifstream log(gm->Scene().logFilePath);
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_EQ(text.str().rfind(S(config::kLogHeader1) + S(config::kLogHeader2), 0), 0u);
@@ -162,8 +163,8 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
     EXPECT_EQ(value.text().find(platform::SystemInfo::deviceName()), std::string::npos) << field;
   }
   // The first prompt stands on the first placer's card panel.
-  ASSERT_TRUE(gm->links.match);
-  const int placer = gm->links.match->CurrentState()->GetCurrentPlayer();
+  ASSERT_TRUE(gm->Links().match);
+  const int placer = gm->Links().match->CurrentState()->GetCurrentPlayer();
   ASSERT_TRUE(CardPanel(placer));
   EXPECT_FALSE(CardPanel(placer)->headline->text().empty());
   EXPECT_TRUE(CardPanel(placer)->shown);
@@ -272,7 +273,7 @@ TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {
   Store(st::kPlayerCountKey, "9");
   platform::Coroutine again = gm->StartCoroutine(gm->MatchStartupRoutine());
   EXPECT_EQ(gm->board.players.size(), 2u);
-  EXPECT_EQ(gm->scene.playerCount, 2);
+  EXPECT_EQ(gm->Scene().playerCount, 2);
 }
 
 // A colour the screens stored wrongly is reported; no colour stored (a first
@@ -365,7 +366,7 @@ class CountdownTest : public MatchStartTest {
     auto ai = gm->gameObject()->AddComponent<AIController>();
     ai->configPath = platform::DataFolder::path() + "/countdown.ini";
     std::ofstream(ai->configPath) << "[" << ai_config::kSection << "]\n" << ai_config::kSettingsCountKey << "=" << value << "\n";
-    gm->support.aiController = ai;
+    ControllerFields::Support(*gm).aiController = ai;
   }
   // The per-frame display's countdown as it sees it frame by frame: the
   // whole seconds left while the status is 0, then the status.

@@ -51,8 +51,8 @@ std::string CellName(int x, int y) {
 
 std::vector<std::string> Legal(GameManager& gm) {
   std::vector<std::string> texts;
-  if (gm.links.match == nullptr) return texts;
-  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) texts.push_back(t.Text);
+  if (gm.Links().match == nullptr) return texts;
+  for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
   return texts;
 }
 

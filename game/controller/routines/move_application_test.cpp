@@ -39,8 +39,8 @@ TEST_F(MoveApplicationTest, TheChosenMoveMovesTheOtherWorkerByTheWholeStepAndPla
   EXPECT_EQ(Effects("SpawnDirectionArrowD"), 1);
   EXPECT_EQ(Sounds(moves::kChosenMoveSound), 1);
   const platform::Vector3 at = W(1, 0).transform()->position();
-  EXPECT_NEAR(at.x, g.geometry.cellSize, 1e-3f);
-  EXPECT_NEAR(at.z, g.geometry.cellSize, 1e-3f);
+  EXPECT_NEAR(at.x, g.Geometry().cellSize, 1e-3f);
+  EXPECT_NEAR(at.z, g.Geometry().cellSize, 1e-3f);
   // The mover's own workers may all be picked now; the turn goes on.
   const int turns = g.turn.turnCounter;
   for (int k = 0; k < 2; ++k) {

@@ -64,7 +64,7 @@ float TopOf(GameManager& gm, int x, int y) { return gm.GetBuildingHeight(static_
 
 bool PlayStepForHuman(GameManager& gm, const std::string& text, std::string_view logPrefix) {
   if (!CurrentIsHuman(gm)) return true;
-  if (gm.links.match == nullptr || !gm.IsLegalText(text)) {
+  if (gm.Links().match == nullptr || !gm.IsLegalText(text)) {
     platform::Debug::LogError(std::string(kStepRefused) + text);
     return false;
   }

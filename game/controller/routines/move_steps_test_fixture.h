@@ -61,9 +61,9 @@ class MoveStepsTest : public ::testing::Test {
     for (int level = 1; level <= h; ++level) {
       auto piece = platform::GameObject::New(config::PieceName(level, x, y));
       piece->transform()->SetParent(board->transform(), false);
-      piece->transform()->set_localPosition({gm().geometry.cellSize * static_cast<float>(x),
+      piece->transform()->set_localPosition({gm().Geometry().cellSize * static_cast<float>(x),
                                              gm().GetBuildingHeight(static_cast<float>(level - 1)),
-                                             gm().geometry.cellSize * static_cast<float>(y)});
+                                             gm().Geometry().cellSize * static_cast<float>(y)});
     }
   }
 

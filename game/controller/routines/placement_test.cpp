@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board/board_cell_input.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
@@ -117,9 +118,9 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
     EXPECT_EQ(w->stateText, WorkerState::Idle);
     EXPECT_TRUE(w->gameObject()->activeSelf());
     const platform::Vector3 at = w->transform()->position();
-    EXPECT_NEAR(at.x, g.geometry.cellSize * static_cast<float>(x), 1e-3f);
+    EXPECT_NEAR(at.x, g.Geometry().cellSize * static_cast<float>(x), 1e-3f);
     EXPECT_NEAR(at.y, g.GetBuildingHeight(0.0f), 1e-3f);
-    EXPECT_NEAR(at.z, g.geometry.cellSize * static_cast<float>(y), 1e-3f);
+    EXPECT_NEAR(at.z, g.Geometry().cellSize * static_cast<float>(y), 1e-3f);
     // The cell's tap object is gone and the cell is claimed.
     EXPECT_EQ(CellObject(x, y), nullptr);
     EXPECT_TRUE(g.board.cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
@@ -208,10 +209,10 @@ TEST_F(PlacementTest, TheHiddenWorkersCardHidesItsHoldersPiecesExceptOnItsOwnDev
 
 TEST_F(PlacementTest, APrefabIndexOtherThanTheWorkersPicksThePrefabButNotTheName) {
   GameManager& g = fx.gm();
-  const Ref<GameObject> other = platform::Object::Instantiate(g.scene.workerPrefabs[0]);
+  const Ref<GameObject> other = platform::Object::Instantiate(g.Scene().workerPrefabs[0]);
   GameObject::New("OtherLook")->transform()->SetParent(other->transform(), false);
   other->SetActive(false);
-  g.scene.workerPrefabs[1] = other;
+  ControllerFields::Scene(g).workerPrefabs[1] = other;
   Place(0, 0, 0, 0, true, 1);
   const Ref<GameObject> piece = PieceObject(0, 0);
   ASSERT_NE(piece, nullptr);
@@ -219,7 +220,7 @@ TEST_F(PlacementTest, APrefabIndexOtherThanTheWorkersPicksThePrefabButNotTheName
   EXPECT_EQ(g.board.players[0].workers[0]->gameObject(), piece);
   EXPECT_EQ(g.board.players[0].workers[0]->index, 0);
   // A missing prefab places nothing.
-  g.scene.workerPrefabs.resize(1);
+  ControllerFields::Scene(g).workerPrefabs.resize(1);
   Place(0, 1, 1, 0, true, 3);
   EXPECT_EQ(g.board.players[0].workers[1], nullptr);
   EXPECT_EQ(g.turn.placedWorkers, 1);

@@ -17,6 +17,7 @@
 #include "app/protected_prefs.h"
 #include "app/report_mail.h"
 #include "app/testing/loopback_smtp_server.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/report_config.h"
 #include "game/testing/controller_fixture.h"
@@ -44,7 +45,7 @@ class ProblemReportTest : public ::testing::Test {
     Ref<platform::RectTransform> rect = panel->transform().As<platform::RectTransform>();
     ASSERT_NE(rect, nullptr);
     rect->set_sizeDelta({600.0f, 400.0f});
-    gm.scene.reportPanel = panel;
+    ControllerFields::Scene(gm).reportPanel = panel;
     button = platform::GameObject::NewUI(std::string(rp::kReportButtonName))->AddComponent<platform::Button>();
     button->set_interactable(false);
   }
@@ -154,7 +155,7 @@ TEST_F(ProblemReportMailTest, TheMailCarriesTheTextTheDeviceFactsTheScreenshotAn
   }
   EXPECT_TRUE(screenshot);
   EXPECT_TRUE(logCopy);
-  EXPECT_EQ(gm.scene.reportValue, 1);
+  EXPECT_EQ(gm.Scene().reportValue, 1);
   EXPECT_EQ(platform::GameObject::Find(rp::kReportPanelName), nullptr);  // the form is gone
   EXPECT_TRUE(button->interactable());
   EXPECT_EQ(notice, rp::kResultTexts[3]);

@@ -149,7 +149,7 @@ int Resolution::Height(int x, int y) const { return IsOnBoard(x, y) ? gm.board.H
 bool Resolution::Free(int x, int y) const { return IsOnBoard(x, y) && gm.IsCellFree(gm.board.players, x, y); }
 
 Vector3 Resolution::WorldOf(int x, int y) const {
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   const int h = Height(x, y);
   return {static_cast<float>(x) * s, gm.GetBuildingHeight(static_cast<float>(h < 0 ? 0 : h)), static_cast<float>(y) * s};
 }
@@ -254,7 +254,7 @@ void Resolution::Prepare() {
     wrapLanding = WorldOf(tx, ty);
   }
   // 10: the board positions.
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   gm.turn.moveFrom = PositionOf(worker);
   gm.turn.moveTo = gm.turn.moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
   pushFromHeight = pushToHeight = kNone;
@@ -286,7 +286,7 @@ void Resolution::Geometry() {
   moveY = static_cast<int>(stepY);
   jumpLanding = Vector3{};
   if (ActingHolds(rc::kLongJump) || ActingHolds(rc::kSecondStep)) {
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     const int h = Height(fromX + moveX, fromY + moveY);
     jumpLanding = startPosition + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
     jumpLanding.y = gm.GetBuildingHeight(static_cast<float>(h < 0 ? 0 : h));
@@ -327,7 +327,7 @@ void Resolution::SecondWorker() {
   // leaves it, and a step that does is not pushed here.
   const bool push = ActingHolds(rc::kPushBack) && occupied && IsOnBoard(bx, by);
   if (push) {
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     otherTarget = gm.turn.moveFrom + Vector3{2.0f * static_cast<float>(moveX) * s, 0.0f, 2.0f * static_cast<float>(moveY) * s};
     otherTarget.y = gm.GetBuildingHeight(static_cast<float>(Height(bx, by)));
     pushFromHeight = Height(tx, ty);
@@ -399,7 +399,7 @@ bool Resolution::SlideApplies() const {
   const bool climbHigh = ActingHolds(rc::kClimbHigh);
   if (hs == 3 && h0 != 3 && !climbHigh) return false;
   if (hs == 3 && h0 == 2 && climbHigh) return false;
-  if (ActingHolds(rc::kPairWin) && gm.scene.playerCount == 2) {
+  if (ActingHolds(rc::kPairWin) && gm.Scene().playerCount == 2) {
     const PlayerState& p = gm.board.players[static_cast<std::size_t>(actingPlayer)];
     if (p.workers.size() == 2) {
       const platform::Ref<Worker> partner = WorkerOf(actingPlayer, actingWorker == 0 ? 1 : 0);
@@ -533,8 +533,8 @@ void Resolution::VacatedCell() {
   // follows into the cell left ("b2->a3&c2=>b2"): the pulled opposing worker,
   // or one of the mover's own.
   if (!pull && !take && (ActingHolds(rc::kPullOpponent) || ActingHolds(rc::kTakeVacated)) &&
-      gm.links.match != nullptr && gm.links.match->HistorySize() > 0) {
-    const std::string& t = gm.links.match->HistoryAt(gm.links.match->HistorySize() - 1);
+      gm.Links().match != nullptr && gm.Links().match->HistorySize() > 0) {
+    const std::string& t = gm.Links().match->HistoryAt(gm.Links().match->HistorySize() - 1);
     const std::string from = GameManager::CellToNotation(static_cast<float>(fromX + 2), static_cast<float>(fromY + 2));
     const std::string_view follow = rules::texts::kFollowUpSeparator;
     if (t.size() >= 13 && t.compare(0, 2, from) == 0 && t.compare(6, follow.size(), follow) == 0) {
@@ -600,7 +600,7 @@ void Resolution::ApplyMove() {
   }
   BoardEffects::EffectFinished = false;
   if (CurrentHolds(rc::kWrapAround)) {
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     gm.turn.moveTo = gm.turn.moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
     gm.turn.moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
   }
@@ -654,8 +654,8 @@ void Resolution::AfterLinkedMove() {
 
 bool Resolution::ForcedWalk() {
   const int holder = SlideHolder();
-  if (holder == kNone || holder == Current() || gm.links.match == nullptr) return false;
-  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+  if (holder == kNone || holder == Current() || gm.Links().match == nullptr) return false;
+  const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
   if (history.empty() || history.back().size() < 2) return false;
   forcedCellName = history.back().substr(history.back().size() - 2);
   const Vector2 named = GameManager::NotationToCell(forcedCellName);
@@ -692,9 +692,9 @@ void PlacePlayerPieces(GameManager& gm, int player) {
   for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(player)].workers) {
     if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
     w->gameObject()->SetActive(true);
-    w->transform()->set_position({gm.geometry.cellSize * static_cast<float>(w->cellX),
+    w->transform()->set_position({gm.Geometry().cellSize * static_cast<float>(w->cellX),
                                   gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY))),
-                                  gm.geometry.cellSize * static_cast<float>(w->cellY)});
+                                  gm.Geometry().cellSize * static_cast<float>(w->cellY)});
   }
 }
 
@@ -708,7 +708,7 @@ namespace {
 // point's own end.
 bool RulesKeepsTurn(const GameManager& gm, int player) {
   if (player < 0 || player != gm.GetPlayerIndexWithCard(cards::PlaceNextCard)) return false;
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr && !state->IsGameOver() && state->CurrentPlayer == player + 1;
 }
 

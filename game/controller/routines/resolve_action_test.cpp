@@ -12,6 +12,7 @@
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
 #include "game/board/worker.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"
 #include "game/effects/board_effects.h"
@@ -69,8 +70,8 @@ class ResolveActionTest : public ::testing::Test {
     EXPECT_EQ(W(p, w).cellY, view.Y - 2) << "player " << p << " worker " << w;
     // The piece stands on its cell.
     const platform::Vector3 at = W(p, w).transform()->position();
-    EXPECT_NEAR(at.x, gm.geometry.cellSize * static_cast<float>(W(p, w).cellX), 1e-3f);
-    EXPECT_NEAR(at.z, gm.geometry.cellSize * static_cast<float>(W(p, w).cellY), 1e-3f);
+    EXPECT_NEAR(at.x, gm.Geometry().cellSize * static_cast<float>(W(p, w).cellX), 1e-3f);
+    EXPECT_NEAR(at.z, gm.Geometry().cellSize * static_cast<float>(W(p, w).cellY), 1e-3f);
   }
   static void SoundOn() {
     using C = app::AppManagerConfig;
@@ -355,7 +356,7 @@ TEST_F(ResolveCardTest, AStepOntoALinkedCellGoesOnToItsPartner) {
   const std::string second = PlayFirst(fx, "tokn:d5");
   for (const char* t : {"c1->c2", "blok:d1"}) fx.Play(t);
   fx.ReadyForTaps();
-  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{1.0f, 2.0f}};  // a4 and d5, player 0's
+  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{1.0f, 2.0f}};  // a4 and d5, player 0's
   std::string text;
   for (const std::string& t : fx.LegalTexts()) {
     if (t.rfind("b3->a4", 0) == 0) text = t;
@@ -372,7 +373,7 @@ TEST_F(ResolveCardTest, AStepOntoALinkedCellGoesOnToItsPartner) {
 TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheWorker) {
   Start("", "");
   Place({"b2", "c3", "c2", "e5"});
-  gm.markers.markerListsA[0] = {Vector2{-2.0f, 0.0f}, Vector2{0.0f, -1.0f}};  // a3, and c2 (taken)
+  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 0.0f}, Vector2{0.0f, -1.0f}};  // a3, and c2 (taken)
   Step("b2->a3", 0, 0, "a3");
   EXPECT_EQ(W(0, 0).cellX, -2);
   EXPECT_EQ(W(0, 0).cellY, 0);
@@ -380,7 +381,7 @@ TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheW
   fx.Play("c2->d2");
   fx.Play("blok:d1");
   fx.ReadyForTaps();
-  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
+  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
   gm.cardRules.cardCounter[0] = 1;  // the group is off
   Step("a3->a4", 0, 0, "a4");
   EXPECT_EQ(W(0, 0).cellX, -2);
@@ -443,8 +444,8 @@ TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereThe
   ASSERT_FALSE(PlayFirst(fx, "blok:").empty());  // and build
   fx.ReadyForTaps();
   const CellPair partner = At(token);
-  gm.markers.markerListsA[0] = {Vector2{-2.0f, 1.0f},
-                                Vector2{static_cast<float>(partner.x), static_cast<float>(partner.y)}};
+  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f},
+                                                 Vector2{static_cast<float>(partner.x), static_cast<float>(partner.y)}};
   std::string text;
   for (const std::string& t : fx.LegalTexts()) {
     if (t.rfind("a3->a4", 0) == 0) text = t;

@@ -36,7 +36,7 @@ void RegisterSound(const std::string& path) {
   if (!platform::RuntimeManager::HasEvent(path)) platform::RuntimeManager::RegisterEvent({path, 0.5, false, {}});
 }
 
-platform::Ref<PlayerHud> Hud(GameManager& gm) { return gm.support.hud.As<PlayerHud>(); }
+platform::Ref<PlayerHud> Hud(GameManager& gm) { return gm.Support().hud.As<PlayerHud>(); }
 
 void RefreshHud(GameManager& gm) {
   if (const platform::Ref<PlayerHud> hud = Hud(gm)) hud->RefreshTurnIndicator();
@@ -94,7 +94,7 @@ void Resolution::WalkHint() {
     }
     if (const platform::Ref<platform::Transform> label = hint->transform()->Find(rc::kWalkHintTextChild)) {
       if (const platform::Ref<platform::Text> text = label->gameObject()->GetComponent<platform::Text>()) {
-        text->set_text(gm.texts.textTable[static_cast<std::size_t>(both ? rc::kWalkHintTextBoth : rc::kWalkHintTextOne)]);
+        text->set_text(gm.Texts().textTable[static_cast<std::size_t>(both ? rc::kWalkHintTextBoth : rc::kWalkHintTextOne)]);
       }
     }
   };
@@ -105,7 +105,7 @@ void Resolution::WalkHint() {
   const std::string target = GameManager::CellToNotation(static_cast<float>(tx), static_cast<float>(ty));
   const std::string& action = gm.cardRules.actionText;
   const std::size_t last = action.rfind(rc::kFirstSeparator);
-  if (action.empty() || last == std::string::npos || gm.links.match == nullptr) {
+  if (action.empty() || last == std::string::npos || gm.Links().match == nullptr) {
     RefreshHud(gm);
     gm.ShowHint(rc::kWalkHintName, false);
     return;
@@ -117,10 +117,10 @@ void Resolution::WalkHint() {
   const double time = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
   const std::string& card0 = gm.board.players[0].cardName;
   const std::string& card1 = gm.board.players.size() > 1 ? gm.board.players[1].cardName : card0;
-  scratch.SetPlayerCount(gm.links.match->PlayerCount());
+  scratch.SetPlayerCount(gm.Links().match->PlayerCount());
   scratch.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, GameManager::MapCardName(card0),
                   GameManager::MapCardName(card1), time, 0.1);
-  scratch.ReplayMoves(gm.links.match->GetHistoryCopy());
+  scratch.ReplayMoves(gm.Links().match->GetHistoryCopy());
   rules::GameState::SetVerbose(true);
   const rules::MoveHintLists hints = scratch.GetMoveHints(Current() + 1, action.substr(0, last));
   const std::string linked = target + S(rc::kSecondSeparator);
@@ -181,7 +181,7 @@ void Resolution::StepSound() {
   if (ChainContinuation()) return;
   if (CurrentHolds(rc::kClimbTwo) && targetHeight - h0 == 2) return;
   if (CurrentHolds(rc::kStepDownWin) && h0 - targetHeight == 2) {
-    if (gm.links.match != nullptr && gm.links.match->GetSnapshot().Winner != 0) {
+    if (gm.Links().match != nullptr && gm.Links().match->GetSnapshot().Winner != 0) {
       Sound(rc::kStepDownWinSound);
       return;
     }
@@ -392,7 +392,7 @@ void Resolution::CheckSlideAcross(const Vector3& start) {
   if (Current() == kNone || path.empty()) return;
   const int other = OtherOf(Current());
   if (!Holds(other, rc::kSlideOpponents)) return;
-  const float s = gm.geometry.cellSize;
+  const float s = gm.Geometry().cellSize;
   const float sx = std::round(start.x / s);
   const float sz = std::round(start.z / s);
   const float ex = std::round(path.back().x / s);

@@ -16,6 +16,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/start_config.h"
@@ -45,12 +46,12 @@ using platform::Ref;
 std::string S(std::string_view text) { return std::string(text); }
 
 int PlyCount(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr ? state->GetPlyCount() : 0;
 }
 
 int RulesPlayerNumber(const GameManager& gm) {
-  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   return state != nullptr ? state->GetCurrentPlayer() : 0;
 }
 
@@ -124,7 +125,7 @@ void RemoveNotice() {
 float NoticeWidth(const GameManager& gm, const Ref<GameObject>& canvas) {
   const Ref<platform::Camera> camera = platform::Camera::main();
   const Ref<platform::Canvas> surface = canvas != nullptr ? canvas->GetComponent<platform::Canvas>() : nullptr;
-  const float size = gm.geometry.cellSize;
+  const float size = gm.Geometry().cellSize;
   if (camera == nullptr || surface == nullptr || surface->scaleFactor() <= 0.0f || size <= 0.0f) return tu::kNoticeWidth;
   const float edge = 2.6f * size;  // the outer cells' far sides and the board's rim
   float left = std::numeric_limits<float>::max();
@@ -184,7 +185,7 @@ void ShowNotice(const GameManager& gm, int number) {
 // Step 2: the notices of the guided play at their ply counts.
 void UpdateNotices(GameManager& gm, int c) {
   const int L = tu::kFastForwardPlies;
-  int& step = gm.presentation.sequenceStep;
+  int& step = ControllerFields::Presentation(gm).sequenceStep;
   const bool selected = gm.turn.selectedWorker != kNone;
   auto show = [&](int before, int number) {
     if (step != before) return;
@@ -226,7 +227,7 @@ class FastForwardQuiet {
   explicit FastForwardQuiet(GameManager& gm) : gm_(gm) {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
-    gm_.presentation.sequenceSwitchA = true;
+    ControllerFields::Presentation(gm_).sequenceSwitchA = true;
     AnimatedPopup::StartCount = 0;
     BoardEffects::AnimationSpeed = 0.0f;
     EffectAnimations::AnimationSpeed = 0.0f;
@@ -236,7 +237,7 @@ class FastForwardQuiet {
     AnimatedPopup::StartCount = 3;
     BoardEffects::AnimationSpeed = 1.0f;
     EffectAnimations::AnimationSpeed = 1.0f;
-    gm_.presentation.sequenceSwitchA = false;
+    ControllerFields::Presentation(gm_).sequenceSwitchA = false;
   }
   FastForwardQuiet(const FastForwardQuiet&) = delete;
   FastForwardQuiet& operator=(const FastForwardQuiet&) = delete;
@@ -310,8 +311,8 @@ std::string GuidedBuildCell(const GameManager& gm, int c) {
   if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
       gm.board.players[static_cast<std::size_t>(cur)].isComputer || gm.turn.selectedWorker == kNone || c % 4 != 1)
     return {};
-  if (c < 0 || static_cast<std::size_t>(c) >= gm.support.sequenceList.size()) return {};
-  const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
+  if (c < 0 || static_cast<std::size_t>(c) >= gm.Support().sequenceList.size()) return {};
+  const std::string& t = gm.Support().sequenceList[static_cast<std::size_t>(c)];
   if (t.size() < 7) return {};
   const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(5, 2));
   return config::CellObjectName(static_cast<int>(cell.x) + 1, static_cast<int>(cell.y) + 1);
@@ -347,8 +348,8 @@ void Guide(GameManager& gm, int c) {
   if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
       gm.board.players[static_cast<std::size_t>(cur)].isComputer)
     return;
-  if (c < 0 || static_cast<std::size_t>(c) >= gm.support.sequenceList.size()) return;
-  const std::string& t = gm.support.sequenceList[static_cast<std::size_t>(c)];
+  if (c < 0 || static_cast<std::size_t>(c) >= gm.Support().sequenceList.size()) return;
+  const std::string& t = gm.Support().sequenceList[static_cast<std::size_t>(c)];
   const bool selected = gm.turn.selectedWorker != kNone;
   if (!selected && c % 4 == 0 && t.size() >= 2) {
     gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
@@ -366,7 +367,7 @@ void Guide(GameManager& gm, int c) {
     const int x = static_cast<int>(cell.x);
     const int y = static_cast<int>(cell.y);
     if (x < 0 || x > 4 || y < 0 || y > 4) return;
-    const float s = gm.geometry.cellSize;
+    const float s = gm.Geometry().cellSize;
     const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
     gm.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {

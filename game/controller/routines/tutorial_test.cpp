@@ -12,6 +12,7 @@
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
@@ -84,8 +85,8 @@ class TutorialTest : public ::testing::Test {
   }
 
   int Ply() const {
-    return gm->links.match != nullptr && gm->links.match->CurrentState() != nullptr
-               ? gm->links.match->CurrentState()->GetPlyCount()
+    return gm->Links().match != nullptr && gm->Links().match->CurrentState() != nullptr
+               ? gm->Links().match->CurrentState()->GetPlyCount()
                : 0;
   }
   template <class F>
@@ -105,7 +106,7 @@ class TutorialTest : public ::testing::Test {
   void TapCell(std::string_view name) {
     const platform::Vector2 c = GameManager::NotationToCell(name);
     const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-    const float s = gm->geometry.cellSize;
+    const float s = gm->Geometry().cellSize;
     Tap({s * static_cast<float>(x - 2), gm->GetBuildingHeight(static_cast<float>(gm->board.heights[x][y])) + 0.1f,
          s * static_cast<float>(y - 2)});
   }
@@ -159,7 +160,7 @@ class TutorialTest : public ::testing::Test {
   static bool MarkerShown() { return GuideMarker(effects::prefabs::kOverheadMarker); }
   // The presented board is the match's: heights and every worker's cell.
   void ExpectBoardFollowsTheMatch() {
-    const match::GameSnapshot s = gm->links.match->GetSnapshot();
+    const match::GameSnapshot s = gm->Links().match->GetSnapshot();
     for (int x = 0; x < 5; ++x) {
       for (int y = 0; y < 5; ++y) {
         const match::CellView& cell = s.CellAt(x, y);
@@ -187,16 +188,16 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   bool quietSeen = false;
   ASSERT_TRUE(StepUntil(
       [&] {
-        if (gm->presentation.sequenceSwitchA) {
+        if (gm->Presentation().sequenceSwitchA) {
           float bus = 1.0f;
           platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(bus);
           quietSeen = quietSeen || (bus == 0.0f && BoardEffects::AnimationSpeed == 0.0f &&
                                     EffectAnimations::AnimationSpeed == 0.0f && AnimatedPopup::StartCount == 0);
         }
-        return gm->presentation.sequenceSwitchB;
+        return gm->Presentation().sequenceSwitchB;
       },
       3000));
-  const std::vector<std::string> script = gm->support.sequenceList;
+  const std::vector<std::string> script = gm->Support().sequenceList;
   ASSERT_EQ(script.size(), 33u);
   EXPECT_TRUE(quietSeen);
   EXPECT_EQ(Ply(), tu::kFastForwardPlies);
@@ -211,7 +212,7 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   EXPECT_EQ(AnimatedPopup::StartCount, 3);
   EXPECT_FALSE(gm->board.players[0].isComputer);
   EXPECT_TRUE(gm->board.players[1].isComputer);
-  EXPECT_EQ(gm->links.match->GetHistoryCopy(), std::vector<std::string>(script.begin(), script.begin() + 24));
+  EXPECT_EQ(gm->Links().match->GetHistoryCopy(), std::vector<std::string>(script.begin(), script.begin() + 24));
   ASSERT_TRUE(StepUntil([&] { return !gm->IsInputBlocked(false); }, 600));
   ExpectBoardFollowsTheMatch();
 
@@ -265,8 +266,8 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   // A phone-sized landscape screen, where the board leaves the least room.
   platform::Screen::SetResolution(1280, 720, false);
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->presentation.sequenceSwitchB && !gm->IsInputBlocked(false); }, 3000));
-  const std::vector<std::string> script = gm->support.sequenceList;
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB && !gm->IsInputBlocked(false); }, 3000));
+  const std::vector<std::string> script = gm->Support().sequenceList;
   // The computer's replies are played here by the test, ply by ply.
   gm->board.players[1].isComputer = false;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[0]; }, 60));
@@ -283,7 +284,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   auto play = [&](int ply) {
     for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag))
       platform::Object::DestroyImmediate(marker);
-    gm->links.match->PlayMove(script[static_cast<std::size_t>(ply)]);
+    gm->Links().match->PlayMove(script[static_cast<std::size_t>(ply)]);
   };
   play(24);
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[2]; }, 10));
@@ -329,8 +330,8 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[4]; }, 10));
   play(32);
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[5]; }, 10));
-  EXPECT_EQ(gm->links.match->GetHistoryCopy(), script);
-  EXPECT_EQ(gm->links.match->GetSnapshot().Winner, 1);
+  EXPECT_EQ(gm->Links().match->GetHistoryCopy(), script);
+  EXPECT_EQ(gm->Links().match->GetSnapshot().Winner, 1);
   // At the script's end no further guide marker appears.
   platform::Engine::RunFrames(5);
   EXPECT_FALSE(MarkerShown());
@@ -339,22 +340,22 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
 TEST_F(TutorialTest, ALanguageWithoutNoticesShowsThemEmptyAndARestartKeepsOneScript) {
   app::Localization::SetCurrentLanguage("Klingon");
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->presentation.sequenceSwitchB && MarkerShown(); }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB && MarkerShown(); }, 3000));
   platform::Engine::RunFrames(2);
   EXPECT_EQ(NoticeText(), "");
-  EXPECT_EQ(gm->support.sequenceList.size(), 33u);
+  EXPECT_EQ(gm->Support().sequenceList.size(), 33u);
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->support.sequenceList.size() == 33u && Ply() >= 24; }, 3000));
-  EXPECT_EQ(gm->support.sequenceList.size(), 33u);
+  ASSERT_TRUE(StepUntil([&] { return gm->Support().sequenceList.size() == 33u && Ply() >= 24; }, 3000));
+  EXPECT_EQ(gm->Support().sequenceList.size(), 33u);
 }
 
 TEST_F(TutorialTest, AScriptedTextTheMatchRefusesEndsTheFastForwardAndRestoresTheSound) {
   classlib::LogCapture log;
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->support.sequenceList.size() == 33u; }, 100));
-  gm->support.sequenceList[6] = "a1->a2";  // no worker there
-  ASSERT_TRUE(StepUntil([&] { return gm->presentation.sequenceSwitchB; }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return gm->Support().sequenceList.size() == 33u; }, 100));
+  ControllerFields::Support(*gm).sequenceList[6] = "a1->a2";  // no worker there
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB; }, 3000));
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, tu::kPlyFailed));
   EXPECT_EQ(Ply(), 6);
   float bus = 0.0f;
@@ -362,7 +363,7 @@ TEST_F(TutorialTest, AScriptedTextTheMatchRefusesEndsTheFastForwardAndRestoresTh
   EXPECT_EQ(bus, 1.0f);
   EXPECT_EQ(BoardEffects::AnimationSpeed, 1.0f);
   EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloat(S(effects::kSoundVolumeKey)), 0.7f);
-  EXPECT_FALSE(gm->presentation.sequenceSwitchA);
+  EXPECT_FALSE(gm->Presentation().sequenceSwitchA);
 }
 
 }  // namespace

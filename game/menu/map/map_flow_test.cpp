@@ -196,8 +196,8 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
     // machine its turns span many more frames, so the bound is generous.
     ASSERT_TRUE(play.PlayToEnd(80000));
     for (const std::string& m : play.missed()) ADD_FAILURE() << "a tap played another step: " << m;
-    EXPECT_TRUE(gm->links.match->CurrentState()->IsGameOver());
-    EXPECT_GE(play.taps(), static_cast<int>(gm->links.match->GetHistoryCopy().size() / 2));
+    EXPECT_TRUE(gm->Links().match->CurrentState()->IsGameOver());
+    EXPECT_GE(play.taps(), static_cast<int>(gm->Links().match->GetHistoryCopy().size() / 2));
     won = gm->board.players[0].won;
     // The controller presents the end (and stores a won stage).
     ASSERT_TRUE(WaitUntil([&gm] { return gm->endPresentationShown; }, 10.0f));

@@ -347,9 +347,9 @@ TEST_F(MatchSetupScreenTest, TheGuidedSetUpStartsTheTutorialMatch) {
   const Ref<GameManager> gm = controller->GetComponent<GameManager>();
   ASSERT_NE(gm, nullptr);
   // The match's introduction runs first; the opening starts after it.
-  platform::Engine::RunUntil([&] { return gm->presentation.sequenceSwitchA; }, 4000);
-  EXPECT_EQ(gm->support.sequenceList.size(), 33u);
-  EXPECT_TRUE(gm->presentation.sequenceSwitchA);  // the opening plays
+  platform::Engine::RunUntil([&] { return gm->Presentation().sequenceSwitchA; }, 4000);
+  EXPECT_EQ(gm->Support().sequenceList.size(), 33u);
+  EXPECT_TRUE(gm->Presentation().sequenceSwitchA);  // the opening plays
   EXPECT_NE(GameObject::Find(routines::tutorial::kNoticeObjectName), nullptr);
 }
 

@@ -92,8 +92,8 @@ TEST_F(MatchSetupToMatchTest, CardsAndTheComputersLevelChosenOnTheScreenArriveIn
   EXPECT_EQ(gm->StoredPlayerType(1), cfg::kAiModes[1]);
   EXPECT_EQ(gm->board.players[0].displayName, cfg::kFirstPlayerDefaultName);
   EXPECT_NEAR(gm->board.players[1].colour.r, 1.0f, 1e-6);
-  ASSERT_TRUE(gm->links.match);
-  const std::vector<std::string>& powers = gm->links.match->PowerNames();
+  ASSERT_TRUE(gm->Links().match);
+  const std::vector<std::string>& powers = gm->Links().match->PowerNames();
   ASSERT_EQ(powers.size(), 2u);
   EXPECT_EQ(classlib::ToUpperInvariant(powers[0]), classlib::ToUpperInvariant(first));
   EXPECT_EQ(classlib::ToUpperInvariant(powers[1]), classlib::ToUpperInvariant(second));
@@ -118,8 +118,8 @@ TEST_F(MatchSetupToMatchTest, AHotSeatMatchWithARandomCardForPlayerTwoGetsACompa
   ASSERT_FALSE(drawn.empty());
   EXPECT_NE(classlib::ToUpperInvariant(drawn), cfg::kRandomEntry);
   EXPECT_EQ(std::count(excluded.begin(), excluded.end(), drawn), 0) << drawn;
-  ASSERT_TRUE(gm->links.match);
-  EXPECT_EQ(gm->links.match->PowerNames().size(), 2u);
+  ASSERT_TRUE(gm->Links().match);
+  EXPECT_EQ(gm->Links().match->PowerNames().size(), 2u);
 }
 
 // The set-up screen names both seats by their default names; the prompt
@@ -135,8 +135,8 @@ TEST_F(MatchSetupToMatchTest, TheDefaultNamesAreSaidOnceOnThePromptLine) {
   StepSeconds(0.6f);
   const Ref<GameManager> gm = ConfirmAndStartMatch();
   ASSERT_TRUE(gm);
-  ASSERT_TRUE(gm->presentation.playerInfoLabel);
-  const std::string line = gm->presentation.playerInfoLabel->text();
+  ASSERT_TRUE(gm->Presentation().playerInfoLabel);
+  const std::string line = gm->Presentation().playerInfoLabel->text();
   EXPECT_NE(line.find(std::string(cfg::kFirstPlayerDefaultName) + ":"), std::string::npos) << line;
   EXPECT_EQ(line.find("(player"), std::string::npos) << line;
 }

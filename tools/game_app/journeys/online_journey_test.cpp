@@ -203,7 +203,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
         g.timers.messagePending = true;
         g.timers.messageSwitch = true;
         g.timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
-        g.timers.messageText = g.texts.textTable[0] + std::to_string(guest.seat + 1) + g.texts.textTable[1];
+        g.timers.messageText = g.Texts().textTable[0] + std::to_string(guest.seat + 1) + g.Texts().textTable[1];
       });
       PopupButtonTap tap;
       bool tapped = false;

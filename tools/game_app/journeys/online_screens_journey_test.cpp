@@ -356,8 +356,8 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
       game::testing::MatchSceneDriver d;
       d.Find();
       return "seat " + std::to_string(gm->seats.localPlayer) + " mover " +
-             (gm->links.match ? std::to_string(gm->links.match->GetSnapshot().CurrentPlayer - 1) : "-") + " texts " +
-             std::to_string(gm->links.match ? gm->links.match->GetHistoryCopy().size() : 0u) + " workers " +
+             (gm->Links().match ? std::to_string(gm->Links().match->GetSnapshot().CurrentPlayer - 1) : "-") + " texts " +
+             std::to_string(gm->Links().match ? gm->Links().match->GetHistoryCopy().size() : 0u) + " workers " +
              std::to_string(gm->seats.totalWorkers) + " synced " + std::to_string(gm->seats.syncLogToNetwork) + " " +
              d.Holding();
     });
@@ -365,7 +365,7 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
   auto begun = [](Person& p) {
     return p.device->Run([] {
       auto gm = Controller();
-      return gm != nullptr && gm->links.match != nullptr && gm->seats.syncLogToNetwork;
+      return gm != nullptr && gm->Links().match != nullptr && gm->seats.syncLogToNetwork;
     });
   };
   int opening = 0;
@@ -390,7 +390,7 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
   auto history = [](Person& p) {
     return p.device->Run([] {
       auto gm = Controller();
-      return gm != nullptr && gm->links.match != nullptr ? gm->links.match->GetHistoryCopy() : std::vector<std::string>();
+      return gm != nullptr && gm->Links().match != nullptr ? gm->Links().match->GetHistoryCopy() : std::vector<std::string>();
     });
   };
   auto shown = [](Person& p) {
@@ -416,7 +416,7 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
     // the host refuses it, no device's match changes.
     const std::vector<std::string> before = history(first);
     if (!undoAsked && before.size() >= 10 && before == history(second)) {
-      const int mover = first.device->Run([] { return Controller()->links.match->GetSnapshot().CurrentPlayer - 1; });
+      const int mover = first.device->Run([] { return Controller()->Links().match->GetSnapshot().CurrentPlayer - 1; });
       Person& waiting = mover == 0 ? second : first;
       classlib::LogCapture log;
       waiting.device->Run([] { game::GameManager::FindLocalRelay()->CallCmdUndoLastTurn(); });
@@ -442,9 +442,9 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
   EXPECT_TRUE(undoAsked);
   EXPECT_GT(clockSeen[0], 0) << "the host never showed the turn clock";
   EXPECT_GT(clockSeen[1], 0) << "the guest never showed the turn clock";
-  const int winner = first.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; });
+  const int winner = first.device->Run([] { return Controller()->Links().match->GetSnapshot().Winner; });
   EXPECT_NE(winner, 0);
-  EXPECT_EQ(second.device->Run([] { return Controller()->links.match->GetSnapshot().Winner; }), winner);
+  EXPECT_EQ(second.device->Run([] { return Controller()->Links().match->GetSnapshot().Winner; }), winner);
   std::printf("online screens journey: a whole match of %zu texts in %d frames\n", texts.size(), played);
   // Both devices show the result: each screen holds its end panel (after
   // its few seconds' wait), and the turn clock is gone from it.
@@ -518,12 +518,12 @@ class WrongSeatUndo {
   explicit WrongSeatUndo(bool asks) : asks_(asks) {}
   void Frame() {
     auto gm = Controller();
-    if (gm == nullptr || gm->links.match == nullptr || !gm->seats.syncLogToNetwork) return;
-    const std::size_t n = gm->links.match->HistorySize();
+    if (gm == nullptr || gm->Links().match == nullptr || !gm->seats.syncLogToNetwork) return;
+    const std::size_t n = gm->Links().match->HistorySize();
     if (n < longest_) shrank_ = true;
     longest_ = std::max(longest_, n);
     if (!asks_ || state_ == State::Done || gm->seats.isGameOver) return;
-    const int mover = gm->links.match->GetSnapshot().CurrentPlayer - 1;
+    const int mover = gm->Links().match->GetSnapshot().CurrentPlayer - 1;
     const bool othersTurn = mover >= 0 && mover != gm->seats.localPlayer;
     if (state_ == State::Watching) {
       if (n < kAfterTexts || !othersTurn) return;
@@ -532,7 +532,7 @@ class WrongSeatUndo {
       gm->timers.messagePending = true;
       gm->timers.messageSwitch = true;
       gm->timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
-      gm->timers.messageText = gm->texts.textTable[0] + std::to_string(gm->seats.localPlayer + 1) + gm->texts.textTable[1];
+      gm->timers.messageText = gm->Texts().textTable[0] + std::to_string(gm->seats.localPlayer + 1) + gm->Texts().textTable[1];
       state_ = State::Shown;
       trace_ += "shown@" + std::to_string(n) + " ";
       return;
@@ -650,13 +650,13 @@ class UndoAtEveryStage {
     ++refused_;
     reasons_ += why + "\n";
     auto gm = Controller();
-    refusedAt_.push_back(gm != nullptr && gm->links.match != nullptr ? State(*gm) : std::string("no match"));
+    refusedAt_.push_back(gm != nullptr && gm->Links().match != nullptr ? State(*gm) : std::string("no match"));
   }
   // The host's log sink, as an undo ends: the match as the undo left it
   // (the guest's next step may come in the same frame).
   void Undone() {
     auto gm = Controller();
-    if (!hosts_ || gm == nullptr || gm->links.match == nullptr) return;
+    if (!hosts_ || gm == nullptr || gm->Links().match == nullptr) return;
     if (stage_ == kGuestAfterMove) undone_ = State(*gm);
     else if (stage_ != kDone) Stall("the host played an undo here: " + State(*gm));
   }
@@ -675,7 +675,7 @@ class UndoAtEveryStage {
     }
     if (done()) return LastStep();
     // The time of a stage counts from the match on.
-    if (!driver_.Find() || driver_.gm().links.match == nullptr || !driver_.gm().seats.syncLogToNetwork ||
+    if (!driver_.Find() || driver_.gm().Links().match == nullptr || !driver_.gm().seats.syncLogToNetwork ||
         driver_.gm().seats.totalWorkers <= 0) {
       // Once the match has begun its time runs on (a controller between two
       // states for a frame or two is not a match gone).
@@ -690,7 +690,7 @@ class UndoAtEveryStage {
       if (relay->heldCallCount() > 0 && held_calls_.size() < 400)
         held_calls_ += std::string(kNames[stage_]) + " " + std::to_string(relay->heldCallCount()) +
                        (relay->isLocalPlayer() ? " local" : " other") + "; ";
-    const std::size_t n = gm.links.match->HistorySize();
+    const std::size_t n = gm.Links().match->HistorySize();
     // The match loses a text only where the guest's move is taken back.
     if (n < longest_) {
       if (stage_ != (hosts_ ? kGuestAfterMove : kGuestUndone) || n + 1 != longest_)
@@ -733,13 +733,13 @@ class UndoAtEveryStage {
                                            "guest's turn after its build", "done"};
   static constexpr auto kStageTime = std::chrono::seconds(20);
 
-  static int Mover(game::GameManager& gm) { return gm.links.match->GetSnapshot().CurrentPlayer - 1; }
+  static int Mover(game::GameManager& gm) { return gm.Links().match->GetSnapshot().CurrentPlayer - 1; }
   // The match as this device holds it: its texts, then each cell's height
   // and worker owner.
   static std::string State(game::GameManager& gm) {
     std::string s = "history";
-    for (const std::string& t : gm.links.match->GetHistoryCopy()) s += " " + t;
-    const auto snap = gm.links.match->GetSnapshot();
+    for (const std::string& t : gm.Links().match->GetHistoryCopy()) s += " " + t;
+    const auto snap = gm.Links().match->GetSnapshot();
     s += " | board";
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 5; ++x)
@@ -748,9 +748,9 @@ class UndoAtEveryStage {
   }
   // For a stall's report: where the match and this device's controller are.
   std::string Where() {
-    if (!driver_.Find() || driver_.gm().links.match == nullptr) return "no match";
+    if (!driver_.Find() || driver_.gm().Links().match == nullptr) return "no match";
     game::GameManager& gm = driver_.gm();
-    return "texts " + std::to_string(gm.links.match->HistorySize()) + ", the match's mover " +
+    return "texts " + std::to_string(gm.Links().match->HistorySize()) + ", the match's mover " +
            std::to_string(Mover(gm)) + ", the controller's " + std::to_string(gm.turn.currentPlayer) + ", placed " +
            std::to_string(gm.turn.placedWorkers) + " of " + std::to_string(gm.seats.totalWorkers) + ", placing " +
            std::to_string(gm.turn.placingPlayer) + ", taps " + std::to_string(taps_) + ", refusals " +
@@ -921,9 +921,9 @@ class UndoAtEveryStage {
     }
     if (!lastStep_ || !driver_.Find()) return;
     game::GameManager& gm = driver_.gm();
-    if (gm.links.match == nullptr) return;
-    if (lastAt_ == 0) lastAt_ = gm.links.match->HistorySize();
-    if (gm.links.match->HistorySize() > lastAt_) {
+    if (gm.Links().match == nullptr) return;
+    if (lastAt_ == 0) lastAt_ = gm.Links().match->HistorySize();
+    if (gm.Links().match->HistorySize() > lastAt_) {
       lastStep_ = false;
       awaitLeave_ = true;
       since_ = std::chrono::steady_clock::now();
@@ -1022,9 +1022,9 @@ TEST(OnlineScreensSeat, Run) {
   const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
     bool slow = false;
     if (slowHost && !undoRefused && slowFrames < kSlowFrames)
-      if (auto gm = Controller(); gm != nullptr && gm->links.match != nullptr && !gm->seats.isGameOver)
-        slow = gm->links.match->HistorySize() >= 10 && gm->turn.currentPlayer == gm->seats.localPlayer &&
-               gm->links.match->GetSnapshot().CurrentPlayer - 1 == gm->seats.localPlayer;
+      if (auto gm = Controller(); gm != nullptr && gm->Links().match != nullptr && !gm->seats.isGameOver)
+        slow = gm->Links().match->HistorySize() >= 10 && gm->turn.currentPlayer == gm->seats.localPlayer &&
+               gm->Links().match->GetSnapshot().CurrentPlayer - 1 == gm->seats.localPlayer;
     slowFrames += slow ? 1 : 0;
     std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(slow ? 12 : 1));
     frameStart = Clock::now();
@@ -1039,9 +1039,9 @@ TEST(OnlineScreensSeat, Run) {
   std::string history;
   const int historyHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&history] {
     auto gm = Controller();
-    if (gm == nullptr || gm->links.match == nullptr) return;
+    if (gm == nullptr || gm->Links().match == nullptr) return;
     history.clear();
-    for (const std::string& t : gm->links.match->GetHistoryCopy()) history += t + " ";
+    for (const std::string& t : gm->Links().match->GetHistoryCopy()) history += t + " ";
   });
   AppRun run = RunGameApp(options, ParseScript(text), log);
   platform::Engine::RemoveHook(historyHook);
