@@ -342,7 +342,7 @@ void Worker::Card5Marks(GameManager& gm) {
       if (inB) continue;
       const Vector2 c = GameManager::NotationToCell(p.substr(0, 2));
       const platform::Vector3 at = CellPoint(gm, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2, 0.2f);
-      StartCoroutine(BoardEffects::SpawnCardCellEffectF(1, at.x, at.y, at.z));
+      StartCoroutine(BoardEffects::SpawnActionCellMarker(1, at.x, at.y, at.z));
     }
   }
 }

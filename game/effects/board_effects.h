@@ -138,11 +138,11 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator AmbientEffectLoop(platform::Ref<platform::MonoBehaviour> host);
 
   // ---- spawned effects and markers ----
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectA(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectB(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnPerimeterGuardMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnForcedApproachMarker(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnLinkedTokenMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnHighestWorkerMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnActionCellMarker(bool on, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(float x, float y, float z);

@@ -49,20 +49,20 @@ Ref<GameObject> Board() { return GameObject::Find(kBoardObjectName); }
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SpawnCardCellEffectA(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnPerimeterGuardMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectA", prefabs::kCandidateCellA, {x, y, z}, {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectB(bool on, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnForcedApproachMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectB", on ? prefabs::kCandidateCellB : prefabs::kCandidateBurst, {x, y, z},
                         {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectC(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnLinkedTokenMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectC", prefabs::kCandidateCellC, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectD(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnHighestWorkerMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectD", prefabs::kCandidateCellD, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectF(bool on, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnActionCellMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectF", on ? prefabs::kActionCell : prefabs::kActionBurst, {x, y, z}, {});
 }
 platform::IEnumerator BoardEffects::SpawnDeniedMoveCellEffect(float x, float y, float z) {

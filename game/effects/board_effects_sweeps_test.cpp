@@ -191,8 +191,8 @@ TEST(Sweeps, FollowersAndShakesAreRemovedThroughTheirOwnOperations) {
 
 TEST(Markers, OneShotEffectsLandAtTheirOffsetsAndScales) {
   EffectScene scene;
-  scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectB(true, 2, 1, 2));
-  scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectB(false, 2, 1, 2));
+  scene.host->StartCoroutine(BoardEffects::SpawnForcedApproachMarker(true, 2, 1, 2));
+  scene.host->StartCoroutine(BoardEffects::SpawnForcedApproachMarker(false, 2, 1, 2));
   scene.host->StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(0, 0, 0));
   scene.host->StartCoroutine(BoardEffects::SpawnEffectBelowPoint(0, 0, 0));
   auto on = GameObject::Find("CandidateCellB(Clone)");
