@@ -182,11 +182,11 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, Vector3 p) {
     return SpawnDirectionArrowB(std::move(direction), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator AttachEffectToModelA(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelB(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelC(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelD(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelE(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachStuckWorkerEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachLowStuckWorkerEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachDomeBounceEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachMovedWorkerFollower(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachHandOverWorkerEffects(GameObjectRef worker);
   [[nodiscard]] static IEnumerator StartModelShake(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AddComponentToModel(GameObjectRef worker);
   [[nodiscard]] static IEnumerator SetModelComponentFlag(GameObjectRef worker);

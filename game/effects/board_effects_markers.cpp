@@ -178,17 +178,17 @@ platform::IEnumerator AttachToModel(const char* name, std::string_view path, Ref
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::AttachEffectToModelA(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelA", prefabs::kModelEffects[0], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachEffectToModelB(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachLowStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelB", prefabs::kModelEffects[1], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachEffectToModelC(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachDomeBounceEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelC", prefabs::kModelEffects[2], std::move(worker));
 }
 
-platform::IEnumerator BoardEffects::AttachEffectToModelD(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachMovedWorkerFollower(GameObjectRef worker) {
   RecordEffect("AttachEffectToModelD", false, -1, {}, NameOf(worker));
   Ref<GameObject> anchor = GameObject::Find(kPopupAnchorName);
   if (worker != nullptr && anchor != nullptr) {
@@ -204,7 +204,7 @@ platform::IEnumerator BoardEffects::AttachEffectToModelD(GameObjectRef worker) {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::AttachEffectToModelE(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachHandOverWorkerEffects(GameObjectRef worker) {
   RecordEffect("AttachEffectToModelE", false, -1, {}, NameOf(worker));
   if (worker != nullptr) SpawnUnder(prefabs::kModelEffectE1, effects::ModelChild(worker));
   co_yield WaitForSeconds(1.0f);

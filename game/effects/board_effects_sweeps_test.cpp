@@ -172,7 +172,7 @@ TEST(Sweeps, FollowersAndShakesAreRemovedThroughTheirOwnOperations) {
   auto canvas = GameObject::New("Canvas");
   GameObject::New(std::string(effects::kPopupAnchorName))->transform()->SetParent(canvas->transform(), false);
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});
-  scene.host->StartCoroutine(BoardEffects::AttachEffectToModelD(worker));
+  scene.host->StartCoroutine(BoardEffects::AttachMovedWorkerFollower(worker));
   scene.host->StartCoroutine(BoardEffects::StartModelShake(worker));
   ASSERT_EQ(platform::Object::FindObjectsOfType<ScreenFollower>().size(), 1u);
   auto follower = platform::Object::FindObjectsOfType<ScreenFollower>()[0];
@@ -255,7 +255,7 @@ TEST(Markers, AnUntaggedMarkerAboveAWorkerPassesATaggedOneStaysForTheSweep) {
 TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
   EffectScene scene;
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});
-  scene.host->StartCoroutine(BoardEffects::AttachEffectToModelE(worker));
+  scene.host->StartCoroutine(BoardEffects::AttachHandOverWorkerEffects(worker));
   auto model = BoardEffects::ModelChild(worker)->transform();
   EXPECT_NE(model->Find("ModelEffectE1(Clone)"), nullptr);
   EXPECT_EQ(model->Find("ModelEffectE2(Clone)"), nullptr);

@@ -277,7 +277,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         const std::string own = CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
         for (const match::LegalMoveText& t : legal) {
           if (t.Text.size() >= 2 && t.Text.compare(0, 2, own) == 0) {
-            StartCoroutine(BoardEffects::AttachEffectToModelE(w->gameObject()));
+            StartCoroutine(BoardEffects::AttachHandOverWorkerEffects(w->gameObject()));
             started = true;
           }
         }

@@ -63,7 +63,7 @@ void Resolution::PreStepCleanUp() {
   if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyPairEffects());
   if (ActingHolds(rc::kEitherWorkerBuilds)) {
     if (pair) rs.movedWorkerMarks[p][w] = true;
-    Start(BE::AttachEffectToModelD(ObjectOf(worker)));
+    Start(BE::AttachMovedWorkerFollower(ObjectOf(worker)));
   }
   if (ActingHolds(rc::kWalkBoth) && pair) rs.walkedWorkers[p][w] = true;
   const bool passF = gm.busy[BusyFlag::passStepFFlag];
