@@ -49,7 +49,7 @@ void GameManager::ApplyCardRuleEffects() {
       if (o == nullptr) continue;
       if (std::abs(o->cellX - c->cellX) <= 1 && std::abs(o->cellY - c->cellY) <= 1 &&
           !IsGuardedCell(c->cellX, c->cellY)) {
-        StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), c->gameObject()));
+        StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
       }
     }
   }

@@ -190,10 +190,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator StartModelShake(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AddComponentToModel(GameObjectRef worker);
   [[nodiscard]] static IEnumerator SetModelComponentFlag(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToPairA(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairB(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairC(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairD(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachPairWinEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachSwapPairEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second);
   [[nodiscard]] static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
   [[nodiscard]] static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
   [[nodiscard]] static IEnumerator TurnTaggedObjectsToDirection(std::string direction);

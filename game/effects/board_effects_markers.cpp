@@ -260,16 +260,16 @@ platform::IEnumerator AttachToPair(const char* name, std::string_view path, Ref<
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::AttachEffectToPairA(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachPairWinEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairA", prefabs::kPairEffects[0], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairB(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachSwapPairEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairB", prefabs::kPairEffects[1], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairC(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairC", prefabs::kPairEffects[2], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairD(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second) {
   startedEffects().push_back({StartedEffect::kAttachPairD, false, first, second});
   return AttachToPair("AttachEffectToPairD", prefabs::kPairEffects[3], std::move(first), std::move(second));
 }

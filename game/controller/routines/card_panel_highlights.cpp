@@ -82,7 +82,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
         if (o == nullptr) continue;
         if (std::abs(o->cellX - w->cellX) <= 1 && std::abs(o->cellY - w->cellY) <= 1 &&
             !IsGuardedCell(w->cellX, w->cellY)) {
-          StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), w->gameObject()));
+          StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), w->gameObject()));
         }
       }
     }

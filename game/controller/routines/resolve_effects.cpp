@@ -174,7 +174,7 @@ void Resolution::StepSound() {
     if (partner != nullptr && std::abs(worker->cellX + moveX - partner->cellX) <= 2 &&
         std::abs(worker->cellY + moveY - partner->cellY) <= 2) {
       Sound(rc::kPairSound);
-      Start(BE::AttachEffectToPairA(ObjectOf(WorkerOf(actingPlayer, 0)), ObjectOf(WorkerOf(actingPlayer, 1))));
+      Start(BE::AttachPairWinEffect(ObjectOf(WorkerOf(actingPlayer, 0)), ObjectOf(WorkerOf(actingPlayer, 1))));
       return;
     }
   }
@@ -275,7 +275,7 @@ void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && swapped && ActingHolds(rc::kSwap)) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
-    Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
+    Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
       gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =
@@ -345,7 +345,7 @@ void Resolution::SecondWorkerAnimations() {
   if (ActingHolds(rc::kSwap) && !otherAnimated) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
-    Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
+    Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
       gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =
