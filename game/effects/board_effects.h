@@ -230,8 +230,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator FadeOutHoldNearPairEffects(bool destroyNow);
   [[nodiscard]] static IEnumerator BurstForcedApproachMarkers(bool destroyNow);
   [[nodiscard]] static IEnumerator BurstActionCellMarkers(bool destroyNow);
-  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();
-  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsB();
+  [[nodiscard]] static IEnumerator StopDirectionEffectLoops();
+  [[nodiscard]] static IEnumerator StopDirectionArrowLoops();
   [[nodiscard]] static IEnumerator DestroyAllOfTypeA();
   [[nodiscard]] static IEnumerator DestroyAllOfTypeB();
   [[nodiscard]] static IEnumerator DestroyAllOfTypeC();

@@ -176,10 +176,10 @@ platform::IEnumerator BoardEffects::BurstActionCellMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectB", kReplaceableTags[1], prefabs::kActionBurst, destroyNow);
 }
 
-platform::IEnumerator BoardEffects::StopTaggedParticleLoopsA() {
+platform::IEnumerator BoardEffects::StopDirectionEffectLoops() {
   return FadeAll("StopTaggedParticleLoopsA", kDirectionEffectTag, false);
 }
-platform::IEnumerator BoardEffects::StopTaggedParticleLoopsB() {
+platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
   return FadeAll("StopTaggedParticleLoopsB", kLoopingTagB, false);
 }
 

@@ -269,7 +269,7 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
   }
   cardRules.cardTurnSwitchJ = false;
   StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
-  StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
+  StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
   Internals::DeselectAll(*this);
