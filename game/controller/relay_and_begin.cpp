@@ -99,7 +99,7 @@ void GameManager::BeginMatch(bool swapSeats) {
   StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   StartCoroutine(BoardEffects::FadeOutPointEffects(true));

@@ -232,9 +232,9 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator BurstActionCellMarkers(bool destroyNow);
   [[nodiscard]] static IEnumerator StopDirectionEffectLoops();
   [[nodiscard]] static IEnumerator StopDirectionArrowLoops();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeA();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeB();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeC();
+  [[nodiscard]] static IEnumerator DestroyLowStuckWorkerEffects();
+  [[nodiscard]] static IEnumerator DestroyHoldNearPairEffects();
+  [[nodiscard]] static IEnumerator DestroyShakenOffPieces();
   [[nodiscard]] static IEnumerator DestroyAllScreenFollowers();
   [[nodiscard]] static IEnumerator StopAllShakeEffects();
   [[nodiscard]] static IEnumerator SwapTaggedBoardObjectA(bool replace);

@@ -183,9 +183,9 @@ platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
   return FadeAll("StopTaggedParticleLoopsB", kLoopingTagB, false);
 }
 
-platform::IEnumerator BoardEffects::DestroyAllOfTypeA() { return DestroyOfType<SweptEffectA>("DestroyAllOfTypeA", true); }
-platform::IEnumerator BoardEffects::DestroyAllOfTypeB() { return DestroyOfType<SweptEffectB>("DestroyAllOfTypeB", false); }
-platform::IEnumerator BoardEffects::DestroyAllOfTypeC() { return DestroyOfType<SweptEffectC>("DestroyAllOfTypeC", false); }
+platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<SweptEffectA>("DestroyAllOfTypeA", true); }
+platform::IEnumerator BoardEffects::DestroyHoldNearPairEffects() { return DestroyOfType<SweptEffectB>("DestroyAllOfTypeB", false); }
+platform::IEnumerator BoardEffects::DestroyShakenOffPieces() { return DestroyOfType<SweptEffectC>("DestroyAllOfTypeC", false); }
 
 platform::IEnumerator BoardEffects::DestroyAllScreenFollowers() {
   RecordEffect("DestroyAllScreenFollowers");

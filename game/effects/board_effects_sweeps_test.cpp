@@ -147,8 +147,8 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
   carrier->AddComponent<SweptEffectA>();
   auto single = GameObject::New("Single");
   single->AddComponent<SweptEffectB>();
-  scene.host->StartCoroutine(BoardEffects::DestroyAllOfTypeA());
-  scene.host->StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  scene.host->StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
+  scene.host->StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   EffectScene::Frame();
   EXPECT_EQ(group, nullptr);
   EXPECT_EQ(sibling, nullptr);

@@ -254,7 +254,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   PlayerState* current = PlayerOf(*this, cp);
   // 17.
   if (!undoMode) StartCoroutine(BoardEffects::StopAllShakeEffects());
-  StartCoroutine(BoardEffects::DestroyAllOfTypeC());
+  StartCoroutine(BoardEffects::DestroyShakenOffPieces());
   // 18. Card hooks at the change of turn.
   auto shakeCurrentWorkers = [&] {
     if (current == nullptr) return;
@@ -350,7 +350,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   TimingPoint(20);
   // 22.
-  StartCoroutine(BoardEffects::DestroyAllOfTypeA());
+  StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
   for (PlayerState& p : board.players) {
     for (const platform::Ref<Worker>& w : p.workers) {
       if (w != nullptr) w->stuck = false;

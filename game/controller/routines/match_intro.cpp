@@ -74,7 +74,7 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   gm.StartCoroutine(BoardEffects::DestroyPairEffects());
-  gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  gm.StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
