@@ -183,9 +183,9 @@ platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
   return FadeAll("StopTaggedParticleLoopsB", kLoopingTagB, false);
 }
 
-platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<SweptEffectA>("DestroyAllOfTypeA", true); }
-platform::IEnumerator BoardEffects::DestroyHoldNearPairEffects() { return DestroyOfType<SweptEffectB>("DestroyAllOfTypeB", false); }
-platform::IEnumerator BoardEffects::DestroyShakenOffPieces() { return DestroyOfType<SweptEffectC>("DestroyAllOfTypeC", false); }
+platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<LowStuckEffectMark>("DestroyAllOfTypeA", true); }
+platform::IEnumerator BoardEffects::DestroyHoldNearPairEffects() { return DestroyOfType<HoldNearPairMark>("DestroyAllOfTypeB", false); }
+platform::IEnumerator BoardEffects::DestroyShakenOffPieces() { return DestroyOfType<ShakenOffPieceMark>("DestroyAllOfTypeC", false); }
 
 platform::IEnumerator BoardEffects::DestroyAllScreenFollowers() {
   RecordEffect("DestroyAllScreenFollowers");

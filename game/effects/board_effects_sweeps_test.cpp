@@ -144,9 +144,9 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
   auto carrier = GameObject::New("Carrier");
   sibling->transform()->SetParent(group->transform(), false);
   carrier->transform()->SetParent(group->transform(), false);
-  carrier->AddComponent<SweptEffectA>();
+  carrier->AddComponent<LowStuckEffectMark>();
   auto single = GameObject::New("Single");
-  single->AddComponent<SweptEffectB>();
+  single->AddComponent<HoldNearPairMark>();
   scene.host->StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
   scene.host->StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   EffectScene::Frame();
