@@ -42,13 +42,13 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
   ASSERT_EQ(gm.turn.currentPlayer, 0);
   gm.ApplyCardRuleEffects();
   ASSERT_EQ(started().size(), 3u);
-  EXPECT_EQ(started()[0].kind, Started::kFadeOutF);
+  EXPECT_EQ(started()[0].kind, Started::kHoldNearFade);
   EXPECT_TRUE(started()[0].destroyNow) << "the previous step's effects are cleared first";
-  EXPECT_EQ(started()[1].kind, Started::kAttachPairD);
+  EXPECT_EQ(started()[1].kind, Started::kHoldNearPair);
   EXPECT_EQ(started()[1].first, Object(1, 0));
   EXPECT_EQ(started()[1].second, Object(0, 0));
   EXPECT_EQ(started()[2].first, Object(1, 1));
-  EXPECT_EQ(Count(Started::kFadeOutF, false), 0);
+  EXPECT_EQ(Count(Started::kHoldNearFade, false), 0);
 }
 
 TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCard) {
@@ -72,9 +72,9 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   gm.ApplyCardRuleEffects();
   // The applicability test already refuses a marked cell, so the worker does
   // not count as passed and the effects fade out.
-  EXPECT_EQ(Count(Started::kAttachPairD, false), 0);
-  EXPECT_EQ(Count(Started::kFadeOutF, true), 1);
-  EXPECT_EQ(Count(Started::kFadeOutF, false), 1);
+  EXPECT_EQ(Count(Started::kHoldNearPair, false), 0);
+  EXPECT_EQ(Count(Started::kHoldNearFade, true), 1);
+  EXPECT_EQ(Count(Started::kHoldNearFade, false), 1);
 }
 
 TEST_F(CardRuleEffectsTest, NoWorkerNearTheHolderFadesTheEffectsOut) {

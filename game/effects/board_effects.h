@@ -270,7 +270,7 @@ class BoardEffects : public platform::MonoBehaviour {
   // ---- records for tests ----
   // The pair effects of the hold-near card as they were started.
   struct StartedEffect {
-    enum Kind { kFadeOutF, kAttachPairD } kind;
+    enum Kind { kHoldNearFade, kHoldNearPair } kind;
     bool destroyNow = false;
     GameObjectRef first;
     GameObjectRef second;

@@ -270,7 +270,7 @@ platform::IEnumerator BoardEffects::AttachSwapMoveEffect(GameObjectRef first, Ga
   return AttachToPair("AttachEffectToPairC", prefabs::kPairEffects[2], std::move(first), std::move(second));
 }
 platform::IEnumerator BoardEffects::AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second) {
-  startedEffects().push_back({StartedEffect::kAttachPairD, false, first, second});
+  startedEffects().push_back({StartedEffect::kHoldNearPair, false, first, second});
   return AttachToPair("AttachEffectToPairD", prefabs::kPairEffects[3], std::move(first), std::move(second));
 }
 

@@ -165,7 +165,7 @@ platform::IEnumerator BoardEffects::FadeOutSwapPairEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesE", kFadingTags[4], destroyNow);
 }
 platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
-  startedEffects().push_back({StartedEffect::kFadeOutF, destroyNow, nullptr, nullptr});
+  startedEffects().push_back({StartedEffect::kHoldNearFade, destroyNow, nullptr, nullptr});
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }
 
