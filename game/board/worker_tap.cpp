@@ -189,7 +189,7 @@ void Worker::OnTapped() {
 
   const int other = cur == 0 ? 1 : 0;
   const PlayerState* otherPlayer = PlayerOf(gm, other);
-  const bool ruleSound = gm.IsCardRuleApplicable(gm.board.players, cur, cellX, cellY);
+  const bool ruleSound = gm.HoldNearRuleApplies(gm.board.players, cur, cellX, cellY);
   const bool card5Sound = cur != kNone && other < static_cast<int>(gm.cardRules.climbBlocked.size()) &&
                           gm.cardRules.climbBlocked[static_cast<std::size_t>(other)];
   const bool card12Sound =

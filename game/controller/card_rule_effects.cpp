@@ -43,7 +43,7 @@ void GameManager::ApplyCardRuleEffects() {
   StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
   bool anyPassed = false;
   for (const platform::Ref<Worker>& c : board.players[static_cast<std::size_t>(current)].workers) {
-    if (c == nullptr || !IsCardRuleApplicable(board.players, current, c->cellX, c->cellY)) continue;
+    if (c == nullptr || !HoldNearRuleApplies(board.players, current, c->cellX, c->cellY)) continue;
     anyPassed = true;
     for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
       if (o == nullptr) continue;

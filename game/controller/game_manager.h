@@ -163,8 +163,8 @@ class GameManager : public platform::NetworkBehaviour {
                             int dy) const;
   bool CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const;
   bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
-  bool IsCardRuleApplicable(const Players& P, int p, int x, int y) const;
-  bool IsCardRuleApplicableB(const Players& P, int p, int x, int y) const;
+  bool HoldNearRuleApplies(const Players& P, int p, int x, int y) const;
+  bool DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const;
   static bool CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own);
   static bool CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own);
   static bool IsNextToOpponentWorker(const Players& P, int p);

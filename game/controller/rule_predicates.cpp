@@ -316,11 +316,11 @@ bool DistanceRule(const Players& P, int p, int x, int y, bool own, int distance)
 
 }  // namespace
 
-bool GameManager::IsCardRuleApplicable(const Players& P, int p, int x, int y) const {
+bool GameManager::HoldNearRuleApplies(const Players& P, int p, int x, int y) const {
   return SecondCardNear(*this, P, p, x, y, cards::HoldNearCard);
 }
 
-bool GameManager::IsCardRuleApplicableB(const Players& P, int p, int x, int y) const {
+bool GameManager::DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const {
   return SecondCardNear(*this, P, p, x, y, cards::DomeOnlyNearCard);
 }
 

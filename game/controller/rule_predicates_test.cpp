@@ -368,15 +368,15 @@ TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
   SetUpPosition({.card1 = cards::HoldNearCard});
   gm.board.players[1].secondCardName.clear();
   const auto& P = gm.board.players;
-  EXPECT_FALSE(gm.IsCardRuleApplicable(P, 0, 0, 0)) << "held as the first card only";
+  EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, 0, 0)) << "held as the first card only";
   gm.board.players[1].secondCardName = cards::HoldNearCard.name();
-  EXPECT_TRUE(gm.IsCardRuleApplicable(P, 0, 0, 0));
-  EXPECT_FALSE(gm.IsCardRuleApplicable(P, 0, -1, 1));
-  EXPECT_FALSE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_TRUE(gm.HoldNearRuleApplies(P, 0, 0, 0));
+  EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, -1, 1));
+  EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
   gm.board.players[1].secondCardName = cards::DomeOnlyNearCard.name();
-  EXPECT_TRUE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_TRUE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
   MarkB(0, 0);
-  EXPECT_FALSE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
 }
 
 TEST_F(RulePredicatesTest, DistanceRules) {

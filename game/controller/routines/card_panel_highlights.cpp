@@ -75,7 +75,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
     bool any = false;
     const PlayerState& mover = board.players[static_cast<std::size_t>(current)];
     for (const platform::Ref<Worker>& w : mover.workers) {
-      if (w == nullptr || !IsCardRuleApplicable(board.players, current, w->cellX, w->cellY)) continue;
+      if (w == nullptr || !HoldNearRuleApplies(board.players, current, w->cellX, w->cellY)) continue;
       any = true;
       if (static_cast<std::size_t>(other) >= board.players.size()) continue;
       for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
