@@ -56,7 +56,7 @@ void GameManager::ApplyCardRuleEffects() {
   if (!anyPassed) StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
 }
 
-bool GameManager::CardRuleCheckA(int player) const {
+bool GameManager::WorkersStandAtDifferentHeights(int player) const {
   const PlayerState* p = PlayerAt(player);
   if (p == nullptr) return false;
   const Worker* previous = nullptr;
@@ -94,11 +94,11 @@ bool AnyFreeNeighbour(const GameManager& gm, const PlayerState* p, Fits fits) {
 
 }  // namespace
 
-bool GameManager::CardRuleCheckB(int player) const {
+bool GameManager::AnyWorkerCanStepDown(int player) const {
   return AnyFreeNeighbour(*this, PlayerAt(player), [](int h, int own) { return h < own; });
 }
 
-bool GameManager::CardRuleCheckC(int player) const {
+bool GameManager::AnyWorkerCanClimbOne(int player) const {
   return AnyFreeNeighbour(*this, PlayerAt(player), [](int h, int own) { return h == own + 1; });
 }
 

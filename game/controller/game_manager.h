@@ -184,9 +184,9 @@ class GameManager : public platform::NetworkBehaviour {
   static void ApplyEdgeWrap(std::string_view card, int x, int y, int& dx, int& dy);
 
   void ApplyCardRuleEffects();
-  bool CardRuleCheckA(int player) const;
-  bool CardRuleCheckB(int player) const;
-  bool CardRuleCheckC(int player) const;
+  bool WorkersStandAtDifferentHeights(int player) const;
+  bool AnyWorkerCanStepDown(int player) const;
+  bool AnyWorkerCanClimbOne(int player) const;
   // The moves that would be legal for the current player if the opponent had
   // no power and are not legal now; `match` is left as it is.
   std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;

@@ -64,9 +64,9 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
     if (!held(card) || !hasCurrent || !FirstCardIs(*this, current, card)) return;
     if ((this->*check)(current)) (current != 0 ? on0 : on1) = true;
   };
-  currentRule(cards::NoDescentCard, &GameManager::CardRuleCheckB);
-  currentRule(cards::ForcedClimbCard, &GameManager::CardRuleCheckC);
-  currentRule(cards::HighestWorkerCard, &GameManager::CardRuleCheckA);
+  currentRule(cards::NoDescentCard, &GameManager::AnyWorkerCanStepDown);
+  currentRule(cards::ForcedClimbCard, &GameManager::AnyWorkerCanClimbOne);
+  currentRule(cards::HighestWorkerCard, &GameManager::WorkersStandAtDifferentHeights);
   // 9. The hold-near card: a pair effect between each of the current
   // player's workers under its rule and every neighbouring opponent worker.
   if (held(cards::HoldNearCard) && hasCurrent && FirstCardIs(*this, current, cards::HoldNearCard)) {
