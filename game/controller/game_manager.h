@@ -271,8 +271,8 @@ class GameManager : public platform::NetworkBehaviour {
   void CreateCellObject(int gridX, int gridY);
   // Removes every existing cell object.
   void RefreshCellMarkers();
-  int PlacementCountA() const;
-  int PlacementCountB(int player) const;
+  int PlacementSpacingHolderCount() const;
+  int PlacementSpacingHolderOrNone(int player) const;
   bool IsWorkerAtPosition(float x, float y, float z) const;
   // Coroutine factories (not started): the removal of a player's worker
   // (its first step, run at once when started, takes the worker out of the

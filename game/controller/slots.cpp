@@ -195,13 +195,13 @@ void GameManager::RefreshCellMarkers() {
 
 // --- counts and queries ---
 
-int GameManager::PlacementCountA() const {
+int GameManager::PlacementSpacingHolderCount() const {
   int count = 0;
   for (const PlayerState& p : board.players) count += cards::Is(p.cardName, cards::PlacementSpacingCard) ? 1 : 0;
   return count;
 }
 
-int GameManager::PlacementCountB(int player) const {
+int GameManager::PlacementSpacingHolderOrNone(int player) const {
   if (!IsValidPlayer(player)) return kNone;
   return cards::Is(board.players[static_cast<std::size_t>(player)].cardName, cards::PlacementSpacingCard) ? player
                                                                                                         : kNone;

@@ -154,10 +154,10 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
 
 TEST_F(SlotsTest, PlacementCountsAndWorkerPositions) {
   gm().board.players[1].cardName = std::string(cards::PlacementSpacingCard.name());
-  EXPECT_EQ(gm().PlacementCountA(), 1);
-  EXPECT_EQ(gm().PlacementCountB(1), 1);
-  EXPECT_EQ(gm().PlacementCountB(0), -1);
-  EXPECT_EQ(gm().PlacementCountB(5), -1);
+  EXPECT_EQ(gm().PlacementSpacingHolderCount(), 1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(1), 1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(0), -1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(5), -1);
   PlaceAll({"b2"});
   gm().board.players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
   EXPECT_TRUE(gm().IsWorkerAtPosition(-2.0f, 99.0f, -2.0f));
