@@ -165,8 +165,8 @@ class GameManager : public platform::NetworkBehaviour {
   bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
   bool HoldNearRuleApplies(const Players& P, int p, int x, int y) const;
   bool DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const;
-  static bool CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own);
-  static bool CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own);
+  static bool AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own);
+  static bool AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own);
   static bool IsNextToOpponentWorker(const Players& P, int p);
   static bool AreWorkersChained(const Players& P, int p);
   bool AreOtherPlayersOut(int p) const;

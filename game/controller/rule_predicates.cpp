@@ -324,11 +324,11 @@ bool GameManager::DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y)
   return SecondCardNear(*this, P, p, x, y, cards::DomeOnlyNearCard);
 }
 
-bool GameManager::CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own) {
+bool GameManager::AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own) {
   return DistanceRule(P, p, x, y, own, 1);
 }
 
-bool GameManager::CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own) {
+bool GameManager::AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own) {
   return DistanceRule(P, p, x, y, own, 2);
 }
 
