@@ -260,11 +260,8 @@ class GameManager : public platform::NetworkBehaviour {
   void FindTaggedObjectAtCell(std::string_view objectName);
   // Three empty worker slots / one more empty slot for a player; online only
   // from the relay (fromNetwork). `totalWorkers` stays the sum of the slots.
-  void SetWorkerCountA(int player, bool fromNetwork);
-  void SetWorkerCountB(int player, bool fromNetwork);
-  void SetWorkerCountC(int player, bool fromNetwork);
-  void AddWorkerSlotA(int player, bool fromNetwork);
-  void AddWorkerSlotB(int player, bool fromNetwork);
+  void SetThreeWorkerSlots(int player, bool fromNetwork);
+  void AddOneWorkerSlot(int player, bool fromNetwork);
   void RecountTotalWorkers();
   bool IsValidPlayer(int player) const;
   // The cell object of grid entry (gridX, gridY), 0..6, created again.
@@ -293,8 +290,6 @@ class GameManager : public platform::NetworkBehaviour {
   void RebuildMarkers();
   void RemoveWorkerSlot(int player, int worker, bool keepObjects = false);
   void ReturnWorkerPiece(int player, int index, int x, int y);
-  void SetThreeWorkerSlots(int player, bool fromNetwork);
-  void AddOneWorkerSlot(int player, bool fromNetwork);
 
   // --- computer choosers, card options and hand-over, turn preview and resignation ---
   // The choosers write their cell into the tapped cell, (-10, -10) when no

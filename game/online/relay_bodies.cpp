@@ -558,9 +558,9 @@ void NetworkRelay::RpcSetPlayerCard(int player, std::string card) {
   if (cards::Is(card, cards::CounterHintCard) && static_cast<std::size_t>(player) < gm->cardRules.cardCounter.size()) {
     gm->cardRules.cardCounter[static_cast<std::size_t>(player)] = 2;
   }
-  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetWorkerCountA(player, true);
-  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetWorkerCountB(player, true);
-  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetWorkerCountC(player, true);
+  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetThreeWorkerSlots(player, true);
+  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetThreeWorkerSlots(player, true);
+  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetThreeWorkerSlots(player, true);
 }
 
 namespace {
