@@ -275,8 +275,8 @@ class GameManager : public platform::NetworkBehaviour {
   // (its first step, run at once when started, takes the worker out of the
   // array), the card-panel wrappers, and a wait of some milliseconds.
   platform::IEnumerator ReparentTaggedObjectsRoutine(int player, int worker, bool animate, bool keepObjects);
-  platform::IEnumerator EffectWrapperRoutineA(int player, bool show);
-  platform::IEnumerator EffectWrapperRoutineB(int player, bool show);
+  platform::IEnumerator SetOtherCardPanelRoutine(int player, bool show);
+  platform::IEnumerator FadeOtherCardPanelRoutine(int player, bool show);
   static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
   // Steps of the undo.
   float BuildingHeightOf(int level) const;
@@ -568,8 +568,6 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the build rule checks: fades the other player's card panel.
-  platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
   // The music state the evaluation's value and a worker on level 2 call for.

@@ -47,7 +47,7 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
     if (other < board.players.size() && cards::Is(board.players[other].secondCardName, cards::HoldNearCard) &&
         selected != nullptr && AnyWorkerWithinTwo(board.players, current, selected->cellX, selected->cellY, false)) {
       cardRules.opponentCardEffectShown = true;
-      StartCoroutine(EffectWrapperRoutineC(current, true));
+      StartCoroutine(FadeOtherCardPanelRoutine(current, true));
     }
   }
   // 2, 3.

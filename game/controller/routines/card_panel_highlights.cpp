@@ -98,20 +98,14 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::EffectWrapperRoutineA(int player, bool show) {
+platform::IEnumerator GameManager::SetOtherCardPanelRoutine(int player, bool show) {
   switches.cardPanelOpen = show;
   const int other = OtherPlayer(player);
   StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::EffectWrapperRoutineB(int player, bool show) {
-  const int other = OtherPlayer(player);
-  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
-  co_yield 0;
-}
-
-platform::IEnumerator GameManager::EffectWrapperRoutineC(int player, bool show) {
+platform::IEnumerator GameManager::FadeOtherCardPanelRoutine(int player, bool show) {
   const int other = OtherPlayer(player);
   StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;

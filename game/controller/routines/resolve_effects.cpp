@@ -199,7 +199,7 @@ void Resolution::LaunchWrap() {
 
 void Resolution::StartHopAlongPath(const Vector3& from, bool flag) {
   Start(BE::HopWorkerAlongPath(ObjectOf(worker), path, flag, TOWERS_XYZ(from)));
-  Start(gm.EffectWrapperRoutineA(Current(), true));
+  Start(gm.SetOtherCardPanelRoutine(Current(), true));
 }
 
 bool Resolution::MainAnimation() {
