@@ -613,9 +613,9 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator ApplyChosenMoveRoutine(int player, int worker, float x, float y);
   platform::IEnumerator MoveAndBuildRoutine(int player, int worker, float x, float y, bool flag);
   platform::IEnumerator ApplyMoveWithSoundRoutine(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineA(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineB(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineC(int player, int worker, float x, float y);
+  platform::IEnumerator TokenActionRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator LinkedCellActionRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator DirectionActionRoutine(int player, int worker, float x, float y);
   platform::IEnumerator RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y);
   platform::IEnumerator WorkerActionRoutine(int player, int worker, float x, float y, bool flag);
   platform::IEnumerator WorkerMoveRoutine(int player, int worker, float x, float y);

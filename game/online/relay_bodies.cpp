@@ -346,7 +346,7 @@ void NetworkRelay::RpcApplyMoveWithSound(int player, int worker, float x, float 
 void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
   GameManager* gm = StepTarget(player, worker, x, y, "ShortActionB");
   if (gm == nullptr) return;
-  StartCoroutine(gm->ShortActionRoutineB(player, worker, x, y));
+  StartCoroutine(gm->LinkedCellActionRoutine(player, worker, x, y));
   // After the start, as the sender's device does it online.
   platform::Ref<GameManager> again = Controller("ShortActionB");
   if (again == nullptr || player >= static_cast<int>(again->cardRules.cardCounter.size())) return;
@@ -375,7 +375,7 @@ void NetworkRelay::RpcWorkerAction(int player, int worker, float x, float y, boo
 
 void NetworkRelay::RpcShortActionC(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "ShortActionC")) {
-    StartCoroutine(gm->ShortActionRoutineC(player, worker, x, y));
+    StartCoroutine(gm->DirectionActionRoutine(player, worker, x, y));
   }
 }
 
@@ -435,7 +435,7 @@ void NetworkRelay::RpcWorkerTurn(int player, int worker, int dx, int dy) {
 void NetworkRelay::RpcShortActionA(int player, int worker, int x, int y) {
   if (!OnBoard(x, y)) return Refuse("ShortActionA", "not a board cell");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ShortActionA")) {
-    StartCoroutine(gm->ShortActionRoutineA(player, worker, static_cast<float>(x), static_cast<float>(y)));
+    StartCoroutine(gm->TokenActionRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
   }
 }
 

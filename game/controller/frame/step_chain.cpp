@@ -97,7 +97,7 @@ bool DirectionStepLink(Step& s) {
   }
   FollowUp(
       s.gm, [&](NetworkRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
-      [&] { return s.gm.ShortActionRoutineC(s.player, s.worker, s.fx, s.fy); });
+      [&] { return s.gm.DirectionActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
 
@@ -175,7 +175,7 @@ bool Card54CellLink(Step& s) {
   const float y = static_cast<float>(ty);
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, tx, ty); },
-      [&] { return gm.ShortActionRoutineA(s.player, s.worker, x, y); });
+      [&] { return gm.TokenActionRoutine(s.player, s.worker, x, y); });
   return true;
 }
 
@@ -275,7 +275,7 @@ bool Card26CellLink(Step& s) {
   if (!gm.seats.isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
-      [&] { return gm.ShortActionRoutineB(s.player, s.worker, s.fx, s.fy); });
+      [&] { return gm.LinkedCellActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
 
