@@ -430,8 +430,8 @@ class GameManager : public platform::NetworkBehaviour {
   void RemovePlayerWorkers(int player);
   void ToggleClaimedCellsMarker();
   // Music parameters of the end panel of a won (A) or lost (B) match.
-  void ApplyMusicParameterA();
-  void ApplyMusicParameterB();
+  void ApplyWonMusic();
+  void ApplyLostMusic();
   // The placement prompt: who places (and of what kind) and which worker.
   std::string BuildMoveLogText(int player, int number);
   std::string PlayerLabelText(int player);

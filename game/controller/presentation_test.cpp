@@ -239,7 +239,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
   app::ProtectedPrefs::SetFloat(S(config::kMusicVolumeKey), 0.25f);
   gm.links.mode = 2;
-  gm.ApplyMusicParameterA();
+  gm.ApplyWonMusic();
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.8f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterTwo), 0.0f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterThree), 1.0f);
@@ -248,7 +248,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   EXPECT_EQ(gm.links.mode, 3);
   // Later calls only close: the ending parameters are not written again.
   emitter->SetParameter(S(config::kMusicParameterOne), 0.3f);
-  gm.ApplyMusicParameterB();
+  gm.ApplyLostMusic();
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.3f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 1.0f);
 }
@@ -258,7 +258,7 @@ TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
   emitter->SetParameter(S(config::kMusicParameterOne), 0.5f);
   emitter->SetParameter(S(config::kMusicParameterFour), 0.5f);
   gm.links.mode = 1;
-  gm.ApplyMusicParameterB();
+  gm.ApplyLostMusic();
   EXPECT_EQ(gm.scene.musicModeText, config::kMusicModeTextOne);
   EXPECT_EQ(gm.links.mode, 3);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 0.5f);
