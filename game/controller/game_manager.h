@@ -389,8 +389,8 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator MatchIntroRoutine(bool swapSeats);
   // The end of the online connection: a diagnostic line, then the menu.
   void OnNetworkSessionEnded(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionEndedB(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionEndedC();
+  void OnNetworkSessionLost(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionClosed();
   // Shows the value slider's value in its label.
   void SetupValuePanel();
 

@@ -124,12 +124,12 @@ void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connectio
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionEndedB(const platform::ConnectionPtr& connection) {
+void GameManager::OnNetworkSessionLost(const platform::ConnectionPtr& connection) {
   platform::Debug::Log(S(config::kSessionEndedTextB) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionEndedC() {
+void GameManager::OnNetworkSessionClosed() {
   platform::Debug::Log(config::kSessionEndedTextC);
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }

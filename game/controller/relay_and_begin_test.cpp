@@ -315,8 +315,8 @@ TEST(SessionEndTest, EachHandlerLogsAndReturnsToTheMenu) {
   });
   const std::function<void(GameManager&)> handlers[] = {
       [](GameManager& gm) { gm.OnNetworkSessionEnded(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionEndedB(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionEndedC(); }};
+      [](GameManager& gm) { gm.OnNetworkSessionLost(nullptr); },
+      [](GameManager& gm) { gm.OnNetworkSessionClosed(); }};
   const std::string_view texts[] = {config::kSessionEndedText, config::kSessionEndedTextB,
                                     config::kSessionEndedTextC};
   for (int i = 0; i < 3; ++i) {
