@@ -125,12 +125,12 @@ void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connectio
 }
 
 void GameManager::OnNetworkSessionLost(const platform::ConnectionPtr& connection) {
-  platform::Debug::Log(S(config::kSessionEndedTextB) + (connection ? connection->ToString() : "none"));
+  platform::Debug::Log(S(config::kSessionLostText) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
 void GameManager::OnNetworkSessionClosed() {
-  platform::Debug::Log(config::kSessionEndedTextC);
+  platform::Debug::Log(config::kSessionClosedText);
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 

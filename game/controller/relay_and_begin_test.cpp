@@ -317,8 +317,8 @@ TEST(SessionEndTest, EachHandlerLogsAndReturnsToTheMenu) {
       [](GameManager& gm) { gm.OnNetworkSessionEnded(nullptr); },
       [](GameManager& gm) { gm.OnNetworkSessionLost(nullptr); },
       [](GameManager& gm) { gm.OnNetworkSessionClosed(); }};
-  const std::string_view texts[] = {config::kSessionEndedText, config::kSessionEndedTextB,
-                                    config::kSessionEndedTextC};
+  const std::string_view texts[] = {config::kSessionEndedText, config::kSessionLostText,
+                                    config::kSessionClosedText};
   for (int i = 0; i < 3; ++i) {
     platform::SceneManager::LoadScene("Match");
     platform::Engine::Step();
