@@ -939,8 +939,8 @@ class GameManager : public platform::NetworkBehaviour {
   static bool InSeasonalPeriod(int month, int day);
   // The online panel switches that every device runs: the turn handed on
   // (A) or the turn start presented (B).
-  platform::IEnumerator SwitchPlayerPanelRoutine();
-  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  platform::IEnumerator SwitchPanelThenAdvanceTurnRoutine();
+  platform::IEnumerator SwitchPanelThenPresentTurnRoutine();
   // A card of the catalogue shown as a banner for 2 seconds; it holds
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);

@@ -497,11 +497,11 @@ void NetworkRelay::RpcHudUndo() {
 // The controller's panel switches: the first turn's presentation (B), the
 // resumed turn advance (the other).
 void NetworkRelay::RpcSwitchPlayerPanelB() {
-  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanelB")) StartCoroutine(gm->SwitchPlayerPanelRoutineB());
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanelB")) StartCoroutine(gm->SwitchPanelThenPresentTurnRoutine());
 }
 
 void NetworkRelay::RpcSwitchPlayerPanel() {
-  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanel")) StartCoroutine(gm->SwitchPlayerPanelRoutine());
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanel")) StartCoroutine(gm->SwitchPanelThenAdvanceTurnRoutine());
 }
 
 // ---- cards, options and board marks ----

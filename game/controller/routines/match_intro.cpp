@@ -268,7 +268,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   co_yield nullptr;
 }
 
-platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
+platform::IEnumerator GameManager::SwitchPanelThenAdvanceTurnRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
@@ -282,7 +282,7 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
+platform::IEnumerator GameManager::SwitchPanelThenPresentTurnRoutine() {
   // The hand-over that started this routine set the turn-switch flag, which
   // only the presentation below clears: like its twin, the wait leaves that
   // flag out, else it would always run to its bound.
