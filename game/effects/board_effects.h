@@ -153,10 +153,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int unused, bool large, GameObjectRef parent, float x,
                                               float y, float z);
   [[nodiscard]] static IEnumerator SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowC(std::string direction);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowD(std::string direction);
+  [[nodiscard]] static IEnumerator SpawnStepDirectionArrow(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnOpeningDirectionArrow(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDirectionActionArrow(std::string direction);
+  [[nodiscard]] static IEnumerator SpawnPlayerDirectionArrow(std::string direction);
   [[nodiscard]] static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z);
@@ -176,11 +176,11 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p) {
     return SpawnSelectionMarker(std::move(name), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, Vector3 p) {
-    return SpawnDirectionArrowA(std::move(direction), p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnStepDirectionArrow(std::string direction, Vector3 p) {
+    return SpawnStepDirectionArrow(std::move(direction), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, Vector3 p) {
-    return SpawnDirectionArrowB(std::move(direction), p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnOpeningDirectionArrow(std::string direction, Vector3 p) {
+    return SpawnOpeningDirectionArrow(std::move(direction), p.x, p.y, p.z);
   }
   [[nodiscard]] static IEnumerator AttachStuckWorkerEffect(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AttachLowStuckWorkerEffect(GameObjectRef worker);

@@ -327,18 +327,18 @@ platform::IEnumerator BoardEffects::DropDirectionMarkerB(std::string direction, 
   return DropDirection("DropDirectionMarkerB", on ? prefabs::kPlayer0DirectionIndicator : kSecondDirectionIndicatorTag,
                        std::move(direction), animate);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowA(std::string direction, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnStepDirectionArrow(std::string direction, float x, float y, float z) {
   return Arrow("SpawnDirectionArrowA", prefabs::kDirectionArrows[0], std::move(direction), true, {x, y, z}, 202.5f,
                false);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowB(std::string direction, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnOpeningDirectionArrow(std::string direction, float x, float y, float z) {
   return Arrow("SpawnDirectionArrowB", prefabs::kDirectionArrows[1], std::move(direction), true, {x, y, z}, 202.5f,
                false);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowC(std::string direction) {
+platform::IEnumerator BoardEffects::SpawnDirectionActionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowC", prefabs::kDirectionArrows[2], std::move(direction), false, {}, 112.5f, true);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowD(std::string direction) {
+platform::IEnumerator BoardEffects::SpawnPlayerDirectionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowD", prefabs::kDirectionArrows[3], std::move(direction), false, {}, 112.5f, true);
 }
 

@@ -291,8 +291,8 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
 TEST(Markers, ArrowsFaceTheirDirectionPlusTheirOffset) {
   EffectScene scene;
   BoardEffects::ArrowFinished = false;
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowA("down", 1, 0, 1));
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowC("down"));
+  scene.host->StartCoroutine(BoardEffects::SpawnStepDirectionArrow("down", 1, 0, 1));
+  scene.host->StartCoroutine(BoardEffects::SpawnDirectionActionArrow("down"));
   EXPECT_NEAR(GameObject::Find("ArrowA(Clone)")->transform()->localEulerAngles().y, 90.0f, 1e-2f);
   EXPECT_NEAR(GameObject::Find("ArrowC(Clone)")->transform()->localEulerAngles().y, 0.0f, 1e-2f);
   EXPECT_FALSE(BoardEffects::ArrowFinished);

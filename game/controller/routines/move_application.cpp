@@ -127,7 +127,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     BoardEffects::EffectFinished = false;
     StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
                                                     turn.moveFrom.z, turn.moveTo.x, turn.moveTo.y, turn.moveTo.z));
-    StartCoroutine(BoardEffects::SpawnDirectionArrowD(moveSteps.playerDirections[mover]));
+    StartCoroutine(BoardEffects::SpawnPlayerDirectionArrow(moveSteps.playerDirections[mover]));
     co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "ApplyChosenMoveRoutine");
     if (Worker* moved = moves::WorkerOf(*this, player, worker)) {
       moved->transform()->set_rotation(platform::Quaternion::identity());

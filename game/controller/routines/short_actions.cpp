@@ -182,7 +182,7 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
   BoardEffects::EffectFinished = false;
   BoardEffects::ArrowFinished = false;
   StartCoroutine(BoardEffects::DropDirectionMarkerA(direction, true));
-  StartCoroutine(BoardEffects::SpawnDirectionArrowC(direction));
+  StartCoroutine(BoardEffects::SpawnDirectionActionArrow(direction));
   for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
