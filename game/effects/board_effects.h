@@ -194,8 +194,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator AttachSwapPairEffect(GameObjectRef first, GameObjectRef second);
   [[nodiscard]] static IEnumerator AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second);
   [[nodiscard]] static IEnumerator AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
-  [[nodiscard]] static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
+  [[nodiscard]] static IEnumerator DropDirectionActionMarker(std::string direction, bool animate);
+  [[nodiscard]] static IEnumerator DropPlayerDirectionMarker(std::string direction, bool animate, bool on);
   [[nodiscard]] static IEnumerator TurnTaggedObjectsToDirection(std::string direction);
   [[nodiscard]] static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
   [[nodiscard]] static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x, float y, float z);

@@ -320,10 +320,10 @@ platform::IEnumerator Arrow(const char* name, std::string_view path, std::string
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DropDirectionMarkerA(std::string direction, bool animate) {
+platform::IEnumerator BoardEffects::DropDirectionActionMarker(std::string direction, bool animate) {
   return DropDirection("DropDirectionMarkerA", kDirectionIndicatorTag, std::move(direction), animate);
 }
-platform::IEnumerator BoardEffects::DropDirectionMarkerB(std::string direction, bool animate, bool on) {
+platform::IEnumerator BoardEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {
   return DropDirection("DropDirectionMarkerB", on ? prefabs::kPlayer0DirectionIndicator : kSecondDirectionIndicatorTag,
                        std::move(direction), animate);
 }

@@ -268,7 +268,7 @@ TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
 TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds) {
   EffectScene scene;
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerA("left", false));
+  scene.host->StartCoroutine(BoardEffects::DropDirectionActionMarker("left", false));
   EXPECT_TRUE(BoardEffects::EffectFinished);  // in the frame it starts
   auto still = GameObject::FindGameObjectWithTag(effects::kDirectionIndicatorTag);
   ASSERT_NE(still, nullptr);
@@ -277,7 +277,7 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 0u);
 
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerB("up", true, true));
+  scene.host->StartCoroutine(BoardEffects::DropPlayerDirectionMarker("up", true, true));
   const float t = EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
   EXPECT_NEAR(t, 0.75f, 0.05f);
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 1u);

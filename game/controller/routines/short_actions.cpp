@@ -181,7 +181,7 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
   const std::string direction = unit ? BoardEffects::DirectionName(dx, dy) : std::string();
   BoardEffects::EffectFinished = false;
   BoardEffects::ArrowFinished = false;
-  StartCoroutine(BoardEffects::DropDirectionMarkerA(direction, true));
+  StartCoroutine(BoardEffects::DropDirectionActionMarker(direction, true));
   StartCoroutine(BoardEffects::SpawnDirectionActionArrow(direction));
   for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
