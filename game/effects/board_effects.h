@@ -237,8 +237,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator DestroyShakenOffPieces();
   [[nodiscard]] static IEnumerator DestroyAllScreenFollowers();
   [[nodiscard]] static IEnumerator StopAllShakeEffects();
-  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectA(bool replace);
-  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectB();
+  [[nodiscard]] static IEnumerator ClearDirectionIndicator(bool replace);
+  [[nodiscard]] static IEnumerator ClearPlayerDirectionIndicator();
   [[nodiscard]] static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);

@@ -199,10 +199,10 @@ platform::IEnumerator BoardEffects::StopAllShakeEffects() {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SwapTaggedBoardObjectA(bool replace) {
+platform::IEnumerator BoardEffects::ClearDirectionIndicator(bool replace) {
   return SwapBoardObject("SwapTaggedBoardObjectA", kDirectionIndicatorTag, replace);
 }
-platform::IEnumerator BoardEffects::SwapTaggedBoardObjectB() {
+platform::IEnumerator BoardEffects::ClearPlayerDirectionIndicator() {
   return SwapBoardObject("SwapTaggedBoardObjectB", kSecondDirectionIndicatorTag, true);
 }
 

@@ -158,11 +158,11 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
 TEST(Sweeps, DirectionIndicatorSwapsRemoveAndOptionallyReplace) {
   EffectScene scene;
   auto indicator = Tagged(effects::kDirectionIndicatorTag, {}, false);
-  scene.host->StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(false));
+  scene.host->StartCoroutine(BoardEffects::ClearDirectionIndicator(false));
   EffectScene::Frame();
   EXPECT_EQ(indicator, nullptr);
   EXPECT_EQ(Count("PlainBoard(Clone)"), 0u);
-  scene.host->StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
+  scene.host->StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
   EffectScene::Frame();
   EXPECT_EQ(Count("PlainBoard(Clone)"), 1u);
 }

@@ -268,7 +268,7 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.cardTurnSwitchJ = false;
-  StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
+  StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
   StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);

@@ -183,7 +183,7 @@ void ClearBoard(GameManager& gm, bool noDescent) {
   }
   gm.ClearCellHighlights();
   for (std::string_view tag : st::kIntroSweepTagsA) DestroyTagged(tag);
-  gm.StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(false));
+  gm.StartCoroutine(BoardEffects::ClearDirectionIndicator(false));
   gm.StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
