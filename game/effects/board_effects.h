@@ -96,8 +96,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
                                      float ey, float ez);
   [[nodiscard]] static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  [[nodiscard]] static IEnumerator FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  [[nodiscard]] static IEnumerator FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);

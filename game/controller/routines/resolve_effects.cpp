@@ -222,7 +222,7 @@ bool Resolution::MainAnimation() {
     Start(BE::QuickHopWorkerA(o, variant, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kChainSound);
   } else if (CurrentHolds(rc::kLongJump) && jumpOver) {
-    Start(BE::FlyWorkerHighB(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::FlyLongJumpWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kLongJumpSound);
   } else if (CurrentHolds(rc::kMoveBoth) && gm.board.players[static_cast<std::size_t>(c)].workers.size() == 2) {
     Start(BE::SlideWorkerWobbleSoftLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
@@ -230,7 +230,7 @@ bool Resolution::MainAnimation() {
     Start(BE::JumpWorkerToPoint(o, TOWERS_XYZ(to)));
     Sound(rc::kClimbTwoSound);
   } else if (CurrentHolds(rc::kClimbHigh) && heightReached - heightLeft > 1) {
-    Start(BE::FlyWorkerHighA(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::FlyClimbHighWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kClimbHighSound);
   } else if (!wrapCase && !pushCase && !slid) {
     BE::EffectFinished = false;
@@ -251,7 +251,7 @@ bool Resolution::SlideHopFlightFirst() const {
 
 void Resolution::StartSlideHopFlight() {
   BE::EffectFinished = false;
-  Start(BE::FlyWorkerHighB(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(jumpLanding)));
+  Start(BE::FlyLongJumpWorker(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(jumpLanding)));
   Sound(rc::kLongJumpSound);
 }
 
