@@ -361,8 +361,8 @@ class GameManager : public platform::NetworkBehaviour {
   // Card decision points: online from the local interface only the command
   // goes out; otherwise the card panel shows, and a player without workers
   // passes and the turn advances.
-  void PassStepF(bool fromNetwork);
-  void PassStepG(bool fromNetwork);
+  void OpenMoveDecision(bool fromNetwork);
+  void OpenBuildDecision(bool fromNetwork);
   bool CanAnyPlayerAddWorker() const;
   void CollectExtraWorkerPlayers();
   // The legal move text made of the two five-character step texts, plain or
@@ -689,11 +689,11 @@ class GameManager : public platform::NetworkBehaviour {
   // awaitingNetwork is set); otherwise, or from the relay, the step is
   // applied. A move text is played only when the match lists it as legal.
   void PlayPassMove(bool fromNetwork);
-  void PassStepA(bool fromNetwork);
-  void PassStepB(bool fromNetwork);
-  void PassStepC(bool fromNetwork);
-  void PassStepD(bool fromNetwork);
-  void PassStepE(bool fromNetwork);
+  void PassCounterStep(bool fromNetwork);
+  void PassReturnStep(bool fromNetwork);
+  void PassSpecialStep(bool fromNetwork);
+  void PassGroupOrRecordedStep(bool fromNetwork);
+  void PassTwoWorkerStep(bool fromNetwork);
   void PlaySpecialMoveA(bool fromNetwork);
   void PlaySpecialMoveB(bool fromNetwork);
   void HighlightAllWorkers(bool fromNetwork);

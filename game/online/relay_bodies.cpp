@@ -241,6 +241,11 @@ void NetworkRelay::RpcStartVariantFlow() {
   void NetworkRelay::Rpc##N() {                                       \
     if (platform::Ref<GameManager> gm = Controller(#N)) gm->N(true);  \
   }
+// A message whose name on the wire differs from the controller's operation.
+#define TOWERS_RELAY_ACTION_AS(N, M)                                  \
+  void NetworkRelay::Rpc##N() {                                       \
+    if (platform::Ref<GameManager> gm = Controller(#N)) gm->M(true);  \
+  }
 TOWERS_RELAY_ACTION_BODY(PlayPassMove)
 TOWERS_RELAY_ACTION_BODY(Resign)
 TOWERS_RELAY_ACTION_BODY(CommitSelectedMove)
@@ -248,18 +253,19 @@ TOWERS_RELAY_ACTION_BODY(PlayerActionQ)
 TOWERS_RELAY_ACTION_BODY(PlayerActionE)
 TOWERS_RELAY_ACTION_BODY(PlayerActionF)
 TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveB)
-TOWERS_RELAY_ACTION_BODY(PassStepB)
+TOWERS_RELAY_ACTION_AS(PassStepB, PassReturnStep)
 TOWERS_RELAY_ACTION_BODY(HighlightAllWorkers)
-TOWERS_RELAY_ACTION_BODY(PassStepA)
+TOWERS_RELAY_ACTION_AS(PassStepA, PassCounterStep)
 TOWERS_RELAY_ACTION_BODY(PlayerActionD)
 TOWERS_RELAY_ACTION_BODY(PlayerActionC)
 TOWERS_RELAY_ACTION_BODY(PlayerActionP)
-TOWERS_RELAY_ACTION_BODY(PassStepD)
-TOWERS_RELAY_ACTION_BODY(PassStepF)
-TOWERS_RELAY_ACTION_BODY(PassStepG)
-TOWERS_RELAY_ACTION_BODY(PassStepC)
+TOWERS_RELAY_ACTION_AS(PassStepD, PassGroupOrRecordedStep)
+TOWERS_RELAY_ACTION_AS(PassStepF, OpenMoveDecision)
+TOWERS_RELAY_ACTION_AS(PassStepG, OpenBuildDecision)
+TOWERS_RELAY_ACTION_AS(PassStepC, PassSpecialStep)
 TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveA)
-TOWERS_RELAY_ACTION_BODY(PassStepE)
+TOWERS_RELAY_ACTION_AS(PassStepE, PassTwoWorkerStep)
+#undef TOWERS_RELAY_ACTION_AS
 #undef TOWERS_RELAY_ACTION_BODY
 
 void NetworkRelay::RpcApplyCellActionFromNetwork(int worker, std::string tag, int x, int y) {

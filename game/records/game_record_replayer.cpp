@@ -374,7 +374,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       }
       break;
     case 36:
-      gm.PassStepC(false);
+      gm.PassSpecialStep(false);
       ++expected;
       AWAIT(Until(run, sync, "the pass"));
       break;
@@ -382,7 +382,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       if (gm.cardRules.cardTurnSwitchJ) {
         gm.PlaySpecialMoveA(false);
       } else {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       }
       ++expected;
       AWAIT(Until(run, sync, "the special move"));
@@ -394,7 +394,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 39:
       ++expected;
-      gm.PassStepE(false);
+      gm.PassTwoWorkerStep(false);
       break;
     case 41:
       AWAIT(Until(run, [] { return ItemActive(rp::kItemI4); }, "the pass item"));
@@ -419,7 +419,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 44:
       ++expected;
-      gm.PassStepB(false);
+      gm.PassReturnStep(false);
       break;
     case 45:
       if (run->passSkip) {
@@ -429,7 +429,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       ++expected;
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
-      controller->PassStepD(false);
+      controller->PassGroupOrRecordedStep(false);
       run->passSkip = false;
       break;
     case 46:
@@ -437,7 +437,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       if (controller == nullptr) co_return;
       if (PassIsLegal(*controller) && IsCard(RecordContext::FromController(*controller).cardM, 15)) {
         ++expectedHistoryCount();
-        controller->PassStepA(false);
+        controller->PassCounterStep(false);
       }
       break;
     case 47:

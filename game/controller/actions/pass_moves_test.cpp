@@ -58,9 +58,9 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
     Call call;
   };
   const Action actions[] = {
-      {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassStepA(false); }},
-      {"PassStepB", [](GameManager& g) { g.PassStepB(false); }},             {"PassStepC", [](GameManager& g) { g.PassStepC(false); }},
-      {"PassStepD", [](GameManager& g) { g.PassStepD(false); }},             {"PassStepE", [](GameManager& g) { g.PassStepE(false); }},
+      {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassCounterStep(false); }},
+      {"PassStepB", [](GameManager& g) { g.PassReturnStep(false); }},             {"PassStepC", [](GameManager& g) { g.PassSpecialStep(false); }},
+      {"PassStepD", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }},             {"PassStepE", [](GameManager& g) { g.PassTwoWorkerStep(false); }},
       {"PlaySpecialMoveA", [](GameManager& g) { g.PlaySpecialMoveA(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.PlaySpecialMoveB(false); }},
       {"HighlightAllWorkers", [](GameManager& g) { g.HighlightAllWorkers(false); }}, {"CommitSelectedMove", [](GameManager& g) { g.CommitSelectedMove(false); }},
   };
@@ -82,7 +82,7 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
 TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {
   Start("", {"a1", "b2", "e5", "e4"});
   gm.seats.isOnline = true;
-  gm.PassStepA(false);
+  gm.PassCounterStep(false);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
@@ -147,16 +147,16 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
     std::string_view hintB;
   };
   const Case cases[] = {
-      {"A", [](GameManager& g) { g.PassStepA(false); }, config::kPassStepAHint, config::kPassStepAHint},
-      {"B", [](GameManager& g) { g.PassStepB(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
-      {"C", [](GameManager& g) { g.PassStepC(false); }, config::kCardStepHintA, config::kCardStepHintB},
-      {"D", [](GameManager& g) { g.PassStepD(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
-      {"E", [](GameManager& g) { g.PassStepE(false); }, config::kPassStepEHint, config::kPassStepEHint},
+      {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassStepAHint, config::kPassStepAHint},
+      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
+      {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kCardStepHintA, config::kCardStepHintB},
+      {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
+      {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassStepEHint, config::kPassStepEHint},
   };
   for (const Case& c : cases) {
     Start("", {"a1", "b2", "e5", "e4"});
     testing::PresentationCalls::Reset();
-    gm.turn.selectedWorker = kNone;  // PassStepB without a selection is safe too
+    gm.turn.selectedWorker = kNone;  // PassReturnStep without a selection is safe too
     gm.turn.targetPosition = {1.0f, 1.0f};
     gm.turn.stepSwitch = true;
     c.call(gm);
@@ -176,7 +176,7 @@ TEST_F(PassMovesTest, TheTwoWorkerPassDeselectsBothWorkersWhenThePassIsNotLegal)
     w->stateTag = worker_states::kWorkerStateActive;
   }
   gm.turn.selectedWorker = 0;
-  gm.PassStepE(false);
+  gm.PassTwoWorkerStep(false);
   for (const auto& w : gm.board.players[0].workers) {
     EXPECT_FALSE(w->stateTag == worker_states::kWorkerStateActive);
   }

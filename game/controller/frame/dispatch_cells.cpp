@@ -148,7 +148,7 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       } else {
         const Vector2 d = GameManager::OffsetFromDirectionName(t);
         if (Worker* w = Selected(c)) Tap(c, {w->cellX + static_cast<int>(d.x), w->cellY + static_cast<int>(d.y)});
@@ -165,7 +165,7 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       } else {
         gm.PlaySpecialMoveA(false);
       }
@@ -184,9 +184,9 @@ Outcome OwningCases(Ctx& c, int which) {
       if (t == D::kPassText) {
         if (!Apply(c, removal ? D::kKindCard1 : D::kKindCard38)) return Outcome::kDone;
         if (removal) {
-          gm.PassStepB(false);
+          gm.PassReturnStep(false);
         } else {
-          gm.PassStepD(false);
+          gm.PassGroupOrRecordedStep(false);
         }
         return Outcome::kDone;
       }
@@ -199,7 +199,7 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        if (Apply(c, D::kKindCard23)) gm.PassStepE(false);
+        if (Apply(c, D::kKindCard23)) gm.PassTwoWorkerStep(false);
         return Outcome::kDone;
       }
       return Outcome::kUnknown;
@@ -271,7 +271,7 @@ Outcome TwoPartMove(Ctx& c) {
     return Outcome::kDone;
   }
   if (t == D::kPassText) {
-    if (Apply(c, D::kKindCard31)) gm.PassStepD(false);
+    if (Apply(c, D::kKindCard31)) gm.PassGroupOrRecordedStep(false);
     return Outcome::kDone;
   }
   return Outcome::kUnknown;

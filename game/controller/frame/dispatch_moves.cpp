@@ -671,7 +671,7 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
       return Outcome::kDone;
     }
     if (t == D::kPassText) {
-      if (Apply(c, D::kKindCard26)) gm.PassStepA(false);
+      if (Apply(c, D::kKindCard26)) gm.PassCounterStep(false);
       return Outcome::kDone;
     }
   }

@@ -91,7 +91,7 @@ bool GameManager::UpdateStage21() {
     }
     if (pass) {
       stepChain.noMovePassSent = true;
-      PassStepE(true);
+      PassTwoWorkerStep(true);
       return true;
     }
   }
