@@ -400,7 +400,7 @@ void GameManager::ChooseRandomSpecialAction() {
   if (R(0, 2) == 1) {
     PlayerActionD(false);
   } else {
-    PlaySpecialMoveB(false);
+    StartSpecialMove(false);
   }
 }
 

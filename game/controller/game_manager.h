@@ -694,8 +694,8 @@ class GameManager : public platform::NetworkBehaviour {
   void PassSpecialStep(bool fromNetwork);
   void PassGroupOrRecordedStep(bool fromNetwork);
   void PassTwoWorkerStep(bool fromNetwork);
-  void PlaySpecialMoveA(bool fromNetwork);
-  void PlaySpecialMoveB(bool fromNetwork);
+  void EndSpecialStep(bool fromNetwork);
+  void StartSpecialMove(bool fromNetwork);
   void HighlightAllWorkers(bool fromNetwork);
   // Commits the move the player put together (actionText) for the cards
   // whose steps are not played cell by cell, and re-selects the worker or

@@ -803,7 +803,7 @@ TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolde
   ASSERT_EQ(History(host).back(), "blok:d2");
   ExpectInStep("blok:d2");
   if (host.Run([&] { return host.gm().IsLegalText("done"); })) {
-    host.Run([&] { host.gm().PlaySpecialMoveA(false); });
+    host.Run([&] { host.gm().EndSpecialStep(false); });
     Settle();
     ASSERT_EQ(History(host).back(), "done");
   }

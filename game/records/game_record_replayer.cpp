@@ -304,7 +304,7 @@ IEnumerator GameRecordReplayer::ValueStep(std::shared_ptr<Run> run, std::string 
   const RecordClassification c = ClassifyRecordValue(v, reader.previousText, reader.keyLine, RecordContext::FromController(gm));
   if (c.specialPrelude) {
     AWAIT(Until(run, [] { return ItemActive(rp::kItemI2); }, "the special item"));
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
   }
   if (c.rule == 0) co_return;
   switch (c.step) {
@@ -380,7 +380,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 37:
       if (gm.cardRules.cardTurnSwitchJ) {
-        gm.PlaySpecialMoveA(false);
+        gm.EndSpecialStep(false);
       } else {
         gm.PassSpecialStep(false);
       }
@@ -442,7 +442,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 47:
       ++expected;
-      gm.PlaySpecialMoveB(false);
+      gm.StartSpecialMove(false);
       break;
     case 48:
       AWAIT(Until(run, [this] { return IsCard(RecordContext::FromController(*controller).cardC, 16); }, "the arming card"));
@@ -906,7 +906,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
       const Worker& worker = *p->workers[static_cast<std::size_t>(w)];
       nextTo = std::abs(worker.cellX + 2 - cx) <= 1 && std::abs(worker.cellY + 2 - cy) <= 1;
     }
-    if (!(height >= 4 || (height == 3 && nextTo))) g.PlaySpecialMoveB(false);
+    if (!(height >= 4 || (height == 3 && nextTo))) g.StartSpecialMove(false);
   }
   if (IsCard(ctx.cardC, 3) && v.rfind(rec::kPrefixQ2, 0) == 0 && height <= 2) {
     if (const Ref<GameObject> t = HintItem(rp::kHintToggleName); t != nullptr) {

@@ -532,7 +532,7 @@ class RoadsTapFixture : public ::testing::Test {
       return;
     }
     if (t == "done") {
-      if (!TapEndStepButton()) gm.PlaySpecialMoveA(false);
+      if (!TapEndStepButton()) gm.EndSpecialStep(false);
       return;
     }
     if (IsDirectionName(t)) {

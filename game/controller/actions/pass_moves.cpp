@@ -256,7 +256,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPlayPassMove);
 }
 
-void GameManager::PlaySpecialMoveA(bool fromNetwork) {
+void GameManager::EndSpecialStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveA)) return;
   // The end-of-step button also ends a card's optional extra that the rules
   // engine still waits on (the person's turn goes no further).
@@ -276,7 +276,7 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugSpecialMoveA);
 }
 
-void GameManager::PlaySpecialMoveB(bool fromNetwork) {
+void GameManager::StartSpecialMove(bool fromNetwork) {
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveB)) return;

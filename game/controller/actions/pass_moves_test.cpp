@@ -61,7 +61,7 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
       {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassCounterStep(false); }},
       {"PassStepB", [](GameManager& g) { g.PassReturnStep(false); }},             {"PassStepC", [](GameManager& g) { g.PassSpecialStep(false); }},
       {"PassStepD", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }},             {"PassStepE", [](GameManager& g) { g.PassTwoWorkerStep(false); }},
-      {"PlaySpecialMoveA", [](GameManager& g) { g.PlaySpecialMoveA(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.PlaySpecialMoveB(false); }},
+      {"PlaySpecialMoveA", [](GameManager& g) { g.EndSpecialStep(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.StartSpecialMove(false); }},
       {"HighlightAllWorkers", [](GameManager& g) { g.HighlightAllWorkers(false); }}, {"CommitSelectedMove", [](GameManager& g) { g.CommitSelectedMove(false); }},
   };
   const int player = gm.turn.currentPlayer;
@@ -204,7 +204,7 @@ TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
   gm.turn.stepSwitch = true;
   gm.seats.stepFlag = true;
   gm.turn.awaitingNetwork = true;
-  gm.PlaySpecialMoveB(true);
+  gm.StartSpecialMove(true);
   EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
   EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
   EXPECT_FALSE(gm.turn.stepSwitch);
@@ -218,7 +218,7 @@ TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
 
 TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   Start(S(config::kSpecialSpendCard.name()), {"a1", "b2", "e5", "e4"});
-  gm.PlaySpecialMoveB(false);
+  gm.StartSpecialMove(false);
   EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
   EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
@@ -238,7 +238,7 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
 TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
   Start(S(config::kSpecialSwitchCard.name()), {"a1", "b2", "e5", "e4"});
   gm.turn.selectedWorker = 1;
-  gm.PlaySpecialMoveB(false);
+  gm.StartSpecialMove(false);
   EXPECT_TRUE(gm.cardRules.specialMoveActive);
   EXPECT_EQ(gm.turn.selectedWorker, 0);
   EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, worker_states::kWorkerStateActive);
@@ -249,7 +249,7 @@ TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
 TEST_F(PassMovesTest, TheSpecialStepEndsTheStepAndClearsItsArming) {
   Start(S(config::kSpecialStepCard.name()), {"a1", "b2", "e5", "e4"});
   gm.cardRules.cardTurnSwitchJ = true;
-  gm.PlaySpecialMoveA(false);
+  gm.EndSpecialStep(false);
   EXPECT_FALSE(gm.cardRules.cardTurnSwitchJ);
   int swapped = 0;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) swapped += r.name == "SwapTaggedBoardObjectA" ? 1 : 0;

@@ -77,7 +77,7 @@ Outcome SpecialAndPass(Ctx& c) {
   if (c.State() != kBridgeAccepted) return Outcome::kPass;
   if (c.In(WorkerState::Build) && c.Is(22) && t == D::kSpecialTextB) {
     if (!Apply(c, D::kKindSpecialDome)) return Outcome::kDone;
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
     gm.RestartComputerTurn();
     return Outcome::kDone;
   }
@@ -113,7 +113,7 @@ Outcome EndOfStep(Ctx& c) {
     gm.RestartComputerTurn();
     return Outcome::kDone;
   }
-  gm.PlaySpecialMoveA(false);
+  gm.EndSpecialStep(false);
   return Outcome::kDone;
 }
 
@@ -167,7 +167,7 @@ Outcome OwningCases(Ctx& c, int which) {
       if (t == D::kPassText) {
         gm.PassSpecialStep(false);
       } else {
-        gm.PlaySpecialMoveA(false);
+        gm.EndSpecialStep(false);
       }
       return Outcome::kDone;
     }

@@ -607,13 +607,13 @@ Outcome BuildText(Ctx& c) {
     return Outcome::kDone;
   }
   gm.turn.stepSwitch = false;
-  if (specialDome) gm.PlaySpecialMoveB(false);
+  if (specialDome) gm.StartSpecialMove(false);
   if (c.Is(45)) gm.busy[BusyFlag::presentationBusy] = false;
   if (c.Is(4) && dome && level != 3) gm.ShowHint(D::kCard4HintName, true);
   const std::size_t s = c.Seat();
   BoardInputState& bi = gm.boardInput;
   if (c.Is(25) && !bi.card25FlagsA[s] && !bi.card25FlagsB[s] && bi.card25Counts[s] == 0 && optional) {
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
   }
   // A build away from the selected worker is made by the player's worker
   // next to it (the three-worker card's builder, and any card whose build

@@ -55,7 +55,7 @@ void Press(GameManager& gm) {
   const bool endListed = gm.links.match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
                          gm.IsLegalText(rules::texts::kNoCellText);
   if (endListed) {
-    gm.PlaySpecialMoveA(false);
+    gm.EndSpecialStep(false);
   } else {
     gm.PlayerActionC(false);
   }
