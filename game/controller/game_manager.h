@@ -326,8 +326,8 @@ class GameManager : public platform::NetworkBehaviour {
   void ChooseRandomSpecialAction();
 
   static constexpr int kOptionListBSize = 8;
-  void PickRandomOptionA();
-  void PickRandomOptionB();
+  void DrawOptionPoolCards();
+  void DrawCardListWithSpecialEntry();
   static bool IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex);
   void SelectCardOption(int index, bool fromNetwork);
   void HandOverTurn(int player);

@@ -666,7 +666,7 @@ void NetworkRelay::CmdResolveRandomCards() {
 void NetworkRelay::CmdPickRandomOptionB() {
   platform::Ref<GameManager> gm = Controller("PickRandomOptionB");
   if (gm == nullptr) return;
-  gm->PickRandomOptionB();
+  gm->DrawCardListWithSpecialEntry();
   gm->cardRules.optionIndexB = kNone;
   // The peers keep a list that exists: the new entries replace its slots.
   const CardOptionList& b = gm->cardRules.slotEntriesB;

@@ -142,7 +142,7 @@ void GameManager::ResolveRandomCards() {
     if (cards::Is(player.cardName, cards::ThreeWorkerCard)) SetThreeWorkerSlots(p, false);
     if (cards::Is(player.cardName, cards::WinCellClaimCard)) SetThreeWorkerSlots(p, false);
     if (cards::Is(player.secondCardName, cards::OptionSelectCard)) {
-      PickRandomOptionA();
+      DrawOptionPoolCards();
       ++cardRules.optionIndex;
       const CardOptionList& options = cardRules.slotEntries;
       if (options != nullptr && cardRules.optionIndex >= 0 &&

@@ -215,7 +215,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
         }
       }
     } else {
-      gm.PickRandomOptionB();
+      gm.DrawCardListWithSpecialEntry();
       c.optionIndexB = kNone;
     }
     Deselect(w, false);
