@@ -398,7 +398,7 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
 
 void GameManager::ChooseRandomSpecialAction() {
   if (R(0, 2) == 1) {
-    PlayerActionD(false);
+    DeclineCardAction(false);
   } else {
     StartSpecialMove(false);
   }

@@ -586,8 +586,8 @@ class GameManager : public platform::NetworkBehaviour {
   // Closes a card step with the pass (a queued step, or a card's optional
   // extra step), resumes the deferred step when the queue is empty, sets up
   // the next card step or ends the turn. Online and local: only forwarded.
-  void PlayerActionC(bool fromNetwork);
-  void PlayerActionCLocal() { PlayerActionC(false); }
+  void PassCardStep(bool fromNetwork);
+  void PassCardStepLocal() { PassCardStep(false); }
   // Coroutine factories of the step coroutines (not started): the match
   // agent's move for the current player, and the push move list of a card.
   platform::IEnumerator AgentMoveRoutine();
@@ -634,15 +634,15 @@ class GameManager : public platform::NetworkBehaviour {
   // relay command (without a relay: logged, the waiting flag cleared and the
   // player told); the step is applied when the remote call comes back with
   // fromNetwork true. A move text is played only when it is legal.
-  void PlayerActionD(bool fromNetwork);
-  void PlayerActionE(bool fromNetwork);
-  void PlayerActionF(bool fromNetwork);
-  void PlayerActionP(bool fromNetwork);
-  void PlayerActionQ(bool fromNetwork);
+  void DeclineCardAction(bool fromNetwork);
+  void ArmSecondMove(bool fromNetwork);
+  void ChooseBuildFirst(bool fromNetwork);
+  void BringInWorker(bool fromNetwork);
+  void ArmFlaggedStep(bool fromNetwork);
   // A worker and a cell chosen for a card step; the workers of the other
   // players that may be acted on become targets. Out-of-range values, and
   // from the network a player not on turn, are refused (logged).
-  void PlayerActionS(int player, int worker, int x, int y, bool fromNetwork);
+  void ChooseCardStepWorkerAndCell(int player, int worker, int x, int y, bool fromNetwork);
 
   // Confirmation of the set-up objects: the zone over four cells and the
   // marker on one cell.

@@ -249,16 +249,16 @@ void NetworkRelay::RpcStartVariantFlow() {
 TOWERS_RELAY_ACTION_BODY(PlayPassMove)
 TOWERS_RELAY_ACTION_BODY(Resign)
 TOWERS_RELAY_ACTION_BODY(CommitSelectedMove)
-TOWERS_RELAY_ACTION_BODY(PlayerActionQ)
-TOWERS_RELAY_ACTION_BODY(PlayerActionE)
-TOWERS_RELAY_ACTION_BODY(PlayerActionF)
+TOWERS_RELAY_ACTION_AS(PlayerActionQ, ArmFlaggedStep)
+TOWERS_RELAY_ACTION_AS(PlayerActionE, ArmSecondMove)
+TOWERS_RELAY_ACTION_AS(PlayerActionF, ChooseBuildFirst)
 TOWERS_RELAY_ACTION_AS(PlaySpecialMoveB, StartSpecialMove)
 TOWERS_RELAY_ACTION_AS(PassStepB, PassReturnStep)
 TOWERS_RELAY_ACTION_BODY(HighlightAllWorkers)
 TOWERS_RELAY_ACTION_AS(PassStepA, PassCounterStep)
-TOWERS_RELAY_ACTION_BODY(PlayerActionD)
-TOWERS_RELAY_ACTION_BODY(PlayerActionC)
-TOWERS_RELAY_ACTION_BODY(PlayerActionP)
+TOWERS_RELAY_ACTION_AS(PlayerActionD, DeclineCardAction)
+TOWERS_RELAY_ACTION_AS(PlayerActionC, PassCardStep)
+TOWERS_RELAY_ACTION_AS(PlayerActionP, BringInWorker)
 TOWERS_RELAY_ACTION_AS(PassStepD, PassGroupOrRecordedStep)
 TOWERS_RELAY_ACTION_AS(PassStepF, OpenMoveDecision)
 TOWERS_RELAY_ACTION_AS(PassStepG, OpenBuildDecision)
@@ -447,7 +447,7 @@ void NetworkRelay::RpcShortActionA(int player, int worker, int x, int y) {
 
 void NetworkRelay::RpcPlayerActionS(int player, int worker, int x, int y) {
   // The controller checks the values and the turn.
-  if (platform::Ref<GameManager> gm = Controller("PlayerActionS")) gm->PlayerActionS(player, worker, x, y, true);
+  if (platform::Ref<GameManager> gm = Controller("PlayerActionS")) gm->ChooseCardStepWorkerAndCell(player, worker, x, y, true);
 }
 
 void NetworkRelay::RpcCompleteWorkerStep(int player, int worker, int x, int y, float tx, float ty) {

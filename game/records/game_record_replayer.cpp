@@ -390,7 +390,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 38:
     case 42:
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       break;
     case 39:
       ++expected;
@@ -399,7 +399,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 41:
       AWAIT(Until(run, [] { return ItemActive(rp::kItemI4); }, "the pass item"));
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       break;
     case 43:
       AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
@@ -407,7 +407,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
         gm.turn.selectedWorker = 0;
         run->armed = false;
         ++expected;
-        gm.PlayerActionE(false);
+        gm.ArmSecondMove(false);
         co_yield platform::WaitForSeconds(2.0f);
       }
       if (controller == nullptr) co_return;
@@ -450,7 +450,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 53:
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       AWAIT(Until(run, sync, "the pass"));
       break;
     default:
@@ -682,7 +682,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -801,7 +801,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -833,7 +833,7 @@ IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -888,7 +888,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     ctx = RecordContext::FromController(*controller);
     if (IsCard(ctx.cardC, 29) || IsCard(ctx.cardC, 10)) {
       controller->turn.selectedWorker = w;
-      controller->PlayerActionF(false);
+      controller->ChooseBuildFirst(false);
     }
   }
   GameManager& g = *controller;
@@ -928,7 +928,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
         controller->board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
         controller->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateTag ==
             rp::kWorkerKindText) {
-      controller->PlayerActionD(false);
+      controller->DeclineCardAction(false);
     }
   }
   AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && controller->cellSelectionDone; },

@@ -330,7 +330,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     // no tap moves it from.
     const int held = turn.selectedWorker;
     turn.selectedWorker = kNone;
-    PlayerActionE(false);
+    ArmSecondMove(false);
     turn.selectedWorker = held;
   }
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {

@@ -90,7 +90,7 @@ Outcome SpecialAndPass(Ctx& c) {
                       r.cardFlags22[s] && !r.cardFlags22B[s] && (bi.card25FlagsA[s] || bi.card25FlagsB[s]) &&
                       bi.card41StepCount != 1;
     if (!held) {
-      if (Apply(c, D::kKindBuild)) gm.PlayerActionD(false);
+      if (Apply(c, D::kKindBuild)) gm.DeclineCardAction(false);
       return Outcome::kDone;
     }
   }
@@ -312,7 +312,7 @@ Outcome OutOfTurnAction(Ctx& c) {
   }
   PlayText(c, t, D::kKindCell, true);
   if (t == D::kPassText) {
-    gm.PlayerActionC(false);
+    gm.PassCardStep(false);
   } else {
     Tap(c, CellAt(t, 0));
   }

@@ -316,7 +316,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
     return Outcome::kDone;
   }
   if (c.Is(63) && t == D::kPassText) {
-    if (Apply(c, D::kKindCard63Pass)) gm.PlayerActionD(false);
+    if (Apply(c, D::kKindCard63Pass)) gm.DeclineCardAction(false);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -576,7 +576,7 @@ Outcome StackBuild(Ctx& c) {
     return Outcome::kDone;
   }
   if (IsBuildText(t) && c.State() == kBridgeIdle && mode == 1) {
-    gm.PlayerActionD(false);
+    gm.DeclineCardAction(false);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -681,7 +681,7 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
       return Outcome::kPass;
     }
     if (t == D::kPassText) {
-      if (Apply(c, D::kKindCard54)) gm.PlayerActionD(false);
+      if (Apply(c, D::kKindCard54)) gm.DeclineCardAction(false);
       return Outcome::kDone;
     }
   }

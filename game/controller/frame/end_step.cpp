@@ -57,7 +57,7 @@ void Press(GameManager& gm) {
   if (endListed) {
     gm.EndSpecialStep(false);
   } else {
-    gm.PlayerActionC(false);
+    gm.PassCardStep(false);
   }
 }
 

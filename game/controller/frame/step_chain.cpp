@@ -614,7 +614,7 @@ bool MoveLink(Step& s) {
     }
   }
   if (card49Action) {
-    gm.PlayerActionS(s.player, s.worker, bx, by, false);
+    gm.ChooseCardStepWorkerAndCell(s.player, s.worker, bx, by, false);
     return true;
   }
   // A walk of several steps: held on the board while it may go on, played
