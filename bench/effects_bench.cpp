@@ -30,7 +30,7 @@ void BM_FrameWithAFullBoardOfEffects(benchmark::State& state) {
   auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
   platform::Coroutine grow;
   for (int k = 0; k < 10; ++k)
-    scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectA(-4.0f + static_cast<float>(k), 0, 2));
+    scene.host->StartCoroutine(BoardEffects::SpawnPerimeterGuardMarker(-4.0f + static_cast<float>(k), 0, 2));
   int frame = 0;
   long hopsStarted = 0, growsStarted = 0;
   for (auto _ : state) {

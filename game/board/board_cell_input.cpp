@@ -251,7 +251,7 @@ void BoardCellInput::HandleTap() {
     if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundB));
     const Worker* S = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
     if (IndexWithCard(gm, 37) != kNone && S != nullptr && S->stateText == WorkerState::Build && IsOnBoard(x, y) &&
-        gm.board.HeightAt(x, y) <= 2 && gm.IsCardRuleApplicableB(gm.board.players, gm.turn.currentPlayer, x, y)) {
+        gm.board.HeightAt(x, y) <= 2 && gm.DomeOnlyNearRuleApplies(gm.board.players, gm.turn.currentPlayer, x, y)) {
       GameManager::PlaySoundOneShot(std::string(board_config::kCard35Sound));
     }
   }

@@ -154,7 +154,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
     }
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(
-        BoardEffects::SpawnDirectionArrowA(BoardEffects::DirectionName(stepX, stepY), CellPoint(gm, 0.2f, true)));
+        BoardEffects::SpawnStepDirectionArrow(BoardEffects::DirectionName(stepX, stepY), CellPoint(gm, 0.2f, true)));
   } else if (OneOf(t, {WS::ActionSTarget, WS::PickOwn, IK::CardStep, IK::OtherWorker, IK::TargetWorker})) {
     w.StartCoroutine(SpawnScaled(gm, 5.2f));
   } else if (t == WS::Card54Cell) {

@@ -189,7 +189,7 @@ void Worker::OnTapped() {
 
   const int other = cur == 0 ? 1 : 0;
   const PlayerState* otherPlayer = PlayerOf(gm, other);
-  const bool ruleSound = gm.IsCardRuleApplicable(gm.board.players, cur, cellX, cellY);
+  const bool ruleSound = gm.HoldNearRuleApplies(gm.board.players, cur, cellX, cellY);
   const bool card5Sound = cur != kNone && other < static_cast<int>(gm.cardRules.climbBlocked.size()) &&
                           gm.cardRules.climbBlocked[static_cast<std::size_t>(other)];
   const bool card12Sound =
@@ -342,7 +342,7 @@ void Worker::Card5Marks(GameManager& gm) {
       if (inB) continue;
       const Vector2 c = GameManager::NotationToCell(p.substr(0, 2));
       const platform::Vector3 at = CellPoint(gm, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2, 0.2f);
-      StartCoroutine(BoardEffects::SpawnCardCellEffectF(1, at.x, at.y, at.z));
+      StartCoroutine(BoardEffects::SpawnActionCellMarker(1, at.x, at.y, at.z));
     }
   }
 }

@@ -32,7 +32,7 @@ int TakeRandom(std::vector<int>& candidates) {
 
 }  // namespace
 
-void GameManager::PickRandomOptionA() {
+void GameManager::DrawOptionPoolCards() {
   // Every slot takes one of the remaining candidates (option-pool cards that
   // no player holds), so the list holds each candidate once, in random order,
   // and the draw ends.
@@ -54,7 +54,7 @@ void GameManager::PickRandomOptionA() {
   cardRules.slotEntries = std::move(list);
 }
 
-void GameManager::PickRandomOptionB() {
+void GameManager::DrawCardListWithSpecialEntry() {
   // Eight entries: the special entry (index -1, no card) at a random slot and
   // seven distinct catalogue cards. A catalogue of fewer than seven cards
   // gives a shorter list: every card once, and the special entry.

@@ -49,7 +49,7 @@ TEST_F(CardOptionsTest, ListAHoldsEachUnheldPoolCardOnce) {
   fx.StartMatch(held0, "");
   fx.gm().board.players[1].secondCardName = held1;
   for (int round = 0; round < 20; ++round) {
-    fx.gm().PickRandomOptionA();
+    fx.gm().DrawOptionPoolCards();
     std::set<std::string> names;
     for (const CardOption& o : ListA()) {
       EXPECT_TRUE(catalog->IsOptionPoolCard(o.cardName));
@@ -67,7 +67,7 @@ TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClears
   fx.StartMatch(std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name()));
   GameManager& gm = fx.gm();
   gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.PickRandomOptionA();
+  gm.DrawOptionPoolCards();
   EXPECT_TRUE(ListA().empty());
   gm.turn.awaitingNetwork = true;
   gm.SelectCardOption(-1, true);
@@ -80,7 +80,7 @@ TEST_F(CardOptionsTest, ListBHasOneSpecialEntryAndSevenDistinctCards) {
   fx.StartMatch();
   std::set<int> specialSlots;
   for (int round = 0; round < 60; ++round) {
-    fx.gm().PickRandomOptionB();
+    fx.gm().DrawCardListWithSpecialEntry();
     ASSERT_EQ(ListB().size(), 8u);
     std::set<int> indices;
     for (std::size_t slot = 0; slot < 8; ++slot) {
@@ -101,14 +101,14 @@ TEST_F(CardOptionsTest, ListBHasOneSpecialEntryAndSevenDistinctCards) {
 TEST_F(CardOptionsTest, ListBEndsWithASmallCatalogue) {
   fx.StartMatch();
   catalog->cardNames.resize(3);
-  fx.gm().PickRandomOptionB();
+  fx.gm().DrawCardListWithSpecialEntry();
   ASSERT_EQ(ListB().size(), 4u);
   std::set<int> indices;
   for (const CardOption& o : ListB()) indices.insert(o.catalogIndex);
   EXPECT_EQ(indices, (std::set<int>{kNone, 0, 1, 2}));
   // No catalogue at all: the special entry alone.
   catalog->gameObject()->set_name("Elsewhere");
-  fx.gm().PickRandomOptionB();
+  fx.gm().DrawCardListWithSpecialEntry();
   ASSERT_EQ(ListB().size(), 1u);
   EXPECT_EQ(ListB()[0].catalogIndex, kNone);
 }
@@ -117,7 +117,7 @@ TEST_F(CardOptionsTest, SelectionsWalkThroughListA) {
   fx.StartMatch();
   GameManager& gm = fx.gm();
   gm.board.players[1].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.PickRandomOptionA();
+  gm.DrawOptionPoolCards();
   ASSERT_GE(ListA().size(), 2u);
   gm.SelectCardOption(-1, true);
   EXPECT_EQ(gm.board.players[1].cardName, ListA()[0].cardName);
@@ -139,7 +139,7 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   GameManager& gm = fx.gm();
   gm.seats.isOnline = true;
   gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.PickRandomOptionA();
+  gm.DrawOptionPoolCards();
   // Without a relay nothing is sent and nothing changes.
   gm.SelectCardOption(3, false);
   EXPECT_EQ(gm.cardRules.optionIndex, kNone);

@@ -43,20 +43,20 @@ void GameManager::ApplyCardRuleEffects() {
   StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
   bool anyPassed = false;
   for (const platform::Ref<Worker>& c : board.players[static_cast<std::size_t>(current)].workers) {
-    if (c == nullptr || !IsCardRuleApplicable(board.players, current, c->cellX, c->cellY)) continue;
+    if (c == nullptr || !HoldNearRuleApplies(board.players, current, c->cellX, c->cellY)) continue;
     anyPassed = true;
     for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
       if (o == nullptr) continue;
       if (std::abs(o->cellX - c->cellX) <= 1 && std::abs(o->cellY - c->cellY) <= 1 &&
           !IsGuardedCell(c->cellX, c->cellY)) {
-        StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), c->gameObject()));
+        StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
       }
     }
   }
   if (!anyPassed) StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
 }
 
-bool GameManager::CardRuleCheckA(int player) const {
+bool GameManager::WorkersStandAtDifferentHeights(int player) const {
   const PlayerState* p = PlayerAt(player);
   if (p == nullptr) return false;
   const Worker* previous = nullptr;
@@ -94,11 +94,11 @@ bool AnyFreeNeighbour(const GameManager& gm, const PlayerState* p, Fits fits) {
 
 }  // namespace
 
-bool GameManager::CardRuleCheckB(int player) const {
+bool GameManager::AnyWorkerCanStepDown(int player) const {
   return AnyFreeNeighbour(*this, PlayerAt(player), [](int h, int own) { return h < own; });
 }
 
-bool GameManager::CardRuleCheckC(int player) const {
+bool GameManager::AnyWorkerCanClimbOne(int player) const {
   return AnyFreeNeighbour(*this, PlayerAt(player), [](int h, int own) { return h == own + 1; });
 }
 

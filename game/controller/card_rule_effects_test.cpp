@@ -43,13 +43,13 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
   ASSERT_EQ(gm.turn.currentPlayer, 0);
   gm.ApplyCardRuleEffects();
   ASSERT_EQ(started().size(), 3u);
-  EXPECT_EQ(started()[0].kind, Started::kFadeOutF);
+  EXPECT_EQ(started()[0].kind, Started::kHoldNearFade);
   EXPECT_TRUE(started()[0].destroyNow) << "the previous step's effects are cleared first";
-  EXPECT_EQ(started()[1].kind, Started::kAttachPairD);
+  EXPECT_EQ(started()[1].kind, Started::kHoldNearPair);
   EXPECT_EQ(started()[1].first, Object(1, 0));
   EXPECT_EQ(started()[1].second, Object(0, 0));
   EXPECT_EQ(started()[2].first, Object(1, 1));
-  EXPECT_EQ(Count(Started::kFadeOutF, false), 0);
+  EXPECT_EQ(Count(Started::kHoldNearFade, false), 0);
 }
 
 TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCard) {
@@ -73,9 +73,9 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   gm.ApplyCardRuleEffects();
   // The applicability test already refuses a marked cell, so the worker does
   // not count as passed and the effects fade out.
-  EXPECT_EQ(Count(Started::kAttachPairD, false), 0);
-  EXPECT_EQ(Count(Started::kFadeOutF, true), 1);
-  EXPECT_EQ(Count(Started::kFadeOutF, false), 1);
+  EXPECT_EQ(Count(Started::kHoldNearPair, false), 0);
+  EXPECT_EQ(Count(Started::kHoldNearFade, true), 1);
+  EXPECT_EQ(Count(Started::kHoldNearFade, false), 1);
 }
 
 TEST_F(CardRuleEffectsTest, NoWorkerNearTheHolderFadesTheEffectsOut) {
@@ -93,21 +93,21 @@ TEST_F(CardRuleEffectsTest, NoWorkerNearTheHolderFadesTheEffectsOut) {
 TEST_F(CardRuleEffectsTest, MarkerTestsReadTheHeightsAroundThePlayersWorkers) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"c3", "a1", "e5", "e1"});  // player 0 on (0, 0) and (-2, -2)
-  EXPECT_FALSE(gm.CardRuleCheckA(0)) << "both on the ground";
-  EXPECT_FALSE(gm.CardRuleCheckB(0)) << "nothing lower than the ground";
-  EXPECT_FALSE(gm.CardRuleCheckC(0));
+  EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(0)) << "both on the ground";
+  EXPECT_FALSE(gm.AnyWorkerCanStepDown(0)) << "nothing lower than the ground";
+  EXPECT_FALSE(gm.AnyWorkerCanClimbOne(0));
   // Played: player 0 builds b2 after moving c3->c2; player 1 moves and builds.
   fx.Play("c3->c2");
   fx.Play("blok:b2");
   fx.Play("e5->e4");
   fx.Play("blok:e5");
   // Player 0's worker on c2 (0, -1) is next to the level-1 cell b2.
-  EXPECT_TRUE(gm.CardRuleCheckC(0));
-  EXPECT_FALSE(gm.CardRuleCheckA(0));
+  EXPECT_TRUE(gm.AnyWorkerCanClimbOne(0));
+  EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(0));
   fx.Play("c2->b2");  // up onto level 1
   fx.Play("blok:c2");
-  EXPECT_TRUE(gm.CardRuleCheckA(0)) << "one worker on level 1, the other on the ground";
-  EXPECT_TRUE(gm.CardRuleCheckB(0)) << "b2 can step down";
+  EXPECT_TRUE(gm.WorkersStandAtDifferentHeights(0)) << "one worker on level 1, the other on the ground";
+  EXPECT_TRUE(gm.AnyWorkerCanStepDown(0)) << "b2 can step down";
   // A level-2 worker next to a level-3 cell that holds a worker: no climb.
   gm.board.heights[1][1] = 2;  // b2
   gm.board.heights[0][0] = 3;  // a1, where player 0's other worker stands
@@ -116,10 +116,10 @@ TEST_F(CardRuleEffectsTest, MarkerTestsReadTheHeightsAroundThePlayersWorkers) {
       if (!(x == 0 && y == 0) && !(x == 1 && y == 1)) gm.board.heights[x][y] = 0;
     }
   }
-  EXPECT_FALSE(gm.CardRuleCheckC(0));
+  EXPECT_FALSE(gm.AnyWorkerCanClimbOne(0));
   gm.board.heights[2][1] = 3;  // c2 is free
-  EXPECT_TRUE(gm.CardRuleCheckC(0));
-  EXPECT_FALSE(gm.CardRuleCheckA(5)) << "no such player";
+  EXPECT_TRUE(gm.AnyWorkerCanClimbOne(0));
+  EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(5)) << "no such player";
 }
 
 TEST_F(CardRuleEffectsTest, ThreeWorkersOnLevelsOneOneTwoAreNotOnOneLevel) {
@@ -132,9 +132,9 @@ TEST_F(CardRuleEffectsTest, ThreeWorkersOnLevelsOneOneTwoAreNotOnOneLevel) {
   gm.board.heights[0][0] = 1;
   gm.board.heights[0][4] = 1;
   gm.board.heights[2][2] = 1;
-  EXPECT_FALSE(gm.CardRuleCheckA(0));
+  EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(0));
   gm.board.heights[2][2] = 2;
-  EXPECT_TRUE(gm.CardRuleCheckA(0));
+  EXPECT_TRUE(gm.WorkersStandAtDifferentHeights(0));
 }
 
 // --- moves the opponent's power takes away ---

@@ -398,9 +398,9 @@ void GameManager::ChooseOpponentWorkerCell(int p) {
 
 void GameManager::ChooseRandomSpecialAction() {
   if (R(0, 2) == 1) {
-    PlayerActionD(false);
+    DeclineCardAction(false);
   } else {
-    PlaySpecialMoveB(false);
+    StartSpecialMove(false);
   }
 }
 

@@ -184,10 +184,10 @@ class GameManager : public platform::NetworkBehaviour {
                             int dy) const;
   bool CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const;
   bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
-  bool IsCardRuleApplicable(const Players& P, int p, int x, int y) const;
-  bool IsCardRuleApplicableB(const Players& P, int p, int x, int y) const;
-  static bool CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own);
-  static bool CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own);
+  bool HoldNearRuleApplies(const Players& P, int p, int x, int y) const;
+  bool DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const;
+  static bool AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own);
+  static bool AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own);
   static bool IsNextToOpponentWorker(const Players& P, int p);
   static bool AreWorkersChained(const Players& P, int p);
   bool AreOtherPlayersOut(int p) const;
@@ -205,9 +205,9 @@ class GameManager : public platform::NetworkBehaviour {
   static void ApplyEdgeWrap(std::string_view card, int x, int y, int& dx, int& dy);
 
   void ApplyCardRuleEffects();
-  bool CardRuleCheckA(int player) const;
-  bool CardRuleCheckB(int player) const;
-  bool CardRuleCheckC(int player) const;
+  bool WorkersStandAtDifferentHeights(int player) const;
+  bool AnyWorkerCanStepDown(int player) const;
+  bool AnyWorkerCanClimbOne(int player) const;
   // The moves that would be legal for the current player if the opponent had
   // no power and are not legal now; `match` is left as it is.
   std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;
@@ -281,26 +281,23 @@ class GameManager : public platform::NetworkBehaviour {
   void FindTaggedObjectAtCell(std::string_view objectName);
   // Three empty worker slots / one more empty slot for a player; online only
   // from the relay (fromNetwork). `totalWorkers` stays the sum of the slots.
-  void SetWorkerCountA(int player, bool fromNetwork);
-  void SetWorkerCountB(int player, bool fromNetwork);
-  void SetWorkerCountC(int player, bool fromNetwork);
-  void AddWorkerSlotA(int player, bool fromNetwork);
-  void AddWorkerSlotB(int player, bool fromNetwork);
+  void SetThreeWorkerSlots(int player, bool fromNetwork);
+  void AddOneWorkerSlot(int player, bool fromNetwork);
   void RecountTotalWorkers();
   bool IsValidPlayer(int player) const;
   // The cell object of grid entry (gridX, gridY), 0..6, created again.
   void CreateCellObject(int gridX, int gridY);
   // Removes every existing cell object.
   void RefreshCellMarkers();
-  int PlacementCountA() const;
-  int PlacementCountB(int player) const;
+  int PlacementSpacingHolderCount() const;
+  int PlacementSpacingHolderOrNone(int player) const;
   bool IsWorkerAtPosition(float x, float y, float z) const;
   // Coroutine factories (not started): the removal of a player's worker
   // (its first step, run at once when started, takes the worker out of the
   // array), the card-panel wrappers, and a wait of some milliseconds.
   platform::IEnumerator ReparentTaggedObjectsRoutine(int player, int worker, bool animate, bool keepObjects);
-  platform::IEnumerator EffectWrapperRoutineA(int player, bool show);
-  platform::IEnumerator EffectWrapperRoutineB(int player, bool show);
+  platform::IEnumerator SetOtherCardPanelRoutine(int player, bool show);
+  platform::IEnumerator FadeOtherCardPanelRoutine(int player, bool show);
   static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
   // Steps of the undo.
   float BuildingHeightOf(int level) const;
@@ -314,8 +311,6 @@ class GameManager : public platform::NetworkBehaviour {
   void RebuildMarkers();
   void RemoveWorkerSlot(int player, int worker, bool keepObjects = false);
   void ReturnWorkerPiece(int player, int index, int x, int y);
-  void SetThreeWorkerSlots(int player, bool fromNetwork);
-  void AddOneWorkerSlot(int player, bool fromNetwork);
 
   // --- computer choosers, card options and hand-over, turn preview and resignation ---
   // The choosers write their cell into the tapped cell, (-10, -10) when no
@@ -352,8 +347,8 @@ class GameManager : public platform::NetworkBehaviour {
   void ChooseRandomSpecialAction();
 
   static constexpr int kOptionListBSize = 8;
-  void PickRandomOptionA();
-  void PickRandomOptionB();
+  void DrawOptionPoolCards();
+  void DrawCardListWithSpecialEntry();
   static bool IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex);
   void SelectCardOption(int index, bool fromNetwork);
   void HandOverTurn(int player);
@@ -387,8 +382,8 @@ class GameManager : public platform::NetworkBehaviour {
   // Card decision points: online from the local interface only the command
   // goes out; otherwise the card panel shows, and a player without workers
   // passes and the turn advances.
-  void PassStepF(bool fromNetwork);
-  void PassStepG(bool fromNetwork);
+  void OpenMoveDecision(bool fromNetwork);
+  void OpenBuildDecision(bool fromNetwork);
   bool CanAnyPlayerAddWorker() const;
   void CollectExtraWorkerPlayers();
   // The legal move text made of the two five-character step texts, plain or
@@ -415,8 +410,8 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator MatchIntroRoutine(bool swapSeats);
   // The end of the online connection: a diagnostic line, then the menu.
   void OnNetworkSessionEnded(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionEndedB(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionEndedC();
+  void OnNetworkSessionLost(const platform::ConnectionPtr& connection);
+  void OnNetworkSessionClosed();
   // Shows the value slider's value in its label.
   void SetupValuePanel();
 
@@ -456,8 +451,8 @@ class GameManager : public platform::NetworkBehaviour {
   void RemovePlayerWorkers(int player);
   void ToggleClaimedCellsMarker();
   // Music parameters of the end panel of a won (A) or lost (B) match.
-  void ApplyMusicParameterA();
-  void ApplyMusicParameterB();
+  void ApplyWonMusic();
+  void ApplyLostMusic();
   // The placement prompt: who places (and of what kind) and which worker.
   std::string BuildMoveLogText(int player, int number);
   std::string PlayerLabelText(int player);
@@ -594,8 +589,6 @@ class GameManager : public platform::NetworkBehaviour {
   void ResolveRandomCards();
   bool ResolveCardChoice(int player);
   void WritePlayersBox();
-  // From the build rule checks: fades the other player's card panel.
-  platform::IEnumerator EffectWrapperRoutineC(int player, bool show);
 
   // --- computer turn and position evaluation ---
   // The music state the evaluation's value and a worker on level 2 call for.
@@ -614,8 +607,8 @@ class GameManager : public platform::NetworkBehaviour {
   // Closes a card step with the pass (a queued step, or a card's optional
   // extra step), resumes the deferred step when the queue is empty, sets up
   // the next card step or ends the turn. Online and local: only forwarded.
-  void PlayerActionC(bool fromNetwork);
-  void PlayerActionCLocal() { PlayerActionC(false); }
+  void PassCardStep(bool fromNetwork);
+  void PassCardStepLocal() { PassCardStep(false); }
   // Coroutine factories of the step coroutines (not started): the match
   // agent's move for the current player, and the push move list of a card.
   platform::IEnumerator AgentMoveRoutine();
@@ -641,9 +634,9 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator ApplyChosenMoveRoutine(int player, int worker, float x, float y);
   platform::IEnumerator MoveAndBuildRoutine(int player, int worker, float x, float y, bool flag);
   platform::IEnumerator ApplyMoveWithSoundRoutine(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineA(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineB(int player, int worker, float x, float y);
-  platform::IEnumerator ShortActionRoutineC(int player, int worker, float x, float y);
+  platform::IEnumerator TokenActionRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator LinkedCellActionRoutine(int player, int worker, float x, float y);
+  platform::IEnumerator DirectionActionRoutine(int player, int worker, float x, float y);
   platform::IEnumerator RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y);
   platform::IEnumerator WorkerActionRoutine(int player, int worker, float x, float y, bool flag);
   platform::IEnumerator WorkerMoveRoutine(int player, int worker, float x, float y);
@@ -662,15 +655,15 @@ class GameManager : public platform::NetworkBehaviour {
   // relay command (without a relay: logged, the waiting flag cleared and the
   // player told); the step is applied when the remote call comes back with
   // fromNetwork true. A move text is played only when it is legal.
-  void PlayerActionD(bool fromNetwork);
-  void PlayerActionE(bool fromNetwork);
-  void PlayerActionF(bool fromNetwork);
-  void PlayerActionP(bool fromNetwork);
-  void PlayerActionQ(bool fromNetwork);
+  void DeclineCardAction(bool fromNetwork);
+  void ArmSecondMove(bool fromNetwork);
+  void ChooseBuildFirst(bool fromNetwork);
+  void BringInWorker(bool fromNetwork);
+  void ArmFlaggedStep(bool fromNetwork);
   // A worker and a cell chosen for a card step; the workers of the other
   // players that may be acted on become targets. Out-of-range values, and
   // from the network a player not on turn, are refused (logged).
-  void PlayerActionS(int player, int worker, int x, int y, bool fromNetwork);
+  void ChooseCardStepWorkerAndCell(int player, int worker, int x, int y, bool fromNetwork);
 
   // Confirmation of the set-up objects: the zone over four cells and the
   // marker on one cell.
@@ -717,13 +710,13 @@ class GameManager : public platform::NetworkBehaviour {
   // awaitingNetwork is set); otherwise, or from the relay, the step is
   // applied. A move text is played only when the match lists it as legal.
   void PlayPassMove(bool fromNetwork);
-  void PassStepA(bool fromNetwork);
-  void PassStepB(bool fromNetwork);
-  void PassStepC(bool fromNetwork);
-  void PassStepD(bool fromNetwork);
-  void PassStepE(bool fromNetwork);
-  void PlaySpecialMoveA(bool fromNetwork);
-  void PlaySpecialMoveB(bool fromNetwork);
+  void PassCounterStep(bool fromNetwork);
+  void PassReturnStep(bool fromNetwork);
+  void PassSpecialStep(bool fromNetwork);
+  void PassGroupOrRecordedStep(bool fromNetwork);
+  void PassTwoWorkerStep(bool fromNetwork);
+  void EndSpecialStep(bool fromNetwork);
+  void StartSpecialMove(bool fromNetwork);
   void HighlightAllWorkers(bool fromNetwork);
   // Commits the move the player put together (actionText) for the cards
   // whose steps are not played cell by cell, and re-selects the worker or
@@ -967,8 +960,8 @@ class GameManager : public platform::NetworkBehaviour {
   static bool InSeasonalPeriod(int month, int day);
   // The online panel switches that every device runs: the turn handed on
   // (A) or the turn start presented (B).
-  platform::IEnumerator SwitchPlayerPanelRoutine();
-  platform::IEnumerator SwitchPlayerPanelRoutineB();
+  platform::IEnumerator SwitchPanelThenAdvanceTurnRoutine();
+  platform::IEnumerator SwitchPanelThenPresentTurnRoutine();
   // A card of the catalogue shown as a banner for 2 seconds; it holds
   // cardRules.buildStep.cardEffectRunning while it is shown.
   platform::IEnumerator BannerSlideRoutine(int index);

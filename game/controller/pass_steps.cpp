@@ -67,7 +67,7 @@ constexpr std::size_t kWorkerLimit = 4;
 
 }  // namespace
 
-void GameManager::PassStepF(bool fromNetwork) {
+void GameManager::OpenMoveDecision(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepF)) return;
   ShowCardPanel(*this, config::kPassStepFText);
   if (!HasWorkers(*this)) {
@@ -83,7 +83,7 @@ void GameManager::PassStepF(bool fromNetwork) {
   turn.awaitingNetwork = false;
 }
 
-void GameManager::PassStepG(bool fromNetwork) {
+void GameManager::OpenBuildDecision(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
   StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));

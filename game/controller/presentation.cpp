@@ -212,12 +212,12 @@ void CloseMusic(std::string_view line, std::string_view parameter) {
 
 }  // namespace
 
-void GameManager::ApplyMusicParameterA() {
+void GameManager::ApplyWonMusic() {
   ApplyMusicMode(*this);
   CloseMusic(config::kMusicWonLine, config::kMusicParameterThree);
 }
 
-void GameManager::ApplyMusicParameterB() {
+void GameManager::ApplyLostMusic() {
   ApplyMusicMode(*this);
   CloseMusic(config::kMusicLostLine, config::kMusicParameterFour);
 }

@@ -240,7 +240,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
   app::ProtectedPrefs::SetFloat(S(config::kMusicVolumeKey), 0.25f);
   ControllerFields::Links(gm).mode = 2;
-  gm.ApplyMusicParameterA();
+  gm.ApplyWonMusic();
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.8f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterTwo), 0.0f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterThree), 1.0f);
@@ -249,7 +249,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   EXPECT_EQ(gm.Links().mode, 3);
   // Later calls only close: the ending parameters are not written again.
   emitter->SetParameter(S(config::kMusicParameterOne), 0.3f);
-  gm.ApplyMusicParameterB();
+  gm.ApplyLostMusic();
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.3f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 1.0f);
 }
@@ -259,7 +259,7 @@ TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
   emitter->SetParameter(S(config::kMusicParameterOne), 0.5f);
   emitter->SetParameter(S(config::kMusicParameterFour), 0.5f);
   ControllerFields::Links(gm).mode = 1;
-  gm.ApplyMusicParameterB();
+  gm.ApplyLostMusic();
   EXPECT_EQ(gm.Scene().musicModeText, config::kMusicModeTextOne);
   EXPECT_EQ(gm.Links().mode, 3);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 0.5f);

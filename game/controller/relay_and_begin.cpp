@@ -118,7 +118,7 @@ void GameManager::BeginMatch(bool swapSeats) {
   StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
   StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   StartCoroutine(BoardEffects::FadeOutPointEffects(true));
@@ -143,13 +143,13 @@ void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connectio
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionEndedB(const platform::ConnectionPtr& connection) {
-  platform::Debug::Log(S(config::kSessionEndedTextB) + (connection ? connection->ToString() : "none"));
+void GameManager::OnNetworkSessionLost(const platform::ConnectionPtr& connection) {
+  platform::Debug::Log(S(config::kSessionLostText) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionEndedC() {
-  platform::Debug::Log(config::kSessionEndedTextC);
+void GameManager::OnNetworkSessionClosed() {
+  platform::Debug::Log(config::kSessionClosedText);
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 

@@ -316,10 +316,10 @@ TEST(SessionEndTest, EachHandlerLogsAndReturnsToTheMenu) {
   });
   const std::function<void(GameManager&)> handlers[] = {
       [](GameManager& gm) { gm.OnNetworkSessionEnded(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionEndedB(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionEndedC(); }};
-  const std::string_view texts[] = {config::kSessionEndedText, config::kSessionEndedTextB,
-                                    config::kSessionEndedTextC};
+      [](GameManager& gm) { gm.OnNetworkSessionLost(nullptr); },
+      [](GameManager& gm) { gm.OnNetworkSessionClosed(); }};
+  const std::string_view texts[] = {config::kSessionEndedText, config::kSessionLostText,
+                                    config::kSessionClosedText};
   for (int i = 0; i < 3; ++i) {
     platform::SceneManager::LoadScene("Match");
     platform::Engine::Step();

@@ -316,19 +316,19 @@ bool DistanceRule(const Players& P, int p, int x, int y, bool own, int distance)
 
 }  // namespace
 
-bool GameManager::IsCardRuleApplicable(const Players& P, int p, int x, int y) const {
+bool GameManager::HoldNearRuleApplies(const Players& P, int p, int x, int y) const {
   return SecondCardNear(*this, P, p, x, y, cards::HoldNearCard);
 }
 
-bool GameManager::IsCardRuleApplicableB(const Players& P, int p, int x, int y) const {
+bool GameManager::DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const {
   return SecondCardNear(*this, P, p, x, y, cards::DomeOnlyNearCard);
 }
 
-bool GameManager::CheckDistanceRuleA(const Players& P, int p, int x, int y, bool own) {
+bool GameManager::AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own) {
   return DistanceRule(P, p, x, y, own, 1);
 }
 
-bool GameManager::CheckDistanceRuleB(const Players& P, int p, int x, int y, bool own) {
+bool GameManager::AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own) {
   return DistanceRule(P, p, x, y, own, 2);
 }
 

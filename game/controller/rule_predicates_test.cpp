@@ -369,24 +369,24 @@ TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
   SetUpPosition({.card1 = cards::HoldNearCard});
   gm.board.players[1].secondCardName.clear();
   const auto& P = gm.board.players;
-  EXPECT_FALSE(gm.IsCardRuleApplicable(P, 0, 0, 0)) << "held as the first card only";
+  EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, 0, 0)) << "held as the first card only";
   gm.board.players[1].secondCardName = cards::HoldNearCard.name();
-  EXPECT_TRUE(gm.IsCardRuleApplicable(P, 0, 0, 0));
-  EXPECT_FALSE(gm.IsCardRuleApplicable(P, 0, -1, 1));
-  EXPECT_FALSE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_TRUE(gm.HoldNearRuleApplies(P, 0, 0, 0));
+  EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, -1, 1));
+  EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
   gm.board.players[1].secondCardName = cards::DomeOnlyNearCard.name();
-  EXPECT_TRUE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_TRUE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
   MarkB(0, 0);
-  EXPECT_FALSE(gm.IsCardRuleApplicableB(P, 0, 0, 0));
+  EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
 }
 
 TEST_F(RulePredicatesTest, DistanceRules) {
   SetUpPosition({.cells = {Cell{0, 0}, Cell{2, 2}, Cell{2, -2}, Cell{-2, -2}}});
   const auto& P = gm.board.players;
-  EXPECT_TRUE(GameManager::CheckDistanceRuleB(P, 0, 0, 0, false)) << "(2, -2) is two cells away diagonally";
-  EXPECT_FALSE(GameManager::CheckDistanceRuleA(P, 0, 0, 0, false));
-  EXPECT_TRUE(GameManager::CheckDistanceRuleA(P, 0, 0, 0, true)) << "the worker on the cell itself";
-  EXPECT_TRUE(GameManager::CheckDistanceRuleA(P, 1, 1, -1, true));
+  EXPECT_TRUE(GameManager::AnyWorkerWithinTwo(P, 0, 0, 0, false)) << "(2, -2) is two cells away diagonally";
+  EXPECT_FALSE(GameManager::AnyWorkerWithinOne(P, 0, 0, 0, false));
+  EXPECT_TRUE(GameManager::AnyWorkerWithinOne(P, 0, 0, 0, true)) << "the worker on the cell itself";
+  EXPECT_TRUE(GameManager::AnyWorkerWithinOne(P, 1, 1, -1, true));
   EXPECT_FALSE(GameManager::IsNextToOpponentWorker(P, 0));
   fx.Play("c3->d2");  // player 0's (0, 0) worker to (1, -1), next to (2, -2)
   EXPECT_TRUE(GameManager::IsNextToOpponentWorker(P, 0));

@@ -111,10 +111,6 @@ void GameManager::FindTaggedObjectAtCell(std::string_view objectName) {
 
 // --- worker slots ---
 
-void GameManager::SetWorkerCountA(int player, bool fromNetwork) { SetThreeWorkerSlots(player, fromNetwork); }
-void GameManager::SetWorkerCountB(int player, bool fromNetwork) { SetThreeWorkerSlots(player, fromNetwork); }
-void GameManager::SetWorkerCountC(int player, bool fromNetwork) { SetThreeWorkerSlots(player, fromNetwork); }
-
 void GameManager::SetThreeWorkerSlots(int player, bool fromNetwork) {
   // Online, the relay's remote call applies it on every device.
   if (seats.isOnline && !fromNetwork) return;
@@ -129,9 +125,6 @@ void GameManager::SetThreeWorkerSlots(int player, bool fromNetwork) {
   // (the card resolution and the relay both reach it) adds nothing.
   RecountTotalWorkers();
 }
-
-void GameManager::AddWorkerSlotA(int player, bool fromNetwork) { AddOneWorkerSlot(player, fromNetwork); }
-void GameManager::AddWorkerSlotB(int player, bool fromNetwork) { AddOneWorkerSlot(player, fromNetwork); }
 
 void GameManager::AddOneWorkerSlot(int player, bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) return;
@@ -195,13 +188,13 @@ void GameManager::RefreshCellMarkers() {
 
 // --- counts and queries ---
 
-int GameManager::PlacementCountA() const {
+int GameManager::PlacementSpacingHolderCount() const {
   int count = 0;
   for (const PlayerState& p : board.players) count += cards::Is(p.cardName, cards::PlacementSpacingCard) ? 1 : 0;
   return count;
 }
 
-int GameManager::PlacementCountB(int player) const {
+int GameManager::PlacementSpacingHolderOrNone(int player) const {
   if (!IsValidPlayer(player)) return kNone;
   return cards::Is(board.players[static_cast<std::size_t>(player)].cardName, cards::PlacementSpacingCard) ? player
                                                                                                         : kNone;

@@ -74,28 +74,28 @@ TEST_F(SlotsTest, FindTaggedObjectAtCellRemovesTheCellOfTheNamedMarker) {
 
 TEST_F(SlotsTest, ThreeWorkerSlotsAddToTheTotalOnlyOnce) {
   ASSERT_EQ(gm().seats.totalWorkers, 4);
-  gm().SetWorkerCountA(0, false);
+  gm().SetThreeWorkerSlots(0, false);
   EXPECT_EQ(gm().seats.totalWorkers, 5);
   // The card resolution and the relay can both reach the same player.
-  gm().SetWorkerCountB(0, true);
-  gm().SetWorkerCountC(0, false);
+  gm().SetThreeWorkerSlots(0, true);
+  gm().SetThreeWorkerSlots(0, false);
   EXPECT_EQ(gm().seats.totalWorkers, 5);
   EXPECT_EQ(gm().board.players[0].workerCount, 3);
   EXPECT_EQ(gm().board.players[0].workers.size(), 3u);
-  gm().SetWorkerCountC(1, false);
+  gm().SetThreeWorkerSlots(1, false);
   EXPECT_EQ(gm().seats.totalWorkers, 6);
 }
 
 TEST_F(SlotsTest, OnlineOnlyTheRelayChangesSlotsAndAnUnknownPlayerChangesNothing) {
   gm().seats.isOnline = true;
-  gm().SetWorkerCountA(0, false);
-  gm().AddWorkerSlotA(0, false);
+  gm().SetThreeWorkerSlots(0, false);
+  gm().AddOneWorkerSlot(0, false);
   EXPECT_EQ(gm().board.players[0].workerCount, 2);
-  gm().AddWorkerSlotB(0, true);
+  gm().AddOneWorkerSlot(0, true);
   EXPECT_EQ(gm().board.players[0].workerCount, 3);
   for (int player : {-1, 2, 1000}) {
-    gm().SetWorkerCountA(player, true);
-    gm().AddWorkerSlotA(player, true);
+    gm().SetThreeWorkerSlots(player, true);
+    gm().AddOneWorkerSlot(player, true);
   }
   EXPECT_EQ(gm().seats.totalWorkers, 5);
 }
@@ -104,7 +104,7 @@ TEST_F(SlotsTest, AnExtraSlotKeepsTheWorkersAtTheirIndexes) {
   PlaceAll({"b2", "d4", "b4", "d2"});
   Worker* first = gm().board.players[0].workers[0].get();
   Worker* second = gm().board.players[0].workers[1].get();
-  gm().AddWorkerSlotA(0, false);
+  gm().AddOneWorkerSlot(0, false);
   const auto& workers = gm().board.players[0].workers;
   ASSERT_EQ(workers.size(), 3u);
   EXPECT_EQ(workers[0].get(), first);
@@ -155,10 +155,10 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
 
 TEST_F(SlotsTest, PlacementCountsAndWorkerPositions) {
   gm().board.players[1].cardName = std::string(cards::PlacementSpacingCard.name());
-  EXPECT_EQ(gm().PlacementCountA(), 1);
-  EXPECT_EQ(gm().PlacementCountB(1), 1);
-  EXPECT_EQ(gm().PlacementCountB(0), -1);
-  EXPECT_EQ(gm().PlacementCountB(5), -1);
+  EXPECT_EQ(gm().PlacementSpacingHolderCount(), 1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(1), 1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(0), -1);
+  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(5), -1);
   PlaceAll({"b2"});
   gm().board.players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
   EXPECT_TRUE(gm().IsWorkerAtPosition(-2.0f, 99.0f, -2.0f));

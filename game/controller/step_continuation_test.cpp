@@ -312,15 +312,15 @@ TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
 TEST_F(StepContinuationTest, PassStepOnlineWithoutARelayRunsNothingAndTellsThePlayer) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.seats.isOnline = true;
-  gm.PassStepF(false);
-  gm.PassStepG(false);
+  gm.OpenMoveDecision(false);
+  gm.OpenBuildDecision(false);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel"), 0);
   EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
   EXPECT_FALSE(gm.busy[BusyFlag::passStepGFlag]);
   // The echo runs the action.
-  gm.PassStepF(true);
+  gm.OpenMoveDecision(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
 }
@@ -329,13 +329,13 @@ TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   Start("", {"b2", "a5", "e5", "e1"});
   const std::size_t history = fx.match().GetHistoryCopy().size();
   gm.turn.awaitingNetwork = true;
-  gm.PassStepF(true);
+  gm.OpenMoveDecision(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepFText, 0), 1);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel", {}, 0), 1);  // player 1's panel slides in
   EXPECT_EQ(gm.turn.turnCounter, 0);
-  gm.PassStepG(true);
+  gm.OpenBuildDecision(true);
   EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
@@ -345,7 +345,7 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.board.players[0].workers.clear();
   gm.turn.targetPosition = {1.0f, 1.0f};
-  gm.PassStepF(true);
+  gm.OpenMoveDecision(true);
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
@@ -354,11 +354,11 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
 
 TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   Start("", {"b2", "a5", "e5", "e1"});
-  gm.PassStepG(true);  // moves only: no build text
+  gm.OpenBuildDecision(true);  // moves only: no build text
   EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   fx.Play("b2->b3");
   ResetCalls();
-  gm.PassStepG(true);  // blocks but no dome
+  gm.OpenBuildDecision(true);  // blocks but no dome
   EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
   // A level-3 neighbour offers the dome too.
   fx.Play("blok:c3");
@@ -367,7 +367,7 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
     fx.Play(t);
   }
   ResetCalls();
-  gm.PassStepG(true);
+  gm.OpenBuildDecision(true);
   EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
 }
 

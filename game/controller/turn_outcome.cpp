@@ -334,7 +334,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
                            pair && guardedCell(pairWorker) && !statusWin};
     for (bool passed : checks) {
-      if (passed) StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, true));
+      if (passed) StartCoroutine(FadeOtherCardPanelRoutine(turn.currentPlayer, true));
     }
   }
   if (!cardRules.cardSwapActive) {
@@ -384,7 +384,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
   }
   if (switches.cardPanelOpen) {
-    StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));
+    StartCoroutine(SetOtherCardPanelRoutine(turn.currentPlayer, false));
     switches.cardPanelOpen = false;
   }
 

@@ -259,7 +259,7 @@ void GameManager::PreviewTurnOptions() {
     SetTaggedInactive(config::kCounterObjectTag);
   }
   // 16.
-  StartCoroutine(BoardEffects::StopTaggedParticleLoopsB());
+  StartCoroutine(BoardEffects::StopDirectionArrowLoops());
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
   secondKind.previewCell = CellPair{0, 0};

@@ -264,10 +264,10 @@ void GameManager::UndoTurnBody() {
   }
 
   if (GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone) {
-    StartCoroutine(EffectWrapperRoutineA(turn.currentPlayer, false));
+    StartCoroutine(SetOtherCardPanelRoutine(turn.currentPlayer, false));
   }
   if (GetPlayerIndexWithCard(cards::PerimeterGuardCard) != kNone) {
-    StartCoroutine(EffectWrapperRoutineB(turn.currentPlayer, false));
+    StartCoroutine(FadeOtherCardPanelRoutine(turn.currentPlayer, false));
   }
 
   if (turn.currentPlayer != kNone && IsValidPlayer(turn.currentPlayer)) {

@@ -215,7 +215,7 @@ TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
   Begin();
   TurnStart();
   const Picture before = Take();
-  gm().AddWorkerSlotA(0, false);
+  gm().AddOneWorkerSlot(0, false);
   EXPECT_EQ(gm().seats.totalWorkers, 5);
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
@@ -293,9 +293,9 @@ TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
 TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   Begin();
   PlayerState& p0 = gm().board.players[0];
-  gm().AddWorkerSlotA(0, false);
-  gm().AddWorkerSlotA(0, false);
-  gm().AddWorkerSlotA(0, false);  // five slots, more than the four slot counters
+  gm().AddOneWorkerSlot(0, false);
+  gm().AddOneWorkerSlot(0, false);
+  gm().AddOneWorkerSlot(0, false);  // five slots, more than the four slot counters
   auto piece = GameObject::New(config::WorkerName(0, 4));
   Ref<Worker> fifth = piece->AddComponent<Worker>();
   fifth->cellX = 2;

@@ -253,7 +253,7 @@ platform::IEnumerator BoardEffects::DropInWorker(GameObjectRef worker, float x, 
 platform::IEnumerator BoardEffects::ShakeWorkerModel(GameObjectRef target) {
   RecordEffect("ShakeWorkerModel", false, -1, {}, NameOf(target));
   if (target != nullptr) {
-    target->AddComponent<SweptEffectC>();
+    target->AddComponent<ShakenOffPieceMark>();
     static constexpr float kDurations[6] = {0.3f, 0.25f, 0.2f, 0.15f, 0.1f, 0.05f};
     for (int k = 1; k <= 6 && target != nullptr; ++k) {
       const float d = kDurations[k - 1];

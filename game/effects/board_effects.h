@@ -96,8 +96,8 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
                                      float ey, float ez);
   [[nodiscard]] static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  [[nodiscard]] static IEnumerator FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
-  [[nodiscard]] static IEnumerator FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
+  [[nodiscard]] static IEnumerator FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
@@ -138,11 +138,11 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator AmbientEffectLoop(platform::Ref<platform::MonoBehaviour> host);
 
   // ---- spawned effects and markers ----
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectA(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectB(bool on, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectC(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectD(float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnCardCellEffectF(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnPerimeterGuardMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnForcedApproachMarker(bool on, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnLinkedTokenMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnHighestWorkerMarker(float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnActionCellMarker(bool on, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(float x, float y, float z);
@@ -153,10 +153,10 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnEffectAtPointScaled(bool whiteStart, int unused, bool large, GameObjectRef parent, float x,
                                               float y, float z);
   [[nodiscard]] static IEnumerator SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, float x, float y, float z);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowC(std::string direction);
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowD(std::string direction);
+  [[nodiscard]] static IEnumerator SpawnStepDirectionArrow(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnOpeningDirectionArrow(std::string direction, float x, float y, float z);
+  [[nodiscard]] static IEnumerator SpawnDirectionActionArrow(std::string direction);
+  [[nodiscard]] static IEnumerator SpawnPlayerDirectionArrow(std::string direction);
   [[nodiscard]] static IEnumerator SwapMaterialOfTaggedAtPoint(bool on, bool exclusive, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z);
   [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z);
@@ -176,26 +176,26 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p) {
     return SpawnSelectionMarker(std::move(name), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowA(std::string direction, Vector3 p) {
-    return SpawnDirectionArrowA(std::move(direction), p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnStepDirectionArrow(std::string direction, Vector3 p) {
+    return SpawnStepDirectionArrow(std::move(direction), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator SpawnDirectionArrowB(std::string direction, Vector3 p) {
-    return SpawnDirectionArrowB(std::move(direction), p.x, p.y, p.z);
+  [[nodiscard]] static IEnumerator SpawnOpeningDirectionArrow(std::string direction, Vector3 p) {
+    return SpawnOpeningDirectionArrow(std::move(direction), p.x, p.y, p.z);
   }
-  [[nodiscard]] static IEnumerator AttachEffectToModelA(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelB(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelC(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelD(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToModelE(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachStuckWorkerEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachLowStuckWorkerEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachDomeBounceEffect(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachMovedWorkerFollower(GameObjectRef worker);
+  [[nodiscard]] static IEnumerator AttachHandOverWorkerEffects(GameObjectRef worker);
   [[nodiscard]] static IEnumerator StartModelShake(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AddComponentToModel(GameObjectRef worker);
   [[nodiscard]] static IEnumerator SetModelComponentFlag(GameObjectRef worker);
-  [[nodiscard]] static IEnumerator AttachEffectToPairA(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairB(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairC(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator AttachEffectToPairD(GameObjectRef first, GameObjectRef second);
-  [[nodiscard]] static IEnumerator DropDirectionMarkerA(std::string direction, bool animate);
-  [[nodiscard]] static IEnumerator DropDirectionMarkerB(std::string direction, bool animate, bool on);
+  [[nodiscard]] static IEnumerator AttachPairWinEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachSwapPairEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second);
+  [[nodiscard]] static IEnumerator DropDirectionActionMarker(std::string direction, bool animate);
+  [[nodiscard]] static IEnumerator DropPlayerDirectionMarker(std::string direction, bool animate, bool on);
   [[nodiscard]] static IEnumerator TurnTaggedObjectsToDirection(std::string direction);
   [[nodiscard]] static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
   [[nodiscard]] static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x, float y, float z);
@@ -230,15 +230,15 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator FadeOutHoldNearPairEffects(bool destroyNow);
   [[nodiscard]] static IEnumerator BurstForcedApproachMarkers(bool destroyNow);
   [[nodiscard]] static IEnumerator BurstActionCellMarkers(bool destroyNow);
-  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsA();
-  [[nodiscard]] static IEnumerator StopTaggedParticleLoopsB();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeA();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeB();
-  [[nodiscard]] static IEnumerator DestroyAllOfTypeC();
+  [[nodiscard]] static IEnumerator StopDirectionEffectLoops();
+  [[nodiscard]] static IEnumerator StopDirectionArrowLoops();
+  [[nodiscard]] static IEnumerator DestroyLowStuckWorkerEffects();
+  [[nodiscard]] static IEnumerator DestroyHoldNearPairEffects();
+  [[nodiscard]] static IEnumerator DestroyShakenOffPieces();
   [[nodiscard]] static IEnumerator DestroyAllScreenFollowers();
   [[nodiscard]] static IEnumerator StopAllShakeEffects();
-  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectA(bool replace);
-  [[nodiscard]] static IEnumerator SwapTaggedBoardObjectB();
+  [[nodiscard]] static IEnumerator ClearDirectionIndicator(bool replace);
+  [[nodiscard]] static IEnumerator ClearPlayerDirectionIndicator();
   [[nodiscard]] static IEnumerator DestroyDroppedObjectAtPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator DestroyShakeDroppedObjectAtPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator DestroyTaggedAtPoint(float x, float y, float z);
@@ -270,7 +270,7 @@ class BoardEffects : public platform::MonoBehaviour {
   // ---- records for tests ----
   // The pair effects of the hold-near card as they were started.
   struct StartedEffect {
-    enum Kind { kFadeOutF, kAttachPairD } kind;
+    enum Kind { kHoldNearFade, kHoldNearPair } kind;
     bool destroyNow = false;
     GameObjectRef first;
     GameObjectRef second;

@@ -383,7 +383,7 @@ platform::IEnumerator BoardEffects::ShatterAndReplaceWorker(GameObjectRef actor,
     if (actor != nullptr) SpawnUnder(prefabs::kChargeUp, effects::ModelChild(actor));
     co_yield WaitForSeconds(1.0f);
     if (shattered != nullptr) {
-      shattered->AddComponent<SweptEffectC>();
+      shattered->AddComponent<ShakenOffPieceMark>();
       static constexpr float kDurations[6] = {0.3f, 0.25f, 0.2f, 0.15f, 0.1f, 0.05f};
       for (int k = 1; k <= 6 && shattered != nullptr; ++k) {
         const float d = kDurations[k - 1];

@@ -141,11 +141,11 @@ platform::IEnumerator BoardEffects::FlipWorkerLeap(GameObjectRef worker, float s
                                                    float ey, float ez) {
   return Hop("FlipWorkerLeap", HopKind::Flip, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::FlyWorkerHighA(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator BoardEffects::FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
   return Hop("FlyWorkerHighA", HopKind::FlyA, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::FlyWorkerHighB(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator BoardEffects::FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
   return Hop("FlyWorkerHighB", HopKind::FlyB, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }

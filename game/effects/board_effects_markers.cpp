@@ -49,20 +49,20 @@ Ref<GameObject> Board() { return GameObject::Find(kBoardObjectName); }
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SpawnCardCellEffectA(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnPerimeterGuardMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectA", prefabs::kCandidateCellA, {x, y, z}, {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectB(bool on, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnForcedApproachMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectB", on ? prefabs::kCandidateCellB : prefabs::kCandidateBurst, {x, y, z},
                         {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectC(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnLinkedTokenMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectC", prefabs::kCandidateCellC, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectD(float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnHighestWorkerMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectD", prefabs::kCandidateCellD, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnCardCellEffectF(bool on, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnActionCellMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectF", on ? prefabs::kActionCell : prefabs::kActionBurst, {x, y, z}, {});
 }
 platform::IEnumerator BoardEffects::SpawnDeniedMoveCellEffect(float x, float y, float z) {
@@ -178,17 +178,17 @@ platform::IEnumerator AttachToModel(const char* name, std::string_view path, Ref
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::AttachEffectToModelA(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelA", prefabs::kModelEffects[0], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachEffectToModelB(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachLowStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelB", prefabs::kModelEffects[1], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachEffectToModelC(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachDomeBounceEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelC", prefabs::kModelEffects[2], std::move(worker));
 }
 
-platform::IEnumerator BoardEffects::AttachEffectToModelD(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachMovedWorkerFollower(GameObjectRef worker) {
   RecordEffect("AttachEffectToModelD", false, -1, {}, NameOf(worker));
   Ref<GameObject> anchor = GameObject::Find(kPopupAnchorName);
   if (worker != nullptr && anchor != nullptr) {
@@ -204,7 +204,7 @@ platform::IEnumerator BoardEffects::AttachEffectToModelD(GameObjectRef worker) {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::AttachEffectToModelE(GameObjectRef worker) {
+platform::IEnumerator BoardEffects::AttachHandOverWorkerEffects(GameObjectRef worker) {
   RecordEffect("AttachEffectToModelE", false, -1, {}, NameOf(worker));
   if (worker != nullptr) SpawnUnder(prefabs::kModelEffectE1, effects::ModelChild(worker));
   co_yield WaitForSeconds(1.0f);
@@ -260,17 +260,17 @@ platform::IEnumerator AttachToPair(const char* name, std::string_view path, Ref<
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::AttachEffectToPairA(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachPairWinEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairA", prefabs::kPairEffects[0], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairB(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachSwapPairEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairB", prefabs::kPairEffects[1], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairC(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator BoardEffects::AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairC", prefabs::kPairEffects[2], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachEffectToPairD(GameObjectRef first, GameObjectRef second) {
-  startedEffects().push_back({StartedEffect::kAttachPairD, false, first, second});
+platform::IEnumerator BoardEffects::AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second) {
+  startedEffects().push_back({StartedEffect::kHoldNearPair, false, first, second});
   return AttachToPair("AttachEffectToPairD", prefabs::kPairEffects[3], std::move(first), std::move(second));
 }
 
@@ -320,25 +320,25 @@ platform::IEnumerator Arrow(const char* name, std::string_view path, std::string
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DropDirectionMarkerA(std::string direction, bool animate) {
+platform::IEnumerator BoardEffects::DropDirectionActionMarker(std::string direction, bool animate) {
   return DropDirection("DropDirectionMarkerA", kDirectionIndicatorTag, std::move(direction), animate);
 }
-platform::IEnumerator BoardEffects::DropDirectionMarkerB(std::string direction, bool animate, bool on) {
+platform::IEnumerator BoardEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {
   return DropDirection("DropDirectionMarkerB", on ? prefabs::kPlayer0DirectionIndicator : kSecondDirectionIndicatorTag,
                        std::move(direction), animate);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowA(std::string direction, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnStepDirectionArrow(std::string direction, float x, float y, float z) {
   return Arrow("SpawnDirectionArrowA", prefabs::kDirectionArrows[0], std::move(direction), true, {x, y, z}, 202.5f,
                false);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowB(std::string direction, float x, float y, float z) {
+platform::IEnumerator BoardEffects::SpawnOpeningDirectionArrow(std::string direction, float x, float y, float z) {
   return Arrow("SpawnDirectionArrowB", prefabs::kDirectionArrows[1], std::move(direction), true, {x, y, z}, 202.5f,
                false);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowC(std::string direction) {
+platform::IEnumerator BoardEffects::SpawnDirectionActionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowC", prefabs::kDirectionArrows[2], std::move(direction), false, {}, 112.5f, true);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionArrowD(std::string direction) {
+platform::IEnumerator BoardEffects::SpawnPlayerDirectionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowD", prefabs::kDirectionArrows[3], std::move(direction), false, {}, 112.5f, true);
 }
 

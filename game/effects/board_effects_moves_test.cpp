@@ -70,7 +70,7 @@ TEST_P(Hops, LiftToTheirHeightAndLandOnTheEnd) {
   if (name == "FlipWorkerLeap")
     scene.host->StartCoroutine(BoardEffects::FlipWorkerLeap(worker, s.x, s.y, s.z, e.x, e.y, e.z));
   if (name.rfind("FlyWorkerHighA", 0) == 0)
-    scene.host->StartCoroutine(BoardEffects::FlyWorkerHighA(worker, s.x, s.y, s.z, e.x, e.y, e.z));
+    scene.host->StartCoroutine(BoardEffects::FlyClimbHighWorker(worker, s.x, s.y, s.z, e.x, e.y, e.z));
   const Trace run = Follow(worker, Effect);
   EXPECT_NEAR(run.seconds, c.seconds, 0.05f);
   // The next tween starts before the last is over (a curved path), so the
@@ -111,7 +111,7 @@ TEST(HopsAndFlights, AtSpeedZeroTheHopFamilyRunsAtOnceAndTheFlightsKeepTheirTime
   scene.host->StartCoroutine(BoardEffects::HopWorker(worker, 0, 0, 0, 2, 0, 0));
   EXPECT_LE(Follow(worker, Effect).seconds, 5.0f / 60);
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::FlyWorkerHighB(worker, 2, 0, 0, 0, 0, 0));
+  scene.host->StartCoroutine(BoardEffects::FlyLongJumpWorker(worker, 2, 0, 0, 0, 0, 0));
   EXPECT_NEAR(Follow(worker, Effect).seconds, 1.333f, 0.05f);
 }
 

@@ -165,7 +165,7 @@ platform::IEnumerator BoardEffects::FadeOutSwapPairEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesE", kFadingTags[4], destroyNow);
 }
 platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
-  startedEffects().push_back({StartedEffect::kFadeOutF, destroyNow, nullptr, nullptr});
+  startedEffects().push_back({StartedEffect::kHoldNearFade, destroyNow, nullptr, nullptr});
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }
 
@@ -176,16 +176,16 @@ platform::IEnumerator BoardEffects::BurstActionCellMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectB", kReplaceableTags[1], prefabs::kActionBurst, destroyNow);
 }
 
-platform::IEnumerator BoardEffects::StopTaggedParticleLoopsA() {
+platform::IEnumerator BoardEffects::StopDirectionEffectLoops() {
   return FadeAll("StopTaggedParticleLoopsA", kDirectionEffectTag, false);
 }
-platform::IEnumerator BoardEffects::StopTaggedParticleLoopsB() {
+platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
   return FadeAll("StopTaggedParticleLoopsB", kLoopingTagB, false);
 }
 
-platform::IEnumerator BoardEffects::DestroyAllOfTypeA() { return DestroyOfType<SweptEffectA>("DestroyAllOfTypeA", true); }
-platform::IEnumerator BoardEffects::DestroyAllOfTypeB() { return DestroyOfType<SweptEffectB>("DestroyAllOfTypeB", false); }
-platform::IEnumerator BoardEffects::DestroyAllOfTypeC() { return DestroyOfType<SweptEffectC>("DestroyAllOfTypeC", false); }
+platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<LowStuckEffectMark>("DestroyAllOfTypeA", true); }
+platform::IEnumerator BoardEffects::DestroyHoldNearPairEffects() { return DestroyOfType<HoldNearPairMark>("DestroyAllOfTypeB", false); }
+platform::IEnumerator BoardEffects::DestroyShakenOffPieces() { return DestroyOfType<ShakenOffPieceMark>("DestroyAllOfTypeC", false); }
 
 platform::IEnumerator BoardEffects::DestroyAllScreenFollowers() {
   RecordEffect("DestroyAllScreenFollowers");
@@ -199,10 +199,10 @@ platform::IEnumerator BoardEffects::StopAllShakeEffects() {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SwapTaggedBoardObjectA(bool replace) {
+platform::IEnumerator BoardEffects::ClearDirectionIndicator(bool replace) {
   return SwapBoardObject("SwapTaggedBoardObjectA", kDirectionIndicatorTag, replace);
 }
-platform::IEnumerator BoardEffects::SwapTaggedBoardObjectB() {
+platform::IEnumerator BoardEffects::ClearPlayerDirectionIndicator() {
   return SwapBoardObject("SwapTaggedBoardObjectB", kSecondDirectionIndicatorTag, true);
 }
 

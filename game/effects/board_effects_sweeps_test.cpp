@@ -144,11 +144,11 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
   auto carrier = GameObject::New("Carrier");
   sibling->transform()->SetParent(group->transform(), false);
   carrier->transform()->SetParent(group->transform(), false);
-  carrier->AddComponent<SweptEffectA>();
+  carrier->AddComponent<LowStuckEffectMark>();
   auto single = GameObject::New("Single");
-  single->AddComponent<SweptEffectB>();
-  scene.host->StartCoroutine(BoardEffects::DestroyAllOfTypeA());
-  scene.host->StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  single->AddComponent<HoldNearPairMark>();
+  scene.host->StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
+  scene.host->StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   EffectScene::Frame();
   EXPECT_EQ(group, nullptr);
   EXPECT_EQ(sibling, nullptr);
@@ -158,11 +158,11 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
 TEST(Sweeps, DirectionIndicatorSwapsRemoveAndOptionallyReplace) {
   EffectScene scene;
   auto indicator = Tagged(effects::kDirectionIndicatorTag, {}, false);
-  scene.host->StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(false));
+  scene.host->StartCoroutine(BoardEffects::ClearDirectionIndicator(false));
   EffectScene::Frame();
   EXPECT_EQ(indicator, nullptr);
   EXPECT_EQ(Count("PlainBoard(Clone)"), 0u);
-  scene.host->StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
+  scene.host->StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
   EffectScene::Frame();
   EXPECT_EQ(Count("PlainBoard(Clone)"), 1u);
 }
@@ -172,7 +172,7 @@ TEST(Sweeps, FollowersAndShakesAreRemovedThroughTheirOwnOperations) {
   auto canvas = GameObject::New("Canvas");
   GameObject::New(std::string(effects::kPopupAnchorName))->transform()->SetParent(canvas->transform(), false);
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});
-  scene.host->StartCoroutine(BoardEffects::AttachEffectToModelD(worker));
+  scene.host->StartCoroutine(BoardEffects::AttachMovedWorkerFollower(worker));
   scene.host->StartCoroutine(BoardEffects::StartModelShake(worker));
   ASSERT_EQ(platform::Object::FindObjectsOfType<ScreenFollower>().size(), 1u);
   auto follower = platform::Object::FindObjectsOfType<ScreenFollower>()[0];
@@ -191,8 +191,8 @@ TEST(Sweeps, FollowersAndShakesAreRemovedThroughTheirOwnOperations) {
 
 TEST(Markers, OneShotEffectsLandAtTheirOffsetsAndScales) {
   EffectScene scene;
-  scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectB(true, 2, 1, 2));
-  scene.host->StartCoroutine(BoardEffects::SpawnCardCellEffectB(false, 2, 1, 2));
+  scene.host->StartCoroutine(BoardEffects::SpawnForcedApproachMarker(true, 2, 1, 2));
+  scene.host->StartCoroutine(BoardEffects::SpawnForcedApproachMarker(false, 2, 1, 2));
   scene.host->StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(0, 0, 0));
   scene.host->StartCoroutine(BoardEffects::SpawnEffectBelowPoint(0, 0, 0));
   auto on = GameObject::Find("CandidateCellB(Clone)");
@@ -255,7 +255,7 @@ TEST(Markers, AnUntaggedMarkerAboveAWorkerPassesATaggedOneStaysForTheSweep) {
 TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
   EffectScene scene;
   auto worker = scene.Worker("Worker0_0", {0, 0, 0});
-  scene.host->StartCoroutine(BoardEffects::AttachEffectToModelE(worker));
+  scene.host->StartCoroutine(BoardEffects::AttachHandOverWorkerEffects(worker));
   auto model = BoardEffects::ModelChild(worker)->transform();
   EXPECT_NE(model->Find("ModelEffectE1(Clone)"), nullptr);
   EXPECT_EQ(model->Find("ModelEffectE2(Clone)"), nullptr);
@@ -268,7 +268,7 @@ TEST(Markers, TheSecondModelEffectFollowsTheFirstAfterASecond) {
 TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds) {
   EffectScene scene;
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerA("left", false));
+  scene.host->StartCoroutine(BoardEffects::DropDirectionActionMarker("left", false));
   EXPECT_TRUE(BoardEffects::EffectFinished);  // in the frame it starts
   auto still = GameObject::FindGameObjectWithTag(effects::kDirectionIndicatorTag);
   ASSERT_NE(still, nullptr);
@@ -277,7 +277,7 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 0u);
 
   BoardEffects::EffectFinished = false;
-  scene.host->StartCoroutine(BoardEffects::DropDirectionMarkerB("up", true, true));
+  scene.host->StartCoroutine(BoardEffects::DropPlayerDirectionMarker("up", true, true));
   const float t = EffectScene::SecondsUntil([] { return BoardEffects::EffectFinished; });
   EXPECT_NEAR(t, 0.75f, 0.05f);
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 1u);
@@ -291,8 +291,8 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
 TEST(Markers, ArrowsFaceTheirDirectionPlusTheirOffset) {
   EffectScene scene;
   BoardEffects::ArrowFinished = false;
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowA("down", 1, 0, 1));
-  scene.host->StartCoroutine(BoardEffects::SpawnDirectionArrowC("down"));
+  scene.host->StartCoroutine(BoardEffects::SpawnStepDirectionArrow("down", 1, 0, 1));
+  scene.host->StartCoroutine(BoardEffects::SpawnDirectionActionArrow("down"));
   EXPECT_NEAR(GameObject::Find("ArrowA(Clone)")->transform()->localEulerAngles().y, 90.0f, 1e-2f);
   EXPECT_NEAR(GameObject::Find("ArrowC(Clone)")->transform()->localEulerAngles().y, 0.0f, 1e-2f);
   EXPECT_FALSE(BoardEffects::ArrowFinished);

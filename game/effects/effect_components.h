@@ -24,9 +24,9 @@ class EffectLifetime : public platform::MonoBehaviour {
 class EffectLoop : public platform::MonoBehaviour {};
 
 // The three component types the type sweeps remove.
-class SweptEffectA : public platform::MonoBehaviour {};
-class SweptEffectB : public platform::MonoBehaviour {};
-class SweptEffectC : public platform::MonoBehaviour {};
+class LowStuckEffectMark : public platform::MonoBehaviour {};
+class HoldNearPairMark : public platform::MonoBehaviour {};
+class ShakenOffPieceMark : public platform::MonoBehaviour {};
 
 // Added when a camera focus has finished: on the worker and on the camera rig.
 class FocusFollowWorker : public platform::MonoBehaviour {};

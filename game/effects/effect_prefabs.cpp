@@ -175,7 +175,7 @@ void RegisterSpawnPrefabs() {
   Register(prefabs::kOverheadMarker, {cool, small, true});
   Register(prefabs::kModelEffects[0], {cool, small, true, tag(kFadingTags[0])});
   Register(prefabs::kModelEffects[1], {cool, small, true, tag(kFadingTags[0])},
-           [](const Ref<GameObject>& r) { r->AddComponent<SweptEffectA>(); });
+           [](const Ref<GameObject>& r) { r->AddComponent<LowStuckEffectMark>(); });
   Register(prefabs::kModelEffects[2], {warm, small, true, tag(kFadingTags[3])});
   Register(prefabs::kModelEffectE1, {warm, small, true, tag(kCleanUpTags[1])});
   Register(prefabs::kModelEffectE2, {warm, small, true, tag(kCleanUpTags[1])});
@@ -186,7 +186,7 @@ void RegisterSpawnPrefabs() {
   Register(prefabs::kPairEffects[1], {cool, small, true, tag(kFadingTags[4])});
   Register(prefabs::kPairEffects[2], {cool, small, true, tag(kCleanUpTags[4])});
   Register(prefabs::kPairEffects[3], {cool, small, true, tag(kFadingTags[5])},
-           [](const Ref<GameObject>& r) { r->AddComponent<SweptEffectB>(); });
+           [](const Ref<GameObject>& r) { r->AddComponent<HoldNearPairMark>(); });
   for (std::string_view path : {prefabs::kMoveEffect, prefabs::kHopTakeOff, prefabs::kFlipTakeOff,
                                 prefabs::kFlipLanding, prefabs::kArcTakeOff, prefabs::kJumpTakeOff, prefabs::kJumpImpact,
                                 prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst})

@@ -19,8 +19,8 @@ inline constexpr std::string_view kValueSliderName = "ValueSlider";
 // The menu scene that the end of an online connection returns to.
 inline constexpr std::string_view kMenuSceneName = scenes::kMenuSceneName;
 inline constexpr std::string_view kSessionEndedText = "Online session ended, connection: ";
-inline constexpr std::string_view kSessionEndedTextB = "Online session lost, connection: ";
-inline constexpr std::string_view kSessionEndedTextC = "Online session closed";
+inline constexpr std::string_view kSessionLostText = "Online session lost, connection: ";
+inline constexpr std::string_view kSessionClosedText = "Online session closed";
 
 // Start-up: the no-connection popup, where it goes, and the start button.
 inline constexpr std::string_view kNoConnectionPopupPath = "Popups/NoConnection";

@@ -241,25 +241,31 @@ void NetworkRelay::RpcStartVariantFlow() {
   void NetworkRelay::Rpc##N() {                                       \
     if (platform::Ref<GameManager> gm = Controller(#N)) gm->N(true);  \
   }
+// A message whose name on the wire differs from the controller's operation.
+#define TOWERS_RELAY_ACTION_AS(N, M)                                  \
+  void NetworkRelay::Rpc##N() {                                       \
+    if (platform::Ref<GameManager> gm = Controller(#N)) gm->M(true);  \
+  }
 TOWERS_RELAY_ACTION_BODY(PlayPassMove)
 TOWERS_RELAY_ACTION_BODY(Resign)
 TOWERS_RELAY_ACTION_BODY(CommitSelectedMove)
-TOWERS_RELAY_ACTION_BODY(PlayerActionQ)
-TOWERS_RELAY_ACTION_BODY(PlayerActionE)
-TOWERS_RELAY_ACTION_BODY(PlayerActionF)
-TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveB)
-TOWERS_RELAY_ACTION_BODY(PassStepB)
+TOWERS_RELAY_ACTION_AS(PlayerActionQ, ArmFlaggedStep)
+TOWERS_RELAY_ACTION_AS(PlayerActionE, ArmSecondMove)
+TOWERS_RELAY_ACTION_AS(PlayerActionF, ChooseBuildFirst)
+TOWERS_RELAY_ACTION_AS(PlaySpecialMoveB, StartSpecialMove)
+TOWERS_RELAY_ACTION_AS(PassStepB, PassReturnStep)
 TOWERS_RELAY_ACTION_BODY(HighlightAllWorkers)
-TOWERS_RELAY_ACTION_BODY(PassStepA)
-TOWERS_RELAY_ACTION_BODY(PlayerActionD)
-TOWERS_RELAY_ACTION_BODY(PlayerActionC)
-TOWERS_RELAY_ACTION_BODY(PlayerActionP)
-TOWERS_RELAY_ACTION_BODY(PassStepD)
-TOWERS_RELAY_ACTION_BODY(PassStepF)
-TOWERS_RELAY_ACTION_BODY(PassStepG)
-TOWERS_RELAY_ACTION_BODY(PassStepC)
-TOWERS_RELAY_ACTION_BODY(PlaySpecialMoveA)
-TOWERS_RELAY_ACTION_BODY(PassStepE)
+TOWERS_RELAY_ACTION_AS(PassStepA, PassCounterStep)
+TOWERS_RELAY_ACTION_AS(PlayerActionD, DeclineCardAction)
+TOWERS_RELAY_ACTION_AS(PlayerActionC, PassCardStep)
+TOWERS_RELAY_ACTION_AS(PlayerActionP, BringInWorker)
+TOWERS_RELAY_ACTION_AS(PassStepD, PassGroupOrRecordedStep)
+TOWERS_RELAY_ACTION_AS(PassStepF, OpenMoveDecision)
+TOWERS_RELAY_ACTION_AS(PassStepG, OpenBuildDecision)
+TOWERS_RELAY_ACTION_AS(PassStepC, PassSpecialStep)
+TOWERS_RELAY_ACTION_AS(PlaySpecialMoveA, EndSpecialStep)
+TOWERS_RELAY_ACTION_AS(PassStepE, PassTwoWorkerStep)
+#undef TOWERS_RELAY_ACTION_AS
 #undef TOWERS_RELAY_ACTION_BODY
 
 void NetworkRelay::RpcApplyCellActionFromNetwork(int worker, std::string tag, int x, int y) {
@@ -346,7 +352,7 @@ void NetworkRelay::RpcApplyMoveWithSound(int player, int worker, float x, float 
 void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
   GameManager* gm = StepTarget(player, worker, x, y, "ShortActionB");
   if (gm == nullptr) return;
-  StartCoroutine(gm->ShortActionRoutineB(player, worker, x, y));
+  StartCoroutine(gm->LinkedCellActionRoutine(player, worker, x, y));
   // After the start, as the sender's device does it online.
   platform::Ref<GameManager> again = Controller("ShortActionB");
   if (again == nullptr || player >= static_cast<int>(again->cardRules.cardCounter.size())) return;
@@ -375,7 +381,7 @@ void NetworkRelay::RpcWorkerAction(int player, int worker, float x, float y, boo
 
 void NetworkRelay::RpcShortActionC(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "ShortActionC")) {
-    StartCoroutine(gm->ShortActionRoutineC(player, worker, x, y));
+    StartCoroutine(gm->DirectionActionRoutine(player, worker, x, y));
   }
 }
 
@@ -435,13 +441,13 @@ void NetworkRelay::RpcWorkerTurn(int player, int worker, int dx, int dy) {
 void NetworkRelay::RpcShortActionA(int player, int worker, int x, int y) {
   if (!OnBoard(x, y)) return Refuse("ShortActionA", "not a board cell");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ShortActionA")) {
-    StartCoroutine(gm->ShortActionRoutineA(player, worker, static_cast<float>(x), static_cast<float>(y)));
+    StartCoroutine(gm->TokenActionRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
   }
 }
 
 void NetworkRelay::RpcPlayerActionS(int player, int worker, int x, int y) {
   // The controller checks the values and the turn.
-  if (platform::Ref<GameManager> gm = Controller("PlayerActionS")) gm->PlayerActionS(player, worker, x, y, true);
+  if (platform::Ref<GameManager> gm = Controller("PlayerActionS")) gm->ChooseCardStepWorkerAndCell(player, worker, x, y, true);
 }
 
 void NetworkRelay::RpcCompleteWorkerStep(int player, int worker, int x, int y, float tx, float ty) {
@@ -497,11 +503,11 @@ void NetworkRelay::RpcHudUndo() {
 // The controller's panel switches: the first turn's presentation (B), the
 // resumed turn advance (the other).
 void NetworkRelay::RpcSwitchPlayerPanelB() {
-  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanelB")) StartCoroutine(gm->SwitchPlayerPanelRoutineB());
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanelB")) StartCoroutine(gm->SwitchPanelThenPresentTurnRoutine());
 }
 
 void NetworkRelay::RpcSwitchPlayerPanel() {
-  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanel")) StartCoroutine(gm->SwitchPlayerPanelRoutine());
+  if (platform::Ref<GameManager> gm = Controller("SwitchPlayerPanel")) StartCoroutine(gm->SwitchPanelThenAdvanceTurnRoutine());
 }
 
 // ---- cards, options and board marks ----
@@ -558,9 +564,9 @@ void NetworkRelay::RpcSetPlayerCard(int player, std::string card) {
   if (cards::Is(card, cards::CounterHintCard) && static_cast<std::size_t>(player) < gm->cardRules.cardCounter.size()) {
     gm->cardRules.cardCounter[static_cast<std::size_t>(player)] = 2;
   }
-  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetWorkerCountA(player, true);
-  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetWorkerCountB(player, true);
-  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetWorkerCountC(player, true);
+  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetThreeWorkerSlots(player, true);
+  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetThreeWorkerSlots(player, true);
+  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetThreeWorkerSlots(player, true);
 }
 
 namespace {
@@ -660,7 +666,7 @@ void NetworkRelay::CmdResolveRandomCards() {
 void NetworkRelay::CmdPickRandomOptionB() {
   platform::Ref<GameManager> gm = Controller("PickRandomOptionB");
   if (gm == nullptr) return;
-  gm->PickRandomOptionB();
+  gm->DrawCardListWithSpecialEntry();
   gm->cardRules.optionIndexB = kNone;
   // The peers keep a list that exists: the new entries replace its slots.
   const CardOptionList& b = gm->cardRules.slotEntriesB;

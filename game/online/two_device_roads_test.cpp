@@ -569,8 +569,8 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
     void (NetworkRelay::*command)();
     BusyFlag flag;
   };
-  const Step steps[] = {{"F", &GameManager::PassStepF, &NetworkRelay::CallCmdPassStepF, BusyFlag::passStepFFlag},
-                        {"G", &GameManager::PassStepG, &NetworkRelay::CallCmdPassStepG, BusyFlag::passStepGFlag}};
+  const Step steps[] = {{"F", &GameManager::OpenMoveDecision, &NetworkRelay::CallCmdPassStepF, BusyFlag::passStepFFlag},
+                        {"G", &GameManager::OpenBuildDecision, &NetworkRelay::CallCmdPassStepG, BusyFlag::passStepGFlag}};
   auto ran = [&](Side& s, BusyFlag flag) {
     return s.Run([&] { return s.gm().busy[flag] && !s.gm().turn.awaitingNetwork; });
   };
@@ -803,7 +803,7 @@ TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolde
   ASSERT_EQ(History(host).back(), "blok:d2");
   ExpectInStep("blok:d2");
   if (host.Run([&] { return host.gm().IsLegalText("done"); })) {
-    host.Run([&] { host.gm().PlaySpecialMoveA(false); });
+    host.Run([&] { host.gm().EndSpecialStep(false); });
     Settle();
     ASSERT_EQ(History(host).back(), "done");
   }

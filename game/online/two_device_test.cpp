@@ -1156,7 +1156,7 @@ TEST(HostPlacementCheck, ThePlacementHandOverIsPresentedOnceTheBoardIsQuiet) {
   gm.busy[BusyFlag::turnSwitchPending] = true;
   gm.turn.placementActive = false;
   gm.turn.placingPlayer = kNone;
-  gm.StartCoroutine(gm.SwitchPlayerPanelRoutineB());
+  gm.StartCoroutine(gm.SwitchPanelThenPresentTurnRoutine());
   platform::Engine::RunFrames(5);
   EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
   EXPECT_TRUE(gm.turn.placementActive);

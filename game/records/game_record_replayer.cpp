@@ -304,7 +304,7 @@ IEnumerator GameRecordReplayer::ValueStep(std::shared_ptr<Run> run, std::string 
   const RecordClassification c = ClassifyRecordValue(v, reader.previousText, reader.keyLine, RecordContext::FromController(gm));
   if (c.specialPrelude) {
     AWAIT(Until(run, [] { return ItemActive(rp::kItemI2); }, "the special item"));
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
   }
   if (c.rule == 0) co_return;
   switch (c.step) {
@@ -374,15 +374,15 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       }
       break;
     case 36:
-      gm.PassStepC(false);
+      gm.PassSpecialStep(false);
       ++expected;
       AWAIT(Until(run, sync, "the pass"));
       break;
     case 37:
       if (gm.cardRules.cardTurnSwitchJ) {
-        gm.PlaySpecialMoveA(false);
+        gm.EndSpecialStep(false);
       } else {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       }
       ++expected;
       AWAIT(Until(run, sync, "the special move"));
@@ -390,16 +390,16 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 38:
     case 42:
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       break;
     case 39:
       ++expected;
-      gm.PassStepE(false);
+      gm.PassTwoWorkerStep(false);
       break;
     case 41:
       AWAIT(Until(run, [] { return ItemActive(rp::kItemI4); }, "the pass item"));
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       break;
     case 43:
       AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
@@ -407,7 +407,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
         gm.turn.selectedWorker = 0;
         run->armed = false;
         ++expected;
-        gm.PlayerActionE(false);
+        gm.ArmSecondMove(false);
         co_yield platform::WaitForSeconds(2.0f);
       }
       if (controller == nullptr) co_return;
@@ -419,7 +419,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 44:
       ++expected;
-      gm.PassStepB(false);
+      gm.PassReturnStep(false);
       break;
     case 45:
       if (run->passSkip) {
@@ -429,7 +429,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       ++expected;
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
-      controller->PassStepD(false);
+      controller->PassGroupOrRecordedStep(false);
       run->passSkip = false;
       break;
     case 46:
@@ -437,12 +437,12 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       if (controller == nullptr) co_return;
       if (PassIsLegal(*controller) && IsCard(RecordContext::FromController(*controller).cardM, 15)) {
         ++expectedHistoryCount();
-        controller->PassStepA(false);
+        controller->PassCounterStep(false);
       }
       break;
     case 47:
       ++expected;
-      gm.PlaySpecialMoveB(false);
+      gm.StartSpecialMove(false);
       break;
     case 48:
       AWAIT(Until(run, [this] { return IsCard(RecordContext::FromController(*controller).cardC, 16); }, "the arming card"));
@@ -450,7 +450,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 53:
       ++expected;
-      gm.PlayerActionD(false);
+      gm.DeclineCardAction(false);
       AWAIT(Until(run, sync, "the pass"));
       break;
     default:
@@ -682,7 +682,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -801,7 +801,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -833,7 +833,7 @@ IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
-    g.PlayerActionE(false);
+    g.ArmSecondMove(false);
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -888,7 +888,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     ctx = RecordContext::FromController(*controller);
     if (IsCard(ctx.cardC, 29) || IsCard(ctx.cardC, 10)) {
       controller->turn.selectedWorker = w;
-      controller->PlayerActionF(false);
+      controller->ChooseBuildFirst(false);
     }
   }
   GameManager& g = *controller;
@@ -906,7 +906,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
       const Worker& worker = *p->workers[static_cast<std::size_t>(w)];
       nextTo = std::abs(worker.cellX + 2 - cx) <= 1 && std::abs(worker.cellY + 2 - cy) <= 1;
     }
-    if (!(height >= 4 || (height == 3 && nextTo))) g.PlaySpecialMoveB(false);
+    if (!(height >= 4 || (height == 3 && nextTo))) g.StartSpecialMove(false);
   }
   if (IsCard(ctx.cardC, 3) && v.rfind(rec::kPrefixQ2, 0) == 0 && height <= 2) {
     if (const Ref<GameObject> t = HintItem(rp::kHintToggleName); t != nullptr) {
@@ -928,7 +928,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
         controller->board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
         controller->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateTag ==
             rp::kWorkerKindText) {
-      controller->PlayerActionD(false);
+      controller->DeclineCardAction(false);
     }
   }
   AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && controller->cellSelectionDone; },

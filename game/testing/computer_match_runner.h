@@ -149,9 +149,9 @@ inline void SeatAsTheMatchSetUpDoes(GameManager& gm) {
     player.workerCount = gm.Scene().workersPerPlayer;
     player.workers.assign(static_cast<std::size_t>(gm.Scene().workersPerPlayer), nullptr);
     const int seat = static_cast<int>(p);
-    if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetWorkerCountA(seat, false);
-    if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetWorkerCountB(seat, false);
-    if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetWorkerCountC(seat, false);
+    if (cards::Is(player.cardName, cards::MarkedTargetCard)) gm.SetThreeWorkerSlots(seat, false);
+    if (cards::Is(player.cardName, cards::ThreeWorkerCard)) gm.SetThreeWorkerSlots(seat, false);
+    if (cards::Is(player.cardName, cards::WinCellClaimCard)) gm.SetThreeWorkerSlots(seat, false);
   }
   gm.RecountTotalWorkers();
 }

@@ -474,7 +474,7 @@ class RoadsTapFixture : public ::testing::Test {
       if (IsRaiseText(t)) {
         TapCellTop(c);
       } else if (!TapEndStepButton()) {
-        gm.PlayerActionC(false);
+        gm.PassCardStep(false);
       }
       return;
     }
@@ -495,7 +495,7 @@ class RoadsTapFixture : public ::testing::Test {
           break;
         }
       }
-      gm.PlayerActionP(false);
+      gm.BringInWorker(false);
       Settle();
       TapCellTop(CellOf(t));
       return;
@@ -529,11 +529,11 @@ class RoadsTapFixture : public ::testing::Test {
       return;
     }
     if (t == "done" && AddedWorkerPending()) {
-      gm.PlayerActionD(false);  // the card action's button declines the added worker
+      gm.DeclineCardAction(false);  // the card action's button declines the added worker
       return;
     }
     if (t == "done") {
-      if (!TapEndStepButton()) gm.PlaySpecialMoveA(false);
+      if (!TapEndStepButton()) gm.EndSpecialStep(false);
       return;
     }
     if (IsDirectionName(t)) {
@@ -617,7 +617,7 @@ class RoadsTapFixture : public ::testing::Test {
         // card's build button), then its cell is tapped.
         const bool build = t.starts_with("blok:") || t.starts_with("dome:");
         if (build && gm.turn.selectedWorker == w && piece != nullptr && piece->stateText != WorkerState::Build) {
-          gm.PlayerActionF(false);
+          gm.ChooseBuildFirst(false);
         }
       }
     }

@@ -824,7 +824,7 @@ TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold)
   PlaySteps({"a1->a2"});
   gm.seats.isOnline = true;
   const std::size_t history = fx.match().GetHistoryCopy().size();
-  gm.PlayerActionCLocal();  // no relay on this device
+  gm.PassCardStepLocal();  // no relay on this device
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_EQ(gm.timers.messageText, kNoRelayMessage);
@@ -833,7 +833,7 @@ TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold)
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   EXPECT_TRUE(gm.turn.awaitingNetwork);
   EXPECT_EQ(testing::RelayCommands(*relay, {"PlayerActionC"}), std::vector<std::string>{"PlayerActionC"});
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
@@ -846,7 +846,7 @@ TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
   PlaySteps({"a1->a2"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
   gm.turn.targetPosition = {1.0f, 1.0f};
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
@@ -865,7 +865,7 @@ TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) 
   gm.cardRules.firstBuildY = Y("a3");
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   ASSERT_FALSE(fx.match().IsLegal("blok:a3"));
-  EXPECT_NO_THROW(gm.PlayerActionCLocal());
+  EXPECT_NO_THROW(gm.PassCardStepLocal());
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "blok:a3"));
   EXPECT_EQ(Advances(), 1);
@@ -876,7 +876,7 @@ TEST_F(AfterStepTest, WhileTheSamePlayerIsToMoveThePassDoesNotAdvanceTheTurn) {
   PlaySteps({"a1->a2"});
   gm.turn.awaitingNetwork = true;
   gm.seats.stepFlag = true;
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   EXPECT_EQ(Advances(), 0);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
@@ -899,7 +899,7 @@ TEST_F(AfterStepTest, AnEmptiedQueueGivesTheTurnBackAndResumesTheDeferredStep) {
   gm.cardRules.deferredStepDx = 0;
   gm.cardRules.deferredStepDy = 1;
   const std::size_t history = fx.match().GetHistoryCopy().size();
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   // Neither queued pass applies (the acting player has moves): nothing played.
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
   EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
@@ -922,7 +922,7 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
       platform::GameObject::NewUI(PanelIndicator::IndicatorName(0))->AddComponent<platform::Image>();
   image->set_enabled(false);
   gm.cardRules.specialUsedC[0] = true;
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   EXPECT_TRUE(gm.cardRules.specialUsedD[0]);
   // The first player's indicator shows the second sprite.
   EXPECT_TRUE(image->enabled());
@@ -932,7 +932,7 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
   Start(kSpendStepCard);
   PlaySteps({"a1->a2"});
   gm.cardRules.specialUsedB[0] = true;
-  gm.PlayerActionCLocal();
+  gm.PassCardStepLocal();
   EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
 }
 

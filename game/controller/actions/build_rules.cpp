@@ -45,9 +45,9 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
     const std::size_t other = current == 0 ? 1 : 0;
     const Worker* selected = WorkerAt(board.players, current, turn.selectedWorker);
     if (other < board.players.size() && cards::Is(board.players[other].secondCardName, cards::HoldNearCard) &&
-        selected != nullptr && CheckDistanceRuleB(board.players, current, selected->cellX, selected->cellY, false)) {
+        selected != nullptr && AnyWorkerWithinTwo(board.players, current, selected->cellX, selected->cellY, false)) {
       cardRules.opponentCardEffectShown = true;
-      StartCoroutine(EffectWrapperRoutineC(current, true));
+      StartCoroutine(FadeOtherCardPanelRoutine(current, true));
     }
   }
   // 2, 3.

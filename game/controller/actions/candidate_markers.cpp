@@ -111,7 +111,7 @@ void GameManager::ShowHighestWorkerMarkers(int player) {
       }
       if (!run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(BoardEffects::SpawnCardCellEffectD(at.x, at.y, at.z));
+      StartCoroutine(BoardEffects::SpawnHighestWorkerMarker(at.x, at.y, at.z));
     });
   }
 }
@@ -127,7 +127,7 @@ void GameManager::ShowPerimeterGuardMarkers() {
       const bool reached = MoveEndsOn(*this, x, y);
       if (!free || !reached || !run.Claim(x, y)) continue;
       const Vector3 at = run.Point(x, y, 0.0f);
-      StartCoroutine(BoardEffects::SpawnCardCellEffectA(at.x, at.y, at.z));
+      StartCoroutine(BoardEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
     }
   }
   run.SoundWhenPlaced(C::kMarkerSoundB);
@@ -154,7 +154,7 @@ void GameManager::ShowLinkedTokenMarkers(int player) {
       }
       if (Occupied(*this, x, y) || !run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(BoardEffects::SpawnCardCellEffectC(at.x, at.y, at.z));
+      StartCoroutine(BoardEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
     });
   }
   run.SoundWhenPlaced(C::kMarkerSoundC);
@@ -180,7 +180,7 @@ void GameManager::ShowForcedApproachMarkers(int player) {
                                         w->cellX, w->cellY, dx, dy, false, false, false, true);
     if (!free || allowed || !run.Claim(x, y)) return;
     const Vector3 at = run.Point(x, y, 0.0f);
-    StartCoroutine(BoardEffects::SpawnCardCellEffectB(1, at.x, at.y, at.z));
+    StartCoroutine(BoardEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
   });
   run.SoundWhenPlaced(C::kMarkerSoundD);
 }

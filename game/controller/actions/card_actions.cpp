@@ -62,7 +62,7 @@ bool GameManager::AcceptCardActionFrom(int seat) const {
   return ok;
 }
 
-void GameManager::PlayerActionD(bool fromNetwork) {
+void GameManager::DeclineCardAction(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionD", [](NetworkRelay& r) { r.CallCmdPlayerActionD(); })) {
     return;
   }
@@ -227,7 +227,7 @@ void GameManager::PlayerActionD(bool fromNetwork) {
   card_actions::StepEnd(*this, C::kDebugActionDAdvance);
 }
 
-void GameManager::PlayerActionE(bool fromNetwork) {
+void GameManager::ArmSecondMove(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionE", [](NetworkRelay& r) { r.CallCmdPlayerActionE(); })) {
     return;
   }
@@ -267,7 +267,7 @@ void GameManager::PlayerActionE(bool fromNetwork) {
   turn.awaitingNetwork = false;
 }
 
-void GameManager::PlayerActionF(bool fromNetwork) {
+void GameManager::ChooseBuildFirst(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionF", [](NetworkRelay& r) { r.CallCmdPlayerActionF(); })) {
     return;
   }
@@ -307,7 +307,7 @@ void GameManager::PlayerActionF(bool fromNetwork) {
   turn.awaitingNetwork = false;
 }
 
-void GameManager::PlayerActionP(bool fromNetwork) {
+void GameManager::BringInWorker(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionP", [](NetworkRelay& r) { r.CallCmdPlayerActionP(); })) {
     return;
   }
@@ -345,7 +345,7 @@ void GameManager::PlayerActionP(bool fromNetwork) {
   Close(*this);
 }
 
-void GameManager::PlayerActionQ(bool fromNetwork) {
+void GameManager::ArmFlaggedStep(bool fromNetwork) {
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionQ", [](NetworkRelay& r) { r.CallCmdPlayerActionQ(); })) {
     return;
   }
@@ -356,7 +356,7 @@ void GameManager::PlayerActionQ(bool fromNetwork) {
   turn.awaitingNetwork = false;
 }
 
-void GameManager::PlayerActionS(int p, int w, int x, int y, bool fromNetwork) {
+void GameManager::ChooseCardStepWorkerAndCell(int p, int w, int x, int y, bool fromNetwork) {
   // The values name a player, one of its workers and a board cell; from
   // another device the player must be the one on turn.
   Worker* chosen = WorkerOf(*this, p, w);

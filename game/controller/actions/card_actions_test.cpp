@@ -52,7 +52,7 @@ class CardActionsTest : public testing::CardActionsTest {
   platform::Ref<AIEngineBridge> bridge;
 };
 
-// --- PlayerActionD ---------------------------------------------------------
+// --- DeclineCardAction -----------------------------------------------------
 
 TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogsItAndHandsTheTurnOn) {
   const std::string card = Name(CA::kSecondBuildCard);
@@ -64,7 +64,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   Select(0);
   gm().cardRules.cardCountA = 1;
   ControllerFields::Links(gm()).turnUntouched = true;
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
   EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixActionD, CA::kPassMoveText)});
@@ -117,7 +117,7 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
     Select(0);
     if (c.setup) c.setup(gm());
     const std::vector<std::string> before = History();
-    gm().PlayerActionD(false);
+    gm().DeclineCardAction(false);
     if (c.prefix.empty()) {
       EXPECT_EQ(History(), before);
       EXPECT_TRUE(fx.LogLines().empty());
@@ -137,7 +137,7 @@ TEST_F(CardActionsTest, APassThatIsNotLegalIsNotPlayedAndNothingIsLeftHalfDone) 
   Select(0);
   ASSERT_FALSE(fx.match().IsLegal(CA::kPassMoveText));
   const std::vector<std::string> before = History();
-  EXPECT_NO_THROW(gm().PlayerActionD(false));
+  EXPECT_NO_THROW(gm().DeclineCardAction(false));
   EXPECT_EQ(History(), before);
   EXPECT_TRUE(fx.LogLines().empty());
   EXPECT_TRUE(gm().Links().turnUntouched);
@@ -148,7 +148,7 @@ TEST_F(CardActionsTest, APassThatIsNotLegalIsNotPlayedAndNothingIsLeftHalfDone) 
 TEST_F(CardActionsTest, WithoutAPlayerOnTurnOnlyTheCleanUpAndTheStepEndRun) {
   Start(Name(CA::kSecondBuildCard), "");
   gm().turn.currentPlayer = kNone;
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
   EXPECT_EQ(hints.HintCount(CA::kSpecialMoveOfferHint, false), 1);
   EXPECT_EQ(hints.HintCount(CA::kCellSelectionHint, false), 1);
@@ -170,7 +170,7 @@ TEST_F(CardActionsTest, TheSameCellBuildIsPlayedOnlyWhenTheMatchOffersIt) {
     gm().cardRules.firstBuildY = static_cast<int>(cell.y) - 2;
     Select(0);
     const std::vector<std::string> before = History();
-    gm().PlayerActionD(false);
+    gm().DeclineCardAction(false);
     EXPECT_TRUE(gm().cardRules.optionalStepDeclined[0]);
     if (legalAgain) {
       EXPECT_EQ(History().back(), build);
@@ -190,7 +190,7 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
     r.specialUsedC[0] = true;
     r.specialUsedD[0] = true;  // no pass to play
     r.recordedCells[0] = {recorded ? Vector2{1.0f, 0.0f} : kNoCellPoint};
-    gm().PlayerActionD(false);
+    gm().DeclineCardAction(false);
     EXPECT_EQ(r.specialUsedC[0], recorded);
     EXPECT_TRUE(r.specialUsedD[0]);
   }
@@ -213,7 +213,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   gm().cardRules.cardCountA = 2;  // the card itself passes nothing
 
   // Arming: the step waits, the worker takes the card step.
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   EXPECT_TRUE(r.actingOverride);
   EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateCardStep);
   EXPECT_TRUE(HintActive(CA::kCardActionHint));  // a local human to move, more than the pass offered
@@ -221,7 +221,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
 
   // The first queued player passes: the pass is played, the queue moves on.
   const std::size_t played = History().size();
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   EXPECT_EQ(History().size(), played + 1);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(fx.LogLines().back(), LogLineFor(CA::kLogPrefixQueuedPass, CA::kPassMoveText));
@@ -232,7 +232,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
 
   // The last one: the pass is no longer legal (nothing played), the queue
   // empties, the workers are reset and the deferred step resumes.
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   EXPECT_EQ(History().size(), played + 1);
   EXPECT_TRUE(r.extraWorkerPlayers.empty());
   EXPECT_FALSE(r.actingOverride);
@@ -244,7 +244,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   EXPECT_EQ(AdvanceCount(), 1);
 }
 
-// --- PlayerActionE, F, P, Q, S ---------------------------------------------
+// --- ArmSecondMove, ChooseBuildFirst, BringInWorker, ArmFlaggedStep, ChooseCardStepWorkerAndCell ---
 
 TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
   SoundOn({CA::kWorkerSwitchSound});
@@ -260,7 +260,7 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
     gm().cardRules.passHintLabelText = "Pass the second build";
     const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
     const int selections = W(0, 0).selectCalls;
-    gm().PlayerActionE(false);
+    gm().ArmSecondMove(false);
     EXPECT_TRUE(gm().cardRules.secondMoveArmed);
     EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
     EXPECT_EQ(gm().cardRules.cardPoints[1], (Vector2{1.0f, -1.0f}));  // d2
@@ -293,7 +293,7 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
       fx.Play("blok:c4");
     }
     Select(0);
-    gm().PlayerActionF(false);
+    gm().ChooseBuildFirst(false);
     std::vector<std::string> panel;
     for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
       if (e.name == "SetPlayerCardPanelText") panel.push_back(e.text);
@@ -312,7 +312,7 @@ TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBac
   Start("", "");
   gm().SaveTurnState();
   Select(0);
-  gm().PlayerActionF(false);
+  gm().ChooseBuildFirst(false);
   ASSERT_TRUE(gm().cardRules.workerChoiceFlagA);
   gm().RestoreTurnState(true);
   EXPECT_FALSE(gm().cardRules.workerChoiceFlagA);
@@ -325,7 +325,7 @@ TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) 
   fx.AddHud();
   Select(1);
   W(0, 0).isActing = true;
-  gm().PlayerActionF(false);
+  gm().ChooseBuildFirst(false);
   EXPECT_TRUE(gm().cardRules.cardArmed50);
   EXPECT_EQ(SoundCount(CA::kActionFSound), 1u);
   EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
@@ -338,7 +338,7 @@ TEST_F(CardActionsTest, TheEdgePlacementCardMarksEveryLegalEdgeCellWhenItHasNoWo
   gm().board.players[0].workers.clear();
   gm().turn.selectedWorker = kNone;
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
-  gm().PlayerActionP(false);
+  gm().BringInWorker(false);
   EXPECT_EQ(gm().turn.selectedWorker, 0);
   EXPECT_EQ(EffectCount("DestroyCellIndicatorsC"), 1);
   std::vector<std::string> marked;
@@ -366,7 +366,7 @@ TEST_F(CardActionsTest, TheCardStepOfAWorkerShowsTheActionHintExceptForTheEdgePl
     StartedEffectRoutines().clear();
     Start(Name(card), "");
     Select(1);
-    gm().PlayerActionP(false);
+    gm().BringInWorker(false);
     EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateCardStep);
     const bool edge = card.index == CA::kEdgePlacementCard.index;
     EXPECT_EQ(HintActive(CA::kCardActionHint), !edge);
@@ -378,7 +378,7 @@ TEST_F(CardActionsTest, TheFlagStepMarksThePlayerAndSelectsItsWorker) {
   Start("", "");
   Select(1);
   const int selections = W(0, 1).selectCalls;
-  gm().PlayerActionQ(false);
+  gm().ArmFlaggedStep(false);
   EXPECT_TRUE(gm().cardRules.playerFlagsQ[0]);
   EXPECT_FALSE(gm().cardRules.playerFlagsQ[1]);
   EXPECT_EQ(W(0, 1).selectCalls, selections + 1);
@@ -391,7 +391,7 @@ TEST_F(CardActionsTest, AChosenWorkerAndCellAreKeptAndTheOtherWorkerLetGo) {
   W(0, 0).isSelected = true;
   W(1, 0).stateTag = std::string(CA::kWorkerStateExempt);
   g.seats.stepFlag = true;
-  g.PlayerActionS(0, 1, 1, 0, false);
+  g.ChooseCardStepWorkerAndCell(0, 1, 1, 0, false);
   EXPECT_EQ(g.cardRules.selectionCellX, 1);
   EXPECT_EQ(g.cardRules.selectionCellY, 0);
   EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateChosen);
@@ -413,7 +413,7 @@ TEST_F(CardActionsTest, ValuesOutOfRangeOrFromAPlayerNotOnTurnChangeNothing) {
     SCOPED_TRACE(std::to_string(c.p) + " " + std::to_string(c.w) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
     g.cardRules.selectionCellX = kNoCell;
     g.turn.awaitingNetwork = true;
-    EXPECT_NO_THROW(g.PlayerActionS(c.p, c.w, c.x, c.y, c.fromNetwork));
+    EXPECT_NO_THROW(g.ChooseCardStepWorkerAndCell(c.p, c.w, c.x, c.y, c.fromNetwork));
     EXPECT_EQ(g.cardRules.selectionCellX, kNoCell);
     for (int p = 0; p < 2; ++p) EXPECT_NE(W(p, 0).stateTag, CA::kWorkerStateChosen);
   }
@@ -432,12 +432,12 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   const std::vector<std::string> before = History();
-  gm().PlayerActionD(false);
-  gm().PlayerActionE(false);
-  gm().PlayerActionF(false);
-  gm().PlayerActionP(false);
-  gm().PlayerActionQ(false);
-  gm().PlayerActionS(0, 1, 1, 1, false);
+  gm().DeclineCardAction(false);
+  gm().ArmSecondMove(false);
+  gm().ChooseBuildFirst(false);
+  gm().BringInWorker(false);
+  gm().ArmFlaggedStep(false);
+  gm().ChooseCardStepWorkerAndCell(0, 1, 1, 1, false);
   const std::initializer_list<std::string_view> actions = {"PlayerActionD", "PlayerActionE", "PlayerActionF",
                                                             "PlayerActionP", "PlayerActionQ", "PlayerActionS"};
   EXPECT_EQ(testing::RelayCommands(*relay, actions), (std::vector<std::string>{"PlayerActionD", "PlayerActionE", "PlayerActionF", "PlayerActionP",
@@ -450,7 +450,7 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   EXPECT_FALSE(gm().cardRules.secondMoveArmed);
   EXPECT_EQ(AdvanceCount(), 0);
   // The echo: applied with fromNetwork true, nothing sent again.
-  gm().PlayerActionD(true);
+  gm().DeclineCardAction(true);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(testing::RelayCommands(*relay, actions).size(), 6u);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
@@ -464,7 +464,7 @@ TEST_F(CardActionsTest, OnlineWithoutARelayTheStepIsNotAppliedAndInputIsNotLeftW
   gm().cardRules.cardCountA = 1;
   gm().seats.isOnline = true;
   const std::vector<std::string> before = History();
-  gm().PlayerActionD(false);
+  gm().DeclineCardAction(false);
   EXPECT_EQ(History(), before);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
   EXPECT_TRUE(gm().timers.messagePending);

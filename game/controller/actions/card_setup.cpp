@@ -138,11 +138,11 @@ void GameManager::ResolveRandomCards() {
     if (cards::Is(player.cardName, cards::TransparentWorkersCard)) cardRules.cardHolderA = p;
     if (cards::Is(player.cardName, cards::WinCellClaimCard)) cardRules.zoneCardHolder = p;
     if (cards::Is(player.cardName, cards::CounterHintCard)) cardRules.cardCounter[static_cast<std::size_t>(p)] = 2;
-    if (cards::Is(player.cardName, cards::MarkedTargetCard)) SetWorkerCountA(p, false);
-    if (cards::Is(player.cardName, cards::ThreeWorkerCard)) SetWorkerCountB(p, false);
-    if (cards::Is(player.cardName, cards::WinCellClaimCard)) SetWorkerCountC(p, false);
+    if (cards::Is(player.cardName, cards::MarkedTargetCard)) SetThreeWorkerSlots(p, false);
+    if (cards::Is(player.cardName, cards::ThreeWorkerCard)) SetThreeWorkerSlots(p, false);
+    if (cards::Is(player.cardName, cards::WinCellClaimCard)) SetThreeWorkerSlots(p, false);
     if (cards::Is(player.secondCardName, cards::OptionSelectCard)) {
-      PickRandomOptionA();
+      DrawOptionPoolCards();
       ++cardRules.optionIndex;
       const CardOptionList& options = cardRules.slotEntries;
       if (options != nullptr && cardRules.optionIndex >= 0 &&

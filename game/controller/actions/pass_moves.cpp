@@ -163,7 +163,7 @@ void GameManager::Internals::StepEnd(GameManager& gm, std::string_view debugText
   gm.turn.awaitingNetwork = false;
 }
 
-void GameManager::PassStepA(bool fromNetwork) {
+void GameManager::PassCounterStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepA)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassA);
   ShowHint(config::kPassStepAHint, false);
@@ -171,7 +171,7 @@ void GameManager::PassStepA(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPassStepA);
 }
 
-void GameManager::PassStepB(bool fromNetwork) {
+void GameManager::PassReturnStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassB);
   ShowHint(config::roles::kPassHintB, false);
@@ -181,7 +181,7 @@ void GameManager::PassStepB(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPassStepB);
 }
 
-void GameManager::PassStepC(bool fromNetwork) {
+void GameManager::PassSpecialStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepC)) return;
   if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassC);
@@ -192,7 +192,7 @@ void GameManager::PassStepC(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPassStepC);
 }
 
-void GameManager::PassStepD(bool fromNetwork) {
+void GameManager::PassGroupOrRecordedStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepD)) return;
   if (HumanTurn(*this)) {
     if (CardIs(*this, config::kGroupStepCard)) {
@@ -207,7 +207,7 @@ void GameManager::PassStepD(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPassStepD);
 }
 
-void GameManager::PassStepE(bool fromNetwork) {
+void GameManager::PassTwoWorkerStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepE)) return;
   ShowHint(config::kPassStepEHint, false);
   if (turn.currentPlayer != kNone && turn.selectedWorker != kNone) {
@@ -256,7 +256,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
   Internals::StepEnd(*this, config::kDebugPlayPassMove);
 }
 
-void GameManager::PlaySpecialMoveA(bool fromNetwork) {
+void GameManager::EndSpecialStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveA)) return;
   // The end-of-step button also ends a card's optional extra that the rules
   // engine still waits on (the person's turn goes no further).
@@ -268,15 +268,15 @@ void GameManager::PlaySpecialMoveA(bool fromNetwork) {
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.cardTurnSwitchJ = false;
-  StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(true));
-  StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
+  StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
+  StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
   Internals::DeselectAll(*this);
   Internals::StepEnd(*this, config::kDebugSpecialMoveA);
 }
 
-void GameManager::PlaySpecialMoveB(bool fromNetwork) {
+void GameManager::StartSpecialMove(bool fromNetwork) {
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveB)) return;

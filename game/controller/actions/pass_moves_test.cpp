@@ -58,10 +58,10 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
     Call call;
   };
   const Action actions[] = {
-      {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassStepA(false); }},
-      {"PassStepB", [](GameManager& g) { g.PassStepB(false); }},             {"PassStepC", [](GameManager& g) { g.PassStepC(false); }},
-      {"PassStepD", [](GameManager& g) { g.PassStepD(false); }},             {"PassStepE", [](GameManager& g) { g.PassStepE(false); }},
-      {"PlaySpecialMoveA", [](GameManager& g) { g.PlaySpecialMoveA(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.PlaySpecialMoveB(false); }},
+      {"PlayPassMove", [](GameManager& g) { g.PlayPassMove(false); }},       {"PassStepA", [](GameManager& g) { g.PassCounterStep(false); }},
+      {"PassStepB", [](GameManager& g) { g.PassReturnStep(false); }},             {"PassStepC", [](GameManager& g) { g.PassSpecialStep(false); }},
+      {"PassStepD", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }},             {"PassStepE", [](GameManager& g) { g.PassTwoWorkerStep(false); }},
+      {"PlaySpecialMoveA", [](GameManager& g) { g.EndSpecialStep(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.StartSpecialMove(false); }},
       {"HighlightAllWorkers", [](GameManager& g) { g.HighlightAllWorkers(false); }}, {"CommitSelectedMove", [](GameManager& g) { g.CommitSelectedMove(false); }},
   };
   const int player = gm.turn.currentPlayer;
@@ -82,7 +82,7 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
 TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {
   Start("", {"a1", "b2", "e5", "e4"});
   gm.seats.isOnline = true;
-  gm.PassStepA(false);
+  gm.PassCounterStep(false);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_TRUE(gm.timers.messagePending);
   EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
@@ -147,16 +147,16 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
     std::string_view hintB;
   };
   const Case cases[] = {
-      {"A", [](GameManager& g) { g.PassStepA(false); }, config::kPassStepAHint, config::kPassStepAHint},
-      {"B", [](GameManager& g) { g.PassStepB(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
-      {"C", [](GameManager& g) { g.PassStepC(false); }, config::kCardStepHintA, config::kCardStepHintB},
-      {"D", [](GameManager& g) { g.PassStepD(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
-      {"E", [](GameManager& g) { g.PassStepE(false); }, config::kPassStepEHint, config::kPassStepEHint},
+      {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassStepAHint, config::kPassStepAHint},
+      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
+      {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kCardStepHintA, config::kCardStepHintB},
+      {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
+      {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassStepEHint, config::kPassStepEHint},
   };
   for (const Case& c : cases) {
     Start("", {"a1", "b2", "e5", "e4"});
     testing::PresentationCalls::Reset();
-    gm.turn.selectedWorker = kNone;  // PassStepB without a selection is safe too
+    gm.turn.selectedWorker = kNone;  // PassReturnStep without a selection is safe too
     gm.turn.targetPosition = {1.0f, 1.0f};
     gm.turn.stepSwitch = true;
     c.call(gm);
@@ -176,7 +176,7 @@ TEST_F(PassMovesTest, TheTwoWorkerPassDeselectsBothWorkersWhenThePassIsNotLegal)
     w->stateTag = worker_states::kWorkerStateActive;
   }
   gm.turn.selectedWorker = 0;
-  gm.PassStepE(false);
+  gm.PassTwoWorkerStep(false);
   for (const auto& w : gm.board.players[0].workers) {
     EXPECT_FALSE(w->stateTag == worker_states::kWorkerStateActive);
   }
@@ -204,7 +204,7 @@ TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
   gm.turn.stepSwitch = true;
   gm.seats.stepFlag = true;
   gm.turn.awaitingNetwork = true;
-  gm.PlaySpecialMoveB(true);
+  gm.StartSpecialMove(true);
   EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
   EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
   EXPECT_FALSE(gm.turn.stepSwitch);
@@ -218,7 +218,7 @@ TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
 
 TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   Start(S(config::kSpecialSpendCard.name()), {"a1", "b2", "e5", "e4"});
-  gm.PlaySpecialMoveB(false);
+  gm.StartSpecialMove(false);
   EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
   EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
@@ -238,7 +238,7 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
 TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
   Start(S(config::kSpecialSwitchCard.name()), {"a1", "b2", "e5", "e4"});
   gm.turn.selectedWorker = 1;
-  gm.PlaySpecialMoveB(false);
+  gm.StartSpecialMove(false);
   EXPECT_TRUE(gm.cardRules.specialMoveActive);
   EXPECT_EQ(gm.turn.selectedWorker, 0);
   EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, worker_states::kWorkerStateActive);
@@ -249,7 +249,7 @@ TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
 TEST_F(PassMovesTest, TheSpecialStepEndsTheStepAndClearsItsArming) {
   Start(S(config::kSpecialStepCard.name()), {"a1", "b2", "e5", "e4"});
   gm.cardRules.cardTurnSwitchJ = true;
-  gm.PlaySpecialMoveA(false);
+  gm.EndSpecialStep(false);
   EXPECT_FALSE(gm.cardRules.cardTurnSwitchJ);
   int swapped = 0;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) swapped += r.name == "SwapTaggedBoardObjectA" ? 1 : 0;

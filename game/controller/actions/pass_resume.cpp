@@ -222,7 +222,7 @@ namespace game {
 
 using namespace handler;
 
-void GameManager::PlayerActionC(bool fromNetwork) {
+void GameManager::PassCardStep(bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
     if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
       turn.awaitingNetwork = true;

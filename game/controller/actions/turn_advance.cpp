@@ -254,7 +254,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   PlayerState* current = PlayerOf(*this, cp);
   // 17.
   if (!undoMode) StartCoroutine(BoardEffects::StopAllShakeEffects());
-  StartCoroutine(BoardEffects::DestroyAllOfTypeC());
+  StartCoroutine(BoardEffects::DestroyShakenOffPieces());
   // 18. Card hooks at the change of turn.
   auto shakeCurrentWorkers = [&] {
     if (current == nullptr) return;
@@ -277,7 +277,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         const std::string own = CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
         for (const match::LegalMoveText& t : legal) {
           if (t.Text.size() >= 2 && t.Text.compare(0, 2, own) == 0) {
-            StartCoroutine(BoardEffects::AttachEffectToModelE(w->gameObject()));
+            StartCoroutine(BoardEffects::AttachHandOverWorkerEffects(w->gameObject()));
             started = true;
           }
         }
@@ -330,7 +330,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     // no tap moves it from.
     const int held = turn.selectedWorker;
     turn.selectedWorker = kNone;
-    PlayerActionE(false);
+    ArmSecondMove(false);
     turn.selectedWorker = held;
   }
   if (current != nullptr && cards::Is(current->cardName, config::kSelectAllCard)) {
@@ -350,7 +350,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   TimingPoint(20);
   // 22.
-  StartCoroutine(BoardEffects::DestroyAllOfTypeA());
+  StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
   for (PlayerState& p : board.players) {
     for (const platform::Ref<Worker>& w : p.workers) {
       if (w != nullptr) w->stuck = false;

@@ -374,7 +374,7 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
       if (CardOf(gm, other, config::kLowStuckCard) && current->workers.size() == 2) {
         const Worker* partner = current->workers[k == 0 ? 1 : 0].get();
         if (partner != nullptr && gm.board.HeightAt(partner->cellX, partner->cellY) < gm.board.HeightAt(worker->cellX, worker->cellY)) {
-          gm.StartCoroutine(BoardEffects::AttachEffectToModelB(worker->gameObject()));
+          gm.StartCoroutine(BoardEffects::AttachLowStuckWorkerEffect(worker->gameObject()));
           gm.PlaySoundOneShot(S(config::kStuckWorkerSound));
         }
       }

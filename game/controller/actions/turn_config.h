@@ -53,12 +53,12 @@ inline constexpr cards::CardId kSpecialSpendCard = cards::ShortActionCard;
 inline constexpr cards::CardId kSpecialReselectCard = cards::LevelMoveCardA;
 // A special move that stops the worker's routines and hands over to worker 0.
 inline constexpr cards::CardId kSpecialSwitchCard = cards::DomeOnlyNearCard;
-// The optional step that PassStepE ends (its pass also deselects both workers).
+// The optional step that PassTwoWorkerStep ends (its pass also deselects both workers).
 inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
-// The optional step PassStepA ends, and the counter card.
-// The optional step PassStepB ends.
+// The optional step PassCounterStep ends, and the counter card.
+// The optional step PassReturnStep ends.
 inline constexpr cards::CardId kReturnStepCard = cards::OptionListBCard;
-// The group step and the recorded-worker step that PassStepD ends.
+// The group step and the recorded-worker step that PassGroupOrRecordedStep ends.
 using roles::kGroupStepCard;
 inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
 // Every worker is offered at the start of its holder's turn.

@@ -78,7 +78,7 @@ void ShowExtraTargets(GameManager& gm, const Step& s) {
       const int r = static_cast<int>(cell.y);
       if (c < 0 || c >= kBoardSize || r < 0 || r >= kBoardSize) continue;
       const float spacing = gm.Geometry().cellSize;
-      gm.StartCoroutine(BoardEffects::SpawnCardCellEffectF(
+      gm.StartCoroutine(BoardEffects::SpawnActionCellMarker(
           1, spacing * static_cast<float>(c - 2),
           gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, c - 2, r - 2))) + 0.2f,
           spacing * static_cast<float>(r - 2)));
@@ -215,7 +215,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
         }
       }
     } else {
-      gm.PickRandomOptionB();
+      gm.DrawCardListWithSpecialEntry();
       c.optionIndexB = kNone;
     }
     Deselect(w, false);

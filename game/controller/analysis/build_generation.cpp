@@ -226,8 +226,8 @@ struct BuildScan {
     for (int i = -2; i <= 2; ++i) {
       for (int j = -2; j <= 2; ++j) {
         if (!Build(workerIndex, 0, 0, i, j) || gm.IsLinkedCell(i, j)) continue;
-        if (!GameManager::CheckDistanceRuleA(state.players, P, i, j, true)) continue;
-        if (GameManager::CheckDistanceRuleA(state.players, P, i, j, false)) continue;
+        if (!GameManager::AnyWorkerWithinOne(state.players, P, i, j, true)) continue;
+        if (GameManager::AnyWorkerWithinOne(state.players, P, i, j, false)) continue;
         if (!gm.CheckMoveRules(state.players, state.heights, P, workerIndex, x, y, i - x, j - y, false, false, true,
                                true)) {
           continue;

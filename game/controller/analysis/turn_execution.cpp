@@ -176,7 +176,7 @@ void AIController::ExecuteTurn() {
   // 1-2. Card options, once after each set-up; the count.
   if (!optionsDrawn) {
     optionsDrawn = true;
-    gm.PickRandomOptionA();
+    gm.DrawOptionPoolCards();
     ++gm.cardRules.optionIndex;
   }
   ++executedTurns;

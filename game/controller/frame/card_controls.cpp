@@ -382,13 +382,13 @@ void PressDomeSwitch(GameManager& gm) {
 
 void PressBuildFirst(GameManager& gm) {
   if (!BuildFirstOffered(gm)) return;
-  gm.PlayerActionF(false);
+  gm.ChooseBuildFirst(false);
   Refresh(gm, true);
 }
 
 void PressBringIn(GameManager& gm) {
   if (!BringInOffered(gm)) return;
-  gm.PlayerActionP(false);
+  gm.BringInWorker(false);
   Refresh(gm, true);
 }
 

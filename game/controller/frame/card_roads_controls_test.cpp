@@ -218,7 +218,7 @@ TEST_F(ArmedExtraByControls, TheCardsButtonArmsTheExtraBuild) {
   EXPECT_EQ(Difference(), "");
   // The extra is on offer again; the end-of-step button declines it.
   if (armed_extra::Offered(gm)) {
-    gm.PlaySpecialMoveA(false);
+    gm.EndSpecialStep(false);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(History().back(), "done");
   }

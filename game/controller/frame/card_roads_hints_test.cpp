@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EndStepByTaps,
                          [](const ::testing::TestParamInfo<EndStepCase>& i) { return i.param.card; });
 
 // The extra build these cards give after the build is declined through the
-// card's pass (PlayerActionC, which the replay and the per-frame update call
+// card's pass (PassCardStep, which the replay and the per-frame update call
 // for a declined card step) as through the end-of-step button: the rules
 // engine's end of the step is played and the turn goes on with both boards.
 // The two armed cards (Magpie; Lever after a move down) beside the
@@ -155,7 +155,7 @@ TEST_P(CardPassDeclines, TheExtraBuild) {
         std::find(legal.begin(), legal.end(), "done") == legal.end()) {
       continue;
     }
-    gm.PlayerActionC(false);
+    gm.PassCardStep(false);
     if (!Settle()) {
       failures += " input stays blocked after the pass;";
       break;

@@ -127,7 +127,7 @@ bool GameManager::UpdateStage19() {
     AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
                S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
     turn.selectedWorker = 0;
-    PlayerActionE(false);
+    ArmSecondMove(false);
     restart();
     return false;
   }
@@ -242,7 +242,7 @@ bool GameManager::UpdateStage19() {
   if (n == 2 && is(cards::OneCellActionCard) && card45Free) {
     turn.selectedWorker = 0;
     turn.stepTaken = true;
-    PlayerActionP(false);
+    BringInWorker(false);
     return false;
   }
   if (is(cards::SpecialEntryCard) && n >= 6 && alt && otherStart) {
@@ -254,7 +254,7 @@ bool GameManager::UpdateStage19() {
     }
     return false;
   }
-  if (is(cards::FlaggedStepCard) && n > 6) PlayerActionQ(false);
+  if (is(cards::FlaggedStepCard) && n > 6) ArmFlaggedStep(false);
   turn.stepTaken = true;
   int w = kNone;
   bool selectOnly = true;
@@ -263,7 +263,7 @@ bool GameManager::UpdateStage19() {
     w = GetWorkerIndexAt(board.players, bx, by);
     turn.selectedWorker = w;
     if (!is(cards::CardId{59})) {
-      PlayerActionF(false);
+      ChooseBuildFirst(false);
     } else {
       busy[BusyFlag::passStepGFlag] = true;
       if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);

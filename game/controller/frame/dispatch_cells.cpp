@@ -78,7 +78,7 @@ Outcome SpecialAndPass(Ctx& c) {
   if (c.State() != kBridgeAccepted) return Outcome::kPass;
   if (c.In(WorkerState::Build) && c.Is(22) && t == D::kSpecialTextB) {
     if (!Apply(c, D::kKindSpecialDome)) return Outcome::kDone;
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
     gm.RestartComputerTurn();
     return Outcome::kDone;
   }
@@ -91,7 +91,7 @@ Outcome SpecialAndPass(Ctx& c) {
                       r.cardFlags22[s] && !r.cardFlags22B[s] && (bi.card25FlagsA[s] || bi.card25FlagsB[s]) &&
                       bi.card41StepCount != 1;
     if (!held) {
-      if (Apply(c, D::kKindBuild)) gm.PlayerActionD(false);
+      if (Apply(c, D::kKindBuild)) gm.DeclineCardAction(false);
       return Outcome::kDone;
     }
   }
@@ -114,7 +114,7 @@ Outcome EndOfStep(Ctx& c) {
     gm.RestartComputerTurn();
     return Outcome::kDone;
   }
-  gm.PlaySpecialMoveA(false);
+  gm.EndSpecialStep(false);
   return Outcome::kDone;
 }
 
@@ -149,7 +149,7 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       } else {
         const Vector2 d = GameManager::OffsetFromDirectionName(t);
         if (Worker* w = Selected(c)) Tap(c, {w->cellX + static_cast<int>(d.x), w->cellY + static_cast<int>(d.y)});
@@ -166,9 +166,9 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        gm.PassStepC(false);
+        gm.PassSpecialStep(false);
       } else {
-        gm.PlaySpecialMoveA(false);
+        gm.EndSpecialStep(false);
       }
       return Outcome::kDone;
     }
@@ -185,9 +185,9 @@ Outcome OwningCases(Ctx& c, int which) {
       if (t == D::kPassText) {
         if (!Apply(c, removal ? D::kKindCard1 : D::kKindCard38)) return Outcome::kDone;
         if (removal) {
-          gm.PassStepB(false);
+          gm.PassReturnStep(false);
         } else {
-          gm.PassStepD(false);
+          gm.PassGroupOrRecordedStep(false);
         }
         return Outcome::kDone;
       }
@@ -200,7 +200,7 @@ Outcome OwningCases(Ctx& c, int which) {
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
-        if (Apply(c, D::kKindCard23)) gm.PassStepE(false);
+        if (Apply(c, D::kKindCard23)) gm.PassTwoWorkerStep(false);
         return Outcome::kDone;
       }
       return Outcome::kUnknown;
@@ -272,7 +272,7 @@ Outcome TwoPartMove(Ctx& c) {
     return Outcome::kDone;
   }
   if (t == D::kPassText) {
-    if (Apply(c, D::kKindCard31)) gm.PassStepD(false);
+    if (Apply(c, D::kKindCard31)) gm.PassGroupOrRecordedStep(false);
     return Outcome::kDone;
   }
   return Outcome::kUnknown;
@@ -313,7 +313,7 @@ Outcome OutOfTurnAction(Ctx& c) {
   }
   PlayText(c, t, D::kKindCell, true);
   if (t == D::kPassText) {
-    gm.PlayerActionC(false);
+    gm.PassCardStep(false);
   } else {
     Tap(c, CellAt(t, 0));
   }

@@ -316,7 +316,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
     return Outcome::kDone;
   }
   if (c.Is(63) && t == D::kPassText) {
-    if (Apply(c, D::kKindCard63Pass)) gm.PlayerActionD(false);
+    if (Apply(c, D::kKindCard63Pass)) gm.DeclineCardAction(false);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -576,7 +576,7 @@ Outcome StackBuild(Ctx& c) {
     return Outcome::kDone;
   }
   if (IsBuildText(t) && c.State() == kBridgeIdle && mode == 1) {
-    gm.PlayerActionD(false);
+    gm.DeclineCardAction(false);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -607,13 +607,13 @@ Outcome BuildText(Ctx& c) {
     return Outcome::kDone;
   }
   gm.turn.stepSwitch = false;
-  if (specialDome) gm.PlaySpecialMoveB(false);
+  if (specialDome) gm.StartSpecialMove(false);
   if (c.Is(45)) gm.busy[BusyFlag::presentationBusy] = false;
   if (c.Is(4) && dome && level != 3) gm.ShowHint(D::kCard4HintName, true);
   const std::size_t s = c.Seat();
   BoardInputState& bi = gm.boardInput;
   if (c.Is(25) && !bi.card25FlagsA[s] && !bi.card25FlagsB[s] && bi.card25Counts[s] == 0 && optional) {
-    gm.PlaySpecialMoveB(false);
+    gm.StartSpecialMove(false);
   }
   // A build away from the selected worker is made by the player's worker
   // next to it (the three-worker card's builder, and any card whose build
@@ -671,7 +671,7 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
       return Outcome::kDone;
     }
     if (t == D::kPassText) {
-      if (Apply(c, D::kKindCard26)) gm.PassStepA(false);
+      if (Apply(c, D::kKindCard26)) gm.PassCounterStep(false);
       return Outcome::kDone;
     }
   }
@@ -681,7 +681,7 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
       return Outcome::kPass;
     }
     if (t == D::kPassText) {
-      if (Apply(c, D::kKindCard54)) gm.PlayerActionD(false);
+      if (Apply(c, D::kKindCard54)) gm.DeclineCardAction(false);
       return Outcome::kDone;
     }
   }

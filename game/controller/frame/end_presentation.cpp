@@ -85,9 +85,9 @@ bool GameManager::UpdateStage10() {
   auto open = [&](std::string_view panel, bool flag, bool musicA) {
     StartCoroutine(OpenMenuPanelRoutine(S(panel), flag));
     if (musicA) {
-      ApplyMusicParameterA();
+      ApplyWonMusic();
     } else {
-      ApplyMusicParameterB();
+      ApplyLostMusic();
     }
   };
   if (undecided) {

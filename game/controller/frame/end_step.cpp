@@ -55,9 +55,9 @@ void Press(GameManager& gm) {
   const bool endListed = gm.Links().match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
                          gm.IsLegalText(rules::texts::kNoCellText);
   if (endListed) {
-    gm.PlaySpecialMoveA(false);
+    gm.EndSpecialStep(false);
   } else {
-    gm.PlayerActionC(false);
+    gm.PassCardStep(false);
   }
 }
 

@@ -23,7 +23,7 @@ bool WalkHeld(GameManager& gm);
 bool Open(GameManager& gm);
 // The tap: a held walk ends where the worker stands (CommitSelectedMove);
 // where the rules engine offers the end of the step, it is played
-// (PlaySpecialMoveA); otherwise the card's own decline (PlayerActionC: a
+// (EndSpecialStep); otherwise the card's own decline (PassCardStep: a
 // held second build is played as the one level it is). Nothing when the
 // button is not open.
 void Press(GameManager& gm);

@@ -71,7 +71,7 @@ bool GameManager::UpdateStage14() {
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
           if (dx == 0 && dy == 0) continue;
-          StartCoroutine(BoardEffects::SpawnDirectionArrowB(DirectionNameFromOffset(dx, dy),
+          StartCoroutine(BoardEffects::SpawnOpeningDirectionArrow(DirectionNameFromOffset(dx, dy),
                                                             geometry.cellSize * static_cast<float>(dx),
                                                             geometry.groundHeight + F::kDirectionArrowLift,
                                                             geometry.cellSize * static_cast<float>(dy)));

@@ -118,9 +118,9 @@ bool GameManager::UpdateStage20() {
     const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
     if (legal.size() == 1 && legal[0].Text == handler::kPassMoveText) {
       if (seats.isOnline) {
-        PlayerActionC(true);
+        PassCardStep(true);
       } else {
-        PlayerActionCLocal();
+        PassCardStepLocal();
       }
       const rules::GameState* state = links.match->CurrentState();
       const int r = state != nullptr ? state->CurrentPlayer : 0;

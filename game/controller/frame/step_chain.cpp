@@ -98,7 +98,7 @@ bool DirectionStepLink(Step& s) {
   }
   FollowUp(
       s.gm, [&](NetworkRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
-      [&] { return s.gm.ShortActionRoutineC(s.player, s.worker, s.fx, s.fy); });
+      [&] { return s.gm.DirectionActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
 
@@ -176,7 +176,7 @@ bool Card54CellLink(Step& s) {
   const float y = static_cast<float>(ty);
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, tx, ty); },
-      [&] { return gm.ShortActionRoutineA(s.player, s.worker, x, y); });
+      [&] { return gm.TokenActionRoutine(s.player, s.worker, x, y); });
   return true;
 }
 
@@ -276,7 +276,7 @@ bool Card26CellLink(Step& s) {
   if (!gm.seats.isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
   FollowUp(
       gm, [&](NetworkRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
-      [&] { return gm.ShortActionRoutineB(s.player, s.worker, s.fx, s.fy); });
+      [&] { return gm.LinkedCellActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
 
@@ -615,7 +615,7 @@ bool MoveLink(Step& s) {
     }
   }
   if (card49Action) {
-    gm.PlayerActionS(s.player, s.worker, bx, by, false);
+    gm.ChooseCardStepWorkerAndCell(s.player, s.worker, bx, by, false);
     return true;
   }
   // A walk of several steps: held on the board while it may go on, played

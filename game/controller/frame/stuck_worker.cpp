@@ -91,7 +91,7 @@ bool GameManager::UpdateStage21() {
     }
     if (pass) {
       stepChain.noMovePassSent = true;
-      PassStepE(true);
+      PassTwoWorkerStep(true);
       return true;
     }
   }
@@ -164,7 +164,7 @@ bool GameManager::UpdateStage22() {
       ((Holds(*this, 7) && boardInput.card7StepCount > 0) || (Holds(*this, 41) && boardInput.card41StepCount > 0) ||
        (Holds(*this, 11) && boardInput.card11StepCount > 0) || (Holds(*this, 22) && cardRules.cardFlags22[cp]) ||
        (Holds(*this, 47) && boardInput.card47Mode > 0) || (Holds(*this, 25) && boardInput.card25FlagsA[cp]))) {
-    if (both22) PlayerActionD(false);
+    if (both22) DeclineCardAction(false);
     if (Holds(*this, 25)) boardInput.card25FlagsB[cp] = true;
     if (OnlyLegal(*this, sc::kPassText)) {
       PlayOnBothMatches(sc::kPassText);

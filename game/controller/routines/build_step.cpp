@@ -111,7 +111,7 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
     case EffectRow::BounceDome:
       build_step::PlayBuildSound(b::kBounceDomeSound);
       // The building worker carries the effect (the selected slot may be none).
-      gm.StartCoroutine(BoardEffects::AttachEffectToModelC(worker));
+      gm.StartCoroutine(BoardEffects::AttachDomeBounceEffect(worker));
       gm.StartCoroutine(E::BounceInEffectA(piece, at.x, at.y, at.z, b::kBounceDomeDelay, 0.0f));
       break;
     case EffectRow::Flash:

@@ -142,7 +142,7 @@ void CardAction::Begin() {
       SetKind(w, kind::Inactive, false, false);
       if (w != nullptr) w->SelectWorker(true);
     }
-    gm.AddWorkerSlotB(player, true);
+    gm.AddOneWorkerSlot(player, true);
     if (player < kPairPlayers) {
       gm.resolution.edgeBuildUsed[static_cast<std::size_t>(player)] = true;
       gm.resolution.edgeBuildThisTurn[static_cast<std::size_t>(player)] = true;
@@ -153,7 +153,7 @@ void CardAction::Begin() {
   } else if (Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive) {
     gm.ShowHint(rc::kPlacementHint, false);
     gm.cardRules.workerSlotAdded = true;
-    gm.AddWorkerSlotA(player, true);
+    gm.AddOneWorkerSlot(player, true);
     std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
     if (!queue.empty()) queue.erase(queue.begin());
   }

@@ -64,9 +64,9 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
     if (!held(card) || !hasCurrent || !FirstCardIs(*this, current, card)) return;
     if ((this->*check)(current)) (current != 0 ? on0 : on1) = true;
   };
-  currentRule(cards::NoDescentCard, &GameManager::CardRuleCheckB);
-  currentRule(cards::ForcedClimbCard, &GameManager::CardRuleCheckC);
-  currentRule(cards::HighestWorkerCard, &GameManager::CardRuleCheckA);
+  currentRule(cards::NoDescentCard, &GameManager::AnyWorkerCanStepDown);
+  currentRule(cards::ForcedClimbCard, &GameManager::AnyWorkerCanClimbOne);
+  currentRule(cards::HighestWorkerCard, &GameManager::WorkersStandAtDifferentHeights);
   // 9. The hold-near card: a pair effect between each of the current
   // player's workers under its rule and every neighbouring opponent worker.
   if (held(cards::HoldNearCard) && hasCurrent && FirstCardIs(*this, current, cards::HoldNearCard)) {
@@ -75,14 +75,14 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
     bool any = false;
     const PlayerState& mover = board.players[static_cast<std::size_t>(current)];
     for (const platform::Ref<Worker>& w : mover.workers) {
-      if (w == nullptr || !IsCardRuleApplicable(board.players, current, w->cellX, w->cellY)) continue;
+      if (w == nullptr || !HoldNearRuleApplies(board.players, current, w->cellX, w->cellY)) continue;
       any = true;
       if (static_cast<std::size_t>(other) >= board.players.size()) continue;
       for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
         if (o == nullptr) continue;
         if (std::abs(o->cellX - w->cellX) <= 1 && std::abs(o->cellY - w->cellY) <= 1 &&
             !IsGuardedCell(w->cellX, w->cellY)) {
-          StartCoroutine(BoardEffects::AttachEffectToPairD(o->gameObject(), w->gameObject()));
+          StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), w->gameObject()));
         }
       }
     }
@@ -98,20 +98,14 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::EffectWrapperRoutineA(int player, bool show) {
+platform::IEnumerator GameManager::SetOtherCardPanelRoutine(int player, bool show) {
   switches.cardPanelOpen = show;
   const int other = OtherPlayer(player);
   StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::EffectWrapperRoutineB(int player, bool show) {
-  const int other = OtherPlayer(player);
-  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
-  co_yield 0;
-}
-
-platform::IEnumerator GameManager::EffectWrapperRoutineC(int player, bool show) {
+platform::IEnumerator GameManager::FadeOtherCardPanelRoutine(int player, bool show) {
   const int other = OtherPlayer(player);
   StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;

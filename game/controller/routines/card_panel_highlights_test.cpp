@@ -172,16 +172,16 @@ TEST_F(CardPanelHighlightsTest, HoldNearPairsTheWorkerUnderItsRuleWithItsNeighbo
 TEST_F(CardPanelHighlightsTest, TheWrappersFadeTheOtherPlayersPanel) {
   Start("", "");
   SetLit(false);
-  platform::Coroutine b = gm.StartCoroutine(gm.EffectWrapperRoutineB(0, true));
+  platform::Coroutine b = gm.StartCoroutine(gm.FadeOtherCardPanelRoutine(0, true));
   EXPECT_TRUE(Lit(1));
   EXPECT_FALSE(Lit(0));
-  platform::Coroutine c = gm.StartCoroutine(gm.EffectWrapperRoutineC(1, true));
+  platform::Coroutine c = gm.StartCoroutine(gm.FadeOtherCardPanelRoutine(1, true));
   EXPECT_TRUE(Lit(0));
-  EXPECT_FALSE(gm.switches.cardPanelOpen);  // B and C leave the saved flag alone
-  platform::Coroutine a = gm.StartCoroutine(gm.EffectWrapperRoutineA(1, false));
+  EXPECT_FALSE(gm.switches.cardPanelOpen);  // the fade leaves the saved flag alone
+  platform::Coroutine a = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(1, false));
   EXPECT_FALSE(Lit(0));
   EXPECT_FALSE(gm.switches.cardPanelOpen);
-  platform::Coroutine a2 = gm.StartCoroutine(gm.EffectWrapperRoutineA(0, true));
+  platform::Coroutine a2 = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(0, true));
   EXPECT_TRUE(gm.switches.cardPanelOpen);
   EXPECT_TRUE(Lit(1));
   platform::Engine::RunFrames(2);

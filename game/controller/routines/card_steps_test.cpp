@@ -218,7 +218,7 @@ TEST_F(CardStepsTest, AStoppedStepLeavesNoBusyFlag) {
   BuildUp(0, -1, 1);
   Stand(1, 1, 0, -1);
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true));
-  gm.StartCoroutine(gm.ShortActionRoutineB(0, 0, 0.0f, 1.0f));
+  gm.StartCoroutine(gm.LinkedCellActionRoutine(0, 0, 0.0f, 1.0f));
   ASSERT_TRUE(AnyBusy());
   gm.StopAllCoroutines();
   EXPECT_FALSE(AnyBusy());
@@ -341,7 +341,7 @@ TEST_F(CardStepsTest, ASwapWithoutAPartnerOrForAPlayerNotOnTurnChangesNothing) {
 TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
   // The card the computer opponent places its token with.
   Give(0, ai_cards::CardBlockerToken);
-  gm.StartCoroutine(gm.ShortActionRoutineA(0, 0, -2.0f, -2.0f));
+  gm.StartCoroutine(gm.TokenActionRoutine(0, 0, -2.0f, -2.0f));
   EXPECT_TRUE(gm.busy[BusyFlag::shortActionABusy]);
   EXPECT_EQ(Started("DestroyTaggedE"), 1);  // the holder's sweep
   const StartedEffectRoutine* drop = Effect("DropNamedObjectWithShake");
@@ -363,7 +363,7 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
 
   StartedEffectRoutines().clear();
   gm.turn.currentPlayer = 0;
-  gm.StartCoroutine(gm.ShortActionRoutineA(0, 1, 0.0f, -1.0f));
+  gm.StartCoroutine(gm.TokenActionRoutine(0, 1, 0.0f, -1.0f));
   EXPECT_EQ(Started("SlamWorkerDown"), 1);
   EXPECT_EQ(Started("DropNamedObjectWithShake"), 0);
   Finish();
@@ -376,12 +376,12 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
 }
 
 TEST_F(CardStepsTest, ATokenOfAnotherCardSweepsNothingAndBadValuesAreRefused) {
-  gm.StartCoroutine(gm.ShortActionRoutineA(0, 0, 0.0f, 0.0f));
+  gm.StartCoroutine(gm.TokenActionRoutine(0, 0, 0.0f, 0.0f));
   EXPECT_EQ(Started("DestroyTaggedE"), 0);
   Finish();
   gm.turn.currentPlayer = 0;  // the token handed the turn on
-  gm.StartCoroutine(gm.ShortActionRoutineA(1, 0, 1.0f, 0.0f));  // not on turn
-  gm.StartCoroutine(gm.ShortActionRoutineA(0, 0, 3.0f, 0.0f));  // off the board
+  gm.StartCoroutine(gm.TokenActionRoutine(1, 0, 1.0f, 0.0f));  // not on turn
+  gm.StartCoroutine(gm.TokenActionRoutine(0, 0, 3.0f, 0.0f));  // off the board
   Finish();
   EXPECT_FALSE(AnyBusy());
   EXPECT_EQ(gm.Markers().markedCells.size(), 1u);
@@ -392,7 +392,7 @@ TEST_F(CardStepsTest, ATokenOfAnotherCardSweepsNothingAndBadValuesAreRefused) {
 TEST_F(CardStepsTest, ALinkedCellIsRecordedAndItsMarkerRises) {
   H(0, -1) = 1;
   // The rising marker reports at once, so the step ends in its first frame.
-  gm.StartCoroutine(gm.ShortActionRoutineB(0, 0, 1.0f, 0.0f));
+  gm.StartCoroutine(gm.LinkedCellActionRoutine(0, 0, 1.0f, 0.0f));
   ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
   EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 0, -1));
   const StartedEffectRoutine* raise = Effect("RaiseNamedObjectFromCell");
@@ -414,7 +414,7 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
   // the right lies a hair short of the next centre.
   Stand(0, 0, 0, 0);
   W(0, 0).transform()->set_position({-0.001f, 0.0f, 0.0f});
-  gm.StartCoroutine(gm.ShortActionRoutineB(0, 0, 1.0f, 0.0f));
+  gm.StartCoroutine(gm.LinkedCellActionRoutine(0, 0, 1.0f, 0.0f));
   ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
   EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 1, 0));
   Finish();
@@ -423,7 +423,7 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
 // --- the named direction ---
 
 TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndArrow) {
-  gm.StartCoroutine(gm.ShortActionRoutineC(0, 0, 1.0f, -1.0f));
+  gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 1.0f, -1.0f));
   EXPECT_TRUE(gm.busy[BusyFlag::shortActionCBusy]);
   EXPECT_EQ(gm.cardRules.directionX, -1);
   EXPECT_EQ(gm.cardRules.directionY, 1);
@@ -448,7 +448,7 @@ TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndAr
   gm.turn.currentPlayer = 0;
   gm.cardRules.steps.noDirectionMarker = false;
   const bool markerStands = !GameObject::FindGameObjectsWithTag(S(effects::kDirectionIndicatorTag)).empty();
-  gm.StartCoroutine(gm.ShortActionRoutineC(0, 1, 0.0f, 1.0f));
+  gm.StartCoroutine(gm.DirectionActionRoutine(0, 1, 0.0f, 1.0f));
   EXPECT_EQ(gm.cardRules.steps.noDirectionMarker, !markerStands);
   EXPECT_EQ(gm.cardRules.directionX, 0);
   EXPECT_EQ(gm.cardRules.directionY, -1);
@@ -457,7 +457,7 @@ TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndAr
 }
 
 TEST_F(CardStepsTest, AnOffsetOutsideTheEightDirectionsHandsOnAnEmptyName) {
-  gm.StartCoroutine(gm.ShortActionRoutineC(0, 0, 2.0f, 0.0f));
+  gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 2.0f, 0.0f));
   ASSERT_NE(Effect("DropDirectionMarkerA"), nullptr);
   EXPECT_EQ(Effect("DropDirectionMarkerA")->text, "");
   EXPECT_EQ(gm.cardRules.directionX, -1);

@@ -79,7 +79,7 @@ platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float
   const int sy = Sign(dy);
   const std::string name = NameOfStep(dx, dy);
   BoardEffects::EffectFinished = false;
-  StartCoroutine(BoardEffects::DropDirectionMarkerB(name, true, player == 0));
+  StartCoroutine(BoardEffects::DropPlayerDirectionMarker(name, true, player == 0));
   moveSteps.playerDirections[player == 0 ? 1 : 0] = name;
   co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "CellEffectRoutine");
   if (player >= 0 && player < kMaxPlayers) {

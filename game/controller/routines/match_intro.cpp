@@ -74,7 +74,7 @@ void StartBoardClearUp(GameManager& gm) {
   gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
   gm.StartCoroutine(BoardEffects::DestroyPairEffects());
-  gm.StartCoroutine(BoardEffects::DestroyAllOfTypeB());
+  gm.StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
   gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
   gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
   gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
@@ -183,8 +183,8 @@ void ClearBoard(GameManager& gm, bool noDescent) {
   }
   gm.ClearCellHighlights();
   for (std::string_view tag : st::kIntroSweepTagsA) DestroyTagged(tag);
-  gm.StartCoroutine(BoardEffects::SwapTaggedBoardObjectA(false));
-  gm.StartCoroutine(BoardEffects::StopTaggedParticleLoopsA());
+  gm.StartCoroutine(BoardEffects::ClearDirectionIndicator(false));
+  gm.StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
     if (const Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
@@ -268,7 +268,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   co_yield nullptr;
 }
 
-platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
+platform::IEnumerator GameManager::SwitchPanelThenAdvanceTurnRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (PlayerHud* hud = HudOf(*this)) {
@@ -282,7 +282,7 @@ platform::IEnumerator GameManager::SwitchPlayerPanelRoutine() {
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::SwitchPlayerPanelRoutineB() {
+platform::IEnumerator GameManager::SwitchPanelThenPresentTurnRoutine() {
   // The hand-over that started this routine set the turn-switch flag, which
   // only the presentation below clears: like its twin, the wait leaves that
   // flag out, else it would always run to its bound.

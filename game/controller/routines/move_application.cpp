@@ -127,7 +127,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     BoardEffects::EffectFinished = false;
     StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
                                                     turn.moveFrom.z, turn.moveTo.x, turn.moveTo.y, turn.moveTo.z));
-    StartCoroutine(BoardEffects::SpawnDirectionArrowD(moveSteps.playerDirections[mover]));
+    StartCoroutine(BoardEffects::SpawnPlayerDirectionArrow(moveSteps.playerDirections[mover]));
     co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "ApplyChosenMoveRoutine");
     if (Worker* moved = moves::WorkerOf(*this, player, worker)) {
       moved->transform()->set_rotation(platform::Quaternion::identity());
@@ -354,7 +354,7 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
       StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
       Worker* a = moves::WorkerOf(*this, moveSteps.pickA.x, moveSteps.pickA.y);
       Worker* b = moves::WorkerOf(*this, moveSteps.pickB.x, moveSteps.pickB.y);
-      StartCoroutine(BoardEffects::AttachEffectToPairB(a != nullptr ? a->gameObject() : nullptr,
+      StartCoroutine(BoardEffects::AttachSwapPairEffect(a != nullptr ? a->gameObject() : nullptr,
                                                        b != nullptr ? b->gameObject() : nullptr));
       const int cp = turn.currentPlayer;
       if (cp >= 0 && cp < kPairPlayers) moveSteps.swapMade[static_cast<std::size_t>(cp)] = true;

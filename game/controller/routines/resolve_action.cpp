@@ -236,7 +236,7 @@ void Resolution::Prepare() {
   PreMoveChecks();   // 6
   fromGroup = gm.LinkedCellListIndex(fromX, fromY);  // 7
   wrapped = false;
-  if (ActingHolds(rc::kPairWin)) Start(BoardEffects::DestroyAllOfTypeB());
+  if (ActingHolds(rc::kPairWin)) Start(BoardEffects::DestroyHoldNearPairEffects());
   StepSound();  // 8
   // 9: the per-step flags, and the landing point over the edge.
   slid = strikeFromSlide = pushAnimated = false;

@@ -63,7 +63,7 @@ void Resolution::PreStepCleanUp() {
   if (ActingHolds(rc::kPullOpponent)) Start(BE::DestroyPairEffects());
   if (ActingHolds(rc::kEitherWorkerBuilds)) {
     if (pair) rs.movedWorkerMarks[p][w] = true;
-    Start(BE::AttachEffectToModelD(ObjectOf(worker)));
+    Start(BE::AttachMovedWorkerFollower(ObjectOf(worker)));
   }
   if (ActingHolds(rc::kWalkBoth) && pair) rs.walkedWorkers[p][w] = true;
   const bool passF = gm.busy[BusyFlag::passStepFFlag];
@@ -174,7 +174,7 @@ void Resolution::StepSound() {
     if (partner != nullptr && std::abs(worker->cellX + moveX - partner->cellX) <= 2 &&
         std::abs(worker->cellY + moveY - partner->cellY) <= 2) {
       Sound(rc::kPairSound);
-      Start(BE::AttachEffectToPairA(ObjectOf(WorkerOf(actingPlayer, 0)), ObjectOf(WorkerOf(actingPlayer, 1))));
+      Start(BE::AttachPairWinEffect(ObjectOf(WorkerOf(actingPlayer, 0)), ObjectOf(WorkerOf(actingPlayer, 1))));
       return;
     }
   }
@@ -199,7 +199,7 @@ void Resolution::LaunchWrap() {
 
 void Resolution::StartHopAlongPath(const Vector3& from, bool flag) {
   Start(BE::HopWorkerAlongPath(ObjectOf(worker), path, flag, TOWERS_XYZ(from)));
-  Start(gm.EffectWrapperRoutineA(Current(), true));
+  Start(gm.SetOtherCardPanelRoutine(Current(), true));
 }
 
 bool Resolution::MainAnimation() {
@@ -222,7 +222,7 @@ bool Resolution::MainAnimation() {
     Start(BE::QuickHopWorkerA(o, variant, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kChainSound);
   } else if (CurrentHolds(rc::kLongJump) && jumpOver) {
-    Start(BE::FlyWorkerHighB(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::FlyLongJumpWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kLongJumpSound);
   } else if (CurrentHolds(rc::kMoveBoth) && gm.board.players[static_cast<std::size_t>(c)].workers.size() == 2) {
     Start(BE::SlideWorkerWobbleSoftLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
@@ -230,7 +230,7 @@ bool Resolution::MainAnimation() {
     Start(BE::JumpWorkerToPoint(o, TOWERS_XYZ(to)));
     Sound(rc::kClimbTwoSound);
   } else if (CurrentHolds(rc::kClimbHigh) && heightReached - heightLeft > 1) {
-    Start(BE::FlyWorkerHighA(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::FlyClimbHighWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kClimbHighSound);
   } else if (!wrapCase && !pushCase && !slid) {
     BE::EffectFinished = false;
@@ -251,7 +251,7 @@ bool Resolution::SlideHopFlightFirst() const {
 
 void Resolution::StartSlideHopFlight() {
   BE::EffectFinished = false;
-  Start(BE::FlyWorkerHighB(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(jumpLanding)));
+  Start(BE::FlyLongJumpWorker(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(jumpLanding)));
   Sound(rc::kLongJumpSound);
 }
 
@@ -275,7 +275,7 @@ void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && swapped && ActingHolds(rc::kSwap)) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
-    Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
+    Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
       gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =
@@ -345,7 +345,7 @@ void Resolution::SecondWorkerAnimations() {
   if (ActingHolds(rc::kSwap) && !otherAnimated) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
                                  TOWERS_XYZ(gm.turn.moveFrom)));
-    Start(BE::AttachEffectToPairC(ObjectOf(worker), ObjectOf(otherWorker)));
+    Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
       gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =

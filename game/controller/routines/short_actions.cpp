@@ -44,7 +44,7 @@ void FinishWorkerStep(GameManager& gm, const Ref<Worker>& actor, std::string_vie
 
 }  // namespace
 
-platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, float x, float y) {
+platform::IEnumerator GameManager::TokenActionRoutine(int player, int worker, float x, float y) {
   Worker* w = CheckedActor(*this, player, worker, "token");
   const int cx = static_cast<int>(x);
   const int cy = static_cast<int>(y);
@@ -101,7 +101,7 @@ platform::IEnumerator GameManager::ShortActionRoutineA(int player, int worker, f
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, float x, float y) {
+platform::IEnumerator GameManager::LinkedCellActionRoutine(int player, int worker, float x, float y) {
   routines::BusyRelease guard(*this, BusyFlag::shortActionBBusy);
   Worker* a = CheckedActor(*this, player, worker, "linked cell");
   const int dx = static_cast<int>(x);
@@ -150,7 +150,7 @@ platform::IEnumerator GameManager::ShortActionRoutineB(int player, int worker, f
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, float x, float y) {
+platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker, float x, float y) {
   Worker* a = CheckedActor(*this, player, worker, "direction");
   if (a == nullptr) {
     CloseStep(*this);
@@ -181,8 +181,8 @@ platform::IEnumerator GameManager::ShortActionRoutineC(int player, int worker, f
   const std::string direction = unit ? BoardEffects::DirectionName(dx, dy) : std::string();
   BoardEffects::EffectFinished = false;
   BoardEffects::ArrowFinished = false;
-  StartCoroutine(BoardEffects::DropDirectionMarkerA(direction, true));
-  StartCoroutine(BoardEffects::SpawnDirectionArrowC(direction));
+  StartCoroutine(BoardEffects::DropDirectionActionMarker(direction, true));
+  StartCoroutine(BoardEffects::SpawnDirectionActionArrow(direction));
   for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
