@@ -224,8 +224,9 @@ void PrintRotationDetail(int gamesPerPair) {
 
 int main(int argc, char** argv) {
   // Our own flags, taken out before the benchmark library reads the rest.
-  // "--fixed-games=plain|rotation:N" plays N games of one kind, prints their
-  // plies and stops: for counting instructions a ply under a profiler.
+  // "--fixed-games=plain|rotation|bitboard:N" plays N games of one kind,
+  // prints their plies and stops: for counting instructions a ply under a
+  // profiler.
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::string prefix = "--fixed-games=";
@@ -233,9 +234,16 @@ int main(int argc, char** argv) {
     const std::size_t colon = arg.find(':');
     const std::string kind = arg.substr(prefix.size(), colon == std::string::npos ? 0 : colon - prefix.size());
     const int games = colon == std::string::npos ? 0 : std::atoi(arg.c_str() + colon + 1);
-    if ((kind != "plain" && kind != "rotation") || games <= 0) {
-      std::fprintf(stderr, "expected --fixed-games=plain:N or --fixed-games=rotation:N\n");
+    if ((kind != "plain" && kind != "rotation" && kind != "bitboard") || games <= 0) {
+      std::fprintf(stderr, "expected --fixed-games=plain:N, rotation:N or bitboard:N\n");
       return 1;
+    }
+    if (kind == "bitboard") {
+      uint64_t rng = 0xD1B54A32D192ED03ull;
+      int64_t plies = 0;
+      for (int g = 0; g < games; ++g) plies += BaselinePlayout(rng);
+      std::printf("bitboard: %d games, %lld plies\n", games, static_cast<long long>(plies));
+      return 0;
     }
     int (*playout)(uint64_t&) = kind == "plain" ? EnginePlayout : RotationPlayout;
     if (kind == "rotation") RotationStarts();

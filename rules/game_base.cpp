@@ -122,6 +122,12 @@ namespace {
 }  // namespace
 
 void GameBase::PlayMoveAt(int index) {
+  // The short list first: a playout counts it, then plays from it.
+  if (legalActions_.empty() && compactCount_ > 0) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(compactCount_)) ThrowIndexOutside(index, compactCount_);
+    PlayCompactMove(index);
+    return;
+  }
   const int count = LegalMoveCount();
   if (index < 0 || index >= count) ThrowIndexOutside(index, count);
   if (legalActions_.empty()) {

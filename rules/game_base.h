@@ -239,6 +239,18 @@ class GameBase : public GameRoot {
     KeyCache.clear();
     HasKeyCache = false;
   }
+  // FinishPlay after a play of the short list with no action: the key is
+  // known and the legal list is empty (the pool may hold a power's own moves).
+  void FinishCompactPlay(int index, std::int64_t key) {
+    PositionKey = key;
+    PushHistory(index);
+    compactCount_ = 0;
+    pool_.Reset();
+    if (HasKeyCache) {
+      KeyCache.clear();
+      HasKeyCache = false;
+    }
+  }
   // The length of the game class's short legal list; 0 when there is none.
   // It stands for the same actions, in the same order, as the full list.
   int compactCount_ = 0;

@@ -18,6 +18,10 @@ void* ActionPool::Allocate(std::size_t bytes) {
     chunks_.push_back(Chunk{std::unique_ptr<std::byte[]>(new std::byte[size]), size});
     chunk_ = chunks_.size() - 1;
     if (live_.capacity() < 64) live_.reserve(64);
+    if (chunk_ == 0) {
+      first_ = chunks_[0].memory.get();
+      firstEnd_ = first_ + chunks_[0].size;
+    }
   }
   Chunk& chunk = chunks_[chunk_];
   cursor_ = chunk.memory.get() + bytes;

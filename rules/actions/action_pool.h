@@ -71,12 +71,8 @@ class ActionPool {
   void Reset() {
     if (!live_.empty()) DestroyLive();
     chunk_ = 0;
-    if (chunks_.empty()) {
-      cursor_ = end_ = nullptr;
-    } else {
-      cursor_ = chunks_[0].memory.get();
-      end_ = cursor_ + chunks_[0].size;
-    }
+    cursor_ = first_;
+    end_ = firstEnd_;
   }
   std::size_t LiveCount() const { return live_.size(); }
 
@@ -94,6 +90,9 @@ class ActionPool {
   std::size_t chunk_ = 0;       // the chunk being filled
   std::byte* cursor_ = nullptr;  // its next free byte
   std::byte* end_ = nullptr;     // its end
+  // The first chunk's bounds (null before it is made), where a reset starts.
+  std::byte* first_ = nullptr;
+  std::byte* firstEnd_ = nullptr;
   std::vector<GameAction*> live_;
 };
 

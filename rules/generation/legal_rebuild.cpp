@@ -109,6 +109,10 @@ bool DoubleClimbOf(const GameState& s, int p) {
   return s.PowerIdOf(p) == PowerId::TIDE && (s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0;
 }
 
+// The powers a completed tower concerns: the one that counts them (a counter
+// step) and the one that wins by them (TowerCountWin).
+bool CountsTowers(PowerId id) { return id == PowerId::HOURGLASS || id == PowerId::CHISEL; }
+
 bool IsBuildClass(ActionClass c) {
   return c == ActionClass::kBuildBlock || c == ActionClass::kBuildDome ||
          c == ActionClass::kRaiseCell;
@@ -294,8 +298,8 @@ bool GameState::CompactPlacements(int p) {
 void GameState::PlayCompactMove(int index) {
   // The entries played here directly, as ApplyAction, MoveWorker,
   // AfterBuild and AdvancePhase play the action AddPlainSteps or
-  // AddPlainBuilds makes for them: a step that does not win and a block of a
-  // power without a hook there, followed by a plain turn pass (no near ban,
+  // AddPlainBuilds makes for them: a step that does not win and a block (or
+  // a dome that no power counts) of a power without a hook there, followed by a plain turn pass (no near ban,
   // no record, nothing that can fail). The others go by the action
   // (PlayCompactByAction, out of line so that this path stays lean).
   const KeyTables& keys = *Keys;
@@ -328,7 +332,7 @@ void GameState::PlayCompactMove(int index) {
     NoBuildMask &= ~(1 << slot);
     Phase = &PhaseById(PhaseId::BUILD);
     undoRecordsArmed_ = false;
-    FinishPlay(index, key);
+    FinishCompactPlay(index, key);
     return;
   }
   if (compactKind_ != CompactKind::kBuilds) {
@@ -344,19 +348,29 @@ void GameState::PlayCompactMove(int index) {
   const PowerId nextId = PowerIdOf(next);
   // A start of turn that AdvancePhase would change: the end-of-turn rule, a
   // worker left unbuilt, a ban or probe of the next player to set, a power
-  // that does not start in the move phase.
-  if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN || h == 3 ||
+  // that does not start in the move phase. A dome is played here when no
+  // power counts the towers it completes (two players, neither holding one).
+  if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN ||
+      (h == 3 && (PlayerCount != 2 || CountsTowers(PowerIdOf(1)) || CountsTowers(PowerIdOf(2)))) ||
       (hooks & power_hooks::kEndTurn) != 0 || NoBuildMask != 0 || Result != kNoResult ||
       (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0 ||
       nextId == PowerId::TAPIR || nextId == PowerId::THUNDER || nextId == PowerId::TORTOISE) {
     PlayCompactByAction(index);
     return;
   }
+  // The new height state: a block on top, or the dome on a third level (7).
+  const int raised = h == 3 ? 7 : h + 1;
   std::int64_t key = PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(next)] ^ keys.CellKeys[U(h)][U(m)] ^
-                     keys.CellKeys[U(h + 1)][U(m)];
+                     keys.CellKeys[U(raised)][U(m)];
   const int token = CellCodec::TokenField(word) & 0xF;
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
-  Cells[U(m)] = (word & CellCodec::kWorkerMask) | (h + 1) | (word & CellCodec::kUpperMarks);
+  if (h == 3) {
+    // As the dome action places it: the token goes, and a tower is complete.
+    Cells[U(m)] = (word & CellCodec::kUpperMarks) | raised;
+    ++CompleteTowers;
+  } else {
+    Cells[U(m)] = (word & CellCodec::kWorkerMask) | raised | (word & CellCodec::kUpperMarks);
+  }
   PlayerFlags[U(c)] &= ~kProbePending;
   ActiveCell = -1;
   CurrentPlayer = next;
@@ -364,7 +378,7 @@ void GameState::PlayCompactMove(int index) {
   if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
   Phase = &PhaseById(PhaseId::MOVE);
   undoRecordsArmed_ = false;
-  FinishPlay(index, key);
+  FinishCompactPlay(index, key);
 }
 
 void GameState::PlayCompactByAction(int index) {
