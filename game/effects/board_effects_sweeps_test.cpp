@@ -155,6 +155,23 @@ TEST(Sweeps, TypeSweepsRemoveTheGroupOrTheObject) {
   EXPECT_EQ(single, nullptr);
 }
 
+// The low-stuck effect hangs under a worker's model; the turn's sweep takes
+// the effect away and leaves the model.
+TEST(Sweeps, TheLowStuckSweepTakesTheEffectAndLeavesTheWorkersModel) {
+  EffectScene scene;
+  auto worker = scene.Worker("Worker0_0", {0, 0, 0});
+  auto model = BoardEffects::ModelChild(worker);
+  ASSERT_NE(model, worker);
+  scene.host->StartCoroutine(BoardEffects::AttachLowStuckWorkerEffect(worker));
+  EffectScene::Frame();
+  ASSERT_NE(model->transform()->Find("ModelEffectB(Clone)"), nullptr);
+  scene.host->StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
+  EffectScene::Frame();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(BoardEffects::ModelChild(worker), model);
+  EXPECT_EQ(model->transform()->Find("ModelEffectB(Clone)"), nullptr);
+}
+
 TEST(Sweeps, DirectionIndicatorSwapsRemoveAndOptionallyReplace) {
   EffectScene scene;
   auto indicator = Tagged(effects::kDirectionIndicatorTag, {}, false);

@@ -174,8 +174,13 @@ void RegisterSpawnPrefabs() {
   Register(prefabs::kPointBurst, {warm, small, true, tag(kPointObjectTag)});
   Register(prefabs::kOverheadMarker, {cool, small, true});
   Register(prefabs::kModelEffects[0], {cool, small, true, tag(kFadingTags[0])});
-  Register(prefabs::kModelEffects[1], {cool, small, true, tag(kFadingTags[0])},
-           [](const Ref<GameObject>& r) { r->AddComponent<LowStuckEffectMark>(); });
+  // Its mark sits on a child: the turn's sweep removes the marked object's
+  // parent, which is the effect, and not the worker's model it hangs under.
+  Register(prefabs::kModelEffects[1], {cool, small, true, tag(kFadingTags[0])}, [](const Ref<GameObject>& r) {
+    Ref<GameObject> carrier = GameObject::New("LowStuckMark");
+    carrier->transform()->SetParent(r->transform(), false);
+    carrier->AddComponent<LowStuckEffectMark>();
+  });
   Register(prefabs::kModelEffects[2], {warm, small, true, tag(kFadingTags[3])});
   Register(prefabs::kModelEffectE1, {warm, small, true, tag(kCleanUpTags[1])});
   Register(prefabs::kModelEffectE2, {warm, small, true, tag(kCleanUpTags[1])});
