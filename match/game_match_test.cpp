@@ -554,6 +554,53 @@ TEST_F(GameMatchTest, AMatchOfThreePlaysThreePlayersInTurn) {
   EXPECT_EQ(two.ToJson().find("\"" + std::string(GameMatch::kPlayerCountKey) + "\""), std::string::npos);
 }
 
+// In a match of three, a player whose move leaves it no build it may make
+// (the near ban of the other power) is out, at once or once it has played
+// the resignation that is all it has left; the next player still in plays
+// on with its own moves and nobody has won yet. The player that is out is never on turn
+// again with nothing but a resignation.
+TEST_F(GameMatchTest, InAMatchOfThreeAPlayerLeftNoBuildGoesOutAndTheOthersPlayOn) {
+  struct Case {
+    std::string power1, power2;
+    std::vector<std::string> texts;
+    int out, next;
+  };
+  const Case cases[] = {
+      {"Ibex", "Badger", {"d4", "e2", "c1", "c5", "d5", "a3", "d4->e5", "blok:d4", "e5->e4"}, 1, 2},
+      {"Badger", "Ibex", {"b4", "a2", "d1", "b2", "b3", "b1", "b4->a3", "blok:b4", "b2->c1", "blok:c2", "c1->d2"}, 2, 3},
+      {"Badger", "Thunder", {"d5", "d2", "e5", "e3", "a1", "d4", "d5->e4", "blok:d5", "e3->d3->c2->b2->a3"}, 2, 3},
+  };
+  match_.SetPlayerCount(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.power1 + " v " + c.power2);
+    Start(c.power1, c.power2);
+    for (const std::string& t : c.texts) match_.PlayMove(t);
+    auto texts = [&] {
+      std::vector<std::string> out;
+      for (const LegalMoveText& m : match_.GetLegalMoveTexts()) out.push_back(m.Text);
+      return out;
+    };
+    // Where the step itself ended the turn the player is out at once; else
+    // the resignation is all it has.
+    if (texts() == std::vector<std::string>{"resign"}) match_.PlayMove("resign");
+    const GameSnapshot after = match_.GetSnapshot();
+    EXPECT_EQ(after.Winner, 0);
+    EXPECT_EQ(after.CurrentPlayer, c.next);
+    const auto& flags = match_.CurrentState()->PlayerFlags;
+    EXPECT_NE(flags[static_cast<std::size_t>(c.out)] & rules::GameState::kEliminated, 0);
+    const std::vector<std::string> next = texts();
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(next, (std::vector<std::string>{"resign"}));
+    // The two still in play it to its end, each on its own turn.
+    for (int ply = 0; ply < 400 && !match_.CurrentState()->IsGameOver(); ++ply) {
+      EXPECT_NE(match_.GetSnapshot().CurrentPlayer, c.out);
+      match_.PlayMove(match_.GetLegalMoveTexts().front().Text);
+    }
+    EXPECT_GT(match_.GetSnapshot().Winner, 0);
+    EXPECT_NE(match_.GetSnapshot().Winner, c.out);
+  }
+}
+
 TEST_F(GameMatchTest, StatesAreSetUpFromTheTypedSetUp) {
   const std::string hare = rules::PowerDefinition::Definition(1).Name();
   const std::string plain = rules::PowerDefinition::Definition(0).Name();

@@ -48,8 +48,14 @@ void GameState::AdvancePhase() {
       if (NoBuildMask != 0 ||
           ((PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] & kProbePending) != 0 &&
            LinkBroken(CurrentPlayer))) {
-        EliminatePlayer(CurrentPlayer);
-        return;
+        // The player is out (its resignation may have put it out already).
+        // With two players that decides the game; with more the others play
+        // on, so its turn ends here as any turn does and the next player's
+        // begins, instead of leaving the player that is out on turn with
+        // nothing but a resignation that changes nothing.
+        if (!IsEliminated(*this, CurrentPlayer)) EliminatePlayer(CurrentPlayer);
+        if (Result != kNoResult) return;
+        NoBuildMask = 0;
       }
       PlayerFlags[static_cast<std::size_t>(CurrentPlayer)] &= ~kProbePending;
       if (Result > 0) return;

@@ -368,6 +368,51 @@ TEST(MatchScenePlayOfThree, AfterTheFirstResignsTheTurnsGoRoundThePlayersStillIn
   }
 }
 
+// Three people: the first (its card's second move) steps beside the
+// second's worker whose card bars a build there, and is left no build. It
+// is out: its pieces leave the board, nobody has won, and the other two
+// play on in turn with the rules engine to a winner of the two, by taps
+// alone.
+TEST(MatchScenePlayOfThree, APlayerLeftNoBuildIsOutAndTheOthersPlayOnToAWinner) {
+  {
+    platform::testing::ScopedEngine scoped;
+    testing::MatchSceneDriver::StoreOfflineMatchSettings("IBEX", "BADGER");
+    testing::MatchSceneDriver::StoreThirdPlayer();
+    testing::MatchSceneDriver three;
+    ASSERT_TRUE(three.Load());
+    for (const char* cell : {"d4", "e2", "c1", "c5", "d5", "a3"}) {
+      ASSERT_TRUE(three.Settle()) << three.Holding();
+      three.TapCellTop(testing::MatchSceneDriver::CellOf(cell));
+    }
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return three.gm().turn.currentPlayer == 0; }, 600));
+    ASSERT_TRUE(three.Settle()) << three.Holding();
+    three.TapWorker(0, three.WorkerOn(0, testing::MatchSceneDriver::CellOf("d4")));
+    three.TapCellTop(testing::MatchSceneDriver::CellOf("e5"));
+    ASSERT_TRUE(three.Settle()) << three.Holding();
+    three.TapCellTop(testing::MatchSceneDriver::CellOf("d4"));
+    ASSERT_TRUE(three.Settle()) << three.Holding();
+    three.TapCellTop(testing::MatchSceneDriver::CellOf("e4"));
+    ASSERT_TRUE(three.Settle()) << three.Holding();
+    ASSERT_EQ(three.History(), (std::vector<std::string>{"d4", "e2", "c1", "c5", "d5", "a3", "d4->e5", "blok:d4",
+                                                          "e5->e4"}));
+    EXPECT_FALSE(three.gm().seats.isGameOver);
+    EXPECT_TRUE(three.gm().board.players[0].outFlag);
+    EXPECT_TRUE(three.gm().board.players[0].workers.empty());
+    EXPECT_EQ(three.gm().turn.currentPlayer, 1);
+    EXPECT_EQ(three.match().GetSnapshot().CurrentPlayer, 2);
+    std::string why;
+    EXPECT_TRUE(three.BoardIsTheMatchs(why)) << why;
+    std::mt19937 random(3);
+    EXPECT_GT(three.PlayToTheEnd(random, why, 120), 0) << why;
+    const int winner = three.match().GetSnapshot().Winner;
+    ASSERT_TRUE(winner == 2 || winner == 3) << winner;
+    EXPECT_TRUE(three.gm().seats.isGameOver);
+    for (std::size_t p = 0; p < 3; ++p) {
+      EXPECT_EQ(three.gm().board.players[p].won, static_cast<int>(p) == winner - 1) << p;
+    }
+  }
+}
+
 // With this seed a person's worker comes to stand where an opponent on a
 // tower hides it from the camera: no tap reaches it, so the person moves
 // the other worker, and the match still plays to its end.

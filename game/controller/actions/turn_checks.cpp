@@ -24,6 +24,7 @@
 #include "game/controller/match_status.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/game_manager_internal.h"
+#include "rules/game_state.h"
 
 namespace game {
 
@@ -103,6 +104,23 @@ void ForgetOutPlayersInTurnCopy(GameManager& gm) {
   }
 }
 
+// A match of three goes on without a player the rules engine has put out in
+// its own turn (a step that left it no build it may make): that player leaves
+// the board as a resigned one does, on the board and in the turn-start copy,
+// so that the turns go round the players still in play as the engine's do.
+void TakeOffPlayersTheRulesPutOut(GameManager& gm) {
+  const rules::GameState* state = gm.links.match->CurrentState();
+  if (state == nullptr || state->Result != rules::GameBase::kNoResult) return;
+  bool any = false;
+  for (int p = 0; static_cast<std::size_t>(p) < gm.board.players.size() && p < state->GetPlayerCount(); ++p) {
+    if (gm.board.players[static_cast<std::size_t>(p)].outFlag) continue;
+    if ((state->PlayerFlags[static_cast<std::size_t>(p + 1)] & rules::GameState::kEliminated) == 0) continue;
+    gm.RemovePlayerWorkers(p);
+    any = true;
+  }
+  if (any) ForgetOutPlayersInTurnCopy(gm);
+}
+
 }  // namespace
 
 std::string GameManager::Internals::PlayerLogLabel(const GameManager& gm) {
@@ -147,6 +165,7 @@ void GameManager::Internals::AnnounceWinner(GameManager& gm, int winner, int foc
 void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
   const int count = static_cast<int>(gm.board.players.size());
   if (gm.links.match == nullptr || count == 0) return;
+  TakeOffPlayersTheRulesPutOut(gm);
   // A. The forced-move loop.
   int c = 1;
   for (;;) {
