@@ -1101,9 +1101,8 @@ struct Renderer::Impl {
            std::min(y0, y1) <= -1.0f + ey * 0.5f && std::max(y0, y1) >= 1.0f - ey * 0.5f;
   }
 
-  void Draw(const DrawList& list, unsigned framebuffer) {
+  void Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
     ++frame;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     PrepareGlyphs(list);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, list.width, list.height);
@@ -1120,6 +1119,9 @@ struct Renderer::Impl {
                          first->viewport[1] == 0 && first->viewport[2] == list.width && first->viewport[3] == list.height;
     const bool depthUsed = std::any_of(list.cameras.begin(), list.cameras.end(),
                                        [](const CameraPass& c) { return !c.meshes.empty() || !c.quads.empty(); });
+    // Without a camera that draws, the whole frame goes to the frame buffer
+    // without depth; with one, only what follows the cameras does.
+    glBindFramebuffer(GL_FRAMEBUFFER, flat != 0 && !depthUsed ? flat : framebuffer);
     const bool colourHidden = !depthUsed && BackdropCoversFrame(list);
     const Color bg = covered ? first->background : list.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -1148,6 +1150,7 @@ struct Renderer::Impl {
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (flat != 0 && depthUsed && (!list.canvases.empty() || !list.gui.empty())) glBindFramebuffer(GL_FRAMEBUFFER, flat);
     for (const CanvasPass& pass : list.canvases) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
@@ -1173,7 +1176,9 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-void Renderer::Draw(const DrawList& list, unsigned framebuffer) { impl_->Draw(list, framebuffer); }
+void Renderer::Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+  impl_->Draw(list, framebuffer, flat);
+}
 int Renderer::cachedTextures() const { return static_cast<int>(impl_->textures.size()); }
 int Renderer::cachedMeshes() const { return static_cast<int>(impl_->meshes.size()); }
 
