@@ -28,9 +28,9 @@ class Offscreen;
 Offscreen& TheOffscreen();
 
 // Copies `pixels` pixels of four bytes with the first and third swapped,
-// four at a time in a vector register or two in a 64-bit word where it can.
+// four at a time in a vector register or two in a 64-bit word where it can
+// (`to` may be `from`: each group is read whole before it is written).
 void SwapRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
-  constexpr std::uint64_t kKept = 0xff00ff00ff00ff00ull, kLow = 0x000000ff000000ffull;
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i kept = _mm_set1_epi32(static_cast<int>(0xff00ff00u)), low = _mm_set1_epi32(0x000000ff);
@@ -42,21 +42,20 @@ void SwapRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t pixe
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), y);
   }
 #endif
-  for (; i + 2 <= pixels; i += 2) {
-    std::uint64_t x;
-    std::memcpy(&x, from + i * 4, 8);
-    if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kKept = 0xff00ff00ff00ff00ull, kLow = 0x000000ff000000ffull;
+    for (; i + 2 <= pixels; i += 2) {
+      std::uint64_t x;
+      std::memcpy(&x, from + i * 4, 8);
       x = (x & kKept) | ((x >> 16) & kLow) | ((x & kLow) << 16);
       std::memcpy(to + i * 4, &x, 8);
-    } else {
-      for (std::size_t k = 0; k < 8; k += 4) {
-        to[i * 4 + k] = from[i * 4 + k + 2], to[i * 4 + k + 1] = from[i * 4 + k + 1];
-        to[i * 4 + k + 2] = from[i * 4 + k], to[i * 4 + k + 3] = from[i * 4 + k + 3];
-      }
     }
   }
   for (; i < pixels; ++i) {
-    to[i * 4] = from[i * 4 + 2], to[i * 4 + 1] = from[i * 4 + 1], to[i * 4 + 2] = from[i * 4], to[i * 4 + 3] = from[i * 4 + 3];
+    const std::uint8_t* p = from + i * 4;
+    const std::uint8_t b = p[0], g = p[1], r = p[2], a = p[3];
+    std::uint8_t* q = to + i * 4;
+    q[0] = r, q[1] = g, q[2] = b, q[3] = a;
   }
 }
 
@@ -118,11 +117,15 @@ class Offscreen {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, list.width, list.height, GL_BGRA, GL_UNSIGNED_BYTE, read_.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    rgba.resize(size);
-    for (std::size_t row = 0; row < static_cast<std::size_t>(list.height); ++row) {
-      const std::uint8_t* from = read_.data() + (static_cast<std::size_t>(list.height) - 1 - row) * stride;
-      SwapRedAndBlue(from, rgba.data() + row * stride, static_cast<std::size_t>(list.width));
+    // Appended row by row (a vector made to its size would be cleared
+    // first), then swapped in place.
+    rgba.clear();
+    rgba.reserve(size);
+    for (std::size_t row = static_cast<std::size_t>(list.height); row-- > 0;) {
+      const std::uint8_t* from = read_.data() + row * stride;
+      rgba.insert(rgba.end(), from, from + stride);
     }
+    SwapRedAndBlue(rgba.data(), rgba.data(), static_cast<std::size_t>(list.width) * list.height);
     // A large capture (a super-sized one) does not keep its buffer.
     if (size > kKeptReadBytes) std::vector<std::uint8_t>().swap(read_);
     return true;
