@@ -174,8 +174,9 @@ TEST_F(ScreenCaptureTest, MeshesOfOneLookFollowEachOnesChanges) {
 }
 
 // A scene that stands still is drawn from the layer kept of its meshes after
-// two frames: each frame shows what the first did (after a frame of another
-// look too), the interface over it still follows its own changes, and a mesh
+// two frames, and a frame just like the last one is not drawn again: each
+// frame shows what the first did (after a frame of another look or another
+// size too), the interface over it still follows its own changes, and a mesh
 // recoloured or moved, a light turned down or the camera moved shows at once.
 TEST_F(ScreenCaptureTest, AStillSceneShowsTheSameFromItsKeptLayerAndEachChangeAtOnce) {
   Sun({0, 0, 1});
@@ -187,6 +188,9 @@ TEST_F(ScreenCaptureTest, AStillSceneShowsTheSameFromItsKeptLayerAndEachChangeAt
   EXPECT_GT(AtWorld(first, {-2, 0, 0}).g, 150);
   EXPECT_EQ(first.At(85, 65), kBlue);
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Capture().px, first.px) << frame;
+  const std::vector<std::uint8_t> twice = ScreenCapture::Render(200, 160);
+  EXPECT_EQ(twice.size(), 200u * 160u * 4u);
+  EXPECT_EQ(Capture().px, first.px) << "after a capture of twice the size";
 
   label->set_color(Color::white());
   Frame f = Capture();

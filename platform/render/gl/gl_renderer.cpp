@@ -1251,7 +1251,73 @@ struct Renderer::Impl {
     return true;
   }
 
+  // A frame buffer that keeps its pixels between frames (one drawn off
+  // screen) holds the last frame drawn into it: a frame with all the same
+  // draws is not drawn again (a still menu, a capture taken twice).
+  std::vector<std::uint8_t> whole, drawn;
+  unsigned drawnInto = 0;
+
+  static void QuadsSignature(const std::vector<Quad>& quads, std::vector<std::uint8_t>& out) {
+    AppendBytes(out, quads.size());
+    for (const Quad& q : quads) {
+      AppendBytes(out, q.p);
+      AppendBytes(out, q.uv);
+      AppendBytes(out, q.color);
+      AppendBytes(out, q.texture.texture != nullptr);
+      AppendBytes(out, q.texture.id);
+      AppendBytes(out, q.texture.revision);
+      AppendBytes(out, q.texture.bilinear);
+      AppendBytes(out, q.texture.repeat);
+      AppendBytes(out, q.glyph);
+      AppendBytes(out, q.soft);
+      AppendBytes(out, q.key.bold);
+      AppendBytes(out, q.key.pixelSize);
+      AppendBytes(out, q.key.code);
+      AppendBytes(out, q.clip);
+    }
+  }
+
+  // Everything in a draw list that decides the frame's pixels.
+  static void WholeSignature(const DrawList& list, std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> pass;
+    out.clear();
+    AppendBytes(out, list.width);
+    AppendBytes(out, list.height);
+    AppendBytes(out, list.background);
+    AppendBytes(out, list.cameras.size());
+    for (const CameraPass& c : list.cameras) {
+      SignatureOf(list, c, pass);
+      out.insert(out.end(), pass.begin(), pass.end());
+      AppendBytes(out, c.clearColor);
+      AppendBytes(out, c.clearDepth);
+      QuadsSignature(c.quads, out);
+    }
+    AppendBytes(out, list.canvases.size());
+    for (const CanvasPass& c : list.canvases) {
+      AppendBytes(out, c.view);
+      AppendBytes(out, c.projection);
+      AppendBytes(out, c.viewport);
+      QuadsSignature(c.quads, out);
+    }
+    QuadsSignature(list.gui, out);
+    AppendBytes(out, list.clips.size());
+    for (const Rect& r : list.clips) {
+      AppendBytes(out, r.xMin());
+      AppendBytes(out, r.yMin());
+      AppendBytes(out, r.xMax());
+      AppendBytes(out, r.yMax());
+    }
+  }
+
   void Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+    if (flat != 0) {
+      WholeSignature(list, whole);
+      if (drawnInto == framebuffer && whole == drawn) return;
+      drawn.swap(whole);
+      drawnInto = framebuffer;
+    } else {
+      drawnInto = 0;
+    }
     ++frame;
     PrepareGlyphs(list);
     glDisable(GL_SCISSOR_TEST);
