@@ -1309,10 +1309,10 @@ struct Renderer::Impl {
     }
   }
 
-  void Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+  bool Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
     if (flat != 0) {
       WholeSignature(list, whole);
-      if (drawnInto == framebuffer && whole == drawn) return;
+      if (drawnInto == framebuffer && whole == drawn) return false;
       drawn.swap(whole);
       drawnInto = framebuffer;
     } else {
@@ -1399,13 +1399,14 @@ struct Renderer::Impl {
     glBindSampler(0, 0);
     glUseProgram(0);
     if (frame % 60 == 0) Evict();
+    return true;
   }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-void Renderer::Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
-  impl_->Draw(list, framebuffer, flat);
+bool Renderer::Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+  return impl_->Draw(list, framebuffer, flat);
 }
 int Renderer::cachedTextures() const { return static_cast<int>(impl_->textures.size()); }
 int Renderer::cachedMeshes() const { return static_cast<int>(impl_->meshes.size()); }

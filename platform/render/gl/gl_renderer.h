@@ -25,7 +25,9 @@ class Renderer {
   // frame buffer of the same colour without depth: what needs no depth test
   // (the canvases, the GUI, a frame without meshes) is drawn there, which a
   // software rasteriser draws on a quicker path.
-  void Draw(const DrawList& list, unsigned framebuffer = 0, unsigned flat = 0);
+  // Given `flat`, a list just like the last one drawn into the same frame
+  // buffers is not drawn again (the frame buffer still holds it): false then.
+  bool Draw(const DrawList& list, unsigned framebuffer = 0, unsigned flat = 0);
 
   // What is kept uploaded (for tests).
   int cachedTextures() const;

@@ -98,6 +98,7 @@ class Offscreen {
     EnsureTarget(list.width, list.height);
     renderer_->Draw(list, framebuffer_, flat_);
     glFinish();
+    pictureKept_ = false;
     return true;
   }
 
@@ -105,29 +106,41 @@ class Offscreen {
     if (!Ready()) return false;
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
-    renderer_->Draw(list, framebuffer_, flat_);
-    // Read in the frame's own order of channels (blue first: a plain copy
-    // for the driver) into the kept buffer, then copied out a row at a time
-    // from the bottom with red and blue swapped: GL's rows run from the
-    // bottom, a picture's from the top.
+    const bool drawn = renderer_->Draw(list, framebuffer_, flat_);
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
     const std::size_t size = stride * static_cast<std::size_t>(list.height);
-    read_.resize(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, flat_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, list.width, list.height, GL_BGRA, GL_UNSIGNED_BYTE, read_.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Appended row by row (a vector made to its size would be cleared
-    // first), then swapped in place.
-    rgba.clear();
-    rgba.reserve(size);
-    for (std::size_t row = static_cast<std::size_t>(list.height); row-- > 0;) {
-      const std::uint8_t* from = read_.data() + row * stride;
-      rgba.insert(rgba.end(), from, from + stride);
+    // A frame not drawn again (just like the last) is the picture kept from
+    // the last one read back.
+    if (drawn || !pictureKept_ || read_.size() != size) {
+      // Read in the frame's own order of channels (blue first: a plain copy
+      // for the driver) into the kept buffer, then its rows turned top to
+      // bottom there (GL's run from the bottom) with red and blue swapped.
+      read_.resize(size);
+      glBindFramebuffer(GL_FRAMEBUFFER, flat_);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, list.width, list.height, GL_BGRA, GL_UNSIGNED_BYTE, read_.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      const std::size_t rows = static_cast<std::size_t>(list.height), pixels = static_cast<std::size_t>(list.width);
+      row_.resize(stride);
+      for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = read_.data() + top * stride;
+        std::uint8_t* b = read_.data() + bottom * stride;
+        std::memcpy(row_.data(), a, stride);
+        SwapRedAndBlue(b, a, pixels);
+        SwapRedAndBlue(row_.data(), b, pixels);
+      }
+      if (rows % 2 == 1) {
+        std::uint8_t* middle = read_.data() + (rows / 2) * stride;
+        SwapRedAndBlue(middle, middle, pixels);
+      }
+      pictureKept_ = true;
     }
-    SwapRedAndBlue(rgba.data(), rgba.data(), static_cast<std::size_t>(list.width) * list.height);
+    rgba.assign(read_.begin(), read_.end());
     // A large capture (a super-sized one) does not keep its buffer.
-    if (size > kKeptReadBytes) std::vector<std::uint8_t>().swap(read_);
+    if (size > kKeptReadBytes) {
+      std::vector<std::uint8_t>().swap(read_);
+      pictureKept_ = false;
+    }
     return true;
   }
 
@@ -245,6 +258,7 @@ class Offscreen {
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     framebuffer_ = flat_ = color_ = depth_ = 0;
+    pictureKept_ = false;
   }
 
   std::mutex mutex_;
@@ -253,9 +267,13 @@ class Offscreen {
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
   GLuint framebuffer_ = 0, flat_ = 0, color_ = 0, depth_ = 0;
-  // The frame as read back, kept for the next frame up to a full-HD frame.
+  // The picture as read back (rows top to bottom, red first), kept for the
+  // next frame up to a full-HD frame.
   static constexpr std::size_t kKeptReadBytes = std::size_t{1920} * 1080 * 4;
   std::vector<std::uint8_t> read_;
+  std::vector<std::uint8_t> row_;  // a row put aside while two are swapped
+  // Whether read_ holds the picture of the frame last drawn.
+  bool pictureKept_ = false;
   int width_ = 0, height_ = 0;
 };
 
