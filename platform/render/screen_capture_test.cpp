@@ -173,6 +173,60 @@ TEST_F(ScreenCaptureTest, MeshesOfOneLookFollowEachOnesChanges) {
   EXPECT_EQ(AtWorld(f, {0, 2.5f, 0}), kBlack);
 }
 
+// A scene that stands still is drawn from the layer kept of its meshes after
+// two frames, and a frame just like the last one is not drawn again: each
+// frame shows what the first did (after a frame of another look or another
+// size too), the interface over it still follows its own changes, and a mesh
+// recoloured or moved, a light turned down or the camera moved shows at once.
+TEST_F(ScreenCaptureTest, AStillSceneShowsTheSameFromItsKeptLayerAndEachChangeAtOnce) {
+  Sun({0, 0, 1});
+  auto near = Box({-2, 0, 0}, Color::green());
+  Box({2, 0, 0}, Color::red());
+  auto label = Element(Canvas(), 80, 60, 10, 10)->AddComponent<Image>();
+  label->set_color(Color::blue());
+  const Frame first = Capture();
+  EXPECT_GT(AtWorld(first, {-2, 0, 0}).g, 150);
+  EXPECT_EQ(first.At(85, 65), kBlue);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Capture().px, first.px) << frame;
+  const std::vector<std::uint8_t> twice = ScreenCapture::Render(200, 160);
+  EXPECT_EQ(twice.size(), 200u * 160u * 4u);
+  EXPECT_EQ(Capture().px, first.px) << "after a capture of twice the size";
+
+  label->set_color(Color::white());
+  Frame f = Capture();
+  EXPECT_EQ(f.At(85, 65), kWhite) << "the interface over a kept layer";
+  EXPECT_GT(AtWorld(f, {-2, 0, 0}).g, 150);
+  label->set_color(Color::blue());
+  EXPECT_EQ(Capture().px, first.px);
+  // A frame of another look between two of the kept one's.
+  near->sharedMaterial()->set_color(Color::blue());
+  EXPECT_GT(AtWorld(Capture(), {-2, 0, 0}).b, 150);
+  near->sharedMaterial()->set_color(Color::green());
+  EXPECT_EQ(Capture().px, first.px) << "the kept layer again";
+
+  near->sharedMaterial()->set_color(Color::blue());
+  f = Capture();
+  EXPECT_GT(AtWorld(f, {-2, 0, 0}).b, 150) << "recoloured";
+  EXPECT_EQ(AtWorld(f, {-2, 0, 0}).g, 0);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Capture().px, f.px) << frame;
+
+  near->owner()->transform()->set_position({-2, 2.5f, 0});
+  f = Capture();
+  EXPECT_EQ(AtWorld(f, {-2, 0, 0}), kBlack) << "moved away";
+  EXPECT_GT(AtWorld(f, {-2, 2.5f, 0}).b, 150) << "moved to";
+
+  const Color32 lit = AtWorld(f, {2, 0, 0});
+  Object::FindObjectOfType<Light>()->set_intensity(0.5f);
+  f = Capture();
+  EXPECT_LT(AtWorld(f, {2, 0, 0}).r, lit.r - 50) << "the light turned down";
+
+  camera->transform()->set_position({2, 0, -10});
+  f = Capture();
+  EXPECT_GT(AtWorld(f, {2, 0, 0}).r, 50) << "the red box, now in the middle";
+  EXPECT_GT(f.At(50, 40).r, 50);
+  for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Capture().px, f.px) << frame;
+}
+
 // A triangle facing away from the camera is not drawn; turned round it is.
 // Vertex colours tint the material colour.
 TEST_F(ScreenCaptureTest, BackFacesAreCulled) {

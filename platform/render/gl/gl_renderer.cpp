@@ -449,6 +449,7 @@ struct Renderer::Impl {
       if (p) glDeleteProgram(p);
     for (auto& [key, b] : batches) Free(b.mesh);
     for (GLuint p : unlit) glDeleteProgram(p);
+    FreeKept();
   }
 
   static void Free(MeshEntry& m) {
@@ -1101,9 +1102,223 @@ struct Renderer::Impl {
            std::min(y0, y1) <= -1.0f + ey * 0.5f && std::max(y0, y1) >= 1.0f - ey * 0.5f;
   }
 
-  void Draw(const DrawList& list, unsigned framebuffer) {
-    ++frame;
+  // The cleared frame with one camera's meshes drawn, colour and depth, kept
+  // from an earlier frame: while the camera, its lights and every mesh draw
+  // stay the same (a board waiting for a tap), a frame copies it instead of
+  // drawing the meshes again. It is drawn once the same meshes came two
+  // frames running, so that a scene in motion pays nothing for it.
+  struct KeptLayer {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> held;  // what the layer shows
+    std::vector<std::uint8_t> last;  // what the last frame's camera drew
+    bool valid = false;
+  } kept;
+  std::vector<std::uint8_t> signature;
+
+  // What decides the pixels of a camera's clear and meshes.
+  static void SignatureOf(const DrawList& list, const CameraPass& pass, std::vector<std::uint8_t>& out) {
+    out.clear();
+    AppendBytes(out, list.width);
+    AppendBytes(out, list.height);
+    AppendBytes(out, pass.viewport);
+    AppendBytes(out, pass.background);
+    AppendBytes(out, pass.view);
+    AppendBytes(out, pass.projection);
+    AppendBytes(out, pass.ambient);
+    AppendBytes(out, pass.fog);
+    AppendBytes(out, pass.fogColor);
+    AppendBytes(out, pass.fogDensity);
+    for (const LightData& l : pass.lights) {
+      AppendBytes(out, l.directional);
+      AppendBytes(out, l.direction);
+      AppendBytes(out, l.position);
+      AppendBytes(out, l.color);
+      AppendBytes(out, l.intensity);
+      AppendBytes(out, l.range);
+    }
+    AppendBytes(out, pass.lights.size());
+    for (const MeshDraw& d : pass.meshes) {
+      AppendBytes(out, d.mesh != nullptr);
+      AppendBytes(out, d.meshId);
+      AppendBytes(out, d.meshRevision);
+      AppendBytes(out, d.world);
+      AppendBytes(out, d.color);
+      AppendBytes(out, d.texture.texture != nullptr);
+      AppendBytes(out, d.texture.id);
+      AppendBytes(out, d.texture.revision);
+      AppendBytes(out, d.texture.bilinear);
+      AppendBytes(out, d.texture.repeat);
+      AppendBytes(out, d.tiling);
+      AppendBytes(out, d.offset);
+      AppendBytes(out, d.transparent);
+    }
+  }
+
+  // Whether this frame's camera layer is copied from the kept one (worked
+  // out once a frame, before the frame is cleared).
+  std::uint64_t layerCheckedFor = 0;
+  bool layerHit = false;
+  bool LayerKeptFor(const DrawList& list) {
+    if (layerCheckedFor == frame) return layerHit;
+    layerCheckedFor = frame;
+    layerHit = false;
+    SignatureOf(list, list.cameras.front(), signature);
+    layerHit = kept.valid && kept.width == list.width && kept.height == list.height && signature == kept.held;
+    return layerHit;
+  }
+
+  // Makes the kept layer's frame buffer at the frame's size, its depth as
+  // the frame's; false when the frame's depth is not one it can copy.
+  bool EnsureKeptTarget(int w, int h, unsigned framebuffer) {
+    if (kept.framebuffer != 0 && kept.width == w && kept.height == h) return true;
+    GLint depthBits = 0, stencilBits = 0, colorType = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &colorType);
+    if (depthBits != 24 || stencilBits != 8 || colorType != GL_TEXTURE) return false;
+    GLint colorTexture = 0, internal = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &colorTexture);
+    FreeKept();
+    // The colour in the frame's own texel format, so that the copy is a
+    // plain one.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(colorTexture));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+    glGenTextures(1, &kept.color);
+    glBindTexture(GL_TEXTURE_2D, kept.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &kept.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, kept.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &kept.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, kept.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (!complete) {
+      FreeKept();
+      return false;
+    }
+    kept.width = w, kept.height = h;
+    return true;
+  }
+
+  void FreeKept() {
+    if (kept.framebuffer) glDeleteFramebuffers(1, &kept.framebuffer);
+    if (kept.color) glDeleteTextures(1, &kept.color);
+    if (kept.depth) glDeleteRenderbuffers(1, &kept.depth);
+    kept.framebuffer = kept.color = kept.depth = 0;
+    kept.width = kept.height = 0;
+    kept.valid = false;
+  }
+
+  // The camera's clear and meshes in `framebuffer`, from the kept layer
+  // (drawn there first when the same meshes came in the last frame too);
+  // false when they are to be drawn as usual.
+  bool DrawKeptLayer(const DrawList& list, const CameraPass& pass, unsigned framebuffer) {
+    const bool hit = LayerKeptFor(list);
+    if (!hit) {
+      const bool standing = signature == kept.last;
+      kept.last = signature;
+      if (!standing || !EnsureKeptTarget(list.width, list.height, framebuffer)) return false;
+      glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      glViewport(0, 0, list.width, list.height);
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, list.width, list.height);
+      DrawMeshes(pass, 0);
+      kept.held = signature;
+      kept.valid = true;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return true;
+  }
+
+  // A frame buffer that keeps its pixels between frames (one drawn off
+  // screen) holds the last frame drawn into it: a frame with all the same
+  // draws is not drawn again (a still menu, a capture taken twice).
+  std::vector<std::uint8_t> whole, drawn;
+  unsigned drawnInto = 0;
+
+  static void QuadsSignature(const std::vector<Quad>& quads, std::vector<std::uint8_t>& out) {
+    AppendBytes(out, quads.size());
+    for (const Quad& q : quads) {
+      AppendBytes(out, q.p);
+      AppendBytes(out, q.uv);
+      AppendBytes(out, q.color);
+      AppendBytes(out, q.texture.texture != nullptr);
+      AppendBytes(out, q.texture.id);
+      AppendBytes(out, q.texture.revision);
+      AppendBytes(out, q.texture.bilinear);
+      AppendBytes(out, q.texture.repeat);
+      AppendBytes(out, q.glyph);
+      AppendBytes(out, q.soft);
+      AppendBytes(out, q.key.bold);
+      AppendBytes(out, q.key.pixelSize);
+      AppendBytes(out, q.key.code);
+      AppendBytes(out, q.clip);
+    }
+  }
+
+  // Everything in a draw list that decides the frame's pixels.
+  static void WholeSignature(const DrawList& list, std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> pass;
+    out.clear();
+    AppendBytes(out, list.width);
+    AppendBytes(out, list.height);
+    AppendBytes(out, list.background);
+    AppendBytes(out, list.cameras.size());
+    for (const CameraPass& c : list.cameras) {
+      SignatureOf(list, c, pass);
+      out.insert(out.end(), pass.begin(), pass.end());
+      AppendBytes(out, c.clearColor);
+      AppendBytes(out, c.clearDepth);
+      QuadsSignature(c.quads, out);
+    }
+    AppendBytes(out, list.canvases.size());
+    for (const CanvasPass& c : list.canvases) {
+      AppendBytes(out, c.view);
+      AppendBytes(out, c.projection);
+      AppendBytes(out, c.viewport);
+      QuadsSignature(c.quads, out);
+    }
+    QuadsSignature(list.gui, out);
+    AppendBytes(out, list.clips.size());
+    for (const Rect& r : list.clips) {
+      AppendBytes(out, r.xMin());
+      AppendBytes(out, r.yMin());
+      AppendBytes(out, r.xMax());
+      AppendBytes(out, r.yMax());
+    }
+  }
+
+  bool Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+    if (flat != 0) {
+      WholeSignature(list, whole);
+      if (drawnInto == framebuffer && whole == drawn) return false;
+      drawn.swap(whole);
+      drawnInto = framebuffer;
+    } else {
+      drawnInto = 0;
+    }
+    ++frame;
     PrepareGlyphs(list);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, list.width, list.height);
@@ -1120,17 +1335,32 @@ struct Renderer::Impl {
                          first->viewport[1] == 0 && first->viewport[2] == list.width && first->viewport[3] == list.height;
     const bool depthUsed = std::any_of(list.cameras.begin(), list.cameras.end(),
                                        [](const CameraPass& c) { return !c.meshes.empty() || !c.quads.empty(); });
+    // Without a camera that draws, the whole frame goes to the frame buffer
+    // without depth; with one, only what follows the cameras does.
+    glBindFramebuffer(GL_FRAMEBUFFER, flat != 0 && !depthUsed ? flat : framebuffer);
     const bool colourHidden = !depthUsed && BackdropCoversFrame(list);
     const Color bg = covered ? first->background : list.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     const GLbitfield frameClear = (colourHidden ? 0 : GL_COLOR_BUFFER_BIT) | (depthUsed ? GL_DEPTH_BUFFER_BIT : 0);
-    if (frameClear) glClear(frameClear);
+    // One camera over the whole frame: its cleared and drawn meshes come
+    // from the kept layer when they are what it holds.
+    const bool mayKeep = flat != 0 && covered && list.cameras.size() == 1 && !first->meshes.empty();
+    if (!mayKeep) kept.last.clear();
+    if (frameClear && !(mayKeep && LayerKeptFor(list))) glClear(frameClear);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const bool keptLayer = mayKeep && DrawKeptLayer(list, *first, framebuffer);
     glEnable(GL_SCISSOR_TEST);
     for (const CameraPass& pass : list.cameras) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
       glScissor(vp[0], vp[1], vp[2], vp[3]);
+      if (keptLayer) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        DrawQuads(pass.quads, pass.projection * pass.view, list, vp);
+        glDepthMask(GL_TRUE);
+        continue;
+      }
       GLbitfield clear = 0;
       if (&pass == first && covered) {
         // Cleared with the frame.
@@ -1148,6 +1378,7 @@ struct Renderer::Impl {
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (flat != 0 && depthUsed && (!list.canvases.empty() || !list.gui.empty())) glBindFramebuffer(GL_FRAMEBUFFER, flat);
     for (const CanvasPass& pass : list.canvases) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
@@ -1168,12 +1399,15 @@ struct Renderer::Impl {
     glBindSampler(0, 0);
     glUseProgram(0);
     if (frame % 60 == 0) Evict();
+    return true;
   }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
-void Renderer::Draw(const DrawList& list, unsigned framebuffer) { impl_->Draw(list, framebuffer); }
+bool Renderer::Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+  return impl_->Draw(list, framebuffer, flat);
+}
 int Renderer::cachedTextures() const { return static_cast<int>(impl_->textures.size()); }
 int Renderer::cachedMeshes() const { return static_cast<int>(impl_->meshes.size()); }
 

@@ -21,8 +21,13 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Draws the list into frame buffer `framebuffer` (0: the context's own),
-  // whose size is the list's width and height.
-  void Draw(const DrawList& list, unsigned framebuffer = 0);
+  // whose size is the list's width and height. `flat`, when given, is a
+  // frame buffer of the same colour without depth: what needs no depth test
+  // (the canvases, the GUI, a frame without meshes) is drawn there, which a
+  // software rasteriser draws on a quicker path.
+  // Given `flat`, a list just like the last one drawn into the same frame
+  // buffers is not drawn again (the frame buffer still holds it): false then.
+  bool Draw(const DrawList& list, unsigned framebuffer = 0, unsigned flat = 0);
 
   // What is kept uploaded (for tests).
   int cachedTextures() const;

@@ -6,6 +6,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +26,38 @@ namespace {
 
 class Offscreen;
 Offscreen& TheOffscreen();
+
+// Copies `pixels` pixels of four bytes with the first and third swapped,
+// four at a time in a vector register or two in a 64-bit word where it can
+// (`to` may be `from`: each group is read whole before it is written).
+void SwapRedAndBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i kept = _mm_set1_epi32(static_cast<int>(0xff00ff00u)), low = _mm_set1_epi32(0x000000ff);
+  for (; i + 4 <= pixels; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 4));
+    const __m128i y = _mm_or_si128(_mm_and_si128(x, kept),
+                                   _mm_or_si128(_mm_and_si128(_mm_srli_epi32(x, 16), low),
+                                                _mm_slli_epi32(_mm_and_si128(x, low), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), y);
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kKept = 0xff00ff00ff00ff00ull, kLow = 0x000000ff000000ffull;
+    for (; i + 2 <= pixels; i += 2) {
+      std::uint64_t x;
+      std::memcpy(&x, from + i * 4, 8);
+      x = (x & kKept) | ((x >> 16) & kLow) | ((x & kLow) << 16);
+      std::memcpy(to + i * 4, &x, 8);
+    }
+  }
+  for (; i < pixels; ++i) {
+    const std::uint8_t* p = from + i * 4;
+    const std::uint8_t b = p[0], g = p[1], r = p[2], a = p[3];
+    std::uint8_t* q = to + i * 4;
+    q[0] = r, q[1] = g, q[2] = b, q[3] = a;
+  }
+}
 
 // The process's off-screen context with its renderer and frame buffer.
 class Offscreen {
@@ -59,8 +96,9 @@ class Offscreen {
     if (!Ready()) return false;
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
-    renderer_->Draw(list, framebuffer_);
+    renderer_->Draw(list, framebuffer_, flat_);
     glFinish();
+    pictureKept_ = false;
     return true;
   }
 
@@ -68,25 +106,41 @@ class Offscreen {
     if (!Ready()) return false;
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
-    renderer_->Draw(list, framebuffer_);
-    // Read into the kept buffer (no clearing after its first frame), then
-    // copied out a row at a time from the bottom: GL's rows run from the
-    // bottom, a picture's from the top.
+    const bool drawn = renderer_->Draw(list, framebuffer_, flat_);
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
     const std::size_t size = stride * static_cast<std::size_t>(list.height);
-    read_.resize(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, read_.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    rgba.clear();
-    rgba.reserve(size);
-    for (std::size_t row = static_cast<std::size_t>(list.height); row-- > 0;) {
-      const std::uint8_t* from = read_.data() + row * stride;
-      rgba.insert(rgba.end(), from, from + stride);
+    // A frame not drawn again (just like the last) is the picture kept from
+    // the last one read back.
+    if (drawn || !pictureKept_ || read_.size() != size) {
+      // Read in the frame's own order of channels (blue first: a plain copy
+      // for the driver) into the kept buffer, then its rows turned top to
+      // bottom there (GL's run from the bottom) with red and blue swapped.
+      read_.resize(size);
+      glBindFramebuffer(GL_FRAMEBUFFER, flat_);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, list.width, list.height, GL_BGRA, GL_UNSIGNED_BYTE, read_.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      const std::size_t rows = static_cast<std::size_t>(list.height), pixels = static_cast<std::size_t>(list.width);
+      row_.resize(stride);
+      for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = read_.data() + top * stride;
+        std::uint8_t* b = read_.data() + bottom * stride;
+        std::memcpy(row_.data(), a, stride);
+        SwapRedAndBlue(b, a, pixels);
+        SwapRedAndBlue(row_.data(), b, pixels);
+      }
+      if (rows % 2 == 1) {
+        std::uint8_t* middle = read_.data() + (rows / 2) * stride;
+        SwapRedAndBlue(middle, middle, pixels);
+      }
+      pictureKept_ = true;
     }
+    rgba.assign(read_.begin(), read_.end());
     // A large capture (a super-sized one) does not keep its buffer.
-    if (size > kKeptReadBytes) std::vector<std::uint8_t>().swap(read_);
+    if (size > kKeptReadBytes) {
+      std::vector<std::uint8_t>().swap(read_);
+      pictureKept_ = false;
+    }
     return true;
   }
 
@@ -167,15 +221,28 @@ class Offscreen {
     return true;
   }
 
+  // The frame's colour is a texture kept blue first (asked for with blue-first
+  // texels: the software rasteriser's plain 2D path draws only into that
+  // order), in two frame buffers: one with depth for the cameras' meshes,
+  // one of the colour alone for what is drawn without a depth test. With no
+  // depth buffer bound, the rasteriser draws an interface's rectangles,
+  // images and text on its quicker 2D path.
   void EnsureTarget(int w, int h) {
     if (framebuffer_ != 0 && w == width_ && h == height_) return;
     FreeTarget();
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &flat_);
+    glBindFramebuffer(GL_FRAMEBUFFER, flat_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -187,9 +254,11 @@ class Offscreen {
 
   void FreeTarget() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (flat_) glDeleteFramebuffers(1, &flat_);
+    if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
+    framebuffer_ = flat_ = color_ = depth_ = 0;
+    pictureKept_ = false;
   }
 
   std::mutex mutex_;
@@ -197,10 +266,14 @@ class Offscreen {
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
-  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
-  // The frame as read back, kept for the next frame up to a full-HD frame.
+  GLuint framebuffer_ = 0, flat_ = 0, color_ = 0, depth_ = 0;
+  // The picture as read back (rows top to bottom, red first), kept for the
+  // next frame up to a full-HD frame.
   static constexpr std::size_t kKeptReadBytes = std::size_t{1920} * 1080 * 4;
   std::vector<std::uint8_t> read_;
+  std::vector<std::uint8_t> row_;  // a row put aside while two are swapped
+  // Whether read_ holds the picture of the frame last drawn.
+  bool pictureKept_ = false;
   int width_ = 0, height_ = 0;
 };
 
