@@ -109,7 +109,7 @@ void ForgetOutPlayersInTurnCopy(GameManager& gm) {
 // the board as a resigned one does, on the board and in the turn-start copy,
 // so that the turns go round the players still in play as the engine's do.
 void TakeOffPlayersTheRulesPutOut(GameManager& gm) {
-  const rules::GameState* state = gm.links.match->CurrentState();
+  const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr || state->Result != rules::GameBase::kNoResult) return;
   bool any = false;
   for (int p = 0; static_cast<std::size_t>(p) < gm.board.players.size() && p < state->GetPlayerCount(); ++p) {
