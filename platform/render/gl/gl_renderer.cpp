@@ -274,6 +274,15 @@ void AppendBytes(std::vector<std::uint8_t>& out, const T& value) {
   out.insert(out.end(), p, p + sizeof(T));
 }
 
+// What of a texture reference decides the pixels it draws.
+void AppendTextureKey(std::vector<std::uint8_t>& out, const TextureRef& t) {
+  AppendBytes(out, t.texture != nullptr);
+  AppendBytes(out, t.id);
+  AppendBytes(out, t.revision);
+  AppendBytes(out, t.bilinear);
+  AppendBytes(out, t.repeat);
+}
+
 // Glyph bitmaps packed in rows on one single-channel texture. Each bitmap
 // goes in with a blank border of one texel that is written with it: a glyph
 // drawn off whole pixels samples its border (bilinear filtering reads one
@@ -1144,11 +1153,7 @@ struct Renderer::Impl {
       AppendBytes(out, d.meshRevision);
       AppendBytes(out, d.world);
       AppendBytes(out, d.color);
-      AppendBytes(out, d.texture.texture != nullptr);
-      AppendBytes(out, d.texture.id);
-      AppendBytes(out, d.texture.revision);
-      AppendBytes(out, d.texture.bilinear);
-      AppendBytes(out, d.texture.repeat);
+      AppendTextureKey(out, d.texture);
       AppendBytes(out, d.tiling);
       AppendBytes(out, d.offset);
       AppendBytes(out, d.transparent);
@@ -1263,11 +1268,7 @@ struct Renderer::Impl {
       AppendBytes(out, q.p);
       AppendBytes(out, q.uv);
       AppendBytes(out, q.color);
-      AppendBytes(out, q.texture.texture != nullptr);
-      AppendBytes(out, q.texture.id);
-      AppendBytes(out, q.texture.revision);
-      AppendBytes(out, q.texture.bilinear);
-      AppendBytes(out, q.texture.repeat);
+      AppendTextureKey(out, q.texture);
       AppendBytes(out, q.glyph);
       AppendBytes(out, q.soft);
       AppendBytes(out, q.key.bold);
