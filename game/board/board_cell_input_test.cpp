@@ -12,7 +12,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/names/network_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"

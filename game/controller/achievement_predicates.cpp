@@ -4,8 +4,8 @@
 // false.
 #include <cstdlib>
 
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 
 namespace game {
 

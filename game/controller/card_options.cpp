@@ -6,7 +6,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/names/turn_flow_config.h"

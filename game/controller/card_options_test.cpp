@@ -8,7 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/core/math.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/shared_texts.h"
 #include "game/names/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"

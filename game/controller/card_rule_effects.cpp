@@ -9,7 +9,7 @@
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 #include "rules/turn_phase.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "match/game_match.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

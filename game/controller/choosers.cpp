@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "platform/core/math.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/game_manager_internal.h"

@@ -10,7 +10,7 @@
 
 #include "platform/core/math.h"
 #include "app/protected_prefs.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/network_config.h"
 #include "game/names/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"

@@ -6,7 +6,7 @@
 #include "classlib/errors.h"
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"

@@ -19,7 +19,7 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"

@@ -16,7 +16,7 @@
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
 #include "game/names/network_config.h"

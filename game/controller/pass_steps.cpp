@@ -1,7 +1,7 @@
 // Card pass steps, the extra-worker tests and move-text matching.
 #include <algorithm>
 
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"

@@ -10,7 +10,7 @@
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"

@@ -6,7 +6,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/services/social.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/search_analyzer.h"

@@ -5,7 +5,7 @@
 
 #include "app/protected_prefs.h"
 #include "platform/services/social.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"

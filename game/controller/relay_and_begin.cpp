@@ -9,7 +9,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/online_leave.h"
 #include "game/names/network_config.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/network_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/start_config.h"

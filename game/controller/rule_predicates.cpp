@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 
 namespace game {
 

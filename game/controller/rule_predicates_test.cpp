@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/controller/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 
 // The case tables name only the fields of a position that differ from the

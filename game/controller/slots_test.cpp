@@ -7,7 +7,7 @@
 #include "platform/core/transform.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"

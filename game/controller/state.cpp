@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/game_manager_internal.h"

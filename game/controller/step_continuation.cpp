@@ -8,7 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"

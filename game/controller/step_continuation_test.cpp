@@ -9,7 +9,7 @@
 #include "game/names/board_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
 #include "game/effects/board_effects.h"

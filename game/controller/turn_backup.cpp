@@ -2,8 +2,8 @@
 // every turn change and put back when the turn is taken back.
 #include <algorithm>
 
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 
 namespace game {
 

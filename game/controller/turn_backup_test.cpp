@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/debug.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"

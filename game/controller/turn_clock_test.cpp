@@ -10,7 +10,7 @@
 #include "app/protected_prefs.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"

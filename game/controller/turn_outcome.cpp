@@ -6,7 +6,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/records/save_data_sync.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/effects/board_effects.h"

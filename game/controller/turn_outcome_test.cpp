@@ -11,7 +11,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/controller_fields.h"
 #include "game/records/save_data_sync.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/debug.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"

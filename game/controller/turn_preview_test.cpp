@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/shared_texts.h"
 #include "game/names/turn_flow_config.h"

@@ -8,7 +8,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"

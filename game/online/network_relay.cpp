@@ -10,7 +10,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/routines/online_seat.h"
 #include "game/online/variant_choice_peer.h"
 #include "game/names/online_config.h"

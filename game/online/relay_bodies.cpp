@@ -15,7 +15,7 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/token_shift.h"

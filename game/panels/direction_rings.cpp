@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"

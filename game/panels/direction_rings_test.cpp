@@ -7,9 +7,9 @@
 #include <array>
 
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 

@@ -9,7 +9,7 @@
 
 #include "rules/powers/power_definition.h"
 #include "rules/powers/power_data.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 
 namespace game {
 namespace {

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/names/outcome_config.h"
 #include "game/names/record_line_texts.h"

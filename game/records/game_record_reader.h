@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/direction_rings.h"
+#include "game/records/card_names.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/match_scene_driver.h"

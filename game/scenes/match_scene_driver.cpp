@@ -17,7 +17,7 @@
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_setup_config.h"

@@ -7,7 +7,7 @@
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/analyzer_config.h"

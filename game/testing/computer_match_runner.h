@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/controller/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"

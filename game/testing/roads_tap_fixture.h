@@ -28,7 +28,7 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/end_step.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/online/network_relay.h"
+#include "game/records/card_names.h"
 
 namespace game::card_actions {
 

@@ -7,8 +7,8 @@
 // has one role here.
 #include <string_view>
 
-#include "game/controller/card_names.h"
 #include "game/names/outcome_config.h"
+#include "game/records/card_names.h"
 
 namespace game::cards {
 

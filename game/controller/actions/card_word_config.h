@@ -5,7 +5,7 @@
 // change the board by themselves.
 #include <string_view>
 
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::config::card_words {

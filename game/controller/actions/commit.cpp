@@ -11,7 +11,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"

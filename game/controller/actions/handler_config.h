@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/names/shared_texts.h"

@@ -19,7 +19,7 @@
 
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/shared_texts.h"

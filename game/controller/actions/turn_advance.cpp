@@ -12,7 +12,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/analysis/ai_controller.h"

@@ -16,7 +16,7 @@
 #include "game/records/save_data_sync.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/effects/board_effects.h"

@@ -9,10 +9,10 @@
 
 #include "game/ai/ai_config.h"
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/card_names.h"
 #include "game/names/outcome_config.h"
 #include "game/names/shared_texts.h"
 #include "game/names/turn_flow_config.h"
+#include "game/records/card_names.h"
 #include "match/game_match.h"
 #include "rules/actions/move_text_literals.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/card_names.h"
 #include "game/controller/state/player_state.h"
+#include "game/records/card_names.h"
 
 namespace game {
 class GameManager;

@@ -5,8 +5,8 @@
 #include "game/board/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/worker_states.h"
-#include "game/controller/card_names.h"
 #include "game/controller/frame/step_chain_internal.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::armed_extra {

@@ -13,7 +13,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"

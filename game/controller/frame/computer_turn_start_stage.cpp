@@ -12,7 +12,7 @@
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_setup_config.h"

@@ -7,8 +7,8 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 
 namespace game::dispatch {
 

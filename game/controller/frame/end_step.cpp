@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
 #include "game/controller/frame/held_walk.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::end_step {

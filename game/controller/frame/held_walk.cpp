@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::held_walk {

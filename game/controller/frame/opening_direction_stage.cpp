@@ -8,7 +8,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/player_hud.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/actions/card_actions_config.h"

@@ -13,7 +13,7 @@
 #include "game/names/board_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/names/shared_texts.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"

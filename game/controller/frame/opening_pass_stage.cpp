@@ -6,11 +6,11 @@
 
 #include "game/board/player_hud.h"
 #include "game/controller/actions/turn_config.h"
-#include "game/controller/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
 #include "game/names/turn_flow_config.h"
+#include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
 

@@ -9,7 +9,7 @@
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/handler_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"

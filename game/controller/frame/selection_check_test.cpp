@@ -7,7 +7,7 @@
 
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 

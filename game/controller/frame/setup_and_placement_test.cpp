@@ -7,7 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"

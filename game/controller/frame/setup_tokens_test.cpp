@@ -7,7 +7,7 @@
 
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/shared_texts.h"

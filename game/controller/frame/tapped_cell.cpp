@@ -12,7 +12,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/frame/dome_toggle.h"

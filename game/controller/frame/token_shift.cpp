@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
 #include "game/controller/frame/step_chain_internal.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::token_shift {

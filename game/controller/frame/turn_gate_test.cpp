@@ -7,7 +7,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

@@ -7,7 +7,7 @@
 
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 
 namespace game::routines::build {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
+#include "game/records/card_names.h"
 
 namespace game::build_step {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "game/board/worker.h"
-#include "game/controller/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
+#include "game/records/card_names.h"
 #include "game/records/card_table.h"
 
 namespace game {

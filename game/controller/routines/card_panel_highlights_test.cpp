@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/effects/effect_log.h"
 #include "game/testing/controller_fixture.h"
 #include "game/panels/card_info_panel.h"

@@ -9,7 +9,7 @@
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::routines::steps {

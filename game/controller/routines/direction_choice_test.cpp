@@ -2,10 +2,10 @@
 #include <cmath>
 #include <string>
 
-#include "game/controller/card_names.h"
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
+#include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 

@@ -11,7 +11,7 @@
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/controller/card_names.h"
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
+#include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 
 namespace game::moves {
 

@@ -24,7 +24,7 @@ inline constexpr std::string_view kEffectWaitTimedOut = "an effect did not finis
 }  // namespace game::moves
 
 #include "game/names/board_config.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 
 namespace game::moves {
 

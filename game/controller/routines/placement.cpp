@@ -12,7 +12,7 @@
 #include "game/board/player_colours.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"

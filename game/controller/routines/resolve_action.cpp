@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/controller/card_names.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/effects/board_effects.h"
+#include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/text.h"
-#include "game/controller/card_names.h"
+#include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
 #include "game/menu/match_setup/match_setup_config.h"
