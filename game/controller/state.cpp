@@ -9,6 +9,8 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/online/network_relay.h"
+#include "game/records/card_catalog.h"
+#include "match/game_match.h"
 
 namespace game {
 
@@ -18,9 +20,19 @@ void JoinIfRunning(std::thread& thread) {
   if (thread.joinable()) thread.join();
 }
 
+// The card definitions of the scene's controller, which the catalogue's
+// compatibility check reads; nullptr when the scene has none.
+const CardDefinitionSet* SceneControllerDefinitions() {
+  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
+  const platform::Ref<GameManager> controller = object == nullptr ? nullptr : object->GetComponent<GameManager>();
+  return controller == nullptr ? nullptr : &controller->cardDefinitions;
+}
+
 }  // namespace
 
-GameManager::GameManager() : internals_(std::make_unique<Internals>()) {}
+GameManager::GameManager() : internals_(std::make_unique<Internals>()) {
+  CardCatalog::SetSceneDefinitionsSource(&SceneControllerDefinitions);
+}
 
 GameManager::~GameManager() {
   JoinIfRunning(links.aiThread);

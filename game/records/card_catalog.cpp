@@ -6,9 +6,7 @@
 #include <cctype>
 
 #include "classlib/errors.h"
-#include "game/controller/game_manager.h"
 #include "game/names/turn_flow_config.h"
-#include "match/game_match.h"
 
 namespace game {
 
@@ -139,13 +137,20 @@ bool CardCatalog::AreCardsCompatible(const CardDefinitionSet& definitions, std::
   return true;
 }
 
+namespace {
+
+CardCatalog::SceneDefinitionsSource sceneDefinitionsSource = nullptr;
+
+}  // namespace
+
+void CardCatalog::SetSceneDefinitionsSource(SceneDefinitionsSource source) { sceneDefinitionsSource = source; }
+
 bool CardCatalog::AreCardsCompatible(std::string_view first, std::string_view second) {
-  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
-  const platform::Ref<GameManager> controller = object == nullptr ? nullptr : object->GetComponent<GameManager>();
-  if (controller == nullptr) {
+  const CardDefinitionSet* definitions = sceneDefinitionsSource == nullptr ? nullptr : sceneDefinitionsSource();
+  if (definitions == nullptr) {
     throw classlib::InvalidOperationError("card compatibility: the scene has no match controller");
   }
-  return AreCardsCompatible(controller->cardDefinitions, first, second);
+  return AreCardsCompatible(*definitions, first, second);
 }
 
 bool CardCatalog::IsSpecialCard(std::string_view name) {

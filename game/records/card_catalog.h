@@ -106,6 +106,11 @@ class CardCatalog : public platform::MonoBehaviour {
   // counts); false when either card has no definition. Raises
   // classlib::InvalidOperationError when the scene has no controller.
   static bool AreCardsCompatible(std::string_view first, std::string_view second);
+  // Where the call above finds the scene controller's definitions: the
+  // controller registers a function that returns them, or nullptr when the
+  // scene has no controller.
+  using SceneDefinitionsSource = const CardDefinitionSet* (*)();
+  static void SetSceneDefinitionsSource(SceneDefinitionsSource source);
   // The same over an explicit definition set.
   static bool AreCardsCompatible(const CardDefinitionSet& definitions, std::string_view first,
                                  std::string_view second);
