@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/controller/game_manager.h"
 #include "game/records/game_record_format.h"
-#include "match/game_match.h"
 
 namespace game {
 
@@ -55,23 +53,6 @@ bool IsDiagonal(std::string_view v) {
 bool Is(std::string_view card, int label) { return card == rec::CardLabel(label).name(); }
 
 }  // namespace
-
-RecordContext RecordContext::FromController(const GameManager& gm) {
-  RecordContext c;
-  const auto& players = gm.board.players;
-  const int cur = gm.turn.currentPlayer;
-  c.hasCurrentPlayer = cur != kNone;
-  if (cur >= 0 && cur < static_cast<int>(players.size())) c.cardC = players[static_cast<std::size_t>(cur)].cardName;
-  if (gm.Links().match != nullptr) {
-    const int mover = gm.Links().match->GetSnapshot().CurrentPlayer - 1;
-    if (mover >= 0 && mover < static_cast<int>(players.size())) {
-      c.cardM = players[static_cast<std::size_t>(mover)].cardName;
-    }
-  }
-  const GameManager* manager = &gm;
-  c.holds = [manager](std::string_view card) { return manager->GetPlayerIndexWithCard(card) != kNone; };
-  return c;
-}
 
 RecordClassification ClassifyRecordValue(std::string_view v, std::string_view previousText, std::string_view keyLine,
                                          const RecordContext& ctx) {

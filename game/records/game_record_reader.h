@@ -37,7 +37,8 @@ struct RecordContext {
   bool matchPlayerFlag = false;
   std::function<bool(std::string_view card)> holds;
 
-  // The context of the controller as it stands.
+  // The context of the controller as it stands; the controller defines it
+  // (controller/record_context.cpp).
   static RecordContext FromController(const GameManager& gm);
 };
 
