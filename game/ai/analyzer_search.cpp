@@ -175,7 +175,7 @@ void SearchAnalyzer::RecordCutoff(const StepRecord& s) {
   if (cutoffTableEnabled) cutoffTable[CutoffKey(s.kind, currentHash)] = s;
 }
 
-int SearchAnalyzer::SearchA(AiSearchContext& b, int root, int depth, int alpha, int beta) {
+int SearchAnalyzer::MinimaxSearch(AiSearchContext& b, int root, int depth, int alpha, int beta) {
   int value = 0;
   if (depth != root && Probe(depth, alpha, beta, value)) return value;
   std::vector<StepRecord> steps;
@@ -187,7 +187,7 @@ int SearchAnalyzer::SearchA(AiSearchContext& b, int root, int depth, int alpha, 
   int best = maximising ? -kStart : kStart;
   for (const StepRecord& s : steps) {
     MakeMove(b, s);
-    const int w = SearchA(b, root, depth - 1, alpha, beta);
+    const int w = MinimaxSearch(b, root, depth - 1, alpha, beta);
     if (maximising) {
       best = std::max(best, w);
       if (atRoot && best > alpha) bestStep = StepRecord::CopyFrom(s);
@@ -209,7 +209,7 @@ int SearchAnalyzer::SearchA(AiSearchContext& b, int root, int depth, int alpha, 
   return best;
 }
 
-int SearchAnalyzer::SearchB(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign) {
+int SearchAnalyzer::NegamaxSearch(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign) {
   if ((searchKind == analyzer::kKindE || searchKind == analyzer::kKindF) && timeLimit != 0 &&
       SecondsSince(searchStart) >= timeLimit && bestStep) {
     throw SearchTimeout();
@@ -227,8 +227,8 @@ int SearchAnalyzer::SearchB(AiSearchContext& b, int root, int depth, int alpha, 
   for (const StepRecord& s : steps) {
     const int side = b.currentPlayer;
     MakeMove(b, s);
-    const int e = b.currentPlayer == side ? SearchB(b, root, depth - 1, alpha, beta, sign)
-                                          : -SearchB(b, root, depth - 1, -beta, -alpha, -sign);
+    const int e = b.currentPlayer == side ? NegamaxSearch(b, root, depth - 1, alpha, beta, sign)
+                                          : -NegamaxSearch(b, root, depth - 1, -beta, -alpha, -sign);
     if (atRoot) {
       SetProgress(progress + increment);
       if (e > best) bestStep = StepRecord::CopyFrom(s);
@@ -250,7 +250,7 @@ int SearchAnalyzer::SearchB(AiSearchContext& b, int root, int depth, int alpha, 
   return best;
 }
 
-int SearchAnalyzer::SearchC(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign) {
+int SearchAnalyzer::PrincipalVariationSearch(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign) {
   const int alpha0 = alpha;
   int value = 0;
   if (depth != root && Probe(depth, alpha, beta, value)) return value;
@@ -266,13 +266,13 @@ int SearchAnalyzer::SearchC(AiSearchContext& b, int root, int depth, int alpha, 
     MakeMove(b, s);
     int a = 0;
     if (b.currentPlayer == side) {
-      a = SearchC(b, root, depth - 1, t, beta, sign);
+      a = PrincipalVariationSearch(b, root, depth - 1, t, beta, sign);
     } else if (j > 0) {
-      const int e = SearchC(b, root, depth - 1, -t - 1, -t, -sign);
+      const int e = PrincipalVariationSearch(b, root, depth - 1, -t - 1, -t, -sign);
       a = -e;
-      if (t < a && a < beta) a = -SearchC(b, root, depth - 1, -beta, e, -sign);
+      if (t < a && a < beta) a = -PrincipalVariationSearch(b, root, depth - 1, -beta, e, -sign);
     } else {
-      a = -SearchC(b, root, depth - 1, -beta, -t, -sign);
+      a = -PrincipalVariationSearch(b, root, depth - 1, -beta, -t, -sign);
     }
     if (a > t) {
       if (atRoot) bestStep = StepRecord::CopyFrom(s);
@@ -302,7 +302,7 @@ int SearchAnalyzer::RunDescendingSearch(int depth) {
   for (int round = 0; round < analyzer::kDescentRepetitions; ++round) {
     if (hashingEnabled) currentHash = rootHash;
     AiSearchContext copy = CopyBoard(driverBoard);
-    const int v = SearchA(copy, depth, depth, g - 1, g);
+    const int v = MinimaxSearch(copy, depth, depth, g - 1, g);
     if (v == g) return g;
     g = v;
   }
@@ -317,7 +317,7 @@ int SearchAnalyzer::Mtdf(int g, int depth) {
     if (hashingEnabled) currentHash = rootHash;
     const int beta = g == lower ? g + 1 : g;
     AiSearchContext copy = CopyBoard(driverBoard);
-    g = SearchB(copy, depth, depth, beta - 1, beta, 1);
+    g = NegamaxSearch(copy, depth, depth, beta - 1, beta, 1);
     if (g >= beta) {
       lower = g;
     } else {
@@ -340,7 +340,7 @@ int SearchAnalyzer::RunIterative(bool mtdf) {
         g = Mtdf(g, i);
       } else {
         AiSearchContext copy = CopyBoard(driverBoard);
-        g = SearchB(copy, i, i, -kWin, kWin, 1);
+        g = NegamaxSearch(copy, i, i, -kWin, kWin, 1);
       }
       earlier = bestStep;
     } catch (const std::exception&) {

@@ -372,11 +372,11 @@ double SearchAnalyzer::SecondsSince(std::chrono::steady_clock::time_point start)
 
 void SearchAnalyzer::RunSearchOfKind() {
   if (searchKind == cfg::kKindA) {
-    SearchA(board, searchDepth, searchDepth, -1000000, 1000000);
+    MinimaxSearch(board, searchDepth, searchDepth, -1000000, 1000000);
   } else if (searchKind == cfg::kKindB) {
-    SearchB(board, searchDepth, searchDepth, -1000000, 1000000, 1);
+    NegamaxSearch(board, searchDepth, searchDepth, -1000000, 1000000, 1);
   } else if (searchKind == cfg::kKindC) {
-    SearchC(board, searchDepth, searchDepth, -1000000, 1000000, 1);
+    PrincipalVariationSearch(board, searchDepth, searchDepth, -1000000, 1000000, 1);
   } else if (searchKind == cfg::kKindD) {
     driverBoard = CopyBoard(board);
     RunDescendingSearch(searchDepth);

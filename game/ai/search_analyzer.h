@@ -149,9 +149,9 @@ class SearchAnalyzer : public platform::MonoBehaviour {
   static int MinSquaredDistance(const AiSearchContext& b, int a, int bPlayer, int c, int skip);
   static int EvaluateMobility(const AiSearchContext& b, int player);
   static int PopCount(uint32_t mask);
-  int SearchA(AiSearchContext& b, int root, int depth, int alpha, int beta);
-  int SearchB(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
-  int SearchC(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
+  int MinimaxSearch(AiSearchContext& b, int root, int depth, int alpha, int beta);
+  int NegamaxSearch(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
+  int PrincipalVariationSearch(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign);
   int RunDescendingSearch(int depth);
   int Mtdf(int guess, int depth);
   int RunIterativeMtdf();

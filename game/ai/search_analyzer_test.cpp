@@ -263,9 +263,9 @@ TEST_P(AnalyzerKinds, FindTheWinningClimbAndNothingWithoutSteps) {
   analyzer->bestStep.reset();
   int value = 0;
   const std::string_view kind = GetParam();
-  if (kind == cfg::kKindA) value = analyzer->SearchA(analyzer->board, 3, 3, -1000000, 1000000);
-  if (kind == cfg::kKindB) value = analyzer->SearchB(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindC) value = analyzer->SearchC(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kKindA) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
+  if (kind == cfg::kKindB) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kKindC) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
   if (kind == cfg::kKindD) value = analyzer->RunDescendingSearch(3);
   if (kind == cfg::kKindE) value = analyzer->RunIterativeMtdf();
   if (kind == cfg::kKindF) value = analyzer->RunIterativeDeepening();
@@ -282,9 +282,9 @@ TEST_P(AnalyzerKinds, FindTheWinningClimbAndNothingWithoutSteps) {
   analyzer->driverBoard = SearchAnalyzer::CopyBoard(stuck);
   analyzer->currentHash = analyzer->rootHash = static_cast<int64_t>(HashOf(stuck));
   analyzer->bestStep.reset();
-  if (kind == cfg::kKindA) value = analyzer->SearchA(analyzer->board, 3, 3, -1000000, 1000000);
-  if (kind == cfg::kKindB) value = analyzer->SearchB(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindC) value = analyzer->SearchC(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kKindA) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
+  if (kind == cfg::kKindB) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kKindC) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
   if (kind == cfg::kKindD) value = analyzer->RunDescendingSearch(3);
   if (kind == cfg::kKindE || kind == cfg::kKindF) return;
   EXPECT_EQ(value, -1000000);

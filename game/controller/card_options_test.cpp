@@ -36,14 +36,14 @@ class CardOptionsTest : public ::testing::Test {
     catalog = object->AddComponent<CardCatalog>();
     catalog->FillFromCardTable();
   }
-  std::vector<CardOption>& ListA() { return *fx.gm().cardRules.slotEntries; }
-  std::vector<CardOption>& ListB() { return *fx.gm().cardRules.slotEntriesB; }
+  std::vector<CardOption>& PoolOptions() { return *fx.gm().cardRules.slotEntries; }
+  std::vector<CardOption>& SpecialEntryOptions() { return *fx.gm().cardRules.slotEntriesB; }
 
   ControllerFixture fx;
   platform::Ref<CardCatalog> catalog;
 };
 
-TEST_F(CardOptionsTest, ListAHoldsEachUnheldPoolCardOnce) {
+TEST_F(CardOptionsTest, PoolOptionsHoldEachUnheldPoolCardOnce) {
   const std::string held0 = catalog->optionPool[0];
   const std::string held1 = catalog->optionPool[3];
   fx.StartMatch(held0, "");
@@ -51,13 +51,13 @@ TEST_F(CardOptionsTest, ListAHoldsEachUnheldPoolCardOnce) {
   for (int round = 0; round < 20; ++round) {
     fx.gm().DrawOptionPoolCards();
     std::set<std::string> names;
-    for (const CardOption& o : ListA()) {
+    for (const CardOption& o : PoolOptions()) {
       EXPECT_TRUE(catalog->IsOptionPoolCard(o.cardName));
       EXPECT_EQ(catalog->cardNames[static_cast<std::size_t>(o.catalogIndex)], o.cardName);
       names.insert(o.cardName);
     }
-    EXPECT_EQ(ListA().size(), catalog->optionPool.size() - 2);
-    EXPECT_EQ(names.size(), ListA().size());
+    EXPECT_EQ(PoolOptions().size(), catalog->optionPool.size() - 2);
+    EXPECT_EQ(names.size(), PoolOptions().size());
     EXPECT_FALSE(names.count(held0) || names.count(held1));
   }
 }
@@ -68,7 +68,7 @@ TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClears
   GameManager& gm = fx.gm();
   gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
   gm.DrawOptionPoolCards();
-  EXPECT_TRUE(ListA().empty());
+  EXPECT_TRUE(PoolOptions().empty());
   gm.turn.awaitingNetwork = true;
   gm.SelectCardOption(-1, true);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
@@ -76,15 +76,15 @@ TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClears
   EXPECT_EQ(gm.cardRules.optionIndex, kNone);
 }
 
-TEST_F(CardOptionsTest, ListBHasOneSpecialEntryAndSevenDistinctCards) {
+TEST_F(CardOptionsTest, SpecialEntryOptionsHaveOneSpecialEntryAndSevenDistinctCards) {
   fx.StartMatch();
   std::set<int> specialSlots;
   for (int round = 0; round < 60; ++round) {
     fx.gm().DrawCardListWithSpecialEntry();
-    ASSERT_EQ(ListB().size(), 8u);
+    ASSERT_EQ(SpecialEntryOptions().size(), 8u);
     std::set<int> indices;
     for (std::size_t slot = 0; slot < 8; ++slot) {
-      const CardOption& o = ListB()[slot];
+      const CardOption& o = SpecialEntryOptions()[slot];
       if (o.catalogIndex == kNone) {
         specialSlots.insert(static_cast<int>(slot));
         EXPECT_TRUE(o.cardName.empty());
@@ -98,39 +98,39 @@ TEST_F(CardOptionsTest, ListBHasOneSpecialEntryAndSevenDistinctCards) {
   EXPECT_GT(specialSlots.size(), 4u);  // the special slot moves
 }
 
-TEST_F(CardOptionsTest, ListBEndsWithASmallCatalogue) {
+TEST_F(CardOptionsTest, SpecialEntryOptionsEndWithASmallCatalogue) {
   fx.StartMatch();
   catalog->cardNames.resize(3);
   fx.gm().DrawCardListWithSpecialEntry();
-  ASSERT_EQ(ListB().size(), 4u);
+  ASSERT_EQ(SpecialEntryOptions().size(), 4u);
   std::set<int> indices;
-  for (const CardOption& o : ListB()) indices.insert(o.catalogIndex);
+  for (const CardOption& o : SpecialEntryOptions()) indices.insert(o.catalogIndex);
   EXPECT_EQ(indices, (std::set<int>{kNone, 0, 1, 2}));
   // No catalogue at all: the special entry alone.
   catalog->gameObject()->set_name("Elsewhere");
   fx.gm().DrawCardListWithSpecialEntry();
-  ASSERT_EQ(ListB().size(), 1u);
-  EXPECT_EQ(ListB()[0].catalogIndex, kNone);
+  ASSERT_EQ(SpecialEntryOptions().size(), 1u);
+  EXPECT_EQ(SpecialEntryOptions()[0].catalogIndex, kNone);
 }
 
-TEST_F(CardOptionsTest, SelectionsWalkThroughListA) {
+TEST_F(CardOptionsTest, SelectionsWalkThroughPoolOptions) {
   fx.StartMatch();
   GameManager& gm = fx.gm();
   gm.board.players[1].secondCardName = std::string(cards::OptionSelectCard.name());
   gm.DrawOptionPoolCards();
-  ASSERT_GE(ListA().size(), 2u);
+  ASSERT_GE(PoolOptions().size(), 2u);
   gm.SelectCardOption(-1, true);
-  EXPECT_EQ(gm.board.players[1].cardName, ListA()[0].cardName);
+  EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[0].cardName);
   gm.SelectCardOption(-1, true);
-  EXPECT_EQ(gm.board.players[1].cardName, ListA()[1].cardName);
+  EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[1].cardName);
   EXPECT_EQ(gm.cardRules.optionIndex, 1);
   // A peer's index outside the list, at either end, changes nothing.
-  for (int bad : {static_cast<int>(ListA().size()), 1000, -2, -1000}) {
+  for (int bad : {static_cast<int>(PoolOptions().size()), 1000, -2, -1000}) {
     gm.turn.awaitingNetwork = true;
     gm.SelectCardOption(bad, true);
     EXPECT_FALSE(gm.turn.awaitingNetwork);
     EXPECT_EQ(gm.cardRules.optionIndex, 1);
-    EXPECT_EQ(gm.board.players[1].cardName, ListA()[1].cardName);
+    EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[1].cardName);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   EXPECT_TRUE(gm.board.players[0].cardName.empty());
   // The relay's call comes back with the sent index.
   gm.SelectCardOption(0, true);
-  EXPECT_EQ(gm.board.players[0].cardName, ListA()[0].cardName);
+  EXPECT_EQ(gm.board.players[0].cardName, PoolOptions()[0].cardName);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
 }
 

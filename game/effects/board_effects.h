@@ -91,9 +91,7 @@ class BoardEffects : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz, float ex, float ey,
                                     float ez);
-  [[nodiscard]] static IEnumerator QuickHopWorkerA(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
-                                     float ey, float ez);
-  [[nodiscard]] static IEnumerator QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
+  [[nodiscard]] static IEnumerator ChainHopWorker(GameObjectRef worker, bool variant, float sx, float sy, float sz, float ex,
                                      float ey, float ez);
   [[nodiscard]] static IEnumerator FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey, float ez);

@@ -129,13 +129,9 @@ platform::IEnumerator BoardEffects::HopWorkerBurst(GameObjectRef worker, int pla
                                                    float ex, float ey, float ez) {
   return Hop("HopWorkerBurst", HopKind::Burst, std::move(worker), player, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::QuickHopWorkerA(GameObjectRef worker, bool variant, float sx, float sy, float sz,
+platform::IEnumerator BoardEffects::ChainHopWorker(GameObjectRef worker, bool variant, float sx, float sy, float sz,
                                                     float ex, float ey, float ez) {
   return Hop("QuickHopWorkerA", HopKind::QuickA, std::move(worker), -1, variant, {sx, sy, sz}, {ex, ey, ez});
-}
-platform::IEnumerator BoardEffects::QuickHopWorkerB(GameObjectRef worker, bool variant, float sx, float sy, float sz,
-                                                    float ex, float ey, float ez) {
-  return Hop("QuickHopWorkerB", HopKind::QuickB, std::move(worker), -1, variant, {sx, sy, sz}, {ex, ey, ez});
 }
 platform::IEnumerator BoardEffects::FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {

@@ -66,7 +66,7 @@ TEST_P(Hops, LiftToTheirHeightAndLandOnTheEnd) {
   if (name == "HopWorkerBurst")
     scene.host->StartCoroutine(BoardEffects::HopWorkerBurst(worker, 1, s.x, s.y, s.z, e.x, e.y, e.z));
   if (name == "QuickHopWorkerA")
-    scene.host->StartCoroutine(BoardEffects::QuickHopWorkerA(worker, true, s.x, s.y, s.z, e.x, e.y, e.z));
+    scene.host->StartCoroutine(BoardEffects::ChainHopWorker(worker, true, s.x, s.y, s.z, e.x, e.y, e.z));
   if (name == "FlipWorkerLeap")
     scene.host->StartCoroutine(BoardEffects::FlipWorkerLeap(worker, s.x, s.y, s.z, e.x, e.y, e.z));
   if (name.rfind("FlyWorkerHighA", 0) == 0)

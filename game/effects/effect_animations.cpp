@@ -110,12 +110,12 @@ platform::IEnumerator BounceIn(const char* name, std::string_view burstPath, Ref
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::BounceInEffectA(GameObjectRef piece, float x, float y, float z, float delay,
+platform::IEnumerator EffectAnimations::BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
   return BounceIn("BounceInEffectA", prefabs::kBounceBurstA, std::move(piece), x, y, z, delay, yaw);
 }
 
-platform::IEnumerator EffectAnimations::BounceInEffectB(GameObjectRef piece, float x, float y, float z, float delay,
+platform::IEnumerator EffectAnimations::BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
   return BounceIn("BounceInEffectB", prefabs::kBounceBurstB, std::move(piece), x, y, z, delay, yaw);
 }
@@ -293,12 +293,12 @@ platform::IEnumerator Descend(const char* name, std::string_view impactPath, Ref
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::DescendFromAboveEffectA(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator EffectAnimations::DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z,
                                                                 float yaw) {
   return Descend("DescendFromAboveEffectA", prefabs::kDropInLanding, std::move(piece), x, y, z, yaw);
 }
 
-platform::IEnumerator EffectAnimations::DescendFromAboveEffectB(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator EffectAnimations::DescendOntoSoftLandingEffect(GameObjectRef piece, float x, float y, float z,
                                                                 float yaw) {
   return Descend("DescendFromAboveEffectB", prefabs::kSoftLanding, std::move(piece), x, y, z, yaw);
 }
@@ -414,13 +414,13 @@ platform::IEnumerator Summon(const char* name, std::string_view popupPath, std::
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::DarkenAndSummonEffectA(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator EffectAnimations::DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
   return Summon("DarkenAndSummonEffectA", prefabs::kSummonPopupA, prefabs::kSummonAuraA, std::move(piece), x, y, z,
                 yaw);
 }
 
-platform::IEnumerator EffectAnimations::DarkenAndSummonEffectB(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator EffectAnimations::DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
   return Summon("DarkenAndSummonEffectB", prefabs::kSummonPopupB, prefabs::kSummonAuraB, std::move(piece), x, y, z,
                 yaw);

@@ -21,8 +21,8 @@ class EffectAnimations : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator StopAllEffectParticleLoops();
   [[nodiscard]] static IEnumerator SpawnEffectAtPoint(float x, float y, float z);
   [[nodiscard]] static IEnumerator TimedBoardEffect(int position, float x, float y, float z);
-  [[nodiscard]] static IEnumerator BounceInEffectA(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
-  [[nodiscard]] static IEnumerator BounceInEffectB(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
+  [[nodiscard]] static IEnumerator BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
+  [[nodiscard]] static IEnumerator BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
   [[nodiscard]] static IEnumerator DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x, float y, float z);
 
   [[nodiscard]] static IEnumerator GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw);
@@ -30,13 +30,13 @@ class EffectAnimations : public platform::MonoBehaviour {
   [[nodiscard]] static IEnumerator DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  [[nodiscard]] static IEnumerator DescendFromAboveEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DescendFromAboveEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DescendOntoSoftLandingEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  [[nodiscard]] static IEnumerator DarkenAndSummonEffectA(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DarkenAndSummonEffectB(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z, float yaw);
+  [[nodiscard]] static IEnumerator DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX, float otherY,
                                         float otherZ, float x, float y, float z, float yaw);

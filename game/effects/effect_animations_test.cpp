@@ -73,19 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"GrowInEffectRandom", EffectAnimations::GrowInEffectRandom, 1.25f, false, false},
                       BuildCase{"DarkenGrowInEffect", EffectAnimations::DarkenGrowInEffect, 2.875f, false, false},
                       BuildCase{"PopInPieceEffect", EffectAnimations::PopInPieceEffect, 1.125f, false, false},
-                      BuildCase{"DescendFromAboveEffectA", EffectAnimations::DescendFromAboveEffectA, 1.0f, false, false},
-                      BuildCase{"DescendFromAboveEffectB", EffectAnimations::DescendFromAboveEffectB, 1.0f, false, false},
+                      BuildCase{"DescendFromAboveEffectA", EffectAnimations::DescendOntoDropInLandingEffect, 1.0f, false, false},
+                      BuildCase{"DescendFromAboveEffectB", EffectAnimations::DescendOntoSoftLandingEffect, 1.0f, false, false},
                       BuildCase{"DescendWithSoundEffect", EffectAnimations::DescendWithSoundEffect, 1.5f, false, false},
                       BuildCase{"DimLightsDropEffect", EffectAnimations::DimLightsDropEffect, 3.0f, false, false},
-                      BuildCase{"DarkenAndSummonEffectA", EffectAnimations::DarkenAndSummonEffectA, 1.625f, true, true},
-                      BuildCase{"DarkenAndSummonEffectB", EffectAnimations::DarkenAndSummonEffectB, 1.625f, true, true},
-                      BuildCase{"DarkenAndSummonEffectANoAnchor", EffectAnimations::DarkenAndSummonEffectA, 1.625f, true,
+                      BuildCase{"DarkenAndSummonEffectA", EffectAnimations::DarkenAndSummonToggleDomeEffect, 1.625f, true, true},
+                      BuildCase{"DarkenAndSummonEffectB", EffectAnimations::DarkenAndSummonDomeEffect, 1.625f, true, true},
+                      BuildCase{"DarkenAndSummonEffectANoAnchor", EffectAnimations::DarkenAndSummonToggleDomeEffect, 1.625f, true,
                                 false},
                       BuildCase{"DarkenFlashRevealEffect", EffectAnimations::DarkenFlashRevealEffect, 2.125f, true,
                                 false},
                       BuildCase{"BounceInEffectA",
                                 [](Ref<GameObject> p, float x, float y, float z, float yaw) {
-                                  return EffectAnimations::BounceInEffectA(p, x, y, z, 1.0f, yaw);
+                                  return EffectAnimations::BounceInDomeEffect(p, x, y, z, 1.0f, yaw);
                                 },
                                 1.3f, false, false}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
@@ -95,7 +95,7 @@ TEST(BuildEffectTimes, AtSpeedZeroOnlyTheScaledDurationsVanish) {
   EffectAnimations::AnimationSpeed = 0.0f;
   auto piece = scene.Piece("Dome0_0", {0.2f, 0.3f, 0.9f, 1});
   EffectAnimations::EffectFinished = false;
-  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectA(piece, 0, 0, 0, 0));
+  scene.host->StartCoroutine(EffectAnimations::DescendOntoDropInLandingEffect(piece, 0, 0, 0, 0));
   EXPECT_LE(EffectScene::SecondsUntil([] { return EffectAnimations::EffectFinished; }), 4.0f / 60);
   EffectScene::Frame();
   EXPECT_EQ(piece->transform()->position(), Vector3::zero());
@@ -110,7 +110,7 @@ TEST(BuildEffectTimes, APieceOffTheRestingLayerKeepsItsLayer) {
   EffectScene scene;
   auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
   piece->set_layer(0);
-  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectB(piece, 0, 0, 0, 0));
+  scene.host->StartCoroutine(EffectAnimations::DescendOntoSoftLandingEffect(piece, 0, 0, 0, 0));
   EXPECT_EQ(piece->layer(), 0);
   EffectScene::RunFor(1.1f);
   EXPECT_EQ(piece->layer(), 0);
@@ -121,7 +121,7 @@ TEST(BuildEffectTimes, ADestroyedPieceEndsTheEffectWithTheFlagSet) {
   EffectScene scene;
   auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
   EffectAnimations::EffectFinished = false;
-  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectA(piece, 0, 0, 0, 0));
+  scene.host->StartCoroutine(EffectAnimations::DescendOntoDropInLandingEffect(piece, 0, 0, 0, 0));
   EffectScene::RunFor(0.2f);
   platform::Object::Destroy(piece);
   EXPECT_LE(EffectScene::SecondsUntil([] { return EffectAnimations::EffectFinished; }), 0.5f);
@@ -131,7 +131,7 @@ TEST(BuildEffectTimes, ADestroyedPieceEndsTheEffectWithTheFlagSet) {
 TEST(BuildEffectTimes, TheDescentBeamFallsWithThePieceAndGoesOnLanding) {
   EffectScene scene;
   auto piece = scene.Piece("Level1_0_0", {0.8f, 0.8f, 0.85f, 1});
-  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectA(piece, 0, 0, 0, 0));
+  scene.host->StartCoroutine(EffectAnimations::DescendOntoDropInLandingEffect(piece, 0, 0, 0, 0));
   EXPECT_FLOAT_EQ(piece->transform()->localPosition().y, 25.0f);
   auto beam = BoardEffects::ModelChild(piece)->transform()->Find("DropBeam(Clone)");
   ASSERT_NE(beam, nullptr);

@@ -40,7 +40,7 @@ TEST(EffectsCapture, AHopAGrowInAndADescentMidway) {
   auto dome = scene.Piece("Dome2_0", {0.2f, 0.35f, 0.9f, 1});
   scene.host->StartCoroutine(BoardEffects::MoveWorkerJump(worker, -4, 0, 0, -2, 0, 0));
   scene.host->StartCoroutine(EffectAnimations::GrowInEffectLinear(block, 0, 0, 4, 0));
-  scene.host->StartCoroutine(EffectAnimations::DescendFromAboveEffectA(dome, 4, 0.95f, 0, 0));
+  scene.host->StartCoroutine(EffectAnimations::DescendOntoDropInLandingEffect(dome, 4, 0.95f, 0, 0));
   EffectScene::RunFor(0.4f);
 
   // Midway: the worker coming down past the middle of its hop, the block

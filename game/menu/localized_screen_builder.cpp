@@ -19,13 +19,13 @@ std::string Upper(const std::string& text) { return platform::CultureInfo::Curre
 constexpr const char* kAppearRoutineName = "CardPopupAppear";
 }  // namespace
 
-const LocalizedScreenBuilder::TextSet& LocalizedScreenBuilder::LanguageATexts() {
+const LocalizedScreenBuilder::TextSet& LocalizedScreenBuilder::EnglishTexts() {
   static const TextSet texts = {"THE ", " COLLECTION", "A CARD TO EXPLORE", " - ", "", "MATCH SET-UP",
                                 "A POWER CARD", "CARD GALLERY"};
   return texts;
 }
 
-const LocalizedScreenBuilder::TextSet& LocalizedScreenBuilder::LanguageBTexts() {
+const LocalizedScreenBuilder::TextSet& LocalizedScreenBuilder::GermanTexts() {
   static const TextSet texts = {"DIE ", " SAMMLUNG", "EINE KARTE ZUM ENTDECKEN", " - ", "", "SPIELAUFBAU",
                                 "EINE MACHTKARTE", "KARTENGALERIE"};
   return texts;
@@ -37,15 +37,15 @@ LocalizedScreenBuilder::LocalizedScreenBuilder() {
     return true;
   }();
   (void)registered;
-  const TextSet& a = LanguageATexts();
+  const TextSet& a = EnglishTexts();
   titleStart = a[0], titleEndSpecial = a[1], subtitleSpecial = a[2], titleMiddle = a[3], titleEnd = a[4];
   sceneLabelDefault = a[5], subtitleDefault = a[6], sceneLabelSpecial = a[7];
 }
 
 void LocalizedScreenBuilder::TakeLanguageTexts() {
   const std::string& language = app::Localization::CurrentLanguage();
-  const TextSet* set = language == cfg::kLanguageA   ? &LanguageATexts()
-                       : language == cfg::kLanguageB ? &LanguageBTexts()
+  const TextSet* set = language == cfg::kEnglishLanguage   ? &EnglishTexts()
+                       : language == cfg::kGermanLanguage ? &GermanTexts()
                                                      : nullptr;
   if (set == nullptr) return;
   titleStart = (*set)[0], titleEndSpecial = (*set)[1], subtitleSpecial = (*set)[2], titleMiddle = (*set)[3];

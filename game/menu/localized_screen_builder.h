@@ -30,8 +30,8 @@ class LocalizedScreenBuilder : public platform::MonoBehaviour {
 
   // The eight texts of each language, in member order.
   using TextSet = std::array<const char*, 8>;
-  static const TextSet& LanguageATexts();
-  static const TextSet& LanguageBTexts();
+  static const TextSet& EnglishTexts();
+  static const TextSet& GermanTexts();
 
   LocalizedScreenBuilder();
   void Start() override;

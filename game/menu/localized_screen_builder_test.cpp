@@ -49,10 +49,10 @@ class LocalizedScreenBuilderTest : public ::testing::Test {
 };
 
 TEST_F(LocalizedScreenBuilderTest, AnOrdinaryCardShowsItsCategoryAndItsActionOnlyRemovesThePopup) {
-  app::Localization::SetCurrentLanguage(S(cfg::kLanguageB));
+  app::Localization::SetCurrentLanguage(S(cfg::kGermanLanguage));
   auto popup = Popup();
   popup->Build("IGNORED", "OTTER", "base", "GROUND CARDS", platform::Texture2D::New(200, 300), false);
-  const auto& b = LocalizedScreenBuilder::LanguageBTexts();
+  const auto& b = LocalizedScreenBuilder::GermanTexts();
   EXPECT_EQ(popup->titleText->text(), S(b[0]) + "OTTER" + b[3] + "GROUND CARDS" + b[4]);
   EXPECT_EQ(Shadow(popup->titleText), popup->titleText->text());
   EXPECT_EQ(popup->subtitleText->text(), b[6]);
@@ -80,7 +80,7 @@ TEST_F(LocalizedScreenBuilderTest, TheSpecialKindHidesOrOpensTheCardDetailScene)
     app::ProtectedPrefs::SetString(S(cfg::kGameModeKey), S(c.mode));
     auto popup = Popup();
     popup->Build("", "HARE", "cardgallery", "", platform::Texture2D::New(10, 10), c.hide);
-    const auto& a = LocalizedScreenBuilder::LanguageATexts();
+    const auto& a = LocalizedScreenBuilder::EnglishTexts();
     EXPECT_EQ(popup->titleText->text(), S(a[0]) + "HARE" + a[1]);
     EXPECT_EQ(popup->subtitleText->text(), a[2]);
     EXPECT_EQ(Shadow(popup->subtitleText), a[2]);
@@ -105,7 +105,7 @@ TEST_F(LocalizedScreenBuilderTest, OnlineTheActionIsInertAndInTheCardDetailScene
   EXPECT_TRUE(popup->actionButton->gameObject()->activeSelf());
   EXPECT_FALSE(popup->actionButton->interactable());
   EXPECT_FLOAT_EQ(popup->actionButton->gameObject()->GetComponent<platform::Image>()->color().a, 0.0f);
-  EXPECT_EQ(popup->sceneLabelText->text(), LocalizedScreenBuilder::LanguageATexts()[7]);
+  EXPECT_EQ(popup->sceneLabelText->text(), LocalizedScreenBuilder::EnglishTexts()[7]);
   // The close button lets it shrink away in half a second.
   ASSERT_TRUE(popup->closeButton->Press());
   fx.Seconds(0.4f);

@@ -50,8 +50,8 @@ inline constexpr std::string_view kOnText = "on";
 inline constexpr std::string_view kOffText = "off";
 
 // ---- languages ----
-inline constexpr std::string_view kLanguageA = "English";
-inline constexpr std::string_view kLanguageB = "German";
+inline constexpr std::string_view kEnglishLanguage = "English";
+inline constexpr std::string_view kGermanLanguage = "German";
 
 // ---- title screen ----
 inline constexpr std::string_view kTitleScreenName = "TitleScreen";

@@ -109,25 +109,25 @@ platform::IEnumerator PopupBlinker::BlinkRoutine() {
 
 // ---- NotificationRequest ----
 
-void NotificationRequest::OpenLinkA() { platform::Application::OpenURL(S(ncfg::kLinkA)); }
-void NotificationRequest::OpenLinkB() { platform::Application::OpenURL(S(ncfg::kLinkB)); }
+void NotificationRequest::OpenHelpLink() { platform::Application::OpenURL(S(ncfg::kHelpLink)); }
+void NotificationRequest::OpenNewsLink() { platform::Application::OpenURL(S(ncfg::kNewsLink)); }
 
 #ifdef TOWERS_DEVELOPER_BUILD
-void NotificationRequest::SendTestA() {
-  SendNotification(std::chrono::seconds(5), S(ncfg::kTitleA), S(ncfg::kBodyA), 0, {1.0f, 0.3f, 0.15f, 1.0f});
+void NotificationRequest::SendTestReminder() {
+  SendNotification(std::chrono::seconds(5), S(ncfg::kReminderTitle), S(ncfg::kReminderBody), 0, {1.0f, 0.3f, 0.15f, 1.0f});
 }
 
-void NotificationRequest::SendTestB() {
-  SendOnChannel(std::chrono::seconds(5), S(ncfg::kTitleB), S(ncfg::kBodyB), 4, {0.0f, 0.6f, 1.0f, 1.0f});
+void NotificationRequest::SendTestRefillNotice() {
+  SendOnChannel(std::chrono::seconds(5), S(ncfg::kRefillTitle), S(ncfg::kRefillBody), 4, {0.0f, 0.6f, 1.0f, 1.0f});
 }
 
-void NotificationRequest::SendTestC() {
+void NotificationRequest::SendTestChallengeNotice() {
   Params p;
   p.id = NewId();
   p.delay = std::chrono::seconds(5);
-  p.title = S(ncfg::kTitleC);
-  p.body = S(ncfg::kBodyC);
-  p.detail = S(ncfg::kDetailC);
+  p.title = S(ncfg::kChallengeTitle);
+  p.body = S(ncfg::kChallengeBody);
+  p.detail = S(ncfg::kChallengeDetail);
   p.level = 3;
   p.colour = {0.0f, 0.5f, 0.0f, 1.0f};
   p.channel = S(ncfg::kChannelName);

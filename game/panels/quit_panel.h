@@ -48,15 +48,15 @@ namespace notification_config {
 inline constexpr std::string_view kChannelName = "reminders";
 inline constexpr std::string_view kWarningText = "Local notifications are not delivered on this platform";
 inline constexpr std::string_view kResourcePrefix = "notify_";
-inline constexpr std::string_view kLinkA = "https://towers-game.example/help";
-inline constexpr std::string_view kLinkB = "https://towers-game.example/news";
-inline constexpr std::string_view kTitleA = "Your towers are waiting";
-inline constexpr std::string_view kBodyA = "A new match is one tap away.";
-inline constexpr std::string_view kTitleB = "A token is ready";
-inline constexpr std::string_view kBodyB = "Your refill has come in.";
-inline constexpr std::string_view kTitleC = "Weekly challenge";
-inline constexpr std::string_view kBodyC = "New stages have opened on the map.";
-inline constexpr std::string_view kDetailC = "Visit the map to see them.";
+inline constexpr std::string_view kHelpLink = "https://towers-game.example/help";
+inline constexpr std::string_view kNewsLink = "https://towers-game.example/news";
+inline constexpr std::string_view kReminderTitle = "Your towers are waiting";
+inline constexpr std::string_view kReminderBody = "A new match is one tap away.";
+inline constexpr std::string_view kRefillTitle = "A token is ready";
+inline constexpr std::string_view kRefillBody = "Your refill has come in.";
+inline constexpr std::string_view kChallengeTitle = "Weekly challenge";
+inline constexpr std::string_view kChallengeBody = "New stages have opened on the map.";
+inline constexpr std::string_view kChallengeDetail = "Visit the map to see them.";
 }  // namespace notification_config
 
 class NotificationRequest : public platform::MonoBehaviour {
@@ -77,13 +77,13 @@ class NotificationRequest : public platform::MonoBehaviour {
   enum class ResourceKind { Icon, Sound, Badge };
 
   // Button actions.
-  void OpenLinkA();
-  void OpenLinkB();
+  void OpenHelpLink();
+  void OpenNewsLink();
 #ifdef TOWERS_DEVELOPER_BUILD
   // The test requests: developer builds only.
-  void SendTestA();
-  void SendTestB();
-  void SendTestC();
+  void SendTestReminder();
+  void SendTestRefillNotice();
+  void SendTestChallengeNotice();
 #endif
 
   static int NewId();

@@ -141,9 +141,9 @@ TEST(NotificationRequestTest, ColoursBecomeClampedRgbNumbers) {
 TEST(NotificationRequestTest, TheLinkButtonsOpenTheirAddresses) {
   platform::testing::ScopedEngine engine;
   auto requests = GameObject::New("Notifications")->AddComponent<NotificationRequest>();
-  requests->OpenLinkA();
-  requests->OpenLinkB();
-  EXPECT_EQ(platform::Application::openedUrls(), (std::vector<std::string>{std::string(ncfg::kLinkA), std::string(ncfg::kLinkB)}));
+  requests->OpenHelpLink();
+  requests->OpenNewsLink();
+  EXPECT_EQ(platform::Application::openedUrls(), (std::vector<std::string>{std::string(ncfg::kHelpLink), std::string(ncfg::kNewsLink)}));
 }
 
 }  // namespace

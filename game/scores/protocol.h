@@ -50,8 +50,8 @@ inline constexpr char kUploadHeader[] = "X-Score-Upload";
 inline constexpr char kUploadMimeType[] = "application/octet-stream";
 
 // Default headers added when a request lacks them.
-inline constexpr char kDefaultHeaderAName[] = "Accept";
-inline constexpr char kDefaultHeaderBName[] = "Content-Type";
+inline constexpr char kAcceptHeaderName[] = "Accept";
+inline constexpr char kContentTypeHeaderName[] = "Content-Type";
 
 // Answer envelope: {"result":{"response":{"success":..,"count":..,<kind>:..}}}
 // or {"error":{"code":..,"status":..,...}}.

@@ -376,11 +376,11 @@ platform::IEnumerator RequestRunner::RequestRoutine(std::string url, Bytes body,
                                                     TextMap headers, CallbackPtr caller) {
   const CallbackPtr callback = std::make_shared<ReportOnce>(std::move(caller));
   auto& settings = ClientSettings::Instance();
-  if (!headers.Contains(protocol::kDefaultHeaderAName)) {
-    headers.Add(protocol::kDefaultHeaderAName, settings.GetDefaultHeaderA());
+  if (!headers.Contains(protocol::kAcceptHeaderName)) {
+    headers.Add(protocol::kAcceptHeaderName, settings.GetDefaultAcceptHeader());
   }
-  if (!headers.Contains(protocol::kDefaultHeaderBName)) {
-    headers.Add(protocol::kDefaultHeaderBName, settings.GetDefaultHeaderB());
+  if (!headers.Contains(protocol::kContentTypeHeaderName)) {
+    headers.Add(protocol::kContentTypeHeaderName, settings.GetDefaultContentTypeHeader());
   }
   // Kept for a resend: the headers as they were, pseudo-headers included.
   const TextMap sentHeaders = headers;

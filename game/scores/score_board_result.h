@@ -67,11 +67,6 @@ class AttachedRecordFields {
  public:
   virtual ~AttachedRecordFields() = default;
   void SetRestJson(std::optional<std::string> v) { restJson = std::move(v); }
-  void SetTextCD(std::optional<std::string> v) { textCD = std::move(v); }
-  void SetTextB(std::optional<std::string> v) { textB = std::move(v); }
-  void SetTextEF(std::optional<std::string> v) { textEF = std::move(v); }
-  void SetTextG(std::optional<std::string> v) { textG = std::move(v); }
-  void SetTextH(std::optional<std::string> v) { textH = std::move(v); }
   void SetPair(std::shared_ptr<NumberPair> v) { pair = std::move(v); }
   // textCD, the separator and restJson when both are present; else the type
   // name.

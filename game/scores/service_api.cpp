@@ -250,8 +250,8 @@ void ClientSettings::Reload() {
   primary_ = all;
   secondary_ = Setting("TOWERS_SCORES_URL", "secondary", all);
   third_ = Setting("TOWERS_SCORES_URL", "third", all);
-  headerA_ = "application/json";
-  headerB_ = "application/json";
+  acceptHeader_ = "application/json";
+  contentTypeHeader_ = "application/json";
 }
 
 void ClientSettings::SetBaseAddresses(std::string primary, std::string secondary, std::string third) {

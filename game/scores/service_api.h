@@ -76,8 +76,8 @@ class ClientSettings {
   static ClientSettings& Instance();
   const std::string& GetPrimaryBaseAddress() const { return primary_; }
   const std::string& GetSecondaryBaseAddress() const { return secondary_; }
-  const std::string& GetDefaultHeaderA() const { return headerA_; }
-  const std::string& GetDefaultHeaderB() const { return headerB_; }
+  const std::string& GetDefaultAcceptHeader() const { return acceptHeader_; }
+  const std::string& GetDefaultContentTypeHeader() const { return contentTypeHeader_; }
   const std::string& GetThirdBaseAddress() const { return third_; }
   // Points all three base addresses elsewhere (tests, a configured service).
   void SetBaseAddresses(std::string primary, std::string secondary, std::string third);
@@ -86,7 +86,7 @@ class ClientSettings {
 
  private:
   ClientSettings();
-  std::string primary_, secondary_, headerA_, headerB_, third_;
+  std::string primary_, secondary_, acceptHeader_, contentTypeHeader_, third_;
 };
 
 // The key and secret of this installation, from the environment or the

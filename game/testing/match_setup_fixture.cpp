@@ -24,7 +24,7 @@ using platform::Ref;
 
 void MatchSetupFixture::SetUp() {
   previousLanguage_ = app::Localization::CurrentLanguage();
-  app::Localization::SetCurrentLanguage(std::string(cfg::kLanguageA));
+  app::Localization::SetCurrentLanguage(std::string(cfg::kEnglishLanguage));
   // A fixed week: day 80 at 10 o'clock.
   match_setup::SetLocalDateSource([] { return match_setup::LocalDate{80, 10}; });
   platform::Application::set_internetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);

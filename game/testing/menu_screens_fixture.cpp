@@ -19,7 +19,7 @@ MenuScreensFixture::MenuScreensFixture() {
   platform::RuntimeManager::Reset();
   platform::Time::set_timeScale(1);
   language_ = app::Localization::CurrentLanguage();
-  app::Localization::SetCurrentLanguage(std::string(menu_config::kLanguageA));
+  app::Localization::SetCurrentLanguage(std::string(menu_config::kEnglishLanguage));
   TitleScreen::introReady = false;
   SoundSettingsPanel::anyOpen = false;
   SettingsScreen::IsOpen = false;

@@ -1217,7 +1217,7 @@ bool StartGame(const AppOptions& options, std::string& error) {
   // Started past the title, the game speaks the language the title gives a
   // first launch.
   if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)
-    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kEnglishLanguage));
   platform::SceneManager::LoadScene(first);
   return true;
 }

@@ -74,7 +74,7 @@ class AnalysisPanelTest : public ::testing::Test {
     W<platform::Slider>(slider)->set_value(value);
     platform::Engine::Step();
   }
-  std::vector<Ref<GameObject>> MarkersA() { return GameObject::FindGameObjectsWithTag(cfg::kDirectionArrowTag); }
+  std::vector<Ref<GameObject>> DirectionArrows() { return GameObject::FindGameObjectsWithTag(cfg::kDirectionArrowTag); }
   bool Shown(std::string_view name) { return Child(name)->activeSelf(); }
   platform::Vector2 At(std::string_view name) {
     return Child(name)->GetComponent<platform::RectTransform>()->anchoredPosition();
@@ -111,8 +111,8 @@ TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBloc
   Choose(1, ai_cards::CardBlockDirection);
   EXPECT_EQ(gm.board.players[0].cardName, ai_cards::CardBlockDirection.name());
   EXPECT_EQ(ai->searchState.players[0].cardName, ai_cards::CardBlockDirection.name());
-  ASSERT_EQ(MarkersA().size(), 1u);
-  const Ref<GameObject> marker = MarkersA().front();
+  ASSERT_EQ(DirectionArrows().size(), 1u);
+  const Ref<GameObject> marker = DirectionArrows().front();
   const platform::Vector3 p = marker->transform()->position();
   EXPECT_NEAR(p.x, -7.86f, 1e-4f);
   EXPECT_NEAR(p.y, 3.26f, 1e-4f);
@@ -132,20 +132,20 @@ TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBloc
 
   // The same card for the second player: no second marker, nothing reset.
   Choose(2, ai_cards::CardBlockDirection);
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
   EXPECT_EQ(W<platform::Slider>(cfg::kDirectionSliderName)->value(), 4.0f);
   EXPECT_EQ(At(cfg::kDirectionSliderName), (platform::Vector2{44, 150}));
   EXPECT_EQ(gm.cardRules.directionX, -1);
 
   // The first player changes card; the second still needs the widget.
   Choose(1, ai_cards::CardClimbTwo);
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
   EXPECT_TRUE(Shown(cfg::kDirectionSliderName));
   EXPECT_TRUE(Shown(cfg::kClimbTwoToggle));
   EXPECT_EQ(At(cfg::kClimbTwoToggle), (platform::Vector2{44, 150}));
   // Now nobody holds it: the marker goes and the slider hides.
   Choose(2, ai_cards::CardNone);
-  EXPECT_TRUE(MarkersA().empty());
+  EXPECT_TRUE(DirectionArrows().empty());
   EXPECT_FALSE(Shown(cfg::kDirectionSliderName));
   EXPECT_TRUE(Shown(cfg::kClimbTwoToggle));
 }
@@ -162,7 +162,7 @@ TEST_F(AnalysisPanelTest, TheDirectionTableCoversEveryValue) {
     Move(cfg::kDirectionSliderName, static_cast<float>(r.v));
     EXPECT_EQ(gm.cardRules.directionX, r.dx) << r.v;
     EXPECT_EQ(gm.cardRules.directionY, r.dy) << r.v;
-    EXPECT_NEAR(MarkersA().front()->transform()->eulerAngles().y, r.yaw, 1e-3f) << r.v;
+    EXPECT_NEAR(DirectionArrows().front()->transform()->eulerAngles().y, r.yaw, 1e-3f) << r.v;
   }
   // The second direction card turns only its own marker.
   Choose(1, ai_cards::CardPickOpponents);
@@ -235,7 +235,7 @@ TEST_F(AnalysisPanelTest, TheWorkerCountSliderShowsTheHoldersWorkers) {
 TEST_F(AnalysisPanelTest, ATurnAdvanceRefillsThePanelAndKeepsTheMarker) {
   Choose(1, ai_cards::CardBlockDirection);
   Choose(2, ai_cards::CardEdgeBuild);
-  ASSERT_EQ(MarkersA().size(), 1u);
+  ASSERT_EQ(DirectionArrows().size(), 1u);
   ai->Setup();  // the next turn advance in analysis mode
   platform::Engine::Step();
   for (std::string_view name : {cfg::kFirstCardDropdown, cfg::kSecondCardDropdown}) {
@@ -246,17 +246,17 @@ TEST_F(AnalysisPanelTest, ATurnAdvanceRefillsThePanelAndKeepsTheMarker) {
   EXPECT_EQ(gm.board.players[0].cardName, ai_cards::CardNone.name());
   EXPECT_FALSE(Shown(cfg::kDirectionSliderName));
   EXPECT_FALSE(Shown(cfg::kEdgeBuildToggle));
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
   // The card again shows nothing while the old marker stands ...
   Choose(1, ai_cards::CardBlockDirection);
   EXPECT_FALSE(Shown(cfg::kDirectionSliderName));
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
   // ... until a choice without it has removed the marker.
   Choose(1, ai_cards::CardNone);
-  EXPECT_TRUE(MarkersA().empty());
+  EXPECT_TRUE(DirectionArrows().empty());
   Choose(1, ai_cards::CardBlockDirection);
   EXPECT_TRUE(Shown(cfg::kDirectionSliderName));
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
 }
 
 TEST_F(AnalysisPanelTest, TheResetButtonClearsThePanelAndTheAnalysisState) {
@@ -302,7 +302,7 @@ TEST_F(AnalysisPanelTest, TheResetButtonClearsThePanelAndTheAnalysisState) {
   EXPECT_EQ(gm.cardRules.trackedPointSingle.x, -10.0f);
   EXPECT_EQ(gm.cardRules.trackedPointSingle.y, -10.0f);
   // The marker and the dropdown choices stay.
-  EXPECT_EQ(MarkersA().size(), 1u);
+  EXPECT_EQ(DirectionArrows().size(), 1u);
   EXPECT_EQ(W<platform::Dropdown>(cfg::kSecondCardDropdown)->options()[static_cast<std::size_t>(
                 W<platform::Dropdown>(cfg::kSecondCardDropdown)->value())].text,
             ai_cards::CardEdgeBuild.name());

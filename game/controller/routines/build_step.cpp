@@ -100,7 +100,7 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
       gm.StartCoroutine(E::DimLightsDropEffect(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::ToggleDome:
-      gm.StartCoroutine(E::DarkenAndSummonEffectA(piece, at.x, at.y, at.z, yaw));
+      gm.StartCoroutine(E::DarkenAndSummonToggleDomeEffect(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::PopIn:
       gm.StartCoroutine(E::PopInPieceEffect(piece, at.x, at.y, at.z, yaw));
@@ -112,7 +112,7 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
       build_step::PlayBuildSound(b::kBounceDomeSound);
       // The building worker carries the effect (the selected slot may be none).
       gm.StartCoroutine(BoardEffects::AttachDomeBounceEffect(worker));
-      gm.StartCoroutine(E::BounceInEffectA(piece, at.x, at.y, at.z, b::kBounceDomeDelay, 0.0f));
+      gm.StartCoroutine(E::BounceInDomeEffect(piece, at.x, at.y, at.z, b::kBounceDomeDelay, 0.0f));
       break;
     case EffectRow::Flash:
       gm.StartCoroutine(E::DarkenFlashRevealEffect(piece, at.x, at.y, at.z, yaw));
@@ -123,16 +123,16 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
                                               at.z, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::SummonDome:
-      gm.StartCoroutine(E::DarkenAndSummonEffectB(piece, at.x, at.y, at.z, yaw));
+      gm.StartCoroutine(E::DarkenAndSummonDomeEffect(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::PairDescent:
-      gm.StartCoroutine(E::DescendFromAboveEffectB(piece, at.x, at.y, at.z, yaw));
+      gm.StartCoroutine(E::DescendOntoSoftLandingEffect(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::GrowRandom:
       gm.StartCoroutine(E::GrowInEffectRandom(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::DomeList:
-      gm.StartCoroutine(E::BounceInEffectB(piece, at.x, at.y, at.z, b::kDomeListDelay, yaw));
+      gm.StartCoroutine(E::BounceInDomeListEffect(piece, at.x, at.y, at.z, b::kDomeListDelay, yaw));
       break;
     case EffectRow::DarkGrow:
       gm.StartCoroutine(E::DarkenGrowInEffect(piece, at.x, at.y, at.z, yaw));
@@ -145,7 +145,7 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
       build_step::PlayBuildSound(b::kRiseSound);
       break;
     case EffectRow::Plain:
-      gm.StartCoroutine(E::DescendFromAboveEffectA(piece, at.x, at.y, at.z, yaw));
+      gm.StartCoroutine(E::DescendOntoDropInLandingEffect(piece, at.x, at.y, at.z, yaw));
       break;
   }
 }

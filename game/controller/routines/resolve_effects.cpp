@@ -219,7 +219,7 @@ bool Resolution::MainAnimation() {
     const platform::Color colour = gm.board.players[static_cast<std::size_t>(c)].colour;
     const bool variant = colour.r == rc::kChainColourR && colour.g == rc::kChainColourG &&
                          colour.b == rc::kChainColourB && colour.a == 1.0f;
-    Start(BE::QuickHopWorkerA(o, variant, TOWERS_XYZ(from), TOWERS_XYZ(to)));
+    Start(BE::ChainHopWorker(o, variant, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kChainSound);
   } else if (CurrentHolds(rc::kLongJump) && jumpOver) {
     Start(BE::FlyLongJumpWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));

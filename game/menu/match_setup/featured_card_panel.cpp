@@ -31,9 +31,9 @@ void Assign(FeaturedCardPanel& p, const featured_card_config::Texts& t) {
 FeaturedCardPanel::FeaturedCardPanel() { Assign(*this, featured_card_config::kTextsA); }
 
 void FeaturedCardPanel::TakeLanguageTexts() {
-  if (LanguageA()) {
+  if (LanguageIsEnglish()) {
     Assign(*this, featured_card_config::kTextsA);
-  } else if (LanguageB()) {
+  } else if (LanguageIsGerman()) {
     Assign(*this, featured_card_config::kTextsB);
   }
 }
@@ -118,9 +118,9 @@ void FeaturedCardPanel::ShowInfo() {
   }
   const Ref<GameObject> popup = platform::Object::Instantiate(prefab, canvas->transform());
   popup->set_name(S(cfg::kDetailPopupName));
-  const std::string shown = LanguageA() ? entry->textA : (LanguageB() ? entry->textB : std::string());
+  const std::string shown = LanguageIsEnglish() ? entry->textA : (LanguageIsGerman() ? entry->textB : std::string());
   const std::string categoryLabel =
-      LanguageA() ? entry->categoryLabelA : (LanguageB() ? entry->categoryLabelB : std::string());
+      LanguageIsEnglish() ? entry->categoryLabelA : (LanguageIsGerman() ? entry->categoryLabelB : std::string());
   if (const Ref<LocalizedScreenBuilder> builder = popup->GetComponent<LocalizedScreenBuilder>())
     builder->Build(Upper(entry->name), Upper(shown), Upper(entry->category), Upper(categoryLabel),
                    entry->previewTexture, false);

@@ -118,8 +118,8 @@ inline constexpr std::string_view kCardOptionCard = "card";
 inline constexpr std::string_view kCardOptionNone = "none";
 
 // --- languages ---
-inline constexpr std::string_view kLanguageA = board_config::kFirstLanguage;
-inline constexpr std::string_view kLanguageB = board_config::kSecondLanguage;
+inline constexpr std::string_view kEnglishLanguage = board_config::kFirstLanguage;
+inline constexpr std::string_view kGermanLanguage = board_config::kSecondLanguage;
 // The screen's twelve texts: separator, three titles, the mode-C subtitle,
 // the notice, the mode-B subtitle, the two video labels, the search hint and
 // the two page-two prompts.

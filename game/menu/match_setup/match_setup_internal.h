@@ -29,8 +29,8 @@ inline bool GuidedOff() { return board_config::ScriptModeOff(Stored(cfg::kGuided
 inline bool FriendMatch() { return Stored(cfg::kFriendFlagKey) == cfg::kFriendFlagOn; }
 inline bool SoundOn() { return platform::PlayerPrefs::GetString(S(cfg::kSoundSwitchKey)) == cfg::kSwitchOnText; }
 inline float MusicVolume() { return app::ProtectedPrefs::GetFloatOrDefault(S(cfg::kMusicVolumeKey), 1.0f); }
-inline bool LanguageA() { return app::Localization::CurrentLanguage() == cfg::kLanguageA; }
-inline bool LanguageB() { return app::Localization::CurrentLanguage() == cfg::kLanguageB; }
+inline bool LanguageIsEnglish() { return app::Localization::CurrentLanguage() == cfg::kEnglishLanguage; }
+inline bool LanguageIsGerman() { return app::Localization::CurrentLanguage() == cfg::kGermanLanguage; }
 // A card a draw may give: one with a power, never the random entry, the
 // blank or the no-card entry.
 inline bool IsDrawableCard(const SetupEntry& e) {

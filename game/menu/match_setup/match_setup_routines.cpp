@@ -65,8 +65,8 @@ platform::IEnumerator MatchSetupScreen::ConfirmSetupRoutine(bool firstDrawn, boo
     const std::string secondShown = playerTwoNameLabel != nullptr ? Upper(playerTwoNameLabel->text()) : std::string();
     if (entryList != nullptr) {
       for (const SetupEntry& e : entryList->entries) {
-        if (!LanguageA() && !LanguageB()) continue;
-        const std::string text = Upper(LanguageA() ? e.textA : e.textB);
+        if (!LanguageIsEnglish() && !LanguageIsGerman()) continue;
+        const std::string text = Upper(LanguageIsEnglish() ? e.textA : e.textB);
         if (text == firstShown) firstNotice = Upper(e.name);
         if (text == secondShown) secondNotice = Upper(e.name);
       }
@@ -144,9 +144,9 @@ platform::IEnumerator MatchSetupScreen::PlayCardVideoRoutine() {
   std::string comparison, address;
   if (entryList != nullptr) {
     for (const SetupEntry& e : entryList->entries) {
-      if (LanguageA()) {
+      if (LanguageIsEnglish()) {
         comparison = Upper(e.textA);
-      } else if (LanguageB()) {
+      } else if (LanguageIsGerman()) {
         comparison = Upper(e.textB);
       }
       const Ref<platform::Text>& label =

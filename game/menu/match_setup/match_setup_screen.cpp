@@ -88,9 +88,9 @@ MatchSetupScreen::MatchSetupScreen() {
 }
 
 void MatchSetupScreen::ApplyLanguageTexts() {
-  if (LanguageA()) {
+  if (LanguageIsEnglish()) {
     SetTexts(*this, cfg::kTextsA);
-  } else if (LanguageB()) {
+  } else if (LanguageIsGerman()) {
     SetTexts(*this, cfg::kTextsB);
   }
 }
@@ -279,8 +279,8 @@ SetupEntry* MatchSetupScreen::EntryAt(int index) {
 }
 
 std::string MatchSetupScreen::DisplayText(const SetupEntry& entry) const {
-  if (LanguageA()) return entry.textA;
-  if (LanguageB()) return entry.textB;
+  if (LanguageIsEnglish()) return entry.textA;
+  if (LanguageIsGerman()) return entry.textB;
   return {};
 }
 

@@ -30,9 +30,9 @@ std::string PlayerTypeSelector::TypeValue(int index) {
 std::string PlayerTypeSelector::TypeKey() const { return PlayerKey(playerNumber, cfg::kPlayerTypeSuffix); }
 
 void PlayerTypeSelector::Start() {
-  if (LanguageA()) {
+  if (LanguageIsEnglish()) {
     Take(typeNames, pt::kNamesA);
-  } else if (LanguageB()) {
+  } else if (LanguageIsGerman()) {
     Take(typeNames, pt::kNamesB);
   }
   if (app::ProtectedPrefs::HasKey(S(cfg::kLocalMatchModeKey)) && app::prefs::ModeFlagOn(Stored(cfg::kLocalMatchModeKey)))

@@ -283,8 +283,8 @@ bool VariantChoiceScreen::ShowChoiceNotice(const std::string& first, const std::
                   const Ref<platform::Image>& badge) {
     if (entry == nullptr) return;
     if (cardText != nullptr) cardText->set_text(entry->cardText);
-    if (title != nullptr && (language == cfg::kLanguageA || language == cfg::kLanguageB)) {
-      const std::string shown = Upper(language == cfg::kLanguageA ? entry->textA : entry->textB);
+    if (title != nullptr && (language == cfg::kEnglishLanguage || language == cfg::kGermanLanguage)) {
+      const std::string shown = Upper(language == cfg::kEnglishLanguage ? entry->textA : entry->textB);
       title->set_text(shown);
       if (title->transform()->childCount() > 0)
         if (auto copy = title->transform()->GetChild(0)->gameObject()->GetComponent<platform::Text>()) copy->set_text(shown);

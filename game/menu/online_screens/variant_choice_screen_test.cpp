@@ -80,7 +80,7 @@ class VariantChoiceScreenTest : public ::testing::Test {
   // its entries and the network manager.
   void BuildOnlineScene(Device& d) {
     platform::NetworkTransport::UseMemoryNetwork(&network);
-    app::Localization::SetCurrentLanguage(S(cfg::kLanguageA));
+    app::Localization::SetCurrentLanguage(S(cfg::kEnglishLanguage));
     platform::Resources::RegisterPrefab("Online/VariantPlayer", [] {
       auto go = platform::GameObject::New("Player");
       go->set_tag(S(cfg::kPlayerTag));

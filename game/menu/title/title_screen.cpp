@@ -153,8 +153,8 @@ void TitleScreen::PutLayersInStartPose() {
 
 void TitleScreen::Awake() {
   if (app::Localization::CurrentLanguage().empty()) {
-    app::Localization::SetCurrentLanguage(S(cfg::kLanguageA));
-    platform::Debug::Log("Title: no language set, using " + S(cfg::kLanguageA));
+    app::Localization::SetCurrentLanguage(S(cfg::kEnglishLanguage));
+    platform::Debug::Log("Title: no language set, using " + S(cfg::kEnglishLanguage));
   }
   if (!platform::RuntimeManager::HasBanksLoaded()) {
     platform::PlayerPrefs::SetString(S(cfg::kSoundSwitchKey), S(cfg::kSoundOff));

@@ -183,7 +183,7 @@ TEST_F(TitleScreenTest, ANarrowScreenScalesTheLogoAndTheFirstButtonAndTheLowerPo
   platform::Screen::SetResolution(1350, 1000);  // aspect 1.35 counts as narrow
   app::Localization::SetCurrentLanguage("");    // and no language chosen yet
   fx.Enter(scenes::kTitleSceneName);
-  EXPECT_EQ(app::Localization::CurrentLanguage(), cfg::kLanguageA);
+  EXPECT_EQ(app::Localization::CurrentLanguage(), cfg::kEnglishLanguage);
   Ref<TitleScreen> screen = Screen();
   EXPECT_FLOAT_EQ(screen->narrowScaledObject->transform()->localScale().x, 0.5f);
   EXPECT_FLOAT_EQ(screen->menuButtonA->transform()->localScale().x, 0.6375f);

@@ -85,7 +85,7 @@ struct Person {
     device->Run([&] {
       platform::Screen::SetResolution(1280, 720);
       // The title, which these devices skip, sets the first language.
-      app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+      app::Localization::SetCurrentLanguage(std::string(game::menu_config::kEnglishLanguage));
       // The set-up screen's offer and draws repeat from run to run.
       platform::Random::InitState(seed);
       platform::NetworkTransport::UseMemoryNetwork(&network);
@@ -236,7 +236,7 @@ until scene Menu 300
 )");
   person.device->Run([&] {
     platform::Screen::SetResolution(1280, 720);
-    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kLanguageA));
+    app::Localization::SetCurrentLanguage(std::string(game::menu_config::kEnglishLanguage));
     platform::NetworkMatch::UseDirectoryServer("127.0.0.1", port);
     tools::InstallMatchLayerLink();
     game::scenes::RegisterGameScenes();
