@@ -36,7 +36,7 @@ TEST_F(QueriesTest, EveryBusyFlagBlocksInputButThePassStepFlags) {
     if (flag == BusyFlag::boardReady || flag == BusyFlag::turnSwitchPending) continue;
     BusyFlags saved = gm.busy;
     gm.busy[flag] = true;
-    const bool pass = flag == BusyFlag::passStepFFlag || flag == BusyFlag::passStepGFlag;
+    const bool pass = flag == BusyFlag::moveDecisionOpen || flag == BusyFlag::buildDecisionOpen;
     EXPECT_EQ(gm.IsInputBlocked(true), !pass) << kBusyFlagNames[i];
     gm.busy = saved;
   }

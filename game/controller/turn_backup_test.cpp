@@ -24,8 +24,8 @@ struct LiveSaved {
 };
 
 LiveSaved Capture(const GameManager& gm) {
-  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::passStepFFlag],
-              gm.busy[BusyFlag::passStepGFlag], gm.cardRules, gm.secondKind, {}};
+  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::moveDecisionOpen],
+              gm.busy[BusyFlag::buildDecisionOpen], gm.cardRules, gm.secondKind, {}};
   for (const PlayerState& p : gm.board.players) s.computer.push_back(p.isComputer);
   return s;
 }
@@ -53,8 +53,8 @@ void PlayATurn(GameManager& gm, int salt) {
   gm.seats.localPlayer = 1 - gm.seats.localPlayer;
   gm.seats.turnSwitchC = !gm.seats.turnSwitchC;
   gm.seats.turnSwitchD = !gm.seats.turnSwitchD;
-  gm.busy[BusyFlag::passStepFFlag] = !gm.busy[BusyFlag::passStepFFlag];
-  gm.busy[BusyFlag::passStepGFlag] = !gm.busy[BusyFlag::passStepGFlag];
+  gm.busy[BusyFlag::moveDecisionOpen] = !gm.busy[BusyFlag::moveDecisionOpen];
+  gm.busy[BusyFlag::buildDecisionOpen] = !gm.busy[BusyFlag::buildDecisionOpen];
   CardRuleState& c = gm.cardRules;
   c.extraWorkerPlayers.push_back(salt);
   c.cardStepCounter += salt;

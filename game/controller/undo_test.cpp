@@ -366,8 +366,8 @@ TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
   gm().busy[BusyFlag::boardReady] = false;
   BoardEffects::set_effectsReady(false);
   gm().ClearBusyFlags();
-  EXPECT_TRUE(gm().busy[BusyFlag::passStepFFlag]);
-  EXPECT_TRUE(gm().busy[BusyFlag::passStepGFlag]);
+  EXPECT_TRUE(gm().busy[BusyFlag::moveDecisionOpen]);
+  EXPECT_TRUE(gm().busy[BusyFlag::buildDecisionOpen]);
   EXPECT_TRUE(gm().busy[BusyFlag::boardReady]);
   for (std::size_t i = static_cast<std::size_t>(BusyFlag::undoBusy); i < kBusyFlagCount; ++i) {
     EXPECT_FALSE(gm().busy.values[i]) << kBusyFlagNames[i];
