@@ -123,9 +123,9 @@ TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
 void Scramble(GameManager& gm) {
   ControllerFields::Scene(gm).workersPerPlayer = 3;
   ControllerFields::Scene(gm).reportValue = 7;
-  for (auto& list : ControllerFields::Markers(gm).markerListsB) list = {{1, 1}};
+  for (auto& list : ControllerFields::Markers(gm).guardedCellLists) list = {{1, 1}};
   ControllerFields::Markers(gm).markedCells = {{0, 1, 2}};
-  for (auto& list : ControllerFields::Markers(gm).markerListsA) list = {{2, 2}, {-2, -2}};
+  for (auto& list : ControllerFields::Markers(gm).linkedCellLists) list = {{2, 2}, {-2, -2}};
   ControllerFields::Markers(gm).markerPoints = {{0, 0}};
   gm.turnBackup.markers = gm.Markers();
   ControllerFields::Presentation(gm).auxValueB = 5;

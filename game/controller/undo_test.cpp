@@ -121,13 +121,13 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
 TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   Begin();
   TurnStart();
-  ControllerFields::Markers(gm()).markerListsA[0] = {{1, 1}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{1, 1}};
   gm().cardRules.cardCounter[1] = 3;
   TurnStart();  // the backup holds the lists and counters of the turn start
   const Picture before = Take();
 
   PlayBoth(AMove());
-  ControllerFields::Markers(gm()).markerListsA[0].push_back({0, 0});
+  ControllerFields::Markers(gm()).linkedCellLists[0].push_back({0, 0});
   ControllerFields::Markers(gm()).markedCells.push_back({1, 2, 0});
   gm().cardRules.cardCounter[1] = 4;
   gm().cardRules.cardStepCounter = 7;

@@ -467,8 +467,8 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 1);
-  ASSERT_EQ(gm.Markers().markerListsB[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsB[0][0], X("a2"), Y("a2") + 1));
+  ASSERT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().guardedCellLists[0][0], X("a2"), Y("a2") + 1));
   EXPECT_NE(platform::GameObject::Find("DroppedMarker0"), nullptr);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 
@@ -477,7 +477,7 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   Reset();
   After(0, "a2", 1, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 3);
-  EXPECT_EQ(gm.Markers().markerListsB[0].size(), 1u);
+  EXPECT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 }
 

@@ -233,7 +233,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
     const int owner = gm.turn.currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {
-      ControllerFields::Markers(gm).markerListsB[static_cast<std::size_t>(owner)].push_back(
+      ControllerFields::Markers(gm).guardedCellLists[static_cast<std::size_t>(owner)].push_back(
           {static_cast<float>(tx), static_cast<float>(ty)});
     }
   }
