@@ -338,7 +338,7 @@ class GameManager : public platform::NetworkBehaviour {
   int ScoreStepByEdge(int p, int w, int dx, int dy) const;
   int ScoreBuildStep(int p, int w, int dx, int dy) const;
   // The same for the cell itself, plus 2 when it stands at level 2.
-  int ScoreCellByEdgeAndLevel(int unusedA, int unusedB, int x, int y) const;
+  int ScoreCellByEdgeAndLevel(int unusedPlayer, int unusedWorker, int x, int y) const;
   void ChooseAiMove(int p, int w);
   void ChooseInnerStep(int p, int w);
   void ChooseBuildTarget(int p, int w);
@@ -753,9 +753,9 @@ class GameManager : public platform::NetworkBehaviour {
   bool turnStepDone = false;
   bool cellSelectionDone = false;
   bool scriptedStepDone = false;
-  int actionCountA = 0;
-  int actionCountB = 0;
-  bool turnFlagC = false;
+  int actionsBegunCount = 0;
+  int actionsResolvedCount = 0;
+  bool turnHandOverPending = false;
   std::array<bool, 2> playerFlagsR{};
 
   // --- board pieces ---
