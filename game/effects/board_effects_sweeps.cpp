@@ -180,7 +180,7 @@ platform::IEnumerator BoardEffects::StopDirectionEffectLoops() {
   return FadeAll("StopTaggedParticleLoopsA", kDirectionEffectTag, false);
 }
 platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
-  return FadeAll("StopTaggedParticleLoopsB", kLoopingTagB, false);
+  return FadeAll("StopTaggedParticleLoopsB", kDirectionArrowLoopTag, false);
 }
 
 platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<LowStuckEffectMark>("DestroyAllOfTypeA", true); }

@@ -56,7 +56,7 @@ inline constexpr std::array<std::string_view, 6> kFadingTags = {"FadingA", "Fadi
                                                                 "FadingD", "FadingE", "FadingF"};
 inline constexpr std::array<std::string_view, 2> kReplaceableTags = {"ReplaceableA", "ReplaceableB"};
 inline constexpr std::string_view kDirectionEffectTag = "DirectionEffect";
-inline constexpr std::string_view kLoopingTagB = "LoopingB";
+inline constexpr std::string_view kDirectionArrowLoopTag = "LoopingB";
 inline constexpr std::string_view kDirectionIndicatorTag = "Effects/DirectionIndicator";
 inline constexpr std::string_view kSecondDirectionIndicatorTag = "Effects/DirectionIndicatorB";
 inline constexpr std::string_view kCardMarkerTag = game::config::kDroppedMarkerTag;

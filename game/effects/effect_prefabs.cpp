@@ -317,7 +317,7 @@ void RegisterSpawnPrefabs() {
   // by it plus 112.5 (see DirectionAngle).
   for (std::size_t k = 0; k < prefabs::kDirectionArrows.size(); ++k)
     Register(prefabs::kDirectionArrows[k],
-             {warm, {0.3f, 0.1f, 1.2f}, true, tag(kLoopingTagB), Form::kFlat, k < 2 ? 90.0f : 180.0f});
+             {warm, {0.3f, 0.1f, 1.2f}, true, tag(kDirectionArrowLoopTag), Form::kFlat, k < 2 ? 90.0f : 180.0f});
 }
 
 void RegisterEffectPrefabs() {
