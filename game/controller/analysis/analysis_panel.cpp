@@ -98,7 +98,7 @@ constexpr DirectionRow kDirections[8] = {{1, 0, -22.5f},  {1, -1, 22.5f}, {0, -1
                                          {-1, 0, 157.5f}, {-1, 1, 202.5f}, {0, 1, 247.5f}, {1, 1, 292.5f}};
 DirectionRow DirectionOf(int v) { return v >= 1 && v <= 8 ? kDirections[v - 1] : DirectionRow{0, 0, 0.0f}; }
 
-enum class WidgetKind { MarkerA, MarkerB, CardToggle, ExtraTurn, Counter, BuildCount, WorkerCount };
+enum class WidgetKind { DirectionArrow, PickArrow, CardToggle, ExtraTurn, Counter, BuildCount, WorkerCount };
 struct CardWidget {
   cards::CardId card;
   std::string_view widget;
@@ -106,8 +106,8 @@ struct CardWidget {
 };
 // In processing order.
 constexpr CardWidget kCardWidgets[] = {
-    {ai_cards::CardBlockDirection, cfg::kDirectionSliderName, WidgetKind::MarkerA},
-    {ai_cards::CardPickOpponents, cfg::kPickDirectionSliderName, WidgetKind::MarkerB},
+    {ai_cards::CardBlockDirection, cfg::kDirectionSliderName, WidgetKind::DirectionArrow},
+    {ai_cards::CardPickOpponents, cfg::kPickDirectionSliderName, WidgetKind::PickArrow},
     {ai_cards::CardClimbTwo, cfg::kClimbTwoToggle, WidgetKind::CardToggle},
     {ai_cards::CardRaiseThenMove, cfg::kRaiseThenMoveToggle, WidgetKind::CardToggle},
     {ai_cards::CardChainToTop, cfg::kChainToTopToggle, WidgetKind::CardToggle},
@@ -125,7 +125,7 @@ constexpr CardWidget kCardWidgets[] = {
 };
 
 std::string_view MarkerTag(WidgetKind kind) {
-  return kind == WidgetKind::MarkerA ? cfg::kDirectionArrowTag : cfg::kPickArrowTag;
+  return kind == WidgetKind::DirectionArrow ? cfg::kDirectionArrowTag : cfg::kPickArrowTag;
 }
 
 void SetAnchored(const Ref<GameObject>& go, platform::Vector2 p) {
@@ -219,11 +219,11 @@ void AIController::BuildSelectionPanel(int n) {
         const Ref<GameObject> widget = ChildObject(row.widget);
         if (widget == nullptr) throw classlib::NullReferenceError("analysis panel lacks " + S(row.widget));
         switch (row.kind) {
-          case WidgetKind::MarkerA:
-          case WidgetKind::MarkerB: {
+          case WidgetKind::DirectionArrow:
+          case WidgetKind::PickArrow: {
             const std::string_view tag = MarkerTag(row.kind);
             if (!GameObject::FindGameObjectsWithTag(tag).empty()) break;
-            const Ref<GameObject> prefab = row.kind == WidgetKind::MarkerA ? directionMarkerPrefabA
+            const Ref<GameObject> prefab = row.kind == WidgetKind::DirectionArrow ? directionMarkerPrefabA
                                                                            : directionMarkerPrefabB;
             const platform::Vector3 place{-7.86f, 3.26f, -7.47f};
             Ref<GameObject> marker;
@@ -233,7 +233,7 @@ void AIController::BuildSelectionPanel(int n) {
               marker = GameObject::New();
               marker->transform()->set_position(place);
             }
-            marker->set_name(S(row.kind == WidgetKind::MarkerA ? cfg::kDirectionArrowName : cfg::kPickArrowName));
+            marker->set_name(S(row.kind == WidgetKind::DirectionArrow ? cfg::kDirectionArrowName : cfg::kPickArrowName));
             marker->set_tag(S(tag));
             if (const Ref<GameObject> board = GameObject::Find(cfg::kMarkerBoardName); board != nullptr) {
               marker->transform()->SetParent(board->transform());
@@ -244,7 +244,7 @@ void AIController::BuildSelectionPanel(int n) {
               slider->SetValueWithoutNotify(1.0f);
             }
             SetAnchored(widget, at);
-            if (row.kind == WidgetKind::MarkerA) {
+            if (row.kind == WidgetKind::DirectionArrow) {
               gm.cardRules.directionX = 1;
               gm.cardRules.directionY = 0;
             }
@@ -291,7 +291,7 @@ void AIController::BuildSelectionPanel(int n) {
         }
       } else if (o != card) {
         const Ref<GameObject> widget = ChildObject(row.widget);
-        if (row.kind == WidgetKind::MarkerA || row.kind == WidgetKind::MarkerB) {
+        if (row.kind == WidgetKind::DirectionArrow || row.kind == WidgetKind::PickArrow) {
           for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(MarkerTag(row.kind))) {
             // At once, so that a choice later in the same frame finds none.
             platform::Object::DestroyImmediate(marker);
