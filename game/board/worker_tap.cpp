@@ -195,7 +195,7 @@ void Worker::OnTapped() {
   const bool card12Sound =
       cur != kNone && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 12) && HeightOf(gm, cellX, cellY) >= 1;
   const bool clearForCard30 = cur != kNone && IsCard(card, 30) && stateText == WorkerState::Build;
-  const bool clearForCard59 = cur != kNone && IsCard(card, 59) && gm.busy[BusyFlag::passStepGFlag];
+  const bool clearForCard59 = cur != kNone && IsCard(card, 59) && gm.busy[BusyFlag::buildDecisionOpen];
   const bool builderSwitch = S != nullptr && IsCard(card, 44) && SameState(S, WorkerState::Build);
 
   // 14. Online: the selection travels through the relay and comes back.

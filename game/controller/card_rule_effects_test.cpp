@@ -69,7 +69,7 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
   gm.board.players[1].secondCardName = cards::HoldNearCard.name();
-  ControllerFields::Markers(gm).markerListsB[0].push_back(Vector2{0, 0});  // c3 is list-B marked
+  ControllerFields::Markers(gm).guardedCellLists[0].push_back(Vector2{0, 0});  // c3 is list-B marked
   gm.ApplyCardRuleEffects();
   // The applicability test already refuses a marked cell, so the worker does
   // not count as passed and the effects fade out.

@@ -136,7 +136,7 @@ class GameManager : public platform::NetworkBehaviour {
   bool IsCellActionAllowed(int x, int y, std::string_view prefix, bool cardCheck);
   static std::string CellToNotation(float column, float row);
   int GetPlayerIndexWithCard(std::string_view card) const;
-  // The per-player linked-cell lists (markers.markerListsA): (x, y) is in
+  // The per-player linked-cell lists (markers.linkedCellLists): (x, y) is in
   // one of them; the index of the first list that holds it (-1 when none);
   // the cell it is linked to, (-10, -10) when no list holds it.
   bool IsLinkedCell(int x, int y) const;
@@ -338,7 +338,7 @@ class GameManager : public platform::NetworkBehaviour {
   int ScoreStepByEdge(int p, int w, int dx, int dy) const;
   int ScoreBuildStep(int p, int w, int dx, int dy) const;
   // The same for the cell itself, plus 2 when it stands at level 2.
-  int ScoreCellByEdgeAndLevel(int unusedA, int unusedB, int x, int y) const;
+  int ScoreCellByEdgeAndLevel(int unusedPlayer, int unusedWorker, int x, int y) const;
   void ChooseAiMove(int p, int w);
   void ChooseInnerStep(int p, int w);
   void ChooseBuildTarget(int p, int w);
@@ -539,7 +539,7 @@ class GameManager : public platform::NetworkBehaviour {
   static std::string DirectionNameFromOffset(int dx, int dy);
   // The cell recorded in markedCells under the number n, (-10, -10) when none.
   Vector2 IndexToCell(int n) const;
-  // (x, y) is in one of the per-player guarded-cell lists (markers.markerListsB).
+  // (x, y) is in one of the per-player guarded-cell lists (markers.guardedCellLists).
   bool IsGuardedCell(int x, int y) const;
 
   // Rule predicates on an explicit board, answered from the live match's
@@ -753,9 +753,9 @@ class GameManager : public platform::NetworkBehaviour {
   bool turnStepDone = false;
   bool cellSelectionDone = false;
   bool scriptedStepDone = false;
-  int actionCountA = 0;
-  int actionCountB = 0;
-  bool turnFlagC = false;
+  int actionsBegunCount = 0;
+  int actionsResolvedCount = 0;
+  bool turnHandOverPending = false;
   std::array<bool, 2> playerFlagsR{};
 
   // --- board pieces ---

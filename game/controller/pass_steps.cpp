@@ -69,13 +69,13 @@ constexpr std::size_t kWorkerLimit = 4;
 
 void GameManager::OpenMoveDecision(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepF)) return;
-  ShowCardPanel(*this, config::kPassStepFText);
+  ShowCardPanel(*this, config::kMoveDecisionText);
   if (!HasWorkers(*this)) {
-    PassWithoutWorkers(*this, config::kPassStepLogF, "pass step F: no worker, the turn passes");
+    PassWithoutWorkers(*this, config::kMoveDecisionPassLog, "pass step F: no worker, the turn passes");
     return;
   }
   HidePassHints(*this);
-  busy[BusyFlag::passStepFFlag] = true;
+  busy[BusyFlag::moveDecisionOpen] = true;
   PlayerHud::RefreshSceneTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
     if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) w->SelectWorker(true);
@@ -90,25 +90,25 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
   bool a = false;
   bool b = false;
   if (links.match != nullptr) {
-    const std::string_view prefixA = config::kPassStepGPrefixA.substr(0, 4);
-    const std::string_view prefixB = config::kPassStepGPrefixB.substr(0, 4);
+    const std::string_view prefixA = config::kBuildDecisionBlockPrefix.substr(0, 4);
+    const std::string_view prefixB = config::kBuildDecisionDomePrefix.substr(0, 4);
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
       if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixA)) a = true;
       if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixB)) b = true;
     }
   }
-  const std::string_view text = !b ? config::kPassStepGTexts[0] : a ? config::kPassStepGTexts[1] : config::kPassStepGTexts[2];
+  const std::string_view text = !b ? config::kBuildDecisionTexts[0] : a ? config::kBuildDecisionTexts[1] : config::kBuildDecisionTexts[2];
   StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
   StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   if (!HasWorkers(*this)) {
-    PassWithoutWorkers(*this, config::kPassStepLogG, "pass step G: no worker, the turn passes");
+    PassWithoutWorkers(*this, config::kBuildDecisionPassLog, "pass step G: no worker, the turn passes");
     return;
   }
   HidePassHints(*this);
   StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
   PlayerHud::RefreshSceneTurnIndicator();
-  busy[BusyFlag::passStepGFlag] = true;
+  busy[BusyFlag::buildDecisionOpen] = true;
   const int cp = turn.currentPlayer;
   for (int w = 0; w < WorkerCount(*this, cp); ++w) {
     if (Worker* piece = WorkerOf(*this, cp, w)) {

@@ -89,8 +89,8 @@ int GameManager::GetPlayerIndexWithCard(std::string_view card) const {
 bool GameManager::IsLinkedCell(int x, int y) const { return LinkedCellListIndex(x, y) != kNone; }
 
 int GameManager::LinkedCellListIndex(int x, int y) const {
-  for (std::size_t k = 0; k < markers.markerListsA.size(); ++k) {
-    for (const Vector2& p : markers.markerListsA[k]) {
+  for (std::size_t k = 0; k < markers.linkedCellLists.size(); ++k) {
+    for (const Vector2& p : markers.linkedCellLists[k]) {
       if (PointIsCell(p, x, y)) return static_cast<int>(k);
     }
   }
@@ -99,8 +99,8 @@ int GameManager::LinkedCellListIndex(int x, int y) const {
 
 Vector2 GameManager::LinkedPartnerOf(int x, int y) const {
   int last = kNone;
-  for (std::size_t k = 0; k < markers.markerListsA.size(); ++k) {
-    for (const Vector2& p : markers.markerListsA[k]) {
+  for (std::size_t k = 0; k < markers.linkedCellLists.size(); ++k) {
+    for (const Vector2& p : markers.linkedCellLists[k]) {
       if (PointIsCell(p, x, y)) {
         last = static_cast<int>(k);
         break;
@@ -108,7 +108,7 @@ Vector2 GameManager::LinkedPartnerOf(int x, int y) const {
     }
   }
   if (last == kNone) return kNoCellPoint;
-  for (const Vector2& p : markers.markerListsA[static_cast<std::size_t>(last)]) {
+  for (const Vector2& p : markers.linkedCellLists[static_cast<std::size_t>(last)]) {
     if (!PointIsCell(p, x, y)) return p;
   }
   return kNoCellPoint;

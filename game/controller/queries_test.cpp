@@ -36,7 +36,7 @@ TEST_F(QueriesTest, EveryBusyFlagBlocksInputButThePassStepFlags) {
     if (flag == BusyFlag::boardReady || flag == BusyFlag::turnSwitchPending) continue;
     BusyFlags saved = gm.busy;
     gm.busy[flag] = true;
-    const bool pass = flag == BusyFlag::passStepFFlag || flag == BusyFlag::passStepGFlag;
+    const bool pass = flag == BusyFlag::moveDecisionOpen || flag == BusyFlag::buildDecisionOpen;
     EXPECT_EQ(gm.IsInputBlocked(true), !pass) << kBusyFlagNames[i];
     gm.busy = saved;
   }
@@ -135,8 +135,8 @@ TEST_F(QueriesTest, TheSecondCardIsTestedBeforeTheFirstPlayerByPlayer) {
 // --- linked cells ---
 
 TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
-  ControllerFields::Markers(gm).markerListsA[1] = {{0, 0}, {1, 1}};
-  ControllerFields::Markers(gm).markerListsA[3] = {{-2, 2}, {0, 0}};
+  ControllerFields::Markers(gm).linkedCellLists[1] = {{0, 0}, {1, 1}};
+  ControllerFields::Markers(gm).linkedCellLists[3] = {{-2, 2}, {0, 0}};
   EXPECT_TRUE(gm.IsLinkedCell(0, 0));
   EXPECT_EQ(gm.LinkedCellListIndex(0, 0), 1);
   EXPECT_EQ(gm.LinkedPartnerOf(0, 0), (Vector2{-2, 2}));
@@ -145,7 +145,7 @@ TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
   EXPECT_EQ(gm.LinkedCellListIndex(2, 2), -1);
   EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
   // A list holding only the cell itself, once or more, has no partner.
-  ControllerFields::Markers(gm).markerListsA[2] = {{2, 2}, {2, 2}};
+  ControllerFields::Markers(gm).linkedCellLists[2] = {{2, 2}, {2, 2}};
   EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
 }
 
@@ -186,10 +186,10 @@ TEST_F(OccupancyTest, ACopyOfThePlayersIsAskedOnlyForTheSlotsTheControllerHasFil
 }
 
 TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartnerHoldsTheSelectedWorker) {
-  ControllerFields::Markers(gm).markerListsA[0] = {{0, 0}, {-1, -1}};  // partner: player 0's worker 1
-  ControllerFields::Markers(gm).markerListsA[1] = {{0, 1}, {0, 2}};    // partner free
-  ControllerFields::Markers(gm).markerListsA[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
-  ControllerFields::Markers(gm).markerListsA[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
+  ControllerFields::Markers(gm).linkedCellLists[0] = {{0, 0}, {-1, -1}};  // partner: player 0's worker 1
+  ControllerFields::Markers(gm).linkedCellLists[1] = {{0, 1}, {0, 2}};    // partner free
+  ControllerFields::Markers(gm).linkedCellLists[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
+  ControllerFields::Markers(gm).linkedCellLists[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
   gm.turn.currentPlayer = 0;
   gm.turn.selectedWorker = 1;
   EXPECT_TRUE(gm.IsCellActionAllowed(0, 1, "", false));

@@ -54,7 +54,7 @@ class RulePredicatesTest : public ::testing::Test {
     if (pos.setup) pos.setup(gm);
   }
   const Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
-  void MarkB(int x, int y) { ControllerFields::Markers(gm).markerListsB[3].push_back(Vector2{static_cast<float>(x), static_cast<float>(y)}); }
+  void MarkB(int x, int y) { ControllerFields::Markers(gm).guardedCellLists[3].push_back(Vector2{static_cast<float>(x), static_cast<float>(y)}); }
 };
 
 // --- moves ---
@@ -153,8 +153,8 @@ const std::vector<MoveCase>& MoveCases() {
       {"return ban, first step, next to hold-near, moving away", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.cardStepCounter = 1; g.cardRules.cardTurnSwitchG = true; g.board.players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, -1, 0, kPlain, false},
       {"return ban, first step, next to hold-near, staying near", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.cardStepCounter = 1; g.cardRules.cardTurnSwitchG = true; g.board.players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, 0, 1, kPlain, true},
       // Marks.
-      {"onto a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).markerListsB[1].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, kPlain, false},
-      {"mark-immune holder onto a list-B marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).markerListsB[1].push_back(Vector2{0, 1}); })}, 0, 0, 0, 1, kPlain, true},
+      {"onto a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[1].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, kPlain, false},
+      {"mark-immune holder onto a list-B marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[1].push_back(Vector2{0, 1}); })}, 0, 0, 0, 1, kPlain, true},
       {"onto a named marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).markedCells.push_back(Vector3{0, 1, 7}); })}, 0, 0, 0, 1, kPlain, false},
       {"onto the tracked cell when it is excluded", {.setup = [](GameManager& g) { g.cardRules.trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kExclude, false},
       {"onto the tracked cell when it is not excluded", {.setup = [](GameManager& g) { g.cardRules.trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kPlain, true},
@@ -298,8 +298,8 @@ const std::vector<BuildCase>& BuildCases() {
       {"other second build elsewhere", {.card0 = OtherSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.buildCellA = {0, 1}; }}, 0, 0, -1, 1, true},
       // Marks.
       {"build on a marker point", {.setup = [](GameManager& g) { ControllerFields::Markers(g).markerPoints.push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, false},
-      {"build on a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).markerListsB[0].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, false},
-      {"mark-immune build on a list-B marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).markerListsB[0].push_back(Vector2{0, 1}); })}, 0, 0, 0, 1, true},
+      {"build on a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[0].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, false},
+      {"mark-immune build on a list-B marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[0].push_back(Vector2{0, 1}); })}, 0, 0, 0, 1, true},
       {"build on a named marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).markedCells.push_back(Vector3{0, 1, 2}); }}, 0, 0, 0, 1, false},
   };
   return cases;
@@ -331,7 +331,7 @@ TEST_F(RulePredicatesTest, CardSpecialRule) {
       {"lower target on the same level", {.card0 = LowerTargetCard}, 0, 0, 1, 0, false},
       {"lower target on a free cell", {.card0 = LowerTargetCard, .heights = {{0, 0, 1}}}, 0, 0, 0, 1, false},
       {"lower target on an own worker", {.card0 = LowerTargetCard, .cells = {Cell{0, 0}, Cell{1, 0}, Cell{2, 2}, Cell{-2, -2}}, .heights = {{0, 0, 1}}}, 0, 0, 1, 0, false},
-      {"lower target on a marked cell", {.card0 = LowerTargetCard, .heights = {{0, 0, 1}}, .setup = [](GameManager& g) { ControllerFields::Markers(g).markerListsB[2].push_back(Vector2{1, 0}); }}, 0, 0, 1, 0, false},
+      {"lower target on a marked cell", {.card0 = LowerTargetCard, .heights = {{0, 0, 1}}, .setup = [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[2].push_back(Vector2{1, 0}); }}, 0, 0, 1, 0, false},
       {"higher target exactly two up", {.card0 = HigherTargetCard, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, true},
       {"higher target one up", {.card0 = HigherTargetCard, .heights = {{1, 0, 1}}}, 0, 0, 1, 0, false},
       {"higher target lower down", {.card0 = HigherTargetCard, .heights = {{0, 0, 1}}}, 0, 0, 1, 0, false},

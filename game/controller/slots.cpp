@@ -76,14 +76,14 @@ void GameManager::RecountTotalWorkers() {
 
 void GameManager::DestroyTaggedObjectsNear(int x, int y, bool destroyObjects) {
   if (destroyObjects) DestroyTaggedOnCell(config::kDroppedMarkerTag, geometry.cellSize, x, y);
-  for (std::vector<Vector2>& list : markers.markerListsB) RemoveCellFrom(list, x, y);
+  for (std::vector<Vector2>& list : markers.guardedCellLists) RemoveCellFrom(list, x, y);
 }
 
 int GameManager::DestroyTaggedObjectsAt(int x, int y, bool destroyObjects) {
   if (destroyObjects) DestroyTaggedOnCell(config::kRaisedMarkerTag, geometry.cellSize, x, y);
   int last = kNone;
-  for (std::size_t p = 0; p < markers.markerListsA.size(); ++p) {
-    if (RemoveCellFrom(markers.markerListsA[p], x, y)) last = static_cast<int>(p);
+  for (std::size_t p = 0; p < markers.linkedCellLists.size(); ++p) {
+    if (RemoveCellFrom(markers.linkedCellLists[p], x, y)) last = static_cast<int>(p);
   }
   return last;
 }

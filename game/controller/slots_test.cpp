@@ -35,11 +35,11 @@ class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
 };
 
 TEST_F(SlotsTest, MarkerListsLoseEveryEntryOfTheCellAndKeepTheOrderOfTheRest) {
-  ControllerFields::Markers(gm()).markerListsB[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
-  ControllerFields::Markers(gm()).markerListsB[3] = {{1, 1}};
+  ControllerFields::Markers(gm()).guardedCellLists[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
+  ControllerFields::Markers(gm()).guardedCellLists[3] = {{1, 1}};
   gm().DestroyTaggedObjectsNear(1, 1, false);
-  EXPECT_EQ(gm().Markers().markerListsB[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
-  EXPECT_TRUE(gm().Markers().markerListsB[3].empty());
+  EXPECT_EQ(gm().Markers().guardedCellLists[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
+  EXPECT_TRUE(gm().Markers().guardedCellLists[3].empty());
 
   ControllerFields::Markers(gm()).markedCells = {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
   gm().DestroyTaggedObjectsAtCell(0, 0);
@@ -47,13 +47,13 @@ TEST_F(SlotsTest, MarkerListsLoseEveryEntryOfTheCellAndKeepTheOrderOfTheRest) {
 }
 
 TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
-  ControllerFields::Markers(gm()).markerListsA[0] = {{2, -1}, {0, 0}};
-  ControllerFields::Markers(gm()).markerListsA[2] = {{2, -1}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{2, -1}, {0, 0}};
+  ControllerFields::Markers(gm()).linkedCellLists[2] = {{2, -1}};
   auto on = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
   auto between = Marker(config::kRaisedMarkerTag, 4.5f, -2.0f);
   EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), 2);
-  EXPECT_EQ(gm().Markers().markerListsA[0], (std::vector<Vector2>{{0, 0}}));
-  EXPECT_TRUE(gm().Markers().markerListsA[2].empty());
+  EXPECT_EQ(gm().Markers().linkedCellLists[0], (std::vector<Vector2>{{0, 0}}));
+  EXPECT_TRUE(gm().Markers().linkedCellLists[2].empty());
   // No list holds the cell any more; a marker standing there still goes.
   auto again = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
   EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), -1);

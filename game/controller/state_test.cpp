@@ -102,7 +102,7 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
 
 TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
   EXPECT_EQ(kBusyFlagCount, 24u);
-  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::passStepFFlag)], "passStepFFlag");
+  EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::moveDecisionOpen)], "passStepFFlag");
   EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::boardReady)], "boardReady");
   EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::undoBusy)], "undoBusy");
   EXPECT_EQ(kBusyFlagNames[static_cast<std::size_t>(BusyFlag::shortActionABusy)], "shortActionABusy");
@@ -123,9 +123,9 @@ TEST(BusyFlagsTest, OneEntryPerFlagInDeclarationOrder) {
 void Scramble(GameManager& gm) {
   ControllerFields::Scene(gm).workersPerPlayer = 3;
   ControllerFields::Scene(gm).reportValue = 7;
-  for (auto& list : ControllerFields::Markers(gm).markerListsB) list = {{1, 1}};
+  for (auto& list : ControllerFields::Markers(gm).guardedCellLists) list = {{1, 1}};
   ControllerFields::Markers(gm).markedCells = {{0, 1, 2}};
-  for (auto& list : ControllerFields::Markers(gm).markerListsA) list = {{2, 2}, {-2, -2}};
+  for (auto& list : ControllerFields::Markers(gm).linkedCellLists) list = {{2, 2}, {-2, -2}};
   ControllerFields::Markers(gm).markerPoints = {{0, 0}};
   gm.turnBackup.markers = gm.Markers();
   ControllerFields::Presentation(gm).auxValueB = 5;
@@ -191,7 +191,7 @@ void Scramble(GameManager& gm) {
   gm.turnBackup.computerFlags = {true, false};
   gm.turnBackup.taken = true;
   gm.busy.values.fill(true);
-  gm.turnBackup.passStepFFlag = gm.turnBackup.passStepGFlag = true;
+  gm.turnBackup.moveDecisionOpen = gm.turnBackup.buildDecisionOpen = true;
   gm.timers.turnTimeLimit = 30.0f;
   gm.timers.settingsStatus = 3;
   gm.timers.settingsCount = 0.0f;
@@ -287,12 +287,12 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.cardRules.scriptStep, -1);
   // 9: only the two pass-step flags are cleared
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
-    const bool pass = i <= static_cast<std::size_t>(BusyFlag::passStepGFlag);
+    const bool pass = i <= static_cast<std::size_t>(BusyFlag::buildDecisionOpen);
     EXPECT_EQ(gm.busy.values[i], !pass) << kBusyFlagNames[i];
   }
   // 10: computer flags never reset; the next restore waits for a save
   EXPECT_EQ(gm.turnBackup.computerFlags, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(gm.turnBackup.passStepFFlag || gm.turnBackup.passStepGFlag);
+  EXPECT_FALSE(gm.turnBackup.moveDecisionOpen || gm.turnBackup.buildDecisionOpen);
   EXPECT_FALSE(gm.turnBackup.taken);
   // 11
   EXPECT_EQ(gm.timers.turnTimeLimit, 45.0f);

@@ -127,7 +127,7 @@ bool Hub(GameManager& gm, int player, int worker) {
     return false;
   }
   // 2. Second worker.
-  if (gm.busy[BusyFlag::passStepFFlag] && acting == cards::SecondWorkerCard) {
+  if (gm.busy[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) {
     if (gm.cardRules.cardStepCounter == 1 && WorkerCount(gm, cp) == 2) {
       if (stepper != nullptr) {
         Finish(*stepper, false);
@@ -347,7 +347,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   }
   // C4. Route.
   bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||
-               (gm.busy[BusyFlag::passStepFFlag] && acting == cards::SecondWorkerCard) ||
+               (gm.busy[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) ||
                (r.levelMoveFlagA && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
                flagged;
   if (!toHub && acting == cards::PerimeterStepCard) {

@@ -195,7 +195,7 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
 
 TEST_F(StepContinuationTest, SecondWorkerTakesOverAfterThePassChoiceThenTheTurnAdvances) {
   Start("Thunder", {"b2", "c4", "e5", "e1"});
-  gm.busy[BusyFlag::passStepFFlag] = true;
+  gm.busy[BusyFlag::moveDecisionOpen] = true;
   gm.turn.selectedWorker = 0;
   Step(0, "b2", "b3");
   EXPECT_EQ(W(0, 0).stateTag, config::kDoneTag);
@@ -317,11 +317,11 @@ TEST_F(StepContinuationTest, PassStepOnlineWithoutARelayRunsNothingAndTellsThePl
   EXPECT_FALSE(gm.turn.awaitingNetwork);
   EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel"), 0);
-  EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
-  EXPECT_FALSE(gm.busy[BusyFlag::passStepGFlag]);
+  EXPECT_FALSE(gm.busy[BusyFlag::moveDecisionOpen]);
+  EXPECT_FALSE(gm.busy[BusyFlag::buildDecisionOpen]);
   // The echo runs the action.
   gm.OpenMoveDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_TRUE(gm.busy[BusyFlag::moveDecisionOpen]);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
 }
 
@@ -330,13 +330,13 @@ TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   const std::size_t history = fx.match().GetHistoryCopy().size();
   gm.turn.awaitingNetwork = true;
   gm.OpenMoveDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_TRUE(gm.busy[BusyFlag::moveDecisionOpen]);
   EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepFText, 0), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kMoveDecisionText, 0), 1);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel", {}, 0), 1);  // player 1's panel slides in
   EXPECT_EQ(gm.turn.turnCounter, 0);
   gm.OpenBuildDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::passStepGFlag]);
+  EXPECT_TRUE(gm.busy[BusyFlag::buildDecisionOpen]);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
 }
@@ -349,17 +349,17 @@ TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   EXPECT_EQ(gm.turn.turnCounter, 1);
   EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
   EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
-  EXPECT_FALSE(gm.busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm.busy[BusyFlag::moveDecisionOpen]);
 }
 
 TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   Start("", {"b2", "a5", "e5", "e1"});
   gm.OpenBuildDecision(true);  // moves only: no build text
-  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kBuildDecisionTexts[0]), 1);
   fx.Play("b2->b3");
   ResetCalls();
   gm.OpenBuildDecision(true);  // blocks but no dome
-  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[0]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kBuildDecisionTexts[0]), 1);
   // A level-3 neighbour offers the dome too.
   fx.Play("blok:c3");
   for (const char* t : {"e5->e4", "blok:d5", "b3->b2", "blok:c3", "e4->e5", "blok:d4", "b2->b3", "blok:c3",
@@ -368,7 +368,7 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
   }
   ResetCalls();
   gm.OpenBuildDecision(true);
-  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kPassStepGTexts[1]), 1);
+  EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kBuildDecisionTexts[1]), 1);
 }
 
 // --- extra workers ---

@@ -14,8 +14,8 @@ void GameManager::SaveTurnState() {
   b.markers = markers;  // fresh copies of every list
   b.turnSwitches = switches;
   b.seats = seats;
-  b.passStepFFlag = busy[BusyFlag::passStepFFlag];
-  b.passStepGFlag = busy[BusyFlag::passStepGFlag];
+  b.moveDecisionOpen = busy[BusyFlag::moveDecisionOpen];
+  b.buildDecisionOpen = busy[BusyFlag::buildDecisionOpen];
   b.cardRules = cardRules;
   b.secondKind = secondKind;
   b.taken = true;
@@ -40,8 +40,8 @@ void GameManager::RestoreTurnState(bool isUndo) {
   cardRules.workerChoiceFlagB = false;
   static_cast<TurnSwitchesSaved&>(switches) = b.turnSwitches;
   static_cast<SeatsSaved&>(seats) = b.seats;
-  busy[BusyFlag::passStepFFlag] = b.passStepFFlag;
-  busy[BusyFlag::passStepGFlag] = b.passStepGFlag;
+  busy[BusyFlag::moveDecisionOpen] = b.moveDecisionOpen;
+  busy[BusyFlag::buildDecisionOpen] = b.buildDecisionOpen;
   static_cast<CardRuleSaved&>(cardRules) = b.cardRules;
   // New copies, so that the backup stays as it is whatever the turn does next.
   markers = b.markers;

@@ -24,8 +24,8 @@ struct LiveSaved {
 };
 
 LiveSaved Capture(const GameManager& gm) {
-  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::passStepFFlag],
-              gm.busy[BusyFlag::passStepGFlag], gm.cardRules, gm.secondKind, {}};
+  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::moveDecisionOpen],
+              gm.busy[BusyFlag::buildDecisionOpen], gm.cardRules, gm.secondKind, {}};
   for (const PlayerState& p : gm.board.players) s.computer.push_back(p.isComputer);
   return s;
 }
@@ -44,17 +44,17 @@ void ExpectSameGroups(const LiveSaved& a, const LiveSaved& b) {
 // A turn's worth of changes to every backed-up field (and a few that are not).
 void PlayATurn(GameManager& gm, int salt) {
   const float f = static_cast<float>(salt);
-  for (auto& list : ControllerFields::Markers(gm).markerListsB) list.push_back({f, 0});
+  for (auto& list : ControllerFields::Markers(gm).guardedCellLists) list.push_back({f, 0});
   ControllerFields::Markers(gm).markedCells.push_back({f, 1, 2});
-  ControllerFields::Markers(gm).markerListsA[1].push_back({0, f});
+  ControllerFields::Markers(gm).linkedCellLists[1].push_back({0, f});
   ControllerFields::Markers(gm).markerPoints.push_back({f, f});
   gm.switches.cardPanelOpen = !gm.switches.cardPanelOpen;
   gm.switches.cardTurnSwitchB = !gm.switches.cardTurnSwitchB;
   gm.seats.localPlayer = 1 - gm.seats.localPlayer;
   gm.seats.turnSwitchC = !gm.seats.turnSwitchC;
   gm.seats.turnSwitchD = !gm.seats.turnSwitchD;
-  gm.busy[BusyFlag::passStepFFlag] = !gm.busy[BusyFlag::passStepFFlag];
-  gm.busy[BusyFlag::passStepGFlag] = !gm.busy[BusyFlag::passStepGFlag];
+  gm.busy[BusyFlag::moveDecisionOpen] = !gm.busy[BusyFlag::moveDecisionOpen];
+  gm.busy[BusyFlag::buildDecisionOpen] = !gm.busy[BusyFlag::buildDecisionOpen];
   CardRuleState& c = gm.cardRules;
   c.extraWorkerPlayers.push_back(salt);
   c.cardStepCounter += salt;
@@ -143,7 +143,7 @@ TEST_F(TurnBackupTest, TwoRestoresAfterOneSaveGiveTheSameStateEvenWhenTheTurnApp
   gm.RestoreTurnState(false);
   ExpectSameGroups(Capture(gm), saved);
   // The restored turn appends to its lists again: the backup keeps its own.
-  ControllerFields::Markers(gm).markerListsA[1].push_back({9, 9});
+  ControllerFields::Markers(gm).linkedCellLists[1].push_back({9, 9});
   ControllerFields::Markers(gm).markerPoints.push_back({9, 9});
   gm.cardRules.extraWorkerPlayers.push_back(9);
   gm.RestoreTurnState(false);

@@ -204,7 +204,7 @@ void GameManager::PreviewTurnOptions() {
   // 11. The step state, third group.
   cardRules.cardValueC = 0;
   cardRules.sequenceStageA = cardRules.sequenceStageB = cardRules.cardTurnSwitchY = false;
-  busy[BusyFlag::passStepFFlag] = busy[BusyFlag::passStepGFlag] = false;
+  busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
   cardRules.levelMoveFlagB = false;
   cardRules.buildCountC = 0;
   cardRules.cardValueA = 0;

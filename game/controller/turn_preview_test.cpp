@@ -170,7 +170,7 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   gm().cardRules.cardStepCounter = 5;
   gm().cardRules.bannedCellX = 1;
   gm().cardRules.extraWorkerPlayers = {0, 1};
-  gm().busy[BusyFlag::passStepFFlag] = true;
+  gm().busy[BusyFlag::moveDecisionOpen] = true;
   gm().switches.cardPanelOpen = true;
   gm().secondKind.previewPoint = {1.0f, 1.0f};
   gm().board.players[1].workers[0]->stateTag = std::string(config::kReadyTag);
@@ -181,7 +181,7 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   EXPECT_EQ(gm().cardRules.cardStepCounter, 0);
   EXPECT_EQ(gm().cardRules.bannedCellX, kNoCell);
   EXPECT_TRUE(gm().cardRules.extraWorkerPlayers.empty());
-  EXPECT_FALSE(gm().busy[BusyFlag::passStepFFlag]);
+  EXPECT_FALSE(gm().busy[BusyFlag::moveDecisionOpen]);
   EXPECT_FALSE(gm().switches.cardPanelOpen);
   EXPECT_TRUE(gm().secondKind.previewPoint == kNoCellPoint);
   for (std::string_view hint : config::kStepHintSet) EXPECT_FALSE(Shown(hint));

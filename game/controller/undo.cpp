@@ -388,8 +388,8 @@ void GameManager::RebuildMarkers() {
     for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(tag)) Object::DestroyImmediate(marker);
   };
   clear(config::kDroppedMarkerTag);
-  for (std::size_t k = 0; k < markers.markerListsB.size(); ++k) {
-    for (const Vector2& p : markers.markerListsB[k])
+  for (std::size_t k = 0; k < markers.guardedCellLists.size(); ++k) {
+    for (const Vector2& p : markers.guardedCellLists[k])
       StartCoroutine(BoardEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
   }
   clear(config::kNamedMarkerTag);
@@ -399,8 +399,8 @@ void GameManager::RebuildMarkers() {
         p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false, at(c.x, c.y)));
   }
   clear(config::kRaisedMarkerTag);
-  for (std::size_t l = 0; l < markers.markerListsA.size(); ++l) {
-    for (const Vector2& p : markers.markerListsA[l]) {
+  for (std::size_t l = 0; l < markers.linkedCellLists.size(); ++l) {
+    for (const Vector2& p : markers.linkedCellLists[l]) {
       const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(static_cast<int>(p.x)) +
                                std::string(config::kCellSeparator) + std::to_string(static_cast<int>(p.y)) +
                                std::string(config::kCellSuffix);

@@ -121,13 +121,13 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
 TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   Begin();
   TurnStart();
-  ControllerFields::Markers(gm()).markerListsA[0] = {{1, 1}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{1, 1}};
   gm().cardRules.cardCounter[1] = 3;
   TurnStart();  // the backup holds the lists and counters of the turn start
   const Picture before = Take();
 
   PlayBoth(AMove());
-  ControllerFields::Markers(gm()).markerListsA[0].push_back({0, 0});
+  ControllerFields::Markers(gm()).linkedCellLists[0].push_back({0, 0});
   ControllerFields::Markers(gm()).markedCells.push_back({1, 2, 0});
   gm().cardRules.cardCounter[1] = 4;
   gm().cardRules.cardStepCounter = 7;
@@ -366,8 +366,8 @@ TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
   gm().busy[BusyFlag::boardReady] = false;
   BoardEffects::set_effectsReady(false);
   gm().ClearBusyFlags();
-  EXPECT_TRUE(gm().busy[BusyFlag::passStepFFlag]);
-  EXPECT_TRUE(gm().busy[BusyFlag::passStepGFlag]);
+  EXPECT_TRUE(gm().busy[BusyFlag::moveDecisionOpen]);
+  EXPECT_TRUE(gm().busy[BusyFlag::buildDecisionOpen]);
   EXPECT_TRUE(gm().busy[BusyFlag::boardReady]);
   for (std::size_t i = static_cast<std::size_t>(BusyFlag::undoBusy); i < kBusyFlagCount; ++i) {
     EXPECT_FALSE(gm().busy.values[i]) << kBusyFlagNames[i];

@@ -63,13 +63,13 @@ inline constexpr std::string_view kResignLogComputer = "computer ";
 inline constexpr std::string_view kResignLogMiddle = " resigns: ";
 
 // Pass steps.
-inline constexpr std::string_view kPassStepFText = "Move on with your workers";
-inline constexpr std::string_view kPassStepGTexts[3] = {"Build with your workers", "Choose a build or pass",
+inline constexpr std::string_view kMoveDecisionText = "Move on with your workers";
+inline constexpr std::string_view kBuildDecisionTexts[3] = {"Build with your workers", "Choose a build or pass",
                                                         "Choose where to build"};
-inline constexpr std::string_view kPassStepGPrefixA = rules::texts::kBlockPrefix;  // first four used
-inline constexpr std::string_view kPassStepGPrefixB = rules::texts::kDomePrefix;
-inline constexpr std::string_view kPassStepLogF = "pass step F: ";
-inline constexpr std::string_view kPassStepLogG = "pass step G: ";
+inline constexpr std::string_view kBuildDecisionBlockPrefix = rules::texts::kBlockPrefix;  // first four used
+inline constexpr std::string_view kBuildDecisionDomePrefix = rules::texts::kDomePrefix;
+inline constexpr std::string_view kMoveDecisionPassLog = "pass step F: ";
+inline constexpr std::string_view kBuildDecisionPassLog = "pass step G: ";
 inline constexpr std::string_view kPassStepLogSeparator = kLogStatusLead;
 
 // Pieces of FindMatchingMoveText: prefix + first + step joiner + second + end.

@@ -569,8 +569,8 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
     void (NetworkRelay::*command)();
     BusyFlag flag;
   };
-  const Step steps[] = {{"F", &GameManager::OpenMoveDecision, &NetworkRelay::CallCmdPassStepF, BusyFlag::passStepFFlag},
-                        {"G", &GameManager::OpenBuildDecision, &NetworkRelay::CallCmdPassStepG, BusyFlag::passStepGFlag}};
+  const Step steps[] = {{"F", &GameManager::OpenMoveDecision, &NetworkRelay::CallCmdPassStepF, BusyFlag::moveDecisionOpen},
+                        {"G", &GameManager::OpenBuildDecision, &NetworkRelay::CallCmdPassStepG, BusyFlag::buildDecisionOpen}};
   auto ran = [&](Side& s, BusyFlag flag) {
     return s.Run([&] { return s.gm().busy[flag] && !s.gm().turn.awaitingNetwork; });
   };

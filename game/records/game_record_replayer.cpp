@@ -661,7 +661,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
-  if (controller->turnFlagC) {
+  if (controller->turnHandOverPending) {
     run->waitAfterMove = true;
   } else {
     AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
@@ -669,7 +669,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   GameManager& g = *controller;
   const auto [x0, y0] = Board(c0);
   const int w0 = GameManager::GetWorkerIndexAt(g.board.players, x0, y0);
-  const bool alreadySelected = g.turn.currentPlayer != kNone && g.turn.selectedWorker != kNone && !g.turnFlagC &&
+  const bool alreadySelected = g.turn.currentPlayer != kNone && g.turn.selectedWorker != kNone && !g.turnHandOverPending &&
                                g.turn.selectedWorker == w0;
   if (!alreadySelected) {
     g.turn.selectedWorker = w0;
@@ -741,7 +741,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the step"));
     controller->turn.tappedCellX = kNoCell;
     controller->turn.tappedCellY = kNoCell;
-    if (controller->actionCountA == controller->actionCountB) {
+    if (controller->actionsBegunCount == controller->actionsResolvedCount) {
       AWAIT(Until(run, [] { return GameObject::Find(rp::kButtonB7) != nullptr; }, "the confirm button"));
       const Ref<GameObject> label = HintItem(std::string(rp::kItemI3) + "/" + std::string(rp::kItemLabelName));
       const Ref<platform::Text> text = label == nullptr ? nullptr : label->GetComponent<platform::Text>();
@@ -967,7 +967,7 @@ void GameRecordReplayer::TogglePlayerFlag() {
   int i = 0;
   if (placement) {
     i = gm.GetPlacementPlayerIndex();
-  } else if (gm.turnFlagC) {
+  } else if (gm.turnHandOverPending) {
     i = gm.turn.currentPlayer;
   } else {
     i = MatchPlayer(gm) - 1;
@@ -975,7 +975,7 @@ void GameRecordReplayer::TogglePlayerFlag() {
   if (i < 0 || i >= static_cast<int>(gm.board.players.size())) return;
   PlayerState& player = gm.board.players[static_cast<std::size_t>(i)];
   player.isComputer = !player.isComputer;
-  if (!placement && !gm.turnFlagC) player.computerAtStart = !player.computerAtStart;
+  if (!placement && !gm.turnHandOverPending) player.computerAtStart = !player.computerAtStart;
   const std::string key = std::string(rp::kPlayerTypeKeyPrefix) + std::to_string(i + 1) + std::string(rp::kPlayerTypeKeySuffix);
   if (!player.isComputer) {
     app::ProtectedPrefs::SetString(key, std::string(rp::kHumanValue));

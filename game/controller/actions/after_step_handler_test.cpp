@@ -431,7 +431,7 @@ TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
   EXPECT_TRUE(gm.cardRules.moveListMade);
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(Hidden(kPassStepEHint), 1);
+  EXPECT_EQ(Hidden(kPassTwoWorkerStepHint), 1);
   EXPECT_EQ(Shown(kPassPromptHintB), 0);
   EXPECT_FALSE(gm.cardRules.passPromptShown);
   EXPECT_TRUE(gm.turn.stepSettled);
@@ -467,8 +467,8 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 1);
-  ASSERT_EQ(gm.Markers().markerListsB[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsB[0][0], X("a2"), Y("a2") + 1));
+  ASSERT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().guardedCellLists[0][0], X("a2"), Y("a2") + 1));
   EXPECT_NE(platform::GameObject::Find("DroppedMarker0"), nullptr);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 
@@ -477,7 +477,7 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   Reset();
   After(0, "a2", 1, 1);
   EXPECT_EQ(gm.cardRules.tokenCounts[0], 3);
-  EXPECT_EQ(gm.Markers().markerListsB[0].size(), 1u);
+  EXPECT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 }
 
@@ -505,7 +505,7 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterWaitsForAPersonOfferedTokens) {
   After(0, "a2", 0, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepH);
-  EXPECT_EQ(Shown(kPassStepAHint), 1);
+  EXPECT_EQ(Shown(kPassCounterStepHint), 1);
   EXPECT_EQ(Advances(), 0);
 }
 
@@ -543,7 +543,7 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepG);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepG);
   EXPECT_TRUE(W(0, 1).isActing);
-  EXPECT_EQ(Shown(kPassStepDHintA), 1);
+  EXPECT_EQ(Shown(kPassGroupStepHint), 1);
   // The relay card hands its second step to the other worker once.
   step(kWorkerRelayCard);
   After(0, "a2", 0, 1, false);

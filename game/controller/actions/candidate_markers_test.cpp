@@ -112,8 +112,8 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   SetHeight("b1", 1);
   // a2 is linked to c3 (a worker stands there): kept; b2 is linked to d5
   // (free): dropped.
-  ControllerFields::Markers(gm()).markerListsA[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
-  ControllerFields::Markers(gm()).markerListsA[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
+  ControllerFields::Markers(gm()).linkedCellLists[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
   gm().ShowLinkedTokenMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);

@@ -86,10 +86,10 @@ inline constexpr std::string_view kPassHintB = "HintPassB";
 // The pass prompt (two hints), also hidden by the turn outcome's pass steps.
 inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
 inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
-inline constexpr std::string_view kPassStepAHint = "HintPassStepA";
-inline constexpr std::string_view kPassStepDHintA = "HintPassStepDA";
-inline constexpr std::string_view kPassStepDHintB = "HintPassStepDB";
-inline constexpr std::string_view kPassStepEHint = "HintPassStepE";
+inline constexpr std::string_view kPassCounterStepHint = "HintPassStepA";
+inline constexpr std::string_view kPassGroupStepHint = "HintPassStepDA";
+inline constexpr std::string_view kPassRecordedWorkerHint = "HintPassStepDB";
+inline constexpr std::string_view kPassTwoWorkerStepHint = "HintPassStepE";
 inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
 inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
 inline constexpr std::string_view kCardActionHint = "HintCardAction";

@@ -191,7 +191,7 @@ bool GameManager::RunCardStepFollowUp() {
       }
     }
     if (Worker* w = worker(first)) w->isSelected = true;
-    ShowHint(C::kPassStepEHint, true);
+    ShowHint(C::kPassTwoWorkerStepHint, true);
     return sweep();
   }
   // 8. The list of worker actions on the opposing workers next to P's.
@@ -231,7 +231,7 @@ bool GameManager::RunCardStepFollowUp() {
       w->stateTag = S(C::kWorkerStateIdle);
       Select(*w);
     }
-    ShowHint(C::kPassStepEHint, false);
+    ShowHint(C::kPassTwoWorkerStepHint, false);
     turn.previousWorker = turn.selectedWorker;
     turn.selectedWorker = kNone;
     platform::Debug::Log(C::kDebugMoveListEmpty);
@@ -243,10 +243,10 @@ bool GameManager::RunCardStepFollowUp() {
     if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
       StartCoroutine(BoardEffects::DestroyPairEffects());
       if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateStepH);
-      ShowHint(C::kPassStepAHint, true);
+      ShowHint(C::kPassCounterStepHint, true);
       return reset();
     }
-    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassA)) ++GameRecordReplayer::expectedHistoryCount();
+    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassCounterStep)) ++GameRecordReplayer::expectedHistoryCount();
     return sweep();
   }
   // 10. The either-worker card: both workers offered, or the turn ends when
@@ -269,7 +269,7 @@ bool GameManager::RunCardStepFollowUp() {
       w->isActing = true;
       Select(*w);
     }
-    ShowHint(C::kPassStepDHintB, true);
+    ShowHint(C::kPassRecordedWorkerHint, true);
     if (count == 2) {
       if (Worker* w = worker(Other(turn.selectedWorker))) {
         w->isSelected = true;
@@ -349,7 +349,7 @@ bool GameManager::RunCardStepFollowUp() {
           false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
           GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f, geometry.cellSize * static_cast<float>(w->cellY)));
     }
-    ShowHint(C::kPassStepDHintA, true);
+    ShowHint(C::kPassGroupStepHint, true);
     return reset();
   }
   // 19. The extra move, once armed.

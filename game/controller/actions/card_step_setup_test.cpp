@@ -159,7 +159,7 @@ TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
   EXPECT_EQ(State(0, 0), CA::kWorkerStateStepC);
   EXPECT_TRUE(W(0, 1).isSelected);
   EXPECT_FALSE(W(0, 0).isSelected);
-  EXPECT_TRUE(HintActive(CA::kPassStepEHint));
+  EXPECT_TRUE(HintActive(CA::kPassTwoWorkerStepHint));
   EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
 }
 
@@ -196,7 +196,7 @@ TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurn
   StartWith(CA::kMoveListCard);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
-  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kPassStepEHint, false), 1);
+  EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kPassTwoWorkerStepHint, false), 1);
   EXPECT_EQ(gm().turn.selectedWorker, kNone);
   ASSERT_EQ(AdvanceCount(), 1);
 
@@ -232,7 +232,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
     if (charges > 0) {
       EXPECT_EQ(State(0, 0), CA::kWorkerStateStepH);
-      EXPECT_TRUE(HintActive(CA::kPassStepAHint));
+      EXPECT_TRUE(HintActive(CA::kPassCounterStepHint));
       EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
     } else {
       EXPECT_EQ(fx.match().GetHistoryCopy().back(), CA::kPassMoveText);
@@ -310,7 +310,7 @@ TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhen
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0], (Vector3{-2.0f, gm().GetBuildingHeight(2.0f) + 5.2f, -2.0f}));  // b2
   EXPECT_EQ(points[1], (Vector3{2.0f, gm().GetBuildingHeight(0.0f) + 5.2f, -2.0f}));   // d2
-  EXPECT_TRUE(HintActive(CA::kPassStepDHintA));
+  EXPECT_TRUE(HintActive(CA::kPassGroupStepHint));
 
   // An opposing worker next to one of them: no group step.
   fx.StartMatch("", "");

@@ -184,7 +184,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
         w->isActing = true;
       }
       Select(w, kWorkerStateStepK);
-      gm.ShowHint(kPassStepDHintB, true);
+      gm.ShowHint(kPassRecordedWorkerHint, true);
       if (two) {
         if (Worker* o = WorkerOf(gm, s.player, GameManager::CheckSelectionState(gm.board.players, s.player, s.worker))) {
           o->isSelected = true;

@@ -20,10 +20,10 @@ namespace game::handler {
 using config::roles::kPassHintB;
 using config::roles::kPassPromptHintA;
 using config::roles::kPassPromptHintB;
-using config::roles::kPassStepAHint;
-using config::roles::kPassStepDHintA;
-using config::roles::kPassStepDHintB;
-using config::roles::kPassStepEHint;
+using config::roles::kPassCounterStepHint;
+using config::roles::kPassGroupStepHint;
+using config::roles::kPassRecordedWorkerHint;
+using config::roles::kPassTwoWorkerStepHint;
 using config::roles::kCardStepHintA;
 using config::roles::kCardStepHintB;
 using config::roles::kCardActionHint;
@@ -106,7 +106,7 @@ inline constexpr std::string_view kLogLineTail = config::kLogLineTail;
 inline constexpr std::string_view kComputerLogPrefix = config::kComputerLabel;
 inline constexpr std::string_view kComputerLogMoveLead = ": ";
 inline constexpr std::string_view kResignLogText = config::kResignLogText;
-inline constexpr std::string_view kLogPrefixPassA = "pass (counter): ";
+inline constexpr std::string_view kLogPrefixPassCounterStep = "pass (counter): ";
 inline constexpr std::string_view kLogPrefixAutoPass = "pass (only move): ";
 // The end of the step the rules engine offers beside a card's optional extra,
 // played when the turn ends without the extra.

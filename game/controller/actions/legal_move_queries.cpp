@@ -140,7 +140,7 @@ Vector2 GameManager::IndexToCell(int n) const {
 }
 
 bool GameManager::IsGuardedCell(int x, int y) const {
-  for (const std::vector<Vector2>& list : markers.markerListsB) {
+  for (const std::vector<Vector2>& list : markers.guardedCellLists) {
     for (const Vector2& point : list) {
       if (PointIsCell(point, x, y)) return true;
     }

@@ -75,7 +75,7 @@ TEST_F(LegalMoveQueriesTest, MarkedCellsAndMarkerListsB) {
   EXPECT_EQ(gm.IndexToCell(3), (Vector2{0.0f, 2.0f}));  // the first entry under the number
   EXPECT_EQ(gm.IndexToCell(7), kNoCellPoint);
   EXPECT_FALSE(gm.IsGuardedCell(1, 1));
-  ControllerFields::Markers(gm).markerListsB[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
+  ControllerFields::Markers(gm).guardedCellLists[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
   EXPECT_TRUE(gm.IsGuardedCell(1, 1));
   EXPECT_FALSE(gm.IsGuardedCell(1, -1));
 }

@@ -77,7 +77,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   } else if (is(cards::FlaggedStepCard) && p >= 0 && cardRules.playerFlagsQ[pi] && !cardRules.flaggedStepUsed[pi]) {
     variant = HintVariant::kB;
   } else if (cards::Is(current, cards::ExtraWorkerCard) && GetPlayerIndexWithCard(cards::PassStepCard) != kNone &&
-             !busy[BusyFlag::passStepFFlag]) {
+             !busy[BusyFlag::moveDecisionOpen]) {
     variant = HintVariant::kC;
   }
   if (variant) {

@@ -165,63 +165,63 @@ void GameManager::Internals::StepEnd(GameManager& gm, std::string_view debugText
 
 void GameManager::PassCounterStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepA)) return;
-  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassA);
-  ShowHint(config::kPassStepAHint, false);
+  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassCounterStep);
+  ShowHint(config::kPassCounterStepHint, false);
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
-  Internals::StepEnd(*this, config::kDebugPassStepA);
+  Internals::StepEnd(*this, config::kDebugPassCounterStep);
 }
 
 void GameManager::PassReturnStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepB)) return;
-  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassB);
+  if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassReturnStep);
   ShowHint(config::roles::kPassHintB, false);
   // The callers keep a worker selected; without one there is nothing to
   // deselect (and no worker -1 to reach for).
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
-  Internals::StepEnd(*this, config::kDebugPassStepB);
+  Internals::StepEnd(*this, config::kDebugPassReturnStep);
 }
 
 void GameManager::PassSpecialStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepC)) return;
   if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
-    PlayAndLog(config::kPassMoveText, config::kLogPrefixPassC);
+    PlayAndLog(config::kPassMoveText, config::kLogPrefixSpecialStep);
   }
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
   Internals::DeselectAll(*this);
-  Internals::StepEnd(*this, config::kDebugPassStepC);
+  Internals::StepEnd(*this, config::kDebugPassSpecialStep);
 }
 
 void GameManager::PassGroupOrRecordedStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepD)) return;
   if (HumanTurn(*this)) {
     if (CardIs(*this, config::kGroupStepCard)) {
-      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassD1);
+      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassGroupStep);
     } else if (CardIs(*this, config::kRecordedWorkerCardD)) {
-      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassD2);
+      PlayAndLog(config::kPassMoveText, config::kLogPrefixPassRecordedWorker);
     }
   }
-  ShowHint(config::kPassStepDHintA, false);
-  ShowHint(config::kPassStepDHintB, false);
+  ShowHint(config::kPassGroupStepHint, false);
+  ShowHint(config::kPassRecordedWorkerHint, false);
   Internals::DeselectAll(*this);
-  Internals::StepEnd(*this, config::kDebugPassStepD);
+  Internals::StepEnd(*this, config::kDebugPassGroupOrRecordedStep);
 }
 
 void GameManager::PassTwoWorkerStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepE)) return;
-  ShowHint(config::kPassStepEHint, false);
+  ShowHint(config::kPassTwoWorkerStepHint, false);
   if (turn.currentPlayer != kNone && turn.selectedWorker != kNone) {
     Internals::DeselectWorker(*this, turn.selectedWorker);
     if (CardIs(*this, config::kTwoWorkerPassCard)) {
       if (Current(*this)->workers.size() == 2) Internals::DeselectWorker(*this, turn.selectedWorker == 0 ? 1 : 0);
       if (IsLegalText(config::kPassMoveText) && HumanTurn(*this)) {
-        PlayAndLog(config::kPassMoveText, config::kLogPrefixPassE);
+        PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTwoWorkers);
       }
     }
   }
   turn.previousWorker = turn.selectedWorker;
   turn.selectedWorker = kNone;
-  platform::Debug::Log(S(config::kDebugPassStepE));
+  platform::Debug::Log(S(config::kDebugPassTwoWorkerStep));
   AdvanceTurn(kNone, false, true, false, true);
   turn.stepSwitch = false;
   turn.targetPosition = kNoCellPoint;
@@ -264,7 +264,7 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
                          links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
                          IsLegalText(config::kSpecialMoveTextA);
   if (HumanTurn(*this) && (CardIs(*this, config::kSpecialStepCard) || extraLeft)) {
-    PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixPassC);
+    PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixSpecialStep);
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.cardTurnSwitchJ = false;

@@ -147,11 +147,11 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
     std::string_view hintB;
   };
   const Case cases[] = {
-      {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassStepAHint, config::kPassStepAHint},
+      {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassCounterStepHint, config::kPassCounterStepHint},
       {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
       {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kCardStepHintA, config::kCardStepHintB},
-      {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassStepDHintA, config::kPassStepDHintB},
-      {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassStepEHint, config::kPassStepEHint},
+      {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassGroupStepHint, config::kPassRecordedWorkerHint},
+      {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassTwoWorkerStepHint, config::kPassTwoWorkerStepHint},
   };
   for (const Case& c : cases) {
     Start("", {"a1", "b2", "e5", "e4"});

@@ -151,7 +151,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
         if (o != nullptr) o->isSelected = false;
       }
       if (w != nullptr) w->isSelected = true;
-      if (AnyLegal(gm, 7, kExtraStepPrefix.substr(0, 5))) gm.ShowHint(kPassStepEHint, true);
+      if (AnyLegal(gm, 7, kExtraStepPrefix.substr(0, 5))) gm.ShowHint(kPassTwoWorkerStepHint, true);
     } else {
       gm.turn.cardActionWorker = s.worker;
     }
@@ -208,7 +208,7 @@ bool PushMoveList(GameManager& gm, const Step& s) {
     w->stateTag = std::string(kWorkerStateIdle);
     w->SelectWorker(true);
   }
-  gm.ShowHint(kPassStepEHint, false);
+  gm.ShowHint(kPassTwoWorkerStepHint, false);
   DropSelection(gm);
   platform::Debug::Log(std::string(kDebugMoveListEmptyB));
   TurnEndAdvance(gm);
@@ -233,7 +233,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
     const int owner = gm.turn.currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {
-      ControllerFields::Markers(gm).markerListsB[static_cast<std::size_t>(owner)].push_back(
+      ControllerFields::Markers(gm).guardedCellLists[static_cast<std::size_t>(owner)].push_back(
           {static_cast<float>(tx), static_cast<float>(ty)});
     }
   }
@@ -265,7 +265,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
     const bool pending = Pending(gm);
     if ((c.cardCounter[p] >= 1 || Computer(gm, s.player)) && !pending) {
       Select(w, kWorkerStateStepH);
-      gm.ShowHint(kPassStepAHint, true);
+      gm.ShowHint(kPassCounterStepHint, true);
     } else if (c.cardCounter[p] < 1 && Human(gm, s.player) && !pending) {
       // The automatic pass: played only when the rules engine offers it,
       // and not while it offers the person tokens to set (a tap on a marked
@@ -273,7 +273,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       if (TokensOffered(gm)) {
         if (w != nullptr) w->stateTag = std::string(kWorkerStateIdle);
       } else if (gm.Links().match != nullptr && gm.Links().match->IsLegal(kPassMoveText)) {
-        gm.PlayAndLog(kPassMoveText, kLogPrefixPassA);
+        gm.PlayAndLog(kPassMoveText, kLogPrefixPassCounterStep);
         ++GameRecordReplayer::expectedHistoryCount();
       } else {
         platform::Debug::LogWarning("after-step: the counter is spent but the pass is not legal; nothing played");
@@ -294,7 +294,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       piece->isSelected = k == s.worker;
       piece->SelectWorker(true);
     }
-    gm.ShowHint(kPassStepDHintA, true);
+    gm.ShowHint(kPassGroupStepHint, true);
   }
 }
 

@@ -193,7 +193,7 @@ TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), -1, -1));  // b2, its own worker
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, -1));  // c2, nobody
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 3, 0));   // off the board
-  ControllerFields::Markers(gm).markerListsB[0] = {{static_cast<float>(X("c4")), static_cast<float>(Y("c4"))}};
+  ControllerFields::Markers(gm).guardedCellLists[0] = {{static_cast<float>(X("c4")), static_cast<float>(Y("c4"))}};
   EXPECT_FALSE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, 1));  // a marked cell is spared
   // A worker of a player without a card counts as any other (the rules
   // engine offers the card's action on it).

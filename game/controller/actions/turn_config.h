@@ -22,10 +22,10 @@ namespace game::config {
 using roles::kPassHint;
 using roles::kPassPromptHintA;
 using roles::kPassPromptHintB;
-using roles::kPassStepAHint;
-using roles::kPassStepDHintA;
-using roles::kPassStepDHintB;
-using roles::kPassStepEHint;
+using roles::kPassCounterStepHint;
+using roles::kPassGroupStepHint;
+using roles::kPassRecordedWorkerHint;
+using roles::kPassTwoWorkerStepHint;
 using roles::kCardStepHintA;
 using roles::kCardStepHintB;
 using roles::kSpecialMoveHint;
@@ -167,12 +167,12 @@ inline constexpr std::string_view kMessageActionNoContinuation = "noContinuation
 
 // --- log lines (per-match log: prefix + text + lead + status + tail; the
 // lead and the tail are the shared ones of shared_texts.h) ---
-inline constexpr std::string_view kLogPrefixPassA = "pass (counter step): ";
-inline constexpr std::string_view kLogPrefixPassB = "pass (return step): ";
-inline constexpr std::string_view kLogPrefixPassC = "special step: ";
-inline constexpr std::string_view kLogPrefixPassD1 = "pass (group step): ";
-inline constexpr std::string_view kLogPrefixPassD2 = "pass (recorded worker): ";
-inline constexpr std::string_view kLogPrefixPassE = "pass (two workers): ";
+inline constexpr std::string_view kLogPrefixPassCounterStep = "pass (counter step): ";
+inline constexpr std::string_view kLogPrefixPassReturnStep = "pass (return step): ";
+inline constexpr std::string_view kLogPrefixSpecialStep = "special step: ";
+inline constexpr std::string_view kLogPrefixPassGroupStep = "pass (group step): ";
+inline constexpr std::string_view kLogPrefixPassRecordedWorker = "pass (recorded worker): ";
+inline constexpr std::string_view kLogPrefixPassTwoWorkers = "pass (two workers): ";
 inline constexpr std::string_view kLogPrefixPassPrompt = "pass (prompt): ";
 inline constexpr std::string_view kLogPrefixPassTokens = "pass (tokens): ";
 inline constexpr std::string_view kLogPrefixSpecialB = "special move: ";
@@ -185,11 +185,11 @@ inline constexpr std::string_view kAutoPassLogText = "automatic pass";
 inline constexpr std::string_view kComputerLogPrefix = kComputerLabel;
 
 // --- debug texts (engine log only) ---
-inline constexpr std::string_view kDebugPassStepA = "PassStepA: turn advanced";
-inline constexpr std::string_view kDebugPassStepB = "PassStepB: turn advanced";
-inline constexpr std::string_view kDebugPassStepC = "PassStepC: turn advanced";
-inline constexpr std::string_view kDebugPassStepD = "PassStepD: turn advanced";
-inline constexpr std::string_view kDebugPassStepE = "PassStepE: turn advanced";
+inline constexpr std::string_view kDebugPassCounterStep = "PassStepA: turn advanced";
+inline constexpr std::string_view kDebugPassReturnStep = "PassStepB: turn advanced";
+inline constexpr std::string_view kDebugPassSpecialStep = "PassStepC: turn advanced";
+inline constexpr std::string_view kDebugPassGroupOrRecordedStep = "PassStepD: turn advanced";
+inline constexpr std::string_view kDebugPassTwoWorkerStep = "PassStepE: turn advanced";
 inline constexpr std::string_view kDebugPlayPassMove = "PlayPassMove: turn advanced";
 inline constexpr std::string_view kDebugSpecialMoveA = "PlaySpecialMoveA: turn advanced";
 inline constexpr std::string_view kDebugNoRelay = "No local relay: the action was not sent";

@@ -68,11 +68,11 @@ TEST_F(GridStepsTest, ASlideStopsBeforeAHigherOccupiedOrOffBoardCell) {
 
 TEST_F(GridStepsTest, ALinkedCellWithoutAFreePartnerKeepsTheWorker) {
   Start({{0, 0}, {-2, -2}, {-2, 2}, {2, -2}});
-  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}};
   EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
-  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}, {-2, 2}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}, {-2, 2}};
   EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
-  ControllerFields::Markers(gm()).markerListsA[0] = {{0, 0}, {1, 2}};
+  ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}, {1, 2}};
   s.HeightAt(1, 2) = 2;
   EXPECT_TRUE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
   EXPECT_EQ(W(0, 0).cellX, 1);

@@ -185,7 +185,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
         }
       }
       const AiControllerValues after = AiControllerValues::Capture(gm);
-      if (after.markerListsA != before.markerListsA || after.cardNames != before.cardNames ||
+      if (after.linkedCellLists != before.linkedCellLists || after.cardNames != before.cardNames ||
           after.completeTowers != before.completeTowers) {
         faults["controller changed by the generation: " + card0].Add(card1);
       }

@@ -100,7 +100,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMarkedBuild, CardFiveTowers);
   b.SetHeight(1, 0, 3);
   b.SetHeight(0, 1, 3);
-  ControllerFields::Markers(gm()).markerListsB[0] = {{1, 0}};
+  ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
   gm().cardRules.completeTowers = 2;
   gm().cardRules.guardCounts = {1, 2, 0, 0};
   const AiControllerValues before = AiControllerValues::Capture(gm());
@@ -120,7 +120,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   const AiControllerValues now = AiControllerValues::Capture(gm());
   EXPECT_EQ(now.completeTowers, before.completeTowers);
   EXPECT_EQ(now.guardCounts, before.guardCounts);
-  EXPECT_EQ(now.markerListsB, before.markerListsB);
+  EXPECT_EQ(now.guardedCellLists, before.guardedCellLists);
 }
 
 TEST_F(NodeExpansionTest, AMoveWithoutBuildsGivesAChildOnlyWhenItDecides) {

@@ -35,8 +35,8 @@ AiControllerValues AiControllerValues::Capture(const GameManager& gm) {
   v.rememberedCellX = gm.cardRules.rememberedCellX;
   v.rememberedCellY = gm.cardRules.rememberedCellY;
   v.markedCells = gm.Markers().markedCells;
-  v.markerListsA = gm.Markers().markerListsA;
-  v.markerListsB = gm.Markers().markerListsB;
+  v.linkedCellLists = gm.Markers().linkedCellLists;
+  v.guardedCellLists = gm.Markers().guardedCellLists;
   v.cardNames.reserve(gm.board.players.size());
   for (const PlayerState& p : gm.board.players) v.cardNames.push_back(p.cardName);
   return v;
@@ -52,8 +52,8 @@ void AiControllerValues::Restore(GameManager& gm) const {
   gm.cardRules.rememberedCellX = rememberedCellX;
   gm.cardRules.rememberedCellY = rememberedCellY;
   ControllerFields::Markers(gm).markedCells = markedCells;
-  ControllerFields::Markers(gm).markerListsA = markerListsA;
-  ControllerFields::Markers(gm).markerListsB = markerListsB;
+  ControllerFields::Markers(gm).linkedCellLists = linkedCellLists;
+  ControllerFields::Markers(gm).guardedCellLists = guardedCellLists;
   for (std::size_t i = 0; i < cardNames.size() && i < gm.board.players.size(); ++i) {
     gm.board.players[i].cardName = cardNames[i];
   }

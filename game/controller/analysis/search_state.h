@@ -45,8 +45,8 @@ struct AiControllerValues {
   int rememberedCellX = kNone;
   int rememberedCellY = kNone;
   std::vector<Vector3> markedCells;
-  std::array<std::vector<Vector2>, kMaxPlayers> markerListsA;
-  std::array<std::vector<Vector2>, kMaxPlayers> markerListsB;
+  std::array<std::vector<Vector2>, kMaxPlayers> linkedCellLists;
+  std::array<std::vector<Vector2>, kMaxPlayers> guardedCellLists;
   std::vector<std::string> cardNames;  // each controller player's card in effect
 
   static AiControllerValues Capture(const GameManager& gm);

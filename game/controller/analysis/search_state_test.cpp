@@ -137,14 +137,14 @@ TEST_F(SearchStateTest, AnOpponentsSlideCardLengthensSteps) {
 
 TEST_F(SearchStateTest, AWorkerOnALinkedCellMovesToTheFreePartner) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
-  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   b.SetHeight(-1, 2, 2);
   b.s.ApplyMove(0, Step(1, 0), false, false, gm());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(-1, 2));
   EXPECT_EQ(b.W(0, 0).level, 2);
   // A taken partner keeps the worker on the landing cell.
   b.Make({{0, 0}, {-1, 2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
-  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   b.s.ApplyMove(0, Step(1, 0), false, false, gm());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
 }
@@ -240,12 +240,12 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   EXPECT_EQ(gm().cardRules.completeTowers, 1);
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBuildBeforeMove, CardLinkCells);
-  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   AiMoveCandidate pre = Step(0, 1);
   pre.preBuildB = {1, 0};
   b.s.ApplyMove(0, pre, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 1);
-  EXPECT_EQ(gm().Markers().markerListsA[1], (std::vector<Vector2>{{-1, 2}}));
+  EXPECT_EQ(gm().Markers().linkedCellLists[1], (std::vector<Vector2>{{-1, 2}}));
 }
 
 // --- builds ---
@@ -444,8 +444,8 @@ TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheController
   GiveOptions(gm());
   gm().board.players[1].cardName = std::string(CardLinkCells.name());  // the option in effect
   gm().seats.isOnline = true;  // no relay: a relay call would be refused and logged
-  ControllerFields::Markers(gm()).markerListsA[1] = {{1, 0}, {-1, 2}};
-  ControllerFields::Markers(gm()).markerListsB[0] = {{1, 0}};
+  ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
+  ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
   gm().cardRules.movedUpFlags = {true, false};
   const AiControllerValues before = AiControllerValues::Capture(gm());
   b.SetHeight(1, 0, 3);
@@ -457,14 +457,14 @@ TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheController
   // linked cell left its list, the guard counter rose.
   EXPECT_EQ(gm().cardRules.optionIndex, 1);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
-  EXPECT_TRUE(gm().Markers().markerListsA[1].size() == 1);
+  EXPECT_TRUE(gm().Markers().linkedCellLists[1].size() == 1);
   EXPECT_TRUE(b.s.guardedBuild);
   b.s.RestoreSavedValues(gm());
   const AiControllerValues after = AiControllerValues::Capture(gm());
   EXPECT_EQ(after.optionIndex, before.optionIndex);
   EXPECT_EQ(after.cardNames, before.cardNames);
-  EXPECT_EQ(after.markerListsA, before.markerListsA);
-  EXPECT_EQ(after.markerListsB, before.markerListsB);
+  EXPECT_EQ(after.linkedCellLists, before.linkedCellLists);
+  EXPECT_EQ(after.guardedCellLists, before.guardedCellLists);
   EXPECT_EQ(after.guardCounts, before.guardCounts);
   EXPECT_EQ(after.movedUpFlags, before.movedUpFlags);
   EXPECT_EQ(b.s.savedMovedUpPlayer, 0);

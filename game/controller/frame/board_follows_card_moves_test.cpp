@@ -71,7 +71,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
     for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
       const Cells engine = EngineTokens(static_cast<int>(p));
       Cells listed;
-      for (const Vector2& c : gm.Markers().markerListsA[p])
+      for (const Vector2& c : gm.Markers().linkedCellLists[p])
         listed.emplace_back(static_cast<int>(c.x), static_cast<int>(c.y));
       std::sort(listed.begin(), listed.end());
       // The linked cells are the pair of tokens, none while one stands.

@@ -265,7 +265,7 @@ bool GameManager::UpdateStage19() {
     if (!is(cards::CardId{59})) {
       ChooseBuildFirst(false);
     } else {
-      busy[BusyFlag::passStepGFlag] = true;
+      busy[BusyFlag::buildDecisionOpen] = true;
       if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);
     }
   } else if (leap) {

@@ -296,7 +296,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
   }
   if (c.Is(59) && c.WorkerCount() == 1 && t == D::kPassText) {
     c.bridge.state.store(kBridgeIdle);
-    gm.busy[BusyFlag::passStepFFlag] = true;
+    gm.busy[BusyFlag::moveDecisionOpen] = true;
     if (Worker* w = Selected(c)) {
       w->selected = false;
       w->stateText = std::string(WorkerState::Idle);

@@ -59,7 +59,7 @@ bool GameManager::UpdateStage02() {
   Worker* w = FrameSelectedWorker();
   if (w == nullptr) return false;
   if (boardInput.hideBuildPrompt && InState(w, WorkerState::Build)) return false;
-  if (busy[BusyFlag::passStepFFlag] || busy[BusyFlag::passStepGFlag] || boardInput.card33Flag) return false;
+  if (busy[BusyFlag::moveDecisionOpen] || busy[BusyFlag::buildDecisionOpen] || boardInput.card33Flag) return false;
   if (rules == turn.currentPlayer + 1 && CurrentHolds(*this, 45) && InState(w, WorkerState::CardCell)) return false;
   if (!boardInput.card53Flag && CurrentHolds(*this, 53) && !InState(w, WorkerState::Build)) return false;
 

@@ -113,9 +113,9 @@ void Follow(GameManager& gm) {
   // The token pieces: the holders' tokens, one or both; another card's
   // linked cells as they are.
   std::vector<platform::Vector2> pieces;
-  for (std::size_t p = 0; p < gm.Markers().markerListsA.size() && p < gm.board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm.Markers().linkedCellLists.size() && p < gm.board.players.size(); ++p) {
     if (!HoldsTheTokens(*s, static_cast<int>(p) + 1)) {
-      pieces.insert(pieces.end(), gm.Markers().markerListsA[p].begin(), gm.Markers().markerListsA[p].end());
+      pieces.insert(pieces.end(), gm.Markers().linkedCellLists[p].begin(), gm.Markers().linkedCellLists[p].end());
       continue;
     }
     held = true;
@@ -124,7 +124,7 @@ void Follow(GameManager& gm) {
     // A worker goes on from one token to the other only once both stand:
     // the linked cells are the pair, or none.
     const std::vector<platform::Vector2> linked = cells.size() == 2 ? cells : std::vector<platform::Vector2>{};
-    if (!SameCells(linked, ControllerFields::Markers(gm).markerListsA[p])) ControllerFields::Markers(gm).markerListsA[p] = linked;
+    if (!SameCells(linked, ControllerFields::Markers(gm).linkedCellLists[p])) ControllerFields::Markers(gm).linkedCellLists[p] = linked;
   }
   if (held) DrawTokens(gm, pieces);
 }

@@ -517,7 +517,7 @@ bool BuildLink(Step& s) {
         (Holds(gm, 19) && gm.boardInput.card19FlagsA[cp] && c.card19FlagsB[cp]) ||
         (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
         Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
-        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::passStepGFlag]) ||
+        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::buildDecisionOpen]) ||
         (Holds(gm, 40) && gm.boardInput.card40Flag);
     if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
     // The build as the rules engine offers it: a card's power may name the

@@ -234,7 +234,7 @@ void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
   BuildCardSaved& c = gm.cardRules.build;
   if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
-  const bool passStep = gm.busy[BusyFlag::passStepFFlag] || gm.busy[BusyFlag::passStepGFlag];
+  const bool passStep = gm.busy[BusyFlag::moveDecisionOpen] || gm.busy[BusyFlag::buildDecisionOpen];
   if (passStep && cards::Is(p, b::kLabelCard)) {
     const int sel = gm.turn.selectedWorker;
     gm.StartCoroutine(BoardEffects::ShowFloatingLabelOver(SelectedOrBuilder(gm, run), true, sel));

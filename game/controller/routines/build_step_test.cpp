@@ -454,7 +454,7 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
   Build(0, 0, 0, -1);
   EXPECT_FALSE(EffectStarted("ShowFloatingLabelOver"));  // only during a pass step
   StartedEffectRoutines().clear();
-  gm.busy[BusyFlag::passStepFFlag] = true;
+  gm.busy[BusyFlag::moveDecisionOpen] = true;
   gm.turn.selectedWorker = 1;
   Start(0, 0, -1, 0);
   ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
@@ -468,7 +468,7 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
   ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
   EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 0).gameObject()->name());
   Finish();
-  gm.busy[BusyFlag::passStepFFlag] = false;
+  gm.busy[BusyFlag::moveDecisionOpen] = false;
 
   StartedEffectRoutines().clear();
   Give(0, b::kTowerAchievementCard);

@@ -180,8 +180,8 @@ TEST_F(CardStepsTest, AnInstanceThatIsNotTheLastLeavesTheTurnToThePlayer) {
 
 TEST_F(CardStepsTest, ARemovalClearsTheMarkersOfTheCellAndAnEmptyCellLosesItsPieceWithoutADash) {
   BuildUp(0, -1, 1);
-  ControllerFields::Markers(gm).markerListsB[1].push_back({0.0f, -1.0f});
-  ControllerFields::Markers(gm).markerListsA[1].push_back({0.0f, -1.0f});
+  ControllerFields::Markers(gm).guardedCellLists[1].push_back({0.0f, -1.0f});
+  ControllerFields::Markers(gm).linkedCellLists[1].push_back({0.0f, -1.0f});
   ControllerFields::Markers(gm).markedCells.push_back({0.0f, -1.0f, 1.0f});
   gm.cardRules.steps.tokenPlaced = true;
   const int counter = gm.boardInput.card26Counts[1];
@@ -393,8 +393,8 @@ TEST_F(CardStepsTest, ALinkedCellIsRecordedAndItsMarkerRises) {
   H(0, -1) = 1;
   // The rising marker reports at once, so the step ends in its first frame.
   gm.StartCoroutine(gm.LinkedCellActionRoutine(0, 0, 1.0f, 0.0f));
-  ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 0, -1));
+  ASSERT_EQ(gm.Markers().linkedCellLists[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().linkedCellLists[0][0], 0, -1));
   const StartedEffectRoutine* raise = Effect("RaiseNamedObjectFromCell");
   ASSERT_NE(raise, nullptr);
   EXPECT_EQ(raise->text, S(s::kLinkMarkerPrefix) + "0" + S(s::kLinkMarkerSeparator) + "-1");
@@ -415,8 +415,8 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
   Stand(0, 0, 0, 0);
   W(0, 0).transform()->set_position({-0.001f, 0.0f, 0.0f});
   gm.StartCoroutine(gm.LinkedCellActionRoutine(0, 0, 1.0f, 0.0f));
-  ASSERT_EQ(gm.Markers().markerListsA[0].size(), 1u);
-  EXPECT_TRUE(PointIsCell(gm.Markers().markerListsA[0][0], 1, 0));
+  ASSERT_EQ(gm.Markers().linkedCellLists[0].size(), 1u);
+  EXPECT_TRUE(PointIsCell(gm.Markers().linkedCellLists[0][0], 1, 0));
   Finish();
 }
 

@@ -133,8 +133,8 @@ void ResetBusyAndCardTables(GameManager& gm) {
   gm.busy[BusyFlag::boardReady] = true;
   gm.cardRules.directionSwitch = false;
   gm.cardRules.directionX = gm.cardRules.directionY = kNoCell;
-  ControllerFields::Markers(gm).markerListsA = {};
-  ControllerFields::Markers(gm).markerListsB = {};
+  ControllerFields::Markers(gm).linkedCellLists = {};
+  ControllerFields::Markers(gm).guardedCellLists = {};
   gm.cardRules.aiLevels = {0, 0};
   for (auto& column : gm.board.cellFlags) column.fill(false);
 }

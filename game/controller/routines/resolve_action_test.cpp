@@ -356,7 +356,7 @@ TEST_F(ResolveCardTest, AStepOntoALinkedCellGoesOnToItsPartner) {
   const std::string second = PlayFirst(fx, "tokn:d5");
   for (const char* t : {"c1->c2", "blok:d1"}) fx.Play(t);
   fx.ReadyForTaps();
-  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{1.0f, 2.0f}};  // a4 and d5, player 0's
+  ControllerFields::Markers(gm).linkedCellLists[0] = {Vector2{-2.0f, 1.0f}, Vector2{1.0f, 2.0f}};  // a4 and d5, player 0's
   std::string text;
   for (const std::string& t : fx.LegalTexts()) {
     if (t.rfind("b3->a4", 0) == 0) text = t;
@@ -373,7 +373,7 @@ TEST_F(ResolveCardTest, AStepOntoALinkedCellGoesOnToItsPartner) {
 TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheWorker) {
   Start("", "");
   Place({"b2", "c3", "c2", "e5"});
-  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 0.0f}, Vector2{0.0f, -1.0f}};  // a3, and c2 (taken)
+  ControllerFields::Markers(gm).linkedCellLists[0] = {Vector2{-2.0f, 0.0f}, Vector2{0.0f, -1.0f}};  // a3, and c2 (taken)
   Step("b2->a3", 0, 0, "a3");
   EXPECT_EQ(W(0, 0).cellX, -2);
   EXPECT_EQ(W(0, 0).cellY, 0);
@@ -381,7 +381,7 @@ TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheW
   fx.Play("c2->d2");
   fx.Play("blok:d1");
   fx.ReadyForTaps();
-  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
+  ControllerFields::Markers(gm).linkedCellLists[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
   gm.cardRules.cardCounter[0] = 1;  // the group is off
   Step("a3->a4", 0, 0, "a4");
   EXPECT_EQ(W(0, 0).cellX, -2);
@@ -444,7 +444,7 @@ TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereThe
   ASSERT_FALSE(PlayFirst(fx, "blok:").empty());  // and build
   fx.ReadyForTaps();
   const CellPair partner = At(token);
-  ControllerFields::Markers(gm).markerListsA[0] = {Vector2{-2.0f, 1.0f},
+  ControllerFields::Markers(gm).linkedCellLists[0] = {Vector2{-2.0f, 1.0f},
                                                  Vector2{static_cast<float>(partner.x), static_cast<float>(partner.y)}};
   std::string text;
   for (const std::string& t : fx.LegalTexts()) {

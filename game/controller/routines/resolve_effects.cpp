@@ -66,8 +66,8 @@ void Resolution::PreStepCleanUp() {
     Start(BE::AttachMovedWorkerFollower(ObjectOf(worker)));
   }
   if (ActingHolds(rc::kWalkBoth) && pair) rs.walkedWorkers[p][w] = true;
-  const bool passF = gm.busy[BusyFlag::passStepFFlag];
-  const bool passG = gm.busy[BusyFlag::passStepGFlag];
+  const bool passF = gm.busy[BusyFlag::moveDecisionOpen];
+  const bool passG = gm.busy[BusyFlag::buildDecisionOpen];
   if (ActingHolds(rc::kStepTally) && !passF && !passG && actingPlayer < kPairPlayers) rs.stepTallyFlags[p] = true;
   if (passF && ActingHolds(rc::kStepTally)) {
     Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.turn.selectedWorker));

@@ -128,7 +128,7 @@ platform::IEnumerator GameManager::LinkedCellActionRoutine(int player, int worke
   // quotient can land one cell short when the point is a hair inside).
   const int lx = static_cast<int>(std::lround(turn.moveTo.x / size));
   const int ly = static_cast<int>(std::lround(turn.moveTo.z / size));
-  markers.markerListsA[P(player)].push_back({static_cast<float>(lx), static_cast<float>(ly)});
+  markers.linkedCellLists[P(player)].push_back({static_cast<float>(lx), static_cast<float>(ly)});
   BoardEffects::EffectFinished = false;
   const std::string name = std::string(s::kLinkMarkerPrefix) + std::to_string(lx) + std::string(s::kLinkMarkerSeparator) +
                            std::to_string(ly) + std::string(s::kLinkMarkerSuffix);

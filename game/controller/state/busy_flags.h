@@ -9,8 +9,8 @@
 namespace game {
 
 enum class BusyFlag : int {
-  passStepFFlag,
-  passStepGFlag,
+  moveDecisionOpen,
+  buildDecisionOpen,
   boardReady,
   undoBusy,
   presentationBusy,
@@ -67,8 +67,8 @@ struct BusyFlags {
 
   // The match reset clears the two pass-step flags only.
   void ResetForMatch() {
-    (*this)[BusyFlag::passStepFFlag] = false;
-    (*this)[BusyFlag::passStepGFlag] = false;
+    (*this)[BusyFlag::moveDecisionOpen] = false;
+    (*this)[BusyFlag::buildDecisionOpen] = false;
   }
 
   static constexpr std::array<bool, kBusyFlagCount> MakeInitial() {

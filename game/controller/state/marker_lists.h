@@ -10,9 +10,9 @@
 namespace game {
 
 struct MarkerLists {
-  std::array<std::vector<Vector2>, kMaxPlayers> markerListsB;  // per-player lists B
+  std::array<std::vector<Vector2>, kMaxPlayers> guardedCellLists;  // per-player lists B
   std::vector<Vector3> markedCells;  // (x, y) a cell, z a value kept with it
-  std::array<std::vector<Vector2>, kMaxPlayers> markerListsA;  // per-player lists A, linked cells
+  std::array<std::vector<Vector2>, kMaxPlayers> linkedCellLists;  // per-player lists A, linked cells
   std::vector<Vector2> markerPoints;  // cells no build may use
 
   void ResetForMatch() { *this = MarkerLists{}; }

@@ -19,8 +19,8 @@ struct TurnBackup {
   MarkerLists markers;
   TurnSwitchesSaved turnSwitches;
   SeatsSaved seats = {kNone, false, false};  // backupLocalPlayer starts at -1
-  bool passStepFFlag = false;
-  bool passStepGFlag = false;
+  bool moveDecisionOpen = false;
+  bool buildDecisionOpen = false;
   CardRuleSaved cardRules;
   SecondKindSaved secondKind;
   // Set by the first save of a match; a restore before it changes nothing.
@@ -32,8 +32,8 @@ struct TurnBackup {
     markers.ResetForMatch();
     turnSwitches.ResetForMatch();
     seats.ResetSwitchesForMatch();
-    passStepFFlag = false;
-    passStepGFlag = false;
+    moveDecisionOpen = false;
+    buildDecisionOpen = false;
     cardRules.ResetForMatch();
     taken = false;
   }
