@@ -4,7 +4,8 @@ of the match controller (GameManager): an assignment (=, op=), ++/-- or a
 mutating call (push_back, clear, assign, Set...) on a path that starts at a
 GameManager expression (a name the file declares as a GameManager pointer,
 reference or Ref, gm/gmp/gm_, Controller(), FindController(), gameManager)
-and goes through one of its public data members; and writes through a
+and goes through one of its public data members (also as either side of a
+conditional that is assigned: (a ? gm.x : gm.y) = v); and writes through a
 non-const reference or pointer bound to such a path
 (PlayerState& p = gm.board.players[i]; p.cardName = ...). Comments are
 skipped. It is a text search, not a parse: it counts lines, one per write.
@@ -44,11 +45,13 @@ FIELD_ACCESS = (r'|\bControllerFields::(?:' + '|'.join(_priv) + r')\s*\((?:[^()]
 DECL = re.compile(r'GameManager\s*(?:const\s*)?[*&]\s*(\w+)|Ref<GameManager>\s+(\w+)|(\w+)\s*=\s*[^;]*GetComponent<GameManager>')
 ACCESS = r'(?:(?:\w+(?:\.|->))?gm\(\)|Controller\(\)|FindController\(\)|gameManager|\*\w+)'
 MUT = r'(?:push_back|emplace_back|clear|erase|insert|resize|assign|pop_back|swap|fill|Set|Reset\w*|emplace|reset)'
+# A standard type a reference may be declared with (std::vector<int>&).
+STD_TYPE = r'std::\w+(?:<[^;=()]*>)?'
 chain = r'(?:\s*(?:\.|->)\s*\w+|\s*\[[^\]]*\]|\s*\((?:[^()]|\([^()]*\))*\))*?'
 def rx(names):
     base = r'(?:\b(?:' + '|'.join(map(re.escape, names)) + r')\b|' + ACCESS + r')' if names else ACCESS
     path = r'(?:' + base + r'\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + FIELD_ACCESS + r')' + chain
-    return re.compile(r'(?:' + path + r'\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)|' + path + r'\s*(?:\+\+|--)|(?:\+\+|--)\s*' + path + r'|' + path + r'\s*(?:\.|->)\s*' + MUT + r'\s*\()')
+    return re.compile(r'(?:' + path + r'\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)|\?\s*' + path + r'\s*:[^;]*\)\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)|' + path + r'\s*(?:\+\+|--)|(?:\+\+|--)\s*' + path + r'|' + path + r'\s*(?:\.|->)\s*' + MUT + r'\s*\()')
 hits = collections.Counter(); lines = []
 for d, _, fs in os.walk(os.path.join(root, 'game')):
     rel = os.path.relpath(d, root)
@@ -67,7 +70,7 @@ for d, _, fs in os.walk(os.path.join(root, 'game')):
         R = rx(sorted(names))
         # Non-const references and pointers bound to a path through a field
         # (PlayerState& p = gm.board.players[i]) write it too.
-        bind = re.compile(r'(?<!const )\b(?:auto|[A-Z]\w*)\s*[&*]\s*(\w+)\s*=\s*&?\s*(?:(?:' + '|'.join(sorted(names)) + r'|' + ACCESS + r')\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + FIELD_ACCESS + r')')
+        bind = re.compile(r'(?<!const )(?<!const std::)\b(?:auto|[A-Z]\w*|' + STD_TYPE + r')\s*[&*]\s*(\w+)\s*=\s*&?\s*(?:(?:' + '|'.join(sorted(names)) + r'|' + ACCESS + r')\s*(?:\.|->)\s*(?:' + '|'.join(FIELDS) + r')\b' + FIELD_ACCESS + r')')
         refs = sorted({m.group(1) for m in bind.finditer(src)})
         if refs:
             base = r'\b(?:' + '|'.join(refs) + r')\b' + chain
@@ -76,7 +79,7 @@ for d, _, fs in os.walk(os.path.join(root, 'game')):
             R2 = None
         for i, line in enumerate(src.split('\n'), 1):
             code = line.split('//')[0]
-            if R.search(code) or (R2 is not None and R2.search(code) and not re.search(r'\b(?:const\s+)?(?:auto|[A-Z]\w*)\s*[&*]\s*\w+\s*=', code)):
+            if R.search(code) or (R2 is not None and R2.search(code) and not re.search(r'\b(?:const\s+)?(?:auto|[A-Z]\w*|' + STD_TYPE + r')\s*[&*]\s*\w+\s*=', code)):
                 hits[r.split('/')[1] if r.count('/') > 1 else r] += 1; lines.append(f'{r}:{i}: {line.strip()}')
 if '--list' in sys.argv: print('\n'.join(lines))
 for k, v in sorted(hits.items()): print(f'{v:5d} {k}')

@@ -8,12 +8,12 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/analysis/board_editor.h"
-#include "game/controller/analysis/card_ids.h"
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/relay_input_ops.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/render/render.h"
@@ -100,18 +100,12 @@ void BoardSpawner::PlaceMarker(char symbol, int x, int y, float stackTop) {
     Place(guardedMarkerPrefab, onCell, config::kDroppedMarkerTag);
   } else if (symbol == m[2]) {
     Place(markerGroupPrefab, onCell + Vector3{0, cfg::kMarkerLift, 0}, cfg::kMarkerGroupTag);
-    if (gm != nullptr) gm->cardRules.trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
+    if (gm != nullptr) relay_input::AnalysisMarkerGroupPlaced(*gm, x, y);
   } else if (symbol == m[3]) {
     const Vector3 corner{cellSize * (static_cast<float>(x) + 0.5f), groundHeight + cfg::kMarkerLift,
                          cellSize * (static_cast<float>(y) - 0.5f)};
     Place(trackerPrefab, corner, cfg::kTrackerTag);
-    if (gm != nullptr) {
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      gm->cardRules.trackedPoint1 = {fx, fy};
-      gm->cardRules.trackedPoint2 = {fx + 1, fy};
-      gm->cardRules.trackedPoint3 = {fx, fy - 1};
-      gm->cardRules.trackedPoint4 = {fx + 1, fy - 1};
-    }
+    if (gm != nullptr) relay_input::AnalysisTrackerPlaced(*gm, x, y);
   } else if (symbol == m[4]) {
     Place(markedCellPrefab, onCell, config::kNamedMarkerTag);
     const bool executing = aiController != nullptr && aiController->executing;
@@ -167,10 +161,7 @@ void BoardSpawner::BuildBoardFromPanel() {
       if (domeOn == 3) ++towers;
     }
     const bool executing = aiController != nullptr && aiController->executing;
-    if (gameManager != nullptr && !executing) {
-      gameManager->cardRules.completeTowers =
-          gameManager->GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone ? towers : 0;
-    }
+    if (gameManager != nullptr && !executing) relay_input::AnalysisTowersCounted(*gameManager, towers);
     if (text.size() >= 2) PlaceMarker(text[1], x, y, GetStackHeight(static_cast<float>(level)));
     if (player == 0 || player == 1) {
       const std::size_t first = player == 0 ? 0 : 4;

@@ -1,15 +1,16 @@
 // The client-call bodies of the relay and its four host bodies of their own.
 // A body looks up what it changes when it runs and keeps nothing. Before it
 // changes anything it checks what a peer could get wrong (indices, cells,
-// texts); a refused message is logged and the match goes on.
+// texts); a refused message is logged and the match goes on. The controller
+// is changed only through its operations, called after the checks.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
-#include "game/controller/frame/held_walk.h"
 #include "game/names/board_config.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -20,6 +21,7 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/token_shift.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/relay_input_ops.h"
 #include "game/names/network_config.h"
 #include "game/online/network_relay.h"
 #include "game/names/online_config.h"
@@ -148,7 +150,7 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
   gm->RefreshWorkerAnimations();
-  gm->turn.selectedWorker = workerIndex;
+  relay_input::RemoteWorkerSelected(*gm, workerIndex);
   chosen->SelectWorker(true);
 }
 
@@ -181,7 +183,7 @@ void NetworkRelay::RpcStoreCardChoice(std::string key, std::string value) {
 
 void NetworkRelay::RpcSyncRemainingTime(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f || seconds > 3600.0f) return Refuse("SyncRemainingTime", "not a time");
-  if (platform::Ref<GameManager> gm = Controller("SyncRemainingTime")) gm->switches.turnTimer = seconds;
+  if (platform::Ref<GameManager> gm = Controller("SyncRemainingTime")) relay_input::RemoteClockSynced(*gm, seconds);
 }
 
 void NetworkRelay::RpcHandlePlayerLeft(int player) {
@@ -307,10 +309,7 @@ void NetworkRelay::RpcClearCellHighlights() {
 void NetworkRelay::RpcResolveAction(int player, int worker, float x, float y, std::string text) {
   GameManager* gm = StepTarget(player, worker, x, y, "ResolveAction");
   if (gm == nullptr) return;
-  gm->cardRules.actionText = text;
-  // A walk of the walking cards is held on the sender's board while it
-  // goes on: so it is here.
-  gm->cardRules.walkHeld = !text.empty() && held_walk::Applies(*gm, player);
+  relay_input::RemoteActionTextReceived(*gm, player, text);
   StartCoroutine(gm->ResolveActionRoutine(player, worker, x, y));
 }
 
@@ -356,7 +355,7 @@ void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
   // After the start, as the sender's device does it online.
   platform::Ref<GameManager> again = Controller("ShortActionB");
   if (again == nullptr || player >= static_cast<int>(again->cardRules.cardCounter.size())) return;
-  --again->cardRules.cardCounter[static_cast<std::size_t>(player)];
+  relay_input::RemoteLinkedActionCounted(*again, player);
 }
 
 void NetworkRelay::RpcRemoveTaggedAtCells(int player, int worker, float x, float y) {
@@ -400,9 +399,7 @@ void NetworkRelay::RpcSetPendingCell(int dx, int dy) {
   platform::Ref<GameManager> gm = Controller("SetPendingCell");
   if (gm == nullptr) return;
   if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) return Refuse("SetPendingCell", "not a direction");
-  gm->turn.tappedCellX = dx;
-  gm->turn.tappedCellY = dy;
-  gm->turn.pendingCellFromNetwork = true;
+  relay_input::RemoteCellTapPending(*gm, dx, dy);
 }
 
 void NetworkRelay::RpcClearHighlights(int player, int worker) {
@@ -457,27 +454,18 @@ void NetworkRelay::RpcCompleteWorkerStep(int player, int worker, int x, int y, f
   if (w == nullptr) return;
   if (!OnBoard(x, y) || !Finite(tx) || !Finite(ty)) return Refuse("CompleteWorkerStep", "not a board cell");
   w->stateText = S(WorkerState::StepDone);
-  gm->stepChain.card21CellX = x;
-  gm->stepChain.card21CellY = y;
-  gm->turn.stepSwitch = false;
-  gm->seats.stepFlag = false;
-  gm->turn.targetPosition = {tx, ty};
-  gm->turn.awaitingNetwork = false;
+  relay_input::RemoteWorkerStepCompleted(*gm, x, y, {tx, ty});
 }
 
 void NetworkRelay::CmdRebuildBoardObjects() {
-  if (platform::Ref<GameManager> gm = Controller("RebuildBoardObjects")) gm->boardInput.boardBuilt = true;
+  if (platform::Ref<GameManager> gm = Controller("RebuildBoardObjects")) relay_input::BoardRebuildSent(*gm);
   CallRpcRebuildBoardObjects();
 }
 
 void NetworkRelay::RpcRebuildBoardObjects() {
   platform::Ref<GameManager> gm = Controller("RebuildBoardObjects");
   if (gm == nullptr) return;
-  gm->boardInput.boardBuilt = true;
-  // The host's first prompt is every peer's: a guest, which never runs the
-  // set-up's first-prompt step itself, stops waiting here.
-  gm->setup.firstPromptShown = true;
-  gm->RebuildBoardObjects();
+  relay_input::BoardRebuildReceived(*gm);
 }
 
 void NetworkRelay::RpcRebuildBoardAndAdvance() {
@@ -517,10 +505,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player)) return Refuse("ShowCardInfo", "no player " + std::to_string(player));
   if (name.size() > 64) name.resize(64);
-  PlayerState& p = gm->board.players[static_cast<std::size_t>(player)];
-  p.displayName = name;
-  p.colour = colour;
-  p.rating = rating;
+  relay_input::RemotePlayerShown(*gm, player, name, colour, rating);
   const int other = player == 0 ? 1 : 0;
   auto value = [&](int seat, bool ratingLine) -> std::string {
     if (!ValidPlayer(*gm, seat)) return {};
@@ -554,74 +539,77 @@ void NetworkRelay::RpcSetPlayerCard(int player, std::string card) {
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player)) return Refuse("SetPlayerCard", "no player " + std::to_string(player));
   if (!IsCardChoice(card) || card == config::kRandomCardMarker) return Refuse("SetPlayerCard", "not a card");
-  gm->setup.setupStarted = true;
-  gm->setup.matchCreated = true;
-  PlayerState& p = gm->board.players[static_cast<std::size_t>(player)];
-  p.cardName = card;
-  p.secondCardName = card;
-  if (cards::Is(card, cards::TransparentWorkersCard)) gm->cardRules.cardHolderA = player;
-  if (cards::Is(card, cards::WinCellClaimCard)) gm->cardRules.zoneCardHolder = player;
-  if (cards::Is(card, cards::CounterHintCard) && static_cast<std::size_t>(player) < gm->cardRules.cardCounter.size()) {
-    gm->cardRules.cardCounter[static_cast<std::size_t>(player)] = 2;
-  }
-  if (cards::Is(card, cards::MarkedTargetCard)) gm->SetThreeWorkerSlots(player, true);
-  if (cards::Is(card, cards::ThreeWorkerCard)) gm->SetThreeWorkerSlots(player, true);
-  if (cards::Is(card, cards::WinCellClaimCard)) gm->SetThreeWorkerSlots(player, true);
+  relay_input::RemotePlayerCardSet(*gm, player, card);
 }
 
 namespace {
 
-// Creates an option list of `count` empty slots unless one exists.
-void InitOptions(CardOptionList& list, int count, const char* message) {
-  if (list != nullptr) return;
-  if (count < 0 || count > 256) return Refuse(message, "a list of " + std::to_string(count) + " options");
-  list = std::make_shared<std::vector<CardOption>>(static_cast<std::size_t>(count));
+// Whether an option list of `count` empty slots is to be made: none exists
+// and `count` is a list's size (a refused count is logged).
+bool MakesOptionList(const CardOptionList& list, int count, const char* message) {
+  if (list != nullptr) return false;
+  if (count < 0 || count > 256) {
+    Refuse(message, "a list of " + std::to_string(count) + " options");
+    return false;
+  }
+  return true;
 }
 
-void SetOption(CardOptionList& list, int entry, int catalogueIndex, bool allowBlank, const char* message) {
+// The option the host puts into entry `entry` of `list`, or none (refused)
+// when the list has no such slot or the catalogue no such card.
+std::optional<CardOption> OfferedOption(const CardOptionList& list, int entry, int catalogueIndex, bool allowBlank,
+                                        const char* message) {
   if (list == nullptr || entry < 0 || static_cast<std::size_t>(entry) >= list->size()) {
-    return Refuse(message, "no option slot " + std::to_string(entry));
+    Refuse(message, "no option slot " + std::to_string(entry));
+    return std::nullopt;
   }
   CardOption option;
   option.catalogIndex = catalogueIndex;
-  if (catalogueIndex == kNone && allowBlank) {
-    (*list)[static_cast<std::size_t>(entry)] = option;  // the entry without a card
-    return;
-  }
+  if (catalogueIndex == kNone && allowBlank) return option;  // the entry without a card
   auto object = platform::GameObject::Find(config::kCardCatalogObjectName);
   platform::Ref<CardCatalog> catalog = object ? object->GetComponent<CardCatalog>() : nullptr;
-  if (catalog == nullptr) return Refuse(message, "there is no card catalogue");
+  if (catalog == nullptr) {
+    Refuse(message, "there is no card catalogue");
+    return std::nullopt;
+  }
   if (catalogueIndex < 0 || catalogueIndex >= catalog->CardCount()) {
-    return Refuse(message, "no catalogue card " + std::to_string(catalogueIndex));
+    Refuse(message, "no catalogue card " + std::to_string(catalogueIndex));
+    return std::nullopt;
   }
   option.cardName = catalog->cardNames[static_cast<std::size_t>(catalogueIndex)];
-  (*list)[static_cast<std::size_t>(entry)] = option;
+  return option;
 }
 
 }  // namespace
 
 void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
-  if (platform::Ref<GameManager> gm = Controller("SetCardOptionA")) {
-    SetOption(gm->cardRules.slotEntries, entry, catalogueIndex, false, "SetCardOptionA");
+  platform::Ref<GameManager> gm = Controller("SetCardOptionA");
+  if (gm == nullptr) return;
+  if (const auto option = OfferedOption(gm->cardRules.slotEntries, entry, catalogueIndex, false, "SetCardOptionA")) {
+    relay_input::OptionAOffered(*gm, entry, *option);
   }
 }
 
 void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
-  if (platform::Ref<GameManager> gm = Controller("SetCardOptionB")) {
-    SetOption(gm->cardRules.slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB");
+  platform::Ref<GameManager> gm = Controller("SetCardOptionB");
+  if (gm == nullptr) return;
+  if (const auto option = OfferedOption(gm->cardRules.slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB")) {
+    relay_input::OptionBOffered(*gm, entry, *option);
   }
 }
 
 void NetworkRelay::RpcInitCardOptionsA(int count) {
-  if (platform::Ref<GameManager> gm = Controller("InitCardOptionsA")) InitOptions(gm->cardRules.slotEntries, count, "InitCardOptionsA");
+  platform::Ref<GameManager> gm = Controller("InitCardOptionsA");
+  if (gm == nullptr) return;
+  if (MakesOptionList(gm->cardRules.slotEntries, count, "InitCardOptionsA")) relay_input::OptionListAOpened(*gm, count);
 }
 
 void NetworkRelay::RpcInitCardOptionsB(int count) {
   platform::Ref<GameManager> gm = Controller("InitCardOptionsB");
   if (gm == nullptr) return;
-  gm->cardRules.optionIndexB = kNone;
-  InitOptions(gm->cardRules.slotEntriesB, count, "InitCardOptionsB");
-  gm->turn.awaitingNetwork = false;
+  // A refused size still ends the wait for the list.
+  const bool makesList = MakesOptionList(gm->cardRules.slotEntriesB, count, "InitCardOptionsB");
+  relay_input::OptionListBOpened(*gm, makesList ? std::optional<int>(count) : std::nullopt);
 }
 
 void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
@@ -632,8 +620,7 @@ void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
       static_cast<std::size_t>(optionIndex) >= list->size()) {
     return Refuse("AssignOptionCard", "no such player or option");
   }
-  gm->cardRules.optionIndex = optionIndex;
-  gm->board.players[static_cast<std::size_t>(player)].cardName = (*list)[static_cast<std::size_t>(optionIndex)].cardName;
+  relay_input::OptionAAssigned(*gm, player, optionIndex);
 }
 
 void NetworkRelay::RpcSelectCardOption(int optionIndex) {
@@ -660,14 +647,13 @@ void NetworkRelay::CmdResolveRandomCards() {
       for (std::size_t j = 0; j < b.size(); ++j) CallRpcSetCardOptionB(static_cast<int>(j), b[j].catalogIndex);
     }
   }
-  gm->setup.setupStarted = true;
+  relay_input::RandomCardsSent(*gm);
 }
 
 void NetworkRelay::CmdPickRandomOptionB() {
   platform::Ref<GameManager> gm = Controller("PickRandomOptionB");
   if (gm == nullptr) return;
-  gm->DrawCardListWithSpecialEntry();
-  gm->cardRules.optionIndexB = kNone;
+  relay_input::OptionListBRedrawn(*gm);
   // The peers keep a list that exists: the new entries replace its slots.
   const CardOptionList& b = gm->cardRules.slotEntriesB;
   CallRpcInitCardOptionsB(GameManager::kOptionListBSize);
@@ -684,7 +670,7 @@ void NetworkRelay::CmdIncrementSyncedInt() {
   if (gm == nullptr) return;
   const platform::ConnectionPtr connection = connectionToClient();
   if (connection == nullptr) return Refuse("IncrementSyncedInt", "the relay has no connection");
-  std::vector<int>& counted = gm->switches.syncedIntConnections;
+  const std::vector<int>& counted = gm->switches.syncedIntConnections;
   if (std::find(counted.begin(), counted.end(), connection->connectionId) != counted.end()) {
     // The host's match is decided and the guest's device has begun the next
     // one ("Play again" pressed there first): its count belongs to that
@@ -696,16 +682,14 @@ void NetworkRelay::CmdIncrementSyncedInt() {
     }
     return Refuse("IncrementSyncedInt", "seat " + std::to_string(OwnerSeat()) + " is counted already");
   }
-  counted.push_back(connection->connectionId);
-  if (connection->isLocal()) gm->switches.syncedIntOwnCounted = true;
-  gm->SetSyncedInt(gm->SyncedInt() + 1);
+  relay_input::ConnectionCounted(*gm, connection->connectionId, connection->isLocal());
 }
 
 void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   platform::Ref<GameManager> gm = Controller("SyncHistoryCount");
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player) || plyCount < 0) return Refuse("SyncHistoryCount", "no such seat or count");
-  (player == 0 ? gm->switches.networkValueA : gm->switches.networkValueB) = plyCount;
+  relay_input::PeerHistoryCountReceived(*gm, player, plyCount);
   // Taps wait while the two counts differ, and a device reports its count
   // only with a log line of its own: a line logged on one device alone (the
   // seat not on turn asking for an undo, say) would hold the other's taps
@@ -771,8 +755,7 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
     w = WorkerAt(*gm, player, worker, "MarkWorker");
     if (w == nullptr) return;
   }
-  gm->cardRules.pickedPlayer = player;
-  gm->cardRules.pickedWorker = worker;
+  relay_input::RemoteWorkerMarked(*gm, player, worker);
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   if (w == nullptr) return;
