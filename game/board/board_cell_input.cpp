@@ -10,6 +10,7 @@
 #include "platform/core/input.h"
 #include "platform/render/render.h"
 #include "game/names/board_config.h"
+#include "game/controller/board_input_ops.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/board/board_helpers.h"
 #include "game/board/interface_taps.h"
@@ -77,8 +78,7 @@ void BoardCellInput::Start() {
 }
 
 void BoardCellInput::Notice(GameManager& gm, int placer, const std::string& end) const {
-  gm.timers.messagePending = true;
-  gm.timers.messageText = noticePrefix + std::to_string(placer + 1) + end;
+  board_input::PlacementRefused(gm, noticePrefix + std::to_string(placer + 1) + end);
 }
 
 bool BoardCellInput::TurnGate(GameManager& gm) const {
@@ -172,7 +172,7 @@ void BoardCellInput::HandleTap() {
   }
   // 3. Online: no tap may overtake one that is pending or travelling, nor
   // the worker selection this device has just sent.
-  BoardInputState& in = gm.boardInput;
+  const BoardInputState& in = gm.boardInput;
   if (gm.seats.isOnline) {
     if (!gm.switches.networkFlagA || !gm.switches.networkFlagB || gm.turn.tappedCellX != kNoCell ||
         gm.turn.tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell) ||
@@ -183,11 +183,10 @@ void BoardCellInput::HandleTap() {
         platform::Time::realtimeSinceStartup() - in.selectionSentAt < BoardInputState::kSelectionEchoSeconds) {
       return;
     }
-    in.selectionInFlight = kNone;
   }
-  // 4.
-  in.tapInProgress = true;
-  auto reject = [&] { in.tapInProgress = false; };
+  // 4. Online this also ends the wait for the selection sent last.
+  board_input::CellTapBegins(gm);
+  auto reject = [&] { board_input::CellTapEnds(gm); };
   if (gm.IsInputBlocked(false)) return reject();
   // 5.
   if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) {
@@ -234,17 +233,15 @@ void BoardCellInput::HandleTap() {
     }
   }
   // 11. The pending cell.
+  bool holdPresentation = false;
   if (gm.turn.currentPlayer == kNone && gm.seats.isOnline) {
     if (auto hudObject = platform::GameObject::Find(board_config::kHudObjectName)) {
       auto hud = hudObject->GetComponent<PlayerHud>();
-      if (hud != nullptr && hud->activePanelIndex == gm.GetPlacementPlayerIndex() && gm.cardRules.matchBegun) {
-        gm.busy[BusyFlag::presentationBusy] = true;
-      }
+      holdPresentation =
+          hud != nullptr && hud->activePanelIndex == gm.GetPlacementPlayerIndex() && gm.cardRules.matchBegun;
     }
   }
-  gm.turn.tappedCellX = x;
-  gm.turn.tappedCellY = y;
-  if (gm.cardRules.matchBegun) gm.turn.cellTapped = true;
+  board_input::CellTapped(gm, x, y, holdPresentation);
   // 12. Confirmation sounds.
   if (!quiet) {
     if (gm.IsGuardedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
@@ -256,7 +253,7 @@ void BoardCellInput::HandleTap() {
     }
   }
   // 13.
-  in.tapInProgress = false;
+  board_input::CellTapEnds(gm);
 }
 
 }  // namespace game

@@ -262,6 +262,32 @@ TEST_F(BoardCardTapTest, UnderWinchTappingTheSelectedOrTheMarkedWorkerDoesNothin
   }
 }
 
+TEST_F(BoardCardTapTest, SelectingAnotherWorkerDropsOnlyItsOwnCardsMark) {
+  // The mark card's marked enemy and the pull card's worker to pull belong to
+  // the selection they were made for.
+  struct Case {
+    int card;
+    bool dropsMark;
+    bool dropsPull;
+  };
+  for (const Case c : {Case{57, true, false}, Case{64, false, true}, Case{43, false, false}}) {
+    SCOPED_TRACE(c.card);
+    Start(std::string(CatalogCardName(c.card)));
+    fx.TapWorker(0, 0);
+    ASSERT_EQ(gm.turn.selectedWorker, 0);
+    gm.cardRules.pickedPlayer = 1;
+    gm.cardRules.pickedWorker = 0;
+    gm.resolution.pullPlayer = 1;
+    gm.resolution.pullWorker = 1;
+    fx.TapWorker(0, 1);
+    ASSERT_EQ(gm.turn.selectedWorker, 1);
+    EXPECT_EQ(gm.cardRules.pickedPlayer, c.dropsMark ? kNone : 1);
+    EXPECT_EQ(gm.cardRules.pickedWorker, c.dropsMark ? kNone : 0);
+    EXPECT_EQ(gm.resolution.pullPlayer, c.dropsPull ? kNone : 1);
+    EXPECT_EQ(gm.resolution.pullWorker, c.dropsPull ? kNone : 1);
+  }
+}
+
 TEST_F(BoardCardTapTest, ARestrictedPieceTakesTapsOnlyInItsCardSituations) {
   struct Case {
     int card;

@@ -11,6 +11,7 @@
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/board_input_ops.h"
 #include "game/controller/frame/follower_choice.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/frame/opposing_move.h"
@@ -107,10 +108,9 @@ void Worker::OnTapped() {
   }
   // 5, 6. Early taps before the post-placement steps and the match begin.
   const bool analysis = app::prefs::AnalysisModeFromFlag(Pref(board_config::kAnalysisFlagKey));
-  BoardInputState& in = gm.boardInput;
+  const BoardInputState& in = gm.boardInput;
   if (!analysis && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.cardRules.matchBegun)) {
-    gm.turn.tappedCellX = cellX;
-    gm.turn.tappedCellY = cellY;
+    board_input::PieceCellTapped(gm, cellX, cellY);
   }
   if (analysis || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
       !gm.cardRules.matchBegun) {
@@ -157,16 +157,14 @@ void Worker::OnTapped() {
   if (S != nullptr && isS &&
       ((IsCard(card, 43) && SameState(S, WorkerState::Build)) ||
        (IsCard(card, cards::LowerCellsCard.index) && SameState(S, WorkerState::RangedCell)))) {
-    gm.turn.tappedCellX = cellX;
-    gm.turn.tappedCellY = cellY;
+    board_input::PieceCellTapped(gm, cellX, cellY);
   } else {
-    gm.turn.tappedCellX = kNoCell;
-    gm.turn.tappedCellY = kNoCell;
+    board_input::PieceTapNamesNoCell(gm);
   }
   // 13. Card #58: the choice of another own piece.
   if (S != nullptr && IsCard(card, 58) && SameState(S, WorkerState::Move) && own) {
     if (isS) return;
-    CardRuleSaved& cr = gm.cardRules;
+    const CardRuleSaved& cr = gm.cardRules;
     if (!(cr.cellEffectPlayer == kNone && cr.cellEffectWorker == kNone) && cr.cellEffectPlayer == owner &&
         cr.cellEffectWorker == ownIndex) {
       return;
@@ -175,14 +173,11 @@ void Worker::OnTapped() {
     if (gm.seats.isOnline) {
       relay_senders::Send(relay_senders::senders.showCellEffectAtHeight, FindLocalRelay(), owner, ownIndex);
     } else {
-      cr.cellEffectPlayer = owner;
-      cr.cellEffectWorker = ownIndex;
+      board_input::OtherOwnWorkerChosen(gm, owner, ownIndex);
       StartCoroutine(BoardEffects::DestroyPairEffects());
       StartCoroutine(BoardEffects::DestroySwapCellEffects());
     }
-    gm.turn.tappedCellX = kNoCell;
-    gm.turn.tappedCellY = kNoCell;
-    gm.turn.stepSwitch = false;
+    board_input::OtherOwnWorkerChoiceDone(gm);
     if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
@@ -212,8 +207,7 @@ void Worker::OnTapped() {
     if (clearForCard59) GameManager::SendClearCellHighlights();
     relay_senders::Send(relay_senders::senders.playBoardEffects, relay, selected, tapRestricted);
     if (builderSwitch) relay_senders::Send(relay_senders::senders.selectWorker, relay, index);
-    gm.boardInput.selectionInFlight = index;
-    gm.boardInput.selectionSentAt = platform::Time::realtimeSinceStartup();
+    board_input::SelectionSent(gm, index);
     relay_senders::Send(relay_senders::senders.applyCellAction, relay, index, gameObject()->tag(), cellX, cellY);
     return;
   }
@@ -254,7 +248,7 @@ void Worker::OnTapped() {
       }
     }
   }
-  gm.turn.selectedWorker = index;
+  board_input::WorkerSelected(gm, index);
   for (const PlayerState& p : gm.board.players) {
     for (const auto& w : p.workers) {
       if (w == nullptr) continue;
@@ -266,15 +260,9 @@ void Worker::OnTapped() {
       if (auto collider = chosen->GetComponent<platform::Collider>()) collider->set_enabled(false);
     }
   }
-  if (IsCard(card, 57)) {
-    gm.cardRules.pickedPlayer = kNone;
-    gm.cardRules.pickedWorker = kNone;
-  }
-  // The pull card: a worker chosen anew has no worker marked to pull yet.
-  if (IsCard(card, 64)) {
-    gm.resolution.pullPlayer = kNone;
-    gm.resolution.pullWorker = kNone;
-  }
+  // A worker chosen anew has no opposing worker marked (the mark card) nor
+  // one marked to pull (the pull card) yet.
+  board_input::NewSelectionDropsMarks(gm, card);
   if (gm.GetPlayerIndexWithCard(CatalogCardName(5)) == kNone) {
     SelectWorker(true);
     return;
@@ -357,7 +345,7 @@ void Worker::TargetPath(GameManager& gm) {
   const int ownIndex = GameManager::GetWorkerIndexAt(gm.board.players, cellX, cellY);
   const bool own = owner != kNone && owner == cur;
   const bool online = gm.seats.isOnline;
-  CardRuleSaved& cr = gm.cardRules;
+  const CardRuleSaved& cr = gm.cardRules;
   const auto& P = gm.board.players;
   const auto& H = gm.board.heights;
 
@@ -382,8 +370,7 @@ void Worker::TargetPath(GameManager& gm) {
       if (online) {
         relay_senders::Send(relay_senders::senders.markWorker, FindLocalRelay(), kNone, kNone);
       } else {
-        cr.pickedPlayer = kNone;
-        cr.pickedWorker = kNone;
+        board_input::OpposingWorkerUnmarked(gm);
       }
       return;
     }
@@ -391,8 +378,7 @@ void Worker::TargetPath(GameManager& gm) {
       relay_senders::Send(relay_senders::senders.markWorker, FindLocalRelay(), owner, ownIndex);
       return;
     }
-    cr.pickedPlayer = owner;
-    cr.pickedWorker = ownIndex;
+    board_input::OpposingWorkerMarked(gm, owner, ownIndex);
     StartCoroutine(BoardEffects::DestroyPairEffects());
     StartCoroutine(BoardEffects::DestroySelectionMarkers());
     StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
@@ -490,10 +476,9 @@ void Worker::TargetPath(GameManager& gm) {
   if (!target) return;
 
   // 19. The piece's cell is the pending cell.
-  gm.turn.tappedCellX = cellX;
-  gm.turn.tappedCellY = cellY;
+  board_input::PieceCellTapped(gm, cellX, cellY);
   if (((IsCard(card, 40) && firstPieceCondition()) || leaps) && !own && sel == kNone) {
-    gm.turn.selectedWorker = 0;
+    board_input::WorkerSelected(gm, 0);
     if (F != nullptr) F->selected = true;
   }
   if (IsCard(card, 49)) StartCoroutine(BoardEffects::DestroyPairEffects());
