@@ -511,7 +511,9 @@ class GameState : public GameBase, public RulesStateData {
   // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the
   // moves of the power's own (compactExtras_, actions of the pool); their
   // steps are played by the action.
-  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements, kMovesAndOwn };
+  // kPhasedBuilds: builds of a power whose build case only names the phases
+  // they lead to; played by the action.
+  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds };
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.

@@ -93,6 +93,47 @@ const std::array<bool, kPowerCount> kCompactIdleBuilds = [] {
   return out;
 }();
 
+// The powers whose build case in the build phase (GenerateWorkerBuilds)
+// only names the phases the builds lead to: the moved worker builds on its
+// neighbours as a plain one does, a block leading to the first phase, a dome
+// to the second. The compact list serves their builds too (kPhasedBuilds),
+// played by the action. QUARRY and DROUGHT name them while the power is
+// unused (used, their case is idle). A power whose case changes must leave
+// this table: the compact list test compares both paths.
+struct PhasedBuild {
+  bool phased = false;
+  PhaseId block = PhaseId::END_TURN;
+  PhaseId dome = PhaseId::END_TURN;
+};
+const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
+  std::array<PhasedBuild, kPowerCount> out{};
+  auto both = [&](PowerId power, PhaseId id) { out[IndexOf(power)] = {true, id, id}; };
+  both(PowerId::GECKO, PhaseId::PLACE_MARKER);
+  both(PowerId::MARTEN, PhaseId::PLACE_TOKEN_LOW);
+  both(PowerId::IBEX, PhaseId::EXTRA_MOVE);
+  both(PowerId::DRILL, PhaseId::MOVE_OPPONENTS);
+  both(PowerId::QUARRY, PhaseId::REMOVE_ANY_WORKER);
+  both(PowerId::DROUGHT, PhaseId::REMOVE_ANY_WORKER);
+  for (PowerId power : {PowerId::GALE, PowerId::BREEZE, PowerId::SQUALL}) both(power, PhaseId::MOVE_SHARED_TOKEN);
+  out[IndexOf(PowerId::THORN)] = {true, PhaseId::PLACE_TOKEN_NEAR, PhaseId::END_TURN};
+  out[IndexOf(PowerId::TORTOISE)] = {true, PhaseId::TOKEN_RETURN, PhaseId::END_TURN};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    // Only powers with no builds of their own and no builder choice.
+    const PowerId id = static_cast<PowerId>(i);
+    if (out[i].phased && (PlayerPower::AddsExtraBuilds(id) || id == PowerId::WINCH || id == PowerId::THUNDER ||
+                          id == PowerId::WEATHERVANE)) {
+      out[i] = PhasedBuild{};
+    }
+  }
+  return out;
+}();
+
+// Whether the builds of the player to move follow kPhasedBuilds now.
+bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
+  if (!kPhasedBuilds[IndexOf(id)].phased) return false;
+  return (id != PowerId::QUARRY && id != PowerId::DROUGHT) || (s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0;
+}
+
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
 // but its empty token): the builder's cell and its owner's ban.
@@ -238,7 +279,8 @@ bool GameState::CompactRebuild() {
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
-              (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell))) &&
+              (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
+              PhasedBuildsNow(*this, p, id)) &&
              PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
@@ -256,7 +298,9 @@ bool GameState::CompactRebuild() {
         compactMoves_[n++] = static_cast<std::uint16_t>(c);
       }
     }
-    compactKind_ = CompactKind::kBuilds;
+    // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
+    compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
+                                                                                : CompactKind::kPhasedBuilds;
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -408,12 +452,28 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, move);
     return;
   }
-  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
   const int word = Cells[U(m)];
   const int h = word & 7;
+  const int token = CellCodec::TokenField(word) & 0xF;
+  if (compactKind_ == CompactKind::kPhasedBuilds) {
+    // As GenerateWorkerBuilds makes the build: the turn passes (and the key
+    // takes the side change) only where the build ends it.
+    const PhasedBuild& rule = kPhasedBuilds[IndexOf(id)];
+    const TurnPhase& next = PhaseById(h <= 2 ? rule.block : rule.dome);
+    std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
+    if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+    if (h <= 2) {
+      const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &next);
+      ApplyGuarded(index, build);
+      return;
+    }
+    const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &next, &next);
+    ApplyGuarded(index, build);
+    return;
+  }
+  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
   const TurnPhase& end = PhaseById(PhaseId::END_TURN);
   std::int64_t key = PositionKey ^ SideToggle() ^ keys.CellKeys[U(h)][U(m)];
-  const int token = CellCodec::TokenField(word) & 0xF;
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
   if (!lean || h == 3) {
     if (h <= 2) {
