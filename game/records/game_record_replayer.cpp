@@ -108,12 +108,10 @@ std::pair<int, int> Board(std::string_view cell) {
 
 bool IsCard(std::string_view card, int label) { return card == rec::CardLabel(label).name(); }
 
-}  // namespace
+// The history count the match must reach, which the controller adds to too.
+int& expectedHistoryCount() { return ReplayProgress::expectedHistoryCount(); }
 
-int& GameRecordReplayer::expectedHistoryCount() {
-  static int count = 0;
-  return count;
-}
+}  // namespace
 
 bool& GameRecordReplayer::outcomeLogged() {
   static bool flag = false;

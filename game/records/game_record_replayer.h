@@ -22,6 +22,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/records/game_record_reader.h"
+#include "game/records/replay_progress.h"
 
 namespace game {
 
@@ -61,9 +62,6 @@ inline constexpr std::string_view kUndoLogText = "replay: undo";
 inline constexpr std::string_view kPlayerTypeKeyPrefix = "Player";
 inline constexpr std::string_view kPlayerTypeKeySuffix = "Type";
 inline constexpr std::string_view kHumanValue = "Human";
-// The replayer's own object; while it is in the match scene every player of
-// the match is a person (the record's moves are the only moves played).
-inline constexpr std::string_view kPanelObjectName = "ReplayPanel";
 }  // namespace replay_config
 
 class GameRecordReplayer : public platform::MonoBehaviour {
@@ -72,9 +70,8 @@ class GameRecordReplayer : public platform::MonoBehaviour {
 
   platform::Ref<GameManager> controller;
 
-  // Shared by every run: the history count the match must reach, and an
-  // outcome marker not yet consumed by a move step.
-  static int& expectedHistoryCount();
+  // Shared by every run: an outcome marker not yet consumed by a move step
+  // (the history count the match must reach is ReplayProgress's).
   static bool& outcomeLogged();
   // The limit of every wait, in game seconds.
   static float& waitLimitSeconds();
