@@ -1,4 +1,4 @@
-#include "game/records/game_record_replayer.h"
+#include "game/scenes/game_record_replayer.h"
 
 #include <gtest/gtest.h>
 
