@@ -1,12 +1,14 @@
 #pragma once
 // The developer replay panel: replays a game record (records/
 // game_record_reader.h) through the match controller as a player would,
-// one line at a time: it writes the tapped cell, selects pieces, presses the
-// hint buttons by name and calls the controller's player actions with the
-// from-network flag false, then waits until the controller has applied the
-// step (its completion flags and the rules match's history count) before it
-// reads the next line. Two switches flip the controller between online and
-// offline behaviour and the player to move between human and computer.
+// one line at a time: it taps cells and picks workers through the
+// controller's replay input (controller/replay_input_ops.h), taps pieces,
+// presses the hint buttons by name and calls the controller's player actions
+// with the from-network flag false, then waits until the controller has
+// applied the step (its completion flags and the rules match's history
+// count) before it reads the next line. Two switches flip the controller
+// between online and offline behaviour and the player to move between human
+// and computer.
 //
 // Every wait polls once per frame and gives up after `waitLimitSeconds` of
 // game time: the run then ends with the reason in the debug log and in
