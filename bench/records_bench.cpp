@@ -10,7 +10,7 @@
 
 #include "game/names/shared_texts.h"
 #include "game/records/game_record_format.h"
-#include "game/records/game_record_replayer.h"
+#include "game/scenes/game_record_replayer.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/records_stand_ins.h"
 #include "platform/core/device.h"

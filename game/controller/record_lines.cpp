@@ -1,6 +1,6 @@
 // The record lines of the match log: every move text of the match, written
 // once it is in the history, so that a finished match's log can be replayed
-// (records/game_record_replayer.*).
+// (scenes/game_record_replayer.*).
 #include <string>
 
 #include "app/protected_prefs.h"

@@ -42,7 +42,7 @@
 #include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
-#include "game/records/game_record_replayer.h"
+#include "game/scenes/game_record_replayer.h"
 #include "game/controller/routines/report_config.h"
 #include "game/ui/theme.h"
 #include "app/report_mail.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Watching a past match again: the records screen offers the newest match
 // log that holds moves, and the match scene replays it through the record
-// replayer (records/game_record_replayer.h) under a bar of the person's
+// replayer (scenes/game_record_replayer.h) under a bar of the person's
 // controls (step, play, back to the records).
 #include <optional>
 #include <string>

@@ -22,7 +22,7 @@
 #include "game/names/turn_flow_config.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/panels/panel_indicator.h"

@@ -15,7 +15,7 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 
 namespace game {
 
@@ -246,7 +246,7 @@ bool GameManager::RunCardStepFollowUp() {
       ShowHint(C::kPassCounterStepHint, true);
       return reset();
     }
-    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassCounterStep)) ++GameRecordReplayer::expectedHistoryCount();
+    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassCounterStep)) ++ReplayProgress::expectedHistoryCount();
     return sweep();
   }
   // 10. The either-worker card: both workers offered, or the turn ends when

@@ -13,7 +13,7 @@
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 
 namespace game {
 namespace {
@@ -226,7 +226,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard28), std::string::npos);
     gm().cardRules.cardCounter[0] = charges;
     gm().turn.cardActionWorker = 0;
-    const int replayed = GameRecordReplayer::expectedHistoryCount();
+    const int replayed = ReplayProgress::expectedHistoryCount();
     const std::size_t played = fx.match().GetHistoryCopy().size();
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
@@ -236,7 +236,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
       EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
     } else {
       EXPECT_EQ(fx.match().GetHistoryCopy().back(), CA::kPassMoveText);
-      EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), replayed + 1);
+      EXPECT_EQ(ReplayProgress::expectedHistoryCount(), replayed + 1);
       EXPECT_EQ(fx.LogLines().size(), 1u);
     }
   }

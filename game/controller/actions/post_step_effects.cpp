@@ -13,7 +13,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
 
 namespace game::handler {
@@ -274,7 +274,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
         if (w != nullptr) w->stateTag = std::string(kWorkerStateIdle);
       } else if (gm.Links().match != nullptr && gm.Links().match->IsLegal(kPassMoveText)) {
         gm.PlayAndLog(kPassMoveText, kLogPrefixPassCounterStep);
-        ++GameRecordReplayer::expectedHistoryCount();
+        ++ReplayProgress::expectedHistoryCount();
       } else {
         platform::Debug::LogWarning("after-step: the counter is spent but the pass is not legal; nothing played");
       }

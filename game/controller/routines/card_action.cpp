@@ -19,7 +19,7 @@
 #include "game/controller/routines/resolve_config.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/panel_indicator.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
@@ -481,7 +481,7 @@ bool CardAction::AutomaticPass() {
   }
   gm.PlayAndLog(rc::kPassMoveText, rc::kPassLogPrefix);
   gm.RefreshWorkerAnimations();
-  GameRecordReplayer::expectedHistoryCount() += 1;
+  ReplayProgress::expectedHistoryCount() += 1;
   Sweep();
   return true;
 }

@@ -32,7 +32,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
-#include "game/records/game_record_replayer.h"
+#include "game/records/replay_progress.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"

@@ -1,12 +1,14 @@
 #pragma once
 // The developer replay panel: replays a game record (records/
 // game_record_reader.h) through the match controller as a player would,
-// one line at a time: it writes the tapped cell, selects pieces, presses the
-// hint buttons by name and calls the controller's player actions with the
-// from-network flag false, then waits until the controller has applied the
-// step (its completion flags and the rules match's history count) before it
-// reads the next line. Two switches flip the controller between online and
-// offline behaviour and the player to move between human and computer.
+// one line at a time: it taps cells and picks workers through the
+// controller's replay input (controller/replay_input_ops.h), taps pieces,
+// presses the hint buttons by name and calls the controller's player actions
+// with the from-network flag false, then waits until the controller has
+// applied the step (its completion flags and the rules match's history
+// count) before it reads the next line. Two switches flip the controller
+// between online and offline behaviour and the player to move between human
+// and computer.
 //
 // Every wait polls once per frame and gives up after `waitLimitSeconds` of
 // game time: the run then ends with the reason in the debug log and in
@@ -22,6 +24,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "game/records/game_record_reader.h"
+#include "game/records/replay_progress.h"
 
 namespace game {
 
@@ -61,9 +64,6 @@ inline constexpr std::string_view kUndoLogText = "replay: undo";
 inline constexpr std::string_view kPlayerTypeKeyPrefix = "Player";
 inline constexpr std::string_view kPlayerTypeKeySuffix = "Type";
 inline constexpr std::string_view kHumanValue = "Human";
-// The replayer's own object; while it is in the match scene every player of
-// the match is a person (the record's moves are the only moves played).
-inline constexpr std::string_view kPanelObjectName = "ReplayPanel";
 }  // namespace replay_config
 
 class GameRecordReplayer : public platform::MonoBehaviour {
@@ -72,9 +72,8 @@ class GameRecordReplayer : public platform::MonoBehaviour {
 
   platform::Ref<GameManager> controller;
 
-  // Shared by every run: the history count the match must reach, and an
-  // outcome marker not yet consumed by a move step.
-  static int& expectedHistoryCount();
+  // Shared by every run: an outcome marker not yet consumed by a move step
+  // (the history count the match must reach is ReplayProgress's).
   static bool& outcomeLogged();
   // The limit of every wait, in game seconds.
   static float& waitLimitSeconds();

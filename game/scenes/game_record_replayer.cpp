@@ -1,10 +1,11 @@
-#include "game/records/game_record_replayer.h"
+#include "game/scenes/game_record_replayer.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/replay_input_ops.h"
 #include "game/names/shared_texts.h"
 #include "game/names/turn_bubble_count.h"
 #include "game/records/game_record_format.h"
@@ -108,12 +109,10 @@ std::pair<int, int> Board(std::string_view cell) {
 
 bool IsCard(std::string_view card, int label) { return card == rec::CardLabel(label).name(); }
 
-}  // namespace
+// The history count the match must reach, which the controller adds to too.
+int& expectedHistoryCount() { return ReplayProgress::expectedHistoryCount(); }
 
-int& GameRecordReplayer::expectedHistoryCount() {
-  static int count = 0;
-  return count;
-}
+}  // namespace
 
 bool& GameRecordReplayer::outcomeLogged() {
   static bool flag = false;
@@ -216,12 +215,12 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
   }
   GameManager& gm = *controller;
   expectedHistoryCount() = HistoryCount(gm);
-  gm.timers.settingsCount = 0.0f;
+  replay_input::BeginReplay(gm);
   run->bubbleCount.Hold();
 
   while (true) {
     if (run->reader.AtEnd()) {
-      gm.turn.stepSwitch = false;
+      replay_input::FinishReplay(gm);
       co_yield nullptr;
       End(*run, RunEnd::EndOfRecord, std::string(rp::kEndLogText));
       co_return;
@@ -404,7 +403,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 43:
       AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
       if (run->armed) {
-        gm.turn.selectedWorker = 0;
+        replay_input::PickWorker(gm, 0);
         run->armed = false;
         ++expected;
         gm.ArmSecondMove(false);
@@ -465,11 +464,9 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
   auto inputFree = [this] { return !controller->IsInputBlocked(false); };
   auto tap = [&gm](std::string_view cell) {
     const auto [x, y] = Board(cell);
-    gm.turn.tappedCellX = x;
-    gm.turn.tappedCellY = y;
-    gm.turn.stepSwitch = false;
+    replay_input::TapCell(gm, x, y);
   };
-  auto current = [&gm]() -> PlayerState* {
+  auto current = [&gm]() -> const PlayerState* {
     const int p = gm.turn.currentPlayer;
     return p >= 0 && p < static_cast<int>(gm.board.players.size()) ? &gm.board.players[static_cast<std::size_t>(p)]
                                                                    : nullptr;
@@ -477,7 +474,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
   // The piece's tap: ignored while input is blocked, otherwise it selects the piece.
   auto tapPiece = [&gm](int player, int worker) {
     if (player < 0 || worker < 0 || player >= static_cast<int>(gm.board.players.size())) return;
-    PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+    const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
     if (!p.HasWorkerInSlot(static_cast<std::size_t>(worker)) || gm.IsInputBlocked(false)) return;
     p.workers[static_cast<std::size_t>(worker)]->SelectWorker(true);
   };
@@ -495,12 +492,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       }
       if (controller == nullptr) co_return;
       const auto [x, y] = Board(v);
-      controller->turn.tappedCellX = x;
-      controller->turn.tappedCellY = y;
-      if (controller->turn.currentPlayer == kNone) {
-        controller->turn.stepSwitch = true;
-        controller->turn.cellTapped = true;
-      }
+      replay_input::TapRecordedCell(*controller, x, y);
       ++expectedHistoryCount();
       AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && !controller->IsInputBlocked(false); },
                   "the placement"));
@@ -517,17 +509,10 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       }
       if (c.step == RecordStep::RelativeDirection) {
         AWAIT(Until(run, [] { return ItemActive(rp::kItemI1); }, "the direction item"));
-        PlayerState* p = current();
-        const int w = controller->turn.selectedWorker;
-        if (p != nullptr && w >= 0 && p->HasWorkerInSlot(static_cast<std::size_t>(w))) {
-          controller->turn.tappedCellX = p->workers[static_cast<std::size_t>(w)]->cellX + dx;
-          controller->turn.tappedCellY = p->workers[static_cast<std::size_t>(w)]->cellY + dy;
-        }
+        replay_input::TapBesideSelectedWorker(*controller, dx, dy);
       } else {
-        gm.turn.tappedCellX = -dx;
-        gm.turn.tappedCellY = -dy;
+        replay_input::TapCell(gm, -dx, -dy);
       }
-      controller->turn.stepSwitch = false;
       ++expectedHistoryCount();
       AWAIT(Until(run, [&] { return sync() && inputFree(); }, "the direction step"));
       if (c.step == RecordStep::InverseDirection) co_yield platform::WaitForSeconds(3.0f);
@@ -536,7 +521,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     case RecordStep::FirstWorkerBuild: {
       run->allWorkersMode = true;
       AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
-      if (PlayerState* p = current(); p != nullptr && !p->workers.empty()) tapPiece(gm.turn.currentPlayer, 0);
+      if (const PlayerState* p = current(); p != nullptr && !p->workers.empty()) tapPiece(gm.turn.currentPlayer, 0);
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
       tap(Sub(v, 0, 2));
@@ -559,8 +544,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       const int p = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
       const int w = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
       if (p >= 0 && w >= 0 && gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
-        gm.turn.selectedWorker = w;
-        gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->isSelected = true;
+        replay_input::PickPiece(gm, p, w);
         tapPiece(p, w);
       }
       co_yield platform::WaitForSeconds(2.0f);
@@ -591,9 +575,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
       const auto [x, y] = Board(cell);
-      controller->turn.tappedCellX = x;
-      controller->turn.tappedCellY = y;
-      controller->turn.stepSwitch = false;
+      replay_input::TapCell(*controller, x, y);
       AWAIT(Until(run, [&] { return sync() && controller->cellSelectionDone; }, "the labelled cell"));
       break;
     }
@@ -618,16 +600,10 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       const auto [bx, by] = Board(Sub(v, 4, 2));
       const int mx = static_cast<int>(std::trunc((ax + bx) / 2.0f)), my = static_cast<int>(std::trunc((ay + by) / 2.0f));
       GameManager& g = *controller;
-      g.turn.selectedWorker = GameManager::GetWorkerIndexAt(g.board.players, mx, my);
-      if (PlayerState* p = current(); p != nullptr && g.turn.selectedWorker >= 0 &&
-                                      p->HasWorkerInSlot(static_cast<std::size_t>(g.turn.selectedWorker))) {
-        p->workers[static_cast<std::size_t>(g.turn.selectedWorker)]->isSelected = true;
-        tapPiece(g.turn.currentPlayer, g.turn.selectedWorker);
-      }
+      if (replay_input::PickWorkerAt(g, mx, my)) tapPiece(g.turn.currentPlayer, g.turn.selectedWorker);
       tapPieceAt(Sub(v, 0, 2));
-      g.turn.stepSwitch = false;
+      replay_input::StartScriptedStep(g);
       ++expectedHistoryCount();
-      g.scriptedStepDone = false;
       AWAIT(Until(run, [this] { return controller->scriptedStepDone; }, "the scripted step"));
       break;
     }
@@ -672,7 +648,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   const bool alreadySelected = g.turn.currentPlayer != kNone && g.turn.selectedWorker != kNone && !g.turnHandOverPending &&
                                g.turn.selectedWorker == w0;
   if (!alreadySelected) {
-    g.turn.selectedWorker = w0;
+    replay_input::PickWorker(g, w0);
     const int p = g.turn.currentPlayer;
     if (p >= 0 && p < static_cast<int>(g.board.players.size()) && w0 >= 0 &&
         g.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w0))) {
@@ -698,24 +674,17 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     }
   }
   const auto [tx, ty] = Board(t);
-  auto tapTarget = [&m, tx = tx, ty = ty] {
-    m.turn.tappedCellX = tx;
-    m.turn.tappedCellY = ty;
-    m.turn.stepSwitch = false;
-  };
   if (IsCard(ctx.cardC, 8)) {
     const std::string occupant = m.GetOccupantAt(m.board.players, tx, ty);
     if (!occupant.empty() && !IsCard(occupant, 8)) {
-      m.turnStepDone = false;
-      tapTarget();
+      replay_input::TapCellForNextStep(m, tx, ty);
       ++expectedHistoryCount();
       AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && controller->turnStepDone; },
                   "the move"));
       co_return;
     }
   }
-  m.turnStepDone = false;
-  tapTarget();
+  replay_input::TapCellForNextStep(m, tx, ty);
   ++expectedHistoryCount();
   if (IsCard(ctx.cardC, 2) || IsCard(ctx.cardC, 17)) {
     if (!outcomeLogged()) {
@@ -729,18 +698,13 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
         co_yield nullptr;
       }
       if (controller == nullptr) co_return;
-      if (active) {
-        controller->turn.tappedCellX = kNoCell;
-        controller->turn.tappedCellY = kNoCell;
-        controller->CommitSelectedMove(false);
-      }
+      if (active) replay_input::CommitWithoutCell(*controller);
     }
     outcomeLogged() = false;
   }
   if (IsCard(ctx.cardC, 16)) {
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the step"));
-    controller->turn.tappedCellX = kNoCell;
-    controller->turn.tappedCellY = kNoCell;
+    replay_input::ReleaseTappedCell(*controller);
     if (controller->actionsBegunCount == controller->actionsResolvedCount) {
       AWAIT(Until(run, [] { return GameObject::Find(rp::kButtonB7) != nullptr; }, "the confirm button"));
       const Ref<GameObject> label = HintItem(std::string(rp::kItemI3) + "/" + std::string(rp::kItemLabelName));
@@ -792,12 +756,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   if (!inSet(shape.cards, ctx.cardC)) co_return;
   GameManager& g = *controller;
   const auto [x0, y0] = Board(Sub(v, 0, 2));
-  g.turn.selectedWorker = GameManager::GetWorkerIndexAt(g.board.players, x0, y0);
-  const int p = g.turn.currentPlayer;
-  if (p >= 0 && g.turn.selectedWorker >= 0 &&
-      g.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(g.turn.selectedWorker))) {
-    g.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(g.turn.selectedWorker)]->isSelected = true;
-  }
+  replay_input::PickWorkerAt(g, x0, y0);
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
@@ -808,17 +767,12 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   for (std::size_t k = 0; k < shape.taps.size(); ++k) {
     if (k > 0) AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the chain step"));
     const auto [x, y] = Board(Sub(v, shape.taps[k], 2));
-    controller->turnStepDone = false;
-    controller->turn.tappedCellX = x;
-    controller->turn.tappedCellY = y;
-    controller->turn.stepSwitch = false;
+    replay_input::TapCellForNextStep(*controller, x, y);
     if (k == 0) ++expectedHistoryCount();
   }
   if (inSet(shape.commit, ctx.cardC)) {
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the chain step"));
-    controller->turn.tappedCellX = kNoCell;
-    controller->turn.tappedCellY = kNoCell;
-    controller->CommitSelectedMove(false);
+    replay_input::CommitWithoutCell(*controller);
   }
   AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && controller->turnStepDone; },
               "the chain"));
@@ -829,7 +783,7 @@ IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string
   if (!IsCard(RecordContext::FromController(*controller).cardC, 17)) co_return;
   GameManager& g = *controller;
   const auto [x0, y0] = Board(Sub(v, 0, 2));
-  g.turn.selectedWorker = GameManager::GetWorkerIndexAt(g.board.players, x0, y0);
+  replay_input::PickWorker(g, GameManager::GetWorkerIndexAt(g.board.players, x0, y0));
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
@@ -848,15 +802,10 @@ IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string
   ++expectedHistoryCount();
   for (std::size_t k = 1; k < pieces.size(); ++k) {
     const auto [x, y] = Board(Sub(pieces[k], 0, 2));
-    controller->turnStepDone = false;
-    controller->turn.tappedCellX = x;
-    controller->turn.tappedCellY = y;
-    controller->turn.stepSwitch = false;
+    replay_input::TapCellForNextStep(*controller, x, y);
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the chain step"));
   }
-  controller->turn.tappedCellX = kNoCell;
-  controller->turn.tappedCellY = kNoCell;
-  controller->CommitSelectedMove(false);
+  replay_input::CommitWithoutCell(*controller);
   AWAIT(Until(run, [this] { return expectedHistoryCount() == HistoryCount(*controller) && controller->turnStepDone; },
               "the chain"));
 }
@@ -887,8 +836,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     if (controller == nullptr) co_return;
     ctx = RecordContext::FromController(*controller);
     if (IsCard(ctx.cardC, 29) || IsCard(ctx.cardC, 10)) {
-      controller->turn.selectedWorker = w;
-      controller->ChooseBuildFirst(false);
+      replay_input::BuildFirstWith(*controller, w);
     }
   }
   GameManager& g = *controller;
@@ -914,9 +862,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     }
   }
   const auto [x, y] = Board(c5);
-  g.turn.tappedCellX = x;
-  g.turn.tappedCellY = y;
-  g.turn.stepSwitch = false;
+  replay_input::TapCell(g, x, y);
   ++expectedHistoryCount();
   if (IsCard(ctx.cardC, 25)) {
     AWAIT(Until(run, [this] { return controller->cellSelectionDone; }, "the cell selection"));
@@ -942,21 +888,12 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
 void GameRecordReplayer::ToggleMode() {
   if (controller == nullptr) return;
   GameManager& gm = *controller;
-  gm.seats.syncLogToNetwork = true;
-  gm.switches.networkFlagA = true;
-  gm.switches.networkFlagB = true;
-  gm.seats.isOnline = !gm.seats.isOnline;
-  gm.seats.localPlayer = gm.turn.currentPlayer;
-  if (gm.seats.localPlayer == 0) {
-    gm.switches.networkValueB = gm.switches.networkValueA;
-  } else {
-    gm.switches.networkValueA = gm.switches.networkValueB;
-  }
+  const bool online = replay_input::ToggleOnlineBehaviour(gm);
   const Ref<GameObject> label = UiChild(rp::kStatusLabelName);
   if (label == nullptr || label->transform()->childCount() == 0) return;
   const Ref<platform::Text> text = label->transform()->GetChild(0)->gameObject()->GetComponent<platform::Text>();
   if (text == nullptr) return;
-  text->set_text(std::string(rp::kStatusPrefix) + std::string(gm.seats.isOnline ? rp::kOnlineWord : rp::kOfflineWord) +
+  text->set_text(std::string(rp::kStatusPrefix) + std::string(online ? rp::kOnlineWord : rp::kOfflineWord) +
                  std::string(rp::kStatusClosing));
 }
 
@@ -973,11 +910,9 @@ void GameRecordReplayer::TogglePlayerFlag() {
     i = MatchPlayer(gm) - 1;
   }
   if (i < 0 || i >= static_cast<int>(gm.board.players.size())) return;
-  PlayerState& player = gm.board.players[static_cast<std::size_t>(i)];
-  player.isComputer = !player.isComputer;
-  if (!placement && !gm.turnHandOverPending) player.computerAtStart = !player.computerAtStart;
+  const bool computer = replay_input::TogglePlayerKind(gm, i);
   const std::string key = std::string(rp::kPlayerTypeKeyPrefix) + std::to_string(i + 1) + std::string(rp::kPlayerTypeKeySuffix);
-  if (!player.isComputer) {
+  if (!computer) {
     app::ProtectedPrefs::SetString(key, std::string(rp::kHumanValue));
     return;
   }
@@ -988,7 +923,7 @@ void GameRecordReplayer::TogglePlayerFlag() {
     }
   }
   app::ProtectedPrefs::SetString(key, std::string(rp::kPlayerTypeKeySuffix) + std::to_string(strength));
-  if (!placement) gm.seats.savedCurrentPlayer = kNone;
+  if (!placement) replay_input::ForgetSavedTurnPlayer(gm);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/records/game_record_replayer.h"
+#include "game/scenes/game_record_replayer.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST_P(ReplayMatchTest, ARecordOfARealMatchReplaysToTheSameBoardAndHistory) {
   EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord) << scene.panel->lastMessage;
   EXPECT_EQ(scene.fx.match().GetHistoryCopy(), played.history);
   EXPECT_EQ(scene.fx.match().GetSnapshot().StatusText, played.status);
-  EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), static_cast<int>(played.history.size()));
+  EXPECT_EQ(ReplayProgress::expectedHistoryCount(), static_cast<int>(played.history.size()));
   EXPECT_EQ(scene.panel->valueLinesReplayed, static_cast<int>(played.history.size()));
   EXPECT_FALSE(scene.fx.gm().turn.stepSwitch);
 }
@@ -317,7 +317,7 @@ TEST(ReplayMoveStepTest, EveryMoveStepFormFromATable) {
     ASSERT_TRUE(scene.RunToEnd(5000));
     GameRecordReplayer::waitLimitSeconds() = 60.0f;
     EXPECT_EQ(recorder->taps, c.taps);
-    EXPECT_EQ(GameRecordReplayer::expectedHistoryCount() - before, c.counted);
+    EXPECT_EQ(ReplayProgress::expectedHistoryCount() - before, c.counted);
     // The commits of a chain reach the real commit, which the per-frame
     // update follows up; what it played shows in the history count above.
     (void)c.commits;
@@ -411,7 +411,7 @@ TEST(ReplayPanelTest, AnUndoMarkerUndoesTheTurnThroughTheController) {
   // The last turn is taken back.
   EXPECT_EQ(scene.fx.match().GetHistoryCopy(),
             (std::vector<std::string>{"a1", "e5", "d4", "e4", "a1->a2", "blok:a1"}));
-  EXPECT_EQ(GameRecordReplayer::expectedHistoryCount(), static_cast<int>(count));
+  EXPECT_EQ(ReplayProgress::expectedHistoryCount(), static_cast<int>(count));
 }
 
 TEST(ReplayPanelTest, APassWhoseButtonNeverShowsGoesOnAfterFiveSeconds) {
