@@ -106,23 +106,23 @@ void RemotePlayerCardSet(GameManager& gm, int player, const std::string& card) {
 
 void RandomCardsSent(GameManager& gm) { gm.setup.setupStarted = true; }
 
-void OptionListAOpened(GameManager& gm, int count) { OpenList(gm.cardRules.slotEntries, count); }
+void PoolOptionListOpened(GameManager& gm, int count) { OpenList(gm.cardRules.slotEntries, count); }
 
-void OptionListBOpened(GameManager& gm, std::optional<int> slots) {
+void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots) {
   gm.cardRules.optionIndexB = kNone;
   if (slots.has_value()) OpenList(gm.cardRules.slotEntriesB, *slots);
   gm.turn.awaitingNetwork = false;
 }
 
-void OptionAOffered(GameManager& gm, int entry, const CardOption& option) {
+void PoolOptionOffered(GameManager& gm, int entry, const CardOption& option) {
   Offer(gm.cardRules.slotEntries, entry, option);
 }
 
-void OptionBOffered(GameManager& gm, int entry, const CardOption& option) {
+void SpecialEntryOptionOffered(GameManager& gm, int entry, const CardOption& option) {
   Offer(gm.cardRules.slotEntriesB, entry, option);
 }
 
-void OptionAAssigned(GameManager& gm, int player, int optionIndex) {
+void PoolOptionAssigned(GameManager& gm, int player, int optionIndex) {
   const CardOptionList& list = gm.cardRules.slotEntries;
   PlayerState* p = PlayerAt(gm, player);
   if (p == nullptr || list == nullptr || optionIndex < 0 || static_cast<std::size_t>(optionIndex) >= list->size()) return;
@@ -130,7 +130,7 @@ void OptionAAssigned(GameManager& gm, int player, int optionIndex) {
   p->cardName = (*list)[static_cast<std::size_t>(optionIndex)].cardName;
 }
 
-void OptionListBRedrawn(GameManager& gm) {
+void SpecialEntryListRedrawn(GameManager& gm) {
   gm.DrawCardListWithSpecialEntry();
   gm.cardRules.optionIndexB = kNone;
 }

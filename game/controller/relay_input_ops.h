@@ -62,25 +62,27 @@ void RandomCardsSent(GameManager& gm);
 
 // ---- the option lists ----
 
-// The host opens option list A of `count` empty slots (made only where no
+// The host opens the pool's option list (cards drawn for the option-choosing
+// card) of `count` empty slots (made only where no
 // list exists).
-void OptionListAOpened(GameManager& gm, int count);
+void PoolOptionListOpened(GameManager& gm, int count);
 
-// The host opens option list B: nothing of it is chosen, a list of `slots`
+// The host opens the list with the special entry: nothing of it is chosen, a list of `slots`
 // empty slots is made when given (where none exists), and the turn stops
 // waiting for the network.
-void OptionListBOpened(GameManager& gm, std::optional<int> slots);
+void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots);
 
-// The host filled entry `entry` of list A or B with `option`.
-void OptionAOffered(GameManager& gm, int entry, const CardOption& option);
-void OptionBOffered(GameManager& gm, int entry, const CardOption& option);
+// The host filled entry `entry` of the pool's list or of the special entry's
+// list with `option`.
+void PoolOptionOffered(GameManager& gm, int entry, const CardOption& option);
+void SpecialEntryOptionOffered(GameManager& gm, int entry, const CardOption& option);
 
-// The host assigned entry `optionIndex` of list A to `player` as its card.
-void OptionAAssigned(GameManager& gm, int player, int optionIndex);
+// The host assigned entry `optionIndex` of the pool's list to `player` as its card.
+void PoolOptionAssigned(GameManager& gm, int player, int optionIndex);
 
-// The host draws a new list B (with its special entry); nothing of it is
+// The host draws a new list with the special entry; nothing of it is
 // chosen yet.
-void OptionListBRedrawn(GameManager& gm);
+void SpecialEntryListRedrawn(GameManager& gm);
 
 // ---- counts from the peers ----
 

@@ -30,10 +30,10 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
       {"a counted action of seat -1", [&] { relay_input::RemoteLinkedActionCounted(gm(), -1); }},
       {"the name of no seat", [&] { relay_input::RemotePlayerShown(gm(), seats, "name", {}, 7); }},
       {"the card of no seat", [&] { relay_input::RemotePlayerCardSet(gm(), seats, card); }},
-      {"an option past the list", [&] { relay_input::OptionAOffered(gm(), 2, CardOption{"x", 3}); }},
-      {"an option of a missing list", [&] { relay_input::OptionBOffered(gm(), 0, CardOption{"x", 3}); }},
-      {"an option assigned past the list", [&] { relay_input::OptionAAssigned(gm(), 0, 2); }},
-      {"an option assigned to no seat", [&] { relay_input::OptionAAssigned(gm(), seats, 0); }},
+      {"an option past the list", [&] { relay_input::PoolOptionOffered(gm(), 2, CardOption{"x", 3}); }},
+      {"an option of a missing list", [&] { relay_input::SpecialEntryOptionOffered(gm(), 0, CardOption{"x", 3}); }},
+      {"an option assigned past the list", [&] { relay_input::PoolOptionAssigned(gm(), 0, 2); }},
+      {"an option assigned to no seat", [&] { relay_input::PoolOptionAssigned(gm(), seats, 0); }},
   };
   for (const auto& [what, call] : calls) {
     SCOPED_TRACE(what);
@@ -55,16 +55,16 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
 TEST_F(RelayInputOpsTest, OpeningListBEndsTheWaitAndKeepsAListThatExists) {
   gm().cardRules.optionIndexB = 1;
   gm().turn.awaitingNetwork = true;
-  relay_input::OptionListBOpened(gm(), std::nullopt);
+  relay_input::SpecialEntryListOpened(gm(), std::nullopt);
   EXPECT_EQ(gm().cardRules.slotEntriesB, nullptr);
   EXPECT_EQ(gm().cardRules.optionIndexB, kNone);
   EXPECT_FALSE(gm().turn.awaitingNetwork);
 
-  relay_input::OptionListBOpened(gm(), 3);
+  relay_input::SpecialEntryListOpened(gm(), 3);
   ASSERT_NE(gm().cardRules.slotEntriesB, nullptr);
-  relay_input::OptionBOffered(gm(), 2, CardOption{"kept", 5});
+  relay_input::SpecialEntryOptionOffered(gm(), 2, CardOption{"kept", 5});
   gm().turn.awaitingNetwork = true;
-  relay_input::OptionListBOpened(gm(), 1);
+  relay_input::SpecialEntryListOpened(gm(), 1);
   ASSERT_EQ(gm().cardRules.slotEntriesB->size(), 3u);
   EXPECT_EQ((*gm().cardRules.slotEntriesB)[2], (CardOption{"kept", 5}));
   EXPECT_FALSE(gm().turn.awaitingNetwork);

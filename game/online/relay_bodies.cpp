@@ -586,7 +586,7 @@ void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
   platform::Ref<GameManager> gm = Controller("SetCardOptionA");
   if (gm == nullptr) return;
   if (const auto option = OfferedOption(gm->cardRules.slotEntries, entry, catalogueIndex, false, "SetCardOptionA")) {
-    relay_input::OptionAOffered(*gm, entry, *option);
+    relay_input::PoolOptionOffered(*gm, entry, *option);
   }
 }
 
@@ -594,14 +594,14 @@ void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
   platform::Ref<GameManager> gm = Controller("SetCardOptionB");
   if (gm == nullptr) return;
   if (const auto option = OfferedOption(gm->cardRules.slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB")) {
-    relay_input::OptionBOffered(*gm, entry, *option);
+    relay_input::SpecialEntryOptionOffered(*gm, entry, *option);
   }
 }
 
 void NetworkRelay::RpcInitCardOptionsA(int count) {
   platform::Ref<GameManager> gm = Controller("InitCardOptionsA");
   if (gm == nullptr) return;
-  if (MakesOptionList(gm->cardRules.slotEntries, count, "InitCardOptionsA")) relay_input::OptionListAOpened(*gm, count);
+  if (MakesOptionList(gm->cardRules.slotEntries, count, "InitCardOptionsA")) relay_input::PoolOptionListOpened(*gm, count);
 }
 
 void NetworkRelay::RpcInitCardOptionsB(int count) {
@@ -609,7 +609,7 @@ void NetworkRelay::RpcInitCardOptionsB(int count) {
   if (gm == nullptr) return;
   // A refused size still ends the wait for the list.
   const bool makesList = MakesOptionList(gm->cardRules.slotEntriesB, count, "InitCardOptionsB");
-  relay_input::OptionListBOpened(*gm, makesList ? std::optional<int>(count) : std::nullopt);
+  relay_input::SpecialEntryListOpened(*gm, makesList ? std::optional<int>(count) : std::nullopt);
 }
 
 void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
@@ -620,7 +620,7 @@ void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
       static_cast<std::size_t>(optionIndex) >= list->size()) {
     return Refuse("AssignOptionCard", "no such player or option");
   }
-  relay_input::OptionAAssigned(*gm, player, optionIndex);
+  relay_input::PoolOptionAssigned(*gm, player, optionIndex);
 }
 
 void NetworkRelay::RpcSelectCardOption(int optionIndex) {
@@ -653,7 +653,7 @@ void NetworkRelay::CmdResolveRandomCards() {
 void NetworkRelay::CmdPickRandomOptionB() {
   platform::Ref<GameManager> gm = Controller("PickRandomOptionB");
   if (gm == nullptr) return;
-  relay_input::OptionListBRedrawn(*gm);
+  relay_input::SpecialEntryListRedrawn(*gm);
   // The peers keep a list that exists: the new entries replace its slots.
   const CardOptionList& b = gm->cardRules.slotEntriesB;
   CallRpcInitCardOptionsB(GameManager::kOptionListBSize);
