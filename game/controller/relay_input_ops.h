@@ -62,14 +62,14 @@ void RandomCardsSent(GameManager& gm);
 
 // ---- the option lists ----
 
-// The host opens the pool's option list (cards drawn for the option-choosing
-// card) of `count` empty slots (made only where no
-// list exists).
+// The host opens the pool's option list (the cards drawn for the
+// option-choosing card) of `count` empty slots (made only where no list
+// exists).
 void PoolOptionListOpened(GameManager& gm, int count);
 
-// The host opens the list with the special entry: nothing of it is chosen, a list of `slots`
-// empty slots is made when given (where none exists), and the turn stops
-// waiting for the network.
+// The host opens the list with the special entry: nothing of it is chosen,
+// a list of `slots` empty slots is made when given (where none exists), and
+// the turn stops waiting for the network.
 void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots);
 
 // The host filled entry `entry` of the pool's list or of the special entry's
@@ -77,7 +77,8 @@ void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots);
 void PoolOptionOffered(GameManager& gm, int entry, const CardOption& option);
 void SpecialEntryOptionOffered(GameManager& gm, int entry, const CardOption& option);
 
-// The host assigned entry `optionIndex` of the pool's list to `player` as its card.
+// The host assigned entry `optionIndex` of the pool's list to `player` as
+// its card.
 void PoolOptionAssigned(GameManager& gm, int player, int optionIndex);
 
 // The host draws a new list with the special entry; nothing of it is
