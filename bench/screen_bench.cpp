@@ -1,7 +1,10 @@
 // What a person sees, drawn headless at 1280x720: a frame of the match scene
 // mid-match, a frame of the menu, and a capture (drawing and the PNG file).
 // Each benchmark brings the whole game to its screen through a script, as a
-// person's taps would, then draws that frame again and again. The time is the
+// person's taps would, then draws that frame again and again: the same
+// picture (a still screen), or with one button's tint changed every frame as
+// under a pointer that passes over it (the interface changing; in the match,
+// over a board that stays still). The time is the
 // wall clock's; the CPU column counts every thread of the process (the
 // software rasteriser draws on threads of its own), which a loaded machine
 // disturbs less. A frame's goal is printed beside it (goal_ms). With
@@ -22,6 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
+#include "platform/ui/ui.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene_driver.h"
 #include "tools/game_app/app_runner.h"
@@ -65,8 +69,18 @@ bool PlaySomeTurns() {
 
 constexpr double kMatchFrameGoalMs = 8.0, kMenuFrameGoalMs = 4.0;
 
+// The graphic of the first active, interactable button shown (null: none).
+platform::Ref<platform::Graphic> HoveredGraphic() {
+  for (const platform::Ref<platform::Button>& b : platform::Object::FindObjectsOfType<platform::Button>()) {
+    if (b == nullptr || !b->interactable()) continue;
+    platform::Ref<platform::Graphic> g = b->targetGraphic();
+    if (g != nullptr && g->gameObject()->activeInHierarchy() && g->EffectiveAlpha() > 0.0f) return g;
+  }
+  return nullptr;
+}
+
 void Draw(benchmark::State& state, const std::string& name, const std::string& scene, const std::string& script,
-          bool midMatch, double goalMs) {
+          bool midMatch, double goalMs, bool changing = false) {
   platform::testing::ScopedEngine engine;
   if (!Reach(scene, script) || (midMatch && !PlaySomeTurns())) {
     state.SkipWithError("the screen was not reached");
@@ -75,16 +89,32 @@ void Draw(benchmark::State& state, const std::string& name, const std::string& s
   if (const char* dir = std::getenv("TOWERS_BENCH_FRAMES"); dir != nullptr && *dir != '\0') {
     platform::ScreenCapture::CaptureScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
   }
+  platform::Ref<platform::Graphic> hovered = changing ? HoveredGraphic() : nullptr;
+  if (changing && hovered == nullptr) {
+    state.SkipWithError("no button is shown");
+    return;
+  }
+  const platform::Color plain = hovered != nullptr ? hovered->color() : platform::Color::white();
+  const platform::Color tinted{plain.r * 0.9f, plain.g * 0.9f, plain.b * 0.9f, plain.a};
   int w = 0, h = 0;
+  bool tint = false;
   for (auto _ : state) {
+    if (hovered != nullptr) hovered->set_color((tint = !tint) ? tinted : plain);
     std::vector<std::uint8_t> pixels = platform::ScreenCapture::CapturePixels(w, h);
     benchmark::DoNotOptimize(pixels.data());
   }
+  if (hovered != nullptr) hovered->set_color(plain);
   state.counters["goal_ms"] = goalMs;
 }
 
 void BM_MatchFrameMidMatch(benchmark::State& state) { Draw(state, "match", "", kMidMatch, true, kMatchFrameGoalMs); }
 void BM_MenuFrame(benchmark::State& state) { Draw(state, "menu", "Menu", "wait 240\n", false, kMenuFrameGoalMs); }
+void BM_MatchFrameInterfaceChanging(benchmark::State& state) {
+  Draw(state, "match_changing", "", kMidMatch, true, kMatchFrameGoalMs, true);
+}
+void BM_MenuFrameChanging(benchmark::State& state) {
+  Draw(state, "menu_changing", "Menu", "wait 240\n", false, kMenuFrameGoalMs, true);
+}
 
 void BM_CaptureMatchFramePng(benchmark::State& state) {
   platform::testing::ScopedEngine engine;
@@ -99,6 +129,8 @@ void BM_CaptureMatchFramePng(benchmark::State& state) {
 
 BENCHMARK(BM_MatchFrameMidMatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameInterfaceChanging)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameChanging)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureMatchFramePng)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

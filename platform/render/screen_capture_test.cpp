@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -225,6 +226,66 @@ TEST_F(ScreenCaptureTest, AStillSceneShowsTheSameFromItsKeptLayerAndEachChangeAt
   EXPECT_GT(AtWorld(f, {2, 0, 0}).r, 50) << "the red box, now in the middle";
   EXPECT_GT(f.At(50, 40).r, 50);
   for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Capture().px, f.px) << frame;
+}
+
+// A frame whose interface changed in part over a still scene is drawn again
+// only round what changed; it reads the same as the same frame drawn whole
+// (after a capture of another size), whether an element was recoloured,
+// moved, grew, was hidden or shown, or changed under a mask, and whatever
+// the frame held there before.
+TEST_F(ScreenCaptureTest, AFrameDrawnAgainInPartReadsAsOneDrawnWhole) {
+  Sun({0.3f, -0.2f, 1});
+  Box({-1.5f, 0, 0}, Color::green());
+  Box({1.5f, 0.5f, 1}, Color(0.8f, 0.3f, 0.2f));
+  auto backing = Element(Canvas(), 5, 5, 60, 40)->AddComponent<Image>();
+  backing->set_color(Color(0.2f, 0.4f, 0.9f, 0.5f));
+  auto button = Element(Canvas(), 10, 10, 20, 12)->AddComponent<Image>();
+  button->set_color(Color::red());
+  auto over = Element(Canvas(), 25, 15, 20, 20)->AddComponent<Image>();
+  over->set_color(Color(1, 1, 1, 0.4f));
+  auto holder = Element(Canvas(), 60, 40, 25, 25);
+  holder->AddComponent<Image>()->set_color(Color::blue());
+  holder->AddComponent<Mask>();
+  auto inner = Element(holder, 10, 10, 60, 10)->AddComponent<Image>();
+  inner->set_color(Color::yellow());
+  auto label = Element(Canvas(), 40, 60, 50, 15)->AddComponent<Text>();
+  label->set_fontSize(11);
+  label->set_text("Turn 1");
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"recoloured", [&] { button->set_color(Color(0.9f, 0.1f, 0.1f)); }},
+      {"recoloured under a see-through one", [&] { button->set_color(Color::green()); }},
+      {"moved",
+       [&] {
+         auto rect = button->owner()->GetComponent<RectTransform>();
+         rect->set_anchoredPosition(rect->anchoredPosition() + Vector2{7, 3});
+       }},
+      {"grown", [&] { button->owner()->GetComponent<RectTransform>()->set_sizeDelta({34, 20}); }},
+      {"hidden", [&] { over->owner()->SetActive(false); }},
+      {"shown again", [&] { over->owner()->SetActive(true); }},
+      {"under a mask", [&] { inner->set_color(Color::cyan()); }},
+      {"its words", [&] { label->set_text("Turn 12"); }},
+      {"two far apart",
+       [&] {
+         button->set_color(Color::white());
+         inner->set_color(Color::magenta());
+       }},
+  };
+  Capture();
+  Capture();  // the scene's kept layer made
+  for (const auto& c : changes) {
+    c.change();
+    const Frame part = Capture();
+    ScreenCapture::Render(120, 90);
+    const Frame whole = Capture();
+    ASSERT_EQ(part.px.size(), whole.px.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < part.px.size(); ++i) differ += part.px[i] != whole.px[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u) << c.what << ": bytes that differ";
+  }
 }
 
 // A triangle facing away from the camera is not drawn; turned round it is.

@@ -24,6 +24,8 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<render::gl::Renderer> renderer;
+  // The frame is drawn here and copied to the window (see PresentCurrentFrame).
+  std::unique_ptr<render::gl::FrameTarget> target;
   InputTranslator input;
   WindowGeometry geometry;
   bool vsync = false;
@@ -224,6 +226,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     m.refreshRate = std::clamp(mode.refresh_rate, 24, 500);
   try {
     m.renderer = std::make_unique<render::gl::Renderer>();
+    m.target = std::make_unique<render::gl::FrameTarget>();
   } catch (const std::exception& e) {
     error = std::string("the renderer could not start in the window (") + e.what() + ")";
     return nullptr;
@@ -243,6 +246,7 @@ Window::~Window() {
   m.CloseAudio();
   if (m.context != nullptr) {
     SDL_GL_MakeCurrent(m.window, m.context);
+    m.target.reset();
     m.renderer.reset();
     SDL_GL_MakeCurrent(m.window, nullptr);
     SDL_GL_DeleteContext(m.context);
@@ -261,7 +265,7 @@ void Window::Present() {
   Impl& m = *impl_;
   if (m.closed) return;
   SDL_GL_MakeCurrent(m.window, m.context);
-  render::gl::DrawCurrentFrame(*m.renderer, m.geometry.drawableWidth, m.geometry.drawableHeight, 0);
+  render::gl::PresentCurrentFrame(*m.renderer, *m.target, m.geometry.drawableWidth, m.geometry.drawableHeight);
   SDL_GL_SwapWindow(m.window);
 }
 

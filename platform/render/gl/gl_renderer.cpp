@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -1057,9 +1059,9 @@ struct Renderer::Impl {
         const Rect& c = list.clips[static_cast<std::size_t>(r.clip)];
         const int x0 = static_cast<int>(std::floor(c.xMin())), y0 = static_cast<int>(std::floor(c.yMin()));
         const int x1 = static_cast<int>(std::ceil(c.xMax())), y1 = static_cast<int>(std::ceil(c.yMax()));
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        Scissor(x0, y0, x1 - x0, y1 - y0);
       } else {
-        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+        Scissor(viewport[0], viewport[1], viewport[2], viewport[3]);
       }
       glBindTexture(GL_TEXTURE_2D, r.texture);
       glBindSampler(0, r.sampler);
@@ -1250,78 +1252,197 @@ struct Renderer::Impl {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    const int x0 = limit[0], y0 = limit[1], x1 = limit[0] + limit[2], y1 = limit[1] + limit[3];
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return true;
   }
 
   // A frame buffer that keeps its pixels between frames (one drawn off
-  // screen) holds the last frame drawn into it: a frame with all the same
-  // draws is not drawn again (a still menu, a capture taken twice).
-  std::vector<std::uint8_t> whole, drawn;
-  unsigned drawnInto = 0;
+  // screen) holds the last frame drawn into it. The next frame is drawn only
+  // where it may differ: not at all when every draw is the same (a still
+  // menu, a capture taken twice), and inside the box around the quads that
+  // changed when only quads did (a button's tint, a label's words over a
+  // board that stays): every draw is made again, scissored to that box, and
+  // the pixels outside it stay as they were, which they would be anyway.
+  struct Section {
+    std::vector<Quad> quads;
+    Matrix4x4 matrix;
+    int viewport[4] = {0, 0, 0, 0};
+  };
+  struct Held {
+    unsigned framebuffer = 0;  // 0: no frame held
+    int width = 0, height = 0;
+    Color background;
+    std::vector<std::uint8_t> cameras;  // what decides each camera's clears and meshes
+    std::vector<Section> sections;      // the cameras' world quads, then the canvases', then the GUI's
+    std::vector<Rect> clips;
+  } held, next;
+  // Where this frame draws (x, y from the bottom, width, height): the whole
+  // frame, or the box of a frame drawn again only in part.
+  int limit[4] = {0, 0, 0, 0};
 
-  static void QuadsSignature(const std::vector<Quad>& quads, std::vector<std::uint8_t>& out) {
-    AppendBytes(out, quads.size());
-    for (const Quad& q : quads) {
-      AppendBytes(out, q.p);
-      AppendBytes(out, q.uv);
-      AppendBytes(out, q.color);
-      AppendTextureKey(out, q.texture);
-      AppendBytes(out, q.glyph);
-      AppendBytes(out, q.soft);
-      AppendBytes(out, q.key.bold);
-      AppendBytes(out, q.key.pixelSize);
-      AppendBytes(out, q.key.code);
-      AppendBytes(out, q.clip);
-    }
+  void Scissor(int x, int y, int w, int h) {
+    const int x0 = std::max(x, limit[0]), y0 = std::max(y, limit[1]);
+    const int x1 = std::min(x + std::max(0, w), limit[0] + limit[2]);
+    const int y1 = std::min(y + std::max(0, h), limit[1] + limit[3]);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   }
 
-  // Everything in a draw list that decides the frame's pixels.
-  static void WholeSignature(const DrawList& list, std::vector<std::uint8_t>& out) {
+  static Matrix4x4 PixelMatrix(const DrawList& list) {
+    Matrix4x4 pixels;
+    pixels.at(0, 0) = 2.0f / static_cast<float>(list.width);
+    pixels.at(1, 1) = 2.0f / static_cast<float>(list.height);
+    pixels.at(2, 2) = 0.0f;
+    pixels.at(0, 3) = -1.0f;
+    pixels.at(1, 3) = -1.0f;
+    return pixels;
+  }
+
+  static void Hold(const DrawList& list, unsigned framebuffer, Held& out) {
+    out.framebuffer = framebuffer;
+    out.width = list.width, out.height = list.height;
+    out.background = list.background;
+    out.cameras.clear();
     std::vector<std::uint8_t> pass;
-    out.clear();
-    AppendBytes(out, list.width);
-    AppendBytes(out, list.height);
-    AppendBytes(out, list.background);
-    AppendBytes(out, list.cameras.size());
     for (const CameraPass& c : list.cameras) {
       SignatureOf(list, c, pass);
-      out.insert(out.end(), pass.begin(), pass.end());
-      AppendBytes(out, c.clearColor);
-      AppendBytes(out, c.clearDepth);
-      QuadsSignature(c.quads, out);
+      out.cameras.insert(out.cameras.end(), pass.begin(), pass.end());
+      AppendBytes(out.cameras, c.clearColor);
+      AppendBytes(out.cameras, c.clearDepth);
     }
-    AppendBytes(out, list.canvases.size());
-    for (const CanvasPass& c : list.canvases) {
-      AppendBytes(out, c.view);
-      AppendBytes(out, c.projection);
-      AppendBytes(out, c.viewport);
-      QuadsSignature(c.quads, out);
+    const std::size_t count = list.cameras.size() + list.canvases.size() + 1;
+    out.sections.resize(count);
+    auto section = [&](std::size_t i, const std::vector<Quad>& quads, const Matrix4x4& m, const int* vp) {
+      Section& s = out.sections[i];
+      s.quads.assign(quads.begin(), quads.end());
+      s.matrix = m;
+      std::copy(vp, vp + 4, s.viewport);
+    };
+    std::size_t i = 0;
+    for (const CameraPass& c : list.cameras) section(i++, c.quads, c.projection * c.view, c.viewport);
+    for (const CanvasPass& c : list.canvases) section(i++, c.quads, c.projection * c.view, c.viewport);
+    const int full[4] = {0, 0, list.width, list.height};
+    section(i, list.gui, PixelMatrix(list), full);
+    out.clips.assign(list.clips.begin(), list.clips.end());
+  }
+
+  static const Rect* ClipOf(const Quad& q, const std::vector<Rect>& clips) {
+    return q.clip >= 0 && static_cast<std::size_t>(q.clip) < clips.size() ? &clips[static_cast<std::size_t>(q.clip)]
+                                                                          : nullptr;
+  }
+
+  template <class T>
+  static bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
+  static bool SameQuad(const Quad& a, const std::vector<Rect>& aClips, const Quad& b, const std::vector<Rect>& bClips) {
+    const TextureRef &s = a.texture, &t = b.texture;
+    if (!SameBytes(a.p, b.p) || !SameBytes(a.uv, b.uv) || !SameBytes(a.color, b.color) || (s.texture != nullptr) != (t.texture != nullptr) ||
+        s.id != t.id || s.revision != t.revision || s.bilinear != t.bilinear || s.repeat != t.repeat ||
+        a.glyph != b.glyph || a.soft != b.soft || a.key.bold != b.key.bold || a.key.pixelSize != b.key.pixelSize ||
+        a.key.code != b.key.code)
+      return false;
+    const Rect *c = ClipOf(a, aClips), *d = ClipOf(b, bClips);
+    return (c == nullptr) == (d == nullptr) && (c == nullptr || SameBytes(*c, *d));
+  }
+
+  // Widens `box` (x0, y0, x1, y1, ends past) by the pixels a quad may touch;
+  // false when that is not known (a corner behind the eye).
+  static bool AddQuad(const Quad& q, const Section& s, const std::vector<Rect>& clips, int box[4]) {
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (int i = 0; i < 4; ++i) {
+      const Vector3& p = q.p[i];
+      const Matrix4x4& m = s.matrix;
+      const float cx = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+      const float cy = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+      const float cw = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+      if (!(cw > 1e-6f)) return false;
+      const float at[2] = {static_cast<float>(s.viewport[0]) + (cx / cw + 1.0f) * 0.5f * static_cast<float>(s.viewport[2]),
+                           static_cast<float>(s.viewport[1]) + (cy / cw + 1.0f) * 0.5f * static_cast<float>(s.viewport[3])};
+      for (int k = 0; k < 2; ++k) {
+        if (!(std::abs(at[k]) < 1e6f)) return false;
+        lo[k] = i == 0 ? at[k] : std::min(lo[k], at[k]);
+        hi[k] = i == 0 ? at[k] : std::max(hi[k], at[k]);
+      }
     }
-    QuadsSignature(list.gui, out);
-    AppendBytes(out, list.clips.size());
-    for (const Rect& r : list.clips) {
-      AppendBytes(out, r.xMin());
-      AppendBytes(out, r.yMin());
-      AppendBytes(out, r.xMax());
-      AppendBytes(out, r.yMax());
+    // A pixel of margin round the corners for the rasteriser's rounding.
+    int x0 = static_cast<int>(std::floor(lo[0])) - 1, y0 = static_cast<int>(std::floor(lo[1])) - 1;
+    int x1 = static_cast<int>(std::ceil(hi[0])) + 1, y1 = static_cast<int>(std::ceil(hi[1])) + 1;
+    x0 = std::max(x0, s.viewport[0]), y0 = std::max(y0, s.viewport[1]);
+    x1 = std::min(x1, s.viewport[0] + s.viewport[2]), y1 = std::min(y1, s.viewport[1] + s.viewport[3]);
+    if (const Rect* c = ClipOf(q, clips)) {
+      // Scissored to its clip (see DrawQuads).
+      if (!(std::abs(c->xMin()) < 1e6f && std::abs(c->yMin()) < 1e6f && std::abs(c->xMax()) < 1e6f &&
+            std::abs(c->yMax()) < 1e6f))
+        return false;
+      x0 = std::max(x0, static_cast<int>(std::floor(c->xMin()))), y0 = std::max(y0, static_cast<int>(std::floor(c->yMin())));
+      x1 = std::min(x1, static_cast<int>(std::ceil(c->xMax()))), y1 = std::min(y1, static_cast<int>(std::ceil(c->yMax())));
     }
+    if (x0 >= x1 || y0 >= y1) return true;
+    box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0);
+    box[2] = std::max(box[2], x1), box[3] = std::max(box[3], y1);
+    return true;
+  }
+
+  // Whether `next` differs from the frame held only in quads; `box` (x0,
+  // y0, x1, y1) then holds every pixel they may change, empty when none.
+  bool OnlyQuadsChanged(int box[4]) const {
+    box[0] = box[1] = std::numeric_limits<int>::max();
+    box[2] = box[3] = std::numeric_limits<int>::min();
+    if (held.framebuffer == 0 || held.framebuffer != next.framebuffer || held.width != next.width ||
+        held.height != next.height || !SameBytes(held.background, next.background) || held.cameras != next.cameras ||
+        held.sections.size() != next.sections.size())
+      return false;
+    for (std::size_t k = 0; k < next.sections.size(); ++k) {
+      const Section &a = held.sections[k], &b = next.sections[k];
+      if (!SameBytes(a.matrix, b.matrix) || !SameBytes(a.viewport, b.viewport)) return false;
+      // The same quads at the start and at the end; what lies between
+      // changed (in the old frame and in the new).
+      const std::size_t na = a.quads.size(), nb = b.quads.size();
+      std::size_t first = 0, last = 0;
+      while (first < na && first < nb && SameQuad(a.quads[first], held.clips, b.quads[first], next.clips)) ++first;
+      while (last < na - first && last < nb - first &&
+             SameQuad(a.quads[na - 1 - last], held.clips, b.quads[nb - 1 - last], next.clips))
+        ++last;
+      for (std::size_t i = first; i < na - last; ++i)
+        if (!AddQuad(a.quads[i], a, held.clips, box)) return false;
+      for (std::size_t i = first; i < nb - last; ++i)
+        if (!AddQuad(b.quads[i], b, next.clips, box)) return false;
+    }
+    return true;
   }
 
   bool Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
+    limit[0] = limit[1] = 0, limit[2] = list.width, limit[3] = list.height;
+    bool partial = false;
     if (flat != 0) {
-      WholeSignature(list, whole);
-      if (drawnInto == framebuffer && whole == drawn) return false;
-      drawn.swap(whole);
-      drawnInto = framebuffer;
+      Hold(list, framebuffer, next);
+      int box[4];
+      const bool onlyQuads = OnlyQuadsChanged(box);
+      std::swap(held, next);
+      if (onlyQuads && box[0] >= box[2]) return false;
+      if (onlyQuads) {
+        box[0] = std::max(box[0], 0), box[1] = std::max(box[1], 0);
+        box[2] = std::min(box[2], list.width), box[3] = std::min(box[3], list.height);
+        if (box[0] >= box[2] || box[1] >= box[3]) return false;
+        partial = box[0] > 0 || box[1] > 0 || box[2] < list.width || box[3] < list.height;
+        if (partial) limit[0] = box[0], limit[1] = box[1], limit[2] = box[2] - box[0], limit[3] = box[3] - box[1];
+      }
     } else {
-      drawnInto = 0;
+      held.framebuffer = 0;
     }
     ++frame;
     PrepareGlyphs(list);
-    glDisable(GL_SCISSOR_TEST);
+    // A frame drawn again in part is scissored to its box from the clear on.
+    if (partial) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(limit[0], limit[1], limit[2], limit[3]);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glViewport(0, 0, list.width, list.height);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
@@ -1354,7 +1475,7 @@ struct Renderer::Impl {
     for (const CameraPass& pass : list.cameras) {
       const int* vp = pass.viewport;
       glViewport(vp[0], vp[1], vp[2], vp[3]);
-      glScissor(vp[0], vp[1], vp[2], vp[3]);
+      Scissor(vp[0], vp[1], vp[2], vp[3]);
       if (keptLayer) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -1387,13 +1508,7 @@ struct Renderer::Impl {
     }
     const int full[4] = {0, 0, list.width, list.height};
     glViewport(0, 0, list.width, list.height);
-    Matrix4x4 pixels;
-    pixels.at(0, 0) = 2.0f / static_cast<float>(list.width);
-    pixels.at(1, 1) = 2.0f / static_cast<float>(list.height);
-    pixels.at(2, 2) = 0.0f;
-    pixels.at(0, 3) = -1.0f;
-    pixels.at(1, 3) = -1.0f;
-    DrawQuads(list.gui, pixels, list, full);
+    DrawQuads(list.gui, PixelMatrix(list), list, full);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -1409,11 +1524,56 @@ Renderer::~Renderer() = default;
 bool Renderer::Draw(const DrawList& list, unsigned framebuffer, unsigned flat) {
   return impl_->Draw(list, framebuffer, flat);
 }
+void Renderer::DrawnBox(int box[4]) const { std::copy(impl_->limit, impl_->limit + 4, box); }
 int Renderer::cachedTextures() const { return static_cast<int>(impl_->textures.size()); }
 int Renderer::cachedMeshes() const { return static_cast<int>(impl_->meshes.size()); }
 
 void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned framebuffer) {
   renderer.Draw(CollectDrawList(width, height), framebuffer);
+}
+
+bool FrameTarget::Ensure(int w, int h) {
+  if (framebuffer_ != 0 && w == width_ && h == height_) return false;
+  Free();
+  glGenTextures(1, &color_);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &flat_);
+  glBindFramebuffer(GL_FRAMEBUFFER, flat_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  width_ = w;
+  height_ = h;
+  return true;
+}
+
+void FrameTarget::Free() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (flat_) glDeleteFramebuffers(1, &flat_);
+  if (color_) glDeleteTextures(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  framebuffer_ = flat_ = color_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
+void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height) {
+  target.Ensure(width, height);
+  renderer.Draw(CollectDrawList(width, height), target.framebuffer(), target.flat());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.flat());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace platform::render::gl

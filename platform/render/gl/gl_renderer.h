@@ -27,7 +27,13 @@ class Renderer {
   // software rasteriser draws on a quicker path.
   // Given `flat`, a list just like the last one drawn into the same frame
   // buffers is not drawn again (the frame buffer still holds it): false then.
+  // Given `flat`, a list that differs from the last only in quads is drawn
+  // again only in the box round those (the rest of the frame stays).
   bool Draw(const DrawList& list, unsigned framebuffer = 0, unsigned flat = 0);
+
+  // The part of the frame the last drawn list drew: x, y from the bottom,
+  // width and height (the whole frame unless it was drawn in part).
+  void DrawnBox(int box[4]) const;
 
   // What is kept uploaded (for tests).
   int cachedTextures() const;
@@ -38,8 +44,39 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
+// A frame's colour as a texture kept blue first (asked for with blue-first
+// texels: the software rasteriser's plain 2D path draws only into that
+// order), in two frame buffers: one with depth for the cameras' meshes, one
+// of the colour alone for what is drawn without a depth test (the renderer's
+// `flat`). With no depth buffer bound, the rasteriser draws an interface's
+// rectangles, images and text on its quicker 2D path. Make, use and destroy
+// it with its context current.
+class FrameTarget {
+ public:
+  FrameTarget() = default;
+  ~FrameTarget() { Free(); }
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+
+  // Makes the frame buffers at width x height unless they have that size;
+  // true when they were made anew (they hold no picture yet).
+  bool Ensure(int width, int height);
+  void Free();
+  unsigned framebuffer() const { return framebuffer_; }
+  unsigned flat() const { return flat_; }
+
+ private:
+  unsigned framebuffer_ = 0, flat_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
 // The current device's frame at width x height, collected and drawn into
-// frame buffer `framebuffer` of the current context (a window's entry point).
+// frame buffer `framebuffer` of the current context.
 void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned framebuffer = 0);
+
+// The current device's frame at width x height drawn into `target` (a frame
+// just like the last is not drawn again), then copied into the context's
+// own frame buffer: a window's entry point.
+void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height);
 
 }  // namespace platform::render::gl

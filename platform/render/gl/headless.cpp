@@ -96,7 +96,7 @@ class Offscreen {
     if (!Ready()) return false;
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
-    renderer_->Draw(list, framebuffer_, flat_);
+    renderer_->Draw(list, target_.framebuffer(), target_.flat());
     glFinish();
     pictureKept_ = false;
     return true;
@@ -106,17 +106,34 @@ class Offscreen {
     if (!Ready()) return false;
     Current current(display_, context_);
     EnsureTarget(list.width, list.height);
-    const bool drawn = renderer_->Draw(list, framebuffer_, flat_);
+    const bool drawn = renderer_->Draw(list, target_.framebuffer(), target_.flat());
     const std::size_t stride = static_cast<std::size_t>(list.width) * 4;
     const std::size_t size = stride * static_cast<std::size_t>(list.height);
     // A frame not drawn again (just like the last) is the picture kept from
-    // the last one read back.
-    if (drawn || !pictureKept_ || read_.size() != size) {
+    // the last one read back; one drawn again in part is read back in that
+    // part into it.
+    int box[4];
+    renderer_->DrawnBox(box);
+    const bool whole = box[0] == 0 && box[1] == 0 && box[2] == list.width && box[3] == list.height;
+    if (drawn && pictureKept_ && read_.size() == size && !whole) {
+      const std::size_t boxStride = static_cast<std::size_t>(box[2]) * 4;
+      part_.resize(boxStride * static_cast<std::size_t>(box[3]));
+      glBindFramebuffer(GL_FRAMEBUFFER, target_.flat());
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(box[0], box[1], box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, part_.data());
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      for (int r = 0; r < box[3]; ++r) {
+        const std::size_t top = static_cast<std::size_t>(list.height - 1 - (box[1] + r));
+        SwapRedAndBlue(part_.data() + static_cast<std::size_t>(r) * boxStride,
+                       read_.data() + top * stride + static_cast<std::size_t>(box[0]) * 4,
+                       static_cast<std::size_t>(box[2]));
+      }
+    } else if (drawn || !pictureKept_ || read_.size() != size) {
       // Read in the frame's own order of channels (blue first: a plain copy
       // for the driver) into the kept buffer, then its rows turned top to
       // bottom there (GL's run from the bottom) with red and blue swapped.
       read_.resize(size);
-      glBindFramebuffer(GL_FRAMEBUFFER, flat_);
+      glBindFramebuffer(GL_FRAMEBUFFER, target_.flat());
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(0, 0, list.width, list.height, GL_BGRA, GL_UNSIGNED_BYTE, read_.data());
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -221,43 +238,12 @@ class Offscreen {
     return true;
   }
 
-  // The frame's colour is a texture kept blue first (asked for with blue-first
-  // texels: the software rasteriser's plain 2D path draws only into that
-  // order), in two frame buffers: one with depth for the cameras' meshes,
-  // one of the colour alone for what is drawn without a depth test. With no
-  // depth buffer bound, the rasteriser draws an interface's rectangles,
-  // images and text on its quicker 2D path.
   void EnsureTarget(int w, int h) {
-    if (framebuffer_ != 0 && w == width_ && h == height_) return;
-    FreeTarget();
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &flat_);
-    glBindFramebuffer(GL_FRAMEBUFFER, flat_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    width_ = w;
-    height_ = h;
+    if (target_.Ensure(w, h)) pictureKept_ = false;
   }
 
   void FreeTarget() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (flat_) glDeleteFramebuffers(1, &flat_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = flat_ = color_ = depth_ = 0;
+    target_.Free();
     pictureKept_ = false;
   }
 
@@ -266,15 +252,16 @@ class Offscreen {
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   std::unique_ptr<Renderer> renderer_;
-  GLuint framebuffer_ = 0, flat_ = 0, color_ = 0, depth_ = 0;
+  // The frame drawn (with depth through framebuffer(), without through flat()).
+  FrameTarget target_;
   // The picture as read back (rows top to bottom, red first), kept for the
   // next frame up to a full-HD frame.
   static constexpr std::size_t kKeptReadBytes = std::size_t{1920} * 1080 * 4;
   std::vector<std::uint8_t> read_;
   std::vector<std::uint8_t> row_;  // a row put aside while two are swapped
+  std::vector<std::uint8_t> part_;  // the part of a frame drawn again in part, as read
   // Whether read_ holds the picture of the frame last drawn.
   bool pictureKept_ = false;
-  int width_ = 0, height_ = 0;
 };
 
 Offscreen& TheOffscreen() {
