@@ -15,6 +15,8 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace {
 

@@ -31,6 +31,9 @@
 #include "platform/ui/ui.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/match_links.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -13,11 +13,12 @@
 # that the line goes with the include it names.
 #
 # The controller's own headers that give write access to its private parts
-# (controller_fields.h, game_manager_internal.h) are included only by
-# game/controller/, game/testing/ and the tests.
+# (controller_fields.h, game_manager_internal.h, controller_groups.h) are
+# included only by game/controller/, game/testing/ and the tests.
 set(readme "${ROOT}/game/README.md")
 set(allowed_file "${CMAKE_CURRENT_LIST_DIR}/game_back_arrows.txt")
-set(controller_only game/controller/controller_fields.h game/controller/game_manager_internal.h)
+set(controller_only game/controller/controller_fields.h game/controller/game_manager_internal.h
+    game/controller/controller_groups.h)
 
 # --- the order, row by row, from the map ---
 file(STRINGS "${readme}" map_lines)

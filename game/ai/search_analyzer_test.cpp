@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "rules/board/board_hash.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -18,6 +18,9 @@
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace game {
 

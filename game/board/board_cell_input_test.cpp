@@ -19,6 +19,9 @@
 #include "game/testing/local_host_relay.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

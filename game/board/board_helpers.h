@@ -7,6 +7,8 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "match/game_match.h"
 
 namespace game::board_detail {
 
@@ -50,14 +52,14 @@ inline platform::Vector3 CellPoint(const GameManager& gm, int x, int y, float li
 
 inline std::vector<std::string> LegalTexts(const GameManager& gm) {
   std::vector<std::string> out;
-  if (gm.Links().match == nullptr) return out;
-  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) out.push_back(legal.Text);
+  if (gm.RulesMatch() == nullptr) return out;
+  for (const match::LegalMoveText& legal : gm.RulesMatch()->GetLegalMoveTexts()) out.push_back(legal.Text);
   return out;
 }
 
 // The number of moves played in the match.
 inline int PlyCount(const GameManager& gm) {
-  return gm.Links().match != nullptr ? static_cast<int>(gm.Links().match->GetHistoryCopy().size()) : 0;
+  return gm.RulesMatch() != nullptr ? static_cast<int>(gm.RulesMatch()->GetHistoryCopy().size()) : 0;
 }
 
 inline bool SameState(const Worker* w, std::string_view state) { return w != nullptr && w->stateText == state; }

@@ -15,6 +15,8 @@
 #include "rules/board/board_geometry.h"
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::board_marks {
 

@@ -28,6 +28,10 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -13,6 +13,7 @@
 #include "game/board/interface_taps.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
+#include "match/game_match.h"
 
 namespace game {
 

@@ -15,6 +15,8 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/board/relay_senders.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

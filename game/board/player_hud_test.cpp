@@ -16,6 +16,8 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

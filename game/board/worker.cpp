@@ -11,6 +11,7 @@
 #include "game/board/player_colours.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
+#include "match/game_match.h"
 
 namespace game {
 

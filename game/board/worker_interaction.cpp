@@ -11,6 +11,8 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

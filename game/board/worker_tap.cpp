@@ -20,6 +20,8 @@
 #include "game/board/relay_senders.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -17,6 +17,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

@@ -10,6 +10,8 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/names/turn_flow_config.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -15,6 +15,8 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -15,6 +15,8 @@
 #include "game/ai/turn_search.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

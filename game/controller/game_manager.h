@@ -25,30 +25,26 @@
 #include "platform/core/object.h"
 #include "game/controller/match_log.h"
 #include "platform/net/network.h"
-#include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_input_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
 #include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/display_texts.h"
 #include "game/controller/state/extra_card_flags.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
 #include "game/controller/state/match_setup_progress.h"
 #include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/state/presentation_state.h"
 #include "game/controller/state/resolution_state.h"
-#include "game/controller/state/scene_settings.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/support_refs.h"
 #include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_backup.h"
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
+
+namespace match {
+class GameMatch;
+}
 
 namespace game {
 
@@ -56,6 +52,16 @@ class AIEngineBridge;
 class NetworkRelay;
 struct BoardPieceSettings;
 struct MatchSceneObjects;
+// The private groups and the turn backup (state/): the controller holds them
+// in a block of its own, so that only the files that read one include it.
+struct SceneSettings;
+struct MarkerLists;
+struct PresentationState;
+struct BoardGeometryState;
+struct DisplayTexts;
+struct MatchLinks;
+struct SupportRefs;
+struct TurnBackup;
 
 // A networked behaviour: its one synchronised integer travels from the host
 // to every device.
@@ -67,47 +73,53 @@ class GameManager : public platform::NetworkBehaviour {
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
 
-  // --- the field groups, in declaration order ---
-  // The private groups are read through the const accessors below; the
+  // --- the field groups ---
+  // The private groups live in a block the controller allocates
+  // (controller_groups.h, which only the constructor's source includes); the
+  // names below refer to its members. They are read through the const
+  // accessors below, each from the group's own header in state/; the
   // controller's own code that is not a member, and tests that set up
   // state, change them through ControllerFields (controller_fields.h).
  private:
-  SceneSettings scene;
-  MarkerLists markers;  // the backups are in turnBackup
-  PresentationState presentation;
+  struct Groups;
+  std::unique_ptr<Groups> groups_;  // first: the references below bind to it
+  SceneSettings& scene;
+  MarkerLists& markers;  // the backups are in turnBackup
+  PresentationState& presentation;
+  BoardGeometryState& geometry;
+  DisplayTexts& texts;
+  MatchLinks& links;
+  SupportRefs& support;
  public:
   BoardState board;
   TurnState turn;
- private:
-  BoardGeometryState geometry;
- public:
   TurnSwitches switches;
   SeatState seats;
   CardRuleState cardRules;           // card rule state of the turn
   BusyFlags busy;
-  TurnBackup turnBackup;
+  // The state at the start of the turn, for the controller's save and
+  // restore (state/turn_backup.h); held in the block, as it keeps a copy of
+  // the marker lists.
+  TurnBackup& turnBackup;
   TimersMessages timers;
- private:
-  DisplayTexts texts;
-  MatchLinks links;
- public:
   SecondKindCardState secondKind;    // per-player card state of the second kind
   ExtraCardFlags extraFlags;         // further per-player flags
- private:
-  SupportRefs support;
- public:
   // The card definitions of the scene (names and exclusions), which the
   // card catalogue's compatibility test reads.
   CardDefinitionSet cardDefinitions;
 
-  // Read access to the private groups.
-  const SceneSettings& Scene() const { return scene; }
-  const MarkerLists& Markers() const { return markers; }
-  const PresentationState& Presentation() const { return presentation; }
-  const BoardGeometryState& Geometry() const { return geometry; }
-  const DisplayTexts& Texts() const { return texts; }
-  const MatchLinks& Links() const { return links; }
-  const SupportRefs& Support() const { return support; }
+  // Read access to the private groups (defined in state.cpp; a reader
+  // includes the group's header).
+  const SceneSettings& Scene() const;
+  const MarkerLists& Markers() const;
+  const PresentationState& Presentation() const;
+  const BoardGeometryState& Geometry() const;
+  const DisplayTexts& Texts() const;
+  const MatchLinks& Links() const;
+  const SupportRefs& Support() const;
+  // Links().match, for a reader that needs nothing else of the links: the
+  // match every move is played on, null until a match is set up.
+  match::GameMatch* RulesMatch() const;
   friend struct ControllerFields;
 
   // --- state (controller state, card rule state) ---

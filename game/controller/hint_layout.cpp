@@ -12,6 +12,11 @@
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
 #include "game/board/worker.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace game {
 

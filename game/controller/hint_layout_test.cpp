@@ -11,6 +11,9 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

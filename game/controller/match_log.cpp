@@ -22,6 +22,8 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -20,6 +20,9 @@
 #include "game/names/board_object_names.h"
 #include "game/names/record_line_texts.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -14,6 +14,11 @@
 #include "game/effects/board_effects.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/turn_backup.h"
+#include "match/game_match.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

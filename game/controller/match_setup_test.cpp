@@ -18,6 +18,10 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/turn_backup.h"
 
 namespace game {
 namespace {

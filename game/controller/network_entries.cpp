@@ -24,6 +24,10 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -24,6 +24,9 @@
 #include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,8 @@
 #include "game/board/player_hud.h"
 #include "platform/core/debug.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

@@ -25,6 +25,11 @@
 #include "game/controller/presentation_texts.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -20,6 +20,11 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -12,6 +12,9 @@
 #include "game/ai/search_analyzer.h"
 #include "game/effects/board_effects.h"
 #include "game/panels/panel_fader.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 namespace {

@@ -3,6 +3,7 @@
 #include "game/controller/game_manager.h"
 #include "game/records/game_record_reader.h"
 #include "match/game_match.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -14,6 +14,8 @@
 #include "game/names/record_line_texts.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

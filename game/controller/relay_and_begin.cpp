@@ -16,6 +16,8 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/online/network_relay.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

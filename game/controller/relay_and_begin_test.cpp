@@ -24,6 +24,8 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
+#include "game/controller/state/presentation_state.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 

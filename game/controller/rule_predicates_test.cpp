@@ -16,6 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/marker_lists.h"
 
 // The case tables name only the fields of a position that differ from the
 // start position; the rest keep their defaults.

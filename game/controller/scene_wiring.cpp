@@ -10,6 +10,12 @@
 #include "match/game_match.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -10,6 +10,9 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/board/board_cell_input.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/records/card_names.h"
 #include "game/names/controller_config.h"
+#include "game/controller/controller_groups.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/online/network_relay.h"
@@ -30,7 +31,17 @@ const CardDefinitionSet* SceneControllerDefinitions() {
 
 }  // namespace
 
-GameManager::GameManager() : internals_(std::make_unique<Internals>()) {
+GameManager::GameManager()
+    : groups_(std::make_unique<Groups>()),
+      scene(groups_->scene),
+      markers(groups_->markers),
+      presentation(groups_->presentation),
+      geometry(groups_->geometry),
+      texts(groups_->texts),
+      links(groups_->links),
+      support(groups_->support),
+      turnBackup(groups_->turnBackup),
+      internals_(std::make_unique<Internals>()) {
   CardCatalog::SetSceneDefinitionsSource(&SceneControllerDefinitions);
 }
 
@@ -39,6 +50,15 @@ GameManager::~GameManager() {
   JoinIfRunning(links.agentThread);
   JoinIfRunning(links.evalThread);
 }
+
+const SceneSettings& GameManager::Scene() const { return scene; }
+const MarkerLists& GameManager::Markers() const { return markers; }
+const PresentationState& GameManager::Presentation() const { return presentation; }
+const BoardGeometryState& GameManager::Geometry() const { return geometry; }
+const DisplayTexts& GameManager::Texts() const { return texts; }
+const MatchLinks& GameManager::Links() const { return links; }
+const SupportRefs& GameManager::Support() const { return support; }
+match::GameMatch* GameManager::RulesMatch() const { return links.match.get(); }
 
 void GameManager::ResetMatchState() {
   // Left alone: the players, cellFlags, the marker objects and outcome cache

@@ -8,6 +8,14 @@
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/turn_backup.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

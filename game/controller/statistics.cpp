@@ -14,6 +14,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/online/online_matchmaker.h"
+#include "match/game_match.h"
 
 namespace game {
 

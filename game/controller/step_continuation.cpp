@@ -16,6 +16,9 @@
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

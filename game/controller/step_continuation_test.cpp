@@ -18,6 +18,7 @@
 #include "game/testing/presentation_stand_ins.h"
 #include "match/agents.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
+#include "game/controller/state/turn_backup.h"
 
 namespace game {
 

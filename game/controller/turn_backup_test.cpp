@@ -8,6 +8,8 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/marker_lists.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -15,6 +15,11 @@
 #include "game/board/player_hud.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
+#include "match/snapshot.h"
 
 namespace game {
 

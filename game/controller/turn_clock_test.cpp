@@ -16,6 +16,8 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/board/player_hud.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

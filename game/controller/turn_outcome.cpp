@@ -14,6 +14,11 @@
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game {
 

@@ -20,6 +20,7 @@
 #include "game/testing/started_effects.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

@@ -11,6 +11,9 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 

@@ -26,6 +26,8 @@
 #include "game/testing/started_effects.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

@@ -16,6 +16,12 @@
 #include "game/effects/board_effects.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -16,6 +16,10 @@
 #include "game/controller/routines/start_config.h"
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -35,6 +35,9 @@
 #include "platform/net/network.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

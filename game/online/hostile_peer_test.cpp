@@ -30,6 +30,7 @@
 #include "platform/net/network_manager.h"
 #include "platform/net/network_writer.h"
 #include "platform/net/raw_tcp_peer.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -17,6 +17,7 @@
 #include "rules/game_state.h"
 #include "match/game_match.h"
 #include "platform/core/scene.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -26,6 +26,7 @@
 #include "platform/crypto/digest.h"
 #include "platform/net/dns.h"
 #include "platform/net/refusal.h"
+#include "match/game_match.h"
 
 namespace game {
 

@@ -34,6 +34,10 @@
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -49,6 +49,8 @@
 #include "platform/net/network_manager.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {

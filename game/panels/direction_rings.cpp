@@ -8,6 +8,7 @@
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 

@@ -20,6 +20,7 @@
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services/png.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

@@ -22,6 +22,8 @@
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 namespace {

@@ -19,6 +19,8 @@
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 namespace {

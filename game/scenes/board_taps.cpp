@@ -8,6 +8,7 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game::scenes {
 

@@ -18,6 +18,7 @@
 #include "game/testing/match_scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

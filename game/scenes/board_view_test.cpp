@@ -21,6 +21,7 @@
 #include "game/effects/effect_log.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

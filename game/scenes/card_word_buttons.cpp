@@ -9,6 +9,7 @@
 #include "game/scenes/scene_widgets.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::scenes {
 

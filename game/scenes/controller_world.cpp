@@ -7,6 +7,7 @@
 #include "game/names/controller_config.h"
 #include "game/effects/board_effects.h"
 #include "game/scenes/match_scene.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game::scenes {
 

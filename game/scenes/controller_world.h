@@ -23,7 +23,7 @@ class ControllerWorld {
   ControllerWorld& operator=(const ControllerWorld&) = delete;
 
   GameManager& gm() { return *manager_; }
-  match::GameMatch& match() { return *gm().Links().match; }
+  match::GameMatch& match() { return *gm().RulesMatch(); }
   PanelFader& cardPanel() { return *cardPanel_; }
 
   // A new two-player match with the players' cards (catalogue names; an empty

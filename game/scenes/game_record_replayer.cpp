@@ -84,16 +84,16 @@ Ref<GameObject> HintItem(std::string_view item) {
 bool ItemActive(std::string_view item) { return HintItem(item) != nullptr; }
 
 int HistoryCount(const GameManager& gm) {
-  return gm.Links().match == nullptr ? 0 : static_cast<int>(gm.Links().match->GetHistoryCopy().size());
+  return gm.RulesMatch() == nullptr ? 0 : static_cast<int>(gm.RulesMatch()->GetHistoryCopy().size());
 }
 
 int MatchPlayer(const GameManager& gm) {
-  return gm.Links().match == nullptr ? 0 : gm.Links().match->GetSnapshot().CurrentPlayer;
+  return gm.RulesMatch() == nullptr ? 0 : gm.RulesMatch()->GetSnapshot().CurrentPlayer;
 }
 
 bool PassIsLegal(GameManager& gm) {
-  if (gm.Links().match == nullptr) return false;
-  for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
+  if (gm.RulesMatch() == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.RulesMatch()->GetLegalMoveTexts()) {
     if (legal.Text == rec::kPassText) return true;
   }
   return false;

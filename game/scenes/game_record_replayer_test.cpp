@@ -20,6 +20,8 @@
 #include "platform/core/transform.h"
 #include "platform/services/file_util.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

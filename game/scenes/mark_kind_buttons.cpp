@@ -5,6 +5,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::scenes {
 

@@ -47,6 +47,8 @@
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::scenes {
 namespace {

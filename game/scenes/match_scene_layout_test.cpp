@@ -22,6 +22,7 @@
 #include "game/scenes/board_taps.h"
 #include "game/testing/match_scene_driver.h"
 #include "game/scenes/match_setup_scene.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

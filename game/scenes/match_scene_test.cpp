@@ -15,6 +15,8 @@
 #include "game/names/network_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 namespace {

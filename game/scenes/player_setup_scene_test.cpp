@@ -17,6 +17,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/testing/player_setup_fixture.h"
 #include "match/game_match.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -26,6 +26,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::testing {
 

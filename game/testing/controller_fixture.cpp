@@ -25,6 +25,10 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::testing {
 

@@ -24,6 +24,9 @@
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/core.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::testing {
 

@@ -44,6 +44,7 @@
 #include "tools/app_link/app_match_link.h"
 #ifdef TOWERS_HAVE_WINDOW
 #include "platform/window/window.h"
+#include "game/controller/state/match_links.h"
 #endif
 
 namespace game_app {

@@ -29,6 +29,11 @@
 #include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,8 @@
 #include "platform/core/object.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

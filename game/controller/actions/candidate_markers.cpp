@@ -10,6 +10,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

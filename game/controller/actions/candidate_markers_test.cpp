@@ -9,6 +9,8 @@
 
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 namespace {

@@ -12,6 +12,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/board/player_hud.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

@@ -12,6 +12,8 @@
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::card_actions {
 

@@ -18,6 +18,8 @@
 #include "game/testing/local_host_relay.h"
 #include "game/testing/relay_trace.h"
 #include "game/board/player_hud.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

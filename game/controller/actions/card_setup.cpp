@@ -19,6 +19,7 @@
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 #include "game/records/setup_entry.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -21,6 +21,8 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/records/setup_entry.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

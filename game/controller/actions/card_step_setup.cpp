@@ -16,6 +16,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/effects/board_effects.h"
 #include "game/records/replay_progress.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

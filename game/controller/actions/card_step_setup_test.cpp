@@ -14,6 +14,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
 #include "game/records/replay_progress.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

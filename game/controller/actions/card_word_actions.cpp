@@ -29,6 +29,11 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game::card_words {
 

@@ -21,6 +21,8 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "game/controller/match_status.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::handler {
 

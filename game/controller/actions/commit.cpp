@@ -21,6 +21,9 @@
 #include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -16,6 +16,9 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,8 @@
 #include "game/controller/actions/handler_internal.h"
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::handler {
 

@@ -8,6 +8,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

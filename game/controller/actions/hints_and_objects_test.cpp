@@ -11,6 +11,8 @@
 #include "game/names/board_object_names.h"
 #include "game/board/board_cell_input.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,8 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

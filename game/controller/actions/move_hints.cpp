@@ -9,6 +9,7 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -19,6 +19,8 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/match_status.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

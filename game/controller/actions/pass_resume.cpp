@@ -12,6 +12,7 @@
 #include "game/board/player_hud.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::handler {
 

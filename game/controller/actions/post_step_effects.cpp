@@ -15,6 +15,10 @@
 #include "game/effects/effect_animations.h"
 #include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game::handler {
 

@@ -14,6 +14,7 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 namespace {

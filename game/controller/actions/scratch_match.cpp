@@ -10,6 +10,7 @@
 #include "rules/game_state.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::scratch {
 

@@ -13,6 +13,9 @@
 #include "game/panels/direction_rings.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "match/snapshot.h"
 
 namespace game {
 

@@ -11,6 +11,8 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/panels/direction_rings.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -20,6 +20,10 @@
 #include "game/effects/board_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -23,6 +23,11 @@
 #include "game/board/player_hud.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/turn_backup.h"
 
 namespace game {
 namespace {

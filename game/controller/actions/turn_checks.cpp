@@ -25,6 +25,10 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/game_manager_internal.h"
 #include "rules/game_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

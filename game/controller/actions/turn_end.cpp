@@ -15,6 +15,10 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game::handler {
 

@@ -14,6 +14,9 @@
 #include "game/online/network_relay.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

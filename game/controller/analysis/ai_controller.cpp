@@ -18,6 +18,7 @@
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

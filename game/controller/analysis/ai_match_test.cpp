@@ -18,6 +18,7 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/card_matches.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

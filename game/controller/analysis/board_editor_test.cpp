@@ -23,6 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

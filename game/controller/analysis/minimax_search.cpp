@@ -16,6 +16,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

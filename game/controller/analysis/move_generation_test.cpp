@@ -19,6 +19,7 @@
 #include "game/records/card_table.h"
 #include "match/agents.h"
 #include "match/game_match.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

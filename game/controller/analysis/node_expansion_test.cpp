@@ -7,6 +7,7 @@
 
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 namespace {

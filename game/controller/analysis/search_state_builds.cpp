@@ -10,6 +10,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "game/records/card_option.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 namespace {

@@ -20,6 +20,7 @@
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -25,6 +25,9 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

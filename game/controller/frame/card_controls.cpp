@@ -22,6 +22,7 @@
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::card_controls {
 

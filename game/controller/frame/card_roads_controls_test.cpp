@@ -30,6 +30,7 @@
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

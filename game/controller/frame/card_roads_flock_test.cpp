@@ -22,6 +22,8 @@
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/display_texts.h"
 
 namespace game {
 namespace {

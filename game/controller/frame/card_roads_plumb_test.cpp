@@ -21,6 +21,7 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

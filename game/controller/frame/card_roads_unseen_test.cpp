@@ -30,6 +30,7 @@
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 #include "rules/test_support/random_games.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

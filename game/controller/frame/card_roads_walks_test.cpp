@@ -18,6 +18,7 @@
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

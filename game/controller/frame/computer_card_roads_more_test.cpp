@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/testing/computer_match_runner.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -15,6 +15,7 @@
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -30,6 +30,7 @@
 #include "game/testing/computer_match_runner.h"
 #include "match/agents.h"
 #include "match/game_match.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -19,6 +19,8 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

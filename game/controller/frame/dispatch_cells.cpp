@@ -10,6 +10,7 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::dispatch {
 

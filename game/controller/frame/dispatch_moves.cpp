@@ -17,6 +17,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::dispatch {
 

@@ -7,6 +7,8 @@
 #include "game/names/shared_texts.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game::dome_toggle {
 

@@ -11,6 +11,8 @@
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

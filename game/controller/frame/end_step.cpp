@@ -6,6 +6,7 @@
 #include "game/controller/frame/held_walk.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::end_step {
 

@@ -11,6 +11,8 @@
 #include "platform/ui/ui.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::follower_choice {
 

@@ -25,6 +25,10 @@
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

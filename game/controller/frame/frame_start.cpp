@@ -9,6 +9,10 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/effects/board_effects.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -5,6 +5,8 @@
 
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game::held_walk {
 

@@ -13,6 +13,9 @@
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_data.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::linked_tokens {
 

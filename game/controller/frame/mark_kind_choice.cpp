@@ -7,6 +7,8 @@
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game::mark_kind_choice {
 

@@ -7,6 +7,7 @@
 #include "game/controller/frame/frame_helpers.h"
 #include "game/effects/board_effects.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

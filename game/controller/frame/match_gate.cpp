@@ -11,6 +11,10 @@
 #include "game/names/shared_texts.h"
 #include "game/scores/service_bridge.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -22,6 +22,10 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

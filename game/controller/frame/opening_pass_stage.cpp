@@ -13,6 +13,8 @@
 #include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

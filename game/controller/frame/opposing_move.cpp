@@ -9,6 +9,7 @@
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::opposing_move {
 

@@ -19,6 +19,9 @@
 #include "game/effects/board_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

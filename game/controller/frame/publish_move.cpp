@@ -8,6 +8,8 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -17,6 +17,8 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

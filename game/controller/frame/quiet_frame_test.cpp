@@ -19,6 +19,7 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)

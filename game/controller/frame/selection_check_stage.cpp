@@ -16,6 +16,8 @@
 #include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

@@ -20,6 +20,7 @@
 #include "game/panels/direction_rings.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/panels/direction_rings.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

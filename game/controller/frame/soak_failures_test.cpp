@@ -14,6 +14,7 @@
 #include "game/testing/computer_match_runner.h"
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

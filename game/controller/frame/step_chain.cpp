@@ -18,6 +18,7 @@
 #include "game/controller/frame/token_shift.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

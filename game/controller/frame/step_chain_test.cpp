@@ -21,6 +21,8 @@
 #include "game/effects/message_popup.h"
 #include "game/testing/local_host_relay.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

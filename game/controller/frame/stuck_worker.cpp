@@ -13,6 +13,10 @@
 #include "game/effects/board_effects.h"
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -9,6 +9,9 @@
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "match/snapshot.h"
 
 namespace game::token_shift {
 

@@ -23,6 +23,9 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

@@ -23,6 +23,8 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "rules/game_state.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {

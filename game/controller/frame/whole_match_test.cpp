@@ -11,6 +11,8 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

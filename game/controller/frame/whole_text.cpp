@@ -18,6 +18,7 @@
 #include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::dispatch {
 

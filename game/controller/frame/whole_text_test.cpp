@@ -15,6 +15,8 @@
 #include "game/names/shared_texts.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -20,6 +20,8 @@
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game::build_step {
 

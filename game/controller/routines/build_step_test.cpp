@@ -30,6 +30,11 @@
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/presentation_state.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {

@@ -23,6 +23,9 @@
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -13,6 +13,8 @@
 #include "game/testing/controller_fixture.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "game/controller/routines/moves_config.h"
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game {
 namespace {

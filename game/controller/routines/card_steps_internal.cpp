@@ -9,6 +9,8 @@
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/controller_fields.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::card_steps {
 

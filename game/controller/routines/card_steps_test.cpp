@@ -27,6 +27,9 @@
 #include "platform/core/prefs.h"
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

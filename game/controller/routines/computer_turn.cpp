@@ -28,6 +28,9 @@
 #include "platform/core/debug.h"
 #include "platform/core/prefs.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -19,6 +19,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "rules/game_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 namespace {

@@ -16,6 +16,8 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

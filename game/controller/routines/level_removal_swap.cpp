@@ -23,6 +23,7 @@
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 

@@ -34,6 +34,9 @@
 #include "rules/game_state.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

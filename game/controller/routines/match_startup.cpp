@@ -44,6 +44,12 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

@@ -25,6 +25,9 @@
 #include "game/panels/panel_indicator.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "match/game_match.h"
 
 namespace game {
 

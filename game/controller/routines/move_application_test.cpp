@@ -9,6 +9,7 @@
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
+#include "game/controller/state/match_links.h"
 
 namespace game::moves {
 

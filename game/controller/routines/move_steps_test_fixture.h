@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/services/social.h"
+#include "game/controller/state/board_geometry_state.h"
 
 namespace game::testing {
 

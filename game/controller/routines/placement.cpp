@@ -20,6 +20,8 @@
 #include "game/effects/effect_support.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -22,6 +22,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "match/game_match.h"
 
 namespace game {
 namespace {

@@ -30,6 +30,7 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -25,6 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 namespace {

@@ -14,6 +14,9 @@
 #include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/scene_settings.h"
 
 namespace game {
 

@@ -21,6 +21,10 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
+#include "match/game_match.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {

@@ -19,6 +19,10 @@
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
 #include "rules/views/move_hints.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game::resolve {
 

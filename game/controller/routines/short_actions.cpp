@@ -17,6 +17,8 @@
 #include "game/effects/effect_config.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/marker_lists.h"
 
 namespace game {
 

@@ -34,6 +34,10 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
+#include "game/controller/state/support_refs.h"
 
 namespace game {
 

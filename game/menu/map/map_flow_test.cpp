@@ -27,6 +27,7 @@
 #include "platform/core/device_context.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
+#include "game/controller/state/match_links.h"
 
 namespace game {
 namespace {

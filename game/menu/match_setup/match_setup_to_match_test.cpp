@@ -13,6 +13,8 @@
 #include "game/testing/match_setup_fixture.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
+#include "game/controller/state/match_links.h"
+#include "game/controller/state/presentation_state.h"
 
 namespace game {
 namespace {

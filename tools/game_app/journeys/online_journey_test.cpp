@@ -44,6 +44,7 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
 #include "tools/game_app/online_seat.h"
+#include "game/controller/state/display_texts.h"
 
 namespace game_app {
 namespace {

@@ -64,6 +64,8 @@
 #include "tools/app_link/app_match_link.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
+#include "game/controller/state/display_texts.h"
+#include "game/controller/state/match_links.h"
 
 namespace game_app {
 namespace {
