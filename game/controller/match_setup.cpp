@@ -55,12 +55,12 @@ void GameManager::SetupMatchPanels() {
   c.cardValueC = 0;
   c.cardValueD = 0;
   c.cardCountB = 0;
-  c.buildCountB = 0;
-  c.buildCountC = 0;
+  c.innerSecondBuildCount = 0;
+  c.stackSecondBuildCount = 0;
   c.bannedCellX = kNoCell;
   c.bannedCellY = kNoCell;
   c.cardCellE = CellPair{};
-  c.buildCellB = CellPair{};
+  c.stackSecondBuildFirstCell = CellPair{};
   c.selectionCellX = kNoCell;
   c.selectionCellY = kNoCell;
   hideSome(5);

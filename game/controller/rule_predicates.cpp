@@ -243,14 +243,14 @@ bool GameManager::CheckCardBuildRules(const Players& P, const Heights& H, int p,
   }
   if (At(H, tx, ty) > 3) return false;
   if (IsMarkerPoint(tx, ty)) return false;
-  if (r.buildCountB == 1 && is(cards::InnerSecondBuildCard) && (std::abs(tx) > 1 || std::abs(ty) > 1)) {
+  if (r.innerSecondBuildCount == 1 && is(cards::InnerSecondBuildCard) && (std::abs(tx) > 1 || std::abs(ty) > 1)) {
     return false;
   }
-  if (r.buildCountC == 1 && is(cards::StackSecondBuildCard) &&
-      (tx != r.buildCellB.x || ty != r.buildCellB.y || At(H, tx, ty) > 2)) {
+  if (r.stackSecondBuildCount == 1 && is(cards::StackSecondBuildCard) &&
+      (tx != r.stackSecondBuildFirstCell.x || ty != r.stackSecondBuildFirstCell.y || At(H, tx, ty) > 2)) {
     return false;
   }
-  if (is(cards::OtherSecondBuildCard) && tx == r.buildCellA.x && ty == r.buildCellA.y) return false;
+  if (is(cards::OtherSecondBuildCard) && tx == r.otherSecondBuildFirstCell.x && ty == r.otherSecondBuildFirstCell.y) return false;
   if (!is(cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) return false;
   if (ContainsMarkedCell(tx, ty)) return false;
   if (is(cards::DomeOnlyNearCard) || GetPlayerIndexWithCard(cards::DomeOnlyNearCard) == kNone) return true;

@@ -73,7 +73,7 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_EQ(gm.cardRules.cardPlayerCountsC, kSlotStartCounts);
   EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
   EXPECT_EQ(gm.cardRules.trackedPointSingle, kNoCellPoint);
-  EXPECT_EQ(gm.cardRules.buildCellA, (CellPair{-10, -10}));
+  EXPECT_EQ(gm.cardRules.otherSecondBuildFirstCell, (CellPair{-10, -10}));
   EXPECT_EQ(gm.cardRules.scriptStep, -1);
   EXPECT_EQ(gm.cardRules.stepStartLevel, -10);
   EXPECT_EQ(gm.cardRules.slotEntries, nullptr);

@@ -63,7 +63,7 @@ void PlayATurn(GameManager& gm, int salt) {
   c.bannedCellX = salt;
   c.climbBlocked[1] = !c.climbBlocked[1];
   c.climbBlockedBy[0] = salt;
-  c.buildCellA = {salt, -salt};
+  c.otherSecondBuildFirstCell = {salt, -salt};
   c.aiLevels[1] = salt;
   c.cardCounter[3] = salt;
   c.doubleClimbUsed[2] = !c.doubleClimbUsed[2];

@@ -209,10 +209,10 @@ void GameManager::PreviewTurnOptions() {
   cardRules.sequenceStageA = cardRules.sequenceStageB = cardRules.cardTurnSwitchY = false;
   busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
   cardRules.levelMoveFlagB = false;
-  cardRules.buildCountC = 0;
+  cardRules.stackSecondBuildCount = 0;
   cardRules.cardValueA = 0;
-  cardRules.buildCellA = CellPair{};
-  cardRules.buildCellB = CellPair{};
+  cardRules.otherSecondBuildFirstCell = CellPair{};
+  cardRules.stackSecondBuildFirstCell = CellPair{};
   cardRules.cardTurnSwitchE = false;
   cardRules.cardTurnSwitchS = cardRules.cardTurnSwitchT = false;
   cardRules.cardValueD = 0;
@@ -267,7 +267,7 @@ void GameManager::PreviewTurnOptions() {
   // 17.
   secondKind.previewCell = CellPair{0, 0};
   secondKind.previewSwitchC = false;
-  cardRules.buildCountA = cardRules.buildCountB = 0;
+  cardRules.buildCountA = cardRules.innerSecondBuildCount = 0;
   secondKind.previewPoint = kNoCellPoint;
   // 18. Whose workers may act.
   for (std::size_t i = 0; i < board.players.size(); ++i) {

@@ -35,12 +35,12 @@ struct CardRuleSaved {
   bool cardTurnSwitchG = false;
   bool passPending = false;
   int cardValueA = 0;
-  CellPair buildCellA;
-  CellPair buildCellB;
+  CellPair otherSecondBuildFirstCell;
+  CellPair stackSecondBuildFirstCell;
   PerPair<int> aiLevels{};
   int buildCountA = 0;
-  int buildCountB = 0;
-  int buildCountC = 0;
+  int innerSecondBuildCount = 0;
+  int stackSecondBuildCount = 0;
   bool buildSwitchA = false;
   bool handOverSwitch = false;
   bool cardSwapActive = false;
