@@ -69,7 +69,7 @@ void GameManager::SetupMatchPanels() {
   seats.handOverTarget = kNone;
   seats.savedLocalPlayer = kNone;
   seats.savedCurrentPlayer = kNone;
-  turnBackup.cardRules.cardIndexA = kNone;
+  turnBackup.cardRules.powerTakenFrom = kNone;
   c.flaggedStepUsed.fill(false);
   c.playerFlagsQ.fill(false);
   c.cardPlayerFlagsK.fill(false);
@@ -88,7 +88,7 @@ void GameManager::SetupMatchPanels() {
   for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
                      &c.handOverSwitchB, &c.levelMoveFlagA, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
                      &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.cardTurnSwitchT, &c.scriptFlag, &c.cardTurnSwitchU,
-                     &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.cardTurnSwitchZ,
+                     &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.powerTaken,
                      &c.cardTurnSwitchAA, &c.optionSwitch})
     *flag = false;
   hideSome(5);

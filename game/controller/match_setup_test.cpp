@@ -74,7 +74,7 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   c.cardText = "x";
   c.extraWorkerPlayers = {0, 1};
   gm.switches.cardPanelOpen = gm.turnBackup.turnSwitches.cardPanelOpen = true;
-  gm.turnBackup.cardRules.cardIndexA = 4;
+  gm.turnBackup.cardRules.powerTakenFrom = 4;
   gm.seats.savedPlayerName = "Ann";
   gm.seats.savedCurrentPlayer = 1;
   gm.seats.isOnline = false;
@@ -90,7 +90,7 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   EXPECT_TRUE(c.cardText.empty());
   EXPECT_TRUE(c.extraWorkerPlayers.empty());
   EXPECT_FALSE(gm.switches.cardPanelOpen || gm.turnBackup.turnSwitches.cardPanelOpen);
-  EXPECT_EQ(gm.turnBackup.cardRules.cardIndexA, kNone);
+  EXPECT_EQ(gm.turnBackup.cardRules.powerTakenFrom, kNone);
   EXPECT_TRUE(gm.seats.savedPlayerName.empty());
   EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
   int shown = 0;

@@ -75,7 +75,7 @@ void PlayATurn(GameManager& gm, int salt) {
   c.trackedPoint4 = {f, -f};
   c.trackedPointSingle = {-f, f};
   c.cardText = "turn " + std::to_string(salt);
-  c.cardIndexA = salt;
+  c.powerTakenFrom = salt;
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", salt});
   c.optionIndexB = salt;
   c.cardCellE = {salt, salt};

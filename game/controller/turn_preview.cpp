@@ -158,12 +158,12 @@ void GameManager::PreviewTurnOptions() {
   {
     PlayerState& p = board.players[c];
     const std::string second = p.secondCardName;
-    if (cards::Is(second, cards::AdjacentPlacementCard) && cardRules.cardTurnSwitchZ) {
+    if (cards::Is(second, cards::AdjacentPlacementCard) && cardRules.powerTaken) {
       p.cardName = cardRules.cardText;
     } else if (cards::Is(second, cards::AdjacentPlacementCard)) {
       p.cardName = std::string(cards::AdjacentPlacementCard.name());
-    } else if (cardRules.cardTurnSwitchZ && !cardRules.cardText.empty() && cardRules.cardIndexA == cur) {
-      board.players[static_cast<std::size_t>(cardRules.cardIndexA)].cardName = std::string(cards::DefaultCard.name());
+    } else if (cardRules.powerTaken && !cardRules.cardText.empty() && cardRules.powerTakenFrom == cur) {
+      board.players[static_cast<std::size_t>(cardRules.powerTakenFrom)].cardName = std::string(cards::DefaultCard.name());
     } else if (cards::Is(second, cards::OptionSelectCard)) {
       const int i = cardRules.optionIndex;
       if (cardRules.slotEntries != nullptr && i >= 0 && static_cast<std::size_t>(i) < cardRules.slotEntries->size()) {

@@ -73,9 +73,9 @@ platform::Ref<platform::GameObject> TurnGate() {
 PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
 
 void ClearCardCopy(GameManager& gm) {
-  gm.cardRules.cardTurnSwitchZ = false;
+  gm.cardRules.powerTaken = false;
   gm.cardRules.cardText.clear();
-  gm.cardRules.cardIndexA = kNone;
+  gm.cardRules.powerTakenFrom = kNone;
 }
 
 // The caption of the turn that begins: the person alone at the device (or

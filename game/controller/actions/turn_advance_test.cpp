@@ -136,7 +136,7 @@ TEST_F(TurnAdvanceTest, NoCardIsCopiedAtTheChangeOfTurn) {
     Advance();
     EXPECT_EQ(gm.board.players[0].cardName, "Drought") << k;
     EXPECT_EQ(gm.board.players[1].cardName, "Frost") << k;
-    EXPECT_FALSE(gm.cardRules.cardTurnSwitchZ) << k;
+    EXPECT_FALSE(gm.cardRules.powerTaken) << k;
   }
 }
 

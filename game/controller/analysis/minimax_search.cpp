@@ -56,9 +56,9 @@ AIController::TurnValues AIController::SaveTurnValues(int flagPlayer) const {
   }
   v.extraTurnPending = ExtraTurnPending(gm);
   v.completeTowers = gm.cardRules.completeTowers;
-  v.powerTaken = gm.cardRules.cardTurnSwitchZ;
+  v.powerTaken = gm.cardRules.powerTaken;
   v.takenCard = gm.cardRules.cardText;
-  v.takenFrom = gm.cardRules.cardIndexA;
+  v.takenFrom = gm.cardRules.powerTakenFrom;
   v.cardPlayer = gm.turn.currentPlayer;
   if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.board.players.size()) {
     v.currentCard = gm.board.players[static_cast<std::size_t>(v.cardPlayer)].cardName;
@@ -81,9 +81,9 @@ void AIController::RestoreTurnValues(const TurnValues& v) {
   }
   SetExtraTurnPending(gm, v.extraTurnPending);
   gm.cardRules.completeTowers = v.completeTowers;
-  gm.cardRules.cardTurnSwitchZ = v.powerTaken;
+  gm.cardRules.powerTaken = v.powerTaken;
   gm.cardRules.cardText = v.takenCard;
-  gm.cardRules.cardIndexA = v.takenFrom;
+  gm.cardRules.powerTakenFrom = v.takenFrom;
   if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.board.players.size()) {
     gm.board.players[static_cast<std::size_t>(v.cardPlayer)].cardName = v.currentCard;
   }
@@ -405,19 +405,19 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       if (m != kNone && m >= 0 && static_cast<std::size_t>(m) < state.players.size() &&
           !IsCard(state.players[static_cast<std::size_t>(m)].secondCardName, ai_cards::CardTakePower)) {
         if (!GameManager::AreWorkersChained(state.players, m)) {
-          gm.cardRules.cardTurnSwitchZ = true;
+          gm.cardRules.powerTaken = true;
           gm.cardRules.cardText = state.players[static_cast<std::size_t>(m)].secondCardName;
-          gm.cardRules.cardIndexA = m;
+          gm.cardRules.powerTakenFrom = m;
         } else {
-          gm.cardRules.cardTurnSwitchZ = false;
+          gm.cardRules.powerTaken = false;
           gm.cardRules.cardText.clear();
-          gm.cardRules.cardIndexA = kNone;
+          gm.cardRules.powerTakenFrom = kNone;
         }
       }
     } else {
-      gm.cardRules.cardTurnSwitchZ = false;
+      gm.cardRules.powerTaken = false;
       gm.cardRules.cardText.clear();
-      gm.cardRules.cardIndexA = kNone;
+      gm.cardRules.powerTakenFrom = kNone;
     }
     // 13-15. The turn passes on, unless the extra-turn card built a dome.
     const bool extraBefore = ExtraTurnPending(gm);
@@ -435,10 +435,10 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if (n >= 0 && static_cast<std::size_t>(n) < state.players.size()) {
       PlayerState& p = state.players[static_cast<std::size_t>(n)];
       const bool takes = IsCard(p.secondCardName, ai_cards::CardTakePower);
-      if (takes && gm.cardRules.cardTurnSwitchZ) {
+      if (takes && gm.cardRules.powerTaken) {
         p.cardName = gm.cardRules.cardText;
-      } else if (!takes && gm.cardRules.cardTurnSwitchZ && !gm.cardRules.cardText.empty() &&
-                 gm.cardRules.cardIndexA == n) {
+      } else if (!takes && gm.cardRules.powerTaken && !gm.cardRules.cardText.empty() &&
+                 gm.cardRules.powerTakenFrom == n) {
         p.cardName = std::string(ai_cards::CardNone.name());
       } else if (IsCard(p.secondCardName, ai_cards::CardDrawnPower)) {
         p.cardName = DrawnCard(gm);

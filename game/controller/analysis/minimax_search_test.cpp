@@ -164,7 +164,7 @@ TEST_F(AiSearchTest, TheChosenTurnIsLegalAndTheSearchLeavesStateAndControllerAsT
     }
     EXPECT_EQ(gm.cardRules.directionX, before.directionX);
     EXPECT_EQ(gm.cardRules.completeTowers, before.completeTowers);
-    EXPECT_EQ(gm.cardRules.cardTurnSwitchZ, before.cardTurnSwitchZ);
+    EXPECT_EQ(gm.cardRules.powerTaken, before.powerTaken);
     EXPECT_EQ(gm.cardRules.extraTurnPending, before.extraTurnPending);
     EXPECT_EQ(fx.match().GetHistoryCopy(), history);
     EXPECT_FLOAT_EQ(ai->searchProgress, 100.0f);

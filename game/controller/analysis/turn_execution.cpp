@@ -201,21 +201,21 @@ void AIController::ExecuteTurn() {
   // 6. Taken power.
   CardRuleState& r = gm.cardRules;
   if (gm.GetPlayerIndexWithCard(ai_cards::CardTakePower) == kNone) {
-    r.cardTurnSwitchZ = false;
+    r.powerTaken = false;
     r.cardText.clear();
-    r.cardIndexA = kNone;
+    r.powerTakenFrom = kNone;
   } else {
     for (std::size_t p = 0; p < count && p < 2; ++p) {
       const PlayerState& player = gm.board.players[p];
       if (IsCard(player.secondCardName, ai_cards::CardTakePower)) continue;
       if (!GameManager::AreWorkersChained(gm.board.players, static_cast<int>(p))) {
-        r.cardTurnSwitchZ = true;
+        r.powerTaken = true;
         r.cardText = player.secondCardName;
-        r.cardIndexA = static_cast<int>(p);
+        r.powerTakenFrom = static_cast<int>(p);
       } else {
-        r.cardTurnSwitchZ = false;
+        r.powerTaken = false;
         r.cardText.clear();
-        r.cardIndexA = kNone;
+        r.powerTakenFrom = kNone;
       }
     }
   }
@@ -223,12 +223,12 @@ void AIController::ExecuteTurn() {
   for (std::size_t p = 0; p < count && p < 2; ++p) {
     const std::string chosen = gm.board.players[p].secondCardName;
     std::string effect;
-    if (IsCard(chosen, ai_cards::CardTakePower) && r.cardTurnSwitchZ) {
+    if (IsCard(chosen, ai_cards::CardTakePower) && r.powerTaken) {
       effect = r.cardText;
     } else if (IsCard(chosen, ai_cards::CardTakePower)) {
       effect = chosen;
-    } else if (r.cardTurnSwitchZ && !r.cardText.empty() && r.cardIndexA != kNone &&
-               static_cast<int>(p) == r.cardIndexA) {
+    } else if (r.powerTaken && !r.cardText.empty() && r.powerTakenFrom != kNone &&
+               static_cast<int>(p) == r.powerTakenFrom) {
       effect = std::string(ai_cards::CardNone.name());
     } else if (IsCard(chosen, ai_cards::CardDrawnPower)) {
       effect = DrawnCard(gm);

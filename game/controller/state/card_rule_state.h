@@ -98,9 +98,9 @@ struct CardRuleSaved {
   PerPlayer<bool> cardPlayerFlagsM{};
   PerPlayer<bool> specialEntryUsed{};
   PerPlayer<bool> specialEntryPending{};
-  bool cardTurnSwitchZ = false;
+  bool powerTaken = false;
   std::string cardText;
-  int cardIndexA = kNone;
+  int powerTakenFrom = kNone;
   PerPair<bool> cardPlayerFlagsQ{};
   // The drawn option lists. The backup names the same list object, so an
   // entry changed in place survives a restore, while a new list put in its
