@@ -70,7 +70,7 @@ void PlayATurn(GameManager& gm, int salt) {
   c.cardTarget[0] = salt;
   c.directionX = 1;
   c.cardPlayerCellsY[1] = salt;
-  c.cardTurnSwitchJ = !c.cardTurnSwitchJ;
+  c.specialStepArmed = !c.specialStepArmed;
   c.cardPlayerCountsE[3] = salt;
   c.trackedPoint4 = {f, -f};
   c.trackedPointSingle = {-f, f};

@@ -378,7 +378,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       AWAIT(Until(run, sync, "the pass"));
       break;
     case 37:
-      if (gm.cardRules.cardTurnSwitchJ) {
+      if (gm.cardRules.specialStepArmed) {
         gm.EndSpecialStep(false);
       } else {
         gm.PassSpecialStep(false);

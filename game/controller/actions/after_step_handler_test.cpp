@@ -730,7 +730,7 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteB);
   EXPECT_EQ(Shown(kCardStepHintB), 0);
 
-  gm.cardRules.cardTurnSwitchJ = true;
+  gm.cardRules.specialStepArmed = true;
   Reset();
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepE);

@@ -292,7 +292,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (is(C::kSpecialStepCard)) {
     StartCoroutine(BoardEffects::DestroyPairEffects());
     Worker* w = selected();
-    if (!r.cardTurnSwitchJ) {
+    if (!r.specialStepArmed) {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepD);
       ShowHint(C::kCardStepHintA, true);
       SetHintLabel(C::kCardStepHintA, r.cardTextA);

@@ -251,7 +251,7 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
     SCOPED_TRACE(armed);
     StartWith(CA::kSpecialStepCard);
     CardRuleState& r = gm().cardRules;
-    r.cardTurnSwitchJ = armed;
+    r.specialStepArmed = armed;
     r.cardTextA = "first";
     r.cardTextB = "second";
     r.cardSpriteA = sprite(2);

@@ -191,7 +191,7 @@ void StepChoiceHints(GameManager& gm, const Step& s) {
   if (!Is(CardOf(gm, s.player), kStepChoiceCard) || Pending(gm)) return;
   Worker* w = WorkerOf(gm, s.player, s.worker);
   CardRuleState& c = gm.cardRules;
-  if (!c.cardTurnSwitchJ) {
+  if (!c.specialStepArmed) {
     Select(w, kWorkerStateStepD);
     gm.ShowHint(kCardStepHintA, true);
     SetHintLabel(kCardStepHintA, c.cardTextA);

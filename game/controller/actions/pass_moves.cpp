@@ -269,7 +269,7 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
     PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixSpecialStep);
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
-  cardRules.cardTurnSwitchJ = false;
+  cardRules.specialStepArmed = false;
   StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
   StartCoroutine(BoardEffects::StopDirectionEffectLoops());
   ShowHint(config::kCardStepHintA, false);

@@ -249,9 +249,9 @@ TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
 
 TEST_F(PassMovesTest, TheSpecialStepEndsTheStepAndClearsItsArming) {
   Start(S(config::kSpecialStepCard.name()), {"a1", "b2", "e5", "e4"});
-  gm.cardRules.cardTurnSwitchJ = true;
+  gm.cardRules.specialStepArmed = true;
   gm.EndSpecialStep(false);
-  EXPECT_FALSE(gm.cardRules.cardTurnSwitchJ);
+  EXPECT_FALSE(gm.cardRules.specialStepArmed);
   int swapped = 0;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) swapped += r.name == "SwapTaggedBoardObjectA" ? 1 : 0;
   EXPECT_EQ(swapped, 1);

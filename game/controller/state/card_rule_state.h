@@ -55,7 +55,7 @@ struct CardRuleSaved {
   int directionY = kNoCell;
   PerPair<int> cardPlayerCellsX = {kNoCell, kNoCell};
   PerPair<int> cardPlayerCellsY = {kNoCell, kNoCell};
-  bool cardTurnSwitchJ = false;
+  bool specialStepArmed = false;
   int randomCardIndexA = kNone;
   int randomCardIndexB = kNone;
   int highlightCellX = kNoCell;
