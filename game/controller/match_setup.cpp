@@ -87,7 +87,7 @@ void GameManager::SetupMatchPanels() {
   turnBackup.turnSwitches.cardTurnSwitchB = false;
   for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
                      &c.handOverSwitchB, &c.levelMoveFlagA, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
-                     &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.cardTurnSwitchT, &c.scriptFlag, &c.cardTurnSwitchU,
+                     &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
                      &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.powerTaken,
                      &c.cardTurnSwitchAA, &c.optionSwitch})
     *flag = false;

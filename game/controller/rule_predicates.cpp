@@ -102,7 +102,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   const int by = y - dy;
   auto pushThrough = [&](bool domeTest) {
     if (!is(cards::PushThroughCard) || !CanMoveInDirection(P, H, x, y, dx, dy, false, true)) return false;
-    if (r.cardTurnSwitchT || Occupied(P, bx, by)) return false;
+    if (r.pushThroughBlocked || Occupied(P, bx, by)) return false;
     if (std::abs(bx) > kBoardMax || std::abs(by) > kBoardMax) return false;
     return domeTest ? At(H, bx, by) != 4 : At(H, tx, ty) <= 3;
   };

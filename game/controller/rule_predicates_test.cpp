@@ -117,7 +117,7 @@ const std::vector<MoveCase>& MoveCases() {
       {"push through with a worker behind", {.card0 = PushThroughCard, .cells = {Cell{0, 0}, Cell{2, 2}, Cell{1, 0}, Cell{-1, 0}}}, 0, 0, 1, 0, kPlain, false},
       {"push through with a dome behind", {.card0 = PushThroughCard, .heights = {{-1, 0, 4}}}, 0, 0, 1, 0, kPlain, false},
       {"push through with the board edge behind", {.card0 = PushThroughCard, .cells = {Cell{-2, 0}, Cell{2, 2}, Cell{-1, 0}, Cell{-2, -2}}}, 0, 0, 1, 0, kPlain, false},
-      {"push through while its switch is set", {.card0 = PushThroughCard, .setup = Flag(&CardRuleSaved::cardTurnSwitchT)}, 0, 0, 1, 0, kPlain, false},
+      {"push through while its switch is set", {.card0 = PushThroughCard, .setup = Flag(&CardRuleSaved::pushThroughBlocked)}, 0, 0, 1, 0, kPlain, false},
       {"push through up two levels", {.card0 = PushThroughCard, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, kPlain, true},
       // Level moves.
       {"level move A: level step", {.card0 = LevelMoveCardA, .setup = Flag(&CardRuleSaved::levelMoveFlagA)}, 0, 0, 0, 1, kPlain, true},

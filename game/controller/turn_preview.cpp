@@ -214,7 +214,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.otherSecondBuildFirstCell = CellPair{};
   cardRules.stackSecondBuildFirstCell = CellPair{};
   cardRules.cardTurnSwitchE = false;
-  cardRules.cardTurnSwitchS = cardRules.cardTurnSwitchT = false;
+  cardRules.cardTurnSwitchS = cardRules.pushThroughBlocked = false;
   cardRules.cardValueD = 0;
   cardRules.previewSwitchB = false;
   cardRules.cardPlayerFlagsN.fill(false);

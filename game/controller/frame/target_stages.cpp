@@ -171,7 +171,7 @@ bool GameManager::UpdateStage26() {
   const int dy = frame.targetDy;
   // The push card: the worker on the target goes across to the far side.
   if (!SelectionValid(*this) || !InState(w, WorkerState::Move) || !Holds(*this, 36) ||
-      GetPlayerIndexAt(board.players, wx + dx, wy + dy) == kNone || cardRules.cardTurnSwitchT) {
+      GetPlayerIndexAt(board.players, wx + dx, wy + dy) == kNone || cardRules.pushThroughBlocked) {
     return false;
   }
   const std::string text = N(wx + dx, wy + dy) + std::string(step_config::kAltMoveCode) + N(wx - dx, wy - dy);

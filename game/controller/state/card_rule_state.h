@@ -80,7 +80,7 @@ struct CardRuleSaved {
   PerPlayer<bool> flaggedStepUsed{};
   PerPlayer<bool> playerFlagsQ{};
   bool cardTurnSwitchS = false;
-  bool cardTurnSwitchT = false;
+  bool pushThroughBlocked = false;
   PerPlayer<bool> cardPlayerFlagsK{};
   PerPlayer<bool> cardPlayerFlagsL{};
   bool scriptFlag = false;
