@@ -174,7 +174,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
           return false;
         }
       } else if (r.cardStepCounter == 1) {
-        if (r.cardTurnSwitchG && !CheckCardAdjacencyRule(P, cards::HoldNearCard, tx, ty)) return false;
+        if (r.returnBanStaysNear && !CheckCardAdjacencyRule(P, cards::HoldNearCard, tx, ty)) return false;
       } else if (r.cardStepCounter != 0) {
         return false;
       }

@@ -177,7 +177,7 @@ void Scramble(GameManager& gm) {
   c.cardStepCounter = 2;
   c.bannedCellX = c.bannedCellY = 1;
   c.climbBlocked = {true, true};
-  c.cardTurnSwitchE = c.cardTurnSwitchF = c.cardTurnSwitchG = true;
+  c.cardTurnSwitchE = c.cardTurnSwitchF = c.returnBanStaysNear = true;
   c.cardTarget = {3, 3, 3, 3};
   c.cardPlayerCountsC = {5, 5, 5, 5};
   c.cardPlayerCountsF = {6, 6, 6, 6};

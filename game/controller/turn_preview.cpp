@@ -194,7 +194,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.pickedPlayer = cardRules.pickedWorker = kNone;
   cardRules.cardStepCounter = 0;
   cardRules.bannedCellX = cardRules.bannedCellY = kNoCell;
-  cardRules.cardTurnSwitchG = false;
+  cardRules.returnBanStaysNear = false;
   for (std::string_view hint : config::kStepHintSet) ShowHint(hint, false);
   // 10.
   {

@@ -32,7 +32,7 @@ struct CardRuleSaved {
   PerPair<bool> climbBlocked{};
   PerPair<int> climbBlockedBy = {kNone, kNone};
   bool cardTurnSwitchE = false;
-  bool cardTurnSwitchG = false;
+  bool returnBanStaysNear = false;
   bool passPending = false;
   int cardValueA = 0;
   CellPair otherSecondBuildFirstCell;
