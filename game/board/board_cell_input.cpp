@@ -96,7 +96,7 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
   if (!online && !random && sel != kNone) return true;
   if (online && (cur == local || in.outOfTurnStepActive) && sel != kNone) return true;
   if (random && cur != kNone && Human(gm, cur) && sel != kNone) return true;
-  if (random && cur != kNone && in.handOverReturned && gm.cardRules.handOverSwitchB && !Human(gm, cur) &&
+  if (random && cur != kNone && in.handOverReturned && gm.cardRules.handOverSwappedComputer && !Human(gm, cur) &&
       sel != kNone) {
     return true;
   }
@@ -125,7 +125,7 @@ bool BoardCellInput::OutOfTurnFilter(GameManager& gm) const {
   const BoardInputState& in = gm.boardInput;
   if (!in.outOfTurnStepActive) return true;
   const int idx11 = IndexWithCard(gm, kOutOfTurnCard);
-  const bool swapped = in.handOverReturned && gm.cardRules.handOverSwitchB;
+  const bool swapped = in.handOverReturned && gm.cardRules.handOverSwappedComputer;
   if (gm.seats.isOnline) {
     return gm.seats.localPlayerCopy == idx11 && EnginePlayer(gm) == gm.seats.localPlayerCopy + 1;
   }

@@ -150,10 +150,10 @@ void GameManager::HandOverTurn(int a) {
   const int target = seats.handOverTarget;
   PlayerState* receiver = target >= 0 && target < count ? &board.players[static_cast<std::size_t>(target)] : nullptr;
   if (seats.randomSeat && !cardRules.passPending) {
-    cardRules.handOverSwitchB = false;
+    cardRules.handOverSwappedComputer = false;
     if (receiver != nullptr && current != nullptr && receiver->isComputer != current->isComputer) {
       receiver->isComputer = !receiver->isComputer;
-      cardRules.handOverSwitchB = true;
+      cardRules.handOverSwappedComputer = true;
     }
   }
   if (seats.localPlayer == cur) {

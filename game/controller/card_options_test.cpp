@@ -224,7 +224,7 @@ TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
   gm.board.players[1].isComputer = true;
   gm.HandOverTurn(1);
   EXPECT_FALSE(gm.board.players[1].isComputer);
-  EXPECT_TRUE(gm.cardRules.handOverSwitchB);
+  EXPECT_TRUE(gm.cardRules.handOverSwappedComputer);
 }
 
 TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {

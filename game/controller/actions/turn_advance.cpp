@@ -216,7 +216,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         seats.savedCurrentPlayer = beforeMover;
       }
       seats.savedPlayerName.clear();
-      cardRules.handOverSwitchB = false;
+      cardRules.handOverSwappedComputer = false;
       turn.currentPlayer = seats.savedCurrentPlayer;
       if (GetPlayerIndexWithCard(config::kHandOverCard) != kNone && GetPlayerIndexWithCard(config::kPassCard) == kNone) {
         turn.currentPlayer = beforeMover;

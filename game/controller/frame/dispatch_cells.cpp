@@ -286,7 +286,7 @@ bool OutOfTurnTrigger(Ctx& c) {
   if (!gm.boardInput.outOfTurnStepActive || !c.Holder(9) || queue.empty()) return false;
   const int q = queue.front();
   if (q < 0 || static_cast<std::size_t>(q) >= gm.board.players.size()) return false;
-  const bool swapped = gm.boardInput.handOverReturned && gm.cardRules.handOverSwitchB;
+  const bool swapped = gm.boardInput.handOverReturned && gm.cardRules.handOverSwappedComputer;
   return gm.board.players[static_cast<std::size_t>(q)].isComputer != swapped && c.worker != nullptr &&
          c.In(WorkerState::CardCell);
 }

@@ -413,7 +413,7 @@ bool OneCellCardLink(Step& s) {
     Cancel(gm);
     return true;
   }
-  const bool handOver = gm.boardInput.handOverReturned && gm.cardRules.handOverSwitchB;
+  const bool handOver = gm.boardInput.handOverReturned && gm.cardRules.handOverSwappedComputer;
   if (queued.isComputer == handOver) {
     if (!gm.IsLegalText(text)) {
       platform::Debug::LogError(Str(sc::kIllegalStepLog) + text);

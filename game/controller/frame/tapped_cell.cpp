@@ -142,7 +142,7 @@ bool GameManager::ComputerGateOpen() {
     const PlayerState* Q = PlayerAt(queue.front());
     const bool returned = boardInput.handOverReturned;
     const bool acts = Q != nullptr && ((Q->isComputer && !returned) ||
-                                       (!Q->isComputer && returned && cardRules.handOverSwitchB));
+                                       (!Q->isComputer && returned && cardRules.handOverSwappedComputer));
     if (acts && P->workers[static_cast<std::size_t>(sel)]->stateText == WorkerState::CardCell) return true;
   }
   return P->isComputer && cards::Is(P->cardName, cards::OneCellActionCard) &&

@@ -44,7 +44,7 @@ struct CardRuleSaved {
   bool buildSwitchA = false;
   bool handOverSwitch = false;
   bool cardSwapActive = false;
-  bool handOverSwitchB = false;
+  bool handOverSwappedComputer = false;
   PerPlayer<int> cardCounter{};
   PerPlayer<bool> doubleClimbUsed{};
   PerPlayer<bool> cardPlayerFlagsC{};
