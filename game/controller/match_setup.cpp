@@ -86,7 +86,7 @@ void GameManager::SetupMatchPanels() {
   switches.cardTurnSwitchB = false;
   turnBackup.turnSwitches.cardTurnSwitchB = false;
   for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
-                     &c.handOverSwappedComputer, &c.levelMoveFlagA, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
+                     &c.handOverSwappedComputer, &c.levelMoveALevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
                      &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
                      &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.powerTaken,
                      &c.cardTurnSwitchAA, &c.optionSwitch})

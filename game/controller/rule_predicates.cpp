@@ -125,10 +125,10 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
 
   // 5. Height.
   const int d = At(H, tx, ty) - At(H, x, y);
-  const bool levelOnly = is(cards::LevelMoveCardA) && r.levelMoveFlagA;
+  const bool levelOnly = is(cards::LevelMoveCardA) && r.levelMoveALevelOnly;
   bool skipDomeTest = false;
   if (d > 1 || levelOnly) {
-    const bool allowed = ignoreClimbLimit || (!targetFree && specialEntry()) || (d == 0 && r.levelMoveFlagA) ||
+    const bool allowed = ignoreClimbLimit || (!targetFree && specialEntry()) || (d == 0 && r.levelMoveALevelOnly) ||
                          (!EntryOf(r.doubleClimbUsed, p) && is(cards::DoubleClimbCard) && d <= 2);
     if (!allowed) {
       if (!pushThrough(false)) return false;
@@ -150,7 +150,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
       return false;
     }
     // 10-11.
-    if (r.levelMoveFlagB && is(cards::LevelMoveCardB) && d != 0) return false;
+    if (r.levelMoveBLevelOnly && is(cards::LevelMoveCardB) && d != 0) return false;
     if (d >= 1 && r.climbBlocked[static_cast<std::size_t>(OtherOf(p))]) return false;
     // 12. Forced approach.
     if (!is(cards::ForcedApproachCard) && !nested) {

@@ -235,7 +235,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   CardRuleState& r = gm.cardRules;
   const std::size_t p = static_cast<std::size_t>(player);
   const bool human = !IsComputer(gm, player);
-  const bool keepsLevel = r.levelMoveFlagA && r.stepStartLevel == r.stepTargetLevel;
+  const bool keepsLevel = r.levelMoveALevelOnly && r.stepStartLevel == r.stepTargetLevel;
   // 1. Auto-commit when no further step is left.
   const bool returnBan = acting == cards::ReturnBanCard && r.cardStepCounter == 1 && human;
   const bool levelMove = acting == cards::LevelMoveCardA && keepsLevel && human;
@@ -255,7 +255,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   // 3. Worker tag and automatic commit.
   Worker* stepper = WorkerOf(gm, player, worker);
   const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
-  if (acting == cards::LevelMoveCardA && toLevel == fromLevel && r.levelMoveFlagA && !human) {
+  if (acting == cards::LevelMoveCardA && toLevel == fromLevel && r.levelMoveALevelOnly && !human) {
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
   } else if ((acting == cards::PerimeterStepCard || flagged) && !human) {
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
@@ -351,7 +351,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   // C4. Route.
   bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||
                (gm.busy[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) ||
-               (r.levelMoveFlagA && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
+               (r.levelMoveALevelOnly && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
                flagged;
   if (!toHub && acting == cards::PerimeterStepCard) {
     const Worker* selected = WorkerOf(gm, player, gm.turn.selectedWorker);

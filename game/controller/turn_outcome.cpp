@@ -311,7 +311,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       }
     }
   }
-  cardRules.levelMoveFlagB = false;
+  cardRules.levelMoveBLevelOnly = false;
   ShowHint(config::kStepHint, false);
 
   // 5. Blocked-win effects; 6. win checks.

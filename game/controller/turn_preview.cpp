@@ -182,7 +182,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 9. The step state, second group; the step hints start hidden.
   cardRules.previewSwitch = false;
-  cardRules.levelMoveFlagA = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
+  cardRules.levelMoveALevelOnly = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
   cardRules.actionText.clear();
   cardRules.walkHeld = false;
   cardRules.stepStartLevel = cardRules.stepTargetLevel = kNone;
@@ -208,7 +208,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.cardValueC = 0;
   cardRules.sequenceStageA = cardRules.sequenceStageB = cardRules.cardTurnSwitchY = false;
   busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
-  cardRules.levelMoveFlagB = false;
+  cardRules.levelMoveBLevelOnly = false;
   cardRules.stackSecondBuildCount = 0;
   cardRules.cardValueA = 0;
   cardRules.otherSecondBuildFirstCell = CellPair{};

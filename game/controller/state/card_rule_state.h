@@ -50,7 +50,7 @@ struct CardRuleSaved {
   PerPlayer<bool> cardPlayerFlagsC{};
   PerPlayer<bool> bonusPending{};
   PerPlayer<int> cardTarget{};  // no match reset
-  bool levelMoveFlagB = false;
+  bool levelMoveBLevelOnly = false;
   int directionX = kNoCell;
   int directionY = kNoCell;
   PerPair<int> cardPlayerCellsX = {kNoCell, kNoCell};
@@ -72,7 +72,7 @@ struct CardRuleSaved {
   PerPlayer<bool> cardPlayerFlagsI{};
   PerPlayer<int> cardPlayerCountsD{};
   PerPlayer<int> cardPlayerCountsE{};
-  bool levelMoveFlagA = false;
+  bool levelMoveALevelOnly = false;
   bool cardTurnSwitchN = false;
   bool cardTurnSwitchO = false;
   bool cardTurnSwitchP = false;
