@@ -71,7 +71,7 @@ void GameManager::SetupMatchPanels() {
   seats.savedCurrentPlayer = kNone;
   turnBackup.cardRules.powerTakenFrom = kNone;
   c.flaggedStepUsed.fill(false);
-  c.playerFlagsQ.fill(false);
+  c.flaggedStepArmed.fill(false);
   c.cardPlayerFlagsK.fill(false);
   c.cardPlayerFlagsL.fill(false);
   c.cardPlayerFlagsM.fill(false);

@@ -254,7 +254,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   if (r.bonusPending[p] && acting == cards::BonusClearCard) r.bonusPending[p] = false;
   // 3. Worker tag and automatic commit.
   Worker* stepper = WorkerOf(gm, player, worker);
-  const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
+  const bool flagged = acting == cards::FlaggedStepCard && r.flaggedStepArmed[p] && !r.flaggedStepUsed[p];
   if (acting == cards::LevelMoveCardA && toLevel == fromLevel && r.levelMoveALevelOnly && !human) {
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
   } else if ((acting == cards::PerimeterStepCard || flagged) && !human) {
@@ -342,7 +342,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
     r.bannedCellY = fromY;
   }
   // C3. The flagged extra step.
-  const bool flagged = acting == cards::FlaggedStepCard && r.playerFlagsQ[p] && !r.flaggedStepUsed[p];
+  const bool flagged = acting == cards::FlaggedStepCard && r.flaggedStepArmed[p] && !r.flaggedStepUsed[p];
   if (flagged) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
     PlayerHud::RefreshSceneTurnIndicator();

@@ -118,7 +118,7 @@ void GameManager::PreviewTurnOptions() {
   turn.targetPosition = kNoCellPoint;
   presentation.cardActionSwitch = false;
   cardRules.cardTurnSwitchK = cardRules.cardTurnSwitchL = false;
-  cardRules.playerFlagsQ[0] = cardRules.playerFlagsQ[1] = false;
+  cardRules.flaggedStepArmed[0] = cardRules.flaggedStepArmed[1] = false;
   cardRules.passSwitch = false;
   // 2. The perimeter and flagged-step cards remember the worker cells.
   {

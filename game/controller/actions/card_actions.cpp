@@ -352,7 +352,7 @@ void GameManager::ArmFlaggedStep(bool fromNetwork) {
   }
   ShowHint(C::kFlagStepHint, false);
   ShowHint(C::kPassHint, false);
-  if (bool* flag = Entry(cardRules.playerFlagsQ, turn.currentPlayer)) *flag = true;
+  if (bool* flag = Entry(cardRules.flaggedStepArmed, turn.currentPlayer)) *flag = true;
   if (Worker* selected = SelectedWorker(*this)) Select(*selected);
   turn.awaitingNetwork = false;
 }

@@ -381,8 +381,8 @@ TEST_F(CardActionsTest, TheFlagStepMarksThePlayerAndSelectsItsWorker) {
   Select(1);
   const int selections = W(0, 1).selectCalls;
   gm().ArmFlaggedStep(false);
-  EXPECT_TRUE(gm().cardRules.playerFlagsQ[0]);
-  EXPECT_FALSE(gm().cardRules.playerFlagsQ[1]);
+  EXPECT_TRUE(gm().cardRules.flaggedStepArmed[0]);
+  EXPECT_FALSE(gm().cardRules.flaggedStepArmed[1]);
   EXPECT_EQ(W(0, 1).selectCalls, selections + 1);
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kFlagStepHint, false), 1);
 }

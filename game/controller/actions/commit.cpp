@@ -206,7 +206,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       cardRules.multiStepMarks[static_cast<std::size_t>(cp)] = true;
       PanelIndicator::Show(cp, false, true);
     } else if (cardRules.cardStepCounter == 1) {
-      cardRules.playerFlagsQ[static_cast<std::size_t>(cp)] = false;
+      cardRules.flaggedStepArmed[static_cast<std::size_t>(cp)] = false;
     }
   }
   // 5. The commit card plays the selection as it matches.

@@ -113,12 +113,12 @@ TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelec
 TEST_F(CommitTest, TheMultiStepCardMarksATurnOfSeveralSteps) {
   Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
   // The card's first choice of the turn, the worker to seal, as selected.
-  gm.cardRules.playerFlagsQ[0] = true;
+  gm.cardRules.flaggedStepArmed[0] = true;
   gm.cardRules.cardStepCounter = 1;
   gm.cardRules.actionText = "take:e5";
   gm.turn.selectedWorker = 0;
   gm.CommitSelectedMove(false);
-  EXPECT_FALSE(gm.cardRules.playerFlagsQ[0]);
+  EXPECT_FALSE(gm.cardRules.flaggedStepArmed[0]);
   EXPECT_FALSE(gm.cardRules.multiStepMarks[0]);
   EXPECT_EQ(History().back(), "take:e5");
   gm.cardRules.cardStepCounter = 2;

@@ -47,7 +47,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
                              ? static_cast<std::size_t>(turn.currentPlayer)
                              : 0;
   const bool stepA = state == config::kWorkerStateStepA;
-  const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.playerFlagsQ[pi] && !cardRules.flaggedStepUsed[pi];
+  const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.flaggedStepArmed[pi] && !cardRules.flaggedStepUsed[pi];
   // These holders' further steps are counted on the match copy below.
   const bool countedOnCopy = (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
                              (is(cards::ReturnBanCard) && cardRules.cardStepCounter != 0) || flaggedWalk;

@@ -75,7 +75,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
     variant = HintVariant::kB;
   } else if (is(cards::PerimeterStepCard)) {
     variant = HintVariant::kB;
-  } else if (is(cards::FlaggedStepCard) && p >= 0 && cardRules.playerFlagsQ[pi] && !cardRules.flaggedStepUsed[pi]) {
+  } else if (is(cards::FlaggedStepCard) && p >= 0 && cardRules.flaggedStepArmed[pi] && !cardRules.flaggedStepUsed[pi]) {
     variant = HintVariant::kB;
   } else if (cards::Is(current, cards::ExtraWorkerCard) && GetPlayerIndexWithCard(cards::PassStepCard) != kNone &&
              !busy[BusyFlag::moveDecisionOpen]) {

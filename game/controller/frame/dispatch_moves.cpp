@@ -204,7 +204,7 @@ Outcome OrdinaryMove(Ctx& c) {
   }
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
-  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.playerFlagsQ[c.Seat()] ||
+  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.flaggedStepArmed[c.Seat()] ||
       gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
     return Outcome::kPass;
   }
@@ -385,7 +385,7 @@ bool GroundWalk(Ctx& c) {
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
   return (c.Is(27) && (gm.boardInput.card27Active || GroundWalk(c))) || c.Is(28) || c.Is(59) ||
-         (c.Is(32) && gm.cardRules.playerFlagsQ[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+         (c.Is(32) && gm.cardRules.flaggedStepArmed[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
 }
 
 // The whole step-by-step move collected so far is played on both matches.

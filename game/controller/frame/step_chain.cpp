@@ -640,7 +640,7 @@ bool MoveLink(Step& s) {
     }
   }
   if (!s.computer && !walkHeld) {
-    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.playerFlagsQ[cp] && !gm.boardInput.card32FlagsB[cp];
+    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp];
     const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
                                 gm.board.HeightAt(bx, by) == gm.board.HeightAt(s.wx, s.wy);
     const bool deferred = Holds(gm, 3) || card27Deferred || Holds(gm, 28) || card32Deferred;

@@ -189,7 +189,7 @@ bool GameManager::UpdateStage22() {
     }
     if (CurrentIsComputer(*this) || !w->tapRestricted) return false;
   }
-  if (Holds(*this, 32) && cardRules.playerFlagsQ[cp] && !boardInput.card32FlagsB[cp]) {
+  if (Holds(*this, 32) && cardRules.flaggedStepArmed[cp] && !boardInput.card32FlagsB[cp]) {
     if (!CurrentIsComputer(*this) && (!seats.isOnline || LocalTurn(*this))) CommitSelectedMove(true);
     return false;
   }

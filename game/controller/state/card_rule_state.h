@@ -78,7 +78,7 @@ struct CardRuleSaved {
   bool cardTurnSwitchP = false;
   int cardCountB = 0;
   PerPlayer<bool> flaggedStepUsed{};
-  PerPlayer<bool> playerFlagsQ{};
+  PerPlayer<bool> flaggedStepArmed{};
   bool cardTurnSwitchS = false;
   bool pushThroughBlocked = false;
   PerPlayer<bool> cardPlayerFlagsK{};
