@@ -88,7 +88,7 @@ void GameManager::SetupMatchPanels() {
   for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
                      &c.handOverSwappedComputer, &c.levelMoveALevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
                      &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
-                     &c.sequenceStageA, &c.sequenceStageB, &c.cardTurnSwitchY, &c.powerTaken,
+                     &c.workerSequenceHandedOverOnce, &c.workerSequenceHandedOverTwice, &c.cardTurnSwitchY, &c.powerTaken,
                      &c.cardTurnSwitchAA, &c.optionSwitch})
     *flag = false;
   hideSome(5);

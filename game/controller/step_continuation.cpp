@@ -162,8 +162,8 @@ bool Hub(GameManager& gm, int player, int worker) {
   // 3. and 4. Worker sequence.
   if (acting == cards::WorkerSequenceCard && WorkerCount(gm, player) == 2) {
     CardRuleState& r = gm.cardRules;
-    if (!r.sequenceStageA) {
-      r.sequenceStageA = true;
+    if (!r.workerSequenceHandedOverOnce) {
+      r.workerSequenceHandedOverOnce = true;
       if (stepper != nullptr) Finish(*stepper, false);
       TakeOver(gm, player, Other(worker), config::kActiveTag);
       // The other worker has no move: a person is offered the resignation
@@ -180,8 +180,8 @@ bool Hub(GameManager& gm, int player, int worker) {
       }
       return true;
     }
-    if (!r.sequenceStageB) {
-      r.sequenceStageB = true;
+    if (!r.workerSequenceHandedOverTwice) {
+      r.workerSequenceHandedOverTwice = true;
       if (stepper != nullptr) Finish(*stepper, true);
       TakeOver(gm, player, Other(worker), config::kReadyTag);
       if (OnlyResignIsLegal(gm)) ForcedResign(gm);
@@ -358,7 +358,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
     toHub = gm.turn.selectedWorker == kNone || (selected != nullptr && OnPerimeter(selected->cellX, selected->cellY));
   }
   if (!toHub && acting == cards::WorkerSequenceCard) {
-    toHub = !(r.sequenceStageA && r.sequenceStageB) && WorkerCount(gm, player) == 2;
+    toHub = !(r.workerSequenceHandedOverOnce && r.workerSequenceHandedOverTwice) && WorkerCount(gm, player) == 2;
   }
   if (toHub && Hub(gm, player, worker)) return;
   if (ExtraMoveEndedTheTurn(gm, player)) {

@@ -217,12 +217,12 @@ TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags)
   Start("Vise", {"b2", "c4", "e5", "e1"});
   gm.turn.selectedWorker = 0;
   Step(0, "b2", "b3");
-  EXPECT_TRUE(gm.cardRules.sequenceStageA);
+  EXPECT_TRUE(gm.cardRules.workerSequenceHandedOverOnce);
   EXPECT_EQ(gm.turn.selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
   EXPECT_FALSE(W(0, 0).isActing);
   Step(1, "c4", "d4");
-  EXPECT_TRUE(gm.cardRules.sequenceStageB);
+  EXPECT_TRUE(gm.cardRules.workerSequenceHandedOverTwice);
   EXPECT_EQ(gm.turn.selectedWorker, 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
   EXPECT_TRUE(W(0, 1).isActing);  // stage B leaves the finished worker acting
@@ -275,7 +275,7 @@ TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResig
   gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
   gm.board.players[1].cardName = std::string(cards::NoResignMessageCard.name());
   gm.seats.isOnline = true;
-  gm.cardRules.sequenceStageA = true;
+  gm.cardRules.workerSequenceHandedOverOnce = true;
   gm.turn.selectedWorker = 0;
   gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
   EXPECT_FALSE(gm.timers.messagePending);

@@ -206,7 +206,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 11. The step state, third group.
   cardRules.cardValueC = 0;
-  cardRules.sequenceStageA = cardRules.sequenceStageB = cardRules.cardTurnSwitchY = false;
+  cardRules.workerSequenceHandedOverOnce = cardRules.workerSequenceHandedOverTwice = cardRules.cardTurnSwitchY = false;
   busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
   cardRules.levelMoveBLevelOnly = false;
   cardRules.stackSecondBuildCount = 0;

@@ -92,8 +92,8 @@ struct CardRuleSaved {
   Vector2 trackedPoint3 = kNoCellPoint;
   Vector2 trackedPoint4 = kNoCellPoint;
   Vector2 trackedPointSingle = kNoCellPoint;
-  bool sequenceStageA = false;
-  bool sequenceStageB = false;
+  bool workerSequenceHandedOverOnce = false;
+  bool workerSequenceHandedOverTwice = false;
   bool cardTurnSwitchY = false;
   PerPlayer<bool> cardPlayerFlagsM{};
   PerPlayer<bool> specialEntryUsed{};
