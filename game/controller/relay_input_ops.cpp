@@ -94,7 +94,7 @@ void RemotePlayerCardSet(GameManager& gm, int player, const std::string& card) {
   gm.setup.matchCreated = true;
   p->cardName = card;
   p->secondCardName = card;
-  if (cards::Is(card, cards::TransparentWorkersCard)) gm.cardRules.cardHolderA = player;
+  if (cards::Is(card, cards::TransparentWorkersCard)) gm.cardRules.transparentWorkersHolder = player;
   if (cards::Is(card, cards::WinCellClaimCard)) gm.cardRules.zoneCardHolder = player;
   if (cards::Is(card, cards::CounterHintCard)) {
     if (int* counter = CounterOf(gm, player)) *counter = 2;

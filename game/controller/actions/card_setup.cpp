@@ -136,7 +136,7 @@ void GameManager::ResolveRandomCards() {
     // Card-specific set-up.
     player.secondCardName = player.cardName;
     platform::Debug::Log(S(config::kLogCardSet) + player.cardName);
-    if (cards::Is(player.cardName, cards::TransparentWorkersCard)) cardRules.cardHolderA = p;
+    if (cards::Is(player.cardName, cards::TransparentWorkersCard)) cardRules.transparentWorkersHolder = p;
     if (cards::Is(player.cardName, cards::WinCellClaimCard)) cardRules.zoneCardHolder = p;
     if (cards::Is(player.cardName, cards::CounterHintCard)) cardRules.cardCounter[static_cast<std::size_t>(p)] = 2;
     if (cards::Is(player.cardName, cards::MarkedTargetCard)) SetThreeWorkerSlots(p, false);

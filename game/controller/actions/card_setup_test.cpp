@@ -154,10 +154,10 @@ TEST_F(CardSetupTest, EachCardsOwnSetUp) {
   EXPECT_EQ(gm.cardRules.zoneCardHolder, 0);
   EXPECT_EQ(gm.board.players[0].workerCount, 3);  // offline: three workers
   EXPECT_EQ(gm.cardRules.cardCounter[1], 2);
-  EXPECT_EQ(gm.cardRules.cardHolderA, kNone);
+  EXPECT_EQ(gm.cardRules.transparentWorkersHolder, kNone);
   Store(config::kCardKeySecond, S(cards::TransparentWorkersCard.name()));
   gm.ResolveRandomCards();
-  EXPECT_EQ(gm.cardRules.cardHolderA, 1);
+  EXPECT_EQ(gm.cardRules.transparentWorkersHolder, 1);
 }
 
 TEST_F(CardSetupTest, TheOptionCardsHolderPlaysTheFirstDrawnOption) {

@@ -284,7 +284,7 @@ struct CardRuleState : CardRuleSaved {
   // The move text of the turn so far, and the holders of the tracked card
   // and of the zone card (-1 none).
   std::string turnMoveText;
-  int cardHolderA = kNone;
+  int transparentWorkersHolder = kNone;
   int zoneCardHolder = kNone;
   // The running build step, its piece and the build achievements' marks.
   BuildStepFields buildStep;
@@ -341,7 +341,7 @@ struct CardRuleState : CardRuleSaved {
     stepTargetPoint = {};
     firstTargetX = firstTargetY = firstBuildX = firstBuildY = kNoCell;
     turnMoveText.clear();
-    cardHolderA = zoneCardHolder = kNone;
+    transparentWorkersHolder = zoneCardHolder = kNone;
   }
 };
 
