@@ -89,7 +89,7 @@ void GameManager::SetupMatchPanels() {
                      &c.handOverSwappedComputer, &c.levelMoveALevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
                      &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
                      &c.workerSequenceHandedOverOnce, &c.workerSequenceHandedOverTwice, &c.cardTurnSwitchY, &c.powerTaken,
-                     &c.cardTurnSwitchAA, &c.optionSwitch})
+                     &c.extraWorkerBonusPending, &c.optionSwitch})
     *flag = false;
   hideSome(5);
   seats.savedPlayerName.clear();

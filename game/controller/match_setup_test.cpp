@@ -70,7 +70,7 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   c.flaggedStepUsed[3] = true;
   c.cardPlayerFlagsQ[1] = true;
   c.cardPlayerCountsE[2] = 4;
-  c.cardSwapActive = c.cardTurnSwitchAA = c.optionSwitch = c.scriptFlag = true;
+  c.cardSwapActive = c.extraWorkerBonusPending = c.optionSwitch = c.scriptFlag = true;
   c.cardText = "x";
   c.extraWorkerPlayers = {0, 1};
   gm.switches.cardPanelOpen = gm.turnBackup.turnSwitches.cardPanelOpen = true;
@@ -86,7 +86,7 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   EXPECT_FALSE(c.flaggedStepUsed[3]);
   EXPECT_FALSE(c.cardPlayerFlagsQ[1]);
   EXPECT_EQ(c.cardPlayerCountsE[2], 0);
-  EXPECT_FALSE(c.cardSwapActive || c.cardTurnSwitchAA || c.optionSwitch || c.scriptFlag);
+  EXPECT_FALSE(c.cardSwapActive || c.extraWorkerBonusPending || c.optionSwitch || c.scriptFlag);
   EXPECT_TRUE(c.cardText.empty());
   EXPECT_TRUE(c.extraWorkerPlayers.empty());
   EXPECT_FALSE(gm.switches.cardPanelOpen || gm.turnBackup.turnSwitches.cardPanelOpen);

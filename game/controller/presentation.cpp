@@ -236,7 +236,7 @@ std::string GameManager::BuildMoveLogText(int player, int number) {
 namespace {
 
 bool ExtraWorkerTurn(const GameManager& gm) {
-  return gm.cardRules.cardTurnSwitchAA && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
+  return gm.cardRules.extraWorkerBonusPending && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
          !gm.cardRules.extraWorkerPlayers.empty();
 }
 

@@ -333,7 +333,7 @@ TEST_F(PresentationTest, AnExtraWorkerTurnNamesTheFirstListedPlayer) {
   gm.board.players[0].displayName = "Ann";
   gm.board.players[1].displayName = "Bot";
   gm.board.players[1].isComputer = true;
-  gm.cardRules.cardTurnSwitchAA = true;
+  gm.cardRules.extraWorkerBonusPending = true;
   gm.cardRules.extraWorkerPlayers = {0};
   EXPECT_EQ(gm.PlayerLabelText(1), "Ann");
   EXPECT_EQ(gm.PlayerKindText(1), "Ann");

@@ -188,7 +188,7 @@ void Scramble(GameManager& gm) {
   c.slotEntriesB = std::make_shared<std::vector<CardOption>>();
   c.trackedPoint3 = {1, 0};
   c.cardText = "Tide";
-  c.bannerSwitch = c.cardTurnSwitchAA = true;
+  c.bannerSwitch = c.extraWorkerBonusPending = true;
   c.pickedPlayer = 1;
   c.statisticsSwitch = c.cellEffectSwitch = c.directionSwitch = c.matchBegun = true;
   c.frameSwitchB = c.frameSwitchC = c.previewSwitchB = true;

@@ -187,7 +187,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.walkHeld = false;
   cardRules.stepStartLevel = cardRules.stepTargetLevel = kNone;
   cardRules.cardTurnSwitchF = false;
-  cardRules.cardTurnSwitchAA = false;
+  cardRules.extraWorkerBonusPending = false;
   cardRules.cardCellE = CellPair{};
   cardRules.extraWorkerPlayers.clear();
   cardRules.cellEffectPlayer = cardRules.cellEffectWorker = kNone;

@@ -204,7 +204,7 @@ class RoadsTapFixture : public ::testing::Test {
     // While the extra-worker card's holder adds a worker in another
     // player's turn, the turn stays that player's and the screen names the
     // holder, the head of the queue, as the one to act.
-    const bool queued = gm.cardRules.cardTurnSwitchAA && !gm.cardRules.extraWorkerPlayers.empty() &&
+    const bool queued = gm.cardRules.extraWorkerBonusPending && !gm.cardRules.extraWorkerPlayers.empty() &&
                         gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone;
     const int mover = queued ? gm.cardRules.extraWorkerPlayers.front() : gm.turn.currentPlayer;
     if (!gm.seats.isGameOver && s.CurrentPlayer > 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&

@@ -117,7 +117,7 @@ void BonusAfterDome(GameManager& gm, const BuildRun& run) {
   if (!CardInPlay(gm, b::kBonusWorkerCard) || !gm.CanAnyPlayerAddWorker()) return;
   if (!gm.AnyNeighbourHasLegalMove(gm.board.players, gm.board.heights, run.tx, run.ty)) return;
   gm.CollectExtraWorkerPlayers();
-  gm.cardRules.cardTurnSwitchAA = true;  // the bonus is pending
+  gm.cardRules.extraWorkerBonusPending = true;  // the bonus is pending
   run.w->SelectWorker(true);
   gm.cardRules.pendingTargetX = run.tx;
   gm.cardRules.pendingTargetY = run.ty;

@@ -576,7 +576,7 @@ TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
   H(-2, -1) = 3;
   Start(0, 0, -1, 0);
   // Written with the dome, before the effect ends.
-  EXPECT_TRUE(gm.cardRules.cardTurnSwitchAA);
+  EXPECT_TRUE(gm.cardRules.extraWorkerBonusPending);
   EXPECT_EQ(gm.cardRules.pendingTargetX, -2);
   EXPECT_EQ(gm.cardRules.pendingTargetY, -1);
   const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
@@ -589,11 +589,11 @@ TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
 TEST_F(BuildStepTest, NoBonusWorkerAfterABlockOrWhenTheHolderIsFull) {
   Give(1, b::kBonusWorkerCard);
   Build(0, 0, -1, 0);
-  EXPECT_FALSE(gm.cardRules.cardTurnSwitchAA);
+  EXPECT_FALSE(gm.cardRules.extraWorkerBonusPending);
   gm.board.players[1].workers.resize(4);  // the limit
   H(0, -1) = 3;
   Build(0, 0, 1, 0);
-  EXPECT_FALSE(gm.cardRules.cardTurnSwitchAA);
+  EXPECT_FALSE(gm.cardRules.extraWorkerBonusPending);
 }
 
 // --- the five-tower win ---

@@ -111,7 +111,7 @@ struct CardRuleSaved {
   CardOptionList slotEntriesB;
   int optionIndexB = kNone;
   bool bannerSwitch = false;
-  bool cardTurnSwitchAA = false;
+  bool extraWorkerBonusPending = false;
   CellPair cardCellE;
   int pickedPlayer = kNone;
   int pickedWorker = kNone;
@@ -155,7 +155,7 @@ struct CardRuleSaved {
     PerPlayer<int> target = cardTarget;
     CardOptionList slots = std::move(slotEntries);
     CardOptionList slotsB = std::move(slotEntriesB);
-    // bannerSwitch is reset with the rest: only cardTurnSwitchAA of the pair
+    // bannerSwitch is reset with the rest: only extraWorkerBonusPending of the pair
     // is named, but the table gives both the value false.
     *this = CardRuleSaved{};
     cardTarget = target;
