@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <typeinfo>
@@ -95,7 +96,18 @@ bool IsEmptyName(const std::optional<std::string>& name) { return !name || name-
 
 }  // namespace
 
-GameMatch::GameMatch() : userData_(std::vector<std::string>{}), serial_(g_nextSerial.fetch_add(1)) {}
+namespace {
+// The seed of new matches' agents; kNoSeed: none.
+constexpr long long kNoSeed = std::numeric_limits<long long>::min();
+std::atomic<long long> g_newMatchSeed{kNoSeed};
+}  // namespace
+
+GameMatch::GameMatch() : userData_(std::vector<std::string>{}), serial_(g_nextSerial.fetch_add(1)) {
+  const long long seed = g_newMatchSeed.load();
+  if (seed != kNoSeed) agentSeed_ = static_cast<int>(seed);
+}
+
+void GameMatch::SetSeedForNewMatches(std::optional<int> seed) { g_newMatchSeed.store(seed ? *seed : kNoSeed); }
 
 GameMatch::~GameMatch() = default;
 

@@ -142,6 +142,10 @@ class GameMatch {
   // from the clock), so that the choices of randomised orderings and levels
   // can be repeated by tests and tools.
   void SetAgentSeed(std::optional<int> seed) { agentSeed_ = seed; }
+  // The agent seed that matches made from now on start with (none: each
+  // engine seeds itself from the clock). A program run with a fixed seed
+  // sets it, so that the computer's choices repeat with the run's other draws.
+  static void SetSeedForNewMatches(std::optional<int> seed);
   // The settings tree a new rules state is set up from: the players, the 5
   // by 5 board, the power names when there are any, the seed when one is
   // fixed. Built here alone, from the typed set-up.

@@ -1025,7 +1025,8 @@ bool ScriptRunner::Advance() {
           Fail(c, "the match did not play to its end: " + why);
           return false;
         }
-        out_ << "played " << turns << " turns to the end of the match\n";
+        out_ << "played " << turns << " turns to the end of the match (won by player "
+             << driver.match().GetSnapshot().Winner << ")\n";
         break;
       }
       case CommandKind::Turns: {
@@ -1215,6 +1216,9 @@ bool StartGame(const AppOptions& options, std::string& error) {
     return false;
   }
   if (options.randomSeed >= 0) platform::Random::InitState(options.randomSeed);
+  // The computer's choices repeat with the run's seed too.
+  match::GameMatch::SetSeedForNewMatches(options.randomSeed >= 0 ? std::optional<int>(options.randomSeed)
+                                                                 : std::nullopt);
   // Started past the title, the game speaks the language the title gives a
   // first launch.
   if (app::Localization::CurrentLanguage().empty() && first != game::scenes::kTitleSceneName)

@@ -39,8 +39,9 @@ struct AppOptions {
   // and fingers as input, each frame drawn into it) instead of headless;
   // the size above is the window's.
   bool window = false;
-  // Seeds the engine's random sequence before the first scene, so that the
-  // screens' draws repeat (-1: from the clock, as on a device).
+  // Seeds the engine's random sequence before the first scene and the
+  // computer's searches, so that the screens' draws and the computer's
+  // choices repeat (-1: from the clock, as on a device).
   int randomSeed = -1;
 };
 

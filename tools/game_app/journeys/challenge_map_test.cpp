@@ -30,10 +30,12 @@ std::string S(std::string_view v) { return std::string(v); }
 // computer's, its next turn and the computer's move after it), well above
 // the stage's computer, played carefully: it never leaves the computer
 // a winning move it can see, when another step avoids it. The stage's
-// computer draws the replies it overlooks at random (seeded by the clock), so
-// every run is another match; a search of six plies ends on the person's own
-// build and misses a double threat the computer sets up there: it lost about
-// one match in ten that way (one in forty-five with care). Under the address
+// computer draws the replies it overlooks at random; the run's seed fixes
+// those draws, so the match repeats (seeded by the clock, every run was
+// another match, and the person lost about one in fifty even with care; a
+// search of six plies ends on the person's own build and misses a double
+// threat the computer sets up there: it lost about one match in ten that
+// way without care). Under the address
 // sanitizer, where every ply costs ten times as much, the six-ply search
 // stays.
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,6 +70,7 @@ class ChallengeMapJourney : public ::testing::Test {
     o.dataFolder = engine.dataFolder();
     o.fast = true;
     o.maxFrames = maxFrames;
+    o.randomSeed = 1;
     // The map is laid out for a full-HD screen.
     o.screenWidth = 1920;
     o.screenHeight = 1080;
@@ -76,6 +79,7 @@ class ChallengeMapJourney : public ::testing::Test {
   }
   platform::testing::ScopedEngine engine;
   std::ostringstream log;
+
 };
 
 TEST_F(ChallengeMapJourney, AStageWonOpensTheNextNodeAndItStaysOpenAfterARestart) {
