@@ -8,7 +8,7 @@
 #include "platform/core/math.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -131,7 +131,7 @@ void GameManager::HandOverTurn(int a) {
       line += config::kHandOverLogSuffix;
       AddLogLine(line);
     }
-    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+    if (cards::Is(current->cardName, cards::HandOverCard)) StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
     for (const platform::Ref<Worker>& w : current->workers) {
       if (w != nullptr) w->stateTag = config::kDoneTag;
     }
@@ -178,8 +178,8 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
     platform::Debug::LogWarning("Cell effect: no such worker");
     return;
   }
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroySwapCellEffects());
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DestroySwapCellEffects());
   cardRules.cellEffectPlayer = p;
   cardRules.cellEffectWorker = w;
   const Worker& worker = *player->workers[static_cast<std::size_t>(w)];
@@ -187,7 +187,7 @@ void GameManager::ShowCellEffectAtHeight(int p, int w) {
   const float x = geometry.cellSize * static_cast<float>(worker.cellX);
   const float y = GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f;
   const float z = geometry.cellSize * static_cast<float>(worker.cellY);
-  StartCoroutine(BoardEffects::SpawnSwapCellEffect(true, x, y, z));
+  StartCoroutine(MatchEffects::SpawnSwapCellEffect(true, x, y, z));
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "rules/turn_phase.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void GameManager::ApplyCardRuleEffects() {
     return;
   }
   if (!cards::Is(board.players[static_cast<std::size_t>(other)].secondCardName, cards::HoldNearCard)) return;
-  StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
+  StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(true));
   bool anyPassed = false;
   for (const platform::Ref<Worker>& c : board.players[static_cast<std::size_t>(current)].workers) {
     if (c == nullptr || !HoldNearRuleApplies(board.players, current, c->cellX, c->cellY)) continue;
@@ -49,11 +49,11 @@ void GameManager::ApplyCardRuleEffects() {
       if (o == nullptr) continue;
       if (std::abs(o->cellX - c->cellX) <= 1 && std::abs(o->cellY - c->cellY) <= 1 &&
           !IsGuardedCell(c->cellX, c->cellY)) {
-        StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
+        StartCoroutine(MatchEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
       }
     }
   }
-  if (!anyPassed) StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
+  if (!anyPassed) StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(false));
 }
 
 bool GameManager::WorkersStandAtDifferentHeights(int player) const {

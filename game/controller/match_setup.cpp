@@ -11,7 +11,7 @@
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/records/card_catalog.h"
 #include "game/online/network_relay.h"
 #include "game/controller/state/match_links.h"
@@ -162,9 +162,9 @@ void GameManager::PresentTurnStart() {
   // 4.
   if (links.match == nullptr || links.match->CurrentState() == nullptr) return;
   const int n = links.match->CurrentState()->GetCurrentPlayer();
-  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
-  StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, GetMoveDisplayText()));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
+  StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, GetMoveDisplayText()));
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   // 5. Placement indicators for a human placer.
   if (n < 1) return;
   const PlayerState* placer = PlayerAt(n - 1);
@@ -178,7 +178,7 @@ void GameManager::PresentTurnStart() {
     const Vector3 at{geometry.cellSize * static_cast<float>(col - 2),
                      GetBuildingHeight(static_cast<float>(board.heights[col][row])) + 0.2f,
                      geometry.cellSize * static_cast<float>(row - 2)};
-    StartCoroutine(BoardEffects::SpawnPlacementIndicator(n - 1, false, at));
+    StartCoroutine(MatchEffects::SpawnPlacementIndicator(n - 1, false, at));
   }
 }
 
@@ -187,7 +187,7 @@ void GameManager::RefreshTurnCountdown() {
   // shown drops it.
   if (timers.messagePending && !IsInputBlocked(false)) {
     if (platform::GameObject::Find(config::kMessagePopupName) == nullptr)
-      StartCoroutine(BoardEffects::ShowMessagePopup(timers.messageText, 0, timers.messageSwitch, timers.messageDetail));
+      StartCoroutine(MatchEffects::ShowMessagePopup(timers.messageText, 0, timers.messageSwitch, timers.messageDetail));
     timers.messagePending = false;
     timers.messageSwitch = false;
     timers.messageDetail.clear();

@@ -23,7 +23,7 @@
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
@@ -107,7 +107,7 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
     const auto selected = static_cast<std::size_t>(turn.selectedWorker);
     if (selected < current.workers.size() && current.workers[selected] &&
         current.workers[selected]->stateTag == config::kInteractionTag) {
-      StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+      StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
       for (auto& w : current.workers)
         if (w) w->actionFlag = true;
     }
@@ -177,7 +177,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
     // follows it as the sender's did (the board, the steps offered next, the
     // turn end).
     if (card_words::SentAsCardWord(*this, player, move)) card_words::FollowRemoteCardWord(*this, player);
-    StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
+    StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&
         !board.players[static_cast<std::size_t>(cp - 1)].isComputer) {
@@ -189,7 +189,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
         const float top = geometry.groundHeight + height * geometry.levelHeight1;
         const platform::Vector3 point(geometry.cellSize * static_cast<float>(x), top + 0.2f,
                                       geometry.cellSize * static_cast<float>(y));
-        StartCoroutine(BoardEffects::SpawnPlacementIndicator(cp - 1, false, point));
+        StartCoroutine(MatchEffects::SpawnPlacementIndicator(cp - 1, false, point));
       }
     }
   }

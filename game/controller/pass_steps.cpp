@@ -5,7 +5,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "platform/core/debug.h"
 #include "game/controller/game_manager_internal.h"
@@ -25,9 +25,9 @@ int RulesCurrentPlayer(const GameManager& gm) {
 
 void ShowCardPanel(GameManager& gm, std::string_view text) {
   const int n = RulesCurrentPlayer(gm);
-  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
-  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
-  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
 }
 
 void HidePassHints(GameManager& gm) {
@@ -88,7 +88,7 @@ void GameManager::OpenMoveDecision(bool fromNetwork) {
 void GameManager::OpenBuildDecision(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
-  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
+  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
   bool a = false;
   bool b = false;
   if (links.match != nullptr) {
@@ -100,15 +100,15 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
     }
   }
   const std::string_view text = !b ? config::kBuildDecisionTexts[0] : a ? config::kBuildDecisionTexts[1] : config::kBuildDecisionTexts[2];
-  StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kBuildDecisionPassLog, "pass step G: no worker, the turn passes");
     return;
   }
   HidePassHints(*this);
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
   PlayerHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::buildDecisionOpen] = true;
   const int cp = turn.currentPlayer;

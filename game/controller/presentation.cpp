@@ -24,7 +24,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/presentation_texts.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
@@ -126,22 +126,22 @@ void GameManager::ClearCellHighlights() {
 void GameManager::RefreshWorkerAnimations() {
   for (const PlayerState& p : board.players) {
     for (const platform::Ref<Worker>& worker : p.workers) {
-      if (worker != nullptr) StartCoroutine(BoardEffects::SetModelComponentFlag(worker->gameObject()));
+      if (worker != nullptr) StartCoroutine(MatchEffects::SetModelComponentFlag(worker->gameObject()));
     }
   }
 }
 
 void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
-  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  if (!keepIndicators) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutPointEffects(true));
+  StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DestroyUnusedCleanUpTag());
+  if (!keepIndicators) StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
   RefreshWorkerAnimations();
-  if (!keepModels && !BoardEffects::ModelHasComponent(gameObject()))
-    StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
+  if (!keepModels && !MatchEffects::ModelHasComponent(gameObject()))
+    StartCoroutine(MatchEffects::AddComponentToModel(gameObject()));
 }
 
 void GameManager::RemovePlayerWorkers(int player) {
@@ -161,7 +161,7 @@ void GameManager::RemovePlayerWorkers(int player) {
                                S(config::kWorkerModelSeparator) + std::to_string(k);
       if (platform::Ref<platform::Transform> t = boardRoot->transform()->Find(name)) model = t->gameObject();
     }
-    StartCoroutine(BoardEffects::ShakeWorkerModel(model));
+    StartCoroutine(MatchEffects::ShakeWorkerModel(model));
   }
   p.workers.clear();
   p.outFlag = true;

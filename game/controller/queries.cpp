@@ -10,7 +10,7 @@
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
 #include "game/ai/search_analyzer.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_fader.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
@@ -54,7 +54,7 @@ bool GameManager::IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel) co
   }
   if (busy[BusyFlag::presentationBusy]) return true;
   if (!busy[BusyFlag::boardReady]) return true;
-  if (!BoardEffects::effectsReady()) return true;
+  if (!MatchEffects::effectsReady()) return true;
   for (BusyFlag flag : kStepBusyFlags) {
     if (busy[flag]) return true;
   }

@@ -13,8 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/online_leave.h"
 #include "game/names/network_config.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
@@ -102,29 +101,29 @@ void GameManager::SetSyncedInt(int value) { SetSyncVar(value, switches.syncedInt
 void GameManager::BeginMatch(bool swapSeats) {
   // The effect flags and speeds are process-wide: an effect cut short in the
   // last scene, or a fast-forward, must not leave this match waiting.
-  BoardEffects::ResetForMatch();
+  MatchEffects::ResetForMatch();
   presentation.markerObjects.clear();
   presentation.outcomeCache.clear();
-  StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
-  StartCoroutine(BoardEffects::DestroySelectionMarkers());
-  StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
-  StartCoroutine(BoardEffects::DestroySelectionMarkers());
-  StartCoroutine(BoardEffects::DestroySwapCellEffects());
-  StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
-  StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
-  StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
-  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
-  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
-  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::DestroyNeighbourAndRemovalCellEffects());
+  StartCoroutine(MatchEffects::DestroySelectionMarkers());
+  StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
+  StartCoroutine(MatchEffects::DestroySelectionMarkers());
+  StartCoroutine(MatchEffects::DestroySwapCellEffects());
+  StartCoroutine(MatchEffects::DestroyLargeAndSunkenPointEffects());
+  StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
+  StartCoroutine(MatchEffects::BurstActionCellMarkers(true));
+  StartCoroutine(MatchEffects::DestroyUnusedCleanUpTag());
+  StartCoroutine(MatchEffects::DismissAllFloatingLabels());
+  StartCoroutine(MatchEffects::DestroyHoldNearPairEffects());
+  StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
+  StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
+  StartCoroutine(MatchEffects::FadeOutPointEffects(true));
+  StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
 
   if (auto leftover = platform::GameObject::Find(config::kLeftoverObjectName))
     platform::Object::Destroy(leftover);

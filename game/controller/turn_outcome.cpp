@@ -9,7 +9,7 @@
 #include "game/records/card_names.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -38,8 +38,8 @@ void FocusOnAllWorkers(GameManager& gm, int player) {
   for (int w = 0; w < WorkerCount(gm, player); ++w) {
     Worker* piece = WorkerOf(gm, player, w);
     if (piece == nullptr) continue;
-    BoardEffects::effectFinished() = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(piece->gameObject(), false));
+    MatchEffects::effectFinished() = false;
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(piece->gameObject(), false));
   }
 }
 
@@ -205,8 +205,8 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
   } else if (winning != nullptr) {
     // The camera swings to the winning worker; the in-game options button
     // waits for the swing (about two seconds) before it can be pressed.
-    BoardEffects::effectFinished() = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(winning->gameObject(), false));
+    MatchEffects::effectFinished() = false;
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(winning->gameObject(), false));
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
@@ -250,7 +250,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
       target->SelectWorker(true);
       worker = w;
     } else {
-      gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(target->gameObject(), false));
+      gm.StartCoroutine(MatchEffects::SpawnMarkerAboveWorker(target->gameObject(), false));
     }
   }
   return worker;
@@ -399,7 +399,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
       if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
     }
-    if (!anyMove) StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
+    if (!anyMove) StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
   }
   busy[BusyFlag::resolveActionBusy] = false;
   cardRules.stepHandled = true;

@@ -9,7 +9,7 @@
 #include "game/names/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
@@ -177,7 +177,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 8.
   if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {
-    StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
+    StartCoroutine(MatchEffects::FadeOutSwapPairEffects(false));
     cardRules.forcedPlayer = cardRules.forcedWorker = kNone;
   }
   // 9. The step state, second group; the step hints start hidden.
@@ -257,12 +257,12 @@ void GameManager::PreviewTurnOptions() {
   // 15.
   if (cards::Is(board.players[c].cardName, cards::CounterHintCard)) {
     if (!cardRules.cardSwapActive) cardRules.cardCounter[c] += 1;
-    StartCoroutine(BoardEffects::UpdatePlayerCounterLabels(cardRules.cardCounter[c], cur));
+    StartCoroutine(MatchEffects::UpdatePlayerCounterLabels(cardRules.cardCounter[c], cur));
   } else {
     SetTaggedInactive(config::kCounterObjectTag);
   }
   // 16.
-  StartCoroutine(BoardEffects::StopDirectionArrowLoops());
+  StartCoroutine(MatchEffects::StopDirectionArrowLoops());
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
   secondKind.previewCell = CellPair{0, 0};
@@ -363,8 +363,8 @@ void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
   if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(result);
   for (const platform::Ref<Worker>& w : winner.workers) {
     if (w == nullptr) continue;
-    BoardEffects::sharedFlags()[0] = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
+    MatchEffects::sharedFlags()[0] = false;
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());

@@ -13,7 +13,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -50,7 +50,7 @@ void GameManager::ClearBusyFlags() {
   const auto first = static_cast<std::size_t>(BusyFlag::undoBusy);
   for (std::size_t i = first; i < kBusyFlagCount; ++i) busy.values[i] = false;
   busy[BusyFlag::boardReady] = true;
-  BoardEffects::set_effectsReady(true);
+  MatchEffects::set_effectsReady(true);
 }
 
 float GameManager::BuildingHeightOf(int level) const {
@@ -396,12 +396,12 @@ void GameManager::RebuildMarkers() {
   clear(config::kDroppedMarkerTag);
   for (std::size_t k = 0; k < markers.guardedCellLists.size(); ++k) {
     for (const Vector2& p : markers.guardedCellLists[k])
-      StartCoroutine(BoardEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
+      StartCoroutine(MatchEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
   }
   clear(config::kNamedMarkerTag);
   for (const Vector3& c : markers.markedCells) {
     const int p = static_cast<int>(c.z);
-    StartCoroutine(BoardEffects::DropNamedObjectWithShake(
+    StartCoroutine(MatchEffects::DropNamedObjectWithShake(
         p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false, at(c.x, c.y)));
   }
   clear(config::kRaisedMarkerTag);
@@ -410,7 +410,7 @@ void GameManager::RebuildMarkers() {
       const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(static_cast<int>(p.x)) +
                                std::string(config::kCellSeparator) + std::to_string(static_cast<int>(p.y)) +
                                std::string(config::kCellSuffix);
-      StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y)));
+      StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y)));
     }
   }
 }

@@ -33,6 +33,14 @@ inline constexpr std::string_view kNamedMarkerPrefix = "NamedMarker";
 inline constexpr std::string_view kRaisedMarkerTag = "RaisedMarker";
 inline constexpr std::string_view kRaisedMarkerPrefix = "RaisedMarker";
 
+// The board effects' objects the match's steps look for: the tag of the cell
+// indicators, the tag of the step direction indicator, and the prefabs of
+// the overhead marker and of the tagged cell indicator.
+inline constexpr std::string_view kCellIndicatorTag = "CellIndicator";
+inline constexpr std::string_view kDirectionIndicatorTag = "Effects/DirectionIndicator";
+inline constexpr std::string_view kOverheadMarkerPrefab = "Effects/OverheadMarker";
+inline constexpr std::string_view kTaggedCellIndicatorPrefab = "Effects/TaggedCellIndicatorA";
+
 // Tag of a worker that has been tapped.
 inline constexpr std::string_view kSelectedTag = "Selected";
 

@@ -9,7 +9,7 @@
 
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 
 namespace game {
@@ -94,7 +94,7 @@ bool MoveEndsOn(GameManager& gm, int x, int y) {
 }  // namespace
 
 void GameManager::ShowHighestWorkerMarkers(int player) {
-  StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
+  StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
   const int other = player == 0 ? 1 : 0;
   const PlayerState* source = PlayerOf(*this, other);
   if (GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
@@ -112,7 +112,7 @@ void GameManager::ShowHighestWorkerMarkers(int player) {
       }
       if (!run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(BoardEffects::SpawnHighestWorkerMarker(at.x, at.y, at.z));
+      StartCoroutine(MatchEffects::SpawnHighestWorkerMarker(at.x, at.y, at.z));
     });
   }
 }
@@ -128,7 +128,7 @@ void GameManager::ShowPerimeterGuardMarkers() {
       const bool reached = MoveEndsOn(*this, x, y);
       if (!free || !reached || !run.Claim(x, y)) continue;
       const Vector3 at = run.Point(x, y, 0.0f);
-      StartCoroutine(BoardEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
+      StartCoroutine(MatchEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
     }
   }
   run.SoundWhenPlaced(C::kMarkerSoundB);
@@ -155,14 +155,14 @@ void GameManager::ShowLinkedTokenMarkers(int player) {
       }
       if (Occupied(*this, x, y) || !run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(BoardEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
+      StartCoroutine(MatchEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
     });
   }
   run.SoundWhenPlaced(C::kMarkerSoundC);
 }
 
 void GameManager::ShowForcedApproachMarkers(int player) {
-  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
   const PlayerState* source = PlayerOf(*this, player);
   if (GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
   const int index = turn.selectedWorker;
@@ -181,7 +181,7 @@ void GameManager::ShowForcedApproachMarkers(int player) {
                                         w->cellX, w->cellY, dx, dy, false, false, false, true);
     if (!free || allowed || !run.Claim(x, y)) return;
     const Vector3 at = run.Point(x, y, 0.0f);
-    StartCoroutine(BoardEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
+    StartCoroutine(MatchEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
   });
   run.SoundWhenPlaced(C::kMarkerSoundD);
 }

@@ -9,8 +9,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/state/board_geometry_state.h"
 
@@ -78,9 +77,9 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
   if (player != nullptr) {
     if (cards::Is(player->secondCardName, C::kCellStepCard)) {
       ShowHint(C::kCellSelectionHint, false);
-      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
     }
-    if (is(C::kBuildChargeCard)) StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+    if (is(C::kBuildChargeCard)) StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
     if (is(C::kSameCellBuildCard)) {
       SetFlag(Entry(r.optionalStepDeclined, cur), true);
       platform::Debug::Log(C::kDebugOptionalStepDeclined);
@@ -320,7 +319,7 @@ void GameManager::BringInWorker(bool fromNetwork) {
   }
   if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
   ShowHint(C::kEdgePlacementHint, false);
-  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
   const bool edgeCard = HoldsCard(*this, C::kEdgePlacementCard);
   if (player->workers.empty()) {
     // One effect on every edge cell where the card's placement is legal.
@@ -329,7 +328,7 @@ void GameManager::BringInWorker(bool fromNetwork) {
         if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
         if (!edgeCard || !HasOneCellActionAt(board.players, board.heights, x, y)) continue;
         const float height = GetBuildingHeight(static_cast<float>(board.HeightAt(x, y))) + 2.0f + 0.2f;
-        StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr,
+        StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr,
                                                               geometry.cellSize * static_cast<float>(x), height,
                                                               geometry.cellSize * static_cast<float>(y)));
       }

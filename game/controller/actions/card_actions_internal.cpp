@@ -9,7 +9,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
@@ -159,9 +159,9 @@ void PanelResync(GameManager& gm, std::string_view debugText) {
 
 void CardPanelUpdate(GameManager& gm, std::string_view text) {
   const int p = RulesPlayer(gm);
-  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(p - 1));
-  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(p - 1, S(text)));
-  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(p == 1 ? 1 : 0));
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(p - 1));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(p - 1, S(text)));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(p == 1 ? 1 : 0));
 }
 
 void Indicator(GameManager& gm, bool active, bool shown) {

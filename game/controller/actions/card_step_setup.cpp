@@ -14,7 +14,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/records/replay_progress.h"
 #include "game/controller/state/board_geometry_state.h"
 
@@ -61,7 +61,7 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   };
   auto sweep = [&] {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     return reset();
   };
   // The computer's choice of its next step, unless one is under way.
@@ -242,7 +242,7 @@ bool GameManager::RunCardStepFollowUp() {
   // 9. The counter card's charge step, or its pass when no charge is left.
   if (is(C::kCounterCard) && StatusHas(*this, C::kStatusMarkerCard28)) {
     if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
-      StartCoroutine(BoardEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
       if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateStepH);
       ShowHint(C::kPassCounterStepHint, true);
       return reset();
@@ -290,7 +290,7 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 15. The special-step card, in its two hint layouts.
   if (is(C::kSpecialStepCard)) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     Worker* w = selected();
     if (!r.specialStepArmed) {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepD);
@@ -313,7 +313,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (GetPlayerIndexWithCard(C::kPassCard) != kNone && cards::Is(P->secondCardName, C::kQueuedStepCard) &&
       r.handOverActive && !P->won) {
     ShowHint(C::kCardActionHint, false);
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     passPrompt(true);
     return reset();
   }
@@ -324,7 +324,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (cards::Is(P->secondCardName, C::kQueuedStepCard) && otherPlayer != nullptr &&
       cards::Is(otherPlayer->secondCardName, C::kQueuedStepCard) && !P->won &&
       StatusHas(*this, C::kStatusMarkerCardStep)) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCardStep);
     if (LocalHumanToMove(*this) && !SinglePass(*this)) {
       ShowHint(C::kCardActionHint, true);
@@ -336,7 +336,7 @@ bool GameManager::RunCardStepFollowUp() {
   // 18. The group step of both workers, when no opposing worker stands next
   // to them: both workers offered, each with an effect above its cell.
   if (is(C::kGroupStepCard) && !IsNextToOpponentWorker(board.players, cur) && count == 2) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     SetBoardCollidersEnabled();
     for (int k = 0; k < count; ++k) {
       Worker* w = worker(k);
@@ -346,7 +346,7 @@ bool GameManager::RunCardStepFollowUp() {
       w->groupStepTaken = false;
       w->isSelected = k == turn.selectedWorker;
       const int level = IsOnBoard(w->cellX, w->cellY) ? board.HeightAt(w->cellX, w->cellY) : 0;
-      StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+      StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
           false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
           GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f, geometry.cellSize * static_cast<float>(w->cellY)));
     }
@@ -372,7 +372,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (r.card54StepActive && is(C::kCardMoveCard) && r.cardCountA == 1 && count == 2) {
     r.actingOverride = false;
     ShowHint(C::kCardActionHint, false);
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     int found = kNone;
     const Worker* w0 = worker(0);
     const Worker* w1 = worker(1);
@@ -397,11 +397,11 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 22-25.
   if (is(C::kCounterCStepCard) && r.cardCountC == 1) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     return activate();
   }
   if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
     return reset();
   }
@@ -416,7 +416,7 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   if (is(C::kCellStepCard)) {
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepJ);
     ShowHint(C::kCellSelectionHint, true);
     SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);

@@ -17,7 +17,7 @@
 #include "game/panels/panel_indicator.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
 #include "game/controller/game_manager_internal.h"
@@ -169,13 +169,13 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     return;
   }
   // 1.
-  StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
-  StartCoroutine(BoardEffects::DestroySelectionMarkers());
-  StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
-  StartCoroutine(BoardEffects::DestroySwapCellEffects());
-  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroySelectionMarkers());
+  StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
+  StartCoroutine(MatchEffects::DestroySwapCellEffects());
+  StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
   // 2.
   if (cardIs(config::kOtherWorkerStepCard)) passOffer();
   // 3. The two-step card commits from the first step's cell to the worker.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/controller/actions/handler_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -61,13 +61,13 @@ void SwitchStep(GameManager& gm, const Step& s) {
     return;
   }
   const int n = RulesPlayer(gm);
-  gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(n - 1));
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
   std::string_view text = kPromptWordA;
   if (AnyLegalStartingWith(gm, kPanelPrefixB.substr(0, 4), 4)) {
     text = AnyLegalStartingWith(gm, kPanelPrefixA.substr(0, 4), 4) ? kPromptPlaceholder : kSpecialMovePanelText;
   }
-  gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
-  gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   StopWorker(selected);
   gm.ClearCellHighlights();
   gm.turn.selectedWorker = gm.turn.selectedWorker == 0 ? 1 : 0;
@@ -89,7 +89,7 @@ void MarkNamedWorker(GameManager& gm, const Step& s, int workerIndex, const std:
     const Vector2 cell = GameManager::NotationToCell(std::string_view(t).substr(7, 2));
     if (static_cast<int>(cell.x) - 2 != w->cellX || static_cast<int>(cell.y) - 2 != w->cellY) continue;
     const float spacing = gm.Geometry().cellSize;
-    gm.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+    gm.StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
         false, 0, false, nullptr, spacing * static_cast<float>(w->cellX),
         gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, w->cellX, w->cellY))) + 5.2f,
         spacing * static_cast<float>(w->cellY)));
@@ -174,7 +174,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
     if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
-      gm.StartCoroutine(BoardEffects::DestroyPairEffects());
+      gm.StartCoroutine(MatchEffects::DestroyPairEffects());
       if (SoleText(gm, kPassMoveText) && Human(gm, gm.turn.currentPlayer)) {
         Deselect(w, false);
         platform::Debug::Log(std::string(kDebugOnlyPassAdvance));
@@ -235,7 +235,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) {
-    gm.StartCoroutine(BoardEffects::DestroyPairEffects());
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
       gm.turn.selectedWorker = k;
       if (Worker* piece = WorkerOf(gm, s.player, k)) {

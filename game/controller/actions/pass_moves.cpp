@@ -13,7 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
@@ -249,7 +249,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
   if (HumanTurn(*this) && CardIs(*this, config::kTokenPassCard)) {
     ShowHint(config::kPassPromptHintA, false);
     ShowHint(config::kPassPromptHintB, false);
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
   }
@@ -270,8 +270,8 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.specialStepArmed = false;
-  StartCoroutine(BoardEffects::ClearDirectionIndicator(true));
-  StartCoroutine(BoardEffects::StopDirectionEffectLoops());
+  StartCoroutine(MatchEffects::ClearDirectionIndicator(true));
+  StartCoroutine(MatchEffects::StopDirectionEffectLoops());
   ShowHint(config::kCardStepHintA, false);
   ShowHint(config::kCardStepHintB, false);
   Internals::DeselectAll(*this);
@@ -299,9 +299,9 @@ void GameManager::StartSpecialMove(bool fromNetwork) {
   }
   const int r = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
   auto panels = [&] {
-    StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
-    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, S(config::kSpecialMovePanelText)));
-    StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+    StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
+    StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, S(config::kSpecialMovePanelText)));
+    StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
   };
   if (CardIs(*this, config::kSpecialReselectCard)) {
     panels();

@@ -8,7 +8,7 @@
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/armed_extra.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
@@ -249,7 +249,7 @@ void GameManager::PassCardStep(bool fromNetwork) {
   const int passer = turn.currentPlayer;
   if (Is(P->secondCardName, kCellChoiceCard)) {
     ShowHint(kCellSelectionHint, false);
-    StartCoroutine(BoardEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
   }
   if (Is(P->secondCardName, kOneCellCard)) ShowHint(kCardActionHint, false);
   const bool onlyPass = SoleText(*this, kPassMoveText);

@@ -11,8 +11,7 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
+#include "game/controller/match_effects.h"
 #include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -77,7 +76,7 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   }
   if (Is(card, kCounterCard)) {
     --c.cardCounts20[p];
-    gm.StartCoroutine(BoardEffects::UpdatePlayerCounterLabels(c.cardCounts20[p], s.player));
+    gm.StartCoroutine(MatchEffects::UpdatePlayerCounterLabels(c.cardCounts20[p], s.player));
   }
   if (Is(card, kDomeToggleCard)) {
     if ((s.dx != 0 || s.dy != 0) && CommitToggleOn()) SetHeight(gm, s.tx(), s.ty(), 4);
@@ -108,7 +107,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   if (Is(card, kAfterBuildStepCard)) {
     ++c.cardCountB;
     if (c.cardCountB >= 4) {
-      gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
+      gm.StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
     } else if (c.cardCountB == 1 && two) {
       const Worker* o = WorkerOf(gm, s.player, other);
       if (BuildsAgainByStepWorker(gm, s)) {
@@ -226,14 +225,14 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   const int ty = s.ty();
   if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
   const float spacing = gm.Geometry().cellSize;
-  gm.StartCoroutine(BoardEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
+  gm.StartCoroutine(MatchEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
                                                               spacing * static_cast<float>(ty)));
   const auto p = static_cast<std::size_t>(s.player);
   const int height = HeightAt(gm, tx, ty);
   if (c.tokenCounts[p] <= 2 && height >= 0 && height <= 3) {
     ++c.tokenCounts[p];
     const Vector3 point{c.stepTargetPoint.x, gm.GetBuildingHeight(static_cast<float>(height)), c.stepTargetPoint.z};
-    gm.StartCoroutine(BoardEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point));
+    gm.StartCoroutine(MatchEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point));
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
     const int owner = gm.turn.currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {

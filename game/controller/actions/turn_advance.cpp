@@ -17,7 +17,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -145,10 +145,10 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.specialUsedB[static_cast<std::size_t>(turn.currentPlayer)] = false;
   }
   // 5.
-  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DismissAllFloatingLabels());
+  StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
+  StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::DestroyPairEffects());
   // 6.
   if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {
     platform::Debug::Log(S(config::kDebugComputerTurnPanel));
@@ -178,8 +178,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     SaveTurnState();
   }
   // 10.
-  if (cardRules.cardMarkX == kNone) StartCoroutine(BoardEffects::FadeOutSwapPairEffects(true));
-  StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
+  if (cardRules.cardMarkX == kNone) StartCoroutine(MatchEffects::FadeOutSwapPairEffects(true));
+  StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
   // 11.
   if (!undoMode) {
     timers.turnTimeLeftA = timers.turnTimeLimit;
@@ -257,13 +257,13 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   const int other = 1 - cp;
   PlayerState* current = PlayerOf(*this, cp);
   // 17.
-  if (!undoMode) StartCoroutine(BoardEffects::StopAllShakeEffects());
-  StartCoroutine(BoardEffects::DestroyShakenOffPieces());
+  if (!undoMode) StartCoroutine(MatchEffects::StopAllShakeEffects());
+  StartCoroutine(MatchEffects::DestroyShakenOffPieces());
   // 18. Card hooks at the change of turn.
   auto shakeCurrentWorkers = [&] {
     if (current == nullptr) return;
     for (const platform::Ref<Worker>& w : current->workers) {
-      if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
+      if (w != nullptr) StartCoroutine(MatchEffects::StartModelShake(w->gameObject()));
     }
   };
   // The turn handed over after the charge card's dome is the receiver's own
@@ -281,7 +281,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         const std::string own = CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
         for (const match::LegalMoveText& t : legal) {
           if (t.Text.size() >= 2 && t.Text.compare(0, 2, own) == 0) {
-            StartCoroutine(BoardEffects::AttachHandOverWorkerEffects(w->gameObject()));
+            StartCoroutine(MatchEffects::AttachHandOverWorkerEffects(w->gameObject()));
             started = true;
           }
         }
@@ -321,7 +321,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     if (target != nullptr && giver != nullptr) target->isComputer = giver->computerAtStart;
     if (current != nullptr) {
       for (const platform::Ref<Worker>& w : current->workers) {
-        if (w != nullptr) StartCoroutine(BoardEffects::StartModelShake(w->gameObject()));
+        if (w != nullptr) StartCoroutine(MatchEffects::StartModelShake(w->gameObject()));
       }
     }
     const bool keepsCard = giver != nullptr && cards::Is(giver->cardName, config::kPassCard);
@@ -345,7 +345,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         if (w == nullptr || w->stateTag == config::kExcludedTag) continue;
         if (!HasLegalMoveAt(board.players, board.heights, w->cellX, w->cellY)) continue;
         if (cards::Is(GetOccupantAt(board.players, w->cellX, w->cellY), cards::HigherTargetCard)) continue;
-        StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+        StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
             false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
             GetBuildingHeight(static_cast<float>(board.HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
             geometry.cellSize * static_cast<float>(w->cellY)));
@@ -354,7 +354,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   TimingPoint(20);
   // 22.
-  StartCoroutine(BoardEffects::DestroyLowStuckWorkerEffects());
+  StartCoroutine(MatchEffects::DestroyLowStuckWorkerEffects());
   for (PlayerState& p : board.players) {
     for (const platform::Ref<Worker>& w : p.workers) {
       if (w != nullptr) w->stuck = false;
@@ -394,9 +394,9 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   if (!seats.isGameOver && links.match != nullptr) {
     const int r = links.match->GetSnapshot().CurrentPlayer;
-    StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
-    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, TurnCaption(*this, r - 1)));
-    StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+    StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
+    StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, TurnCaption(*this, r - 1)));
+    StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
   }
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;

@@ -19,7 +19,7 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
 #include "game/controller/analysis/ai_controller.h"
@@ -87,7 +87,7 @@ void TakeOffWorkers(GameManager& gm, int player, int keep) {
           S(config::kWorkerModelPrefix) + std::to_string(player) + S(config::kWorkerModelSeparator) + std::to_string(j);
       if (platform::Ref<platform::Transform> t = root->transform()->Find(name)) model = t->gameObject();
     }
-    gm.StartCoroutine(BoardEffects::ShakeWorkerModel(model));
+    gm.StartCoroutine(MatchEffects::ShakeWorkerModel(model));
   }
   p->workers.clear();
   p->outFlag = true;
@@ -159,8 +159,8 @@ void GameManager::Internals::AnnounceWinner(GameManager& gm, int winner, int foc
   if (focusMode == 1) gm.UpdateCardIndicators();
   for (const platform::Ref<Worker>& w : p->workers) {
     if (w == nullptr) continue;
-    BoardEffects::effectFinished() = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
+    MatchEffects::effectFinished() = false;
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
@@ -198,7 +198,7 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
     const std::string label = PlayerLogLabel(gm);
     gm.PlayOnBothMatches(config::kResignMoveText);
     gm.AddLogLine(label + S(config::kResignLogText) + Status(gm) + S(config::kLogLineTail));
-    BoardEffects::focusAllowed() = true;
+    MatchEffects::focusAllowed() = true;
     bool knockedOut = false;
     bool towersEnded = false;
     // 6. The knock-off.
@@ -215,16 +215,16 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
         if (w != nullptr && w->cellX == mx && w->cellY == my) victim = static_cast<int>(j);
       }
       if (victim != kNone) {
-        BoardEffects::effectFinished() = false;
-        BoardEffects::focusAllowed() = false;
-        gm.StartCoroutine(BoardEffects::PairKnockOffWorker(otherPlayer->workers[0]->gameObject(),
+        MatchEffects::effectFinished() = false;
+        MatchEffects::focusAllowed() = false;
+        gm.StartCoroutine(MatchEffects::PairKnockOffWorker(otherPlayer->workers[0]->gameObject(),
                                                            otherPlayer->workers[1]->gameObject(),
                                                            current->workers[static_cast<std::size_t>(victim)]->gameObject()));
         const std::string text = gm.GetMoveDisplayText();
         const int r1 = gm.links.match->GetSnapshot().CurrentPlayer;
-        gm.StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r1 - 1));
-        gm.StartCoroutine(BoardEffects::SetPlayerCardPanelText(r1 - 1, text));
-        gm.StartCoroutine(BoardEffects::HidePlayerCardPanel(r1 == 1 ? 1 : 0));
+        gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r1 - 1));
+        gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(r1 - 1, text));
+        gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(r1 == 1 ? 1 : 0));
         gm.PlaySoundOneShot(S(config::kKnockOffSound));
         current->workers[static_cast<std::size_t>(victim)]->cellX = kNoCell;
         current->workers[static_cast<std::size_t>(victim)]->cellY = kNoCell;
@@ -388,16 +388,16 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
       movable = true;
     }
     if (!current->isComputer && movable) {
-      gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(worker->gameObject(), false));
+      gm.StartCoroutine(MatchEffects::SpawnMarkerAboveWorker(worker->gameObject(), false));
       worker->stuck = false;
     }
     if (movable) continue;
     if (!current->isComputer) {
-      gm.StartCoroutine(BoardEffects::ShowLabelOverModel(worker->gameObject()));
+      gm.StartCoroutine(MatchEffects::ShowLabelOverModel(worker->gameObject()));
       if (CardOf(gm, other, config::kLowStuckCard) && current->workers.size() == 2) {
         const Worker* partner = current->workers[k == 0 ? 1 : 0].get();
         if (partner != nullptr && gm.board.HeightAt(partner->cellX, partner->cellY) < gm.board.HeightAt(worker->cellX, worker->cellY)) {
-          gm.StartCoroutine(BoardEffects::AttachLowStuckWorkerEffect(worker->gameObject()));
+          gm.StartCoroutine(MatchEffects::AttachLowStuckWorkerEffect(worker->gameObject()));
           gm.PlaySoundOneShot(S(config::kStuckWorkerSound));
         }
       }

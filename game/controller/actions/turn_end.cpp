@@ -10,7 +10,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/names/turn_flow_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
@@ -45,7 +45,7 @@ std::string PlayerMessage(const GameManager& gm) {
 // The after-turn step's extra targets that the extra-targets card opens: the
 // moves legal only with the near-ban option on, from the step worker's cell.
 void ShowExtraTargets(GameManager& gm, const Step& s) {
-  gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
+  gm.StartCoroutine(MatchEffects::BurstActionCellMarkers(true));
   rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   const Worker* w = WorkerOf(gm, s.player, s.worker);
   if (state == nullptr || w == nullptr) return;
@@ -82,7 +82,7 @@ void ShowExtraTargets(GameManager& gm, const Step& s) {
       const int r = static_cast<int>(cell.y);
       if (c < 0 || c >= kBoardSize || r < 0 || r >= kBoardSize) continue;
       const float spacing = gm.Geometry().cellSize;
-      gm.StartCoroutine(BoardEffects::SpawnActionCellMarker(
+      gm.StartCoroutine(MatchEffects::SpawnActionCellMarker(
           1, spacing * static_cast<float>(c - 2),
           gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, c - 2, r - 2))) + 0.2f,
           spacing * static_cast<float>(r - 2)));

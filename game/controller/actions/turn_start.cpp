@@ -10,7 +10,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "game/board/player_hud.h"
 #include "game/controller/match_status.h"
@@ -56,7 +56,7 @@ void GameManager::RefreshTurnStart() {
       }
     }
     if (placement) {
-      StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
+      StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
       cardRules.matchBegun = true;
     } else {
       cardRules.matchBegun = false;
@@ -68,9 +68,9 @@ void GameManager::RefreshTurnStart() {
       platform::Debug::Log(S(config::kDebugPanelMismatch));
       hud->ShowPlayerPanel(true, false);
     }
-    StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
-    StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, GetMoveDisplayText()));
-    StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+    StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
+    StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, GetMoveDisplayText()));
+    StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
     return;
   }
   if (turn.currentPlayer == kNone) {

@@ -8,7 +8,7 @@
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/presentation_state.h"
@@ -50,11 +50,11 @@ bool GameManager::UpdateStage10() {
   if (!seats.isGameOver) return false;
   if (endPresentationShown || IsInputBlocked(false)) return true;
   PlaySoundOneShot(S(F::kEndSoundPath));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(0));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(1));
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(0));
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(1));
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DismissAllFloatingLabels());
+  StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
   SetChild(F::kMenuObject, F::kMenuChildHidden, false);
   timers.settingsStatus = TimersMessages::kSettingsIdle;
   if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
@@ -71,9 +71,9 @@ bool GameManager::UpdateStage10() {
     }
   }
   const bool undecided = outcome::EndedUndecided(*this);
-  StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
-  StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
-  if (!undecided) StartCoroutine(BoardEffects::FadeInPlayerCardPanel(winner));
+  StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(0));
+  StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(1));
+  if (!undecided) StartCoroutine(MatchEffects::FadeInPlayerCardPanel(winner));
 
   const PlayerState* w = PlayerOf(*this, winner);
   const bool winnerComputer = w != nullptr && w->isComputer;

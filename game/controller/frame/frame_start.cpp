@@ -8,7 +8,7 @@
 #include "game/board/player_hud.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
@@ -83,9 +83,9 @@ bool GameManager::UpdateStage02() {
       text = S(F::kPromptF);
     }
   }
-  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(rules - 1));
-  StartCoroutine(BoardEffects::SetPlayerCardPanelText(rules - 1, text));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(rules == 1 ? 1 : 0));
+  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(rules - 1));
+  StartCoroutine(MatchEffects::SetPlayerCardPanelText(rules - 1, text));
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(rules == 1 ? 1 : 0));
   return false;
 }
 

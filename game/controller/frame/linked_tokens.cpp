@@ -8,7 +8,7 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "rules/board/board_geometry.h"
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
@@ -78,9 +78,9 @@ void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
     // The token stands at once (the routine's first step); the effect a
     // step may be waiting for (a worker's jump to this very token) is not
     // marked finished by it.
-    const bool finished = BoardEffects::EffectFinished;
-    gm.StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(gm.turn.currentPlayer, name, false, at));
-    BoardEffects::EffectFinished = finished;
+    const bool finished = MatchEffects::EffectFinished;
+    gm.StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(gm.turn.currentPlayer, name, false, at));
+    MatchEffects::EffectFinished = finished;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
 
@@ -61,25 +61,25 @@ bool GameManager::UpdateStage06() {
            ShowHighestWorkerMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(false)); });
+         [&] { StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(false)); });
   // B
   const PlayerState* otherPlayer = current ? PlayerOf(*this, other) : nullptr;
   follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(*this), F::kMarkerSetB,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(true));
+           StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
            ShowPerimeterGuardMarkers();
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutStuckWorkerEffects(false)); });
+         [&] { StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(false)); });
   // C
   follow(current && GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(*this), F::kMarkerSetC,
          [&] {
-           StartCoroutine(BoardEffects::FadeOutPointEffects(true));
+           StartCoroutine(MatchEffects::FadeOutPointEffects(true));
            ShowLinkedTokenMarkers(c);
            ShowLinkedTokenMarkers(other);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::FadeOutPointEffects(false)); });
+         [&] { StartCoroutine(MatchEffects::FadeOutPointEffects(false)); });
   // D
   follow(selected != nullptr && InState(selected, WorkerState::Move) &&
              GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,
@@ -95,7 +95,7 @@ bool GameManager::UpdateStage06() {
            ShowForcedApproachMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(BoardEffects::BurstForcedApproachMarkers(false)); });
+         [&] { StartCoroutine(MatchEffects::BurstForcedApproachMarkers(false)); });
   return false;
 }
 

@@ -15,7 +15,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
@@ -161,9 +161,9 @@ void GameManager::ShowOpeningPrompt() {
   if (text == F::kOpeningPromptText) text = S(F::kOpeningPromptReplacement);
   const int r = RulesPlayer(*this);
   if (r < 1) return;
-  StartCoroutine(BoardEffects::SlideInPlayerCardPanel(r - 1));
-  StartCoroutine(BoardEffects::SetPlayerCardPanelText(r - 1, text));
-  StartCoroutine(BoardEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
+  StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, text));
+  StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
 }
 
 bool GameManager::UpdateStage12() {

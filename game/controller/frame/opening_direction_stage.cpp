@@ -13,7 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -47,7 +47,7 @@ bool GameManager::DirectionChoiceOver() const {
 }
 
 void GameManager::EndDirectionChoice() {
-  StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
+  StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
   cardRules.matchBegun = true;
 }
 
@@ -74,7 +74,7 @@ bool GameManager::UpdateStage14() {
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
           if (dx == 0 && dy == 0) continue;
-          StartCoroutine(BoardEffects::SpawnOpeningDirectionArrow(DirectionNameFromOffset(dx, dy),
+          StartCoroutine(MatchEffects::SpawnOpeningDirectionArrow(DirectionNameFromOffset(dx, dy),
                                                             geometry.cellSize * static_cast<float>(dx),
                                                             geometry.groundHeight + F::kDirectionArrowLift,
                                                             geometry.cellSize * static_cast<float>(dy)));
@@ -100,7 +100,7 @@ bool GameManager::UpdateStage14() {
       return false;
     }
     const std::string token = DirectionNameFromOffset(-tx, -ty);
-    StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
+    StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
     if (!IsLegalText(token)) return false;
     StartCoroutine(CellEffectRoutine(r - 1, static_cast<float>(tx), static_cast<float>(ty)));
     PlayAndLog(token, F::kDirectionChoiceLogPrefix);
@@ -135,9 +135,9 @@ bool GameManager::UpdateStage14() {
     if (hud != nullptr && next != hud->activePanelIndex + 1) {
       platform::Debug::Log(S(F::kDebugDirectionPanel));
       hud->ShowPlayerPanel(true, false);
-      StartCoroutine(BoardEffects::SlideInPlayerCardPanel(next - 1));
-      StartCoroutine(BoardEffects::SetPlayerCardPanelText(next - 1, GetMoveDisplayText()));
-      StartCoroutine(BoardEffects::HidePlayerCardPanel(next == 1 ? 1 : 0));
+      StartCoroutine(MatchEffects::SlideInPlayerCardPanel(next - 1));
+      StartCoroutine(MatchEffects::SetPlayerCardPanelText(next - 1, GetMoveDisplayText()));
+      StartCoroutine(MatchEffects::HidePlayerCardPanel(next == 1 ? 1 : 0));
     }
     if (DirectionChoiceOver()) {
       EndDirectionChoice();

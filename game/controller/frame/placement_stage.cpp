@@ -16,7 +16,7 @@
 #include "game/names/turn_flow_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "rules/game_state.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -83,7 +83,7 @@ void GameManager::MarkLegalPlacementCells() {
     const platform::Vector3 point{s * static_cast<float>(c - 2),
                                   GetBuildingHeight(static_cast<float>(board.heights[c][w])) + F::kPlacementMarkLift,
                                   s * static_cast<float>(w - 2)};
-    StartCoroutine(BoardEffects::SpawnPlacementIndicator(r - 1, false, point));
+    StartCoroutine(MatchEffects::SpawnPlacementIndicator(r - 1, false, point));
   }
 }
 
@@ -103,7 +103,7 @@ bool GameManager::UpdateStage16() {
       platform::GameObject::FindWithTag(F::kBoardThemeTag) == nullptr) {
     // A tagged marker keeps the theme from starting again.
     platform::GameObject::New(S(F::kBoardThemeTag))->set_tag(S(F::kBoardThemeTag));
-    StartCoroutine(BoardEffects::ApplyBoardTheme());
+    StartCoroutine(MatchEffects::ApplyBoardTheme());
     StartCoroutine(IdleAnimationLoopRoutine());
   }
   // 3. The placing player changes.
@@ -200,7 +200,7 @@ bool GameManager::UpdateStage16() {
       if (!place && !seats.isOnline) {
         if (IsLegalText(name)) {
           PlayAndLog(name, F::kPlacementLogPrefix);
-          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
+          StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
           const int r = RulesPlayer(*this);
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           place = true;
@@ -223,7 +223,7 @@ bool GameManager::UpdateStage16() {
           const int r = RulesPlayer(*this);
           relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, seats.localPlayer, r == r0,
                                             false);
-          StartCoroutine(BoardEffects::DestroyPlacementHighlightsAndIndicators());
+          StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
           if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
           next = Next::handOver;
         }

@@ -10,7 +10,7 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/names/turn_flow_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/display_texts.h"
@@ -268,8 +268,8 @@ void GameManager::ShowResignOutcome(int loser, std::string_view debugText) {
   }
   for (const platform::Ref<Worker>& w : won.workers) {
     if (w == nullptr) continue;
-    BoardEffects::sharedFlags()[0] = false;
-    StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
+    MatchEffects::sharedFlags()[0] = false;
+    StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   seats.isGameOver = true;
   if (seats.isOnline) UpdateStatistics(false, std::string());

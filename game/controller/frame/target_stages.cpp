@@ -8,7 +8,7 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
@@ -201,8 +201,8 @@ bool GameManager::UpdateStage26() {
   FollowUp(
       *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
       [&] { return WorkerTurnRoutine(cp, sel, fx, fy); });
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
   w->stateText = std::string(WorkerState::Move);
   w->SelectWorker(true);
   return true;

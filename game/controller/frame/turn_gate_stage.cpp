@@ -17,7 +17,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
 #include "game/names/controller_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_fader.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
@@ -145,7 +145,7 @@ bool GameManager::UpdateStage18() {
           platform::GameObject::FindWithTag(tag) == nullptr) {
         // A tagged marker keeps the badge from popping again.
         platform::GameObject::New(S(tag))->set_tag(S(tag));
-        StartCoroutine(BoardEffects::PopPlayerNumberBadge(cardRules.cardCounter[static_cast<std::size_t>(p)], p));
+        StartCoroutine(MatchEffects::PopPlayerNumberBadge(cardRules.cardCounter[static_cast<std::size_t>(p)], p));
       }
     }
   }

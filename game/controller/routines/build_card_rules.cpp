@@ -12,8 +12,7 @@
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/build_step_internal.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
+#include "game/controller/match_effects.h"
 #include "game/records/save_data_sync.h"
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
@@ -177,7 +176,7 @@ bool LevelThreeDome(GameManager& gm, BuildRun& run) {
   if (cards::Is(p, b::kDimDomeCard)) c.card64DomeLevels[pl][3] = true;
   if (cards::Is(p, b::kSpawnDomeCard)) {
     const Vector3 at = gm.turn.moveTo;
-    gm.StartCoroutine(EffectAnimations::SpawnEffectAtPoint(at.x, at.y, at.z));
+    gm.StartCoroutine(MatchBuildEffects::SpawnEffectAtPoint(at.x, at.y, at.z));
   }
   NamePiece(dome, run, 4);
   AfterDome(gm, run, true);
@@ -235,11 +234,11 @@ void PlayBuildSound(std::string_view path) {
 void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
   BuildCardSaved& c = gm.cardRules.build;
-  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(false));
+  if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
   const bool passStep = gm.busy[BusyFlag::moveDecisionOpen] || gm.busy[BusyFlag::buildDecisionOpen];
   if (passStep && cards::Is(p, b::kLabelCard)) {
     const int sel = gm.turn.selectedWorker;
-    gm.StartCoroutine(BoardEffects::ShowFloatingLabelOver(SelectedOrBuilder(gm, run), true, sel));
+    gm.StartCoroutine(MatchEffects::ShowFloatingLabelOver(SelectedOrBuilder(gm, run), true, sel));
     PlayBuildSound(b::kLabelSound);
   }
   if (cards::Is(p, b::kBounceDomeCard)) HideHint(gm, b::kDomeChoiceHint);
@@ -252,7 +251,7 @@ void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
     }
   }
   if (cards::Is(p, b::kDomeToggleCard)) HideHint(gm, b::kDomeToggleHint);
-  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  if (cards::Is(p, b::kTowerAchievementCard)) gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
   if (cards::Is(p, b::kDimDomeCard)) HideHint(gm, b::kExtraBuildHint);
   for (cards::CardId card : {b::kSoundDropCard, b::kPopInCard, b::kGrowRandomCard, b::kLinearGrowCard,
                              b::kBounceDomeCard, b::kDomeListCard, b::kFlashCard}) {
@@ -363,8 +362,8 @@ void CheckTowerWin(GameManager& gm, const BuildRun& run) {
   gm.UpdateCardIndicators();
   for (const Ref<Worker>& w : winner->workers) {
     if (w == nullptr) continue;
-    BoardEffects::EffectFinished = false;
-    gm.StartCoroutine(BoardEffects::FocusCameraOnWorker(w->gameObject(), false));
+    MatchEffects::EffectFinished = false;
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   gm.seats.isGameOver = true;
   if (gm.seats.isOnline) gm.UpdateStatistics(false, "");

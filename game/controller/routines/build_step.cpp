@@ -15,9 +15,8 @@
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/build_step_internal.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
-#include "game/effects/effect_config.h"
+#include "game/names/board_config.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -91,7 +90,7 @@ EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
 // Starts the build effect of the row on the controller, with the piece, the
 // point moveTo and the cell's yaw unless the row says otherwise.
 void StartBuildEffect(GameManager& gm, const BuildRun& run) {
-  using E = EffectAnimations;
+  using E = MatchBuildEffects;
   const Ref<GameObject> piece = gm.cardRules.buildStep.builtPiece;
   const Vector3 at = gm.turn.moveTo;
   const float yaw = run.yaw;
@@ -113,7 +112,7 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
     case EffectRow::BounceDome:
       build_step::PlayBuildSound(b::kBounceDomeSound);
       // The building worker carries the effect (the selected slot may be none).
-      gm.StartCoroutine(BoardEffects::AttachDomeBounceEffect(worker));
+      gm.StartCoroutine(MatchEffects::AttachDomeBounceEffect(worker));
       gm.StartCoroutine(E::BounceInDomeEffect(piece, at.x, at.y, at.z, b::kBounceDomeDelay, 0.0f));
       break;
     case EffectRow::Flash:
@@ -258,7 +257,7 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
     // False: a dome switch without its card, no piece and no new level.
     raise = build_step::CreatePiece(*this, run);
     if (run.pieceMade) {
-      if (Ref<GameObject> boardObject = GameObject::Find(effects::kBoardObjectName)) {
+      if (Ref<GameObject> boardObject = GameObject::Find(board_config::kBoardObjectName)) {
         cardRules.buildStep.builtPiece->transform()->SetParent(boardObject->transform(), true);
       }
     }
@@ -269,7 +268,7 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
   if (run.animate && run.pieceMade) {
     run.yaw = ChooseYaw(*this, run);
     StartBuildEffect(*this, run);
-    for (int frame = 0; !EffectAnimations::EffectFinished; ++frame) {
+    for (int frame = 0; !MatchBuildEffects::EffectFinished; ++frame) {
       if (frame >= b::kMaxWaitFrames) {
         platform::Debug::LogWarning(std::string(b::kWaitGivenUpLog));
         break;
@@ -279,12 +278,12 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
   }
   if (run.towerBonus) {
     build_step::PlayBuildSound(b::kCompleteTowerSound);
-    EffectAnimations::EffectFinished = false;
+    MatchBuildEffects::EffectFinished = false;
     // The point's x and z are board coordinates; the cell still has h0.
-    StartCoroutine(EffectAnimations::TimedBoardEffect(b::kTowerEffectPosition, static_cast<float>(run.tx),
-                                                      GetBuildingHeight(static_cast<float>(run.h0)) + b::kMarkerLift,
-                                                      static_cast<float>(run.ty)));
-    for (int frame = 0; !EffectAnimations::EffectFinished; ++frame) {
+    StartCoroutine(MatchBuildEffects::TimedBoardEffect(b::kTowerEffectPosition, static_cast<float>(run.tx),
+                                                       GetBuildingHeight(static_cast<float>(run.h0)) + b::kMarkerLift,
+                                                       static_cast<float>(run.ty)));
+    for (int frame = 0; !MatchBuildEffects::EffectFinished; ++frame) {
       if (frame >= b::kMaxWaitFrames) {
         platform::Debug::LogWarning(std::string(b::kWaitGivenUpLog));
         break;

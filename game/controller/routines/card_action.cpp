@@ -17,7 +17,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/routines/resolve_config.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
@@ -94,7 +94,7 @@ class CardAction {
     for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) texts.push_back(t.Text);
     return texts;
   }
-  void Sweep() { gm.StartCoroutine(BoardEffects::DestroyPairEffects()); }
+  void Sweep() { gm.StartCoroutine(MatchEffects::DestroyPairEffects()); }
   static void SetKind(Worker* w, std::string_view k, bool selected, bool enabled) {
     if (w == nullptr) return;
     w->selected = selected;
@@ -447,7 +447,7 @@ bool CardAction::SwapChoiceStep() {
     w->groupStepTaken = false;
     w->selected = u == SW();
     const float s = gm.Geometry().cellSize;
-    gm.StartCoroutine(BoardEffects::SpawnEffectAtPointScaled(
+    gm.StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
         false, 0, false, nullptr, s * static_cast<float>(w->cellX),
         gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
         s * static_cast<float>(w->cellY)));

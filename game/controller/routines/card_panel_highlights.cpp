@@ -5,7 +5,7 @@
 
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/records/card_names.h"
 #include "game/records/card_table.h"
 
@@ -70,7 +70,7 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
   // 9. The hold-near card: a pair effect between each of the current
   // player's workers under its rule and every neighbouring opponent worker.
   if (held(cards::HoldNearCard) && hasCurrent && FirstCardIs(*this, current, cards::HoldNearCard)) {
-    StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(true));
+    StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(true));
     const int other = current == 0 ? 1 : 0;
     bool any = false;
     const PlayerState& mover = board.players[static_cast<std::size_t>(current)];
@@ -82,32 +82,32 @@ platform::IEnumerator GameManager::CardRuleMarkersRoutine() {
         if (o == nullptr) continue;
         if (std::abs(o->cellX - w->cellX) <= 1 && std::abs(o->cellY - w->cellY) <= 1 &&
             !IsGuardedCell(w->cellX, w->cellY)) {
-          StartCoroutine(BoardEffects::AttachHoldNearPairEffect(o->gameObject(), w->gameObject()));
+          StartCoroutine(MatchEffects::AttachHoldNearPairEffect(o->gameObject(), w->gameObject()));
         }
       }
     }
     if (any) {
       (current != 0 ? on0 : on1) = true;
     } else {
-      StartCoroutine(BoardEffects::FadeOutHoldNearPairEffects(false));
+      StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(false));
     }
   }
   // 10. Both panels, every time.
-  StartCoroutine(on0 ? BoardEffects::FadeInPlayerCardPanel(0) : BoardEffects::FadeOutPlayerCardPanel(0));
-  StartCoroutine(on1 ? BoardEffects::FadeInPlayerCardPanel(1) : BoardEffects::FadeOutPlayerCardPanel(1));
+  StartCoroutine(on0 ? MatchEffects::FadeInPlayerCardPanel(0) : MatchEffects::FadeOutPlayerCardPanel(0));
+  StartCoroutine(on1 ? MatchEffects::FadeInPlayerCardPanel(1) : MatchEffects::FadeOutPlayerCardPanel(1));
   co_yield 0;
 }
 
 platform::IEnumerator GameManager::SetOtherCardPanelRoutine(int player, bool show) {
   switches.cardPanelOpen = show;
   const int other = OtherPlayer(player);
-  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
+  StartCoroutine(show ? MatchEffects::FadeInPlayerCardPanel(other) : MatchEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;
 }
 
 platform::IEnumerator GameManager::FadeOtherCardPanelRoutine(int player, bool show) {
   const int other = OtherPlayer(player);
-  StartCoroutine(show ? BoardEffects::FadeInPlayerCardPanel(other) : BoardEffects::FadeOutPlayerCardPanel(other));
+  StartCoroutine(show ? MatchEffects::FadeInPlayerCardPanel(other) : MatchEffects::FadeOutPlayerCardPanel(other));
   co_yield 0;
 }
 

@@ -13,8 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_support.h"
+#include "game/controller/match_effects.h"
 #include "platform/audio/audio.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
@@ -51,13 +50,13 @@ constexpr int kTimedStepFrameLimit = 20000;
 }  // namespace
 
 platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, float dx, float dy) {
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
   if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) {
     s->stateText = S(moves::kPostMoveLabel);
     s->SelectWorker(true);
   }
-  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
+  if (moves::CurrentHolds(*this, moves::kForcedMoveCard)) StartCoroutine(MatchEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerTurnBusy);
   Worker* mover = moves::WorkerOf(*this, player, worker);
   const int ix = static_cast<int>(dx);
@@ -84,15 +83,15 @@ platform::IEnumerator GameManager::WorkerTurnRoutine(int player, int worker, flo
                    turn.moveFrom.z + cs * static_cast<float>(iy)};
     const Vector3 landing{turn.moveFrom.x - cs * static_cast<float>(ix), moves::TopOf(*this, x - ix, y - iy),
                           turn.moveFrom.z - cs * static_cast<float>(iy)};
-    BoardEffects::EffectFinished = false;
+    MatchEffects::EffectFinished = false;
     const Ref<GameObject> thrown = occupant->gameObject();
-    StartCoroutine(BoardEffects::LobProjectileToPoint(thrown, landing.x, landing.y, landing.z));
-    effects::PlaySoundOnce(moves::kForcedMoveSound, true);
+    StartCoroutine(MatchEffects::LobProjectileToPoint(thrown, landing.x, landing.y, landing.z));
+    MatchEffects::PlaySoundOnce(moves::kForcedMoveSound, true);
     if (player >= 0 && player < kMaxPlayers) {
       moveSteps.forcedWorkerIndex[static_cast<std::size_t>(player)] =
           GetWorkerIndexAt(board.players, occupant->cellX, occupant->cellY);
     }
-    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerTurnRoutine");
+    co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "WorkerTurnRoutine");
     if (thrown != nullptr) thrown->transform()->set_rotation(platform::Quaternion::identity());
     moveSteps.forcedMoveDone = true;
   }
@@ -115,7 +114,7 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
     HideIndicators(*w);
     if (seats.isOnline && turn.selectedWorker == kNone) turn.selectedWorker = worker;
     co_yield StrikeBuildingRoutine(tx, ty);
-    effects::PlaySoundOnce(moves::kBuildingStrikeSound, true);
+    MatchEffects::PlaySoundOnce(moves::kBuildingStrikeSound, true);
     // A strike takes one level; a cell without a building keeps its ground.
     int& h = board.heights[static_cast<std::size_t>(tx + 2)][static_cast<std::size_t>(ty + 2)];
     if (h > 0) h -= 1;
@@ -149,15 +148,15 @@ platform::IEnumerator GameManager::StrikeBuildingRoutine(int x, int y) {
   }
   Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker);
   if (moves::CurrentHolds(*this, moves::kStrikeCard) && s != nullptr) {
-    BoardEffects::EffectFinished = false;
+    MatchEffects::EffectFinished = false;
     const Vector3 p = piece->transform()->localPosition();
-    StartCoroutine(BoardEffects::LeanTowardEffect(s->gameObject(), piece, p.x, p.y + 4.0f, p.z));
-    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "StrikeBuildingRoutine");
+    StartCoroutine(MatchEffects::LeanTowardEffect(s->gameObject(), piece, p.x, p.y + 4.0f, p.z));
+    co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "StrikeBuildingRoutine");
   } else {
     // The shake signals its own flag.
-    BoardEffects::ShakeFinished = false;
-    StartCoroutine(BoardEffects::ShakeWorkerModel(piece));
-    co_yield moves::WaitForEffect(BoardEffects::ShakeFinished, "StrikeBuildingRoutine");
+    MatchEffects::ShakeFinished = false;
+    StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
+    co_yield moves::WaitForEffect(MatchEffects::ShakeFinished, "StrikeBuildingRoutine");
   }
   co_yield 0;
 }
@@ -207,10 +206,10 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
 }
 
 platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
-  BoardEffects::IndicatorsCleared = false;
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
-  co_yield moves::WaitForEffect(BoardEffects::IndicatorsCleared, "WorkerHighlightRoutine");
+  MatchEffects::IndicatorsCleared = false;
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  co_yield moves::WaitForEffect(MatchEffects::IndicatorsCleared, "WorkerHighlightRoutine");
   if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);
   co_yield 0;
 }
@@ -244,9 +243,9 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
     if (!keepObjects && shake) {
       // The piece shakes and bursts; its player's list changes after that.
       if (const Ref<GameObject> piece = moves::BoardChild(name)) {
-        BoardEffects::ShakeFinished = false;
-        StartCoroutine(BoardEffects::ShakeWorkerModel(piece));
-        co_yield moves::WaitForEffect(BoardEffects::ShakeFinished, "ReparentTaggedObjectsRoutine");
+        MatchEffects::ShakeFinished = false;
+        StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
+        co_yield moves::WaitForEffect(MatchEffects::ShakeFinished, "ReparentTaggedObjectsRoutine");
       }
     }
     // Something else may have taken the slot away while the piece shook.

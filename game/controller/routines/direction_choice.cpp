@@ -11,7 +11,7 @@
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
@@ -45,7 +45,7 @@ std::string NameOfStep(float dx, float dy) {
     const float ex = dx - s.dx;
     const float ey = dy - s.dy;
     if (ex * ex + ey * ey < 1e-10f) {
-      return BoardEffects::DirectionName(static_cast<int>(s.dx), static_cast<int>(s.dy));
+      return MatchEffects::DirectionName(static_cast<int>(s.dx), static_cast<int>(s.dy));
     }
   }
   return {};
@@ -80,10 +80,10 @@ platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float
   const int sx = Sign(dx);
   const int sy = Sign(dy);
   const std::string name = NameOfStep(dx, dy);
-  BoardEffects::EffectFinished = false;
-  StartCoroutine(BoardEffects::DropPlayerDirectionMarker(name, true, player == 0));
+  MatchEffects::EffectFinished = false;
+  StartCoroutine(MatchEffects::DropPlayerDirectionMarker(name, true, player == 0));
   moveSteps.playerDirections[player == 0 ? 1 : 0] = name;
-  co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "CellEffectRoutine");
+  co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "CellEffectRoutine");
   if (player >= 0 && player < kMaxPlayers) {
     stepChain.card40TargetX[static_cast<std::size_t>(player)] = sx;
     stepChain.card40TargetY[static_cast<std::size_t>(player)] = sy;

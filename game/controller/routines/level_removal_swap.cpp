@@ -18,8 +18,7 @@
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
@@ -109,7 +108,7 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
     co_return;
   }
   ShowHint(s::kLowerCellsHint, false, true);
-  StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
+  StartCoroutine(MatchEffects::DestroyNeighbourAndRemovalCellEffects());
   routines::BusyRelease guard(*this, BusyFlag::moveAndBuildBusy);
   const int tp = GetPlayerIndexAt(board.players, tx, ty);
   const int ti = GetWorkerIndexAt(board.players, tx, ty);
@@ -137,29 +136,29 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
   actor->stateText = std::string(s::kRemovalActorState);
   card_steps::HideIndicatorSets(*actor);
   ClearCellMarkers(*this, tx, ty);
-  BoardEffects::EffectFinished = false;
+  MatchEffects::EffectFinished = false;
   const Ref<GameObject> piece = oldLevel > 0 ? PieceAt(oldLevel, tx, ty) : nullptr;
   if (target != nullptr) {
     // The standing worker dashes down onto the lower top; the dash removes
     // the piece.
-    EffectAnimations::EffectFinished = false;
+    MatchBuildEffects::EffectFinished = false;
     const Vector3 to = turn.moveTo;
-    StartCoroutine(EffectAnimations::DashToPointEffect(target->gameObject(), piece, to.x, to.y, to.z));
+    StartCoroutine(MatchBuildEffects::DashToPointEffect(target->gameObject(), piece, to.x, to.y, to.z));
     card_steps::PlayStepSound(s::kRemovalSound);
-    for (int frame = 0; !EffectAnimations::EffectFinished; ++frame) {
+    for (int frame = 0; !MatchBuildEffects::EffectFinished; ++frame) {
       if (frame >= routines::build::kMaxWaitFrames) {
         platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
         break;
       }
       co_yield nullptr;
     }
-    BoardEffects::EffectFinished = true;
+    MatchEffects::EffectFinished = true;
     if (Worker* lowered = card_steps::WorkerAt(*this, tp, ti)) lowered->stateText = std::string(s::kLoweredState);
   } else {
     // Nobody stands there: the level goes without a worker's dash.
     if (piece != nullptr) platform::Object::Destroy(piece);
     card_steps::PlayStepSound(s::kRemovalSound);
-    BoardEffects::EffectFinished = true;
+    MatchEffects::EffectFinished = true;
   }
   ShowHint(s::kLowerCellsHint, false, true);
   if (links.match != nullptr && links.match->IsLegal(s::kPassText)) {
@@ -200,8 +199,8 @@ platform::IEnumerator GameManager::ApplyMoveWithSoundRoutine(int player, int wor
   CardStepSaved& c = cardRules.steps;
   c.swapTextOwn += CellName(x0, y0) + std::string(s::kSwapCellSeparator);
   c.swapTextOther += CellName(ox, oy) + std::string(s::kSwapCellSeparator);
-  turn.moveFrom = BoardEffects::ModelChild(w->gameObject())->transform()->position();
-  turn.moveTo = BoardEffects::ModelChild(o->gameObject())->transform()->position();
+  turn.moveFrom = MatchEffects::ModelChild(w->gameObject())->transform()->position();
+  turn.moveTo = MatchEffects::ModelChild(o->gameObject())->transform()->position();
   w->cellX = ox;
   w->cellY = oy;
   o->cellX = x0;
@@ -215,10 +214,10 @@ platform::IEnumerator GameManager::ApplyMoveWithSoundRoutine(int player, int wor
   ShowHint(s::kSwapHint, false, true);
   w->stateText = std::string(s::kSwappingState);
   card_steps::HideIndicatorSets(*w);
-  BoardEffects::EffectFinished = false;
-  StartCoroutine(BoardEffects::SwapWorkerListsWithSpin({w->gameObject()}, {o->gameObject()}));
+  MatchEffects::EffectFinished = false;
+  StartCoroutine(MatchEffects::SwapWorkerListsWithSpin({w->gameObject()}, {o->gameObject()}));
   card_steps::PlayStepSound(s::kSwapSound);
-  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+  for (int frame = 0; !MatchEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
       break;

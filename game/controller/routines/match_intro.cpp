@@ -20,12 +20,9 @@
 #include "game/controller/routines/standard_scenery.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
-#include "game/effects/effect_config.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "game/records/card_catalog.h"
-#include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/board/animated_popup.h"
 #include "game/panels/in_game_menu_panel.h"
@@ -61,27 +58,27 @@ void HideNoDescentObject() {
 // The board clear-up list: every decoration, label and effect of the last
 // match goes; none is waited for.
 void StartBoardClearUp(GameManager& gm) {
-  gm.StartCoroutine(BoardEffects::ResetCameraAndLighting());
-  gm.StartCoroutine(EffectAnimations::StopAllEffectParticleLoops());
-  gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(0));
-  gm.StartCoroutine(BoardEffects::RemovePlayerCounterLabels(1));
-  gm.StartCoroutine(BoardEffects::DestroySelectionMarkers());
-  gm.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
-  gm.StartCoroutine(BoardEffects::DestroySwapCellEffects());
-  gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
-  gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(0));
-  gm.StartCoroutine(BoardEffects::FadeOutPlayerCardPanel(1));
-  gm.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
-  gm.StartCoroutine(BoardEffects::DestroyHopBurstAndHandOverEffects());
-  gm.StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  gm.StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
-  gm.StartCoroutine(BoardEffects::DismissAllFloatingLabels());
-  gm.StartCoroutine(BoardEffects::DestroyPairEffects());
-  gm.StartCoroutine(BoardEffects::DestroyHoldNearPairEffects());
-  gm.StartCoroutine(BoardEffects::DestroyAllScreenFollowers());
-  gm.StartCoroutine(BoardEffects::FadeOutHighestWorkerMarkers(true));
-  gm.StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  gm.StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
+  gm.StartCoroutine(MatchEffects::ResetCameraAndLighting());
+  gm.StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
+  gm.StartCoroutine(MatchEffects::RemovePlayerCounterLabels(0));
+  gm.StartCoroutine(MatchEffects::RemovePlayerCounterLabels(1));
+  gm.StartCoroutine(MatchEffects::DestroySelectionMarkers());
+  gm.StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
+  gm.StartCoroutine(MatchEffects::DestroySwapCellEffects());
+  gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+  gm.StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(0));
+  gm.StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(1));
+  gm.StartCoroutine(MatchEffects::DestroyLargeAndSunkenPointEffects());
+  gm.StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
+  gm.StartCoroutine(MatchEffects::DestroyUnusedCleanUpTag());
+  gm.StartCoroutine(MatchEffects::BurstActionCellMarkers(true));
+  gm.StartCoroutine(MatchEffects::DismissAllFloatingLabels());
+  gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+  gm.StartCoroutine(MatchEffects::DestroyHoldNearPairEffects());
+  gm.StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
+  gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
+  gm.StartCoroutine(MatchEffects::FadeOutPointEffects(true));
+  gm.StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
 }
 
 void DestroyTagged(std::string_view tag) {
@@ -95,9 +92,7 @@ void ClearPendingPopup(GameManager& gm) {
   gm.timers.messageSwitch = false;
   gm.timers.messageText.clear();
   gm.timers.messageDetail.clear();
-  if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) {
-    if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
-  }
+  if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) MatchEffects::ClosePopup(popup);
   AnimatedPopup::SetAllAlpha(true);
 }
 
@@ -186,8 +181,8 @@ void ClearBoard(GameManager& gm, bool noDescent) {
   }
   gm.ClearCellHighlights();
   for (std::string_view tag : st::kIntroSweepTagsA) DestroyTagged(tag);
-  gm.StartCoroutine(BoardEffects::ClearDirectionIndicator(false));
-  gm.StartCoroutine(BoardEffects::StopDirectionEffectLoops());
+  gm.StartCoroutine(MatchEffects::ClearDirectionIndicator(false));
+  gm.StartCoroutine(MatchEffects::StopDirectionEffectLoops());
   for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
     if (const Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
@@ -209,7 +204,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   ShowHint(st::kIntroHint, false, true);
   // 2-4. The board goes quiet first (each wait is bounded).
   int frames = 0;
-  while (!BoardEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
+  while (!MatchEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "a board effect");
   frames = 0;
   while (AnimatedPopup::AnyShown() && frames++ < st::kIntroWaitFrames)
@@ -353,7 +348,7 @@ platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, b
 }
 
 platform::IEnumerator GameManager::IdleAnimationLoopRoutine() {
-  StartCoroutine(BoardEffects::SpawnAmbientEffect());
+  StartCoroutine(MatchEffects::SpawnAmbientEffect());
   co_yield platform::WaitForSeconds(platform::Random::Range(0.0f, 5.0f) + 1.0f);
   StartCoroutine(IdleAnimationLoopRoutine());
 }

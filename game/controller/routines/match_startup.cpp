@@ -26,11 +26,10 @@
 #include "game/controller/routines/online_seat.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/records/replay_progress.h"
 #include "match/game_match.h"
@@ -355,7 +354,7 @@ platform::IEnumerator GameManager::StartupPanelsRoutine() {
   // introduction closes the popup it finds by that name.
   panel->set_name(S(config::kMessagePopupName));
   panel->transform()->set_localScale({1.0f, 1.0f, 1.0f});
-  if (const Ref<MessagePopup> popup = panel->GetComponent<MessagePopup>()) popup->ShowMessage(S(st::kStartupPanelMessage), false);
+  MatchEffects::ShowPopupMessage(panel, S(st::kStartupPanelMessage), false);
   if (const Ref<platform::RectTransform> rect = panel->GetComponent<platform::RectTransform>()) {
     platform::LeanTween::moveY(rect, st::kStartupPanelY, 1.0f).setEaseOutBack();
   }
@@ -370,8 +369,8 @@ platform::IEnumerator GameManager::StartupPanelsRoutine() {
 platform::IEnumerator GameManager::MatchStartupRoutine() {
   // 1-7.
   ResetStartupState(*this);
-  StartCoroutine(BoardEffects::ResetCameraAndLighting());
-  BoardEffects::PlacementFinished = true;
+  StartCoroutine(MatchEffects::ResetCameraAndLighting());
+  MatchEffects::PlacementFinished = true;
   // 8. The scene's key objects, each looked for again once a frame.
   const std::string_view awaited[] = {st::kSoundEmitterNames[0], config::kBoardRootName, config::kInterfaceRootName,
                                       match::GameMatch::kControllerObjectName, board_config::kHudObjectName};

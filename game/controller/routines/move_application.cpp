@@ -20,8 +20,7 @@
 #include "game/names/outcome_config.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_support.h"
+#include "game/controller/match_effects.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
@@ -82,9 +81,9 @@ constexpr int kStepWaitFrames = 1800;
 }  // namespace
 
 platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker, float fdx, float fdy) {
-  StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  effects::PlaySoundOnce(moves::kChosenMoveSound, true);
+  StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  MatchEffects::PlaySoundOnce(moves::kChosenMoveSound, true);
   moveSteps.chosenMoveDone = true;
   moves::BusyGuard guard(*this, BusyFlag::applyChosenMoveBusy);
   Worker* w = moves::WorkerOf(*this, player, worker);
@@ -127,11 +126,11 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
     followUp = followUp && moves::CurrentHolds(*this, moves::kChosenMoveCard);
     if (!followUp) ShowHint(moves::kChosenMoveHint, false, true);
     const std::size_t mover = player >= 0 && player < kPairPlayers ? static_cast<std::size_t>(player) : 0;
-    BoardEffects::EffectFinished = false;
-    StartCoroutine(BoardEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
+    MatchEffects::EffectFinished = false;
+    StartCoroutine(MatchEffects::SlideWorkerWobbleLanding(w->gameObject(), true, turn.moveFrom.x, turn.moveFrom.y,
                                                     turn.moveFrom.z, turn.moveTo.x, turn.moveTo.y, turn.moveTo.z));
-    StartCoroutine(BoardEffects::SpawnPlayerDirectionArrow(moveSteps.playerDirections[mover]));
-    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "ApplyChosenMoveRoutine");
+    StartCoroutine(MatchEffects::SpawnPlayerDirectionArrow(moveSteps.playerDirections[mover]));
+    co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "ApplyChosenMoveRoutine");
     if (Worker* moved = moves::WorkerOf(*this, player, worker)) {
       moved->transform()->set_rotation(platform::Quaternion::identity());
     }
@@ -170,7 +169,7 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
 }
 
 platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, float fx, float fy) {
-  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
+  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(MatchEffects::DestroyPairEffects());
   moves::BusyGuard guard(*this, BusyFlag::workerMoveBusy);
   Worker* w = moves::WorkerOf(*this, player, worker);
   const int x = static_cast<int>(fx);
@@ -190,14 +189,14 @@ platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, flo
     if (cp != kNone && moves::CurrentHolds(*this, moves::kDoubleDropCard) && moveSteps.dropCount == 2) {
       moves::Award(*this, moveSteps.awardedDoubleDrop, moves::kDoubleDropKey, moves::kDoubleDropDebug, cp);
     }
-    BoardEffects::EffectFinished = false;
+    MatchEffects::EffectFinished = false;
     const Vector3 from = w->transform()->position();
-    StartCoroutine(BoardEffects::MoveWorkerJump(w->gameObject(), from.x, from.y, from.z,
+    StartCoroutine(MatchEffects::MoveWorkerJump(w->gameObject(), from.x, from.y, from.z,
                                                 geometry.cellSize * static_cast<float>(x),
                                                 GetBuildingHeight(static_cast<float>(h1)),
                                                 geometry.cellSize * static_cast<float>(y)));
-    effects::PlaySoundOnce(moves::kWorkerMoveSound, true);
-    co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerMoveRoutine");
+    MatchEffects::PlaySoundOnce(moves::kWorkerMoveSound, true);
+    co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "WorkerMoveRoutine");
     for (std::size_t p = 0; p < board.players.size(); ++p) {
       for (const Ref<Worker>& o : board.players[p].workers) {
         if (o == nullptr) continue;
@@ -285,17 +284,17 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
       // The build step has made its piece in its first step; the shatter
       // drops it onto the shattered worker's place.
       const Ref<GameObject> built = cardRules.buildStep.builtPiece;
-      BoardEffects::EffectFinished = false;
-      StartCoroutine(BoardEffects::ShatterAndReplaceWorker(w->gameObject(), target, built, turn.moveTo.x,
+      MatchEffects::EffectFinished = false;
+      StartCoroutine(MatchEffects::ShatterAndReplaceWorker(w->gameObject(), target, built, turn.moveTo.x,
                                                            turn.moveTo.y, turn.moveTo.z));
-      effects::PlaySoundOnce(moves::kShatterSound, true);
-      co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerActionRoutine");
+      MatchEffects::PlaySoundOnce(moves::kShatterSound, true);
+      co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "WorkerActionRoutine");
       for (int f = 0; cardRules.buildStep.cardEffectRunning && f < kStepWaitFrames; ++f) co_yield nullptr;
     } else if (w != nullptr && strikeCard && target != nullptr) {
-      BoardEffects::EffectFinished = false;
-      StartCoroutine(BoardEffects::LeanAndStrikeTarget(w->gameObject(), target));
-      effects::PlaySoundOnce(moves::kStrikeWorkerSound, true);
-      co_yield moves::WaitForEffect(BoardEffects::EffectFinished, "WorkerActionRoutine");
+      MatchEffects::EffectFinished = false;
+      StartCoroutine(MatchEffects::LeanAndStrikeTarget(w->gameObject(), target));
+      MatchEffects::PlaySoundOnce(moves::kStrikeWorkerSound, true);
+      co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "WorkerActionRoutine");
     }
     if (w != nullptr && !strikeCard) w->stateText = S(moves::kPostActionLabel);
     if (strikeCard) {
@@ -328,8 +327,8 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
 }
 
 platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  effects::PlaySoundOnce(moves::kPickSound, true);
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  MatchEffects::PlaySoundOnce(moves::kPickSound, true);
   moves::BusyGuard guard(*this, BusyFlag::finishActionBusy);
   Worker* picked = moves::WorkerOf(*this, player, worker);
   Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker);
@@ -354,10 +353,10 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
       }
       if (Worker* last = moves::WorkerOf(*this, player, turn.selectedWorker)) last->SelectWorker(true);
     } else if (second) {
-      StartCoroutine(BoardEffects::FadeOutSwapPairEffects(false));
+      StartCoroutine(MatchEffects::FadeOutSwapPairEffects(false));
       Worker* a = moves::WorkerOf(*this, moveSteps.pickA.x, moveSteps.pickA.y);
       Worker* b = moves::WorkerOf(*this, moveSteps.pickB.x, moveSteps.pickB.y);
-      StartCoroutine(BoardEffects::AttachSwapPairEffect(a != nullptr ? a->gameObject() : nullptr,
+      StartCoroutine(MatchEffects::AttachSwapPairEffect(a != nullptr ? a->gameObject() : nullptr,
                                                        b != nullptr ? b->gameObject() : nullptr));
       const int cp = turn.currentPlayer;
       if (cp >= 0 && cp < kPairPlayers) moveSteps.swapMade[static_cast<std::size_t>(cp)] = true;

@@ -16,8 +16,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_support.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -115,21 +114,21 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
     w->gameManager = Ref<GameManager>(this);
     w->ApplyStateMaterials();
 
-    effects::PlaySoundOnce(moves::kPlacementSound, true);
-    BoardEffects::PlacementFinished = false;
+    MatchEffects::PlaySoundOnce(moves::kPlacementSound, true);
+    MatchEffects::PlacementFinished = false;
     const float px = geometry.cellSize * static_cast<float>(x);
     const float py = GetBuildingHeight(static_cast<float>(board.HeightAt(x, y)));
     const float pz = geometry.cellSize * static_cast<float>(y);
     if (popIn) {
-      StartCoroutine(BoardEffects::PopInWorker(piece, px, py, pz));
-      effects::PlaySoundOnce(moves::kPopInSound, true);
+      StartCoroutine(MatchEffects::PopInWorker(piece, px, py, pz));
+      MatchEffects::PlaySoundOnce(moves::kPopInSound, true);
     } else if (jump) {
-      StartCoroutine(BoardEffects::PlaceWorkerJump(piece, px, py, pz));
-      effects::PlaySoundOnce(moves::kPlacementJumpSound, true);
+      StartCoroutine(MatchEffects::PlaceWorkerJump(piece, px, py, pz));
+      MatchEffects::PlaySoundOnce(moves::kPlacementJumpSound, true);
     } else {
-      StartCoroutine(BoardEffects::DropInWorker(piece, px, py, pz));
+      StartCoroutine(MatchEffects::DropInWorker(piece, px, py, pz));
     }
-    co_yield moves::WaitForEffect(BoardEffects::PlacementFinished, name);
+    co_yield moves::WaitForEffect(MatchEffects::PlacementFinished, name);
 
     // The card-22 holder's workers are hidden from its opponent; a device
     // whose own player holds the card sees every worker.

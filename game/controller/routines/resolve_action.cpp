@@ -10,7 +10,7 @@
 
 #include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -29,7 +29,7 @@ namespace {
 platform::IEnumerator GameManager::ResolveActionRoutine(int player, int worker, float x, float y) {
   resolve::Resolution r(*this, player, worker, x, y);
   routines::BusyRelease release(*this, BusyFlag::resolveActionBusy, false);
-  using BE = BoardEffects;
+  using BE = MatchEffects;
   if (!r.Validate()) {
     r.CommonEnd();
     co_yield 0;
@@ -239,7 +239,7 @@ void Resolution::Prepare() {
   PreMoveChecks();   // 6
   fromGroup = gm.LinkedCellListIndex(fromX, fromY);  // 7
   wrapped = false;
-  if (ActingHolds(rc::kPairWin)) Start(BoardEffects::DestroyHoldNearPairEffects());
+  if (ActingHolds(rc::kPairWin)) Start(MatchEffects::DestroyHoldNearPairEffects());
   StepSound();  // 8
   // 9: the per-step flags, and the landing point over the edge.
   slid = strikeFromSlide = pushAnimated = false;
@@ -601,7 +601,7 @@ void Resolution::ApplyMove() {
   if (std::abs(fromX + moveX) <= 2 && std::abs(fromY + moveY) <= 2) {
     gm.turn.moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
   }
-  BoardEffects::EffectFinished = false;
+  MatchEffects::EffectFinished = false;
   if (CurrentHolds(rc::kWrapAround)) {
     const float s = gm.Geometry().cellSize;
     gm.turn.moveTo = gm.turn.moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
@@ -614,8 +614,8 @@ void Resolution::ApplyMove() {
 bool Resolution::WrapAnimated() const { return CurrentHolds(rc::kWrapAround) && wrapped; }
 
 void Resolution::WrapSlideHop() {
-  BoardEffects::EffectFinished = false;
-  BoardEffects::PathHopFinished = false;
+  MatchEffects::EffectFinished = false;
+  MatchEffects::PathHopFinished = false;
   StartHopAlongPath(wrapLanding, false);
 }
 
@@ -642,7 +642,7 @@ bool Resolution::LinkedCell() {
   moveY = py - fromY;
   linkLanding = gm.turn.moveTo;
   gm.turn.moveTo = WorldOf(px, py);
-  BoardEffects::EffectFinished = false;
+  MatchEffects::EffectFinished = false;
   return true;
 }
 
@@ -681,8 +681,8 @@ bool Resolution::ForcedWalk() {
   worker->cellY = ny;
   heightReached = Height(nx, ny);
   worker->level = heightReached;
-  BoardEffects::EffectFinished = false;
-  BoardEffects::PathHopFinished = false;
+  MatchEffects::EffectFinished = false;
+  MatchEffects::PathHopFinished = false;
   StartHopAlongPath(forcedWalkStart, false);
   return true;
 }

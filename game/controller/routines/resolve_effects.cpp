@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "game/board/player_hud.h"
 #include "game/controller/routines/resolve_internal.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/records/save_data_sync.h"
 #include "match/agents.h"
 #include "match/game_match.h"
@@ -27,7 +27,7 @@
 namespace game::resolve {
 
 namespace rc = resolve_config;
-using BE = BoardEffects;
+using BE = MatchEffects;
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_config.h"
+#include "game/names/board_object_names.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -57,7 +57,7 @@ platform::IEnumerator GameManager::TokenActionRoutine(int player, int worker, fl
     co_return;
   }
   const int cp = turn.currentPlayer;
-  if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(BoardEffects::DestroyPairEffects());
+  if (cards::Is(board.players[P(cp)].cardName, s::kTokenCard)) StartCoroutine(MatchEffects::DestroyPairEffects());
   card_steps::PlayStepSound(s::kTokenSound);
   routines::BusyRelease guard(*this, BusyFlag::shortActionABusy);
   w->selected = false;
@@ -75,17 +75,17 @@ platform::IEnumerator GameManager::TokenActionRoutine(int player, int worker, fl
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(std::string(s::kTokenTag))) {
     if (object->name() == name) token = object;
   }
-  BoardEffects::EffectFinished = false;
+  MatchEffects::EffectFinished = false;
   const float size = geometry.cellSize;
   const Vector3 at{size * static_cast<float>(cx), GetBuildingHeight(static_cast<float>(board.HeightAt(cx, cy))),
                    size * static_cast<float>(cy)};
   if (token == nullptr) {
-    StartCoroutine(BoardEffects::DropNamedObjectWithShake(player, name, true, at));
+    StartCoroutine(MatchEffects::DropNamedObjectWithShake(player, name, true, at));
   } else {
     const Vector3 from = token->transform()->localPosition();
-    StartCoroutine(BoardEffects::SlamWorkerDown(token, true, from.x, from.y, from.z, at.x, at.y, at.z));
+    StartCoroutine(MatchEffects::SlamWorkerDown(token, true, from.x, from.y, from.z, at.x, at.y, at.z));
   }
-  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+  for (int frame = 0; !MatchEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
       break;
@@ -118,7 +118,7 @@ platform::IEnumerator GameManager::LinkedCellActionRoutine(int player, int worke
   const Ref<Worker> actor(a);
   const float size = geometry.cellSize;
   turn.moveTime = 0.0f;
-  turn.moveFrom = BoardEffects::ModelChild(a->gameObject())->transform()->position();
+  turn.moveFrom = MatchEffects::ModelChild(a->gameObject())->transform()->position();
   turn.moveTo = {turn.moveFrom.x + size * static_cast<float>(dx), turn.moveFrom.y,
                  turn.moveFrom.z + size * static_cast<float>(dy)};
   ShowHint(s::kLinkCellHint, false, true);
@@ -131,12 +131,12 @@ platform::IEnumerator GameManager::LinkedCellActionRoutine(int player, int worke
   const int lx = static_cast<int>(std::lround(turn.moveTo.x / size));
   const int ly = static_cast<int>(std::lround(turn.moveTo.z / size));
   markers.linkedCellLists[P(player)].push_back({static_cast<float>(lx), static_cast<float>(ly)});
-  BoardEffects::EffectFinished = false;
+  MatchEffects::EffectFinished = false;
   const std::string name = std::string(s::kLinkMarkerPrefix) + std::to_string(lx) + std::string(s::kLinkMarkerSeparator) +
                            std::to_string(ly) + std::string(s::kLinkMarkerSuffix);
-  StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(turn.currentPlayer, name, true, turn.moveTo));
+  StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(turn.currentPlayer, name, true, turn.moveTo));
   card_steps::PlayStepSound(s::kLinkSound);
-  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+  for (int frame = 0; !MatchEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
       break;
@@ -173,26 +173,26 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
   // The blocked step is the opposite of the named one.
   cardRules.directionX = -sx;
   cardRules.directionY = -sy;
-  if (GameObject::FindGameObjectsWithTag(std::string(effects::kDirectionIndicatorTag)).empty()) {
+  if (GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)).empty()) {
     cardRules.steps.noDirectionMarker = true;
   }
   ShowHint(s::kDirectionHintA, false, true);
   ShowHint(s::kDirectionHintB, false, true);
   // The direction as the effect library names it (empty for any other offset).
   const bool unit = std::abs(dx) <= 1 && std::abs(dy) <= 1;
-  const std::string direction = unit ? BoardEffects::DirectionName(dx, dy) : std::string();
-  BoardEffects::EffectFinished = false;
-  BoardEffects::ArrowFinished = false;
-  StartCoroutine(BoardEffects::DropDirectionActionMarker(direction, true));
-  StartCoroutine(BoardEffects::SpawnDirectionActionArrow(direction));
-  for (int frame = 0; !BoardEffects::EffectFinished; ++frame) {
+  const std::string direction = unit ? MatchEffects::DirectionName(dx, dy) : std::string();
+  MatchEffects::EffectFinished = false;
+  MatchEffects::ArrowFinished = false;
+  StartCoroutine(MatchEffects::DropDirectionActionMarker(direction, true));
+  StartCoroutine(MatchEffects::SpawnDirectionActionArrow(direction));
+  for (int frame = 0; !MatchEffects::EffectFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
       break;
     }
     co_yield nullptr;
   }
-  for (int frame = 0; !BoardEffects::ArrowFinished; ++frame) {
+  for (int frame = 0; !MatchEffects::ArrowFinished; ++frame) {
     if (frame >= routines::build::kMaxWaitFrames) {
       platform::Debug::LogWarning(std::string(s::kWaitGivenUpLog));
       break;

@@ -21,9 +21,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
-#include "game/effects/board_effects.h"
-#include "game/effects/effect_animations.h"
-#include "game/effects/effect_config.h"
+#include "game/controller/match_effects.h"
 #include "game/board/animated_popup.h"
 #include "game/ui/notice_text.h"
 #include "match/game_match.h"
@@ -233,14 +231,14 @@ class FastForwardQuiet {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
     ControllerFields::Presentation(gm_).sequenceSwitchA = true;
     AnimatedPopup::StartCount = 0;
-    BoardEffects::AnimationSpeed = 0.0f;
-    EffectAnimations::AnimationSpeed = 0.0f;
+    MatchEffects::AnimationSpeed = 0.0f;
+    MatchBuildEffects::AnimationSpeed = 0.0f;
   }
   ~FastForwardQuiet() {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(busVolume_);
     AnimatedPopup::StartCount = 3;
-    BoardEffects::AnimationSpeed = 1.0f;
-    EffectAnimations::AnimationSpeed = 1.0f;
+    MatchEffects::AnimationSpeed = 1.0f;
+    MatchBuildEffects::AnimationSpeed = 1.0f;
     ControllerFields::Presentation(gm_).sequenceSwitchA = false;
   }
   FastForwardQuiet(const FastForwardQuiet&) = delete;
@@ -256,10 +254,10 @@ class FastForwardQuiet {
 // same tag, such as the placement cells' marks, and do not count).
 bool GuideMarkerShown() {
   std::vector<std::string> names;
-  for (std::string_view path : {effects::prefabs::kOverheadMarker, effects::prefabs::kTaggedCellIndicatorA}) {
+  for (std::string_view path : {config::kOverheadMarkerPrefab, config::kTaggedCellIndicatorPrefab}) {
     if (const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(path))) names.push_back(prefab->name());
   }
-  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(config::kCellIndicatorTag)) {
     for (const std::string& name : names) {
       if (object->name().starts_with(name)) return true;
     }
@@ -326,10 +324,10 @@ std::string GuidedBuildCell(const GameManager& gm, int c) {
 // marks over every movable worker at a turn's start: larger, lower and gold
 // rather than the first player's blue.
 void StyleGuideMarker(const Worker& worker) {
-  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(effects::prefabs::kOverheadMarker));
+  const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(config::kOverheadMarkerPrefab));
   if (prefab == nullptr) return;
   const platform::Vector3 at = worker.transform()->position();
-  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
+  for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(config::kCellIndicatorTag)) {
     const platform::Vector3 p = object->transform()->position();
     if (!object->name().starts_with(prefab->name()) || std::abs(p.x - at.x) > 0.01f || std::abs(p.z - at.z) > 0.01f)
       continue;
@@ -356,12 +354,12 @@ void Guide(GameManager& gm, int c) {
   const std::string& t = gm.Support().sequenceList[static_cast<std::size_t>(c)];
   const bool selected = gm.turn.selectedWorker != kNone;
   if (!selected && c % 4 == 0 && t.size() >= 2) {
-    gm.StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+    gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
     const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
     for (const PlayerState& p : gm.board.players) {
       for (const Ref<Worker>& w : p.workers) {
         if (w != nullptr && w->cellX == static_cast<int>(from.x) && w->cellY == static_cast<int>(from.y)) {
-          gm.StartCoroutine(BoardEffects::SpawnMarkerAboveWorker(w->gameObject(), true));
+          gm.StartCoroutine(MatchEffects::SpawnMarkerAboveWorker(w->gameObject(), true));
           StyleGuideMarker(*w);
         }
       }
@@ -373,7 +371,7 @@ void Guide(GameManager& gm, int c) {
     if (x < 0 || x > 4 || y < 0 || y > 4) return;
     const float s = gm.Geometry().cellSize;
     const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
-    gm.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
+    gm.StartCoroutine(MatchEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {
     const Ref<GameObject> marker = GameObject::Find(GuidedBuildCell(gm, c));
     const Ref<CellMarker> cm = marker != nullptr ? marker->GetComponent<CellMarker>() : nullptr;
@@ -421,8 +419,8 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         platform::Debug::LogError(S(tu::kPlyFailed) + t + ": " + error.what());
         break;
       }
-      StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
       bool waited = true;
       if (t.size() == 2) {
         const Vector2 cell = CellOf(t);
@@ -447,8 +445,8 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         turn.actionResolved = false;
         cardRules.actionText.clear();
         StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
-        StartCoroutine(BoardEffects::DestroyPairEffects());
-        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+        StartCoroutine(MatchEffects::DestroyPairEffects());
+        StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = turn.actionResolved;
@@ -464,14 +462,14 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
           StartCoroutine(CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
                                                  target.y - static_cast<float>(w->cellY), true));
         }
-        StartCoroutine(BoardEffects::DestroyPairEffects());
-        StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+        StartCoroutine(MatchEffects::DestroyPairEffects());
+        StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
         while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
         waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
       }
-      StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
       if (!waited) {
         platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
         break;
