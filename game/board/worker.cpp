@@ -8,7 +8,7 @@
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "match/game_match.h"
@@ -28,14 +28,6 @@ void HideSet(const std::array<Ref<Slider>, 8>& set) {
 }
 
 }  // namespace
-
-platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view name) const {
-  if (glow == nullptr) return nullptr;
-  for (const auto& child : glow->gameObject()->GetComponentsInChildren<platform::ParticleSystem>(true)) {
-    if (child->gameObject()->name() == name) return child;
-  }
-  return nullptr;
-}
 
 void IndicatorLook::LateUpdate() {
   if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);

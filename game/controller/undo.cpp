@@ -12,7 +12,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_cell_input.h"
+#include "game/controller/marker_grid.h"
 #include "game/effects/board_effects.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
@@ -370,7 +370,7 @@ void GameManager::RestoreBoardFromReference() {
   for (auto& row : board.cellMarkers) {
     for (Ref<GameObject>& cell : row) {
       if (cell == nullptr) continue;
-      if (Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>(); input != nullptr) input->StopParticles();
+      if (Ref<CellTapInput> input = cell->GetComponent<CellTapInput>(); input != nullptr) input->StopParticles();
     }
   }
 

@@ -16,7 +16,7 @@
 #include "game/board/board_meshes.h"
 #include "game/board/camera_controllers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"

@@ -14,6 +14,7 @@ namespace game::scenes {
 ControllerWorld::ControllerWorld() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
+  ConnectBoardPorts();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   object_->AddComponent<platform::NetworkIdentity>()->set_sceneId(kControllerSceneId);
   manager_ = object_->AddComponent<GameManager>();

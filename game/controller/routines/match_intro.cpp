@@ -27,7 +27,7 @@
 #include "game/records/card_catalog.h"
 #include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
-#include "game/board/animated_popup.h"
+#include "game/controller/board_ports.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
@@ -98,7 +98,7 @@ void ClearPendingPopup(GameManager& gm) {
   if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) {
     if (const Ref<MessagePopup> p = popup->GetComponent<MessagePopup>()) p->OnCloseClicked();
   }
-  AnimatedPopup::SetAllAlpha(true);
+  board_ports::Call(board_ports::ports.setAllBubblesAlpha, true);
 }
 
 void SwapStoredCards(const GameManager& gm) {
@@ -212,7 +212,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   while (!BoardEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "a board effect");
   frames = 0;
-  while (AnimatedPopup::AnyShown() && frames++ < st::kIntroWaitFrames)
+  while (board_ports::Ask(board_ports::ports.anyBubbleShown) && frames++ < st::kIntroWaitFrames)
     co_yield nullptr;
   // In the guided match the card pair panel stays until the tutorial has
   // begun, and the tutorial begins only after this routine: the panel is

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_cell_input.h"
-#include "game/board/cell_marker.h"
+#include "game/controller/marker_grid.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -213,7 +212,7 @@ platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, flo
     for (const auto& column : board.cellMarkers) {
       for (const Ref<GameObject>& cell : column) {
         if (cell == nullptr) continue;
-        if (const Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>()) input->StopParticles();
+        if (const Ref<CellTapInput> input = cell->GetComponent<CellTapInput>()) input->StopParticles();
         if (const Ref<CellMarker> marker = cell->GetComponent<CellMarker>()) {
           for (const Ref<platform::Slider>& slider : {marker->sliderA, marker->sliderB, marker->sliderC}) {
             if (slider != nullptr) slider->set_value(0.0f);

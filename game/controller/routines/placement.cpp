@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_cell_input.h"
+#include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
@@ -60,7 +60,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
   }
   if (place && claimCell) {
     const Ref<GameObject> cell = board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
-    const Ref<BoardCellInput> input = cell != nullptr ? cell->GetComponent<BoardCellInput>() : nullptr;
+    const Ref<CellTapInput> input = cell != nullptr ? cell->GetComponent<CellTapInput>() : nullptr;
     if (input != nullptr) {
       input->DestroySelf();
       board.cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = true;

@@ -14,7 +14,7 @@
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/cell_marker.h"
+#include "game/controller/marker_grid.h"
 #include "game/board/worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
@@ -24,7 +24,7 @@
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
 #include "game/effects/effect_config.h"
-#include "game/board/animated_popup.h"
+#include "game/names/turn_bubble_count.h"
 #include "game/ui/notice_text.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
@@ -232,13 +232,13 @@ class FastForwardQuiet {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
     ControllerFields::Presentation(gm_).sequenceSwitchA = true;
-    AnimatedPopup::StartCount = 0;
+    turnBubbleStartCount = 0;
     BoardEffects::AnimationSpeed = 0.0f;
     EffectAnimations::AnimationSpeed = 0.0f;
   }
   ~FastForwardQuiet() {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(busVolume_);
-    AnimatedPopup::StartCount = 3;
+    turnBubbleStartCount = 3;
     BoardEffects::AnimationSpeed = 1.0f;
     EffectAnimations::AnimationSpeed = 1.0f;
     ControllerFields::Presentation(gm_).sequenceSwitchA = false;
