@@ -11,7 +11,7 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_animations.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/state/board_geometry_state.h"
 
 namespace game {
@@ -287,7 +287,7 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
   Worker* selected = SelectedWorker(*this);
   const int count = WorkerCount(*this, cur);
   if (HoldsCard(*this, C::kArmedStepCard) && selected != nullptr) {
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     r.cardArmed50 = true;
     CardPanelUpdate(*this, PanelPowerText(*this));
     if (count > 1) {

@@ -8,7 +8,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
 #include "game/names/board_config.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
@@ -88,7 +88,7 @@ void DestroyTagged(std::string_view tag) {
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(tag)) platform::Object::Destroy(object);
 }
 
-PlayerHud* HudOf(const GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(const GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ClearPendingPopup(GameManager& gm) {
   gm.timers.messagePending = false;
@@ -254,7 +254,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   ResetCardTurnState(true);
   PrepareMatchPresentation();
   // 20.
-  if (PlayerHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
+  if (MatchHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
     platform::Debug::Log(st::kPanelDebugText);
     hud->ShowPlayerPanel(true, false);
   }
@@ -274,9 +274,9 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
 platform::IEnumerator GameManager::SwitchPanelThenAdvanceTurnRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
-  if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
-      if (auto popup = hud->Popup(p)) popup->Hide();
+  if (MatchHud* hud = HudOf(*this)) {
+    for (int p = 0; p < MatchHud::kMaxPanels; ++p) {
+      hud->HideCountBubble(p);
     }
     hud->SwitchActivePlayerPanel();
   }
@@ -291,9 +291,9 @@ platform::IEnumerator GameManager::SwitchPanelThenPresentTurnRoutine() {
   // flag out, else it would always run to its bound.
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
-  if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
-      if (auto popup = hud->Popup(p)) popup->Hide();
+  if (MatchHud* hud = HudOf(*this)) {
+    for (int p = 0; p < MatchHud::kMaxPanels; ++p) {
+      hud->HideCountBubble(p);
     }
     hud->SwitchActivePlayerPanel();
   }
