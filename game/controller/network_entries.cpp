@@ -15,7 +15,7 @@
 #include "rules/game_state.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"

@@ -7,6 +7,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/board_ports.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -143,7 +144,7 @@ void GameManager::ReturnWorkerPiece(int player, int index, int x, int y) {
   const int level = IsOnBoard(x, y) ? board.HeightAt(x, y) : 0;
   piece->transform()->set_position(
       {geometry.cellSize * static_cast<float>(x), BuildingHeightOf(level), geometry.cellSize * static_cast<float>(y)});
-  Ref<Worker> w = piece->AddComponent<Worker>();
+  Ref<Worker> w = board_ports::AddWorker(piece);
   w->slotIndex = index;
   w->cellX = x;
   w->cellY = y;

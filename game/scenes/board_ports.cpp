@@ -1,9 +1,10 @@
-// The board's side of the controller's board ports: the board's marks and
-// the HUD's count bubbles, set once for the whole program.
+// The board's side of the controller's board ports: the board's marks, the
+// HUD's count bubbles and the worker pieces, set once for the whole program.
 #include "game/controller/board_ports.h"
 
 #include "game/board/animated_popup.h"
 #include "game/board/board_marks.h"
+#include "game/board/worker.h"
 #include "game/scenes/match_scene.h"
 
 namespace game::scenes {
@@ -16,6 +17,9 @@ void ConnectBoardPorts() {
   p.showTargetMarks = &board_marks::ShowTargetMarks;
   p.anyBubbleShown = &AnimatedPopup::AnyShown;
   p.setAllBubblesAlpha = &AnimatedPopup::SetAllAlpha;
+  p.addWorker = [](const platform::Ref<platform::GameObject>& object) -> platform::Ref<Worker> {
+    return object->AddComponent<WorkerPiece>();
+  };
 }
 
 namespace {

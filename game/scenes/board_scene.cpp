@@ -231,7 +231,7 @@ Ref<GameObject> BuildWorkerPrefab() {
                              {0.0f, -0.5f * kWorkerHeight, 0.0f}),
        Color::white());
   model->AddComponent<MeshOutlineEffect>();
-  auto w = piece->AddComponent<Worker>();
+  auto w = piece->AddComponent<WorkerPiece>();
   for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(player_colours::PieceColour(m));
   // The selection's ring on the ground under the figure, hidden until the
   // piece is selected: lifted clear of the top it stands on (a piece stands

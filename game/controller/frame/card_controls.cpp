@@ -9,7 +9,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "game/controller/board_ports.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"

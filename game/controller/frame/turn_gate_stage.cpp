@@ -9,7 +9,7 @@
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/card_controls.h"

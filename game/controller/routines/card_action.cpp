@@ -12,7 +12,7 @@
 #include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"

@@ -9,7 +9,7 @@
 #include "game/ai/search_analyzer.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"

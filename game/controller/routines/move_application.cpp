@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/controller/marker_grid.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/board_ports.h"
 #include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
 #include "game/names/player_colours.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -91,7 +92,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
       piece->transform()->SetParent(boardObject->transform(), true);
     }
     Ref<Worker> w = piece->GetComponent<Worker>();
-    if (w == nullptr) w = piece->AddComponent<Worker>();
+    if (w == nullptr) w = board_ports::AddWorker(piece);
     turn.placedWorkers += 1;
     owner->outFlag = false;
     owner->workers[static_cast<std::size_t>(worker)] = w;

@@ -15,7 +15,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/marker_grid.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
