@@ -9,31 +9,25 @@
 #include <string>
 
 #include "platform/core/object.h"
+#include "game/controller/marker_grid.h"
 
 namespace game {
 
 class GameManager;
 
-class BoardCellInput : public platform::MonoBehaviour {
+class BoardCellInput : public CellTapInput {
  public:
   BoardCellInput();
   BoardCellInput(const BoardCellInput&) = default;
 
   platform::Ref<GameManager> gameManager;
-  float cellSize = 1.0f;
   std::string noticePrefix;
   std::string edgePairNotice;
   std::string perimeterNotice;
-  // Set by the controller when it makes the cell object (not read here).
-  platform::Ref<platform::Object> target;
-  bool particlesPlaying = false;
 
   void Start() override;
   void HandleTap();
   void OnMouseDown() override { HandleTap(); }
-  void DestroySelf() { platform::Object::Destroy(gameObject()); }
-  // The controller stops a cell's effects.
-  void StopParticles() { particlesPlaying = false; }
 
   // The cell of this component's world position (half to even).
   int CellX() const;

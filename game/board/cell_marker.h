@@ -1,28 +1,16 @@
 #pragma once
-// The component on every object of the controller's 7 by 7 marker grid: the
-// eight direction marks (sliders 0..100, in the direction-index order), the
-// particle glow of a build target with its three coloured children, and the
-// three sliders the interactions hold on the cell.
+// The looks of the board's marks: an indicator's fill, the selected worker's
+// ring, a cell's tap box and a piece's outline. The component of the marker
+// grid's cells (CellMarker) is the controller's (controller/marker_grid.h).
 #include <array>
 #include <string_view>
 
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "game/controller/marker_grid.h"
 
 namespace game {
-
-class CellMarker : public platform::MonoBehaviour {
- public:
-  std::array<platform::Ref<platform::Slider>, 8> directionMarks;
-  platform::Ref<platform::ParticleSystem> glow;
-  platform::Ref<platform::Slider> sliderA;
-  platform::Ref<platform::Slider> sliderB;
-  platform::Ref<platform::Slider> sliderC;
-
-  // The glow's child particle system of that name, or null.
-  platform::Ref<platform::ParticleSystem> GlowChild(std::string_view name) const;
-};
 
 // Shows an indicator's fill as a small flat renderer while its slider is
 // above 0, so that a captured frame shows the marks a person sees.

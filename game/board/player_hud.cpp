@@ -140,6 +140,27 @@ void PlayerHud::ShowBubbleGroup(int p) {
 }
 
 // The undo takes a tap while the bubble pops or its panel shows the bubble.
+bool PlayerHud::CountBubbleShown(int p) const {
+  const Ref<AnimatedPopup> popup = Popup(p);
+  return popup != nullptr && (popup->shown || popup->parentShown);
+}
+
+void PlayerHud::HideCountBubble(int p) {
+  if (const Ref<AnimatedPopup> popup = Popup(p)) popup->Hide();
+}
+
+void PlayerHud::ResetCountBubble(int p) {
+  const Ref<AnimatedPopup> popup = Popup(p);
+  if (popup == nullptr) return;
+  popup->UpdateCountLabels();
+  popup->Hide();
+  if (auto animator = popup->GetComponent<platform::Animator>()) {
+    animator->set_enabled(false);
+    animator->set_enabled(true);
+  }
+  popup->parentShown = false;
+}
+
 bool PlayerHud::BubbleShowing(int p) const {
   const Ref<AnimatedPopup> popup = Popup(p);
   const Ref<platform::Animator> animator = BubbleAnimator(p);
@@ -287,12 +308,6 @@ void PlayerHud::RefreshTurnIndicator() {
       // view, so a person sees what a tap there takes back.
       ShowBubbleGroup(p);
     }
-  }
-}
-
-void PlayerHud::RefreshSceneTurnIndicator() {
-  if (auto object = platform::GameObject::Find(board_config::kHudObjectName)) {
-    if (auto hud = object->GetComponent<PlayerHud>()) hud->RefreshTurnIndicator();
   }
 }
 

@@ -4,6 +4,9 @@
 // it is, and the undo of the last turn (locally, or online through the relay
 // on every device at once).
 //
+// The controller drives it through MatchHud (controller/match_hud.h), which
+// also holds the highlighted panel and the bubbles' look.
+//
 // Main thread only.
 #include <array>
 
@@ -11,7 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/board/turn_bubble.h"
+#include "game/controller/match_hud.h"
 #include "game/ui/sliding_panels.h"
 #include "game/board/animated_popup.h"
 
@@ -20,28 +23,19 @@ namespace game {
 class GameManager;
 class NetworkRelay;
 
-class PlayerHud : public platform::MonoBehaviour {
+class PlayerHud : public MatchHud {
  public:
   PlayerHud() = default;
   PlayerHud(const PlayerHud&) = delete;
-
-  // The most players a match has, and so the most panels.
-  static constexpr int kMaxPanels = 3;
 
   // The panels of players 0, 1 and 2 (the third only in a match of three).
   platform::Ref<platform::GameObject> panelA, panelB, panelC;
   platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB, panelGroupC;
   platform::Ref<platform::GameObject> bubbleA, bubbleB, bubbleC;
   platform::Ref<platform::CanvasGroup> overlayGroup;
-  int activePanelIndex = 0;
   platform::Ref<SlidingPanel> sidePanel;
   platform::Ref<GameManager> gameManager;
   platform::Ref<NetworkRelay> localRelay;
-  // The name the turn clock uses for the highlighted panel.
-  int& activePanelPlayer = activePanelIndex;
-  // The turn clock's look of each player's bubble (drawn onto the bubble's
-  // texts when it changes).
-  std::array<TurnBubble, kMaxPanels> bubbles;
   // How often the panels were shown again and the active panel marked
   // (tests count them).
   int showPanelCalls = 0;
@@ -61,13 +55,11 @@ class PlayerHud : public platform::MonoBehaviour {
 
   void FadePlayerPanels(bool dim);
   void PlayPanelAnimation();
-  void SwitchActivePlayerPanel();
+  void SwitchActivePlayerPanel() override;
   void HighlightActivePanel();
-  void ShowPlayerPanel(bool slide, bool slideFirst);
-  void RefreshTurnIndicator();
-  // The turn indicator of the scene's HUD, when the scene has one.
-  static void RefreshSceneTurnIndicator();
-  void MarkActivePanel();
+  void ShowPlayerPanel(bool slide, bool slideFirst) override;
+  void RefreshTurnIndicator() override;
+  void MarkActivePanel() override;
   void SetupHudForMatch();
   void UndoFromHud(bool force);
   platform::IEnumerator UndoRoutine();
@@ -79,8 +71,10 @@ class PlayerHud : public platform::MonoBehaviour {
   platform::Ref<platform::GameObject> BubbleObject(int p) const;
   // The count bubble of player p's panel (null when the scene has none).
   platform::Ref<AnimatedPopup> Popup(int p) const;
-  // The turn clock shows player p's bubble group.
-  void ShowBubbleGroup(int p);
+  void ShowBubbleGroup(int p) override;
+  bool CountBubbleShown(int p) const override;
+  void HideCountBubble(int p) override;
+  void ResetCountBubble(int p) override;
 
   // Draws the changed bubble records onto the bubble texts.
   void LateUpdate() override;

@@ -8,7 +8,7 @@
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "match/game_match.h"
@@ -28,14 +28,6 @@ void HideSet(const std::array<Ref<Slider>, 8>& set) {
 }
 
 }  // namespace
-
-platform::Ref<platform::ParticleSystem> CellMarker::GlowChild(std::string_view name) const {
-  if (glow == nullptr) return nullptr;
-  for (const auto& child : glow->gameObject()->GetComponentsInChildren<platform::ParticleSystem>(true)) {
-    if (child->gameObject()->name() == name) return child;
-  }
-  return nullptr;
-}
 
 void IndicatorLook::LateUpdate() {
   if (slider != nullptr && fill != nullptr) fill->set_enabled(slider->value() > 0.0f);
@@ -63,16 +55,16 @@ void SelectionLook::LateUpdate() {
   if (figure != nullptr) figure->set_localPosition(figureRest + platform::Vector3{0.0f, shown ? lift : 0.0f, 0.0f});
 }
 
-void Worker::HideIndicatorSet1() { HideSet(moveIndicators); }
-void Worker::HideIndicatorSet2() {
+void WorkerPiece::HideIndicatorSet1() { HideSet(moveIndicators); }
+void WorkerPiece::HideIndicatorSet2() {
   HideSet(cellActionIndicators);
   if (centreIndicator != nullptr) centreIndicator->set_value(0.0f);
 }
-void Worker::HideIndicatorSet3() { HideSet(neighbourIndicators); }
-void Worker::HideIndicatorSet4() { HideSet(cardMoveIndicators); }
-void Worker::HideIndicatorSet5() { HideSet(directionIndicators); }
+void WorkerPiece::HideIndicatorSet3() { HideSet(neighbourIndicators); }
+void WorkerPiece::HideIndicatorSet4() { HideSet(cardMoveIndicators); }
+void WorkerPiece::HideIndicatorSet5() { HideSet(directionIndicators); }
 
-GameManager* Worker::Controller() {
+GameManager* WorkerPiece::Controller() {
   if (gameManager == nullptr) {
     if (auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) {
       gameManager = object->GetComponent<GameManager>();
@@ -81,7 +73,7 @@ GameManager* Worker::Controller() {
   return gameManager.get();
 }
 
-void Worker::RefreshIndicators() {
+void WorkerPiece::RefreshIndicators() {
   GameManager* gm = Controller();
   if (gm == nullptr) return;
   for (int row = 0; row < kMarkerGridSize; ++row) {
@@ -94,11 +86,11 @@ void Worker::RefreshIndicators() {
   }
 }
 
-platform::Ref<platform::Material> Worker::MaterialForColour() const {
+platform::Ref<platform::Material> WorkerPiece::MaterialForColour() const {
   return colourMaterials[static_cast<std::size_t>(player_colours::PieceIndexFor(colour))];
 }
 
-void Worker::ApplyStateMaterials() {
+void WorkerPiece::ApplyStateMaterials() {
   ++materialCalls;
   const platform::Vector3 own = transform()->position();
   for (std::size_t d = 0; d < 8; ++d) {
@@ -123,9 +115,9 @@ void Worker::ApplyStateMaterials() {
   }
 }
 
-platform::Ref<NetworkRelay> Worker::FindLocalRelay() { return GameManager::FindLocalRelay(); }
+platform::Ref<NetworkRelay> WorkerPiece::FindLocalRelay() { return GameManager::FindLocalRelay(); }
 
-std::shared_ptr<Worker::InteractionRoutine> Worker::StartInteraction(std::string_view text,
+std::shared_ptr<WorkerPiece::InteractionRoutine> WorkerPiece::StartInteraction(std::string_view text,
                                                                       const Ref<Slider>& indicator, int targetX,
                                                                       int targetY, int dx, int dy,
                                                                       const Ref<Worker>& other) {
@@ -133,25 +125,25 @@ std::shared_ptr<Worker::InteractionRoutine> Worker::StartInteraction(std::string
                                               dy, other);
 }
 
-void Worker::StartRoutine(std::string_view text, const Ref<Slider>& indicator, int tx, int ty, int dx, int dy,
+void WorkerPiece::StartRoutine(std::string_view text, const Ref<Slider>& indicator, int tx, int ty, int dx, int dy,
                           const Ref<Worker>& other) {
   StartCoroutine(platform::IEnumerator(StartInteraction(text, indicator, tx, ty, dx, dy, other)));
 }
 
-bool Worker::HasListedName() const {
+bool WorkerPiece::HasListedName() const {
   for (std::string_view state : WorkerState::kListed) {
     if (stateText == state) return true;
   }
   return false;
 }
 
-void Worker::LatchFirstIndex() {
+void WorkerPiece::LatchFirstIndex() {
   if (firstIndex == -1 && index != -1) firstIndex = index;
 }
 
 // --- legal target marks ---
 
-void Worker::MarkWindow(GameManager& gm, std::string_view window) {
+void WorkerPiece::MarkWindow(GameManager& gm, std::string_view window) {
   const Vector2 m = GameManager::NotationToCell(window.substr(4, 2));
   Vector2 b = GameManager::NotationToCell(window.substr(8, 2));
   const int bx = static_cast<int>(b.x) - 2, by = static_cast<int>(b.y) - 2;
@@ -170,7 +162,7 @@ void Worker::MarkWindow(GameManager& gm, std::string_view window) {
   if (mark != nullptr) mark->set_value(100.0f);
 }
 
-void Worker::ShowLegalTargets() {
+void WorkerPiece::ShowLegalTargets() {
   GameManager* gm = Controller();
   if (gm == nullptr) return;
   const std::string own = CellName(cellX, cellY);
@@ -179,7 +171,7 @@ void Worker::ShowLegalTargets() {
   }
 }
 
-void Worker::ShowActionPathTargets() {
+void WorkerPiece::ShowActionPathTargets() {
   GameManager* gm = Controller();
   if (gm == nullptr) return;
   const std::string own = CellName(cellX, cellY);

@@ -44,7 +44,7 @@ Ref<platform::Image> FillOf(const Ref<Slider>& slider) {
 
 }  // namespace
 
-Worker::InteractionRoutine::InteractionRoutine(Ref<Worker> w, std::string text, Ref<Slider> passed, int tx, int ty,
+WorkerPiece::InteractionRoutine::InteractionRoutine(Ref<Worker> w, std::string text, Ref<Slider> passed, int tx, int ty,
                                                int sx, int sy, Ref<Worker> other)
     : interactionText(std::move(text)),
       targetX(tx),
@@ -55,7 +55,7 @@ Worker::InteractionRoutine::InteractionRoutine(Ref<Worker> w, std::string text, 
       otherWorker(std::move(other)),
       worker(std::move(w)) {}
 
-platform::Vector3 Worker::InteractionRoutine::CellPoint(GameManager& gm, float extra, bool groundOffBoard) const {
+platform::Vector3 WorkerPiece::InteractionRoutine::CellPoint(GameManager& gm, float extra, bool groundOffBoard) const {
   const float h = (groundOffBoard && !IsOnBoard(targetX, targetY))
                       ? gm.Geometry().groundHeight
                       : gm.GetBuildingHeight(static_cast<float>(HeightOf(gm, targetX, targetY)));
@@ -63,12 +63,12 @@ platform::Vector3 Worker::InteractionRoutine::CellPoint(GameManager& gm, float e
           gm.Geometry().cellSize * static_cast<float>(targetY)};
 }
 
-platform::IEnumerator Worker::InteractionRoutine::SpawnScaled(GameManager& gm, float extra) const {
+platform::IEnumerator WorkerPiece::InteractionRoutine::SpawnScaled(GameManager& gm, float extra) const {
   const platform::Vector3 p = CellPoint(gm, extra);
   return BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr, p.x, p.y, p.z);
 }
 
-bool Worker::InteractionRoutine::MoveNext() {
+bool WorkerPiece::InteractionRoutine::MoveNext() {
   if (worker == nullptr) return false;
   GameManager* gm = worker->Controller();
   if (gm == nullptr) return false;
@@ -93,7 +93,7 @@ bool Worker::InteractionRoutine::MoveNext() {
   return true;
 }
 
-void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
+void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
   const std::string_view t = interactionText;
   // 1. The slider.
   if (OneOf(t, {WS::DoubleMove, WS::ActionSTarget, WS::CardCell, WS::PickOwn, WS::Card54Cell, WS::AltStep,
@@ -187,7 +187,7 @@ void Worker::InteractionRoutine::FirstStep(GameManager& gm) {
   }
 }
 
-bool Worker::InteractionRoutine::StillOffered(GameManager& gm) const {
+bool WorkerPiece::InteractionRoutine::StillOffered(GameManager& gm) const {
   const Worker& w = *worker;
   const std::string_view t = interactionText;
   const std::string_view s = w.stateText;
@@ -242,7 +242,7 @@ bool Worker::InteractionRoutine::StillOffered(GameManager& gm) const {
   return false;
 }
 
-void Worker::InteractionRoutine::HoldAtHeight(GameManager& gm) {
+void WorkerPiece::InteractionRoutine::HoldAtHeight(GameManager& gm) {
   if (slider == nullptr) return;
   const Ref<platform::Transform> tr = slider->transform();
   platform::Vector3 p = tr->position();
@@ -262,7 +262,7 @@ void Worker::InteractionRoutine::HoldAtHeight(GameManager& gm) {
   }
 }
 
-void Worker::InteractionRoutine::ShowCardMarker(GameManager& gm) {
+void WorkerPiece::InteractionRoutine::ShowCardMarker(GameManager& gm) {
   const Ref<platform::Image> fill = FillOf(slider);
   if (fill == nullptr) return;
   const std::string card = CurrentCard(gm);
@@ -286,7 +286,7 @@ void Worker::InteractionRoutine::ShowCardMarker(GameManager& gm) {
   }
 }
 
-void Worker::InteractionRoutine::Sweep() {
+void WorkerPiece::InteractionRoutine::Sweep() {
   if (OneOf(interactionText, {WS::Move, WS::MoveAgain, WS::RemoveAt, WS::ActOnNeighbour, WS::DirectionStep,
                               WS::DoubleMove, WS::Card26Cell, WS::ActionSTarget, WS::CardCell, WS::PickOwn,
                               WS::Card54Cell, WS::RangedCell, IK::CardStep, IK::OtherWorker, IK::OwnWorker,
@@ -304,7 +304,7 @@ void Worker::InteractionRoutine::Sweep() {
   }
 }
 
-void Worker::InteractionRoutine::RemoveEffects(GameManager& gm) {
+void WorkerPiece::InteractionRoutine::RemoveEffects(GameManager& gm) {
   Worker& w = *worker;
   const std::string_view t = interactionText;
   const std::string card = CurrentCard(gm);

@@ -15,7 +15,7 @@ namespace game {
 using namespace board_detail;
 using platform::Ref;
 
-void Worker::SelectWorker(bool clearOthers) {
+void WorkerPiece::SelectWorker(bool clearOthers) {
   ++selectCalls;
   // 1.
   if (!HasListedName() || !isActiveAndEnabled()) return;
@@ -88,7 +88,7 @@ void Worker::SelectWorker(bool clearOthers) {
   if (st == WorkerState::Build && selected) dome_toggle::Offer(gm);
 }
 
-void Worker::SelectionDirectionLoop(GameManager& gm, int range) {
+void WorkerPiece::SelectionDirectionLoop(GameManager& gm, int range) {
   const std::string card = CurrentCard(gm);
   const std::string_view st = stateText;
   const int x = cellX, y = cellY;
@@ -128,7 +128,7 @@ void Worker::SelectionDirectionLoop(GameManager& gm, int range) {
   }
 }
 
-void Worker::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool centre) {
+void WorkerPiece::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool centre) {
   const int x = cellX, y = cellY;
   const int cur = gm.turn.currentPlayer;
   const int sel = gm.turn.selectedWorker;
@@ -172,7 +172,7 @@ void Worker::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool centre
   }
 }
 
-void Worker::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
+void WorkerPiece::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
   const int x = cellX, y = cellY;
   const int cur = gm.turn.currentPlayer;
   const int sel = gm.turn.selectedWorker;
@@ -246,7 +246,7 @@ void Worker::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
   }
 }
 
-bool Worker::ShowWholeBoardTargets(GameManager& gm) {
+bool WorkerPiece::ShowWholeBoardTargets(GameManager& gm) {
   const std::string card = CurrentCard(gm);
   const std::string_view st = stateText;
   const int cur = gm.turn.currentPlayer;

@@ -68,12 +68,12 @@ std::string_view ListedStepOf(const GameManager& gm, int x, int y) {
 
 }  // namespace
 
-void Worker::OnMouseDown() {
+void WorkerPiece::OnMouseDown() {
   if (InterfaceTakesPointerTap()) return;
   OnTapped();
 }
 
-void Worker::OnTapped() {
+void WorkerPiece::OnTapped() {
   ++tapCalls;
   GameManager* gmp = Controller();
   if (gmp == nullptr) return;
@@ -273,7 +273,7 @@ void Worker::OnTapped() {
   SelectWorker(true);
 }
 
-bool Worker::TakeStepOver(GameManager& gm, bool apply) {
+bool WorkerPiece::TakeStepOver(GameManager& gm, bool apply) {
   const int cur = gm.turn.currentPlayer;
   const int sel = gm.turn.selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
@@ -302,7 +302,7 @@ bool Worker::TakeStepOver(GameManager& gm, bool apply) {
 }
 
 // The extra cells that card #5's move option opens for this piece, marked.
-void Worker::Card5Marks(GameManager& gm) {
+void WorkerPiece::Card5Marks(GameManager& gm) {
   StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
   if (gm.Links().match == nullptr) return;
   // The rules engine offers no separate card #5 move option: both lists come
@@ -338,7 +338,7 @@ void Worker::Card5Marks(GameManager& gm) {
 }
 
 // Steps 16 to 19: the piece as a target of the selected piece.
-void Worker::TargetPath(GameManager& gm) {
+void WorkerPiece::TargetPath(GameManager& gm) {
   const int cur = gm.turn.currentPlayer;
   const int sel = gm.turn.selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;

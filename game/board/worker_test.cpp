@@ -35,7 +35,9 @@ class WorkerTest : public ::testing::Test {
     StartedEffectRoutines().clear();
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  WorkerPiece& W(int p, int w) {
+    return dynamic_cast<WorkerPiece&>(*gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]);
+  }
   int Started(std::string_view name) {
     return static_cast<int>(std::count_if(StartedEffectRoutines().begin(), StartedEffectRoutines().end(),
                                           [&](const StartedEffectRoutine& r) { return r.name == name; }));
@@ -48,9 +50,9 @@ class WorkerTest : public ::testing::Test {
     return found;
   }
   // Starts an interaction on worker (0, 0), as its selection does.
-  std::shared_ptr<Worker::InteractionRoutine> Interact(std::string_view text, int tx, int ty, int dx, int dy,
+  std::shared_ptr<WorkerPiece::InteractionRoutine> Interact(std::string_view text, int tx, int ty, int dx, int dy,
                                                        const Ref<platform::Slider>& indicator = nullptr) {
-    Worker& w = W(0, 0);
+    WorkerPiece& w = W(0, 0);
     auto routine = w.StartInteraction(text, indicator, tx, ty, dx, dy, nullptr);
     w.StartCoroutine(platform::IEnumerator(routine));
     return routine;
@@ -102,7 +104,7 @@ TEST_F(WorkerTest, HideSetsEmptyTheirObjectsTheSecondWithItsCentre) {
 }
 
 TEST_F(WorkerTest, TheFirstIndexIsLatchedOnceAfterTheIndexIsSet) {
-  auto piece = platform::GameObject::New("Loose")->AddComponent<Worker>();
+  auto piece = platform::GameObject::New("Loose")->AddComponent<WorkerPiece>();
   piece->LatchFirstIndex();
   EXPECT_EQ(piece->firstIndex, -1);
   piece->index = 1;
@@ -143,9 +145,9 @@ TEST_F(WorkerTest, TheLocalRelayNeedsAKnownRole) {
   ASSERT_NE(relay, nullptr);
   const std::string key(board_config::kOnlineRoleKey);
   app::ProtectedPrefs::SetString(key, std::string(board_config::kRoleHostText));
-  EXPECT_EQ(Worker::FindLocalRelay(), relay);
+  EXPECT_EQ(WorkerPiece::FindLocalRelay(), relay);
   app::ProtectedPrefs::SetString(key, "spectator");
-  EXPECT_EQ(Worker::FindLocalRelay(), nullptr);
+  EXPECT_EQ(WorkerPiece::FindLocalRelay(), nullptr);
 }
 
 TEST_F(WorkerTest, ARoutineResetsNotAndItsProtocolEndsAfterTheEnd) {
@@ -324,7 +326,7 @@ TEST_F(WorkerTest, ADirectionStepShowsTheArrowOfItsStep) {
 
 TEST_F(WorkerTest, UnderFerretATargetAcrossTheEdgeIsMarkedOnTheOtherSide) {
   Start(std::string(CatalogCardName(39)));
-  Worker& w = W(0, 1);  // on (1, 1)
+  WorkerPiece& w = W(0, 1);  // on (1, 1)
   w.stateText = std::string(WorkerState::Move);
   auto routine = w.StartInteraction(WorkerState::Move, w.moveIndicators[3], 3, 1, 1, 0, nullptr);
   w.StartCoroutine(platform::IEnumerator(routine));

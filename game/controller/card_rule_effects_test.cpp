@@ -7,6 +7,7 @@
 
 #include "match/game_match.h"
 #include "game/records/card_names.h"
+#include "game/board/worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
@@ -126,7 +127,7 @@ TEST_F(CardRuleEffectsTest, MarkerTestsReadTheHeightsAroundThePlayersWorkers) {
 TEST_F(CardRuleEffectsTest, ThreeWorkersOnLevelsOneOneTwoAreNotOnOneLevel) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"a1", "a5", "e5", "e1"});
-  auto third = platform::GameObject::New("Worker0_2")->AddComponent<Worker>();
+  auto third = platform::GameObject::New("Worker0_2")->AddComponent<WorkerPiece>();
   third->cellX = 0;
   third->cellY = 0;
   gm.board.players[0].workers.push_back(third);

@@ -11,7 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"

@@ -14,8 +14,8 @@
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/match_hud.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"
@@ -168,7 +168,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
 
   // 1, 2
   links.turnUntouched = false;
-  if (auto hud = support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+  if (auto hud = support.hud.As<MatchHud>()) hud->RefreshTurnIndicator();
   // 3
   if (fromOtherDevice) {
     links.match->PlayMove(move);

@@ -6,7 +6,7 @@
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "platform/core/debug.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
@@ -40,7 +40,7 @@ void HidePassHints(GameManager& gm) {
 void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string_view debugLine) {
   HidePassHints(gm);
   ControllerFields::Links(gm).turnUntouched = false;
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   if (gm.Links().match != nullptr && gm.Links().match->IsLegal(config::kPassText)) {
     gm.Links().match->PlayMove(config::kPassText);
     gm.RefreshWorkerAnimations();
@@ -78,7 +78,7 @@ void GameManager::OpenMoveDecision(bool fromNetwork) {
   }
   HidePassHints(*this);
   busy[BusyFlag::moveDecisionOpen] = true;
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   if (InPlay(*this, cards::ForcedClimbCard) && turn.selectedWorker != kNone) {
     if (Worker* w = WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) w->SelectWorker(true);
   }
@@ -109,7 +109,7 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
   HidePassHints(*this);
   StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   busy[BusyFlag::buildDecisionOpen] = true;
   const int cp = turn.currentPlayer;
   for (int w = 0; w < WorkerCount(*this, cp); ++w) {

@@ -18,7 +18,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
-#include "game/board/cell_marker.h"
+#include "game/controller/marker_grid.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"

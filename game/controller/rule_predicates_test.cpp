@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/controller/controller_fields.h"
+#include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
@@ -400,7 +401,7 @@ TEST_F(RulePredicatesTest, WorkersChainedComparesEachWithTheNext) {
   EXPECT_TRUE(GameManager::AreWorkersChained(P, 0));
   EXPECT_FALSE(GameManager::AreWorkersChained(P, 1));
   // A third worker next to the second but not the first: still a chain.
-  auto third = platform::GameObject::New("Worker0_2")->AddComponent<Worker>();
+  auto third = platform::GameObject::New("Worker0_2")->AddComponent<WorkerPiece>();
   third->cellX = 2;
   third->cellY = 2;
   P[0].workers.push_back(third);

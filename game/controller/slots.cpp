@@ -9,7 +9,7 @@
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/board/board_cell_input.h"
+#include "game/controller/marker_grid.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/scene_settings.h"
@@ -160,7 +160,7 @@ void GameManager::CreateCellObject(int gridX, int gridY) {
                          geometry.cellSize * static_cast<float>(y)};
   Ref<GameObject> cell = Object::Instantiate(scene.cellPrefab, position, platform::Quaternion::identity());
   board.cellMarkers[static_cast<std::size_t>(gridX)][static_cast<std::size_t>(gridY)] = cell;
-  Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>();
+  Ref<CellTapInput> input = cell->GetComponent<CellTapInput>();
   if (input != nullptr) input->cellSize = geometry.cellSize;
   if (Ref<GameObject> container = GameObject::Find(config::kCellsContainerName); container != nullptr) {
     cell->transform()->SetParent(container->transform(), true);
@@ -180,7 +180,7 @@ void GameManager::RefreshCellMarkers() {
   for (auto& row : board.cellMarkers) {
     for (Ref<GameObject>& cell : row) {
       if (cell == nullptr) continue;
-      if (Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>(); input != nullptr) {
+      if (Ref<CellTapInput> input = cell->GetComponent<CellTapInput>(); input != nullptr) {
         input->DestroySelf();
       } else {
         Object::Destroy(cell);

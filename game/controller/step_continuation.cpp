@@ -12,7 +12,7 @@
 #include "game/controller/frame/held_walk.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -195,7 +195,7 @@ bool Hub(GameManager& gm, int player, int worker) {
     gm.ShowFinishHint(gm.FinishProbe(start, SelectedCell(gm)));
   } else if (acting == cards::PerimeterStepCard) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     gm.ShowFinishHint(positive);
   }
   return true;
@@ -345,7 +345,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   const bool flagged = acting == cards::FlaggedStepCard && r.flaggedStepArmed[p] && !r.flaggedStepUsed[p];
   if (flagged) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     gm.ShowFinishHint(positive);
   }
   // C4. Route.

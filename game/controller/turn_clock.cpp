@@ -12,7 +12,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/panel_fader.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/display_texts.h"
@@ -152,11 +152,10 @@ int GameManager::GetPlacementPlayerIndex() {
 void GameManager::RefreshTurnUi() {
   if (timers.settingsStatus != TimersMessages::kSettingsIdle || IsInputBlocked(false) || seats.isGameOver) return;
   // IsInputBlocked has checked the card panel's fader; nothing more to wait for.
-  const platform::Ref<PlayerHud> hud = support.hud.As<PlayerHud>();
-  if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer >= PlayerHud::kMaxPanels) return;
+  const platform::Ref<MatchHud> hud = support.hud.As<MatchHud>();
+  if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer >= MatchHud::kMaxPanels) return;
   TurnBubble& bubble = hud->bubbles[static_cast<std::size_t>(hud->activePanelPlayer)];
-  const platform::Ref<AnimatedPopup> popup = hud->Popup(hud->activePanelPlayer);
-  if (popup != nullptr && (popup->shown || popup->parentShown)) return;
+  if (hud->CountBubbleShown(hud->activePanelPlayer)) return;
 
   // The clock.
   const std::string status = links.match != nullptr ? links.match->GetSnapshot().StatusText : std::string();

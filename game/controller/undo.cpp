@@ -7,13 +7,14 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
+#include "game/controller/board_ports.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/board_cell_input.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/marker_grid.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -143,7 +144,7 @@ void GameManager::ReturnWorkerPiece(int player, int index, int x, int y) {
   const int level = IsOnBoard(x, y) ? board.HeightAt(x, y) : 0;
   piece->transform()->set_position(
       {geometry.cellSize * static_cast<float>(x), BuildingHeightOf(level), geometry.cellSize * static_cast<float>(y)});
-  Ref<Worker> w = piece->AddComponent<Worker>();
+  Ref<Worker> w = board_ports::AddWorker(piece);
   w->slotIndex = index;
   w->cellX = x;
   w->cellY = y;
@@ -370,7 +371,7 @@ void GameManager::RestoreBoardFromReference() {
   for (auto& row : board.cellMarkers) {
     for (Ref<GameObject>& cell : row) {
       if (cell == nullptr) continue;
-      if (Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>(); input != nullptr) input->StopParticles();
+      if (Ref<CellTapInput> input = cell->GetComponent<CellTapInput>(); input != nullptr) input->StopParticles();
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/transform.h"
 #include "game/controller/controller_fields.h"
+#include "game/board/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -301,12 +302,12 @@ TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   gm().AddOneWorkerSlot(0, false);
   gm().AddOneWorkerSlot(0, false);  // five slots, more than the four slot counters
   auto piece = GameObject::New(config::WorkerName(0, 4));
-  Ref<Worker> fifth = piece->AddComponent<Worker>();
+  Ref<Worker> fifth = piece->AddComponent<WorkerPiece>();
   fifth->cellX = 2;
   fifth->cellY = 2;
   fifth->slotIndex = 4;
   p0.workers[4] = fifth;
-  auto third = GameObject::New(config::WorkerName(0, 2))->AddComponent<Worker>();
+  auto third = GameObject::New(config::WorkerName(0, 2))->AddComponent<WorkerPiece>();
   third->cellX = 0;
   third->cellY = 2;
   third->slotIndex = 2;

@@ -16,7 +16,7 @@
 #include "game/board/board_meshes.h"
 #include "game/board/camera_controllers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
@@ -231,7 +231,7 @@ Ref<GameObject> BuildWorkerPrefab() {
                              {0.0f, -0.5f * kWorkerHeight, 0.0f}),
        Color::white());
   model->AddComponent<MeshOutlineEffect>();
-  auto w = piece->AddComponent<Worker>();
+  auto w = piece->AddComponent<WorkerPiece>();
   for (std::size_t m = 0; m < 6; ++m) w->colourMaterials[m] = Coloured(player_colours::PieceColour(m));
   // The selection's ring on the ground under the figure, hidden until the
   // piece is selected: lifted clear of the top it stands on (a piece stands

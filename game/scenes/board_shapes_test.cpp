@@ -13,7 +13,7 @@
 #include "platform/core/core.h"
 #include "platform/render/render.h"
 #include "game/board/cell_marker.h"
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/menu/player_setup/player_setup_config.h"

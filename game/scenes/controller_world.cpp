@@ -6,6 +6,7 @@
 #include "rules/game_state.h"
 #include "game/names/controller_config.h"
 #include "game/effects/board_effects.h"
+#include "game/board/worker.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/state/board_geometry_state.h"
 
@@ -14,6 +15,7 @@ namespace game::scenes {
 ControllerWorld::ControllerWorld() {
   rules::GameState::SetVerbose(false);
   BoardEffects::ResetSharedFlags();
+  ConnectBoardPorts();
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   object_->AddComponent<platform::NetworkIdentity>()->set_sceneId(kControllerSceneId);
   manager_ = object_->AddComponent<GameManager>();
@@ -60,7 +62,7 @@ void ControllerWorld::Mirror() {
     if (slot == nullptr && boardBuilt) slot = scenes::PlaceWorkerPiece(g, p, k, x, y);
     if (slot == nullptr) {
       auto piece = platform::GameObject::New("Worker" + std::to_string(p) + "_" + std::to_string(k));
-      slot = piece->AddComponent<Worker>();
+      slot = piece->AddComponent<WorkerPiece>();
       slot->slotIndex = k;
     }
     slot->cellX = x;

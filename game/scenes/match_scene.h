@@ -57,6 +57,9 @@ void BuildAreaControls(const platform::Ref<platform::GameObject>& canvas, const 
 void RegisterMatchScene();
 // Creates the match scene's objects in the active scene.
 void BuildMatchScene();
+// Gives the controller the board's marks, the HUD's count bubbles and the
+// worker pieces (controller/board_ports.h); done once at start-up, again is harmless.
+void ConnectBoardPorts();
 // The board pieces of the scene, for a controller that exists: the board,
 // its 7 by 7 cell objects (each with its tap input and cell marker), the
 // board camera on its mount with its drag controller, the orbit camera, and

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/menu/player_setup/player_setup_screen.h"
 #include "game/records/card_catalog.h"

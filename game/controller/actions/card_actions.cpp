@@ -10,7 +10,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/state/board_geometry_state.h"
 
 namespace game {
@@ -286,7 +286,7 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
   Worker* selected = SelectedWorker(*this);
   const int count = WorkerCount(*this, cur);
   if (HoldsCard(*this, C::kArmedStepCard) && selected != nullptr) {
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     r.cardArmed50 = true;
     CardPanelUpdate(*this, PanelPowerText(*this));
     if (count > 1) {

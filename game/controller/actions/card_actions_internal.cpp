@@ -10,7 +10,7 @@
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
@@ -45,7 +45,7 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
     return false;
   }
   ControllerFields::Links(gm).turnUntouched = false;
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   match->PlayWithoutSnapshot(text);
   if (const platform::Ref<AIEngineBridge> bridge = GameManager::FindAiBridge()) {
     bridge->FollowText(text, false);
@@ -149,7 +149,7 @@ void Mark(Worker& w, std::string_view state) {
 }
 
 void PanelResync(GameManager& gm, std::string_view debugText) {
-  const platform::Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
+  const platform::Ref<MatchHud> hud = gm.Support().hud.As<MatchHud>();
   if (hud == nullptr) return;
   if (hud->activePanelPlayer != RulesPlayer(gm) - 1) {
     platform::Debug::Log(debugText);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/names/board_config.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/card_word_config.h"

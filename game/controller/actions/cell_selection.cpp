@@ -75,11 +75,11 @@ void Deselect(Worker* w, bool alsoSelectable) {
   if (alsoSelectable) w->isActing = false;
 }
 
-PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* Hud(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ShowPanel(GameManager& gm, std::string_view debugLine) {
   platform::Debug::Log(std::string(debugLine));
-  if (PlayerHud* hud = Hud(gm)) hud->ShowPlayerPanel(true, false);
+  if (MatchHud* hud = Hud(gm)) hud->ShowPlayerPanel(true, false);
 }
 
 namespace {
@@ -215,7 +215,7 @@ void Defer(GameManager& gm, const Step& s) {
   gm.ClearCellHighlights();
   if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
     gm.ShowHint(kCardActionHint, true);
-    PlayerHud* hud = Hud(gm);
+    MatchHud* hud = Hud(gm);
     if (hud != nullptr && hud->activePanelPlayer + 1 != RulesPlayer(gm)) {
       platform::Debug::Log(std::string(kDebugDeferPanel));
       hud->ShowPlayerPanel(true, true);

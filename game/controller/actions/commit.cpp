@@ -18,7 +18,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/online/network_relay.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/display_texts.h"
@@ -162,7 +162,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       return;
     }
     links.turnUntouched = false;
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     const int level = board.HeightAt(w->cellX, w->cellY);
     HandleTurnOutcome(cp, turn.selectedWorker, level, level, level, level, w->cellX, w->cellY);
     turn.awaitingNetwork = false;
@@ -197,7 +197,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       }
     }
     links.turnUntouched = false;
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     if (PlayOnBothMatches(line)) standardLog(line);
   }
   // 4. The multi-step card's marks.
@@ -213,7 +213,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   if (cardIs(config::kCommitCard) && human) {
     ShowHint(config::kPassHint, false);
     links.turnUntouched = false;
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     if (!action.empty()) {
       matchChosen(false);
       const std::string c = action;
@@ -229,7 +229,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 6. The multi-step card's move.
   if (cardIs(config::kMultiStepCard) && human) {
     links.turnUntouched = false;
-    PlayerHud::RefreshSceneTurnIndicator();
+    MatchHud::RefreshSceneTurnIndicator();
     if (!action.empty() && matchChosen(false)) {
       const std::string c = action;
       if (localTurn && PlayOnBothMatches(c)) {
@@ -274,7 +274,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       }
       if (!seats.isOnline) {
         links.turnUntouched = false;
-        PlayerHud::RefreshSceneTurnIndicator();
+        MatchHud::RefreshSceneTurnIndicator();
         if (PlayOnBothMatches(c)) standardLog(c);
       } else if (localTurn && PlayOnBothMatches(c)) {
         standardLog(c);
@@ -324,7 +324,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     // 8. One worker: the selection and then the pass.
     if (human) {
       links.turnUntouched = false;
-      PlayerHud::RefreshSceneTurnIndicator();
+      MatchHud::RefreshSceneTurnIndicator();
       if (!action.empty()) matchChosen(false);
       const std::string c = action.empty() ? S(config::kPassMoveText) : action;
       if (localTurn && PlayOnBothMatches(c)) {

@@ -9,7 +9,7 @@
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_outcome_internal.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 
 namespace game::handler {
 
@@ -71,7 +71,7 @@ bool BuildTextOffered(const GameManager& gm);
 void Select(Worker* w, std::string_view state);
 void Deselect(Worker* w, bool alsoSelectable);
 
-PlayerHud* Hud(GameManager& gm);
+MatchHud* Hud(GameManager& gm);
 // Re-shows the player panel with (true, false) after a debug line.
 void ShowPanel(GameManager& gm, std::string_view debugLine);
 // The hint's label text and image (a hint missing from the panel is skipped).

@@ -14,7 +14,7 @@
 #include "game/panels/panel_indicator.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/match_status.h"
@@ -135,7 +135,7 @@ void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {
     return;
   }
   links.turnUntouched = false;
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   PlayOnBothMatches(text);
   AddLogLine(S(prefix) + S(text) + S(config::kLogStatusLead) + MatchStatusText(*links.match) +
              S(config::kLogLineTail));

@@ -9,7 +9,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/panels/panel_indicator.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
@@ -26,7 +26,7 @@ void StepReset(GameManager& gm) {
 }
 
 void PanelCheck(GameManager& gm, std::string_view debugLine) {
-  PlayerHud* hud = Hud(gm);
+  MatchHud* hud = Hud(gm);
   if (hud != nullptr && RulesPlayer(gm) != hud->activePanelPlayer + 1) ShowPanel(gm, debugLine);
 }
 
@@ -44,7 +44,7 @@ bool PlayIfLegal(GameManager& gm, std::string_view text, std::string_view prefix
 void ComputerQueuedPass(GameManager& gm) {
   if (gm.Links().match == nullptr || !gm.Links().match->IsLegal(kPassMoveText)) return;
   ControllerFields::Links(gm).turnUntouched = false;
-  PlayerHud::RefreshSceneTurnIndicator();
+  MatchHud::RefreshSceneTurnIndicator();
   PlayOnBoth(gm, kPassMoveText);
   gm.RefreshWorkerAnimations();
   gm.AddLogLine(std::string(kComputerLogPrefix) + gm.Links().modeText.value_or("") + std::string(kComputerLogMoveLead) +
@@ -202,7 +202,7 @@ void TurnEnd(GameManager& gm) {
     StepReset(gm);
     return;
   }
-  PlayerHud* hud = Hud(gm);
+  MatchHud* hud = Hud(gm);
   const bool handOver = gm.cardRules.cardSwapActive;
   if (hud != nullptr &&
       ((!handOver && hud->activePanelPlayer != cp) ||

@@ -9,7 +9,7 @@
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/panels/direction_rings.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
@@ -241,7 +241,7 @@ void GameManager::HandOverTurnAction() {
     }
     return;
   }
-  if (HoldsCard(*this, C::kHandOverCard)) PlayerHud::RefreshSceneTurnIndicator();
+  if (HoldsCard(*this, C::kHandOverCard)) MatchHud::RefreshSceneTurnIndicator();
   HandOverTurn(target);
 }
 

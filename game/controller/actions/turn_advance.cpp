@@ -18,7 +18,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -70,7 +70,7 @@ platform::Ref<platform::GameObject> TurnGate() {
   return gate != nullptr ? gate->gameObject() : nullptr;
 }
 
-PlayerHud* Hud(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* Hud(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ClearCardCopy(GameManager& gm) {
   gm.cardRules.powerTaken = false;
@@ -125,7 +125,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
         turn.deferredNextPlayer = nextPlayer;
         if (!turn.turnWaitAnnounced) {
           turn.turnWaitAnnounced = true;
-          if (PlayerHud* hud = Hud(*this)) hud->MarkActivePanel();
+          if (MatchHud* hud = Hud(*this)) hud->MarkActivePanel();
           if (current != nullptr && cards::Is(current->cardName, config::kTurnWaitSoundCard)) {
             PlaySoundOneShot(S(config::kTurnWaitSound));
           }
@@ -152,7 +152,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 6.
   if (const PlayerState* current = PlayerOf(*this, turn.currentPlayer); current != nullptr && current->isComputer) {
     platform::Debug::Log(S(config::kDebugComputerTurnPanel));
-    if (PlayerHud* hud = Hud(*this)) hud->ShowPlayerPanel(true, false);
+    if (MatchHud* hud = Hud(*this)) hud->ShowPlayerPanel(true, false);
   }
   // 7.
   links.turnUntouched = true;
@@ -378,19 +378,9 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   }
   TimingPoint(22);
   platform::Debug::Log(indices);
-  if (PlayerHud* hud = Hud(*this)) {
+  if (MatchHud* hud = Hud(*this)) {
     // Every bubble starts the turn reset and hidden, its animator restarted.
-    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
-      const platform::Ref<AnimatedPopup> popup = hud->Popup(p);
-      if (popup == nullptr) continue;
-      popup->UpdateCountLabels();
-      popup->Hide();
-      if (auto animator = popup->GetComponent<platform::Animator>()) {
-        animator->set_enabled(false);
-        animator->set_enabled(true);
-      }
-      popup->parentShown = false;
-    }
+    for (int p = 0; p < MatchHud::kMaxPanels; ++p) hud->ResetCountBubble(p);
   }
   if (!seats.isGameOver && links.match != nullptr) {
     const int r = links.match->GetSnapshot().CurrentPlayer;

@@ -236,7 +236,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     Select(WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker), kWorkerStateCardStep);
     if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
       gm.ShowHint(kCardActionHint, true);
-      PlayerHud* hud = Hud(gm);
+      MatchHud* hud = Hud(gm);
       if (hud != nullptr && hud->activePanelPlayer + 1 != RulesPlayer(gm)) ShowPanel(gm, kDebugActingPanel);
     }
     Leave(gm);
@@ -244,7 +244,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   }
   // The ordinary turn end.
   Deselect(w, false);
-  PlayerHud* hud = Hud(gm);
+  MatchHud* hud = Hud(gm);
   const bool handOver = c.cardSwapActive;
   const int cp = gm.turn.currentPlayer;
   if (hud != nullptr &&

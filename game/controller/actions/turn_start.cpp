@@ -12,7 +12,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
 #include "game/online/network_relay.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
@@ -64,7 +64,7 @@ void GameManager::RefreshTurnStart() {
       turn.directionArrowsShown = false;
     }
     const int r = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
-    if (PlayerHud* hud = dynamic_cast<PlayerHud*>(support.hud.get()); hud != nullptr && r - 1 != hud->activePanelPlayer) {
+    if (MatchHud* hud = dynamic_cast<MatchHud*>(support.hud.get()); hud != nullptr && r - 1 != hud->activePanelPlayer) {
       platform::Debug::Log(S(config::kDebugPanelMismatch));
       hud->ShowPlayerPanel(true, false);
     }

@@ -19,7 +19,7 @@ namespace ws = worker_states;
 
 TEST(WorkerStates, TheBuildAndEveryCardStepAreListedPieceStates) {
   platform::testing::ScopedEngine engine;
-  const platform::Ref<Worker> piece = platform::GameObject::New("Piece")->AddComponent<Worker>();
+  const platform::Ref<Worker> piece = platform::GameObject::New("Piece")->AddComponent<WorkerPiece>();
   for (std::string_view state : {ws::kWorkerStateActive, ws::kWorkerStateCardStep, ws::kWorkerStateStepA, ws::kWorkerStateStepB,
                                  ws::kWorkerStateStepC, ws::kWorkerStateStepD, ws::kWorkerStateStepE,
                                  ws::kWorkerStateStepF, ws::kWorkerStateStepG, ws::kWorkerStateStepH,

@@ -13,6 +13,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/transform.h"
+#include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/ai/search_line.h"
@@ -217,7 +218,7 @@ void AIController::SetupAnalysisBoard() {
       piece->set_tag(name);
       piece->set_name(name);
       platform::Ref<Worker> worker = piece->GetComponent<Worker>();
-      if (worker == nullptr) worker = piece->AddComponent<Worker>();
+      if (worker == nullptr) worker = board_ports::AddWorker(piece);
       worker->colour = p == 0 ? platform::Color{1, 0, 0, 1} : platform::Color{0, 1, 0, 1};
       live.workers[static_cast<std::size_t>(w)] = worker;
       analysisPieces_.push_back(piece);

@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "game/ai/ai_config.h"
+#include "game/board/worker.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/card_ids.h"
@@ -146,7 +147,7 @@ TEST_F(AiControllerTest, TheCopyOfTheBoardIsByValueWithEachWorkersCellLevel) {
 
 TEST_F(AiControllerTest, TheAnalysisModeMakesAFreshTwoPlayerBoardAndKeepsOneSetOfPieces) {
   Ref<GameObject> prefab = GameObject::New("PiecePrefab");
-  prefab->AddComponent<Worker>();
+  prefab->AddComponent<WorkerPiece>();
   ai->piecePrefab = prefab;
   Ref<GameObject> holder = GameObject::New(std::string(ai_config::kAnalysisPiecesName));
   app::ProtectedPrefs::SetString(std::string(ai_config::kAnalysisKey), std::string(ai_config::kTrueText));

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "classlib/text.h"
+#include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
@@ -205,7 +206,7 @@ bool AIController::ApplyBoardEditor() {
       piece->set_name(name);
       piece->set_tag(name);
       Ref<Worker> worker = piece->GetComponent<Worker>();
-      if (worker == nullptr) worker = piece->AddComponent<Worker>();
+      if (worker == nullptr) worker = board_ports::AddWorker(piece);
       worker->cellX = pick.x;
       worker->cellY = pick.y;
       worker->index = j;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/controller/board_ports.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
@@ -66,7 +67,7 @@ platform::Ref<Worker> AiSearchState::NewWorker(int x, int y, int level) {
   if (workerObjects_ == nullptr) workerObjects_ = std::make_shared<WorkerObjects>();
   platform::Ref<platform::GameObject> object = platform::GameObject::New(kWorkerRecordName);
   object->SetActive(false);
-  platform::Ref<Worker> w = object->AddComponent<Worker>();
+  platform::Ref<Worker> w = board_ports::AddWorker(object);
   w->cellX = x;
   w->cellY = y;
   w->level = level;

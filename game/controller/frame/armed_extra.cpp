@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/frame/step_chain_internal.h"

@@ -8,8 +8,8 @@
 #include "app/localization/caption_catalog.h"
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
-#include "game/board/board_marks.h"
-#include "game/board/worker.h"
+#include "game/controller/board_ports.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
@@ -442,7 +442,7 @@ void RefreshNow(GameManager& gm) {
   // The target marks.
   std::vector<std::pair<int, int>> cells;
   for (const Cell& c : TargetCells(gm)) cells.emplace_back(c.x, c.y);
-  board_marks::ShowTargetMarks(gm, cells);
+  board_ports::Call(board_ports::ports.showTargetMarks, gm, cells);
 }
 
 namespace {

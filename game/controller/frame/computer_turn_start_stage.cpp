@@ -8,7 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/names/board_config.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/turn_config.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 

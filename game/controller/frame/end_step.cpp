@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_marks.h"
+#include "game/controller/board_ports.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
@@ -55,7 +55,7 @@ bool Pick(GameManager& gm, int x, int y) {
   if (std::find(c.followers.begin(), c.followers.end(), tapped) == c.followers.end()) return false;
   c.open = false;
   c.chosen = tapped;
-  board_marks::HideFollowerMarks();
+  board_ports::Call(board_ports::ports.hideFollowerMarks);
   ShowChoiceHint(gm, false);
   // The move's target, tapped again: the step chain plays the move now.
   gm.turn.tappedCellX = c.to.x;
@@ -114,7 +114,7 @@ bool Awaits(GameManager& gm, int player, int worker, const std::string& text) {
   c.to = CellOfName(std::string_view(step).substr(4, 2));
   for (const std::string& t : texts) c.followers.push_back(FollowerOf(t));
   c.plies = gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0;
-  board_marks::ShowFollowerMarks(gm);
+  board_ports::Call(board_ports::ports.showFollowerMarks, gm);
   ShowChoiceHint(gm, true);
   return true;
 }
@@ -143,7 +143,7 @@ void Drop(GameManager& gm) {
   const bool shown = c.open;
   c = FollowerChoice{};
   if (!shown) return;
-  board_marks::HideFollowerMarks();
+  board_ports::Call(board_ports::ports.hideFollowerMarks);
   ShowChoiceHint(gm, false);
 }
 

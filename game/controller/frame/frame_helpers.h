@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 

@@ -5,7 +5,7 @@
 #include "app/protected_prefs.h"
 #include "rules/game_state.h"
 #include "game/names/board_config.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/match_effects.h"
@@ -54,7 +54,7 @@ bool GameManager::UpdateStage01() {
 bool GameManager::UpdateStage02() {
   if (turn.currentPlayer == kNone || turn.selectedWorker == kNone) return false;
   const int rules = FrameRulesPlayer();
-  PlayerHud* hud = support.hud.As<PlayerHud>().get();
+  MatchHud* hud = support.hud.As<MatchHud>().get();
   const int panel = hud != nullptr ? hud->activePanelIndex : 0;
   if (panel != rules - 1) return false;
   if (IsInputBlocked(false)) return false;

@@ -10,7 +10,7 @@
 #include "game/controller/presentation_config.h"
 #include "game/names/turn_flow_config.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -34,7 +34,7 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 int RulesPlayer(const GameManager& gm) {
   const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
@@ -75,7 +75,7 @@ bool HoldsCardOrStoredChoice(GameManager& gm, cards::CardId card) {
 }
 
 void ShowPlacementPanelForCard15(GameManager& gm) {
-  PlayerHud* hud = HudOf(gm);
+  MatchHud* hud = HudOf(gm);
   if (gm.board.players.size() > 1 && gm.board.players[1].cardName == cards::PlacementSpacingCard.name() &&
       hud != nullptr && hud->activePanelIndex == 0) {
     platform::Debug::Log(F::kDebugFirstPanel);
@@ -149,7 +149,7 @@ void GameManager::WriteMatchLogHeader() {
   }
   line(S(F::kHeaderBorder));
   AddLogLine(S(F::kLogPathPrefix) + scene.logFilePath);
-  PlayerHud* hud = HudOf(*this);
+  MatchHud* hud = HudOf(*this);
   if (hud != nullptr && RulesPlayer(*this) != hud->activePanelIndex + 1) {
     platform::Debug::Log(F::kDebugFirstPanel);
     hud->ShowPlayerPanel(true, false);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -27,7 +27,7 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 bool IsDirectionToken(std::string_view text) {
   for (const config::DirectionName& d : config::kDirectionNames) {
@@ -105,7 +105,7 @@ bool GameManager::UpdateStage14() {
     StartCoroutine(CellEffectRoutine(r - 1, static_cast<float>(tx), static_cast<float>(ty)));
     PlayAndLog(token, F::kDirectionChoiceLogPrefix);
     busy[BusyFlag::turnSwitchPending] = true;
-    if (PlayerHud* hud = HudOf(*this)) hud->MarkActivePanel();
+    if (MatchHud* hud = HudOf(*this)) hud->MarkActivePanel();
     return false;
   }
 
@@ -131,7 +131,7 @@ bool GameManager::UpdateStage14() {
                                      static_cast<float>(turn.tappedCellY)));
     if (!PlayAndPublishComputerMove(F::kComputerDirectionKind, false)) return false;
     const int next = FrameRulesPlayer();
-    PlayerHud* hud = HudOf(*this);
+    MatchHud* hud = HudOf(*this);
     if (hud != nullptr && next != hud->activePanelIndex + 1) {
       platform::Debug::Log(S(F::kDebugDirectionPanel));
       hud->ShowPlayerPanel(true, false);

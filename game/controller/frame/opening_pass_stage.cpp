@@ -4,7 +4,7 @@
 // direction choice.
 #include <string>
 
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -35,7 +35,7 @@ bool GameManager::UpdateStage13() {
   };
   const int p = rulesPlayer();
   if (!PlayOnBothMatches(config::kPassText)) return false;
-  PlayerHud* hud = dynamic_cast<PlayerHud*>(support.hud.get());
+  MatchHud* hud = dynamic_cast<MatchHud*>(support.hud.get());
   if (hud != nullptr && rulesPlayer() != hud->activePanelIndex + 1) {
     platform::Debug::Log(F::kDebugOpeningPanel);
     hud->ShowPlayerPanel(true, false);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"

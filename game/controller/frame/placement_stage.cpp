@@ -8,7 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -30,7 +30,7 @@ namespace F = config::frame;
 
 std::string S(std::string_view text) { return std::string(text); }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 int RulesPlayer(const GameManager& gm) {
   const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
@@ -121,13 +121,13 @@ bool GameManager::UpdateStage16() {
         turn.placingPlayer = p;
       } else if (IsComputer(*this, turn.placingPlayer)) {
         platform::Debug::Log(F::kDebugComputerPlaced);
-        if (PlayerHud* hud = HudOf(*this)) hud->ShowPlayerPanel(true, false);
+        if (MatchHud* hud = HudOf(*this)) hud->ShowPlayerPanel(true, false);
         RefreshTurnStart();
       } else if (turn.placingPlayer != kNone || endCase) {
         turn.placementActive = false;
         if (!busy[BusyFlag::turnSwitchPending]) {
           busy[BusyFlag::turnSwitchPending] = true;
-          if (PlayerHud* hud = HudOf(*this)) hud->MarkActivePanel();
+          if (MatchHud* hud = HudOf(*this)) hud->MarkActivePanel();
         }
       }
     }

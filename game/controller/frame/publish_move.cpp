@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
@@ -62,7 +62,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
       relay->CallCmdApplyRemoteMoveText(move, logText, sender, options.showPlacementTargets, options.useSecondLocal);
     } else {
       links.turnUntouched = false;
-      if (auto hud = support.hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+      if (auto hud = support.hud.As<MatchHud>()) hud->RefreshTurnIndicator();
       links.match->PlayMove(move);
       PlayOnBridge(*this, move);
       RefreshWorkerAnimations();

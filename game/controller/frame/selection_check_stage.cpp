@@ -7,7 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/names/board_config.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/game_manager.h"
 

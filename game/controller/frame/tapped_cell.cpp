@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/dispatch_config.h"

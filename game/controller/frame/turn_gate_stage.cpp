@@ -8,8 +8,8 @@
 
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
-#include "game/board/player_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/match_hud.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/card_controls.h"
@@ -40,7 +40,7 @@ void AppendNumber(std::string& out, int value) {
   out.append(digits, end.ptr);
 }
 
-PlayerHud* HudOf(GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 bool StepButtonActive() {
   const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kInterfaceRootName);
@@ -150,7 +150,7 @@ bool GameManager::UpdateStage18() {
     }
   }
   // 4. The lit player panel.
-  if (PlayerHud* hud = HudOf(*this)) {
+  if (MatchHud* hud = HudOf(*this)) {
     const int a = hud->activePanelIndex;
     const bool returned = boardInput.handOverReturned;
     const bool refresh = (cp != a && !returned) || (cp == a && returned);

@@ -1,7 +1,7 @@
 // The match controller's per-frame update: its stages in frame order. Each
 // stage tests its own condition on the controller's fields and either does
 // its work or hands on; a stage that returns true ends the frame there.
-#include "game/board/board_marks.h"
+#include "game/controller/board_ports.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/linked_tokens.h"
@@ -13,7 +13,7 @@ void GameManager::Update() {
   frame = FrameValues{};
   WriteRecordLines();
   // The rules engine's cell marks, drawn where they have changed.
-  board_marks::Refresh(*this);
+  board_ports::Call(board_ports::ports.refreshMarks, *this);
   // The linked tokens the rules engine holds, as the board's linked cells.
   linked_tokens::Follow(*this);
   // The card's controls, captions and target marks follow what the rules

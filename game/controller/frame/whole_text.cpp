@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/dispatch_config.h"

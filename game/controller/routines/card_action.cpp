@@ -11,8 +11,8 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/match_hud.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
@@ -131,7 +131,7 @@ bool CardAction::Validate() const {
 
 void CardAction::Begin() {
   Sweep();  // 1
-  const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
+  const Ref<MatchHud> hud = gm.Support().hud.As<MatchHud>();
   if (hud != nullptr && hud->activePanelIndex != RulesPlayer()) {  // 2
     platform::Debug::Log(S(rc::kHudOutOfStepLog));
     hud->ShowPlayerPanel(true, true);
@@ -246,7 +246,7 @@ bool CardAction::MorePlacements() {
   const bool placement = (!legal.empty() && legal[0].size() == 2) || (legal.size() >= 2 && legal[1].size() == 2);
   if (!placement) return true;
   gm.ShowHint(rc::kPlacementHint, true);
-  const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>();
+  const Ref<MatchHud> hud = gm.Support().hud.As<MatchHud>();
   if (hud != nullptr && hud->activePanelIndex != mover) {
     platform::Debug::Log(S(rc::kHudOutOfStepAfterHintLog));
     hud->ShowPlayerPanel(true, false);
@@ -476,7 +476,7 @@ bool CardAction::AutomaticPass() {
   // The card of the player who received the worker decides (kept as it is).
   if (!(CardOf(player) == rc::kLinkCells && Status().find(rc::kLinkCellPhaseMarker) != std::string::npos)) return false;
   ControllerFields::Links(gm).turnUntouched = false;
-  if (const Ref<PlayerHud> hud = gm.Support().hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
+  if (const Ref<MatchHud> hud = gm.Support().hud.As<MatchHud>()) hud->RefreshTurnIndicator();
   // The pass is played only where the rules offer it.
   if (!gm.IsLegalText(rc::kPassMoveText)) {
     platform::Debug::LogWarning(S(rc::kRefusedCardActionLog) + S(rc::kPassMoveText));

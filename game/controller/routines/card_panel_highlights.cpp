@@ -3,7 +3,7 @@
 // the other player's panel in or out for the rule checks and the undo.
 #include <cstdlib>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
 #include "game/records/card_names.h"

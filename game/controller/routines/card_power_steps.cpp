@@ -7,8 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/board/board_cell_input.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/routines/build_step_internal.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/controller_fields.h"
@@ -57,7 +57,7 @@ bool PlayStepText(GameManager& gm, const std::string& text, std::string_view log
     return false;
   }
   ControllerFields::Links(gm).turnUntouched = false;
-  if (auto* hud = dynamic_cast<PlayerHud*>(gm.Support().hud.get())) hud->RefreshTurnIndicator();
+  if (auto* hud = dynamic_cast<MatchHud*>(gm.Support().hud.get())) hud->RefreshTurnIndicator();
   try {
     match->PlayMove(text);
   } catch (const std::exception& error) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"

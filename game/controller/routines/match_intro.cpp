@@ -8,8 +8,8 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
 #include "game/names/board_config.h"
-#include "game/board/player_hud.h"
-#include "game/board/worker.h"
+#include "game/controller/match_hud.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -24,7 +24,7 @@
 #include "game/panels/panel_indicator.h"
 #include "game/records/card_catalog.h"
 #include "game/panels/card_info_panel.h"
-#include "game/board/animated_popup.h"
+#include "game/controller/board_ports.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
@@ -85,7 +85,7 @@ void DestroyTagged(std::string_view tag) {
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(tag)) platform::Object::Destroy(object);
 }
 
-PlayerHud* HudOf(const GameManager& gm) { return dynamic_cast<PlayerHud*>(gm.Support().hud.get()); }
+MatchHud* HudOf(const GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ClearPendingPopup(GameManager& gm) {
   gm.timers.messagePending = false;
@@ -93,7 +93,7 @@ void ClearPendingPopup(GameManager& gm) {
   gm.timers.messageText.clear();
   gm.timers.messageDetail.clear();
   if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) MatchEffects::ClosePopup(popup);
-  AnimatedPopup::SetAllAlpha(true);
+  board_ports::Call(board_ports::ports.setAllBubblesAlpha, true);
 }
 
 void SwapStoredCards(const GameManager& gm) {
@@ -207,7 +207,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   while (!MatchEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "a board effect");
   frames = 0;
-  while (AnimatedPopup::AnyShown() && frames++ < st::kIntroWaitFrames)
+  while (board_ports::Ask(board_ports::ports.anyBubbleShown) && frames++ < st::kIntroWaitFrames)
     co_yield nullptr;
   // In the guided match the card pair panel stays until the tutorial has
   // begun, and the tutorial begins only after this routine: the panel is
@@ -249,7 +249,7 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   ResetCardTurnState(true);
   PrepareMatchPresentation();
   // 20.
-  if (PlayerHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
+  if (MatchHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
     platform::Debug::Log(st::kPanelDebugText);
     hud->ShowPlayerPanel(true, false);
   }
@@ -269,9 +269,9 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
 platform::IEnumerator GameManager::SwitchPanelThenAdvanceTurnRoutine() {
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
-  if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
-      if (auto popup = hud->Popup(p)) popup->Hide();
+  if (MatchHud* hud = HudOf(*this)) {
+    for (int p = 0; p < MatchHud::kMaxPanels; ++p) {
+      hud->HideCountBubble(p);
     }
     hud->SwitchActivePlayerPanel();
   }
@@ -286,9 +286,9 @@ platform::IEnumerator GameManager::SwitchPanelThenPresentTurnRoutine() {
   // flag out, else it would always run to its bound.
   int frames = 0;
   while (IsInputBlocked(true) && frames++ < st::kIntroWaitFrames) co_yield nullptr;
-  if (PlayerHud* hud = HudOf(*this)) {
-    for (int p = 0; p < PlayerHud::kMaxPanels; ++p) {
-      if (auto popup = hud->Popup(p)) popup->Hide();
+  if (MatchHud* hud = HudOf(*this)) {
+    for (int p = 0; p < MatchHud::kMaxPanels; ++p) {
+      hud->HideCountBubble(p);
     }
     hud->SwitchActivePlayerPanel();
   }

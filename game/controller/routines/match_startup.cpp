@@ -15,7 +15,7 @@
 #include "game/ai/search_analyzer.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/names/controller_config.h"
 #include "game/names/end_of_match_config.h"
@@ -228,7 +228,7 @@ void FindComponents(GameManager& gm) {
     ControllerFields::Support(gm).aiBridge = controller->GetComponent<AIEngineBridge>();
   }
   if (const Ref<GameObject> hud = GameObject::Find(board_config::kHudObjectName)) {
-    ControllerFields::Support(gm).hud = hud->GetComponent<PlayerHud>();
+    ControllerFields::Support(gm).hud = hud->GetComponent<MatchHud>();
   }
   if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(gm.Support().searchAnalyzer.get())) analyzer->ClearTables();
 }

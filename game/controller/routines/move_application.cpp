@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_cell_input.h"
-#include "game/board/cell_marker.h"
-#include "game/board/worker.h"
+#include "game/controller/marker_grid.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
@@ -212,7 +211,7 @@ platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, flo
     for (const auto& column : board.cellMarkers) {
       for (const Ref<GameObject>& cell : column) {
         if (cell == nullptr) continue;
-        if (const Ref<BoardCellInput> input = cell->GetComponent<BoardCellInput>()) input->StopParticles();
+        if (const Ref<CellTapInput> input = cell->GetComponent<CellTapInput>()) input->StopParticles();
         if (const Ref<CellMarker> marker = cell->GetComponent<CellMarker>()) {
           for (const Ref<platform::Slider>& slider : {marker->sliderA, marker->sliderB, marker->sliderC}) {
             if (slider != nullptr) slider->set_value(0.0f);

@@ -4,7 +4,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
 #include "game/records/save_data_sync.h"

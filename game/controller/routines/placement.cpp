@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board/board_cell_input.h"
+#include "game/controller/board_ports.h"
+#include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
-#include "game/board/player_colours.h"
-#include "game/board/worker.h"
+#include "game/names/player_colours.h"
+#include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -59,7 +60,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
   }
   if (place && claimCell) {
     const Ref<GameObject> cell = board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
-    const Ref<BoardCellInput> input = cell != nullptr ? cell->GetComponent<BoardCellInput>() : nullptr;
+    const Ref<CellTapInput> input = cell != nullptr ? cell->GetComponent<CellTapInput>() : nullptr;
     if (input != nullptr) {
       input->DestroySelf();
       board.cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = true;
@@ -90,7 +91,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
       piece->transform()->SetParent(boardObject->transform(), true);
     }
     Ref<Worker> w = piece->GetComponent<Worker>();
-    if (w == nullptr) w = piece->AddComponent<Worker>();
+    if (w == nullptr) w = board_ports::AddWorker(piece);
     turn.placedWorkers += 1;
     owner->outFlag = false;
     owner->workers[static_cast<std::size_t>(worker)] = w;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
-#include "game/board/player_hud.h"
+#include "game/controller/match_hud.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/controller/match_effects.h"
 #include "game/records/save_data_sync.h"
@@ -40,10 +40,10 @@ void RegisterSound(const std::string& path) {
   if (!platform::RuntimeManager::HasEvent(path)) platform::RuntimeManager::RegisterEvent({path, 0.5, false, {}});
 }
 
-platform::Ref<PlayerHud> Hud(GameManager& gm) { return gm.Support().hud.As<PlayerHud>(); }
+platform::Ref<MatchHud> Hud(GameManager& gm) { return gm.Support().hud.As<MatchHud>(); }
 
 void RefreshHud(GameManager& gm) {
-  if (const platform::Ref<PlayerHud> hud = Hud(gm)) hud->RefreshTurnIndicator();
+  if (const platform::Ref<MatchHud> hud = Hud(gm)) hud->RefreshTurnIndicator();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"
 

@@ -14,15 +14,15 @@
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/cell_marker.h"
-#include "game/board/worker.h"
+#include "game/controller/marker_grid.h"
+#include "game/controller/worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/match_effects.h"
-#include "game/board/animated_popup.h"
+#include "game/names/turn_bubble_count.h"
 #include "game/ui/notice_text.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
@@ -230,13 +230,13 @@ class FastForwardQuiet {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
     ControllerFields::Presentation(gm_).sequenceSwitchA = true;
-    AnimatedPopup::StartCount = 0;
+    turnBubbleStartCount = 0;
     MatchEffects::AnimationSpeed = 0.0f;
     MatchBuildEffects::AnimationSpeed = 0.0f;
   }
   ~FastForwardQuiet() {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(busVolume_);
-    AnimatedPopup::StartCount = 3;
+    turnBubbleStartCount = 3;
     MatchEffects::AnimationSpeed = 1.0f;
     MatchBuildEffects::AnimationSpeed = 1.0f;
     ControllerFields::Presentation(gm_).sequenceSwitchA = false;

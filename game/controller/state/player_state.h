@@ -8,7 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "game/board/worker.h"
+#include "game/controller/worker.h"
 
 namespace game {
 

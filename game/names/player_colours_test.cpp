@@ -1,6 +1,6 @@
 // The players' colour table: the colours players wear in a match are apart
 // whatever was chosen or stored.
-#include "game/board/player_colours.h"
+#include "game/names/player_colours.h"
 
 #include <gtest/gtest.h>
 
