@@ -29,6 +29,14 @@ struct Window::Impl {
   InputTranslator input;
   WindowGeometry geometry;
   bool vsync = false;
+  // The swap keeps the back buffer's picture (asked for where the surface
+  // offers it): a frame then copies only what changed since the last one.
+  bool keepsBack = false;
+  // The size of the frame last copied into the back buffer and shown (0: none
+  // since the surface was made or changed size), and whether the window must
+  // show it again (it was uncovered or newly shown).
+  int presentedWidth = 0, presentedHeight = 0;
+  bool showAgain = true;
   bool closed = false;
   bool videoStarted = false;
   SDL_AudioDeviceID audioDevice = 0;
@@ -72,6 +80,26 @@ struct Window::Impl {
     w = ew;
     h = eh;
     return true;
+  }
+
+  // Asks the window's surface to keep its back buffer over a swap; true
+  // when it does.
+  bool KeepBackBuffer() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint config = 0, types = 0, count = 0;
+    EGLConfig chosen = nullptr;
+    if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &config) != EGL_TRUE) return false;
+    const EGLint wanted[] = {EGL_CONFIG_ID, config, EGL_NONE};
+    if (eglChooseConfig(display, wanted, &chosen, 1, &count) != EGL_TRUE || count != 1 ||
+        eglGetConfigAttrib(display, chosen, EGL_SURFACE_TYPE, &types) != EGL_TRUE ||
+        (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0)
+      return false;
+    EGLint behaviour = 0;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE &&
+           eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
   }
 
   bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -220,6 +248,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   SDL_GL_MakeCurrent(m.window, m.context);
   m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  m.keepsBack = m.KeepBackBuffer();
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(m.window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
@@ -265,8 +294,17 @@ void Window::Present() {
   Impl& m = *impl_;
   if (m.closed) return;
   SDL_GL_MakeCurrent(m.window, m.context);
-  render::gl::PresentCurrentFrame(*m.renderer, *m.target, m.geometry.drawableWidth, m.geometry.drawableHeight);
+  const int w = m.geometry.drawableWidth, h = m.geometry.drawableHeight;
+  // A back buffer kept over the swap, at the size last shown, still holds
+  // the last frame: only what changed is copied, and a frame just like the
+  // last is not shown again (unless the window was uncovered).
+  const bool kept = m.keepsBack && m.presentedWidth == w && m.presentedHeight == h;
+  const bool copied = render::gl::PresentCurrentFrame(*m.renderer, *m.target, w, h, kept);
+  if (!copied && !m.showAgain) return;
   SDL_GL_SwapWindow(m.window);
+  m.presentedWidth = w;
+  m.presentedHeight = h;
+  m.showAgain = false;
 }
 
 bool Window::Pump() {
@@ -291,6 +329,9 @@ bool Window::Pump() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetApplicationFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetApplicationFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.ShowSize();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.showAgain = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {
@@ -316,6 +357,8 @@ void Window::ToggleFullScreen() {
   Impl& m = *impl_;
   SDL_SetWindowFullscreen(m.window, m.FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.shownWidth = 0;  // the screen takes the new size (and the full-screen flag)
+  m.presentedWidth = m.presentedHeight = 0;  // the surface may be made anew
+  m.showAgain = true;
   m.ShowSize();
 }
 

@@ -1567,13 +1567,19 @@ void FrameTarget::Free() {
   width_ = height_ = 0;
 }
 
-void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height) {
-  target.Ensure(width, height);
-  renderer.Draw(CollectDrawList(width, height), target.framebuffer(), target.flat());
+bool PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height, bool kept) {
+  // A target made anew holds nothing the renderer drew before.
+  if (target.Ensure(width, height)) kept = false;
+  const bool drawn = renderer.Draw(CollectDrawList(width, height), target.framebuffer(), target.flat());
+  if (kept && !drawn) return false;
+  int box[4] = {0, 0, width, height};
+  if (kept) renderer.DrawnBox(box);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.flat());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const int x1 = box[0] + box[2], y1 = box[1] + box[3];
+  glBlitFramebuffer(box[0], box[1], x1, y1, box[0], box[1], x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 }  // namespace platform::render::gl

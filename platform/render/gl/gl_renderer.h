@@ -76,7 +76,11 @@ void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned frameb
 
 // The current device's frame at width x height drawn into `target` (a frame
 // just like the last is not drawn again), then copied into the context's
-// own frame buffer: a window's entry point.
-void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height);
+// own frame buffer: a window's entry point. `kept`: that frame buffer still
+// holds the frame this copied into it last, at this size (a window whose
+// swap keeps its back buffer); then only the part drawn again is copied,
+// and for a frame just like the last nothing. False when nothing was
+// copied (the frame buffer already holds this frame).
+bool PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height, bool kept = false);
 
 }  // namespace platform::render::gl
