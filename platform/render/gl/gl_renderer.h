@@ -83,4 +83,18 @@ void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned frameb
 // copied (the frame buffer already holds this frame).
 bool PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height, bool kept = false);
 
+// The drawing half of PresentCurrentFrame: the frame drawn into `target`,
+// and in `box` the part to show (x, y from the bottom, width, height): the
+// part drawn again where `kept`, else the whole frame. False when nothing
+// is to be shown (kept, and just like the last).
+bool DrawCurrentFrameInto(Renderer& renderer, FrameTarget& target, int width, int height, bool kept, int box[4]);
+
+// Reads `box` of the target's frame, blue first (B, G, R, A bytes), into
+// `rows`, top row first, each box[2] * 4 bytes.
+void ReadFrame(const FrameTarget& target, const int box[4], unsigned char* rows);
+
+// Whether the current context draws in software (Mesa's llvmpipe or
+// softpipe): there the window's swap is a copy of the whole frame too.
+bool DrawsInSoftware();
+
 }  // namespace platform::render::gl
