@@ -137,6 +137,7 @@ void BM_WindowMidMatch(benchmark::State& state) {
   platform::window::WindowOptions wo;
   wo.width = static_cast<int>(state.range(0));
   wo.height = static_cast<int>(state.range(1));
+  wo.stillFrameWaitMs = 0;  // each frame's own cost, a still one's too
   std::string error;
   std::unique_ptr<platform::window::Window> window = platform::window::Window::Open(wo, error);
   if (window == nullptr) {
@@ -157,7 +158,7 @@ void BM_WindowMidMatch(benchmark::State& state) {
   const std::string script = std::string(game_app::kTwoPeopleMatchScript) + "turns 6 7\nwait 120\n";
   game_app::ScriptRunner runner(game_app::ParseScript(script), platform::DataFolder::path(), log);
 
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, shownMs;
   std::vector<int> clickFrames;
   int misses = 0;
   // The click in flight: the worker clicked and the frames since.
@@ -182,6 +183,7 @@ void BM_WindowMidMatch(benchmark::State& state) {
       const Clock::time_point now = Clock::now();
       if (static_cast<int>(frameMs.size()) < kMeasuredFrames) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        if (window->lastFrameShown()) shownMs.push_back(frameMs.back());
         last = now;
         return false;
       }
@@ -234,6 +236,10 @@ void BM_WindowMidMatch(benchmark::State& state) {
               window->vsync() ? "vsync offered (off while measuring)" : "no vsync");
   std::printf("frame time in the window, median: %.2f ms (goal: at most %.1f ms)\n", median, kFrameGoalMs);
   std::printf("frame time in the window, 99th percentile: %.2f ms (goal: at most %.1f ms)\n", p99, 2 * kFrameGoalMs);
+  // A frame just like the last is not shown again: the frames that were.
+  if (!shownMs.empty())
+    std::printf("frames that showed a changed picture: %zu of %zu, median %.2f ms, 99th percentile %.2f ms\n",
+                shownMs.size(), frameMs.size(), Percentile(shownMs, 0.5), Percentile(shownMs, 0.99));
   std::printf("click to the first frame that shows it: median %.0f, worst %.0f frames over %zu clicks, %d missed "
               "(goal: at most %.0f)\n",
               clickMedian, clickWorst, clicks.size(), misses, kClickGoalFrames);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #ifdef TOWERS_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -17,6 +18,13 @@
 #include "platform/core/device.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/window/sdl_input.h"
+
+// Last: Xlib's names (Window, None, Bool) are macros and types of its own.
+#ifdef TOWERS_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace platform::window {
 
@@ -29,6 +37,74 @@ struct Window::Impl {
   InputTranslator input;
   WindowGeometry geometry;
   bool vsync = false;
+  // The swap keeps the back buffer's picture (asked for where the surface
+  // offers it): a frame then copies only what changed since the last one.
+  bool keepsBack = false;
+  // The size of the frame last copied into the back buffer and shown (0: none
+  // since the surface was made or changed size), and whether the window must
+  // show it again (it was uncovered or newly shown).
+  int presentedWidth = 0, presentedHeight = 0;
+  bool showAgain = true;
+  bool lastShown = false;
+  int stillFrameWaitMs = 0;
+#ifdef TOWERS_HAVE_X11
+  // Where the context draws in software on X, the swap would send the whole
+  // frame to the display: the part to show is read and put into the window
+  // itself instead (the same pixels, blue first as the window's visual).
+  ::Display* xDisplay = nullptr;
+  ::Window xWindow = 0;
+  ::Visual* xVisual = nullptr;
+  GC xGc = nullptr;
+  std::vector<unsigned char> xPixels;
+
+  void OpenX() {
+    if (!render::gl::DrawsInSoftware()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* display = info.info.x11.display;
+    XWindowAttributes a;
+    if (display == nullptr || XGetWindowAttributes(display, info.info.x11.window, &a) == 0) return;
+    // A 24-bit visual whose pixels are 32 bits, blue in the lowest byte.
+    bool fourBytes = false;
+    int count = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+      for (int i = 0; i < count; ++i)
+        if (formats[i].depth == 24 && formats[i].bits_per_pixel == 32) fourBytes = true;
+      XFree(formats);
+    }
+    if (!fourBytes || a.depth != 24 || a.visual == nullptr || a.visual->red_mask != 0xff0000 ||
+        a.visual->green_mask != 0xff00 || a.visual->blue_mask != 0xff || ImageByteOrder(display) != LSBFirst)
+      return;
+    xGc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+    if (xGc == nullptr) return;
+    xDisplay = display;
+    xWindow = info.info.x11.window;
+    xVisual = a.visual;
+  }
+
+  // Puts `box` (x, y from the bottom) of the drawn frame into the window;
+  // false when it could not.
+  bool PutX(const int box[4], int height) {
+    xPixels.resize(static_cast<std::size_t>(box[2]) * static_cast<std::size_t>(box[3]) * 4);
+    render::gl::ReadFrame(*target, box, xPixels.data());
+    XImage* image = XCreateImage(xDisplay, xVisual, 24, ZPixmap, 0, reinterpret_cast<char*>(xPixels.data()),
+                                 static_cast<unsigned>(box[2]), static_cast<unsigned>(box[3]), 32, box[2] * 4);
+    if (image == nullptr) return false;
+    XPutImage(xDisplay, xWindow, xGc, image, 0, 0, box[0], height - box[1] - box[3], static_cast<unsigned>(box[2]),
+              static_cast<unsigned>(box[3]));
+    image->data = nullptr;  // the pixels stay ours
+    XDestroyImage(image);
+    XFlush(xDisplay);
+    return true;
+  }
+
+  void CloseX() {
+    if (xGc != nullptr) XFreeGC(xDisplay, xGc);
+    xGc = nullptr;
+    xDisplay = nullptr;
+  }
+#endif
   bool closed = false;
   bool videoStarted = false;
   SDL_AudioDeviceID audioDevice = 0;
@@ -72,6 +148,26 @@ struct Window::Impl {
     w = ew;
     h = eh;
     return true;
+  }
+
+  // Asks the window's surface to keep its back buffer over a swap; true
+  // when it does.
+  bool KeepBackBuffer() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint config = 0, types = 0, count = 0;
+    EGLConfig chosen = nullptr;
+    if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &config) != EGL_TRUE) return false;
+    const EGLint wanted[] = {EGL_CONFIG_ID, config, EGL_NONE};
+    if (eglChooseConfig(display, wanted, &chosen, 1, &count) != EGL_TRUE || count != 1 ||
+        eglGetConfigAttrib(display, chosen, EGL_SURFACE_TYPE, &types) != EGL_TRUE ||
+        (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0)
+      return false;
+    EGLint behaviour = 0;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE &&
+           eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
   }
 
   bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -220,6 +316,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   SDL_GL_MakeCurrent(m.window, m.context);
   m.vsync = SDL_GL_SetSwapInterval(1) == 0;
+  m.keepsBack = m.KeepBackBuffer();
+  m.stillFrameWaitMs = std::clamp(options.stillFrameWaitMs, 0, 1000);
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(m.window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
@@ -231,6 +329,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("the renderer could not start in the window (") + e.what() + ")";
     return nullptr;
   }
+#ifdef TOWERS_HAVE_X11
+  m.OpenX();
+#endif
   m.OpenAudio();
   SDL_StartTextInput();
   Input::set_mouseAsTouch(true);
@@ -246,6 +347,9 @@ Window::~Window() {
   m.CloseAudio();
   if (m.context != nullptr) {
     SDL_GL_MakeCurrent(m.window, m.context);
+#ifdef TOWERS_HAVE_X11
+    m.CloseX();
+#endif
     m.target.reset();
     m.renderer.reset();
     SDL_GL_MakeCurrent(m.window, nullptr);
@@ -263,10 +367,35 @@ Window::~Window() {
 
 void Window::Present() {
   Impl& m = *impl_;
+  m.lastShown = false;
   if (m.closed) return;
   SDL_GL_MakeCurrent(m.window, m.context);
-  render::gl::PresentCurrentFrame(*m.renderer, *m.target, m.geometry.drawableWidth, m.geometry.drawableHeight);
+  const int w = m.geometry.drawableWidth, h = m.geometry.drawableHeight;
+#ifdef TOWERS_HAVE_X11
+  if (m.xDisplay != nullptr) {
+    // The window shows the last frame put, at this size, unless uncovered.
+    const bool shows = m.presentedWidth == w && m.presentedHeight == h && !m.showAgain;
+    int box[4];
+    m.lastShown = render::gl::DrawCurrentFrameInto(*m.renderer, *m.target, w, h, shows, box);
+    // A frame that could not be put leaves the window showing something
+    // older: the next one puts the whole frame.
+    m.showAgain = m.lastShown && !m.PutX(box, h);
+    m.presentedWidth = w;
+    m.presentedHeight = h;
+    return;
+  }
+#endif
+  // A back buffer kept over the swap, at the size last shown, still holds
+  // the last frame: only what changed is copied, and a frame just like the
+  // last is not shown again (unless the window was uncovered).
+  const bool kept = m.keepsBack && m.presentedWidth == w && m.presentedHeight == h;
+  const bool copied = render::gl::PresentCurrentFrame(*m.renderer, *m.target, w, h, kept);
+  m.lastShown = copied || m.showAgain;
+  if (!m.lastShown) return;
   SDL_GL_SwapWindow(m.window);
+  m.presentedWidth = w;
+  m.presentedHeight = h;
+  m.showAgain = false;
 }
 
 bool Window::Pump() {
@@ -291,6 +420,9 @@ bool Window::Pump() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::SetApplicationFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::SetApplicationFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.ShowSize();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.showAgain = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {
@@ -316,6 +448,8 @@ void Window::ToggleFullScreen() {
   Impl& m = *impl_;
   SDL_SetWindowFullscreen(m.window, m.FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   m.shownWidth = 0;  // the screen takes the new size (and the full-screen flag)
+  m.presentedWidth = m.presentedHeight = 0;  // the surface may be made anew
+  m.showAgain = true;
   m.ShowSize();
 }
 
@@ -330,14 +464,18 @@ int Window::Run(RunOptions options) {
     SDL_GL_SetSwapInterval(0);
   }
   const std::function<bool()> inner = options.stop;
-  options.stop = [this, inner] {
+  const int stillWait = options.framesPerSecond > 0 ? 0 : m.stillFrameWaitMs;
+  options.stop = [this, inner, stillWait] {
     Present();
+    // A still screen waits for what may change it (an event ends the wait).
+    if (stillWait > 0 && !impl_->lastShown) SDL_WaitEventTimeout(nullptr, stillWait);
     if (!Pump()) return true;
     return inner ? inner() : false;
   };
   return Engine::Run(options);
 }
 
+bool Window::lastFrameShown() const { return impl_->lastShown; }
 bool Window::vsync() const { return impl_->vsync; }
 bool Window::fullScreen() const { return impl_->FullScreen(); }
 int Window::drawableWidth() const { return impl_->geometry.drawableWidth; }

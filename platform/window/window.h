@@ -20,6 +20,11 @@ struct WindowOptions {
   std::string title = "Towers";
   int width = 1280, height = 720;  // the window's size, in the desktop's points
   bool fullScreen = false;
+  // In a run as fast as possible, a frame that showed nothing new (a still
+  // screen) waits up to this long for the window's next event, so that a
+  // still screen does not spin through thousands of frames a second; 0: it
+  // does not wait.
+  int stillFrameWaitMs = 10;
 };
 
 class Window {
@@ -34,7 +39,9 @@ class Window {
   // The engine's main loop in the window (Engine::Run): before each frame the
   // last one is drawn and shown, then the window's events are taken (at most
   // kMaxEventsPerFrame), then `options.stop` is asked. Paced by vsync where
-  // the display has it, else at `options.framesPerSecond` (0: 60).
+  // the display has it, else at `options.framesPerSecond` (0: as fast as
+  // possible, a still screen's frames waiting for events as
+  // WindowOptions::stillFrameWaitMs says).
   int Run(RunOptions options);
 
   // Draws the current device's frame into the window and shows it.
@@ -44,6 +51,9 @@ class Window {
   bool Pump();
   void ToggleFullScreen();
 
+  // Whether the last Present showed a frame (false: the window already
+  // showed that picture, and nothing was copied or swapped).
+  bool lastFrameShown() const;
   bool vsync() const;
   bool fullScreen() const;
   int drawableWidth() const;

@@ -1567,13 +1567,50 @@ void FrameTarget::Free() {
   width_ = height_ = 0;
 }
 
-void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height) {
-  target.Ensure(width, height);
-  renderer.Draw(CollectDrawList(width, height), target.framebuffer(), target.flat());
+bool DrawCurrentFrameInto(Renderer& renderer, FrameTarget& target, int width, int height, bool kept, int box[4]) {
+  // A target made anew holds nothing the renderer drew before.
+  if (target.Ensure(width, height)) kept = false;
+  const bool drawn = renderer.Draw(CollectDrawList(width, height), target.framebuffer(), target.flat());
+  box[0] = box[1] = 0, box[2] = width, box[3] = height;
+  if (kept && !drawn) return false;
+  if (kept) renderer.DrawnBox(box);
+  return true;
+}
+
+bool PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height, bool kept) {
+  int box[4];
+  if (!DrawCurrentFrameInto(renderer, target, width, height, kept, box)) return false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.flat());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const int x1 = box[0] + box[2], y1 = box[1] + box[3];
+  glBlitFramebuffer(box[0], box[1], x1, y1, box[0], box[1], x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void ReadFrame(const FrameTarget& target, const int box[4], unsigned char* rows) {
+  // GL's rows run from the bottom: read into the rows, then turned round.
+  const std::size_t stride = static_cast<std::size_t>(box[2]) * 4;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.flat());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(box[0], box[1], box[2], box[3], GL_BGRA, GL_UNSIGNED_BYTE, rows);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  std::vector<unsigned char> row(stride);
+  for (int top = 0, bottom = box[3] - 1; top < bottom; ++top, --bottom) {
+    unsigned char* a = rows + static_cast<std::size_t>(top) * stride;
+    unsigned char* b = rows + static_cast<std::size_t>(bottom) * stride;
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+}
+
+bool DrawsInSoftware() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  if (name == nullptr) return false;
+  const std::string renderer(reinterpret_cast<const char*>(name));
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 }
 
 }  // namespace platform::render::gl

@@ -76,7 +76,25 @@ void DrawCurrentFrame(Renderer& renderer, int width, int height, unsigned frameb
 
 // The current device's frame at width x height drawn into `target` (a frame
 // just like the last is not drawn again), then copied into the context's
-// own frame buffer: a window's entry point.
-void PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height);
+// own frame buffer: a window's entry point. `kept`: that frame buffer still
+// holds the frame this copied into it last, at this size (a window whose
+// swap keeps its back buffer); then only the part drawn again is copied,
+// and for a frame just like the last nothing. False when nothing was
+// copied (the frame buffer already holds this frame).
+bool PresentCurrentFrame(Renderer& renderer, FrameTarget& target, int width, int height, bool kept = false);
+
+// The drawing half of PresentCurrentFrame: the frame drawn into `target`,
+// and in `box` the part to show (x, y from the bottom, width, height): the
+// part drawn again where `kept`, else the whole frame. False when nothing
+// is to be shown (kept, and just like the last).
+bool DrawCurrentFrameInto(Renderer& renderer, FrameTarget& target, int width, int height, bool kept, int box[4]);
+
+// Reads `box` of the target's frame, blue first (B, G, R, A bytes), into
+// `rows`, top row first, each box[2] * 4 bytes.
+void ReadFrame(const FrameTarget& target, const int box[4], unsigned char* rows);
+
+// Whether the current context draws in software (Mesa's llvmpipe or
+// softpipe): there the window's swap is a copy of the whole frame too.
+bool DrawsInSoftware();
 
 }  // namespace platform::render::gl
