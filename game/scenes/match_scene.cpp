@@ -461,6 +461,8 @@ void BuildAreaControls(const Ref<GameObject>& canvas, const Ref<GameManager>& gm
 void RegisterBoardPiecePrefabs();
 
 void RegisterMatchScene() {
+  // The rings the controller adds to the set-up tokens.
+  RegisterTokenRingMakers();
   // The cell, worker and building pieces: taps reach a cell and a worker
   // through their colliders, and every piece has a model that is drawn.
   RegisterBoardPiecePrefabs();
