@@ -21,7 +21,8 @@ class CardIndicatorView : public platform::MonoBehaviour {
   // scene has none.
   static void Show(int index, bool useFirstSprite, bool visible) {
     const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kCardIndicatorObjectName);
-    const platform::Ref<CardIndicatorView> view = object != nullptr ? object->GetComponent<CardIndicatorView>() : nullptr;
+    const platform::Ref<CardIndicatorView> view =
+        object != nullptr ? object->GetComponent<CardIndicatorView>() : nullptr;
     if (view != nullptr) view->SetIndicator(index, useFirstSprite, visible);
   }
 };

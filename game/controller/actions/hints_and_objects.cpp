@@ -102,7 +102,8 @@ void GameManager::UpdateCardIndicators() {
   };
 #undef TOWERS_SPENT
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kPanelIndicatorObjectName);
-  const platform::Ref<CardIndicatorView> indicator = object == nullptr ? nullptr : object->GetComponent<CardIndicatorView>();
+  const platform::Ref<CardIndicatorView> indicator =
+      object == nullptr ? nullptr : object->GetComponent<CardIndicatorView>();
   for (int p = 0; p < kPairPlayers; ++p) {
     const std::string card = static_cast<std::size_t>(p) < board.players.size()
                                  ? board.players[static_cast<std::size_t>(p)].cardName

@@ -151,7 +151,9 @@ void CardAction::Begin() {
       gm.resolution.edgeBuildThisTurn[static_cast<std::size_t>(player)] = true;
     }
     if (const Ref<platform::GameObject> o = platform::GameObject::Find(config::kCardIndicatorObjectName)) {
-      if (const Ref<CardIndicatorView> indicator = o->GetComponent<CardIndicatorView>()) indicator->SetIndicator(player, false, true);
+      if (const Ref<CardIndicatorView> indicator = o->GetComponent<CardIndicatorView>()) {
+        indicator->SetIndicator(player, false, true);
+      }
     }
   } else if (Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive) {
     gm.ShowHint(rc::kPlacementHint, false);

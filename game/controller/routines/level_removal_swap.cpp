@@ -132,7 +132,9 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
   cardRules.steps.lowerCellsUsed[P(player)] = true;
   cardRules.steps.lowerCellsThisTurn[P(player)] = true;
   if (Ref<GameObject> panel = GameObject::Find(config::kCardIndicatorObjectName)) {
-    if (Ref<CardIndicatorView> indicator = panel->GetComponent<CardIndicatorView>()) indicator->SetIndicator(player, false, true);
+    if (Ref<CardIndicatorView> indicator = panel->GetComponent<CardIndicatorView>()) {
+      indicator->SetIndicator(player, false, true);
+    }
   }
   actor->stateText = std::string(s::kRemovalActorState);
   card_steps::HideIndicatorSets(*actor);
