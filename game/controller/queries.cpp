@@ -11,7 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/ai/search_analyzer.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_fader.h"
+#include "game/controller/panel_views.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
@@ -49,7 +49,7 @@ bool GameManager::IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel) co
   if (!ignoreCardPanel) {
     const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kCardPanelObjectName);
     if (panel == nullptr) return true;
-    const platform::Ref<PanelFader> fader = panel->GetComponent<PanelFader>();
+    const platform::Ref<CardPanelGate> fader = panel->GetComponent<CardPanelGate>();
     if (fader == nullptr || !fader->isHidden) return true;
   }
   if (busy[BusyFlag::presentationBusy]) return true;

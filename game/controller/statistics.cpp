@@ -13,7 +13,7 @@
 #include "game/records/save_data_sync.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/online/online_matchmaker.h"
+#include "game/controller/online_search_flags.h"
 #include "match/game_match.h"
 
 namespace game {
@@ -191,7 +191,7 @@ void GameManager::OnApplicationPause(bool paused) {
   HandlePlayerLeft(seats.localPlayer, false);
   app::ProtectedPrefsCopy::SetString(Key(config::kOnlineMatchStateKey), std::string(config::kMatchStateEnded));
 
-  platform::Ref<platform::NetworkManager>& manager = OnlineMatchmaker::networkManager();
+  platform::Ref<platform::NetworkManager>& manager = OnlineSearchFlags::Current().manager;
   const std::string role = app::ProtectedPrefsCopy::GetString(Key(config::kNetworkRoleKey));
   if (role == config::kHostRole || role == config::kClientRole) {
     if (manager == nullptr) return;
@@ -211,7 +211,7 @@ void GameManager::OnApplicationPause(bool paused) {
   manager->matchMaker = nullptr;
   manager->matchInfo.reset();
   manager->matches.reset();
-  OnlineMatchmaker::ClearSearchFlags();
+  OnlineSearchFlags::Current().Clear();
 
   for (const platform::Ref<platform::GameObject>& object :
        platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {

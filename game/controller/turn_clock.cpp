@@ -11,7 +11,6 @@
 #include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/panel_fader.h"
 #include "game/controller/match_hud.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"

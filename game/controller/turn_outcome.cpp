@@ -10,7 +10,7 @@
 #include "game/names/outcome_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "rules/game_state.h"
@@ -306,7 +306,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
     cardRules.doubleClimbUsed[p] = true;
     // The double climb is spent: its indicator stays shown, greyed.
     if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kCardIndicatorObjectName)) {
-      if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+      if (const platform::Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
         indicator->SetIndicator(player, false, true);
       }
     }

@@ -11,6 +11,7 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/online_search_flags.h"
 #include "game/panels/in_game_menu_panel.h"
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
@@ -91,20 +92,7 @@ int PlayerObjects() {
 }  // namespace
 
 namespace {
-// The flags of a search cycle belong to the device that searches: two
-// devices in one process (as the online tests run them) each have theirs.
-struct SearchFlags {
-  platform::Ref<platform::NetworkManager> manager;
-  bool matchMakerStarted = false;
-  bool listRequested = false;
-  bool bothPlayersSeen = false;
-  bool startHandled = false;
-  bool opponentMissing = false;
-  bool ratingReady = false;
-  std::string failure;
-  std::string notice;
-};
-SearchFlags& Flags() { return platform::Device::Current().State<SearchFlags>(); }
+OnlineSearchFlags& Flags() { return OnlineSearchFlags::Current(); }
 }  // namespace
 
 platform::Ref<platform::NetworkManager>& OnlineMatchmaker::networkManager() { return Flags().manager; }
@@ -117,12 +105,7 @@ bool& OnlineMatchmaker::ratingReady() { return Flags().ratingReady; }
 std::string& OnlineMatchmaker::searchFailure() { return Flags().failure; }
 std::string& OnlineMatchmaker::searchNotice() { return Flags().notice; }
 
-void OnlineMatchmaker::ClearSearchFlags() {
-  matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
-  opponentMissing() = ratingReady() = false;
-  searchFailure().clear();
-  searchNotice().clear();
-}
+void OnlineMatchmaker::ClearSearchFlags() { Flags().Clear(); }
 
 void OnlineMatchmaker::SearchFailed(const std::string& why) {
   platform::Debug::LogWarning("Matchmaker: the search stopped: " + why);

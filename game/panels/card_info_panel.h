@@ -3,9 +3,11 @@
 // (with the player's name and rating online), two pictures and the card's
 // rule text. It slides up into view and drops away on the board effects'
 // call, and its button flips between a compact layout and a details view.
+// The controller fills it as its CardDetailsView.
 #include <string>
 #include <string_view>
 
+#include "game/controller/panel_views.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
 #include "game/effects/player_card_panel.h"
@@ -13,7 +15,7 @@
 
 namespace game {
 
-class CardInfoPanel : public PlayerCardPanel {
+class CardInfoPanel : public PlayerCardPanel, public CardDetailsView {
  public:
   // The button on the sliding panel that opens the card's rules, and the
   // details view (a tap on it folds the rules away).
@@ -37,14 +39,14 @@ class CardInfoPanel : public PlayerCardPanel {
   void Start() override;
   // Fills the panel from the player's stored card; with labels, the
   // player's label (first or second by playerIndex) follows the name.
-  void ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel);
+  void ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel) override;
   void SlideIn() override;
   void SlideOut() override;
   void FadeInDetails() override;
   void FadeOutDetails() override;
   void SetTitle(const std::string& text) override;
   // The pictures shown or hidden at the tween library's next update.
-  void FadeTo(bool show);
+  void FadeTo(bool show) override;
   // The panel's button: compact and details layouts in turn.
   void ToggleDetails();
 

@@ -235,4 +235,13 @@ void AreaRingsView::Click(int index) {
   }
 }
 
+void RegisterTokenRingMakers() {
+  RingMakers().area = [](platform::GameObject& token) -> Ref<TokenRings> {
+    return token.AddComponent<TransformTracker>();
+  };
+  RingMakers().cell = [](platform::GameObject& token) -> Ref<TokenRings> {
+    return token.AddComponent<MarkerGroup>();
+  };
+}
+
 }  // namespace game

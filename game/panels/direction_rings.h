@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/panel_views.h"
 #include "game/names/board_config.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
@@ -41,7 +42,7 @@ platform::IEnumerator RingPulse(platform::Ref<platform::Slider> ring, std::funct
 
 // The rings of the marker token (its cell is the truncated world position
 // over the cell size).
-class MarkerGroup : public platform::MonoBehaviour {
+class MarkerGroup : public TokenRings {
  public:
   enum class Direction { ZPlus, ZMinus, XMinus, XPlus };
 
@@ -49,17 +50,17 @@ class MarkerGroup : public platform::MonoBehaviour {
   platform::Ref<platform::Slider> markerZMinus;
   platform::Ref<platform::Slider> markerXMinus;
   platform::Ref<platform::Slider> markerXPlus;
-  std::string modeText;
   float speed = 1.0f;
   platform::Ref<GameManager> gameManager;
 
   // Finds the match controller by its object name; speed 1, active mode.
   void Bind();
   // Clears the four rings, in field order.
-  void HideAll();
+  void HideAll() override;
   // Clears the rings, then (when active and enabled) starts one pulse per
   // ring. Routines already running go on.
   void ShowAll();
+  void Pulse() override { ShowAll(); }
   void Start() override { ShowAll(); }
 
   // Whether the token can go one cell in `direction` now: inside the board
@@ -72,7 +73,7 @@ class MarkerGroup : public platform::MonoBehaviour {
 };
 
 // The rings of the area token.
-class TransformTracker : public platform::MonoBehaviour {
+class TransformTracker : public TokenRings {
  public:
   enum class Direction { XMinus, XPlus, ZMinus, ZPlus };
 
@@ -80,7 +81,6 @@ class TransformTracker : public platform::MonoBehaviour {
   platform::Ref<platform::Slider> ringXPlus;
   platform::Ref<platform::Slider> ringZMinus;
   platform::Ref<platform::Slider> ringZPlus;
-  std::string modeText;
   float speed = 1.0f;
   platform::Ref<GameManager> gameManager;
 
@@ -89,8 +89,9 @@ class TransformTracker : public platform::MonoBehaviour {
   // When active and enabled, starts one pulse per ring; it neither clears the
   // rings nor stops routines already running.
   void StartTracking();
+  void Pulse() override { StartTracking(); }
   // Clears the four rings, in field order.
-  void HideAll();
+  void HideAll() override;
   void Start() override { StartTracking(); }
 
   // Whether the area can go one cell further in `direction` without leaving
@@ -129,5 +130,9 @@ class AreaRingsView : public platform::MonoBehaviour {
  private:
   platform::Ref<TransformTracker> bound_;
 };
+
+// Gives the controller the makers of both tokens' rings (RingMakers): the
+// area token gets a tracker, the cell token a marker group.
+void RegisterTokenRingMakers();
 
 }  // namespace game

@@ -6,6 +6,7 @@
 // action taken.
 #include <string>
 
+#include "game/controller/panel_views.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
@@ -51,7 +52,7 @@ class InGameMenuPanel : public platform::MonoBehaviour {
   bool mapModeButtonAdded_ = false;
 };
 
-class InGameMenuPanelB : public platform::MonoBehaviour {
+class InGameMenuPanelB : public EndPanelView {
  public:
   platform::Ref<platform::GameObject> titleObject;
   platform::Ref<platform::GameObject> leftFigure;
@@ -73,7 +74,7 @@ class InGameMenuPanelB : public platform::MonoBehaviour {
   void BeginWithChoice(int choice);
   void OnLeaveClicked();
   // The first children of both result groups made opaque.
-  void SetPanelsOpaque();
+  void SetPanelsOpaque() override;
   platform::IEnumerator OpenRoutine();
   platform::IEnumerator BeginMatchRoutine(int choice);
   platform::IEnumerator LeaveRoutine();

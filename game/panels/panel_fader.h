@@ -4,12 +4,14 @@
 // with a glow and a burst of particles. The match set-up and detail screens
 // show it while a match starts; with `showOnStart` it shows the pair as the
 // match scene starts, and with `autoDismiss` it slides away once the match's
-// scripted sequence (when on) has begun. The controller reads `isHidden`.
+// scripted sequence (when on) has begun. The controller reads `isHidden`
+// (its CardPanelGate).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/manager/app_manager_config.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
 #include "platform/render/render.h"
@@ -36,7 +38,7 @@ inline constexpr std::string_view kLoadingCoverShown = "shown";
 inline constexpr std::string_view kAppearSound = "event:/UI/PanelAppear";
 }  // namespace panel_fader_config
 
-class PanelFader : public platform::MonoBehaviour {
+class PanelFader : public CardPanelGate {
  public:
   platform::Ref<SetupEntryList> cardList;
   std::string firstCard;
@@ -48,8 +50,6 @@ class PanelFader : public platform::MonoBehaviour {
   bool autoDismiss = false;
   std::vector<platform::Ref<platform::ParticleSystem>> particles;
   platform::Ref<platform::Graphic> badge;
-  // The dismissed flag: false from the start; true once the slide-away ends.
-  bool isHidden = false;
   std::vector<platform::Ref<platform::GameObject>> hideOnAppear;
 
   void Start() override;

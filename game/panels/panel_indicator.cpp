@@ -1,6 +1,5 @@
 #include "game/panels/panel_indicator.h"
 
-#include "game/names/outcome_config.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 
@@ -15,12 +14,6 @@ void PanelIndicator::SetIndicator(int index, bool useFirstSprite, bool visible) 
   }
   image->set_enabled(visible);
   image->set_sprite(useFirstSprite ? firstSprite : secondSprite);
-}
-
-void PanelIndicator::Show(int index, bool useFirstSprite, bool visible) {
-  const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kCardIndicatorObjectName);
-  const platform::Ref<PanelIndicator> indicator = object != nullptr ? object->GetComponent<PanelIndicator>() : nullptr;
-  if (indicator != nullptr) indicator->SetIndicator(index, useFirstSprite, visible);
 }
 
 }  // namespace game

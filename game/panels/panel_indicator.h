@@ -2,16 +2,17 @@
 // The per-player indicator images the controller switches during a turn:
 // the images are scene objects named by a prefix and the player number
 // (index + 1); the indicator gives them one of two sprites and shows or
-// hides them.
+// hides them. The controller sees it as its CardIndicatorView.
 #include <string>
 #include <string_view>
 
+#include "game/controller/panel_views.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 
 namespace game {
 
-class PanelIndicator : public platform::MonoBehaviour {
+class PanelIndicator : public CardIndicatorView {
  public:
   static constexpr std::string_view kIndicatorPrefix = "PlayerIndicator";
 
@@ -20,11 +21,8 @@ class PanelIndicator : public platform::MonoBehaviour {
 
   // The indicator of player `index`: visible or not, with the first sprite or
   // the second. A missing indicator object is logged and skipped.
-  void SetIndicator(int index, bool useFirstSprite, bool visible);
+  void SetIndicator(int index, bool useFirstSprite, bool visible) override;
   static std::string IndicatorName(int index) { return std::string(kIndicatorPrefix) + std::to_string(index + 1); }
-  // The scene's indicator (on the card-indicator object) sets player
-  // `index`'s image; nothing when the scene has none.
-  static void Show(int index, bool useFirstSprite, bool visible);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/names/controller_config.h"
 #include "game/effects/board_effects.h"
 #include "game/board/worker.h"
+#include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/state/board_geometry_state.h"
 
@@ -19,6 +20,7 @@ ControllerWorld::ControllerWorld() {
   object_ = platform::GameObject::New(std::string(match::GameMatch::kControllerObjectName));
   object_->AddComponent<platform::NetworkIdentity>()->set_sceneId(kControllerSceneId);
   manager_ = object_->AddComponent<GameManager>();
+  RegisterTokenRingMakers();
   auto panel = platform::GameObject::New(std::string(config::kCardPanelObjectName));
   cardPanel_ = panel->AddComponent<PanelFader>();
   // The card panel has been dismissed: input waits only for the controller.

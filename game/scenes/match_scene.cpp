@@ -462,6 +462,8 @@ void RegisterBoardPiecePrefabs();
 
 void RegisterMatchScene() {
   ConnectBoardPorts();
+  // The rings the controller adds to the set-up tokens.
+  RegisterTokenRingMakers();
   // The cell, worker and building pieces: taps reach a cell and a worker
   // through their colliders, and every piece has a model that is drawn.
   RegisterBoardPiecePrefabs();

@@ -7,7 +7,7 @@
 #include "platform/ui/ui.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/controller_fields.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
@@ -165,7 +165,7 @@ void CardPanelUpdate(GameManager& gm, std::string_view text) {
 }
 
 void Indicator(GameManager& gm, bool active, bool shown) {
-  PanelIndicator::Show(gm.turn.currentPlayer, active, shown);
+  CardIndicatorView::Show(gm.turn.currentPlayer, active, shown);
 }
 
 void PlaySound(std::string_view path) { GameManager::PlaySoundOneShot(S(path)); }

@@ -14,7 +14,7 @@
 #include "game/records/card_names.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "game/controller/presentation_config.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
@@ -204,7 +204,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   if (cardIs(config::kMultiStepCard) && cp < kMaxPlayers) {
     if (cardRules.cardStepCounter >= 2) {
       cardRules.multiStepMarks[static_cast<std::size_t>(cp)] = true;
-      PanelIndicator::Show(cp, false, true);
+      CardIndicatorView::Show(cp, false, true);
     } else if (cardRules.cardStepCounter == 1) {
       cardRules.flaggedStepArmed[static_cast<std::size_t>(cp)] = false;
     }

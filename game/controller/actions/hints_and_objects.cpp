@@ -7,7 +7,7 @@
 #include "platform/core/object.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "game/controller/state/match_links.h"
 
 namespace game {
@@ -102,7 +102,8 @@ void GameManager::UpdateCardIndicators() {
   };
 #undef TOWERS_SPENT
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kPanelIndicatorObjectName);
-  const platform::Ref<PanelIndicator> indicator = object == nullptr ? nullptr : object->GetComponent<PanelIndicator>();
+  const platform::Ref<CardIndicatorView> indicator =
+      object == nullptr ? nullptr : object->GetComponent<CardIndicatorView>();
   for (int p = 0; p < kPairPlayers; ++p) {
     const std::string card = static_cast<std::size_t>(p) < board.players.size()
                                  ? board.players[static_cast<std::size_t>(p)].cardName

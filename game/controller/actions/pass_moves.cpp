@@ -11,7 +11,7 @@
 #include "game/controller/actions/worker_states.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
@@ -292,7 +292,7 @@ void GameManager::StartSpecialMove(bool fromNetwork) {
   if (spend && cp >= 0 && cp < kMaxPlayers) {
     cardRules.specialUsedA[static_cast<std::size_t>(cp)] = true;
     cardRules.specialUsedB[static_cast<std::size_t>(cp)] = true;
-    PanelIndicator::Show(cp, false, true);
+    CardIndicatorView::Show(cp, false, true);
   }
   if (CardIs(*this, config::kSpecialReselectCard) && cp >= 0 && cp < kMaxPlayers) {
     cardRules.specialUsedC[static_cast<std::size_t>(cp)] = true;

@@ -10,7 +10,7 @@
 #include "game/controller/frame/armed_extra.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 
@@ -279,7 +279,7 @@ void GameManager::PassCardStep(bool fromNetwork) {
   if (Is(card, kSpecialBuildCard) && !queued && cardRules.specialUsedC[p]) {
     cardRules.specialUsedD[p] = true;
     if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(kPanelIndicatorObjectName)) {
-      if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+      if (const platform::Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
         indicator->SetIndicator(cp, false, true);
       }
     }

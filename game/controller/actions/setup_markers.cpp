@@ -10,7 +10,7 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/match_hud.h"
-#include "game/panels/direction_rings.h"
+#include "game/controller/panel_views.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -142,7 +142,7 @@ void GameManager::SyncFourPoints(bool fromNetwork) {
   HidePromptHint(C::kZonePromptHint);
   cardRules.zonePlaced = true;
   if (cardRules.zoneObject != nullptr) {
-    if (const platform::Ref<TransformTracker> tracker = cardRules.zoneObject->GetComponent<TransformTracker>()) {
+    if (const platform::Ref<TokenRings> tracker = cardRules.zoneObject->GetComponent<TokenRings>()) {
       tracker->modeText = S(C::kWorkerStateIdle);
       tracker->HideAll();
     }
@@ -182,7 +182,7 @@ void GameManager::SyncOnePoint(bool fromNetwork) {
   UpdateCardIndicators();
   cardRules.cellMarkerPlaced = true;
   if (cardRules.cellMarkerObject != nullptr) {
-    if (const platform::Ref<MarkerGroup> group = cardRules.cellMarkerObject->GetComponent<MarkerGroup>()) {
+    if (const platform::Ref<TokenRings> group = cardRules.cellMarkerObject->GetComponent<TokenRings>()) {
       group->modeText = S(C::kWorkerStateIdle);
       group->HideAll();
     }

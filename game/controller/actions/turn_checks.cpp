@@ -20,7 +20,6 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/match_effects.h"
-#include "game/online/online_matchmaker.h"
 #include "game/controller/match_status.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/game_manager_internal.h"

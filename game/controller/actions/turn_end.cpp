@@ -11,7 +11,7 @@
 #include "game/controller/actions/handler_internal.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
@@ -32,7 +32,7 @@ void Leave(GameManager& gm) {
 void SetPanelIndicator(int index, bool active, bool shown) {
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(kPanelIndicatorObjectName);
   if (object == nullptr) return;
-  if (const platform::Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+  if (const platform::Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
     indicator->SetIndicator(index, active, shown);
   }
 }

@@ -17,7 +17,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/shared_texts.h"
-#include "game/panels/direction_rings.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -82,9 +82,9 @@ bool GameManager::UpdateStage15() {
     }
     token->transform()->set_position({0.5f * s, geometry.groundHeight + F::kTokenLift, 0.5f * s});
     token->transform()->set_rotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
-    platform::Ref<TransformTracker> tracker = token->GetComponent<TransformTracker>();
-    if (tracker == nullptr) tracker = token->AddComponent<TransformTracker>();
-    tracker->modeText = std::string(WorkerState::Move);
+    platform::Ref<TokenRings> tracker = token->GetComponent<TokenRings>();
+    if (tracker == nullptr && RingMakers().area) tracker = RingMakers().area(*token);
+    if (tracker != nullptr) tracker->modeText = std::string(WorkerState::Move);
     cardRules.zoneObject = token;
     const bool local = (!seats.isOnline && !seats.randomSeat) || (seats.isOnline && h == seats.localPlayer) ||
                        (seats.randomSeat && !computer);
@@ -124,7 +124,7 @@ bool GameManager::UpdateStage15() {
   }
   token->transform()->set_position(moved);
   // Moved to another cell: the rings start again from there.
-  if (const platform::Ref<TransformTracker> tracker = token->GetComponent<TransformTracker>()) tracker->StartTracking();
+  if (const platform::Ref<TokenRings> tracker = token->GetComponent<TokenRings>()) tracker->Pulse();
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   return false;
@@ -177,10 +177,12 @@ bool GameManager::UpdateStage17() {
     token->transform()->set_position({static_cast<float>(cell->first) * s, geometry.groundHeight + F::kTokenLift,
                                       static_cast<float>(cell->second) * s});
     token->transform()->set_rotation(platform::Quaternion::Euler(0.0f, 0.0f, 0.0f));
-    platform::Ref<MarkerGroup> group = token->GetComponent<MarkerGroup>();
-    if (group == nullptr) group = token->AddComponent<MarkerGroup>();
-    group->modeText = std::string(WorkerState::Move);
-    group->ShowAll();
+    platform::Ref<TokenRings> group = token->GetComponent<TokenRings>();
+    if (group == nullptr && RingMakers().cell) group = RingMakers().cell(*token);
+    if (group != nullptr) {
+      group->modeText = std::string(WorkerState::Move);
+      group->Pulse();
+    }
     cardRules.cellMarkerObject = token;
     const bool local = (!seats.isOnline && !seats.randomSeat) || (seats.isOnline && h == seats.localPlayer) ||
                        (seats.randomSeat && !computer);
@@ -226,7 +228,7 @@ bool GameManager::UpdateStage17() {
     return false;
   }
   token->transform()->set_position(moved);
-  if (const platform::Ref<MarkerGroup> group = token->GetComponent<MarkerGroup>()) group->ShowAll();
+  if (const platform::Ref<TokenRings> group = token->GetComponent<TokenRings>()) group->Pulse();
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   return false;

@@ -18,7 +18,7 @@
 #include "game/names/shared_texts.h"
 #include "game/names/controller_config.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_fader.h"
+#include "game/controller/panel_views.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
@@ -79,7 +79,7 @@ const std::string_view* StatePrompt(std::string_view state) {
 // The card panel's ready flag (its hide routine has run).
 bool PanelReady() {
   const platform::Ref<platform::GameObject> panel = platform::GameObject::Find(config::kCardPanelObjectName);
-  const platform::Ref<PanelFader> fader = panel != nullptr ? panel->GetComponent<PanelFader>() : nullptr;
+  const platform::Ref<CardPanelGate> fader = panel != nullptr ? panel->GetComponent<CardPanelGate>() : nullptr;
   return fader != nullptr && fader->isHidden;
 }
 

@@ -18,7 +18,7 @@
 #include "game/names/outcome_config.h"
 #include "game/controller/routines/resolve_config.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "game/records/replay_progress.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
@@ -151,7 +151,9 @@ void CardAction::Begin() {
       gm.resolution.edgeBuildThisTurn[static_cast<std::size_t>(player)] = true;
     }
     if (const Ref<platform::GameObject> o = platform::GameObject::Find(config::kCardIndicatorObjectName)) {
-      if (const Ref<PanelIndicator> indicator = o->GetComponent<PanelIndicator>()) indicator->SetIndicator(player, false, true);
+      if (const Ref<CardIndicatorView> indicator = o->GetComponent<CardIndicatorView>()) {
+        indicator->SetIndicator(player, false, true);
+      }
     }
   } else if (Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive) {
     gm.ShowHint(rc::kPlacementHint, false);

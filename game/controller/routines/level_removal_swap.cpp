@@ -19,7 +19,7 @@
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/match_links.h"
@@ -131,7 +131,9 @@ platform::IEnumerator GameManager::MoveAndBuildRoutine(int player, int worker, f
   cardRules.steps.lowerCellsUsed[P(player)] = true;
   cardRules.steps.lowerCellsThisTurn[P(player)] = true;
   if (Ref<GameObject> panel = GameObject::Find(config::kCardIndicatorObjectName)) {
-    if (Ref<PanelIndicator> indicator = panel->GetComponent<PanelIndicator>()) indicator->SetIndicator(player, false, true);
+    if (Ref<CardIndicatorView> indicator = panel->GetComponent<CardIndicatorView>()) {
+      indicator->SetIndicator(player, false, true);
+    }
   }
   actor->stateText = std::string(s::kRemovalActorState);
   card_steps::HideIndicatorSets(*actor);

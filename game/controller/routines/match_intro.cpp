@@ -21,11 +21,9 @@
 #include "game/controller/routines/start_config.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
 #include "game/records/card_catalog.h"
-#include "game/panels/card_info_panel.h"
 #include "game/controller/board_ports.h"
-#include "game/panels/in_game_menu_panel.h"
+#include "game/controller/panel_views.h"
 #include "match/game_match.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -124,7 +122,7 @@ void ShowCardPanels(const GameManager& gm) {
   const std::string second = PanelText(gm, 1);
   for (const Ref<platform::Transform>& t : {a, b}) {
     t->gameObject()->SetActive(true);
-    if (const Ref<CardInfoPanel> info = t->GetComponent<CardInfoPanel>()) {
+    if (CardDetailsView* info = FindView<CardDetailsView>(*t->gameObject())) {
       info->ShowCardDetails(gm.seats.isOnline, first, second);
       info->FadeTo(true);
     }
@@ -185,7 +183,7 @@ void ClearBoard(GameManager& gm, bool noDescent) {
   gm.StartCoroutine(MatchEffects::StopDirectionEffectLoops());
   for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
-    if (const Ref<PanelIndicator> indicator = object->GetComponent<PanelIndicator>()) {
+    if (const Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
       indicator->SetIndicator(0, false, false);
       indicator->SetIndicator(1, false, false);
     }
@@ -338,7 +336,7 @@ platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, b
   }
   const Ref<GameObject> panel = platform::Object::Instantiate(prefab, canvas->transform(), false);
   if (flag) {
-    if (const Ref<InGameMenuPanelB> menu = panel->GetComponent<InGameMenuPanelB>()) menu->SetPanelsOpaque();
+    if (const Ref<EndPanelView> menu = panel->GetComponent<EndPanelView>()) menu->SetPanelsOpaque();
   }
   if (const Ref<GameObject> button = GameObject::Find(st::kMenuButtonName)) {
     button->transform()->SetParent(canvas->transform());

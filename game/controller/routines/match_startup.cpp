@@ -30,7 +30,6 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/ai/ai_engine_bridge.h"
-#include "game/panels/card_info_panel.h"
 #include "game/records/replay_progress.h"
 #include "match/game_match.h"
 #include "platform/audio/emitter.h"

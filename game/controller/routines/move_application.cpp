@@ -20,7 +20,7 @@
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/match_effects.h"
-#include "game/panels/panel_indicator.h"
+#include "game/controller/panel_views.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -59,7 +59,7 @@ std::vector<std::string> Legal(GameManager& gm) {
 
 void SetPanelIndicator(int player) {
   const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName);
-  if (const Ref<PanelIndicator> panel = object != nullptr ? object->GetComponent<PanelIndicator>() : nullptr) {
+  if (const Ref<CardIndicatorView> panel = object != nullptr ? object->GetComponent<CardIndicatorView>() : nullptr) {
     panel->SetIndicator(player, false, true);
   }
 }
