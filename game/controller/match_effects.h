@@ -2,8 +2,10 @@
 // The board's animations as the controller's steps reach them: the effect
 // coroutine factories, the completion flags they wait on and the speeds, the
 // one-shot sound and the message popup. The controller declares what it uses
-// here; the effects library defines each by its own factory, flag or popup
-// (effects/match_effects.cpp), so the controller never names the effects.
+// here; the effects define each: the factories in their own sources (the
+// effects' classes derive from these), the flags and the few calls that
+// reach the effects another way in effects/match_effects.cpp, so the
+// controller never names the effects.
 //
 // A factory runs nothing: the caller starts the coroutine on a component of
 // its own. A caller that waits clears the effect's flag, starts it and polls
@@ -41,9 +43,16 @@ struct MatchEffects {
   static bool& focusAllowed();
   static bool effectsReady();
   static void set_effectsReady(bool ready);
+  // The start values of both effect libraries (flags set, speeds 1, no
+  // camera reset): a new match must not inherit a flag that an effect cut
+  // short left cleared, or a speed that a fast-forward left at 0.
   static void ResetForMatch();
+  // The direction name of a step (dx, dy in -1..1, not both 0): the name
+  // whose yaw is 157.5 - atan2(dy, dx) degrees; empty for no step or a step
+  // longer than one cell.
   static std::string DirectionName(int dx, int dy);
   static bool ModelHasComponent(const GameObjectRef& worker);
+  // The first child with a renderer, else the object itself.
   static GameObjectRef ModelChild(const GameObjectRef& object);
   [[nodiscard]] static IEnumerator MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                   float ey, float ez);
@@ -67,6 +76,7 @@ struct MatchEffects {
   [[nodiscard]] static IEnumerator JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez);
   [[nodiscard]] static IEnumerator SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey,
                                               float ez);
+  // A hop over the cells of the path, optionally with a leap onto the first.
   [[nodiscard]] static IEnumerator HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst,
                                                       float x, float y, float z);
   [[nodiscard]] static IEnumerator SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy,

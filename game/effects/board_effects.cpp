@@ -42,14 +42,14 @@ Ref<GameManager> FindController() {
 
 // ---- frame ----
 
-void BoardEffects::ResetForMatch() {
+void MatchEffects::ResetForMatch() {
   detail::boardEffectFlags.fill(true);
   AnimationSpeed = 1.0f;
-  CameraResetActive = false;
-  cameraReady = true;
+  BoardEffects::CameraResetActive = false;
+  BoardEffects::cameraReady = true;
   EffectAnimations::AnimationSpeed = 1.0f;
   EffectAnimations::EffectFinished = true;
-  ModelsWithComponent().clear();
+  BoardEffects::ModelsWithComponent().clear();
 }
 
 void BoardEffects::ResetSharedFlags() {
@@ -77,7 +77,7 @@ float BoardEffects::DirectionAngle(std::string_view name) {
   return -112.5f;
 }
 
-std::string BoardEffects::DirectionName(int dx, int dy) {
+std::string MatchEffects::DirectionName(int dx, int dy) {
   if ((dx == 0 && dy == 0) || dx < -1 || dx > 1 || dy < -1 || dy > 1) return {};
   float yaw = 157.5f - std::atan2(static_cast<float>(dy), static_cast<float>(dx)) * platform::Mathf::Rad2Deg;
   // Into the range of the eight yaws, -112.5 to 202.5.
@@ -107,7 +107,7 @@ void BoardEffects::RequestUndoLastTurn(const std::string& logLine) {
   gm->UndoLastTurn();
 }
 
-bool BoardEffects::ModelHasComponent(const GameObjectRef& worker) {
+bool MatchEffects::ModelHasComponent(const GameObjectRef& worker) {
   if (worker == nullptr) return false;
   GameObjectRef candidate = worker;
   const Ref<platform::Transform> t = worker->transform();
@@ -133,13 +133,13 @@ platform::IEnumerator BoardEffects::WaitOneFrame() { co_yield nullptr; }
 
 platform::IEnumerator BoardEffects::YieldOnce() { co_yield 0; }
 
-BoardEffects::GameObjectRef BoardEffects::ModelChild(const GameObjectRef& object) { return effects::ModelChild(object); }
+BoardEffects::GameObjectRef MatchEffects::ModelChild(const GameObjectRef& object) { return effects::ModelChild(object); }
 
 // ---- worker move and placement ----
 
-platform::IEnumerator BoardEffects::MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator MatchEffects::MoveWorkerJump(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
-  RecordEffect("MoveWorkerJump", false, -1, {ex, ey, ez}, NameOf(worker));
+  RecordEffect("MoveWorkerJump", false, -1, {ex, ey, ez}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
     LiftLayer(worker);
@@ -163,8 +163,8 @@ platform::IEnumerator BoardEffects::MoveWorkerJump(GameObjectRef worker, float s
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::PlaceWorkerJump(GameObjectRef worker, float x, float y, float z) {
-  RecordEffect("PlaceWorkerJump", false, -1, {x, y, z}, NameOf(worker));
+platform::IEnumerator MatchEffects::PlaceWorkerJump(GameObjectRef worker, float x, float y, float z) {
+  RecordEffect("PlaceWorkerJump", false, -1, {x, y, z}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
     LiftLayer(worker);
@@ -198,8 +198,8 @@ platform::IEnumerator BoardEffects::PlaceWorkerJump(GameObjectRef worker, float 
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::PopInWorker(GameObjectRef worker, float x, float y, float z) {
-  RecordEffect("PopInWorker", false, -1, {x, y, z}, NameOf(worker));
+platform::IEnumerator MatchEffects::PopInWorker(GameObjectRef worker, float x, float y, float z) {
+  RecordEffect("PopInWorker", false, -1, {x, y, z}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const Vector3 s = worker->transform()->localScale();
     worker->transform()->set_localPosition({x, y - 2, z});
@@ -224,8 +224,8 @@ platform::IEnumerator BoardEffects::PopInWorker(GameObjectRef worker, float x, f
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::DropInWorker(GameObjectRef worker, float x, float y, float z) {
-  RecordEffect("DropInWorker", false, -1, {x, y, z}, NameOf(worker));
+platform::IEnumerator MatchEffects::DropInWorker(GameObjectRef worker, float x, float y, float z) {
+  RecordEffect("DropInWorker", false, -1, {x, y, z}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
     worker->transform()->set_localPosition({x, y + 5, z});
@@ -250,8 +250,8 @@ platform::IEnumerator BoardEffects::DropInWorker(GameObjectRef worker, float x, 
 
 // ---- the model shake ----
 
-platform::IEnumerator BoardEffects::ShakeWorkerModel(GameObjectRef target) {
-  RecordEffect("ShakeWorkerModel", false, -1, {}, NameOf(target));
+platform::IEnumerator MatchEffects::ShakeWorkerModel(GameObjectRef target) {
+  RecordEffect("ShakeWorkerModel", false, -1, {}, BoardEffects::NameOf(target));
   if (target != nullptr) {
     target->AddComponent<ShakenOffPieceMark>();
     static constexpr float kDurations[6] = {0.3f, 0.25f, 0.2f, 0.15f, 0.1f, 0.05f};
@@ -279,10 +279,10 @@ platform::IEnumerator BoardEffects::ShakeWorkerModel(GameObjectRef target) {
 
 // ---- camera, light, theme and ambience ----
 
-platform::IEnumerator BoardEffects::ResetCameraAndLighting() {
+platform::IEnumerator MatchEffects::ResetCameraAndLighting() {
   RecordEffect("ResetCameraAndLighting");
-  CameraResetActive = true;
-  cameraReady = true;  // a focus effect cut short by the reset ends here too
+  BoardEffects::CameraResetActive = true;
+  BoardEffects::cameraReady = true;  // a focus effect cut short by the reset ends here too
   try {
     LeanTween::reset();
   } catch (const std::exception&) {
@@ -301,21 +301,21 @@ platform::IEnumerator BoardEffects::ResetCameraAndLighting() {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed) {
-  RecordEffect("FocusCameraOnWorker", waitForFocusAllowed, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::FocusCameraOnWorker(GameObjectRef worker, bool waitForFocusAllowed) {
+  RecordEffect("FocusCameraOnWorker", waitForFocusAllowed, -1, {}, BoardEffects::NameOf(worker));
   // The camera is taken from the moment the focus is asked for (the step
   // that asks may still hold input), so that the in-game options button is
   // never pressed between the ask and the swing.
-  cameraReady = false;
+  BoardEffects::cameraReady = false;
   // Bounded only by the match: input is allowed again once the step that
   // blocks it ends, and the focus gate is opened by the turn advance.
   for (Ref<GameManager> gm = FindController(); gm != nullptr && gm->IsInputBlocked(false); gm = FindController())
     co_yield nullptr;
   if (waitForFocusAllowed) {
-    while (!FocusAllowed) co_yield nullptr;
+    while (!BoardEffects::FocusAllowed) co_yield nullptr;
   }
-  cameraReady = false;  // again, should a reset have given it back meanwhile
-  CameraResetActive = false;
+  BoardEffects::cameraReady = false;  // again, should a reset have given it back meanwhile
+  BoardEffects::CameraResetActive = false;
   Ref<Camera> camera = Camera::main();
   GameObjectRef rig = GameObject::Find(kCameraRigName);
   if (worker != nullptr) {
@@ -336,30 +336,30 @@ platform::IEnumerator BoardEffects::FocusCameraOnWorker(GameObjectRef worker, bo
   co_yield WaitForSeconds(0.5f);
   if (worker != nullptr && rig != nullptr && camera != nullptr) {
     const Vector3 w = worker->transform()->position();
-    SavedCameraPosition = rig->transform()->position();
-    const Vector3 target{w.x, SavedCameraPosition.y, w.z};
+    BoardEffects::SavedCameraPosition = rig->transform()->position();
+    const Vector3 target{w.x, BoardEffects::SavedCameraPosition.y, w.z};
     rig->transform()->set_position(target);
-    SavedCameraAngles = camera->transform()->localEulerAngles();
+    BoardEffects::SavedCameraAngles = camera->transform()->localEulerAngles();
     camera->transform()->LookAt(w, Vector3::up());
     const Vector3 look = camera->transform()->localEulerAngles();
-    camera->transform()->set_localEulerAngles(SavedCameraAngles);
-    rig->transform()->set_position(SavedCameraPosition);
+    camera->transform()->set_localEulerAngles(BoardEffects::SavedCameraAngles);
+    rig->transform()->set_position(BoardEffects::SavedCameraPosition);
     LeanTween::move(rig, target, 1.5f).setEaseInOutQuad();
     LeanTween::rotateLocal(camera->gameObject(), look, 1.5f).setEaseInOutQuad();
-    static const std::function<void(float)> size = [](float v) { SetCameraSize(v); };
+    static const std::function<void(float)> size = [](float v) { BoardEffects::SetCameraSize(v); };
     LeanTween::value(worker, size, camera->orthographicSize(), 5.0f, 4.0f).setEaseInOutQuad();
   }
   co_yield WaitForSeconds(1.5f);
-  if (!CameraResetActive) {
+  if (!BoardEffects::CameraResetActive) {
     if (worker != nullptr) worker->AddComponent<FocusFollowWorker>();
     if (rig != nullptr) rig->AddComponent<FocusFollowRig>();
   }
   EffectFinished = true;
-  cameraReady = true;
+  BoardEffects::cameraReady = true;
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::ApplyBoardTheme() {
+platform::IEnumerator MatchEffects::ApplyBoardTheme() {
   RecordEffect("ApplyBoardTheme");
   GameObjectRef ground = GameObject::Find(kThemeGroundName);
   std::vector<GameObjectRef> themed;
@@ -392,7 +392,7 @@ platform::IEnumerator BoardEffects::ApplyBoardTheme() {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SpawnAmbientEffect() {
+platform::IEnumerator MatchEffects::SpawnAmbientEffect() {
   GameObjectRef effect = SpawnFree(prefabs::kAmbient);
   const float angle = Random::Range(0.0f, 360.0f) * 0.017453292f;
   const float r = 10.0f + Random::Range(0.0f, 10.0f);

@@ -131,20 +131,20 @@ platform::IEnumerator SlideWobble(const char* name, Slide kind, Ref<GameObject> 
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
+platform::IEnumerator MatchEffects::SlideWorkerWobbleSoftLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
                                                        float tx, float ty, float tz) {
   return SlideWobble("SlideWorkerWobbleA", Slide::A, std::move(worker), signal, {fx, fy, fz}, {tx, ty, tz});
 }
 
-platform::IEnumerator BoardEffects::SlideWorkerWobbleLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
+platform::IEnumerator MatchEffects::SlideWorkerWobbleLanding(GameObjectRef worker, bool signal, float fx, float fy, float fz,
                                                        float tx, float ty, float tz) {
   return SlideWobble("SlideWorkerWobbleB", Slide::B, std::move(worker), signal, {fx, fy, fz}, {tx, ty, tz});
 }
 
-platform::IEnumerator BoardEffects::SpinSlideWorker(GameObjectRef worker, bool slideFirst, float fx, float fy,
+platform::IEnumerator MatchEffects::SpinSlideWorker(GameObjectRef worker, bool slideFirst, float fx, float fy,
                                                     float fz, float tx, float ty, float tz, float ax, float ay,
                                                     float az) {
-  RecordEffect("SpinSlideWorker", slideFirst, -1, {ax, ay, az}, NameOf(worker));
+  RecordEffect("SpinSlideWorker", slideFirst, -1, {ax, ay, az}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const float h = worker->transform()->localScale().y;
     if (slideFirst) co_yield SlideSteps(Slide::Spin, worker, {fx, fy, fz}, {tx, ty, tz}, 0.0f);
@@ -164,9 +164,9 @@ platform::IEnumerator BoardEffects::SpinSlideWorker(GameObjectRef worker, bool s
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz,
+platform::IEnumerator MatchEffects::SlamWorkerDown(GameObjectRef worker, bool signal, float fx, float fy, float fz,
                                                    float tx, float ty, float tz) {
-  RecordEffect("SlamWorkerDown", signal, -1, {tx, ty, tz}, NameOf(worker));
+  RecordEffect("SlamWorkerDown", signal, -1, {tx, ty, tz}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const float s = AnimationSpeed;
     LeanTween::moveLocalX(worker, tx, 1.0f * s).setEaseInOutBack();
@@ -191,9 +191,9 @@ platform::IEnumerator BoardEffects::SlamWorkerDown(GameObjectRef worker, bool si
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::LaunchWorkerSky(GameObjectRef worker, float fx, float fy, float fz, float tx,
+platform::IEnumerator MatchEffects::LaunchWorkerSky(GameObjectRef worker, float fx, float fy, float fz, float tx,
                                                     float ty, float tz) {
-  RecordEffect("LaunchWorkerSky", false, -1, {tx, ty, tz}, NameOf(worker));
+  RecordEffect("LaunchWorkerSky", false, -1, {tx, ty, tz}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const float s = AnimationSpeed;
     const Vector3 from{fx, fy, fz}, to{tx, ty, tz};
@@ -241,8 +241,8 @@ platform::IEnumerator BoardEffects::LaunchWorkerSky(GameObjectRef worker, float 
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::LobProjectileToPoint(GameObjectRef lobbed, float x, float y, float z) {
-  RecordEffect("LobProjectileToPoint", false, -1, {x, y, z}, NameOf(lobbed));
+platform::IEnumerator MatchEffects::LobProjectileToPoint(GameObjectRef lobbed, float x, float y, float z) {
+  RecordEffect("LobProjectileToPoint", false, -1, {x, y, z}, BoardEffects::NameOf(lobbed));
   const Vector3 point{x, y, z};
   if (lobbed != nullptr) {
     GameObjectRef model = effects::ModelChild(lobbed);
@@ -273,10 +273,10 @@ platform::IEnumerator BoardEffects::LobProjectileToPoint(GameObjectRef lobbed, f
 
 // ---- piece interactions ----
 
-platform::IEnumerator BoardEffects::PushWorkerBack(GameObjectRef pusher, GameObjectRef pushed, float pfx, float pfy,
+platform::IEnumerator MatchEffects::PushWorkerBack(GameObjectRef pusher, GameObjectRef pushed, float pfx, float pfy,
                                                    float pfz, float ptx, float pty, float ptz, float qfx, float qfy,
                                                    float qfz, float qtx, float qty, float qtz) {
-  RecordEffect("PushWorkerBack", false, -1, {qtx, qty, qtz}, NameOf(pushed));
+  RecordEffect("PushWorkerBack", false, -1, {qtx, qty, qtz}, BoardEffects::NameOf(pushed));
   const Vector3 pusherFrom{pfx, pfy, pfz}, pusherTo{ptx, pty, ptz}, pushedFrom{qfx, qfy, qfz}, pushedTo{qtx, qty, qtz};
   if (pusher != nullptr && pushed != nullptr) {
     const float s = AnimationSpeed;
@@ -324,8 +324,8 @@ platform::IEnumerator BoardEffects::PushWorkerBack(GameObjectRef pusher, GameObj
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::PairKnockOffWorker(GameObjectRef first, GameObjectRef second, GameObjectRef victim) {
-  RecordEffect("PairKnockOffWorker", false, -1, {}, NameOf(victim));
+platform::IEnumerator MatchEffects::PairKnockOffWorker(GameObjectRef first, GameObjectRef second, GameObjectRef victim) {
+  RecordEffect("PairKnockOffWorker", false, -1, {}, BoardEffects::NameOf(victim));
   if (first != nullptr && second != nullptr && victim != nullptr) {
     LiftLayer(victim);
     const float r = Random::Range(0.0f, 6.2831855f);
@@ -370,13 +370,13 @@ platform::IEnumerator BoardEffects::PairKnockOffWorker(GameObjectRef first, Game
     DestroyIfAlive(trail);
   }
   EffectFinished = true;
-  FocusAllowed = true;
+  BoardEffects::FocusAllowed = true;
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::ShatterAndReplaceWorker(GameObjectRef actor, GameObjectRef shattered,
+platform::IEnumerator MatchEffects::ShatterAndReplaceWorker(GameObjectRef actor, GameObjectRef shattered,
                                                             GameObjectRef replacement, float x, float y, float z) {
-  RecordEffect("ShatterAndReplaceWorker", false, -1, {x, y, z}, NameOf(shattered));
+  RecordEffect("ShatterAndReplaceWorker", false, -1, {x, y, z}, BoardEffects::NameOf(shattered));
   if (actor != nullptr && shattered != nullptr) {
     FacingTurn(actor, Heading(actor->transform()->position(), shattered->transform()->position()));
     co_yield WaitForSeconds(0.25f);
@@ -421,8 +421,8 @@ platform::IEnumerator BoardEffects::ShatterAndReplaceWorker(GameObjectRef actor,
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target) {
-  RecordEffect("LeanAndStrikeTarget", false, -1, {}, NameOf(target));
+platform::IEnumerator MatchEffects::LeanAndStrikeTarget(GameObjectRef actor, GameObjectRef target) {
+  RecordEffect("LeanAndStrikeTarget", false, -1, {}, BoardEffects::NameOf(target));
   if (actor != nullptr && target != nullptr) {
     const float heading = Heading(actor->transform()->position(), target->transform()->position());
     FacingTurn(actor, heading);
@@ -444,9 +444,9 @@ platform::IEnumerator BoardEffects::LeanAndStrikeTarget(GameObjectRef actor, Gam
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::LeanTowardEffect(GameObjectRef actor, GameObjectRef removed, float x, float y,
+platform::IEnumerator MatchEffects::LeanTowardEffect(GameObjectRef actor, GameObjectRef removed, float x, float y,
                                                      float z) {
-  RecordEffect("LeanTowardEffect", false, -1, {x, y, z}, NameOf(removed));
+  RecordEffect("LeanTowardEffect", false, -1, {x, y, z}, BoardEffects::NameOf(removed));
   if (actor != nullptr) {
     const float heading = Heading(actor->transform()->position(), {x, y, z});
     FacingTurn(actor, heading);
@@ -472,7 +472,7 @@ platform::IEnumerator BoardEffects::LeanTowardEffect(GameObjectRef actor, GameOb
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SwapWorkerListsWithSpin(std::vector<GameObjectRef> first,
+platform::IEnumerator MatchEffects::SwapWorkerListsWithSpin(std::vector<GameObjectRef> first,
                                                             std::vector<GameObjectRef> second) {
   RecordEffect("SwapWorkerListsWithSpin");
   Ref<platform::Camera> camera = platform::Camera::main();

@@ -121,34 +121,34 @@ finish:
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey,
+platform::IEnumerator MatchEffects::HopWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey,
                                               float ez) {
   return Hop("HopWorker", HopKind::Hop, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz,
+platform::IEnumerator MatchEffects::HopWorkerBurst(GameObjectRef worker, int player, float sx, float sy, float sz,
                                                    float ex, float ey, float ez) {
   return Hop("HopWorkerBurst", HopKind::Burst, std::move(worker), player, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::ChainHopWorker(GameObjectRef worker, bool variant, float sx, float sy, float sz,
+platform::IEnumerator MatchEffects::ChainHopWorker(GameObjectRef worker, bool variant, float sx, float sy, float sz,
                                                     float ex, float ey, float ez) {
   return Hop("QuickHopWorkerA", HopKind::QuickA, std::move(worker), -1, variant, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator MatchEffects::FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
   return Hop("FlipWorkerLeap", HopKind::Flip, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator MatchEffects::FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
   return Hop("FlyWorkerHighA", HopKind::FlyA, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
-platform::IEnumerator BoardEffects::FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator MatchEffects::FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
   return Hop("FlyWorkerHighB", HopKind::FlyB, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
 
-platform::IEnumerator BoardEffects::JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex,
+platform::IEnumerator MatchEffects::JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                   float ey, float ez) {
-  RecordEffect("JumpWorkerArc", false, -1, {ex, ey, ez}, NameOf(worker));
+  RecordEffect("JumpWorkerArc", false, -1, {ex, ey, ez}, BoardEffects::NameOf(worker));
   const Vector3 start{sx, sy, sz}, end{ex, ey, ez};
   if (worker != nullptr) {
     TurnToward(worker, start, end, 0.25f * AnimationSpeed);
@@ -171,8 +171,8 @@ platform::IEnumerator BoardEffects::JumpWorkerArc(GameObjectRef worker, float sx
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez) {
-  RecordEffect("JumpWorkerToPoint", false, -1, {ex, ey, ez}, NameOf(worker));
+platform::IEnumerator MatchEffects::JumpWorkerToPoint(GameObjectRef worker, float ex, float ey, float ez) {
+  RecordEffect("JumpWorkerToPoint", false, -1, {ex, ey, ez}, BoardEffects::NameOf(worker));
   const Vector3 end{ex, ey, ez};
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
@@ -206,9 +206,9 @@ platform::IEnumerator BoardEffects::JumpWorkerToPoint(GameObjectRef worker, floa
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey,
+platform::IEnumerator MatchEffects::SpinWorker(GameObjectRef worker, float sx, float sy, float sz, float ex, float ey,
                                                float ez) {
-  RecordEffect("SpinWorker", false, -1, {ex, ey, ez}, NameOf(worker));
+  RecordEffect("SpinWorker", false, -1, {ex, ey, ez}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const float h = worker->transform()->localScale().y;
     SpawnFreeAt(prefabs::kSpinDeparture, {sx, sy, sz});
@@ -251,9 +251,9 @@ void Wobble(const Ref<GameObject>& worker, const Vector3& e, float t) {
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst,
+platform::IEnumerator MatchEffects::HopWorkerAlongPath(GameObjectRef worker, std::vector<Vector3> path, bool leapFirst,
                                                        float x, float y, float z) {
-  RecordEffect("HopWorkerAlongPath", leapFirst, -1, {x, y, z}, NameOf(worker));
+  RecordEffect("HopWorkerAlongPath", leapFirst, -1, {x, y, z}, BoardEffects::NameOf(worker));
   const Vector3 start{x, y, z};
   // An empty path has nowhere to go: one frame, then the flags.
   if (path.empty() || worker == nullptr) {

@@ -49,20 +49,20 @@ Ref<GameObject> Board() { return GameObject::Find(kBoardObjectName); }
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::SpawnPerimeterGuardMarker(float x, float y, float z) {
+platform::IEnumerator MatchEffects::SpawnPerimeterGuardMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectA", prefabs::kCandidateCellA, {x, y, z}, {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnForcedApproachMarker(bool on, float x, float y, float z) {
+platform::IEnumerator MatchEffects::SpawnForcedApproachMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectB", on ? prefabs::kCandidateCellB : prefabs::kCandidateBurst, {x, y, z},
                         {0, 0.1f, 0});
 }
-platform::IEnumerator BoardEffects::SpawnLinkedTokenMarker(float x, float y, float z) {
+platform::IEnumerator MatchEffects::SpawnLinkedTokenMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectC", prefabs::kCandidateCellC, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnHighestWorkerMarker(float x, float y, float z) {
+platform::IEnumerator MatchEffects::SpawnHighestWorkerMarker(float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectD", prefabs::kCandidateCellD, {x, y, z}, {});
 }
-platform::IEnumerator BoardEffects::SpawnActionCellMarker(bool on, float x, float y, float z) {
+platform::IEnumerator MatchEffects::SpawnActionCellMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectF", on ? prefabs::kActionCell : prefabs::kActionBurst, {x, y, z}, {});
 }
 platform::IEnumerator BoardEffects::SpawnDeniedMoveCellEffect(float x, float y, float z) {
@@ -97,7 +97,7 @@ platform::IEnumerator BoardEffects::SpawnSelectionMarker(std::string name, float
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SpawnEffectAtPointScaled(bool whiteStart, int /*unused*/, bool large,
+platform::IEnumerator MatchEffects::SpawnEffectAtPointScaled(bool whiteStart, int /*unused*/, bool large,
                                                              GameObjectRef parent, float x, float y, float z) {
   RecordEffect("SpawnEffectAtPointScaled", large, -1, {x, y, z});
   if (Ref<GameObject> burst = SpawnFree(prefabs::kPointBurst); burst != nullptr) {
@@ -146,8 +146,8 @@ platform::IEnumerator BoardEffects::SpawnPlacementIndicator(int player, bool tag
                        {x, y, z});
 }
 
-platform::IEnumerator BoardEffects::SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged) {
-  RecordEffect("SpawnMarkerAboveWorker", tagged, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged) {
+  RecordEffect("SpawnMarkerAboveWorker", tagged, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     if (Ref<GameObject> marker = SpawnFree(prefabs::kOverheadMarker); marker != nullptr) {
       marker->transform()->set_localPosition(effects::ModelChild(worker)->transform()->position() + Vector3{0, 4, 0});
@@ -181,15 +181,15 @@ platform::IEnumerator AttachToModel(const char* name, std::string_view path, Ref
 platform::IEnumerator BoardEffects::AttachStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelA", prefabs::kModelEffects[0], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachLowStuckWorkerEffect(GameObjectRef worker) {
+platform::IEnumerator MatchEffects::AttachLowStuckWorkerEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelB", prefabs::kModelEffects[1], std::move(worker));
 }
-platform::IEnumerator BoardEffects::AttachDomeBounceEffect(GameObjectRef worker) {
+platform::IEnumerator MatchEffects::AttachDomeBounceEffect(GameObjectRef worker) {
   return AttachToModel("AttachEffectToModelC", prefabs::kModelEffects[2], std::move(worker));
 }
 
-platform::IEnumerator BoardEffects::AttachMovedWorkerFollower(GameObjectRef worker) {
-  RecordEffect("AttachEffectToModelD", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::AttachMovedWorkerFollower(GameObjectRef worker) {
+  RecordEffect("AttachEffectToModelD", false, -1, {}, BoardEffects::NameOf(worker));
   Ref<GameObject> anchor = GameObject::Find(kPopupAnchorName);
   if (worker != nullptr && anchor != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
@@ -204,16 +204,16 @@ platform::IEnumerator BoardEffects::AttachMovedWorkerFollower(GameObjectRef work
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::AttachHandOverWorkerEffects(GameObjectRef worker) {
-  RecordEffect("AttachEffectToModelE", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::AttachHandOverWorkerEffects(GameObjectRef worker) {
+  RecordEffect("AttachEffectToModelE", false, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) SpawnUnder(prefabs::kModelEffectE1, effects::ModelChild(worker));
   co_yield WaitForSeconds(1.0f);
   if (worker != nullptr) SpawnUnder(prefabs::kModelEffectE2, effects::ModelChild(worker));
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::StartModelShake(GameObjectRef worker) {
-  RecordEffect("StartModelShake", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::StartModelShake(GameObjectRef worker) {
+  RecordEffect("StartModelShake", false, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
     if (GameObjectRef shake = SpawnUnder(prefabs::kShake, model); shake != nullptr) {
@@ -223,17 +223,17 @@ platform::IEnumerator BoardEffects::StartModelShake(GameObjectRef worker) {
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::AddComponentToModel(GameObjectRef worker) {
-  RecordEffect("AddComponentToModel", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::AddComponentToModel(GameObjectRef worker) {
+  RecordEffect("AddComponentToModel", false, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     effects::ModelChild(worker)->AddComponent<ModelFlag>();
-    ModelsWithComponent().push_back(NameOf(worker));
+    BoardEffects::ModelsWithComponent().push_back(BoardEffects::NameOf(worker));
   }
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::SetModelComponentFlag(GameObjectRef worker) {
-  RecordEffect("SetModelComponentFlag", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::SetModelComponentFlag(GameObjectRef worker) {
+  RecordEffect("SetModelComponentFlag", false, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef candidate = worker;
     const Ref<platform::Transform> t = worker->transform();
@@ -260,17 +260,17 @@ platform::IEnumerator AttachToPair(const char* name, std::string_view path, Ref<
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::AttachPairWinEffect(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator MatchEffects::AttachPairWinEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairA", prefabs::kPairEffects[0], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachSwapPairEffect(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator MatchEffects::AttachSwapPairEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairB", prefabs::kPairEffects[1], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second) {
+platform::IEnumerator MatchEffects::AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second) {
   return AttachToPair("AttachEffectToPairC", prefabs::kPairEffects[2], std::move(first), std::move(second));
 }
-platform::IEnumerator BoardEffects::AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second) {
-  startedEffects().push_back({StartedEffect::kHoldNearPair, false, first, second});
+platform::IEnumerator MatchEffects::AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second) {
+  BoardEffects::startedEffects().push_back({BoardEffects::StartedEffect::kHoldNearPair, false, first, second});
   return AttachToPair("AttachEffectToPairD", prefabs::kPairEffects[3], std::move(first), std::move(second));
 }
 
@@ -320,10 +320,10 @@ platform::IEnumerator Arrow(const char* name, std::string_view path, std::string
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DropDirectionActionMarker(std::string direction, bool animate) {
+platform::IEnumerator MatchEffects::DropDirectionActionMarker(std::string direction, bool animate) {
   return DropDirection("DropDirectionMarkerA", kDirectionIndicatorTag, std::move(direction), animate);
 }
-platform::IEnumerator BoardEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {
+platform::IEnumerator MatchEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {
   return DropDirection("DropDirectionMarkerB", on ? prefabs::kPlayer0DirectionIndicator : kSecondDirectionIndicatorTag,
                        std::move(direction), animate);
 }
@@ -335,10 +335,10 @@ platform::IEnumerator BoardEffects::SpawnOpeningDirectionArrow(std::string direc
   return Arrow("SpawnDirectionArrowB", prefabs::kDirectionArrows[1], std::move(direction), true, {x, y, z}, 202.5f,
                false);
 }
-platform::IEnumerator BoardEffects::SpawnDirectionActionArrow(std::string direction) {
+platform::IEnumerator MatchEffects::SpawnDirectionActionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowC", prefabs::kDirectionArrows[2], std::move(direction), false, {}, 112.5f, true);
 }
-platform::IEnumerator BoardEffects::SpawnPlayerDirectionArrow(std::string direction) {
+platform::IEnumerator MatchEffects::SpawnPlayerDirectionArrow(std::string direction) {
   return Arrow("SpawnDirectionArrowD", prefabs::kDirectionArrows[3], std::move(direction), false, {}, 112.5f, true);
 }
 

@@ -75,25 +75,25 @@ Ref<platform::ParticleSystem> BadgeParticles(const Ref<GameObject>& badge, int w
 
 // ---- card panels ----
 
-platform::IEnumerator BoardEffects::SlideInPlayerCardPanel(int player) {
+platform::IEnumerator MatchEffects::SlideInPlayerCardPanel(int player) {
   RecordEffect("SlideInPlayerCardPanel", false, player);
   if (auto panel = CardPanel(player); panel != nullptr) panel->SlideIn();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::HidePlayerCardPanel(int player) {
+platform::IEnumerator MatchEffects::HidePlayerCardPanel(int player) {
   RecordEffect("HidePlayerCardPanel", false, player);
   if (auto panel = CardPanel(player); panel != nullptr) panel->SlideOut();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::FadeInPlayerCardPanel(int player) {
+platform::IEnumerator MatchEffects::FadeInPlayerCardPanel(int player) {
   RecordEffect("FadeInPlayerCardPanel", false, player);
   if (auto panel = CardPanel(player); panel != nullptr) panel->FadeInDetails();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::FadeOutPlayerCardPanel(int player) {
+platform::IEnumerator MatchEffects::FadeOutPlayerCardPanel(int player) {
   RecordEffect("FadeOutPlayerCardPanel", false, player);
   if (auto panel = CardPanel(player); panel != nullptr) panel->FadeOutDetails();
   co_yield nullptr;
@@ -130,16 +130,16 @@ std::string BoardEffects::TranslatePrompt(std::string text) {
   return text;
 }
 
-platform::IEnumerator BoardEffects::SetPlayerCardPanelText(int player, std::string text) {
+platform::IEnumerator MatchEffects::SetPlayerCardPanelText(int player, std::string text) {
   RecordEffect("SetPlayerCardPanelText", false, player, {}, text);
-  const std::string title = TranslatePrompt(std::move(text));
+  const std::string title = BoardEffects::TranslatePrompt(std::move(text));
   if (auto panel = CardPanel(player); panel != nullptr) panel->SetTitle(title);
   co_yield nullptr;
 }
 
 // ---- the message popup ----
 
-platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, bool raised, bool withButton,
+platform::IEnumerator MatchEffects::ShowMessagePopup(std::string text, bool raised, bool withButton,
                                                      std::string logLine) {
   RecordEffect("ShowMessagePopup", withButton, raised ? 1 : 0, {}, text);
   const std::string shown = classlib::ToUpperInvariant(text);
@@ -157,7 +157,7 @@ platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, bool rais
       if (Ref<platform::Transform> child = popup->transform()->Find(kPopupButtonChild); child != nullptr) {
         if (auto button = child->GetComponent<platform::Button>(); button != nullptr) {
           button->onClick().RemoveAllListeners();
-          button->onClick().AddListener([logLine] { RequestUndoLastTurn(logLine); });
+          button->onClick().AddListener([logLine] { BoardEffects::RequestUndoLastTurn(logLine); });
         }
       }
     }
@@ -179,7 +179,7 @@ platform::IEnumerator BoardEffects::ShowMessagePopup(std::string text, bool rais
 
 // ---- counter badges ----
 
-platform::IEnumerator BoardEffects::PopPlayerNumberBadge(int number, int player) {
+platform::IEnumerator MatchEffects::PopPlayerNumberBadge(int number, int player) {
   RecordEffect("PopPlayerNumberBadge", false, player, {}, std::to_string(number));
   Ref<GameObject> badge = SpawnFree(PerPlayer(prefabs::kNumberBadgePrefix, player, prefabs::kNumberBadgeSuffix));
   if (badge != nullptr) {
@@ -201,7 +201,7 @@ platform::IEnumerator BoardEffects::PopPlayerNumberBadge(int number, int player)
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::UpdatePlayerCounterLabels(int number, int player) {
+platform::IEnumerator MatchEffects::UpdatePlayerCounterLabels(int number, int player) {
   RecordEffect("UpdatePlayerCounterLabels", false, player, {}, std::to_string(number));
   const std::vector<Ref<GameObject>> badges = GameObject::FindGameObjectsWithTag(CounterTag(player));
   for (const Ref<GameObject>& badge : badges) {
@@ -227,7 +227,7 @@ platform::IEnumerator BoardEffects::UpdatePlayerCounterLabels(int number, int pl
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::RemovePlayerCounterLabels(int player) {
+platform::IEnumerator MatchEffects::RemovePlayerCounterLabels(int player) {
   RecordEffect("RemovePlayerCounterLabels", false, player);
   const std::vector<Ref<GameObject>> badges = GameObject::FindGameObjectsWithTag(CounterTag(player));
   for (const Ref<GameObject>& badge : badges) {
@@ -241,8 +241,8 @@ platform::IEnumerator BoardEffects::RemovePlayerCounterLabels(int player) {
 
 // ---- labels ----
 
-platform::IEnumerator BoardEffects::ShowFloatingLabelOver(GameObjectRef target, bool cardPowerVariant, int value) {
-  RecordEffect("ShowFloatingLabelOver", cardPowerVariant, value, {}, NameOf(target));
+platform::IEnumerator MatchEffects::ShowFloatingLabelOver(GameObjectRef target, bool cardPowerVariant, int value) {
+  RecordEffect("ShowFloatingLabelOver", cardPowerVariant, value, {}, BoardEffects::NameOf(target));
   Ref<GameObject> anchor = GameObject::Find(kPopupAnchorName);
   if (target != nullptr && anchor != nullptr) {
     Ref<platform::Transform> parent = anchor->transform()->parent();
@@ -257,14 +257,14 @@ platform::IEnumerator BoardEffects::ShowFloatingLabelOver(GameObjectRef target, 
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::DismissAllFloatingLabels() {
+platform::IEnumerator MatchEffects::DismissAllFloatingLabels() {
   RecordEffect("DismissAllFloatingLabels");
   for (const Ref<FloatingWorldLabel>& label : Object::FindObjectsOfType<FloatingWorldLabel>()) label->Show();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::ShowLabelOverModel(GameObjectRef worker) {
-  RecordEffect("ShowLabelOverModel", false, -1, {}, NameOf(worker));
+platform::IEnumerator MatchEffects::ShowLabelOverModel(GameObjectRef worker) {
+  RecordEffect("ShowLabelOverModel", false, -1, {}, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     GameObjectRef model = effects::ModelChild(worker);
     if (Ref<GameObject> label = SpawnFree(prefabs::kModelLabel); label != nullptr) {

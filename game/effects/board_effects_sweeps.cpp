@@ -118,26 +118,26 @@ platform::IEnumerator SwapBoardObject(const char* name, std::string_view tag, bo
 
 }  // namespace
 
-platform::IEnumerator BoardEffects::DestroyLargeAndSunkenPointEffects() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
-platform::IEnumerator BoardEffects::DestroyHopBurstAndHandOverEffects() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
-platform::IEnumerator BoardEffects::DestroyDeniedMoveCellEffects() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
-platform::IEnumerator BoardEffects::DestroyUnusedCleanUpTag() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
-platform::IEnumerator BoardEffects::DestroyPairEffects() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
-platform::IEnumerator BoardEffects::DestroyNeighbourAndRemovalCellEffects() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
-platform::IEnumerator BoardEffects::DestroySelectionMarkers() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
-platform::IEnumerator BoardEffects::DestroySwapCellEffects() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
+platform::IEnumerator MatchEffects::DestroyLargeAndSunkenPointEffects() { return DestroyTagged("DestroyTaggedA", kCleanUpTags[0]); }
+platform::IEnumerator MatchEffects::DestroyHopBurstAndHandOverEffects() { return DestroyTagged("DestroyTaggedB", kCleanUpTags[1]); }
+platform::IEnumerator MatchEffects::DestroyDeniedMoveCellEffects() { return DestroyTagged("DestroyTaggedC", kCleanUpTags[2]); }
+platform::IEnumerator MatchEffects::DestroyUnusedCleanUpTag() { return DestroyTagged("DestroyTaggedD", kCleanUpTags[3]); }
+platform::IEnumerator MatchEffects::DestroyPairEffects() { return DestroyTagged("DestroyTaggedE", kCleanUpTags[4]); }
+platform::IEnumerator MatchEffects::DestroyNeighbourAndRemovalCellEffects() { return DestroyTagged("DestroyTaggedF", kCleanUpTags[5]); }
+platform::IEnumerator MatchEffects::DestroySelectionMarkers() { return DestroyTagged("DestroyTaggedG", kCleanUpTags[6]); }
+platform::IEnumerator MatchEffects::DestroySwapCellEffects() { return DestroyTagged("DestroyTaggedH", kCleanUpTags[7]); }
 
-platform::IEnumerator BoardEffects::DestroyHighlightsAndIndicators() {
+platform::IEnumerator MatchEffects::DestroyHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsA", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyPlacementHighlightsAndIndicators() {
+platform::IEnumerator MatchEffects::DestroyPlacementHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsB", kHighlightTag, true);
 }
-platform::IEnumerator BoardEffects::DestroyCandidateHighlightsAndIndicators() {
+platform::IEnumerator MatchEffects::DestroyCandidateHighlightsAndIndicators() {
   return CellIndicators("DestroyCellIndicatorsC", kCandidateHighlightTag, false);
 }
 
-platform::IEnumerator BoardEffects::FadeOutStuckWorkerEffects(bool destroyNow) {
+platform::IEnumerator MatchEffects::FadeOutStuckWorkerEffects(bool destroyNow) {
   RecordEffect("FadeOutTaggedParticlesA", destroyNow);
   const std::vector<Ref<GameObject>> objects = Tagged(kFadingTags[0]);
   if (destroyNow) {
@@ -152,61 +152,61 @@ platform::IEnumerator BoardEffects::FadeOutStuckWorkerEffects(bool destroyNow) {
   }
   co_yield nullptr;
 }
-platform::IEnumerator BoardEffects::FadeOutPointEffects(bool destroyNow) {
+platform::IEnumerator MatchEffects::FadeOutPointEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesB", kFadingTags[1], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutHighestWorkerMarkers(bool destroyNow) {
+platform::IEnumerator MatchEffects::FadeOutHighestWorkerMarkers(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesC", kFadingTags[2], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutDomeBounceEffects(bool destroyNow) {
+platform::IEnumerator MatchEffects::FadeOutDomeBounceEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesD", kFadingTags[3], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutSwapPairEffects(bool destroyNow) {
+platform::IEnumerator MatchEffects::FadeOutSwapPairEffects(bool destroyNow) {
   return FadeAll("FadeOutTaggedParticlesE", kFadingTags[4], destroyNow);
 }
-platform::IEnumerator BoardEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
-  startedEffects().push_back({StartedEffect::kHoldNearFade, destroyNow, nullptr, nullptr});
+platform::IEnumerator MatchEffects::FadeOutHoldNearPairEffects(bool destroyNow) {
+  BoardEffects::startedEffects().push_back({BoardEffects::StartedEffect::kHoldNearFade, destroyNow, nullptr, nullptr});
   return FadeAll("FadeOutTaggedParticlesF", kFadingTags[5], destroyNow);
 }
 
-platform::IEnumerator BoardEffects::BurstForcedApproachMarkers(bool destroyNow) {
+platform::IEnumerator MatchEffects::BurstForcedApproachMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectA", kReplaceableTags[0], prefabs::kCandidateBurst, destroyNow);
 }
-platform::IEnumerator BoardEffects::BurstActionCellMarkers(bool destroyNow) {
+platform::IEnumerator MatchEffects::BurstActionCellMarkers(bool destroyNow) {
   return ReplaceTagged("ReplaceTaggedWithEffectB", kReplaceableTags[1], prefabs::kActionBurst, destroyNow);
 }
 
-platform::IEnumerator BoardEffects::StopDirectionEffectLoops() {
+platform::IEnumerator MatchEffects::StopDirectionEffectLoops() {
   return FadeAll("StopTaggedParticleLoopsA", kDirectionEffectTag, false);
 }
-platform::IEnumerator BoardEffects::StopDirectionArrowLoops() {
+platform::IEnumerator MatchEffects::StopDirectionArrowLoops() {
   return FadeAll("StopTaggedParticleLoopsB", kDirectionArrowLoopTag, false);
 }
 
-platform::IEnumerator BoardEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<LowStuckEffectMark>("DestroyAllOfTypeA", true); }
-platform::IEnumerator BoardEffects::DestroyHoldNearPairEffects() { return DestroyOfType<HoldNearPairMark>("DestroyAllOfTypeB", false); }
-platform::IEnumerator BoardEffects::DestroyShakenOffPieces() { return DestroyOfType<ShakenOffPieceMark>("DestroyAllOfTypeC", false); }
+platform::IEnumerator MatchEffects::DestroyLowStuckWorkerEffects() { return DestroyOfType<LowStuckEffectMark>("DestroyAllOfTypeA", true); }
+platform::IEnumerator MatchEffects::DestroyHoldNearPairEffects() { return DestroyOfType<HoldNearPairMark>("DestroyAllOfTypeB", false); }
+platform::IEnumerator MatchEffects::DestroyShakenOffPieces() { return DestroyOfType<ShakenOffPieceMark>("DestroyAllOfTypeC", false); }
 
-platform::IEnumerator BoardEffects::DestroyAllScreenFollowers() {
+platform::IEnumerator MatchEffects::DestroyAllScreenFollowers() {
   RecordEffect("DestroyAllScreenFollowers");
   for (const Ref<ScreenFollower>& follower : Object::FindObjectsOfType<ScreenFollower>()) follower->DestroyWithTarget();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::StopAllShakeEffects() {
+platform::IEnumerator MatchEffects::StopAllShakeEffects() {
   RecordEffect("StopAllShakeEffects");
   for (const Ref<ShakeEffect>& shake : Object::FindObjectsOfType<ShakeEffect>()) shake->Stop();
   co_yield nullptr;
 }
 
-platform::IEnumerator BoardEffects::ClearDirectionIndicator(bool replace) {
+platform::IEnumerator MatchEffects::ClearDirectionIndicator(bool replace) {
   return SwapBoardObject("SwapTaggedBoardObjectA", kDirectionIndicatorTag, replace);
 }
 platform::IEnumerator BoardEffects::ClearPlayerDirectionIndicator() {
   return SwapBoardObject("SwapTaggedBoardObjectB", kSecondDirectionIndicatorTag, true);
 }
 
-platform::IEnumerator BoardEffects::DestroyDroppedObjectAtPoint(float x, float y, float z) {
+platform::IEnumerator MatchEffects::DestroyDroppedObjectAtPoint(float x, float y, float z) {
   return AtPoint("DestroyDroppedObjectAtPoint", kCardMarkerTag, {x, y, z}, false);
 }
 platform::IEnumerator BoardEffects::DestroyShakeDroppedObjectAtPoint(float x, float y, float z) {

@@ -54,19 +54,19 @@ void SetTint(const Ref<GameObject>& model, const platform::Color& colour) {
 
 // ---- frame ----
 
-platform::IEnumerator EffectAnimations::StopAllEffectParticleLoops() {
+platform::IEnumerator MatchBuildEffects::StopAllEffectParticleLoops() {
   RecordEffect("StopAllEffectParticleLoops");
   for (const Ref<EffectLoop>& effect : Object::FindObjectsOfType<EffectLoop>()) StopLoop(effect->gameObject());
   co_yield nullptr;
 }
 
-platform::IEnumerator EffectAnimations::SpawnEffectAtPoint(float x, float y, float z) {
+platform::IEnumerator MatchBuildEffects::SpawnEffectAtPoint(float x, float y, float z) {
   RecordEffect("SpawnEffectAtPoint", false, -1, {x, y, z});
   SpawnFreeAt(prefabs::kPointEffect, {x, y, z});
   co_yield nullptr;
 }
 
-platform::IEnumerator EffectAnimations::TimedBoardEffect(int position, float x, float y, float z) {
+platform::IEnumerator MatchBuildEffects::TimedBoardEffect(int position, float x, float y, float z) {
   RecordEffect("TimedBoardEffect", false, position, {x, y, z});
   Ref<GameObject> dial;
   if (Ref<GameObject> anchor = GameObject::Find(kPopupAnchorName); anchor != nullptr) {
@@ -110,17 +110,17 @@ platform::IEnumerator BounceIn(const char* name, std::string_view burstPath, Ref
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay,
+platform::IEnumerator MatchBuildEffects::BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
   return BounceIn("BounceInEffectA", prefabs::kBounceBurstA, std::move(piece), x, y, z, delay, yaw);
 }
 
-platform::IEnumerator EffectAnimations::BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay,
+platform::IEnumerator MatchBuildEffects::BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
   return BounceIn("BounceInEffectB", prefabs::kBounceBurstB, std::move(piece), x, y, z, delay, yaw);
 }
 
-platform::IEnumerator EffectAnimations::DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x,
+platform::IEnumerator MatchBuildEffects::DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x,
                                                           float y, float z) {
   RecordEffect("DashToPointEffect", false, -1, {x, y, z}, BoardEffects::NameOf(worker));
   EFFECT_GUARD(worker);
@@ -250,16 +250,16 @@ using platform::LTDescr;
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw) {
+platform::IEnumerator MatchBuildEffects::GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::Linear, "GrowInEffectLinear", std::move(piece), x, y, z, yaw);
 }
-platform::IEnumerator EffectAnimations::GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw) {
+platform::IEnumerator MatchBuildEffects::GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::Random, "GrowInEffectRandom", std::move(piece), x, y, z, yaw);
 }
-platform::IEnumerator EffectAnimations::DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
+platform::IEnumerator MatchBuildEffects::DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::Darken, "DarkenGrowInEffect", std::move(piece), x, y, z, yaw);
 }
-platform::IEnumerator EffectAnimations::PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
+platform::IEnumerator MatchBuildEffects::PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::PopIn, "PopInPieceEffect", std::move(piece), x, y, z, yaw);
 }
 
@@ -293,17 +293,17 @@ platform::IEnumerator Descend(const char* name, std::string_view impactPath, Ref
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z,
                                                                 float yaw) {
   return Descend("DescendFromAboveEffectA", prefabs::kDropInLanding, std::move(piece), x, y, z, yaw);
 }
 
-platform::IEnumerator EffectAnimations::DescendOntoSoftLandingEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DescendOntoSoftLandingEffect(GameObjectRef piece, float x, float y, float z,
                                                                 float yaw) {
   return Descend("DescendFromAboveEffectB", prefabs::kSoftLanding, std::move(piece), x, y, z, yaw);
 }
 
-platform::IEnumerator EffectAnimations::DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
   RecordEffect("DescendWithSoundEffect", false, -1, {x, y, z}, BoardEffects::NameOf(piece));
   EFFECT_GUARD(piece);
@@ -340,7 +340,7 @@ platform::IEnumerator EffectAnimations::DescendWithSoundEffect(GameObjectRef pie
   co_yield nullptr;
 }
 
-platform::IEnumerator EffectAnimations::DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
+platform::IEnumerator MatchBuildEffects::DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
   RecordEffect("DimLightsDropEffect", false, -1, {x, y, z}, BoardEffects::NameOf(piece));
   EFFECT_GUARD(piece);
   SpawnFree(prefabs::kDimmingBackdrop);
@@ -414,19 +414,19 @@ platform::IEnumerator Summon(const char* name, std::string_view popupPath, std::
 
 }  // namespace
 
-platform::IEnumerator EffectAnimations::DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
   return Summon("DarkenAndSummonEffectA", prefabs::kSummonPopupA, prefabs::kSummonAuraA, std::move(piece), x, y, z,
                 yaw);
 }
 
-platform::IEnumerator EffectAnimations::DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
   return Summon("DarkenAndSummonEffectB", prefabs::kSummonPopupB, prefabs::kSummonAuraB, std::move(piece), x, y, z,
                 yaw);
 }
 
-platform::IEnumerator EffectAnimations::DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z,
+platform::IEnumerator MatchBuildEffects::DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z,
                                                                 float yaw) {
   RecordEffect("DarkenFlashRevealEffect", false, -1, {x, y, z}, BoardEffects::NameOf(piece));
   EFFECT_GUARD(piece);
@@ -449,7 +449,7 @@ platform::IEnumerator EffectAnimations::DarkenFlashRevealEffect(GameObjectRef pi
   co_yield nullptr;
 }
 
-platform::IEnumerator EffectAnimations::PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX,
+platform::IEnumerator MatchBuildEffects::PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX,
                                                            float otherY, float otherZ, float x, float y, float z,
                                                            float yaw) {
   RecordEffect("PairConvergeEffect", false, -1, {x, y, z}, BoardEffects::NameOf(piece));
@@ -481,7 +481,7 @@ platform::IEnumerator EffectAnimations::PairConvergeEffect(GameObjectRef other, 
   co_yield nullptr;
 }
 
-platform::IEnumerator EffectAnimations::RiseAndGrowEffect(GameObjectRef worker, GameObjectRef piece, float x, float y,
+platform::IEnumerator MatchBuildEffects::RiseAndGrowEffect(GameObjectRef worker, GameObjectRef piece, float x, float y,
                                                           float z, float yaw) {
   RecordEffect("RiseAndGrowEffect", false, -1, {x, y, z}, BoardEffects::NameOf(piece));
   EFFECT_GUARD(worker);

@@ -7,10 +7,11 @@
 // their last step. None of them moves the camera.
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
+#include "game/controller/match_effects.h"
 
 namespace game {
 
-class EffectAnimations : public platform::MonoBehaviour {
+class EffectAnimations : public platform::MonoBehaviour, public MatchBuildEffects {
  public:
   using IEnumerator = platform::IEnumerator;
   using GameObjectRef = platform::Ref<platform::GameObject>;
@@ -18,30 +19,9 @@ class EffectAnimations : public platform::MonoBehaviour {
   static inline float AnimationSpeed = 1.0f;
   static inline bool EffectFinished = true;
 
-  [[nodiscard]] static IEnumerator StopAllEffectParticleLoops();
-  [[nodiscard]] static IEnumerator SpawnEffectAtPoint(float x, float y, float z);
-  [[nodiscard]] static IEnumerator TimedBoardEffect(int position, float x, float y, float z);
-  [[nodiscard]] static IEnumerator BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
-  [[nodiscard]] static IEnumerator BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay, float yaw);
-  [[nodiscard]] static IEnumerator DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x, float y, float z);
 
-  [[nodiscard]] static IEnumerator GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  [[nodiscard]] static IEnumerator DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DescendOntoSoftLandingEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DescendWithSoundEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DimLightsDropEffect(GameObjectRef piece, float x, float y, float z, float yaw);
 
-  [[nodiscard]] static IEnumerator DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DarkenFlashRevealEffect(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator PairConvergeEffect(GameObjectRef other, GameObjectRef piece, float otherX, float otherY,
-                                        float otherZ, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator RiseAndGrowEffect(GameObjectRef worker, GameObjectRef piece, float x, float y, float z,
-                                       float yaw);
 };
 
 }  // namespace game
