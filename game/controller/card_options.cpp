@@ -88,7 +88,7 @@ bool GameManager::IsOptionIndexUsed(const std::vector<CardOption>& options, int 
 
 void GameManager::SelectCardOption(int index, bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
-    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    const platform::Ref<MatchRelay> relay = FindMatchRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Card options: no local relay; the choice is not sent");
       return;

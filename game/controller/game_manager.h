@@ -40,7 +40,7 @@
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
 #include "game/records/card_catalog.h"
-#include "game/online/network_relay.h"
+#include "game/controller/match_relay.h"
 
 namespace match {
 class GameMatch;
@@ -405,6 +405,8 @@ class GameManager : public platform::NetworkBehaviour {
   // The local player's relay: the first tagged player object whose relay
   // runs on the server with a client connection (stored role host) or on a
   // client with a server connection (stored role client); null otherwise.
+  static platform::Ref<MatchRelay> FindMatchRelay();
+  // The same relay as the NetworkRelay it is, for the folders above.
   static platform::Ref<NetworkRelay> FindLocalRelay();
   // Ask every device to clear the cell highlights / play a sound, through the
   // local relay. Without a relay nothing is sent and a warning is logged.
@@ -831,7 +833,7 @@ class GameManager : public platform::NetworkBehaviour {
   // step's coroutine on every device (online), or the step's coroutine on
   // this controller (offline). Either may be empty (no follow-up).
   struct MoveFollowUp {
-    std::function<void(NetworkRelay&)> sendOnline;
+    std::function<void(MatchRelay&)> sendOnline;
     std::function<platform::IEnumerator()> startOffline;
   };
   // The relay's sender index and flags of one call, and whether the log

@@ -27,7 +27,7 @@ struct GameManager::Internals {
   }
 
   // Turn advance and turn start helpers.
-  static bool ForwardToRelay(GameManager& gm, void (NetworkRelay::*command)());
+  static bool ForwardToRelay(GameManager& gm, void (MatchRelay::*command)());
   static void StepEnd(GameManager& gm, std::string_view debugText);
   static void DeselectWorker(GameManager& gm, int worker);
   static void DeselectAll(GameManager& gm);

@@ -202,7 +202,7 @@ void GameManager::AddLogLine(std::string_view text, bool reportCount) {
   line.append(config::kLogLineEnd);
   logWriter().Write(line);
   if (!reportCount || !seats.isOnline || !seats.syncLogToNetwork) return;
-  const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  const platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (relay == nullptr || links.match == nullptr) return;
   int seat = seats.localPlayer;
   if (cardRules.cardSwapActive || cardRules.handOverSwitch || seat == kNone) seat = seats.localPlayerCopy;

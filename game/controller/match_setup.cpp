@@ -13,7 +13,6 @@
 #include "game/controller/presentation_config.h"
 #include "game/controller/match_effects.h"
 #include "game/records/card_catalog.h"
-#include "game/online/network_relay.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/turn_backup.h"
@@ -111,7 +110,7 @@ void GameManager::SendSyncValueToNetwork(bool value) {
   // Every device sets the same toggle to this one's state (the relay sets it
   // without calling this again).
   const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
-  const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  const platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (toggle == nullptr || relay == nullptr) return;
   relay->CallCmdSetToggleByName(std::string(config::kToggleHint), toggle->isOn());
 }
@@ -209,7 +208,7 @@ void GameManager::RefreshTurnCountdown() {
       } else {
         busy[BusyFlag::presentationBusy] = false;
         if ((turn.placingPlayer == 0 || turn.placingPlayer == 1) && turn.placingPlayer == seats.localPlayer) {
-          if (platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdSwitchPlayerPanelB();
+          if (platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdSwitchPlayerPanelB();
         }
       }
       timers.settingsStatus = TimersMessages::kSettingsIdle;

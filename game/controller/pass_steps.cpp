@@ -70,7 +70,7 @@ constexpr std::size_t kWorkerLimit = 4;
 }  // namespace
 
 void GameManager::OpenMoveDecision(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepF)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepF)) return;
   ShowCardPanel(*this, config::kMoveDecisionText);
   if (!HasWorkers(*this)) {
     PassWithoutWorkers(*this, config::kMoveDecisionPassLog, "pass step F: no worker, the turn passes");
@@ -86,7 +86,7 @@ void GameManager::OpenMoveDecision(bool fromNetwork) {
 }
 
 void GameManager::OpenBuildDecision(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepG)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepG)) return;
   const int n = RulesCurrentPlayer(*this);
   StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
   bool a = false;

@@ -14,7 +14,6 @@
 #include "game/controller/online_leave.h"
 #include "game/names/network_config.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 
@@ -29,7 +28,7 @@ std::string StoredRole() { return app::ProtectedPrefs::GetString(S(config::kNetw
 }  // namespace
 
 bool SendLeaveThroughRelay(const GameManager& gm) {
-  const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay();
+  const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay();
   if (relay == nullptr) return false;
   relay->CallCmdHandlePlayerLeft(gm.seats.localPlayer);
   return true;
@@ -38,7 +37,7 @@ bool SendLeaveThroughRelay(const GameManager& gm) {
 bool OtherPlayerPlaysAgain(const GameManager& gm) {
   if (!gm.seats.isOnline || !gm.seats.isGameOver) return false;
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
-    const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+    const platform::Ref<MatchRelay> relay = object->GetComponent<MatchRelay>();
     if (relay == nullptr) continue;
     if (relay->isServer() && relay->countedForNextMatch) return true;
     if (!relay->isServer() && gm.SyncedInt() < gm.Scene().playerCount) return true;
@@ -46,9 +45,9 @@ bool OtherPlayerPlaysAgain(const GameManager& gm) {
   return false;
 }
 
-platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
+platform::Ref<MatchRelay> GameManager::FindMatchRelay() {
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
-    platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+    platform::Ref<MatchRelay> relay = object->GetComponent<MatchRelay>();
     if (!relay) continue;
     // The role is read afresh for each test.
     // On the host every player object has a connection to its client; the
@@ -62,8 +61,14 @@ platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
   return nullptr;
 }
 
+platform::Ref<NetworkRelay> GameManager::FindLocalRelay() {
+  const platform::Ref<MatchRelay> relay = FindMatchRelay();
+  if (relay == nullptr) return nullptr;
+  return relay->AsNetworkRelay();
+}
+
 void GameManager::SendClearCellHighlights() {
-  platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (!relay) {
     platform::Debug::LogWarning("Clearing the cell highlights on every device: no local relay, nothing sent");
     return;
@@ -72,7 +77,7 @@ void GameManager::SendClearCellHighlights() {
 }
 
 void GameManager::SendPlaySound(const std::string& path) {
-  platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (!relay) {
     platform::Debug::LogWarning("Playing \"" + path + "\" on every device: no local relay, nothing sent");
     return;

@@ -9,7 +9,6 @@
 #include "game/controller/controller_groups.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/game_manager_internal.h"
-#include "game/online/network_relay.h"
 #include "game/records/card_catalog.h"
 #include "match/game_match.h"
 
@@ -82,7 +81,7 @@ void GameManager::ResetMatchState() {
     switches.syncedIntConnections.clear();
     switches.syncedIntOwnCounted = false;
     for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
-      const platform::Ref<NetworkRelay> relay = object->GetComponent<NetworkRelay>();
+      const platform::Ref<MatchRelay> relay = object->GetComponent<MatchRelay>();
       if (relay == nullptr || !relay->countedForNextMatch) continue;
       relay->countedForNextMatch = false;
       if (relay->connectionToClient() != nullptr)

@@ -183,7 +183,7 @@ void GameManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   platform::Debug::Log("Application paused");
   if (!seats.isOnline || IsPrivateMatch() || seats.isGameOver || !cardRules.scriptFlag) return;
-  const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+  const platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (relay == nullptr) return;
   relay->CallCmdHandlePlayerLeft(seats.localPlayer);
   // The network layer hands every message to its transport when it is

@@ -175,7 +175,7 @@ void GameManager::RefreshTurnUi() {
     // The peer is sent zero once the time is up, never less: a time below
     // zero is no time, and the other device would never see its clock run out.
     switches.turnTimer = std::max(timers.turnTimeShown, 0.0f);
-    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    const platform::Ref<MatchRelay> relay = FindMatchRelay();
     if (relay != nullptr) relay->CallCmdSyncRemainingTime(switches.turnTimer);
   } else {
     timers.turnTimeShown = switches.turnTimer;

@@ -293,7 +293,7 @@ void GameManager::Resign(bool fromNetwork) {
     // Online the resignation goes to the host with the seat that resigns; the
     // host checks it against the sender (AcceptResignCommand) and every
     // device then runs ResignFromNetwork.
-    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    const platform::Ref<MatchRelay> relay = FindMatchRelay();
     if (relay == nullptr) {
       platform::Debug::LogWarning("Resign: no local relay; nothing is sent");
       return;

@@ -157,7 +157,29 @@ bool NetworkRelay::EnsureRegistered() {
 
 NetworkRelay::NetworkRelay() { EnsureRegistered(); }
 
-NetworkRelay::NetworkRelay(const NetworkRelay& other) : platform::NetworkBehaviour(other) { EnsureRegistered(); }
+NetworkRelay::NetworkRelay(const NetworkRelay& other) : MatchRelay(other) { EnsureRegistered(); }
+
+void NetworkRelay::SendMatchCommand(relay::MessageId id, void* arguments) {
+  switch (id) {
+#define TOWERS_RELAY_SEND(N)                                                       \
+  case relay::MessageId::N:                                                        \
+    SendCommand(id, std::move(*static_cast<relay::args::N*>(arguments)));           \
+    return;
+#define TOWERS_RELAY_SEND_Both(N) TOWERS_RELAY_SEND(N)
+#define TOWERS_RELAY_SEND_ToHost(N) TOWERS_RELAY_SEND(N)
+#define TOWERS_RELAY_SEND_ToAll(N)
+#define TOWERS_RELAY_SEND_ROW(N, D, ...) TOWERS_RELAY_SEND_##D(N)
+    TOWERS_RELAY_MESSAGES(TOWERS_RELAY_SEND_ROW)
+#undef TOWERS_RELAY_SEND_ROW
+#undef TOWERS_RELAY_SEND_ToAll
+#undef TOWERS_RELAY_SEND_ToHost
+#undef TOWERS_RELAY_SEND_Both
+#undef TOWERS_RELAY_SEND
+    default:
+      break;
+  }
+  platform::Debug::LogError(std::string("Relay: message ") + relay::Info(id).name + " has no command");
+}
 
 void NetworkRelay::OnDestroy() {
   if (refusals_) refusals_->Flush();

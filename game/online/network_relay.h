@@ -38,7 +38,8 @@
 #include "classlib/log_budget.h"
 #include "platform/core/debug.h"
 #include "platform/net/network.h"
-#include "game/online/relay_messages.h"
+#include "game/controller/match_relay.h"
+#include "game/names/relay_messages.h"
 
 namespace game {
 
@@ -46,38 +47,13 @@ class GameManager;
 
 namespace relay {
 
-// The argument types of every message, by name: relay::args::X.
-namespace args {
-#define TOWERS_RELAY_ARGS(N, D, C, R, H, G, ...) using N = std::tuple<__VA_ARGS__>;
-TOWERS_RELAY_MESSAGES(TOWERS_RELAY_ARGS)
-#undef TOWERS_RELAY_ARGS
-}  // namespace args
+// relay::args and MakeArguments: game/controller/match_relay.h.
 
 // The table as data, in slot order.
 const std::array<MessageInfo, kMessageCount>& Messages();
 const MessageInfo& Info(MessageId id);
 // The id table: 151 ids by slot (a client call before its command).
 const std::vector<int>& IdTable();
-
-// An argument passed to a sender must be of the parameter's kind: a bool only
-// for a bool, no fraction into an int, no number into a text.
-template <class P, class A>
-inline constexpr bool kSafeArgument =
-    std::is_constructible_v<P, A> && (std::is_same_v<P, bool> == std::is_same_v<std::remove_cvref_t<A>, bool>) &&
-    !(std::is_integral_v<P> && std::is_floating_point_v<std::remove_cvref_t<A>>);
-
-template <class Tuple, class... A, std::size_t... I>
-constexpr bool SafeArguments(std::index_sequence<I...>) {
-  return (kSafeArgument<std::tuple_element_t<I, Tuple>, A> && ...);
-}
-
-template <class Tuple, class... A>
-Tuple MakeArguments(A&&... a) {
-  static_assert(std::tuple_size_v<Tuple> == sizeof...(A), "a relay message takes other arguments");
-  static_assert(SafeArguments<Tuple, A...>(std::index_sequence_for<A...>{}),
-                "an argument of a relay message has the wrong type");
-  return Tuple(std::forward<A>(a)...);
-}
 
 // The encodings of the argument types.
 void WriteArgument(platform::NetworkWriter& w, int v);
@@ -145,7 +121,7 @@ struct GeneratedNetworkSerializers {
   static std::vector<int> ReadIntArray(platform::NetworkReader& r);
 };
 
-class NetworkRelay : public platform::NetworkBehaviour {
+class NetworkRelay : public MatchRelay {
  public:
   NetworkRelay();
   NetworkRelay(const NetworkRelay& other);
@@ -304,9 +280,10 @@ class NetworkRelay : public platform::NetworkBehaviour {
   // Host only: this relay's device counted itself into the next match while
   // the host's match was still decided on its end panel (its person pressed
   // "Play again" first). The host's own start-up of that match counts it.
-  bool countedForNextMatch = false;
+  platform::Ref<NetworkRelay> AsNetworkRelay() override { return platform::Ref<NetworkRelay>(this); }
 
  private:
+  void SendMatchCommand(relay::MessageId id, void* arguments) override;
   template <class Tuple>
   void SendCommand(relay::MessageId id, Tuple a);
   template <class Tuple>

@@ -63,7 +63,7 @@ bool GameManager::AcceptCardActionFrom(int seat) const {
 }
 
 void GameManager::DeclineCardAction(bool fromNetwork) {
-  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionD", [](NetworkRelay& r) { r.CallCmdPlayerActionD(); })) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionD", [](MatchRelay& r) { r.CallCmdPlayerActionD(); })) {
     return;
   }
   CardRuleState& r = cardRules;
@@ -228,7 +228,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
 }
 
 void GameManager::ArmSecondMove(bool fromNetwork) {
-  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionE", [](NetworkRelay& r) { r.CallCmdPlayerActionE(); })) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionE", [](MatchRelay& r) { r.CallCmdPlayerActionE(); })) {
     return;
   }
   PlayerState* player = Current(*this);
@@ -268,7 +268,7 @@ void GameManager::ArmSecondMove(bool fromNetwork) {
 }
 
 void GameManager::ChooseBuildFirst(bool fromNetwork) {
-  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionF", [](NetworkRelay& r) { r.CallCmdPlayerActionF(); })) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionF", [](MatchRelay& r) { r.CallCmdPlayerActionF(); })) {
     return;
   }
   CardRuleState& r = cardRules;
@@ -308,7 +308,7 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
 }
 
 void GameManager::BringInWorker(bool fromNetwork) {
-  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionP", [](NetworkRelay& r) { r.CallCmdPlayerActionP(); })) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionP", [](MatchRelay& r) { r.CallCmdPlayerActionP(); })) {
     return;
   }
   PlayerState* player = Current(*this);
@@ -346,7 +346,7 @@ void GameManager::BringInWorker(bool fromNetwork) {
 }
 
 void GameManager::ArmFlaggedStep(bool fromNetwork) {
-  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionQ", [](NetworkRelay& r) { r.CallCmdPlayerActionQ(); })) {
+  if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionQ", [](MatchRelay& r) { r.CallCmdPlayerActionQ(); })) {
     return;
   }
   ShowHint(C::kFlagStepHint, false);
@@ -367,7 +367,7 @@ void GameManager::ChooseCardStepWorkerAndCell(int p, int w, int x, int y, bool f
     return;
   }
   if (ForwardWhenOnline(*this, fromNetwork, "PlayerActionS",
-                        [=](NetworkRelay& r) { r.CallCmdPlayerActionS(p, w, x, y); })) {
+                        [=](MatchRelay& r) { r.CallCmdPlayerActionS(p, w, x, y); })) {
     return;
   }
   cardRules.selectionCellX = x;

@@ -22,10 +22,10 @@ namespace C = config::card_actions;
 std::string S(std::string_view text) { return std::string(text); }
 
 bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view action,
-                       const std::function<void(NetworkRelay&)>& send) {
+                       const std::function<void(MatchRelay&)>& send) {
   if (!gm.seats.isOnline || fromNetwork) return false;
   gm.turn.awaitingNetwork = true;
-  if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+  if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
     send(*relay);
     return true;
   }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/controller/game_manager.h"
-#include "game/online/network_relay.h"
 #include "game/records/card_names.h"
 
 namespace game::card_actions {
@@ -20,7 +19,7 @@ std::string S(std::string_view text);
 // the step is neither sent nor applied: logged, the waiting flag cleared
 // and the player told through the message popup.
 bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view action,
-                       const std::function<void(NetworkRelay&)>& send);
+                       const std::function<void(MatchRelay&)>& send);
 
 // Plays a legal text on the match and on the computer bridge's first match,
 // refreshes the pieces and writes the log line: prefix, text, status lead,

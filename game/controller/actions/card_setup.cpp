@@ -17,7 +17,6 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"
-#include "game/online/network_relay.h"
 #include "game/records/setup_entry.h"
 #include "game/controller/state/scene_settings.h"
 
@@ -97,7 +96,7 @@ bool GameManager::ResolveCardChoice(int p) {
     platform::Debug::LogWarning(S(config::kLogNoDrawableCard) + player.cardName);
     return false;
   }
-  if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdStoreCardChoice(key, *drawn);
+  if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdStoreCardChoice(key, *drawn);
   app::ProtectedPrefs::SetString(key, *drawn);
   player.cardName = Normalised(app::ProtectedPrefs::GetString(key));
   platform::Debug::Log(S(p == 0 ? config::kLogDrawnCard1 : config::kLogDrawnCard2) + player.cardName);

@@ -218,7 +218,7 @@ bool GameManager::RunCardStepFollowUp() {
       if (!seats.isOnline) {
         StartCoroutine(ApplyMoveListRoutine(cur, workers, dxs, dys));
       } else if (seats.localPlayer == cur) {
-        if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+        if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
           relay->CallCmdApplyMoveList(cur, workers, dxs, dys);
         } else {
           platform::Debug::LogError(S(C::kNoRelayLog) + "ApplyMoveList");

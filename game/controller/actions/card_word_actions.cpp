@@ -23,7 +23,6 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
-#include "game/online/network_relay.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
@@ -231,7 +230,7 @@ bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::
     // Online the word travels as the move text it is: the relay first, so
     // that nothing is played here that the other devices never see; each of
     // them checks the seat and the word and follows the same way.
-    const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay();
+    const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay();
     if (relay == nullptr) {
       platform::Debug::LogError(S(config::frame::kDebugNoRelay) + S(word));
       gm.timers.messagePending = true;

@@ -19,7 +19,6 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
-#include "game/online/network_relay.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
@@ -63,7 +62,7 @@ platform::Ref<platform::GameObject> HintObject(std::string_view name) {
 
 void GameManager::CommitSelectedMove(bool fromNetwork) {
   // 0.
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdCommitSelectedMove)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdCommitSelectedMove)) return;
   const int cp = turn.currentPlayer;
   PlayerState* current = cp >= 0 && static_cast<std::size_t>(cp) < board.players.size()
                              ? &board.players[static_cast<std::size_t>(cp)]
@@ -86,7 +85,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     AddLogLine(S(config::kLogPrefixCommit) + c + S(config::kLogStatusLead) + status() + S(config::kLogLineTail));
   };
   auto send = [&](const std::string& c, const std::string& log) {
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdApplyRemoteMoveText(c, log, seats.localPlayer, false, false);
     } else {
       platform::Debug::LogError(S(config::kDebugNoRelay));

@@ -15,7 +15,6 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
-#include "game/online/network_relay.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/match_status.h"
 #include "game/controller/game_manager_internal.h"
@@ -107,10 +106,10 @@ bool GameManager::PlayOnBothMatches(std::string_view text) {
   return true;
 }
 
-bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (NetworkRelay::*command)()) {
+bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (MatchRelay::*command)()) {
   if (!gm.seats.isOnline) return false;
   gm.turn.awaitingNetwork = true;
-  if (const platform::Ref<NetworkRelay> relay = gm.FindLocalRelay()) {
+  if (const platform::Ref<MatchRelay> relay = gm.FindMatchRelay()) {
     (relay.get()->*command)();
     return true;
   }
@@ -166,7 +165,7 @@ void GameManager::Internals::StepEnd(GameManager& gm, std::string_view debugText
 }
 
 void GameManager::PassCounterStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepA)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepA)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassCounterStep);
   ShowHint(config::kPassCounterStepHint, false);
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
@@ -174,7 +173,7 @@ void GameManager::PassCounterStep(bool fromNetwork) {
 }
 
 void GameManager::PassReturnStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepB)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassReturnStep);
   ShowHint(config::roles::kPassHintB, false);
   // The callers keep a worker selected; without one there is nothing to
@@ -184,7 +183,7 @@ void GameManager::PassReturnStep(bool fromNetwork) {
 }
 
 void GameManager::PassSpecialStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepC)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepC)) return;
   if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixSpecialStep);
   }
@@ -195,7 +194,7 @@ void GameManager::PassSpecialStep(bool fromNetwork) {
 }
 
 void GameManager::PassGroupOrRecordedStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepD)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepD)) return;
   if (HumanTurn(*this)) {
     if (CardIs(*this, config::kGroupStepCard)) {
       PlayAndLog(config::kPassMoveText, config::kLogPrefixPassGroupStep);
@@ -210,7 +209,7 @@ void GameManager::PassGroupOrRecordedStep(bool fromNetwork) {
 }
 
 void GameManager::PassTwoWorkerStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPassStepE)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepE)) return;
   ShowHint(config::kPassTwoWorkerStepHint, false);
   if (turn.currentPlayer != kNone && turn.selectedWorker != kNone) {
     Internals::DeselectWorker(*this, turn.selectedWorker);
@@ -232,7 +231,7 @@ void GameManager::PassTwoWorkerStep(bool fromNetwork) {
 }
 
 void GameManager::PlayPassMove(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlayPassMove)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPlayPassMove)) return;
   cardRules.passSwitch = true;
   // A pass the rules engine offers the person by another card (the other
   // player's card lets them pass) is played there too, so that both boards
@@ -259,7 +258,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
 }
 
 void GameManager::EndSpecialStep(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveA)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPlaySpecialMoveA)) return;
   // The end-of-step button also ends a card's optional extra that the rules
   // engine still waits on (the person's turn goes no further).
   const bool extraLeft = links.match != nullptr && turn.currentPlayer != kNone &&
@@ -281,7 +280,7 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
 void GameManager::StartSpecialMove(bool fromNetwork) {
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdPlaySpecialMoveB)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPlaySpecialMoveB)) return;
   turn.stepSwitch = false;
   ShowHint(config::kSpecialMoveHint, false);
   const bool human = HumanTurn(*this);
@@ -341,7 +340,7 @@ void GameManager::StartSpecialMove(bool fromNetwork) {
 }
 
 void GameManager::HighlightAllWorkers(bool fromNetwork) {
-  if (!fromNetwork && Internals::ForwardToRelay(*this, &NetworkRelay::CallCmdHighlightAllWorkers)) return;
+  if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdHighlightAllWorkers)) return;
   ShowHint(config::kSelectAllHint, false);
   PlayerState* p = Current(*this);
   for (std::size_t k = 0; p != nullptr && k < p->workers.size(); ++k) {

@@ -225,7 +225,7 @@ using namespace handler;
 
 void GameManager::PassCardStep(bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       turn.awaitingNetwork = true;
       relay->CallCmdPlayerActionC();
     } else {

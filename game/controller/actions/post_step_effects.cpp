@@ -194,7 +194,7 @@ bool PushMoveList(GameManager& gm, const Step& s) {
   if (!workers.empty()) {
     if (gm.seats.isOnline) {
       if (gm.seats.localPlayer == gm.turn.currentPlayer) {
-        if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+        if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
           gm.turn.awaitingNetwork = true;
           relay->CallCmdApplyMoveList(gm.turn.currentPlayer, workers, xs, ys);
         } else {

@@ -129,7 +129,7 @@ void GameManager::SyncFourPoints(bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
     const std::array<Vector2, 4> cells = ZoneCells(*this);
     StoreZoneCells(*this, cells);
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdSyncFourPoints(cells[0], cells[1], cells[2], cells[3]);
     } else {
       // Nothing is sent: the set-up keeps waiting, and the player is told.
@@ -155,7 +155,7 @@ void GameManager::SyncFourPoints(bool fromNetwork) {
 void GameManager::SyncOnePoint(bool fromNetwork) {
   if (seats.isOnline && !fromNetwork) {
     cardRules.trackedPointSingle = MarkerCell(*this);
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdSyncOnePoint(cardRules.trackedPointSingle);
     } else {
       platform::Debug::LogError(S(C::kNoRelayLog) + "SyncOnePoint");
@@ -231,7 +231,7 @@ void GameManager::HandOverTurnAction() {
   const int target = cardRules.passPending ? turn.currentPlayer : (turn.currentPlayer == 0 ? 1 : 0);
   if (seats.isOnline) {
     turn.awaitingNetwork = true;
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdHandOverTurn(target);
     } else {
       platform::Debug::LogError(S(C::kNoRelayLog) + "HandOverTurn");

@@ -211,7 +211,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     if (gm.seats.isOnline) {
       // Only the device on turn asks the host for the draw, so it is drawn once.
       if (gm.seats.localPlayer == gm.turn.currentPlayer) {
-        if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+        if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
           gm.turn.awaitingNetwork = true;
           relay->CallCmdPickRandomOptionB();
         } else {

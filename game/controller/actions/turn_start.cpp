@@ -11,7 +11,6 @@
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
@@ -80,7 +79,7 @@ void GameManager::RefreshTurnStart() {
     } else if (seats.syncLogToNetwork) {
       busy[BusyFlag::presentationBusy] = false;
       if (turn.placingPlayer == seats.localPlayer && (turn.placingPlayer == 0 || turn.placingPlayer == 1)) {
-        if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+        if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
           relay->CallCmdSwitchPlayerPanelB();
         } else {
           platform::Debug::LogError(S(config::kDebugNoRelay));
@@ -103,7 +102,7 @@ void GameManager::RefreshTurnStart() {
   if (!asks) return;
   busy[BusyFlag::turnSwitchPending] = true;
   platform::Debug::Log(S(config::kDebugSwitchPanelRequest) + "True");
-  if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+  if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
     relay->CallCmdSwitchPlayerPanel();
   } else {
     // Nothing can resume the change on the other devices: say so and let

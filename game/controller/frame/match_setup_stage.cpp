@@ -16,7 +16,6 @@
 #include "game/controller/game_manager.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "match/agents.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -170,7 +169,7 @@ bool GameManager::UpdateStage12() {
   const bool online = seats.isOnline;
   // 1. Online: this device's player's card info for every peer.
   if (online && !setup.cardInfoSent && switches.syncedInt == scene.playerCount) {
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       platform::Debug::Log(F::kDebugCardInfoSent);
       setup.cardInfoSent = true;
       const int seat = seats.localPlayer;
@@ -185,7 +184,7 @@ bool GameManager::UpdateStage12() {
     platform::Debug::Log(F::kDebugSetupStarted);
     setup.setupStarted = true;
     if (online) {
-      if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdResolveRandomCards();
+      if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdResolveRandomCards();
     } else {
       ResolveRandomCards();
       ShowPlacementPanelForCard15(*this);
@@ -211,7 +210,7 @@ bool GameManager::UpdateStage12() {
     ShowOpeningPrompt();
     setup.firstPromptShown = true;
     if (online) {
-      if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdRebuildBoardObjects();
+      if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdRebuildBoardObjects();
     } else {
       RebuildBoardObjects();
     }
@@ -231,7 +230,7 @@ bool GameManager::UpdateStage12() {
     SetCardInfoPanelsActive(true);
     ShowOpeningPrompt();
     if (seats.localPlayer == 1) {
-      if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdSetNetworkFlagPair(true);
+      if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdSetNetworkFlagPair(true);
     }
   }
   // 5. Offline the card information panels are shown in every frame.

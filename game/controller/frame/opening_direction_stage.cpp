@@ -14,7 +14,6 @@
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -90,7 +89,7 @@ bool GameManager::UpdateStage14() {
       // Online the tap travels through the host and comes back to every
       // device; only the chooser's own device sends it.
       if (r == seats.localPlayer + 1) {
-        if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+        if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
           relay->CallCmdSetPendingCell(tx, ty);
         } else {
           platform::Debug::LogError(S(config::card_actions::kNoRelayLog) + "SetPendingCell");

@@ -17,7 +17,6 @@
 #include "game/controller/actions/turn_config.h"
 #include "rules/game_state.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -211,7 +210,7 @@ bool GameManager::UpdateStage16() {
       } else if (!place) {
         // Online the placement travels to every peer; the relay is found
         // first, so nothing is played here that the peer never sees.
-        const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+        const platform::Ref<MatchRelay> relay = FindMatchRelay();
         if (relay == nullptr || !IsLegalText(name)) {
           platform::Debug::LogError(S(config::kDebugIllegalText) + name);
           next = Next::discard;
@@ -260,7 +259,7 @@ bool GameManager::UpdateStage16() {
   if (turn.currentPlayer == kNone) {
     if (turn.placedWorkers == seats.totalWorkers && cardRules.scriptFlag && cardRules.matchBegun) {
       if (seats.isOnline) {
-        if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) relay->CallCmdRebuildBoardAndAdvance();
+        if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdRebuildBoardAndAdvance();
       } else {
         RebuildBoardAndAdvance();
       }

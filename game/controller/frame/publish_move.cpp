@@ -37,7 +37,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
                                      const MovePublishOptions& options) {
   const PlayerState* current = PlayerAt(turn.currentPlayer);
   const bool computer = current != nullptr && current->isComputer;
-  platform::Ref<NetworkRelay> relay;
+  platform::Ref<MatchRelay> relay;
   if (!computer) {
     if (links.match == nullptr) {
       platform::Debug::LogError(S(F::kDebugNoMatch) + move);
@@ -49,7 +49,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
     }
     if (seats.isOnline) {
       // The relay first: nothing is played here that the peer never sees.
-      relay = FindLocalRelay();
+      relay = FindMatchRelay();
       if (relay == nullptr) {
         platform::Debug::LogError(S(F::kDebugNoRelay) + move);
         RequestMessage(S(F::kNoRelayMessage));
@@ -75,7 +75,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
   // The follow-up, where both ways meet.
   if (seats.isOnline) {
     if (followUp.sendOnline) {
-      if (relay == nullptr) relay = FindLocalRelay();
+      if (relay == nullptr) relay = FindMatchRelay();
       if (relay == nullptr) {
         platform::Debug::LogError(S(F::kDebugNoRelay) + move);
         RequestMessage(S(F::kNoRelayMessage));

@@ -43,7 +43,7 @@ class PublishMoveTest : public ::testing::Test {
   GameManager::MoveFollowUp Follow() {
     GameManager::MoveFollowUp f;
     f.startOffline = [this] { return CountingRoutine(&offlineRuns); };
-    f.sendOnline = [this](NetworkRelay&) { ++onlineSends; };
+    f.sendOnline = [this](MatchRelay&) { ++onlineSends; };
     return f;
   }
   std::string FirstLegal() { return fx.LegalTexts().front(); }

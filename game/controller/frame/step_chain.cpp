@@ -16,7 +16,6 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/frame/token_shift.h"
-#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 
@@ -67,7 +66,7 @@ void CompleteOnTransparentWorker(Step& s, int bx, int by, bool raiseWaiting) {
   GameManager& gm = s.gm;
   if (gm.seats.isOnline) {
     if (raiseWaiting) gm.turn.awaitingNetwork = true;
-    if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
       relay->CallCmdCompleteWorkerStep(s.player, s.worker, bx, by, s.fx, s.fy);
     } else {
       gm.turn.awaitingNetwork = false;
@@ -98,7 +97,7 @@ bool DirectionStepLink(Step& s) {
     }
   }
   FollowUp(
-      s.gm, [&](NetworkRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
+      s.gm, [&](MatchRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
       [&] { return s.gm.DirectionActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
@@ -129,7 +128,7 @@ bool ActOnNeighbourLink(Step& s) {
   }
   if (gm.seats.isOnline && gm.seats.localPlayer == s.player) {
     FollowUp(
-        gm, [&](NetworkRelay& r) { r.CallCmdWorkerAction(s.player, s.worker, s.fx, s.fy, true); },
+        gm, [&](MatchRelay& r) { r.CallCmdWorkerAction(s.player, s.worker, s.fx, s.fy, true); },
         [&] { return gm.WorkerActionRoutine(s.player, s.worker, s.fx, s.fy, true); });
   } else {
     gm.StartCoroutine(gm.WorkerActionRoutine(s.player, s.worker, s.fx, s.fy, true));
@@ -147,7 +146,7 @@ bool RemoveAtLink(Step& s) {
     }
   }
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdRemoveTaggedAtCells(s.player, s.worker, s.fx, s.fy); },
+      gm, [&](MatchRelay& r) { r.CallCmdRemoveTaggedAtCells(s.player, s.worker, s.fx, s.fy); },
       [&] { return gm.RemoveTaggedAtCellsRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
@@ -176,7 +175,7 @@ bool Card54CellLink(Step& s) {
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdShortActionA(s.player, s.worker, tx, ty); },
+      gm, [&](MatchRelay& r) { r.CallCmdShortActionA(s.player, s.worker, tx, ty); },
       [&] { return gm.TokenActionRoutine(s.player, s.worker, x, y); });
   return true;
 }
@@ -205,7 +204,7 @@ bool ActionSTargetLink(Step& s) {
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(p, i, tx, ty); },
+      gm, [&](MatchRelay& r) { r.CallCmdWorkerMove(p, i, tx, ty); },
       [&] { return gm.WorkerMoveRoutine(p, i, x, y); });
   return true;
 }
@@ -225,7 +224,7 @@ bool RangedCellLink(Step& s) {
   for (int i = 1; i <= n; ++i) {
     const bool last = i == n;
     FollowUp(
-        gm, [&](NetworkRelay& r) { r.CallCmdMoveAndBuild(s.player, s.worker, s.fx, s.fy, last); },
+        gm, [&](MatchRelay& r) { r.CallCmdMoveAndBuild(s.player, s.worker, s.fx, s.fy, last); },
         [&] { return gm.MoveAndBuildRoutine(s.player, s.worker, s.fx, s.fy, last); });
   }
   if (!card_actions::SinglePass(gm)) return true;
@@ -234,7 +233,7 @@ bool RangedCellLink(Step& s) {
     gm.PlayOnBothMatches(sc::kPassText);
   } else if (!s.computer) {
     gm.PlayOnBothMatches(sc::kPassText);
-    if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
       relay->CallCmdApplyRemoteMoveText(Str(sc::kPassText), Str(sc::kPassLogText), gm.seats.localPlayer, false, false);
     }
   }
@@ -261,7 +260,7 @@ bool DoubleMoveLink(Step& s) {
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdApplyMoveWithSound(s.player, s.worker, x, y); },
+      gm, [&](MatchRelay& r) { r.CallCmdApplyMoveWithSound(s.player, s.worker, x, y); },
       [&] { return gm.ApplyMoveWithSoundRoutine(s.player, s.worker, x, y); });
   return true;
 }
@@ -276,7 +275,7 @@ bool Card26CellLink(Step& s) {
   }
   if (!gm.seats.isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
+      gm, [&](MatchRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
       [&] { return gm.LinkedCellActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }
@@ -300,7 +299,7 @@ bool PickLink(Step& s) {
     return true;
   }
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdFinishAction(p, i, bx, by); },
+      gm, [&](MatchRelay& r) { r.CallCmdFinishAction(p, i, bx, by); },
       [&] { return gm.FinishActionRoutine(p, i); });
   return true;
 }
@@ -339,7 +338,7 @@ bool MoveOtherByTaps(Step& s) {
   const float x = static_cast<float>(bx);
   const float y = static_cast<float>(by);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
+      gm, [&](MatchRelay& r) { r.CallCmdWorkerMove(op, oi, bx, by); },
       [&] {
         // The drill card's holder has moved an opposing worker after its
         // build: the turn ends where the rules engine hands it on.
@@ -375,7 +374,7 @@ bool MoveOtherAction(Step& s) {
   const float x = static_cast<float>(gm.stepChain.card40TargetX[cp]);
   const float y = static_cast<float>(gm.stepChain.card40TargetY[cp]);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdApplyChosenMove(p, i, x, y); },
+      gm, [&](MatchRelay& r) { r.CallCmdApplyChosenMove(p, i, x, y); },
       [&] { return gm.ApplyChosenMoveRoutine(p, i, x, y); });
   return true;
 }
@@ -397,7 +396,7 @@ bool OneCellCardLink(Step& s) {
     const float x = static_cast<float>(bx);
     const float y = static_cast<float>(by);
     FollowUp(
-        gm, [&](NetworkRelay& r) { r.CallCmdCardAction(s.player, s.worker, x, y, true); },
+        gm, [&](MatchRelay& r) { r.CallCmdCardAction(s.player, s.worker, x, y, true); },
         [&] { return gm.CardActionRoutine(s.player, s.worker, x, y, true); });
     return true;
   }
@@ -422,7 +421,7 @@ bool OneCellCardLink(Step& s) {
     }
     if (gm.seats.isOnline) {
       gm.PlayOnBothMatches(text);
-      if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+      if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
         relay->CallCmdApplyRemoteMoveText(text, Str(sc::kCardCellLogPrefix) + text, gm.seats.localPlayerCopy, false,
                                           true);
       }
@@ -440,7 +439,7 @@ bool OneCellCardLink(Step& s) {
   const float x = static_cast<float>(cx);
   const float y = static_cast<float>(cy);
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdCardAction(q, n, x, y, false); },
+      gm, [&](MatchRelay& r) { r.CallCmdCardAction(q, n, x, y, false); },
       [&] { return gm.CardActionRoutine(q, n, x, y, false); });
   return true;
 }
@@ -473,7 +472,7 @@ bool ShiftLink(Step& s, const std::string& text) {
   const int by = s.wy + s.dy;
   gm.stepChain.buildStartFlag = false;
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdWorkerMove(s.player, s.worker, bx, by); },
+      gm, [&](MatchRelay& r) { r.CallCmdWorkerMove(s.player, s.worker, bx, by); },
       [&] { return token_shift::Shifted(gm, s.player, s.worker, bx, by); });
   return true;
 }
@@ -562,7 +561,7 @@ bool BuildLink(Step& s) {
   }
   gm.stepChain.buildStartFlag = false;
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdCardPowerEffects(s.player, s.worker, s.fx, s.fy); },
+      gm, [&](MatchRelay& r) { r.CallCmdCardPowerEffects(s.player, s.worker, s.fx, s.fy); },
       [&] { return gm.CardPowerEffectsRoutine(s.player, s.worker, s.fx, s.fy, true); });
   return true;
 }
@@ -676,7 +675,7 @@ bool MoveLink(Step& s) {
   gm.boardInput.stepStartFlag = false;
   const std::string action = gm.cardRules.actionText;
   FollowUp(
-      gm, [&](NetworkRelay& r) { r.CallCmdResolveAction(s.player, s.worker, s.fx, s.fy, action); },
+      gm, [&](MatchRelay& r) { r.CallCmdResolveAction(s.player, s.worker, s.fx, s.fy, action); },
       [&] { return gm.ResolveActionRoutine(s.player, s.worker, s.fx, s.fy); });
   return true;
 }

@@ -52,7 +52,7 @@ void Cancel(GameManager& gm);
 // Online: the waiting flag and the relay command; offline the coroutine on
 // the controller. Without a local relay the step is not sent (logged) and
 // the waiting flag is cleared again.
-void FollowUp(GameManager& gm, const std::function<void(NetworkRelay&)>& send,
+void FollowUp(GameManager& gm, const std::function<void(MatchRelay&)>& send,
               const std::function<platform::IEnumerator()>& routine);
 
 // The move text of the general move composition and of the card's stored

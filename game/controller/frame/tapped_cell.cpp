@@ -21,7 +21,6 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/game_manager.h"
-#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
@@ -106,7 +105,7 @@ bool GameManager::PlayTappedSetupChoice() {
   turn.tappedCellY = kNoCell;
   turn.cellTapped = false;
   if (seats.isOnline) {
-    const platform::Ref<NetworkRelay> relay = FindLocalRelay();
+    const platform::Ref<MatchRelay> relay = FindMatchRelay();
     if (relay == nullptr) {
       // Nothing is played that the peer would never see.
       platform::Debug::LogError(std::string(D::kSetupChoiceNoRelayLog) + text);

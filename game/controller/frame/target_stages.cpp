@@ -9,7 +9,6 @@
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/match_effects.h"
-#include "game/online/network_relay.h"
 #include "platform/core/debug.h"
 
 namespace game {
@@ -24,11 +23,11 @@ void Cancel(GameManager& gm) {
   gm.seats.stepFlag = false;
 }
 
-void FollowUp(GameManager& gm, const std::function<void(NetworkRelay&)>& send,
+void FollowUp(GameManager& gm, const std::function<void(MatchRelay&)>& send,
               const std::function<platform::IEnumerator()>& routine) {
   if (gm.seats.isOnline) {
     gm.turn.awaitingNetwork = true;
-    if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
       send(*relay);
     } else {
       gm.turn.awaitingNetwork = false;
@@ -49,7 +48,7 @@ bool GameManager::PlayStepText(std::string_view text, std::string_view logPrefix
   }
   if (seats.isOnline) {
     PlayOnBothMatches(text);
-    if (const platform::Ref<NetworkRelay> relay = FindLocalRelay()) {
+    if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdApplyRemoteMoveText(std::string(text), std::string(logPrefix) + std::string(text),
                                         seats.localPlayer, false, false);
     } else {
@@ -199,7 +198,7 @@ bool GameManager::UpdateStage26() {
   const float fx = t.x;
   const float fy = t.y;
   FollowUp(
-      *this, [&](NetworkRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
+      *this, [&](MatchRelay& r) { r.CallCmdWorkerTurn(cp, sel, static_cast<int>(fx), static_cast<int>(fy)); },
       [&] { return WorkerTurnRoutine(cp, sel, fx, fy); });
   StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
   StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));

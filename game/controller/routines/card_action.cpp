@@ -409,7 +409,7 @@ bool CardAction::UnderBuildStep() {
   if (!workers.empty()) {
     if (gm.seats.isOnline) {
       if (gm.seats.localPlayer == cp) {
-        if (const Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+        if (const Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
           gm.turn.awaitingNetwork = true;
           relay->CallCmdApplyMoveList(cp, workers, dxs, dys);
         }

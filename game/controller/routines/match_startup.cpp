@@ -238,7 +238,7 @@ void SetUpOnlineSeat(GameManager& gm) {
   platform::Debug::Log(S(st::kLocalSeatText) + std::to_string(seat));
   // Without a local relay the seat is not counted; the match waits for its
   // peers rather than failing here.
-  if (const Ref<NetworkRelay> relay = GameManager::FindLocalRelay()) {
+  if (const Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
     relay->CallCmdIncrementSyncedInt();
   } else {
     platform::Debug::LogError(st::kNoRelayText);
@@ -388,9 +388,9 @@ platform::IEnumerator GameManager::MatchStartupRoutine() {
   // for within a bound of real time; without a session, not at all.
   if (platform::NetworkClient::active() || platform::NetworkServer::active()) {
     const auto since = std::chrono::steady_clock::now();
-    while (FindLocalRelay() == nullptr && std::chrono::steady_clock::now() - since < std::chrono::seconds(10))
+    while (FindMatchRelay() == nullptr && std::chrono::steady_clock::now() - since < std::chrono::seconds(10))
       co_yield nullptr;
-    if (FindLocalRelay() == nullptr) platform::Debug::LogError(st::kNoRelayText);
+    if (FindMatchRelay() == nullptr) platform::Debug::LogError(st::kNoRelayText);
   }
   // 9.
   if (platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey)) == config::kSoundOnValue) RestartMusic();

@@ -1,6 +1,7 @@
 #pragma once
 // The one table of the relay's messages. Every sender, handler, id slot and
-// registration of NetworkRelay is generated from it (network_relay.h); the
+// registration of NetworkRelay (game/online/network_relay.h) and every sender
+// of MatchRelay (game/controller/match_relay.h) is generated from it; the
 // bodies that do the work are written by hand in relay_bodies.cpp.
 //
 // One row per message, in slot order:
