@@ -17,6 +17,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ Position MiddleGame(unsigned seed, int turns) {
     p.fx = std::make_unique<ControllerFixture>();
     ControllerFixture& fx = *p.fx;
     fx.StartMatch("", "");
-    for (game::PlayerState& player : fx.gm().board.players) player.secondCardName = player.cardName;
+    for (game::PlayerState& player : game::ControllerFields::Board(fx.gm()).players) player.secondCardName = player.cardName;
     std::mt19937 random(seed * 7919 + attempt);
     bool alive = true;
     for (int ply = 0; ply < 4 + 2 * turns; ++ply) {

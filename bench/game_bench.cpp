@@ -34,6 +34,12 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -66,10 +72,10 @@ class Board {
     fx_.PlaceAll({"a1", "b2", "e5", "d4"});
     game::GameManager& gm = fx_.gm();
     for (int x = 0; x < game::kBoardSize; ++x) {
-      for (int y = 0; y < game::kBoardSize; ++y) gm.board.heights[x][y] = (x * 3 + y) % 4;
+      for (int y = 0; y < game::kBoardSize; ++y) game::ControllerFields::Board(gm).heights[x][y] = (x * 3 + y) % 4;
     }
-    gm.board.heights[3][3] = 2;  // player 1's worker on level 2
-    gm.secondKind.pathLists[0] = {{-2, -2}, {0, 1}, {1, -1}, {2, 2}, {-1, 0}};
+    game::ControllerFields::Board(gm).heights[3][3] = 2;  // player 1's worker on level 2
+    game::ControllerFields::SecondKind(gm).pathLists[0] = {{-2, -2}, {0, 1}, {1, -1}, {2, 2}, {-1, 0}};
   }
   game::GameManager& gm() { return fx_.gm(); }
   game::testing::ControllerFixture& fixture() { return fx_; }
@@ -140,7 +146,7 @@ class Midgame {
  public:
   Midgame(const char* card0, const char* card1) {
     fx_.StartMatch(card0, card1);
-    fx_.gm().seats.isOnline = false;
+    game::ControllerFields::Seats(fx_.gm()).isOnline = false;
     fx_.PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1", "b3->b2", "blok:c3", "d1->c2", "blok:c3"}) {
       fx_.Play(t);
@@ -149,8 +155,8 @@ class Midgame {
   }
   void Step() {
     game::GameManager& gm = fx_.gm();
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = 0;
+    game::ControllerFields::Turn(gm).currentPlayer = 0;
+    game::ControllerFields::Turn(gm).selectedWorker = 0;
     gm.HandleCellSelection(0, 0, -1, -1, 0, -1, true);
   }
   game::GameManager& gm() { return fx_.gm(); }
@@ -172,11 +178,11 @@ void BM_CellSelectionFurtherStep(benchmark::State& state) {
   game::GameManager& gm = position.gm();
   long furtherSteps = 0;
   for (auto _ : state) {
-    gm.cardRules.cardCountA = 0;
-    const int turns = gm.turn.turnCounter;
+    game::ControllerFields::CardRules(gm).cardCountA = 0;
+    const int turns = gm.Turn().turnCounter;
     position.Step();
     // The turn stays with the holder for its further step.
-    furtherSteps += gm.turn.turnCounter == turns && gm.cardRules.cardCountA == 1 ? 1 : 0;
+    furtherSteps += gm.Turn().turnCounter == turns && gm.CardRules().cardCountA == 1 ? 1 : 0;
   }
   state.counters["further steps"] =
       static_cast<double>(furtherSteps) / static_cast<double>(state.iterations());  // 1: every call set up the further step
@@ -191,7 +197,7 @@ BENCHMARK(BM_CellSelectionFurtherStep);
 void BM_AdvanceTurn(benchmark::State& state) {
   game::testing::ControllerFixture& fx = TheBoard().fixture();
   game::GameManager& gm = fx.gm();
-  gm.seats.isOnline = false;
+  game::ControllerFields::Seats(gm).isOnline = false;
   if (fx.match().GetHistoryCopy().size() < 20) {
     for (std::size_t ply = 0; ply < 16; ++ply) {
       const std::vector<std::string> legal = fx.LegalTexts();
@@ -202,7 +208,7 @@ void BM_AdvanceTurn(benchmark::State& state) {
   const int mover = fx.match().GetSnapshot().CurrentPlayer - 1;
   const long before = g_allocations.load();
   for (auto _ : state) {
-    gm.turn.currentPlayer = 1 - mover;
+    game::ControllerFields::Turn(gm).currentPlayer = 1 - mover;
     gm.AdvanceTurn(game::kNone, false, true, false, true);
     SettleFrames(state);
   }
@@ -236,13 +242,13 @@ class MidGame {
       : fx_(TheBoard().fixture()) {
     for (unsigned seed = 1;; ++seed) {
       fx_.StartMatch(card0, card1);
-      fx_.gm().seats.isOnline = false;
+      game::ControllerFields::Seats(fx_.gm()).isOnline = false;
       unsigned r = seed;
       for (int ply = 0; ply < 80; ++ply) {
         const std::vector<std::string> legal = fx_.LegalTexts();
         if (legal.empty()) break;
         const bool moving = fx_.match().GetSnapshot().StatusText.find(game::config::kStatusMarkerHints) != std::string::npos;
-        if (ply >= 20 && fx_.gm().turn.currentPlayer == seat && moving) {
+        if (ply >= 20 && fx_.gm().Turn().currentPlayer == seat && moving) {
           if (thenMove) {
             for (const std::string& t : legal) {
               if (t.find("->") != std::string::npos) {
@@ -261,7 +267,7 @@ class MidGame {
   game::GameManager& gm() { return fx_.gm(); }
   // The mover's worker w.
   const game::Worker& worker(int w) {
-    const game::PlayerState& p = gm().board.players[static_cast<std::size_t>(gm().turn.currentPlayer)];
+    const game::PlayerState& p = gm().Board().players[static_cast<std::size_t>(gm().Turn().currentPlayer)];
     return *p.workers[static_cast<std::size_t>(w)];
   }
   // A step from worker 0 towards the centre column (on the board).
@@ -292,11 +298,11 @@ int AroundWorker(MidGame& g, Ask ask) {
 }
 
 bool AskMove(game::GameManager& gm, const game::Worker& w, int dx, int dy) {
-  return gm.CheckMoveRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, 0, w.cellX, w.cellY, dx, dy,
+  return gm.CheckMoveRules(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer, 0, w.cellX, w.cellY, dx, dy,
                            false, false, false, false);
 }
 bool AskBuild(game::GameManager& gm, const game::Worker& w, int dx, int dy) {
-  return gm.CheckBuildRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, 0, w.cellX, w.cellY, dx, dy);
+  return gm.CheckBuildRules(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer, 0, w.cellX, w.cellY, dx, dy);
 }
 
 void BM_CheckMoveRules_Scan(benchmark::State& s) {
@@ -333,7 +339,7 @@ void BM_BuildsAroundAWorker(benchmark::State& s) {
 }
 void BM_QueryMoveHints(benchmark::State& s) {
   MidGame g = StepPosition();
-  for (auto _ : s) benchmark::DoNotOptimize(g.gm().QueryMoveHints(g.gm().turn.currentPlayer, 0));
+  for (auto _ : s) benchmark::DoNotOptimize(g.gm().QueryMoveHints(g.gm().Turn().currentPlayer, 0));
 }
 void BM_ComputeMoveHints_EdgeWalker(benchmark::State& s) {
   MidGame g("Drizzle", "Ferret", 0, false);
@@ -367,9 +373,9 @@ void BM_UpdateQuietFrame(benchmark::State& state) {
     f->PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) f->Play(t);
     f->ReadyForTaps();
-    f->gm().cardRules.scriptFlag = true;
-    f->gm().turn.placementActive = true;
-    f->gm().busy[game::BusyFlag::boardReady] = true;
+    game::ControllerFields::CardRules(f->gm()).scriptFlag = true;
+    game::ControllerFields::Turn(f->gm()).placementActive = true;
+    game::ControllerFields::Busy(f->gm())[game::BusyFlag::boardReady] = true;
     game::ControllerFields::Presentation(f->gm()).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
     return f;
   }();
@@ -404,7 +410,7 @@ void BM_UpdateTapFrame(benchmark::State& state) {
     app::ProtectedPrefs::SetString(std::string(game::board_config::kAnalysisFlagKey),
                                    std::string(app::prefs::kModeFlagOff));
     fx->StartMatch("Hare", "Vole");
-    for (game::PlayerState& player : fx->gm().board.players) player.secondCardName = player.cardName;
+    for (game::PlayerState& player : game::ControllerFields::Board(fx->gm()).players) player.secondCardName = player.cardName;
     fx->BuildBoard();
     fx->UseBuildingPrefabs();
     platform::Ref<game::AIEngineBridge> bridge = fx->gm().gameObject()->AddComponent<game::AIEngineBridge>();
@@ -416,12 +422,12 @@ void BM_UpdateTapFrame(benchmark::State& state) {
     game::ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     bridge->ResyncMatches("");
-    gm.cardRules.scriptFlag = true;
-    gm.turn.placementActive = true;
-    gm.busy[game::BusyFlag::boardReady] = true;
+    game::ControllerFields::CardRules(gm).scriptFlag = true;
+    game::ControllerFields::Turn(gm).placementActive = true;
+    game::ControllerFields::Busy(gm)[game::BusyFlag::boardReady] = true;
     fx->StepUntilIdle(60);
     const std::size_t before = fx->match().GetHistoryCopy().size();
-    const game::Worker& w = *gm.board.players[0].workers[0];
+    const game::Worker& w = *gm.Board().players[0].workers[0];
     fx->TapWorker(0, 0);
     const platform::Vector2 cell = fx->ScreenPointOfCell(w.cellX, w.cellY + 1);
     gm.set_enabled(false);
@@ -472,20 +478,20 @@ void BM_WholeComputerMatch(benchmark::State& state) {
     game::ControllerFields::Support(gm).aiBridge = bridge;
     fx.StartMatch();
     fx.BuildBoard();
-    gm.seats.isOnline = false;
+    game::ControllerFields::Seats(gm).isOnline = false;
     game::ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     bridge->ResyncMatches("");
     rules::GameState::SetVerbose(false);
-    for (game::PlayerState& p : gm.board.players) p.isComputer = true;
-    gm.seats.randomSeat = true;
-    gm.turn.currentPlayer = game::kNone;
-    gm.cardRules.matchBegun = false;
-    gm.cardRules.scriptFlag = false;
-    gm.busy[game::BusyFlag::boardReady] = true;
+    for (game::PlayerState& p : game::ControllerFields::Board(gm).players) p.isComputer = true;
+    game::ControllerFields::Seats(gm).randomSeat = true;
+    game::ControllerFields::Turn(gm).currentPlayer = game::kNone;
+    game::ControllerFields::CardRules(gm).matchBegun = false;
+    game::ControllerFields::CardRules(gm).scriptFlag = false;
+    game::ControllerFields::Busy(gm)[game::BusyFlag::boardReady] = true;
     const auto start = std::chrono::steady_clock::now();
     int frame = 0;
-    for (; frame < 20000 && !gm.seats.isGameOver; ++frame) {
+    for (; frame < 20000 && !gm.Seats().isGameOver; ++frame) {
       const auto before = std::chrono::steady_clock::now();
       platform::Engine::Step(0.05f);
       stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();

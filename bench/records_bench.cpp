@@ -20,6 +20,8 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/controller_fields.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ void BM_FullRecordReplay(benchmark::State& state) {
     testing::ControllerFixture fx;
     testing::RecordsCalls::afterPlay() = [&fx] { fx.Mirror(); };
     fx.StartMatch("Plain", "Plain");
-    fx.gm().seats.isOnline = false;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
     fx.gm().gameObject()->AddComponent<testing::CellTapStandIn>();
     auto root = platform::GameObject::NewUI(std::string(config::kInterfaceRootName));
     auto field = platform::GameObject::NewUI(std::string(replay_config::kNameFieldName));

@@ -35,6 +35,8 @@
 #include "tools/game_app/app_runner.h"
 #ifdef TOWERS_HAVE_WINDOW
 #include "platform/window/window.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 #endif
 
 namespace {
@@ -202,9 +204,9 @@ void BM_WindowMidMatch(benchmark::State& state) {
       // The next worker of the player to move that is not selected.
       if (!driver.Find()) return true;
       game::GameManager& gm = driver.gm();
-      const int p = gm.turn.currentPlayer;
+      const int p = gm.Turn().currentPlayer;
       if (p < 0 || gm.IsInputBlocked(true)) return false;
-      const auto& workers = gm.board.players[static_cast<std::size_t>(p)].workers;
+      const auto& workers = gm.Board().players[static_cast<std::size_t>(p)].workers;
       platform::Ref<game::Worker> w = workers[static_cast<std::size_t>(workerIndex++ % workers.size())];
       if (w == nullptr || w->selected) return false;
       const platform::Vector3 s =

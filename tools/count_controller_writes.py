@@ -33,7 +33,10 @@ cellSelectionDone scriptedStepDone actionsBegunCount actionsResolvedCount turnHa
 boardInput setup frame endPresentationShown stepChain moveSteps resolution""".split()
 # The private groups, by the name of their ControllerFields access.
 PRIVATE = {'scene': 'Scene', 'markers': 'Markers', 'presentation': 'Presentation', 'geometry': 'Geometry',
-           'texts': 'Texts', 'links': 'Links', 'support': 'Support'}
+           'texts': 'Texts', 'links': 'Links', 'support': 'Support', 'board': 'Board', 'turn': 'Turn',
+           'switches': 'Switches', 'seats': 'Seats', 'cardRules': 'CardRules', 'busy': 'Busy',
+           'timers': 'Timers', 'secondKind': 'SecondKind', 'extraFlags': 'ExtraFlags',
+           'cardDefinitions': 'CardDefinitions'}
 only = [a.split('=', 1)[1].split(',') for a in sys.argv[1:] if a.startswith('--fields=')]
 if only:
     FIELDS = [f for f in FIELDS if f in only[0]]

@@ -19,6 +19,7 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -377,7 +378,7 @@ TEST_F(BridgeTest, ResyncRebuildsEverySixMatchesFromTheHistory) {
 TEST_F(BridgeTest, AResyncThatCannotSucceedSaysSoAndLogsEveryTry) {
   Start();
   fx.OpenLog();
-  fx.gm().board.players.clear();  // an absent player fails every try
+  ControllerFields::Board(fx.gm()).players.clear();  // an absent player fails every try
   classlib::LogCapture log;
   EXPECT_FALSE(bridge->ResyncMatches(""));
   EXPECT_TRUE(rules::GameState::Verbose());

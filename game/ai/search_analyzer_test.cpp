@@ -14,6 +14,9 @@
 #include "platform/ui/ui.h"
 #include "rules/board/board_hash.h"
 #include "match/game_match.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -183,7 +186,7 @@ TEST_F(AnalyzerTest, TheHashFollowsEveryStep) {
 }
 
 TEST_F(AnalyzerTest, OrderingTriesTheBestFirstAndCutoffStepsBeforeAll) {
-  fx.gm().turn.currentPlayer = 0;
+  ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   analyzer->orderingEnabled = true;
   analyzer->searchDepth = 4;
   analyzer->orderingPlies = 4;
@@ -214,7 +217,7 @@ TEST_F(AnalyzerTest, OrderingTriesTheBestFirstAndCutoffStepsBeforeAll) {
 }
 
 TEST_F(AnalyzerTest, EvaluationCountsNeighboursAndDistance) {
-  fx.gm().turn.currentPlayer = 0;
+  ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   AiSearchContext own;
   own.playerCount = 1;
   own.players.resize(1);
@@ -248,7 +251,7 @@ TEST_F(AnalyzerTest, EvaluationCountsNeighboursAndDistance) {
 class AnalyzerKinds : public AnalyzerTest, public ::testing::WithParamInterface<std::string_view> {};
 
 TEST_P(AnalyzerKinds, FindTheWinningClimbAndNothingWithoutSteps) {
-  fx.gm().turn.currentPlayer = 0;
+  ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   analyzer->searchKind = std::string(GetParam());
   analyzer->searchDepth = 3;
   analyzer->timeLimit = 0;
@@ -297,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, AnalyzerKinds,
                                            cfg::kKindF));
 
 TEST_F(AnalyzerTest, DeepeningRunsEveryDepthWithoutATimeLimitAndCountsNodes) {
-  fx.gm().turn.currentPlayer = 0;
+  ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   analyzer->searchKind = std::string(cfg::kKindF);
   analyzer->searchDepth = 3;
   analyzer->timeLimit = 0;
@@ -316,7 +319,7 @@ TEST_F(AnalyzerTest, DeepeningRunsEveryDepthWithoutATimeLimitAndCountsNodes) {
 }
 
 TEST_F(AnalyzerTest, ATimedOutDeepeningKeepsTheLastFinishedStepAndASoundHash) {
-  fx.gm().turn.currentPlayer = 0;
+  ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   analyzer->hashingEnabled = true;
   analyzer->searchKind = std::string(cfg::kKindF);
   analyzer->searchDepth = 12;
@@ -335,8 +338,8 @@ TEST_F(AnalyzerTest, AnOwnSearchRunFindsTheWinAndTakesItsStepsBack) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "a1", "e5", "e4"});
   GameManager& gm = fx.gm();
-  gm.board.heights[2][2] = 2;  // c3 stands on level 2
-  gm.board.heights[3][2] = 3;  // d3 on level 3
+  ControllerFields::Board(gm).heights[2][2] = 2;  // c3 stands on level 2
+  ControllerFields::Board(gm).heights[3][2] = 3;  // d3 on level 3
   analyzer->analysisMode = std::string(cfg::kOwnSearchMode);
   analyzer->searchKind = std::string(cfg::kKindB);
   analyzer->searchDepth = 3;

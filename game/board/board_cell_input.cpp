@@ -21,6 +21,12 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -59,7 +65,7 @@ bool SetupChoiceOnThisDevice(const GameManager& gm) {
   const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
   const int chooser = state->GetCurrentPlayer() - 1;
-  return gm.seats.isOnline ? chooser == gm.seats.localPlayer : Human(gm, chooser);
+  return gm.Seats().isOnline ? chooser == gm.Seats().localPlayer : Human(gm, chooser);
 }
 
 }  // namespace
@@ -85,18 +91,18 @@ void BoardCellInput::Notice(GameManager& gm, int placer, const std::string& end)
 }
 
 bool BoardCellInput::TurnGate(GameManager& gm) const {
-  const bool online = gm.seats.isOnline;
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
-  const bool random = gm.seats.randomSeat;
+  const bool online = gm.Seats().isOnline;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
+  const bool random = gm.Seats().randomSeat;
   const BoardInputState& in = gm.boardInput;
-  const int placed = gm.turn.placedWorkers;
-  const int total = gm.seats.totalWorkers;
-  const int local = gm.seats.localPlayer;
+  const int placed = gm.Turn().placedWorkers;
+  const int total = gm.Seats().totalWorkers;
+  const int local = gm.Seats().localPlayer;
   if (!online && !random && sel != kNone) return true;
   if (online && (cur == local || in.outOfTurnStepActive) && sel != kNone) return true;
   if (random && cur != kNone && Human(gm, cur) && sel != kNone) return true;
-  if (random && cur != kNone && in.handOverReturned && gm.cardRules.handOverSwappedComputer && !Human(gm, cur) &&
+  if (random && cur != kNone && in.handOverReturned && gm.CardRules().handOverSwappedComputer && !Human(gm, cur) &&
       sel != kNone) {
     return true;
   }
@@ -110,11 +116,11 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
   if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 55))) return true;
   if (placed == total && SetupChoiceOnThisDevice(gm)) return true;
   if (placed == total && !in.postPlacementStepDoneB && holderMayTap(IndexWithCard(gm, 22))) return true;
-  if (placed == 0 && !gm.cardRules.matchBegun && IndexWithCard(gm, 42) != kNone) {
+  if (placed == 0 && !gm.CardRules().matchBegun && IndexWithCard(gm, 42) != kNone) {
     const int engine = EnginePlayer(gm);
     if ((online && engine == local + 1) || (!online && Human(gm, engine - 1))) return true;
   }
-  if (placed < total && gm.cardRules.matchBegun) {
+  if (placed < total && gm.CardRules().matchBegun) {
     const int placer = gm.GetPlacementPlayerIndex();
     if ((random && Human(gm, placer)) || (online && local == placer)) return true;
   }
@@ -125,11 +131,11 @@ bool BoardCellInput::OutOfTurnFilter(GameManager& gm) const {
   const BoardInputState& in = gm.boardInput;
   if (!in.outOfTurnStepActive) return true;
   const int idx11 = IndexWithCard(gm, kOutOfTurnCard);
-  const bool swapped = in.handOverReturned && gm.cardRules.handOverSwappedComputer;
-  if (gm.seats.isOnline) {
-    return gm.seats.localPlayerCopy == idx11 && EnginePlayer(gm) == gm.seats.localPlayerCopy + 1;
+  const bool swapped = in.handOverReturned && gm.CardRules().handOverSwappedComputer;
+  if (gm.Seats().isOnline) {
+    return gm.Seats().localPlayerCopy == idx11 && EnginePlayer(gm) == gm.Seats().localPlayerCopy + 1;
   }
-  if (idx11 != kNone && Human(gm, idx11) && !(swapped && Human(gm, gm.turn.currentPlayer))) return true;
+  if (idx11 != kNone && Human(gm, idx11) && !(swapped && Human(gm, gm.Turn().currentPlayer))) return true;
   return idx11 != kNone && !Human(gm, idx11) && swapped;
 }
 
@@ -155,14 +161,14 @@ void BoardCellInput::HandleTap() {
     const int ply = PlyCount(gm);
     if (ply < static_cast<int>(moves.size())) {
       const std::string& entry = moves[static_cast<std::size_t>(ply)];
-      const int sel = gm.turn.selectedWorker;
+      const int sel = gm.Turn().selectedWorker;
       std::size_t at = std::string::npos;
       if (ply == 0 || ply == 1) {
         at = 0;
       } else if (ply >= 4 && ply % 2 == 0 && sel != kNone) {
         at = 4;
-      } else if (ply >= 4 && ply % 4 == 1 && sel != kNone && gm.turn.currentPlayer != kNone &&
-                 Human(gm, gm.turn.currentPlayer)) {
+      } else if (ply >= 4 && ply % 4 == 1 && sel != kNone && gm.Turn().currentPlayer != kNone &&
+                 Human(gm, gm.Turn().currentPlayer)) {
         at = 5;
       }
       if (at != std::string::npos) {
@@ -176,10 +182,10 @@ void BoardCellInput::HandleTap() {
   // 3. Online: no tap may overtake one that is pending or travelling, nor
   // the worker selection this device has just sent.
   const BoardInputState& in = gm.boardInput;
-  if (gm.seats.isOnline) {
-    if (!gm.switches.networkFlagA || !gm.switches.networkFlagB || gm.turn.tappedCellX != kNoCell ||
-        gm.turn.tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell) ||
-        gm.turn.awaitingNetwork) {
+  if (gm.Seats().isOnline) {
+    if (!gm.Switches().networkFlagA || !gm.Switches().networkFlagB || gm.Turn().tappedCellX != kNoCell ||
+        gm.Turn().tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell) ||
+        gm.Turn().awaitingNetwork) {
       return;
     }
     if (in.selectionInFlight != kNone &&
@@ -192,7 +198,7 @@ void BoardCellInput::HandleTap() {
   auto reject = [&] { board_input::CellTapEnds(gm); };
   if (gm.IsInputBlocked(false)) return reject();
   // 5.
-  if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) {
+  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().networkValueA != gm.Switches().networkValueB) {
     return reject();
   }
   // 6. A tap over the interface's shield, or on an interface element that
@@ -212,7 +218,7 @@ void BoardCellInput::HandleTap() {
 
   // 10. Placement rules of two cards.
   bool quiet = false;
-  if (gm.turn.placedWorkers < gm.seats.totalWorkers) {
+  if (gm.Turn().placedWorkers < gm.Seats().totalWorkers) {
     const int placer = gm.GetPlacementPlayerIndex();
     const PlayerState* player = PlayerOf(gm, placer);
     const bool rim = std::abs(x) == 2 || std::abs(y) == 2;
@@ -227,7 +233,7 @@ void BoardCellInput::HandleTap() {
         return reject();
       }
       quiet = true;
-    } else if (player != nullptr && IsCard(player->cardName, 15) && gm.cardRules.matchBegun) {
+    } else if (player != nullptr && IsCard(player->cardName, 15) && gm.CardRules().matchBegun) {
       if (!rim) {
         Notice(gm, placer, perimeterNotice);
         return reject();
@@ -237,11 +243,11 @@ void BoardCellInput::HandleTap() {
   }
   // 11. The pending cell.
   bool holdPresentation = false;
-  if (gm.turn.currentPlayer == kNone && gm.seats.isOnline) {
+  if (gm.Turn().currentPlayer == kNone && gm.Seats().isOnline) {
     if (auto hudObject = platform::GameObject::Find(board_config::kHudObjectName)) {
       auto hud = hudObject->GetComponent<PlayerHud>();
       holdPresentation =
-          hud != nullptr && hud->activePanelIndex == gm.GetPlacementPlayerIndex() && gm.cardRules.matchBegun;
+          hud != nullptr && hud->activePanelIndex == gm.GetPlacementPlayerIndex() && gm.CardRules().matchBegun;
     }
   }
   board_input::CellTapped(gm, x, y, holdPresentation);
@@ -249,9 +255,9 @@ void BoardCellInput::HandleTap() {
   if (!quiet) {
     if (gm.IsGuardedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
     if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundB));
-    const Worker* S = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
+    const Worker* S = WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker);
     if (IndexWithCard(gm, 37) != kNone && S != nullptr && S->stateText == WorkerState::Build && IsOnBoard(x, y) &&
-        gm.board.HeightAt(x, y) <= 2 && gm.DomeOnlyNearRuleApplies(gm.board.players, gm.turn.currentPlayer, x, y)) {
+        gm.Board().HeightAt(x, y) <= 2 && gm.DomeOnlyNearRuleApplies(gm.Board().players, gm.Turn().currentPlayer, x, y)) {
       GameManager::PlaySoundOneShot(std::string(board_config::kCard35Sound));
     }
   }

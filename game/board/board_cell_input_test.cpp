@@ -22,6 +22,11 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -41,15 +46,15 @@ class CellInputTest : public ::testing::Test {
   void Placed() {
     fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(0, -1), Cell(1, -1)});
     fx.ReadyForTaps();
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  bool Pending(int x, int y) const { return gm.turn.tappedCellX == x && gm.turn.tappedCellY == y; }
+  bool Pending(int x, int y) const { return gm.Turn().tappedCellX == x && gm.Turn().tappedCellY == y; }
   void Clear() {
-    gm.turn.tappedCellX = gm.turn.tappedCellY = kNoCell;
-    gm.turn.cellTapped = false;
-    gm.timers.messagePending = false;
-    gm.timers.messageText.clear();
+    ControllerFields::Turn(gm).tappedCellX = ControllerFields::Turn(gm).tappedCellY = kNoCell;
+    ControllerFields::Turn(gm).cellTapped = false;
+    ControllerFields::Timers(gm).messagePending = false;
+    ControllerFields::Timers(gm).messageText.clear();
   }
 
   testing::ControllerFixture fx;
@@ -75,20 +80,20 @@ TEST(CellInputRounding, TheCellOfAPositionRoundsHalfToEven) {
 TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
   Start();
   Placed();
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 0;
-  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(0, 0));
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(0, 0));
   Clear();
-  gm.turn.awaitingNetwork = true;  // an action waits for its echo
+  ControllerFields::Turn(gm).awaitingNetwork = true;  // an action waits for its echo
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
-  gm.turn.awaitingNetwork = false;
-  gm.switches.networkValueA = 3;  // the devices' histories differ
-  gm.seats.syncLogToNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
+  ControllerFields::Switches(gm).networkValueA = 3;  // the devices' histories differ
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   EXPECT_FALSE(gm.boardInput.tapInProgress);
@@ -100,16 +105,16 @@ TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
 TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken) {
   Start(std::string(cards::PlaceNextCard.name()));
   Placed();
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 0;
-  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
-  gm.turn.selectedWorker = kNone;
-  gm.cardRules.scriptFlag = true;
-  gm.turn.placementActive = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
+  ControllerFields::CardRules(gm).scriptFlag = true;
+  ControllerFields::Turn(gm).placementActive = true;
   gm.boardInput.postPlacementStepDoneA = false;
   ASSERT_EQ(gm.GetPlayerIndexWithCard(cards::PlaceNextCard), 0);
   gm.UpdateStage17();
-  const platform::Ref<platform::GameObject> token = gm.cardRules.cellMarkerObject;
+  const platform::Ref<platform::GameObject> token = gm.CardRules().cellMarkerObject;
   ASSERT_NE(token, nullptr);
   ASSERT_TRUE(token->activeSelf());
   const float s = gm.Geometry().cellSize;
@@ -142,10 +147,10 @@ TEST_F(CellInputTest, OnlineASetupChooserWhoTapsACellWithoutAChoiceMayStillChoos
   Placed();
   ASSERT_NE(StartLocalHostRelay(), nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = gm.seats.localPlayerCopy = 0;
-  gm.switches.networkFlagA = gm.switches.networkFlagB = true;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = 0;
+  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   const rules::GameState* state = fx.match().CurrentState();
   ASSERT_TRUE(state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE));
   ASSERT_EQ(state->GetCurrentPlayer(), 1);
@@ -186,26 +191,26 @@ TEST_F(CellInputTest, ATapOverTheInterfaceShieldNeverReachesTheBoard) {
 
 TEST_F(CellInputTest, DisabledTapsAreIgnoredAlsoDuringPlacement) {
   Start();
-  gm.seats.randomSeat = true;
+  ControllerFields::Seats(gm).randomSeat = true;
   gm.boardInput.tapsDisabled = true;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   gm.boardInput.tapsDisabled = false;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(0, 0));
-  EXPECT_TRUE(gm.turn.cellTapped);
+  EXPECT_TRUE(gm.Turn().cellTapped);
 }
 
 TEST_F(CellInputTest, TrowelPlacesTheFirstWorkerOnTheRimAndTheSecondOnTheOppositeSide) {
   const std::string trowel(CatalogCardName(34));
   Start(trowel, trowel);
-  gm.seats.randomSeat = true;
+  ControllerFields::Seats(gm).randomSeat = true;
   const int placer = gm.GetPlacementPlayerIndex();
   ASSERT_GE(placer, 0);
   fx.TapCell(1, 1);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   // The notice (the controller's frame shows the pending message at once).
-  EXPECT_EQ(gm.timers.messageText, "Player " + std::to_string(placer + 1) +
+  EXPECT_EQ(gm.Timers().messageText, "Player " + std::to_string(placer + 1) +
                                        std::string(board_config::kNoticeTextsFirst.edgePair));
   Clear();
   fx.TapCell(2, 1);
@@ -220,14 +225,14 @@ TEST_F(CellInputTest, TrowelPlacesTheFirstWorkerOnTheRimAndTheSecondOnTheOpposit
     Clear();
     fx.TapCell(c.x, c.y);
     EXPECT_EQ(Pending(c.x, c.y), c.accepted) << c.x << "," << c.y;
-    EXPECT_EQ(gm.timers.messageText.empty(), c.accepted) << c.x << "," << c.y;
+    EXPECT_EQ(gm.Timers().messageText.empty(), c.accepted) << c.x << "," << c.y;
   }
 }
 
 TEST_F(CellInputTest, AfterACornerTrowelTakesEitherOppositeEdge) {
   const std::string trowel(CatalogCardName(34));
   Start(trowel, trowel);
-  gm.seats.randomSeat = true;
+  ControllerFields::Seats(gm).randomSeat = true;
   fx.Play(Cell(2, 2));
   fx.ReadyForTaps();
   for (auto [x, y] : {std::pair{-2, 1}, {1, -2}, {-2, -2}}) {
@@ -243,12 +248,12 @@ TEST_F(CellInputTest, AfterACornerTrowelTakesEitherOppositeEdge) {
 TEST_F(CellInputTest, GullTakesOnlyRimCellsOnceTheMatchHasBegun) {
   const std::string gull(CatalogCardName(15));
   Start(gull, gull);
-  gm.seats.randomSeat = true;
-  gm.cardRules.matchBegun = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::CardRules(gm).matchBegun = true;
   const int placer = gm.GetPlacementPlayerIndex();
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
-  EXPECT_EQ(gm.timers.messageText, "Player " + std::to_string(placer + 1) +
+  EXPECT_EQ(gm.Timers().messageText, "Player " + std::to_string(placer + 1) +
                                        std::string(board_config::kNoticeTextsFirst.perimeter));
   Clear();
   fx.TapCell(2, 0);
@@ -256,17 +261,17 @@ TEST_F(CellInputTest, GullTakesOnlyRimCellsOnceTheMatchHasBegun) {
   // Before the match has begun the ordinary path takes any cell, and only
   // the coordinates are written.
   Clear();
-  gm.cardRules.matchBegun = false;
-  gm.seats.randomSeat = false;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).matchBegun = false;
+  ControllerFields::Seats(gm).randomSeat = false;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(0, 0));
-  EXPECT_FALSE(gm.turn.cellTapped);
+  EXPECT_FALSE(gm.Turn().cellTapped);
 }
 
 TEST_F(CellInputTest, TheScriptedSequenceTakesOnlyItsFirstCellAtPlyZero) {
   Start();
-  gm.seats.randomSeat = true;
+  ControllerFields::Seats(gm).randomSeat = true;
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   ControllerFields::Support(gm).sequenceList = {Cell(0, 0), Cell(1, 1)};
   fx.TapCell(1, 1);
@@ -279,7 +284,7 @@ TEST_F(CellInputTest, TheScriptedSequenceTakesOnlyItsFirstCellAtPlyZero) {
 TEST_F(CellInputTest, WithoutASelectedWorkerOfflineTheTurnGateRefuses) {
   Start();
   Placed();
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   EXPECT_FALSE(gm.boardInput.tapInProgress);

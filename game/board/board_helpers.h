@@ -9,14 +9,16 @@
 #include "game/records/card_table.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::board_detail {
 
 inline bool IsCard(std::string_view name, int index) { return !name.empty() && name == CatalogCardName(index); }
 
 inline const PlayerState* PlayerOf(const GameManager& gm, int p) {
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &gm.Board().players[static_cast<std::size_t>(p)];
 }
 
 inline Worker* WorkerOf(const GameManager& gm, int p, int w) {
@@ -27,12 +29,12 @@ inline Worker* WorkerOf(const GameManager& gm, int p, int w) {
 
 // The current player's first card name; empty when there is none.
 inline std::string CurrentCard(const GameManager& gm) {
-  const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* p = PlayerOf(gm, gm.Turn().currentPlayer);
   return p != nullptr ? p->cardName : std::string();
 }
 
 inline bool CurrentIsComputer(const GameManager& gm) {
-  const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* p = PlayerOf(gm, gm.Turn().currentPlayer);
   return p != nullptr && p->isComputer;
 }
 
@@ -42,7 +44,7 @@ inline std::string CellName(int x, int y) {
   return GameManager::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
 }
 
-inline int HeightOf(const GameManager& gm, int x, int y) { return IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0; }
+inline int HeightOf(const GameManager& gm, int x, int y) { return IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : 0; }
 
 // World point above cell (x, y) at the top of its building plus `lift`.
 inline platform::Vector3 CellPoint(const GameManager& gm, int x, int y, float lift) {
@@ -67,7 +69,7 @@ inline bool SameState(const Worker* w, std::string_view state) { return w != nul
 // The cell marker object of board cell (x, y) (-3..3), or null.
 inline platform::Ref<platform::GameObject> MarkerObject(const GameManager& gm, int x, int y) {
   if (x < -3 || x > 3 || y < -3 || y > 3) return nullptr;
-  return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+  return gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
 }
 
 }  // namespace game::board_detail

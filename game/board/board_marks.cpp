@@ -17,6 +17,7 @@
 #include "rules/game_state.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::board_marks {
 
@@ -63,7 +64,7 @@ Ref<GameObject> NewMark(GameManager& gm, std::string_view prefix, int x, int y, 
   auto mark = GameObject::New(std::string(prefix) + CellName(x, y));
   if (const Ref<GameObject> root = BoardRoot()) mark->transform()->SetParent(root->transform(), false);
   const float s = gm.Geometry().cellSize;
-  const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
+  const int level = IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : 0;
   mark->transform()->set_localPosition(
       {s * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(level)) + lift, s * static_cast<float>(y)});
   return mark;
@@ -134,7 +135,7 @@ void Refresh(GameManager& gm) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
       const auto i = static_cast<std::size_t>((x + 2) * kBoardSize + (y + 2));
       const CellMark kind = state != nullptr ? MarkAtIndex(*state, layer->engineCell[i]) : CellMark::kNone;
-      const int code = kind == CellMark::kNone ? 0 : static_cast<int>(kind) * 8 + gm.board.HeightAt(x, y);
+      const int code = kind == CellMark::kNone ? 0 : static_cast<int>(kind) * 8 + gm.Board().HeightAt(x, y);
       Ref<GameObject>& object = layer->objects[i];
       // Unchanged, and still there (a scene change takes the objects along).
       if (layer->started && layer->drawn[i] == code && (code == 0 || object != nullptr)) continue;

@@ -32,6 +32,11 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -47,7 +52,7 @@ class BoardPlayTest : public ::testing::Test {
     fx.ReadyForTaps();
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
 
   // The cells under the move marks a person sees (the cell indicators).
   std::set<std::pair<int, int>> MarkedCells() {
@@ -65,9 +70,9 @@ class BoardPlayTest : public ::testing::Test {
 };
 
 TEST_F(BoardPlayTest, TappingAWorkerSelectsItAndMarksItsMoves) {
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
   fx.TapWorker(0, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   EXPECT_TRUE(W(0, 0).selected);
   EXPECT_FALSE(W(0, 1).selected);
   // Every neighbour of (-1, -1) is free and marked.
@@ -85,20 +90,20 @@ TEST_F(BoardPlayTest, TappingAWorkerSelectsItAndMarksItsMoves) {
 TEST_F(BoardPlayTest, TappingAMarkedCellWritesThePendingCellForTheUpdate) {
   fx.TapWorker(0, 0);
   fx.TapCell(0, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, 0);
-  EXPECT_EQ(gm.turn.tappedCellY, 0);
-  EXPECT_TRUE(gm.turn.cellTapped);
+  EXPECT_EQ(gm.Turn().tappedCellX, 0);
+  EXPECT_EQ(gm.Turn().tappedCellY, 0);
+  EXPECT_TRUE(gm.Turn().cellTapped);
   EXPECT_FALSE(gm.boardInput.tapInProgress);
   // Offline, a later tap replaces a pending one.
   fx.TapCell(-2, -2);
-  EXPECT_EQ(gm.turn.tappedCellX, -2);
-  EXPECT_EQ(gm.turn.tappedCellY, -2);
+  EXPECT_EQ(gm.Turn().tappedCellX, -2);
+  EXPECT_EQ(gm.Turn().tappedCellY, -2);
 }
 
 TEST_F(BoardPlayTest, TappingTheOtherOwnWorkerMovesTheSelectionAndItsMarks) {
   fx.TapWorker(0, 0);
   fx.TapWorker(0, 1);  // on (1, 1)
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_FALSE(W(0, 0).selected);
   EXPECT_TRUE(W(0, 1).selected);
   // Its free neighbours: (1, 1)'s ring without the opponent on (1, 2)? no:
@@ -111,42 +116,42 @@ TEST_F(BoardPlayTest, TappingTheOtherOwnWorkerMovesTheSelectionAndItsMarks) {
 }
 
 TEST_F(BoardPlayTest, TapsAreIgnoredWhileInputIsBlockedOrBeforeThePostPlacementSteps) {
-  gm.busy[BusyFlag::workerTurnBusy] = true;
+  ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = true;
   fx.TapWorker(0, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_TRUE(MarkedCells().empty());
-  gm.busy[BusyFlag::workerTurnBusy] = false;
+  ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = false;
   gm.boardInput.postPlacementStepDoneB = false;
   fx.TapWorker(0, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   // Before the second step, a tap on a piece names its cell instead.
-  EXPECT_EQ(gm.turn.tappedCellX, -1);
-  EXPECT_EQ(gm.turn.tappedCellY, -1);
+  EXPECT_EQ(gm.Turn().tappedCellX, -1);
+  EXPECT_EQ(gm.Turn().tappedCellY, -1);
   gm.boardInput.postPlacementStepDoneB = true;
   gm.boardInput.tapsDisabled = true;
   fx.TapWorker(0, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 }
 
 TEST_F(BoardPlayTest, AnOpponentsWorkerIsNoTargetUnderPlainRules) {
   fx.TapWorker(0, 0);
   fx.TapWorker(1, 1);  // on (1, -1)
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   EXPECT_TRUE(W(0, 0).selected);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
 }
 
 TEST_F(BoardPlayTest, TheBuildStateGlowsOnTheBuildCells) {
   fx.Play(Cell(-1, -1) + "->" + Cell(0, 0));
   fx.ReadyForTaps();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
   fx.TapWorker(0, 0);
-  ASSERT_EQ(gm.turn.selectedWorker, 0);
+  ASSERT_EQ(gm.Turn().selectedWorker, 0);
   std::set<std::pair<int, int>> glowing;
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) {
-      auto marker = gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
+      auto marker = gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
                         ->GetComponent<CellMarker>();
       if (marker->glow->isPlaying()) glowing.insert({x, y});
       if (marker->glow->isPlaying()) {
@@ -168,14 +173,14 @@ TEST_F(BoardPlayTest, OnlineTheSelectionTravelsThroughTheRelay) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 0;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
   fx.TapWorker(0, 0);
   // The tap applies nothing itself: the host's client call comes back in
   // the frames the tap steps and selects the piece on every device.
   const std::vector<std::string> traced = relay->TracedNames();
   EXPECT_NE(std::find(traced.begin(), traced.end(), "RpcApplyCellActionFromNetwork"), traced.end());
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   const std::vector<std::string> tap = {"PlayBoardEffects", "ApplyCellActionFromNetwork"};
   EXPECT_EQ(testing::RelayCommands(*relay, {"PlayBoardEffects", "ApplyCellActionFromNetwork"}), tap);
   const auto action = testing::RelayCommandArgs<relay::args::ApplyCellActionFromNetwork>(*relay, "ApplyCellActionFromNetwork");
@@ -184,7 +189,7 @@ TEST_F(BoardPlayTest, OnlineTheSelectionTravelsThroughTheRelay) {
   EXPECT_EQ(std::get<2>(action[0]), -1);
   EXPECT_EQ(std::get<3>(action[0]), -1);
   // The other seat's turn: nothing goes out.
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   fx.TapWorker(0, 0);
   EXPECT_EQ(testing::RelayCommands(*relay, {"PlayBoardEffects", "ApplyCellActionFromNetwork"}), tap);
 }
@@ -200,11 +205,11 @@ class BoardCardTapTest : public BoardPlayTest {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
     std::vector<std::string> cells = {Cell(-1, -1), Cell(1, 1)};
-    if (gm.board.players[0].workers.size() > 2) cells.push_back(Cell(2, 2));
+    if (gm.Board().players[0].workers.size() > 2) cells.push_back(Cell(2, 2));
     cells.insert(cells.end(), {Cell(0, -1), Cell(1, -1)});
     fx.PlaceAll(cells);
     fx.ReadyForTaps();
-    ASSERT_EQ(gm.turn.currentPlayer, 0);
+    ASSERT_EQ(gm.Turn().currentPlayer, 0);
   }
 };
 
@@ -214,8 +219,8 @@ TEST_F(BoardCardTapTest, UnderRaspTheBuildersOwnCellIsItsTarget) {
   W(0, 0).stateText = std::string(WorkerState::Build);
   // The selected worker's collider is off; the tap reaches it directly.
   W(0, 0).OnTapped();
-  EXPECT_EQ(gm.turn.tappedCellX, -1);
-  EXPECT_EQ(gm.turn.tappedCellY, -1);
+  EXPECT_EQ(gm.Turn().tappedCellX, -1);
+  EXPECT_EQ(gm.Turn().tappedCellY, -1);
 }
 
 TEST_F(BoardCardTapTest, WithoutTheCardATapOnTheSelectedWorkerOnlySelectsItAgain) {
@@ -224,7 +229,7 @@ TEST_F(BoardCardTapTest, WithoutTheCardATapOnTheSelectedWorkerOnlySelectsItAgain
   W(0, 0).stateText = std::string(WorkerState::Build);
   const int before = W(0, 0).selectCalls;
   W(0, 0).OnTapped();
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_EQ(W(0, 0).selectCalls, before + 1);
 }
 
@@ -232,15 +237,15 @@ TEST_F(BoardCardTapTest, UnderDrillTheFirstTapMarksTheEnemyTheSecondOffersItsSte
   Start(std::string(CatalogCardName(57)));
   // Player 1 stands on (0, -1) next to player 0's worker on (-1, -1).
   fx.TapWorker(0, 0);
-  ASSERT_EQ(gm.turn.selectedWorker, 0);
+  ASSERT_EQ(gm.Turn().selectedWorker, 0);
   fx.TapWorker(1, 0);
-  EXPECT_EQ(gm.cardRules.pickedPlayer, 1);
-  EXPECT_EQ(gm.cardRules.pickedWorker, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.CardRules().pickedPlayer, 1);
+  EXPECT_EQ(gm.CardRules().pickedWorker, 0);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   StartedEffectRoutines().clear();
   fx.TapWorker(1, 0);
-  EXPECT_EQ(gm.cardRules.pickedPlayer, kNone);
-  EXPECT_EQ(gm.cardRules.pickedWorker, kNone);
+  EXPECT_EQ(gm.CardRules().pickedPlayer, kNone);
+  EXPECT_EQ(gm.CardRules().pickedWorker, kNone);
   // The card steps were offered on the enemy piece (their cell effects).
   const auto n = std::count_if(StartedEffectRoutines().begin(), StartedEffectRoutines().end(),
                                [](const StartedEffectRoutine& r) { return r.name == "SpawnEffectAtPointScaled"; });
@@ -251,11 +256,11 @@ TEST_F(BoardCardTapTest, UnderWinchTappingTheSelectedOrTheMarkedWorkerDoesNothin
   Start(std::string(CatalogCardName(58)));
   fx.TapWorker(0, 0);
   W(0, 0).OnTapped();  // the selected one
-  EXPECT_EQ(gm.cardRules.cellEffectPlayer, kNone);
+  EXPECT_EQ(gm.CardRules().cellEffectPlayer, kNone);
   fx.TapWorker(0, 1);
-  EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
-  EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);  // the choice keeps the selection
+  EXPECT_EQ(gm.CardRules().cellEffectPlayer, 0);
+  EXPECT_EQ(gm.CardRules().cellEffectWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);  // the choice keeps the selection
   StartedEffectRoutines().clear();
   fx.TapWorker(0, 1);  // marked already
   // Only the frame's own prompt refresh of the card panel runs.
@@ -278,15 +283,15 @@ TEST_F(BoardCardTapTest, SelectingAnotherWorkerDropsOnlyItsOwnCardsMark) {
     SCOPED_TRACE(c.card);
     Start(std::string(CatalogCardName(c.card)));
     fx.TapWorker(0, 0);
-    ASSERT_EQ(gm.turn.selectedWorker, 0);
-    gm.cardRules.pickedPlayer = 1;
-    gm.cardRules.pickedWorker = 0;
+    ASSERT_EQ(gm.Turn().selectedWorker, 0);
+    ControllerFields::CardRules(gm).pickedPlayer = 1;
+    ControllerFields::CardRules(gm).pickedWorker = 0;
     gm.resolution.pullPlayer = 1;
     gm.resolution.pullWorker = 1;
     fx.TapWorker(0, 1);
-    ASSERT_EQ(gm.turn.selectedWorker, 1);
-    EXPECT_EQ(gm.cardRules.pickedPlayer, c.dropsMark ? kNone : 1);
-    EXPECT_EQ(gm.cardRules.pickedWorker, c.dropsMark ? kNone : 0);
+    ASSERT_EQ(gm.Turn().selectedWorker, 1);
+    EXPECT_EQ(gm.CardRules().pickedPlayer, c.dropsMark ? kNone : 1);
+    EXPECT_EQ(gm.CardRules().pickedWorker, c.dropsMark ? kNone : 0);
     EXPECT_EQ(gm.resolution.pullPlayer, c.dropsPull ? kNone : 1);
     EXPECT_EQ(gm.resolution.pullWorker, c.dropsPull ? kNone : 1);
   }
@@ -306,7 +311,7 @@ TEST_F(BoardCardTapTest, ARestrictedPieceTakesTapsOnlyInItsCardSituations) {
   };
   for (const Case& c : cases) {
     Start(std::string(CatalogCardName(c.card)));
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
     W(0, 0).stateText = std::string(c.selectedState);
     Worker& tapped = c.tapPlayer == 0 ? W(0, 1) : W(1, 0);
     tapped.tapRestricted = true;
@@ -314,7 +319,7 @@ TEST_F(BoardCardTapTest, ARestrictedPieceTakesTapsOnlyInItsCardSituations) {
     const int calls = tapped.selectCalls;
     tapped.OnTapped();
     const bool anything = !StartedEffectRoutines().empty() || tapped.selectCalls != calls ||
-                          gm.turn.tappedCellX != kNoCell || gm.cardRules.cellEffectPlayer != kNone;
+                          gm.Turn().tappedCellX != kNoCell || gm.CardRules().cellEffectPlayer != kNone;
     EXPECT_EQ(anything, c.taken) << c.card << " " << c.selectedState;
   }
 }
@@ -327,13 +332,13 @@ TEST_F(BoardCardTapTest, TheScriptedSequenceTakesOnlyThePieceOnItsStartCell) {
   ControllerFields::Support(gm).sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};
   ControllerFields::Presentation(gm).sequenceSwitchA = true;  // the tutorial's own routine is not started here
   fx.TapWorker(0, 0);  // on (-1, -1): not the scripted one
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   fx.TapWorker(0, 1);  // on (1, 1)
-  EXPECT_EQ(gm.turn.selectedWorker, 1) << fx.match().GetHistoryCopy().size();
+  EXPECT_EQ(gm.Turn().selectedWorker, 1) << fx.match().GetHistoryCopy().size();
   // Past the script's end any piece may be tapped.
   ControllerFields::Support(gm).sequenceList.resize(3);
   fx.TapWorker(0, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), "");
 }
 
@@ -361,7 +366,7 @@ std::set<std::pair<int, int>> EffectCells(const GameManager& gm, std::string_vie
 
 TEST_F(BoardCardTapTest, MagnetPicksAmongTheOtherPiecesWithThePickOwnText) {
   Start(std::string(CatalogCardName(52)));
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::PickOther);
   StartedEffectRoutines().clear();
   W(0, 0).SelectWorker(true);
@@ -373,7 +378,7 @@ TEST_F(BoardCardTapTest, MagnetPicksAmongTheOtherPiecesWithThePickOwnText) {
 TEST_F(BoardCardTapTest, ZebuReachesFourCellsButMovesOnlyOneStep) {
   Start(std::string(CatalogCardName(49)));
   fx.TapWorker(0, 1);  // on (1, 1)
-  ASSERT_EQ(gm.turn.selectedWorker, 1);
+  ASSERT_EQ(gm.Turn().selectedWorker, 1);
   for (const auto& [x, y] : MarkedCells()) {
     EXPECT_LE(std::abs(x - 1), 1) << x << "," << y;
     EXPECT_LE(std::abs(y - 1), 1) << x << "," << y;
@@ -391,7 +396,7 @@ TEST_F(BoardCardTapTest, KestrelsTwoPartMoveOffersTheOtherPiecesAndTheActingOne)
   // The enemy pieces get no effect while the double-move flag is clear; the
   // acting piece itself, being the current player's, gets one.
   EXPECT_EQ(EffectCells(gm, "SpawnEffectAtPointScaled"), (std::set<std::pair<int, int>>{{-1, -1}}));
-  for (const auto& w : gm.board.players[0].workers) w->doubleMoveFlag = true;
+  for (const auto& w : gm.Board().players[0].workers) w->doubleMoveFlag = true;
   StartedEffectRoutines().clear();
   W(0, 0).SelectWorker(true);
   EXPECT_EQ(EffectCells(gm, "SpawnEffectBelowPoint"), (std::set<std::pair<int, int>>{{-1, -1}}));

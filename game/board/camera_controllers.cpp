@@ -14,6 +14,7 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "match/game_match.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -97,7 +98,7 @@ bool CameraTouchController::IsPointerOnBoard() {
 void CameraTouchController::Update() {
   // 1.
   if (auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName)) {
-    if (auto gm = object->GetComponent<GameManager>(); gm != nullptr && gm->seats.isGameOver) return;
+    if (auto gm = object->GetComponent<GameManager>(); gm != nullptr && gm->Seats().isGameOver) return;
   }
   // 2.
   const float h = static_cast<float>(std::max(1, platform::Screen::height()));

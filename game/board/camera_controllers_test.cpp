@@ -15,6 +15,9 @@
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -268,7 +271,7 @@ TEST_F(CameraDragTest, ADragFromAButtonOverTheBoardLeavesTheCameraAsItWas) {
 }
 
 TEST_F(CameraDragTest, NothingMovesOnceTheMatchIsOver) {
-  fx.gm().seats.isGameOver = true;
+  ControllerFields::Seats(fx.gm()).isGameOver = true;
   fx.Drag(board, {board.x, board.y - 1200.0f}, 10);
   EXPECT_NEAR(Pitch(), 10.0f, 1e-3f);
 }
@@ -284,7 +287,7 @@ TEST_F(CameraDragTest, AfterADragTheBoardIsSeenTurnedAndTapsStillLandThroughTheC
   // The piece is seen elsewhere on the screen, and a tap there still takes it.
   EXPECT_GT(std::fabs(after.x - before.x) + std::fabs(after.y - before.y), 20.0f);
   fx.TapWorker(0, 0);
-  EXPECT_EQ(fx.gm().turn.selectedWorker, 0);
+  EXPECT_EQ(fx.gm().Turn().selectedWorker, 0);
   const std::string second = fx.CaptureFrame("board_after_drag.png");
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());

@@ -17,6 +17,13 @@
 #include "game/board/relay_senders.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -57,9 +64,9 @@ bool Human(const GameManager& gm, int p) {
 }
 
 bool LocalPairMode(const GameManager& gm) {
-  return !gm.seats.isOnline &&
+  return !gm.Seats().isOnline &&
          app::ProtectedPrefs::GetString(std::string(board_config::kPlayModeKey)) == board_config::kLocalPairModeText &&
-         gm.board.players.size() == 2 && Human(gm, 0) && Human(gm, 1);
+         gm.Board().players.size() == 2 && Human(gm, 0) && Human(gm, 1);
 }
 
 const char* BoolText(bool v) { return v ? "True" : "False"; }
@@ -105,7 +112,7 @@ Ref<platform::GameObject> PlayerHud::BubbleObject(int p) const {
 
 int PlayerHud::PanelCount() {
   GameManager* gm = Controller();
-  const int players = gm != nullptr ? static_cast<int>(gm->board.players.size()) : 0;
+  const int players = gm != nullptr ? static_cast<int>(gm->Board().players.size()) : 0;
   int built = 0;
   while (built < kMaxPanels && PanelObject(built) != nullptr) ++built;
   return std::max(2, std::min(players, built));
@@ -327,14 +334,14 @@ void PlayerHud::SetupHudForMatch() {
   GameManager* gmp = Controller();
   if (gmp == nullptr) return;
   GameManager& gm = *gmp;
-  if (!gm.seats.isOnline) {
+  if (!gm.Seats().isOnline) {
     const bool started = (PlayerOf(gm, 0) != nullptr && PlayerOf(gm, 0)->startFlag) ||
                          (PlayerOf(gm, 1) != nullptr && PlayerOf(gm, 1)->startFlag);
     if (LocalPairMode(gm) && !started && PlyCount(gm) > 0 && sidePanel != nullptr) {
-      const int cur = gm.turn.currentPlayer;
+      const int cur = gm.Turn().currentPlayer;
       const PlayerState* current = PlayerOf(gm, cur);
       const PlayerState* other = PlayerOf(gm, cur == 0 ? 1 : 0);
-      const bool handedOver = gm.cardRules.handOverSwitch;
+      const bool handedOver = gm.CardRules().handOverSwitch;
       bool except = false;
       if (current != nullptr && IsCard(current->cardName, 60) && handedOver) except = true;
       if (handedOver && ((current != nullptr && IsCard(current->cardName, 8)) ||
@@ -382,7 +389,7 @@ void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
     popup->Hide();
   }
   GameManager::PlaySoundOneShot(std::string(board_config::kHudClickSound));
-  const bool pending = gm.busy[BusyFlag::turnSwitchPending];
+  const bool pending = gm.Busy()[BusyFlag::turnSwitchPending];
   gm.AddLogLine(std::string(online ? board_config::kOnlineUndoLogPrefix : board_config::kUndoLogPrefix) +
                 BoolText(pending));
 }
@@ -395,9 +402,9 @@ void PlayerHud::UndoFromHud(bool force) {
   if (!gm.Links().turnChangeSwitch && !force) return;
   // 2, 3.
   LookUpRelay();
-  if (gm.IsInputBlocked(false) || gm.seats.isGameOver) return;
+  if (gm.IsInputBlocked(false) || gm.Seats().isGameOver) return;
   // 4. Offline, or the forced undo on every device.
-  if (!gm.seats.isOnline || force) {
+  if (!gm.Seats().isOnline || force) {
     const int p = activePanelIndex;
     if (p < 0 || p >= PanelCount() || !Human(gm, p)) return;
     if (!BubbleShowing(p) && !force) return;
@@ -407,11 +414,11 @@ void PlayerHud::UndoFromHud(bool force) {
   }
   // 5. Online: only the seat whose turn it is (or was handed over to) asks.
   const int p = activePanelIndex;
-  const bool mine = activePanelIndex == gm.seats.localPlayer ||
-                    (activePanelIndex == gm.seats.savedLocalPlayer &&
-                     (gm.cardRules.handOverSwitch || gm.boardInput.handOverReturned));
+  const bool mine = activePanelIndex == gm.Seats().localPlayer ||
+                    (activePanelIndex == gm.Seats().savedLocalPlayer &&
+                     (gm.CardRules().handOverSwitch || gm.boardInput.handOverReturned));
   if (!mine) return;
-  if (gm.switches.networkValueA != gm.switches.networkValueB || gm.busy[BusyFlag::turnSwitchPending]) return;
+  if (gm.Switches().networkValueA != gm.Switches().networkValueB || gm.Busy()[BusyFlag::turnSwitchPending]) return;
   if (!BubbleShowing(p)) return;
   if (localRelay.object() == nullptr) {
     platform::Debug::LogWarning("HUD undo: no local relay, the undo is not sent");

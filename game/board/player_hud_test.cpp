@@ -18,6 +18,12 @@
 #include "game/testing/local_host_relay.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -88,7 +94,7 @@ TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubbl
   popup->Hide();
   EXPECT_FALSE(AnimatedPopup::AnyShown());
   // A computer's panel is never raised.
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   hud->RefreshTurnIndicator();
   platform::Engine::RunFrames(1);
   EXPECT_FALSE(popup->parentShown);
@@ -114,11 +120,11 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   ControllerFields::Links(gm).turnChangeSwitch = true;
   hud->UndoFromHud(false);  // the bubble is not showing
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   hud->Popup(0)->parentShown = true;
   hud->UndoFromHud(false);
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
-  gm.board.players[0].isComputer = false;
+  ControllerFields::Board(gm).players[0].isComputer = false;
   hud->UndoFromHud(false);
   EXPECT_TRUE(Logged(std::string(board_config::kUndoLogPrefix) + "False"));
   // The bubble hides; its panel was not in its shown state: the second undo
@@ -138,44 +144,44 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   const Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Links(gm).turnChangeSwitch = true;
   hud->Popup(0)->parentShown = true;
-  gm.seats.localPlayer = 1;  // the other seat's turn
+  ControllerFields::Seats(gm).localPlayer = 1;  // the other seat's turn
   hud->UndoFromHud(false);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
   // ... unless the turn was handed over to this device's seat.
-  gm.seats.savedLocalPlayer = 0;
-  gm.cardRules.handOverSwitch = true;
-  gm.switches.networkValueA = 1;  // but the histories differ
+  ControllerFields::Seats(gm).savedLocalPlayer = 0;
+  ControllerFields::CardRules(gm).handOverSwitch = true;
+  ControllerFields::Switches(gm).networkValueA = 1;  // but the histories differ
   hud->UndoFromHud(false);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
-  gm.switches.networkValueA = 0;
+  ControllerFields::Switches(gm).networkValueA = 0;
   hud->UndoFromHud(false);
   EXPECT_EQ(testing::RelayCommands(*relay, {"HudUndo"}), std::vector<std::string>{"HudUndo"});
   EXPECT_TRUE(Logged(board_config::kOnlineUndoLogPrefix));
 }
 
 TEST_F(PlayerHudTest, TheRelaysUndoWaitsUntilInputIsFree) {
-  gm.busy[BusyFlag::workerTurnBusy] = true;
+  ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = true;
   hud->StartCoroutine(hud->UndoRoutine());
   platform::Engine::RunFrames(3);
   EXPECT_FALSE(Logged(board_config::kUndoLogPrefix));
-  gm.busy[BusyFlag::workerTurnBusy] = false;
+  ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = false;
   platform::Engine::RunFrames(2);
   // Forced: taken without the bubble showing.
   EXPECT_TRUE(Logged(board_config::kUndoLogPrefix));
 }
 
 TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
-  gm.timers.settingsStatus = 0;
+  ControllerFields::Timers(gm).settingsStatus = 0;
   hud->SetupHudForMatch();
   EXPECT_EQ(hud->activePanelIndex, 1);
-  EXPECT_EQ(gm.timers.settingsStatus, 2);
+  EXPECT_EQ(gm.Timers().settingsStatus, 2);
   // The side panel slides in for two people sharing the device.
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
                                  std::string(board_config::kLocalPairModeText));
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   hud->SetupHudForMatch();
   EXPECT_EQ(SidePanelX(), 1400.0f);  // side 1: in from the right
   EXPECT_EQ(hud->activePanelIndex, 0);
@@ -201,7 +207,7 @@ TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOthe
   EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
                                  std::string(board_config::kLocalPairModeText));
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   hud->ShowPlayerPanel(true, true);
   EXPECT_EQ(SidePanelX(), 1400.0f);
   EXPECT_EQ(hud->activePanelIndex, 0);

@@ -12,6 +12,8 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 
@@ -78,7 +80,7 @@ void WorkerPiece::RefreshIndicators() {
   if (gm == nullptr) return;
   for (int row = 0; row < kMarkerGridSize; ++row) {
     for (int col = 0; col < kMarkerGridSize; ++col) {
-      const auto& object = gm->board.cellMarkers[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      const auto& object = gm->Board().cellMarkers[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
       if (object == nullptr) continue;
       const Ref<CellMarker> marker = object->GetComponent<CellMarker>();
       if (marker != nullptr) HideSet(marker->directionMarks);
@@ -175,7 +177,7 @@ void WorkerPiece::ShowActionPathTargets() {
   GameManager* gm = Controller();
   if (gm == nullptr) return;
   const std::string own = CellName(cellX, cellY);
-  const std::string& action = gm->cardRules.actionText;
+  const std::string& action = gm->CardRules().actionText;
   for (const std::string& t : LegalTexts(*gm)) {
     const std::size_t at = own.empty() ? std::string::npos : t.find(own);
     if (at == std::string::npos || t.find(action) == std::string::npos) continue;

@@ -13,6 +13,9 @@
 #include "game/effects/board_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -114,7 +117,7 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
   // 3. The cell effect.
   Worker& w = *worker;
   const std::string card = CurrentCard(gm);
-  const int cur = gm.turn.currentPlayer;
+  const int cur = gm.Turn().currentPlayer;
   const PlayerState* other = PlayerOf(gm, 1 - cur);
   if (t == WS::Move || t == WS::MoveAgain) {
     if (other != nullptr && IsCard(other->cardName, 16) && gm.Links().match != nullptr) {
@@ -165,7 +168,7 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
     const bool ownCell = targetX == w.cellX && targetY == w.cellY;
     if (w.doubleMoveFlag && ownCell) {
       w.StartCoroutine(BoardEffects::SpawnEffectBelowPoint(CellPoint(gm, 5.2f)));
-    } else if (!w.doubleMoveFlag && GameManager::GetPlayerIndexAt(gm.board.players, targetX, targetY) != cur) {
+    } else if (!w.doubleMoveFlag && GameManager::GetPlayerIndexAt(gm.Board().players, targetX, targetY) != cur) {
       // no effect
     } else {
       w.StartCoroutine(SpawnScaled(gm, 5.2f));
@@ -175,7 +178,7 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
   } else if (t == WS::ActOnNeighbour) {
     w.StartCoroutine(BoardEffects::SpawnNeighbourActionCellEffect(CellPoint(gm, 5.2f)));
   } else if (t == IK::OwnWorker) {
-    const CardRuleSaved& cr = gm.cardRules;
+    const CardRuleSaved& cr = gm.CardRules();
     const bool refsSet = cr.cellEffectPlayer != kNone && cr.cellEffectWorker != kNone;
     Worker* marked = refsSet ? WorkerOf(gm, cr.cellEffectPlayer, cr.cellEffectWorker) : nullptr;
     const bool onTarget = marked != nullptr && marked->cellX == targetX && marked->cellY == targetY;
@@ -206,13 +209,13 @@ bool WorkerPiece::InteractionRoutine::StillOffered(GameManager& gm) const {
     if (s != WS::Build) return false;
     const int level = HeightOf(gm, targetX, targetY);
     if (!IsCard(card, 39) && level > 3) return false;
-    if (IsCard(card, 41) && !gm.CheckBuildRules(gm.board.players, gm.board.heights,
-                                                          gm.turn.currentPlayer, gm.turn.selectedWorker,
+    if (IsCard(card, 41) && !gm.CheckBuildRules(gm.Board().players, gm.Board().heights,
+                                                          gm.Turn().currentPlayer, gm.Turn().selectedWorker,
                                                           targetX - stepX, targetY - stepY, stepX, stepY)) {
       return false;
     }
-    if (gm.cardRules.cardCellA == CellPair{targetX, targetY}) return false;
-    if (IsCard(card, 47) && gm.boardInput.card47Mode == 1 && !(gm.cardRules.cardCellB == CellPair{targetX, targetY})) {
+    if (gm.CardRules().cardCellA == CellPair{targetX, targetY}) return false;
+    if (IsCard(card, 47) && gm.boardInput.card47Mode == 1 && !(gm.CardRules().cardCellB == CellPair{targetX, targetY})) {
       return false;
     }
     return true;
@@ -235,7 +238,7 @@ bool WorkerPiece::InteractionRoutine::StillOffered(GameManager& gm) const {
   if (t == WS::ActOnNeighbour && s != WS::Move &&
       // The step to the target, not the target cell itself, is the offset
       // the rule takes (the two agree only for a piece on the centre cell).
-      gm.CheckNeighbourRule(gm.board.players, gm.board.heights, gm.turn.currentPlayer, w.cellX, w.cellY,
+      gm.CheckNeighbourRule(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer, w.cellX, w.cellY,
                                       stepX, stepY)) {
     return true;
   }
@@ -272,13 +275,13 @@ void WorkerPiece::InteractionRoutine::ShowCardMarker(GameManager& gm) {
     return marked != nullptr && marked->cellX == targetX && marked->cellY == targetY;
   };
   if (interactionText == IK::CardStep) {
-    if (refOnTarget(gm.cardRules.pickedPlayer, gm.cardRules.pickedWorker)) {
+    if (refOnTarget(gm.CardRules().pickedPlayer, gm.CardRules().pickedWorker)) {
       fill->set_sprite(worker->markerSpriteB);
     } else if (IsCard(card, 57)) {
       fill->set_sprite(worker->markerSpriteA);
     }
   } else if (interactionText == IK::OwnWorker) {
-    if (refOnTarget(gm.cardRules.cellEffectPlayer, gm.cardRules.cellEffectWorker)) {
+    if (refOnTarget(gm.CardRules().cellEffectPlayer, gm.CardRules().cellEffectWorker)) {
       fill->set_sprite(worker->markerSpriteB);
     } else if (IsCard(card, 58)) {
       fill->set_sprite(worker->markerSpriteA);
@@ -319,8 +322,8 @@ void WorkerPiece::InteractionRoutine::RemoveEffects(GameManager& gm) {
              w.stateText == WS::Card54Cell) {
     if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyPairEffects());
     if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
-    if (IsCard(card, 13) && gm.turn.selectedWorker != kNone) {
-      if (Worker* selectedPiece = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker)) {
+    if (IsCard(card, 13) && gm.Turn().selectedWorker != kNone) {
+      if (Worker* selectedPiece = WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker)) {
         selectedPiece->SelectWorker(true);
       }
     }

@@ -9,6 +9,10 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -23,7 +27,7 @@ void WorkerPiece::SelectWorker(bool clearOthers) {
   // 2.
   if (clearOthers) {
     if (gmp != nullptr) {
-      for (const PlayerState& p : gmp->board.players) {
+      for (const PlayerState& p : gmp->Board().players) {
         for (const auto& w : p.workers) {
           if (w != nullptr) w->selected = false;
         }
@@ -37,7 +41,7 @@ void WorkerPiece::SelectWorker(bool clearOthers) {
   RefreshIndicators();
   // 4. The range.
   const std::string card = CurrentCard(gm);
-  const int cur = gm.turn.currentPlayer;
+  const int cur = gm.Turn().currentPlayer;
   const std::size_t c = cur >= 0 ? static_cast<std::size_t>(cur) : 0;
   const BoardInputState& in = gm.boardInput;
   const std::string_view st = stateText;
@@ -55,8 +59,8 @@ void WorkerPiece::SelectWorker(bool clearOthers) {
     ShowWholeBoardTargets(gm);
     return;
   }
-  const auto& P = gm.board.players;
-  const auto& H = gm.board.heights;
+  const auto& P = gm.Board().players;
+  const auto& H = gm.Board().heights;
   // 6. Card #40: the other players' pieces that may be moved.
   if (IsCard(card, 40) && st == WorkerState::MoveOther) {
     for (std::size_t k = 0; k < P.size(); ++k) {
@@ -75,7 +79,7 @@ void WorkerPiece::SelectWorker(bool clearOthers) {
     for (int a = -2; a <= 2; ++a) {
       for (int b = -2; b <= 2; ++b) {
         if (GameManager::GetPlayerIndexAt(P, a, b) == cur && cur != kNone &&
-            GameManager::GetWorkerIndexAt(P, a, b) != gm.turn.selectedWorker && isActiveAndEnabled()) {
+            GameManager::GetWorkerIndexAt(P, a, b) != gm.Turn().selectedWorker && isActiveAndEnabled()) {
           StartRoutine(InteractionKind::OwnWorker, nullptr, a, b, 0, 0, nullptr);
         }
       }
@@ -92,9 +96,9 @@ void WorkerPiece::SelectionDirectionLoop(GameManager& gm, int range) {
   const std::string card = CurrentCard(gm);
   const std::string_view st = stateText;
   const int x = cellX, y = cellY;
-  const int cur = gm.turn.currentPlayer;
-  const auto& P = gm.board.players;
-  const auto& H = gm.board.heights;
+  const int cur = gm.Turn().currentPlayer;
+  const auto& P = gm.Board().players;
+  const auto& H = gm.Board().heights;
   const bool active = isActiveAndEnabled();
   for (int dx = -range; dx <= range; ++dx) {
     for (int dy = -range; dy <= range; ++dy) {
@@ -130,8 +134,8 @@ void WorkerPiece::SelectionDirectionLoop(GameManager& gm, int range) {
 
 void WorkerPiece::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool centre) {
   const int x = cellX, y = cellY;
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
   const std::string_view st = stateText;
   bool prefixed = false;
   if (st == WorkerState::Card26Cell && std::abs(x + dx) <= 2 && std::abs(y + dy) <= 2) {
@@ -139,7 +143,7 @@ void WorkerPiece::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool c
     for (const std::string& t : LegalTexts(gm)) prefixed = prefixed || t == text;
   }
   const bool counts = (cur != kNone && sel != kNone && st == WorkerState::Build &&
-                       gm.CheckBuildRules(gm.board.players, gm.board.heights, cur, sel, x, y, dx, dy)) ||
+                       gm.CheckBuildRules(gm.Board().players, gm.Board().heights, cur, sel, x, y, dx, dy)) ||
                       (prefixed && st == WorkerState::Card26Cell);
   if (!counts || !isActiveAndEnabled()) return;
   if (st == WorkerState::Build) {
@@ -151,7 +155,7 @@ void WorkerPiece::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool c
     };
     const int gx = gridIndex(x, dx), gy = gridIndex(y, dy);
     if (gx < 0 || gx >= kMarkerGridSize || gy < 0 || gy >= kMarkerGridSize) return;
-    const auto& object = gm.board.cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+    const auto& object = gm.Board().cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
     const Ref<CellMarker> marker = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
     if (marker == nullptr || marker->glow == nullptr) return;
     // Start colours on the floating scale, where white is 1: the glow burns
@@ -174,11 +178,11 @@ void WorkerPiece::ShowBuildTarget(GameManager& gm, int dx, int dy, int d, bool c
 
 void WorkerPiece::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
   const int x = cellX, y = cellY;
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
   const std::string card = CurrentCard(gm);
-  const auto& P = gm.board.players;
-  const auto& H = gm.board.heights;
+  const auto& P = gm.Board().players;
+  const auto& H = gm.Board().heights;
   const bool active = isActiveAndEnabled();
   const std::size_t di = static_cast<std::size_t>(d);
   const Ref<platform::Slider>& C = cardMoveIndicators[di];
@@ -249,9 +253,9 @@ void WorkerPiece::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
 bool WorkerPiece::ShowWholeBoardTargets(GameManager& gm) {
   const std::string card = CurrentCard(gm);
   const std::string_view st = stateText;
-  const int cur = gm.turn.currentPlayer;
-  const auto& P = gm.board.players;
-  const auto& H = gm.board.heights;
+  const int cur = gm.Turn().currentPlayer;
+  const auto& P = gm.Board().players;
+  const auto& H = gm.Board().heights;
   // 1. Card #31.
   if (IsCard(card, 31) && st == WorkerState::DoubleMove) {
     for (std::size_t k = 0; k < P.size(); ++k) {
@@ -269,7 +273,7 @@ bool WorkerPiece::ShowWholeBoardTargets(GameManager& gm) {
     const bool card9 = gm.GetPlayerIndexWithCard(CatalogCardName(9)) != kNone;
     for (int a = -2; a <= 2; ++a) {
       for (int b = -2; b <= 2; ++b) {
-        if ((std::abs(a) == 2 || std::abs(b) == 2) && IsCard(card, 45) && gm.HasOneCellActionAt(gm.board.players, gm.board.heights, a, b)) {
+        if ((std::abs(a) == 2 || std::abs(b) == 2) && IsCard(card, 45) && gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, a, b)) {
           StartRoutine(WorkerState::CardCell, nullptr, a, b, 0, 0, nullptr);
         }
         if (card9 && gm.HasOneCellActionWithOrigin(P, gm.boardInput.card9CellX, gm.boardInput.card9CellY, 0, a, b) &&
@@ -288,7 +292,7 @@ bool WorkerPiece::ShowWholeBoardTargets(GameManager& gm) {
         const std::string corner = CellName(a, b);
         for (const std::string& t : legal) {
           if (t.size() == 6 && t.compare(2, 2, board_config::kAltMoveCode) == 0 && t.compare(4, 2, corner) == 0) {
-            const int cx = gm.cardRules.selectionCellX, cy = gm.cardRules.selectionCellY;
+            const int cx = gm.CardRules().selectionCellX, cy = gm.CardRules().selectionCellY;
             Worker* W = WorkerOf(gm, GameManager::GetPlayerIndexAt(P, cx, cy), GameManager::GetWorkerIndexAt(P, cx, cy));
             StartRoutine(WorkerState::ActionSTarget, nullptr, a, b, 0, 0, Ref<Worker>(W));
           }

@@ -22,6 +22,13 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -37,14 +44,14 @@ bool ScriptModeOn() { return board_config::ScriptModeOn(Pref(board_config::kScri
 // The turn owner may tap: offline without a random seat, online on the local
 // player's turn, or with a random seat on a human player's turn.
 bool TurnOwner(const GameManager& gm) {
-  const int cur = gm.turn.currentPlayer;
-  if (!gm.seats.isOnline && !gm.seats.randomSeat) return true;
-  if (gm.seats.isOnline && cur == gm.seats.localPlayer) return true;
-  return gm.seats.randomSeat && cur != kNone && !CurrentIsComputer(gm);
+  const int cur = gm.Turn().currentPlayer;
+  if (!gm.Seats().isOnline && !gm.Seats().randomSeat) return true;
+  if (gm.Seats().isOnline && cur == gm.Seats().localPlayer) return true;
+  return gm.Seats().randomSeat && cur != kNone && !CurrentIsComputer(gm);
 }
 
 bool AnyoneWon(const GameManager& gm) {
-  return std::any_of(gm.board.players.begin(), gm.board.players.end(), [](const PlayerState& p) { return p.won; });
+  return std::any_of(gm.Board().players.begin(), gm.Board().players.end(), [](const PlayerState& p) { return p.won; });
 }
 
 // The cards whose player goes on with another of its workers once one has
@@ -78,12 +85,12 @@ void WorkerPiece::OnTapped() {
   GameManager* gmp = Controller();
   if (gmp == nullptr) return;
   GameManager& gm = *gmp;
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
   const std::string card = CurrentCard(gm);
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
-  const int ownIndex = GameManager::GetWorkerIndexAt(gm.board.players, cellX, cellY);
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, cellX, cellY);
+  const int ownIndex = GameManager::GetWorkerIndexAt(gm.Board().players, cellX, cellY);
   const bool own = owner != kNone && owner == cur;
 
   // 1. The scripted sequence expects the piece on its start cell.
@@ -97,7 +104,7 @@ void WorkerPiece::OnTapped() {
     }
   }
   // 2. The two devices are not in step.
-  if (gm.seats.isOnline && gm.seats.syncLogToNetwork && gm.switches.networkValueA != gm.switches.networkValueB) return;
+  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().networkValueA != gm.Switches().networkValueB) return;
   // 3.
   if (gm.IsInputBlocked(false)) return;
   // 4. A restricted piece takes taps only in three card situations.
@@ -111,11 +118,11 @@ void WorkerPiece::OnTapped() {
   // 5, 6. Early taps before the post-placement steps and the match begin.
   const bool analysis = app::prefs::AnalysisModeFromFlag(Pref(board_config::kAnalysisFlagKey));
   const BoardInputState& in = gm.boardInput;
-  if (!analysis && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.cardRules.matchBegun)) {
+  if (!analysis && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.CardRules().matchBegun)) {
     board_input::PieceCellTapped(gm, cellX, cellY);
   }
   if (analysis || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
-      !gm.cardRules.matchBegun) {
+      !gm.CardRules().matchBegun) {
     return;
   }
 
@@ -128,7 +135,7 @@ void WorkerPiece::OnTapped() {
   // selection over, in the state of that step, and is selected below.
   // Online the selection goes out as any other and every device hands the
   // step over when it comes back.
-  const bool takesStepOver = TurnOwner(gm) && TakeStepOver(gm, !gm.seats.isOnline);
+  const bool takesStepOver = TurnOwner(gm) && TakeStepOver(gm, !gm.Seats().isOnline);
 
   // 7 to 10. The target path.
   if ((!canAct && !takesStepOver) || !TurnOwner(gm) || AnyoneWon(gm) || stateText == WorkerState::PickOwn ||
@@ -166,13 +173,13 @@ void WorkerPiece::OnTapped() {
   // 13. Card #58: the choice of another own piece.
   if (S != nullptr && IsCard(card, 58) && SameState(S, WorkerState::Move) && own) {
     if (isS) return;
-    const CardRuleSaved& cr = gm.cardRules;
+    const CardRuleSaved& cr = gm.CardRules();
     if (!(cr.cellEffectPlayer == kNone && cr.cellEffectWorker == kNone) && cr.cellEffectPlayer == owner &&
         cr.cellEffectWorker == ownIndex) {
       return;
     }
     if (auto hud = gm.Support().hud.As<PlayerHud>()) hud->RefreshTurnIndicator();
-    if (gm.seats.isOnline) {
+    if (gm.Seats().isOnline) {
       relay_senders::Send(relay_senders::senders.showCellEffectAtHeight, FindLocalRelay(), owner, ownIndex);
     } else {
       board_input::OtherOwnWorkerChosen(gm, owner, ownIndex);
@@ -180,23 +187,23 @@ void WorkerPiece::OnTapped() {
       StartCoroutine(BoardEffects::DestroySwapCellEffects());
     }
     board_input::OtherOwnWorkerChoiceDone(gm);
-    if (!gm.seats.isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
+    if (!gm.Seats().isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
 
   const int other = cur == 0 ? 1 : 0;
   const PlayerState* otherPlayer = PlayerOf(gm, other);
-  const bool ruleSound = gm.HoldNearRuleApplies(gm.board.players, cur, cellX, cellY);
-  const bool card5Sound = cur != kNone && other < static_cast<int>(gm.cardRules.climbBlocked.size()) &&
-                          gm.cardRules.climbBlocked[static_cast<std::size_t>(other)];
+  const bool ruleSound = gm.HoldNearRuleApplies(gm.Board().players, cur, cellX, cellY);
+  const bool card5Sound = cur != kNone && other < static_cast<int>(gm.CardRules().climbBlocked.size()) &&
+                          gm.CardRules().climbBlocked[static_cast<std::size_t>(other)];
   const bool card12Sound =
       cur != kNone && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 12) && HeightOf(gm, cellX, cellY) >= 1;
   const bool clearForCard30 = cur != kNone && IsCard(card, 30) && stateText == WorkerState::Build;
-  const bool clearForCard59 = cur != kNone && IsCard(card, 59) && gm.busy[BusyFlag::buildDecisionOpen];
+  const bool clearForCard59 = cur != kNone && IsCard(card, 59) && gm.Busy()[BusyFlag::buildDecisionOpen];
   const bool builderSwitch = S != nullptr && IsCard(card, 44) && SameState(S, WorkerState::Build);
 
   // 14. Online: the selection travels through the relay and comes back.
-  if (gm.seats.isOnline) {
+  if (gm.Seats().isOnline) {
     const Ref<NetworkRelay> relay = FindLocalRelay();
     if (relay.object() == nullptr) {
       platform::Debug::LogWarning("worker tap: no local relay, the selection is not sent");
@@ -251,14 +258,14 @@ void WorkerPiece::OnTapped() {
     }
   }
   board_input::WorkerSelected(gm, index);
-  for (const PlayerState& p : gm.board.players) {
+  for (const PlayerState& p : gm.Board().players) {
     for (const auto& w : p.workers) {
       if (w == nullptr) continue;
       if (auto collider = w->GetComponent<platform::Collider>()) collider->set_enabled(true);
     }
   }
   if (cur != kNone) {
-    if (Worker* chosen = WorkerOf(gm, cur, gm.turn.selectedWorker)) {
+    if (Worker* chosen = WorkerOf(gm, cur, gm.Turn().selectedWorker)) {
       if (auto collider = chosen->GetComponent<platform::Collider>()) collider->set_enabled(false);
     }
   }
@@ -274,10 +281,10 @@ void WorkerPiece::OnTapped() {
 }
 
 bool WorkerPiece::TakeStepOver(GameManager& gm, bool apply) {
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, cellX, cellY);
   if (S == nullptr || S == this || owner == kNone || owner != cur || AnyoneWon(gm)) return false;
   // The card that moves both workers and then builds with each: once both
   // have moved, the builds may come in either order, so the other worker
@@ -339,24 +346,24 @@ void WorkerPiece::Card5Marks(GameManager& gm) {
 
 // Steps 16 to 19: the piece as a target of the selected piece.
 void WorkerPiece::TargetPath(GameManager& gm) {
-  const int cur = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
+  const int cur = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
   Worker* S = (cur != kNone && sel != kNone) ? WorkerOf(gm, cur, sel) : nullptr;
   const std::string card = CurrentCard(gm);
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, cellX, cellY);
-  const int ownIndex = GameManager::GetWorkerIndexAt(gm.board.players, cellX, cellY);
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, cellX, cellY);
+  const int ownIndex = GameManager::GetWorkerIndexAt(gm.Board().players, cellX, cellY);
   const bool own = owner != kNone && owner == cur;
-  const bool online = gm.seats.isOnline;
-  const CardRuleSaved& cr = gm.cardRules;
-  const auto& P = gm.board.players;
-  const auto& H = gm.board.heights;
+  const bool online = gm.Seats().isOnline;
+  const CardRuleSaved& cr = gm.CardRules();
+  const auto& P = gm.Board().players;
+  const auto& H = gm.Board().heights;
 
   // 16. Card #57: mark an enemy piece next to the selected piece.
   if (S != nullptr && IsCard(card, 57) && SameState(S, WorkerState::Move) && !own &&
       gm.CanMoveInDirection(P, H, S->cellX, S->cellY, cellX - S->cellX, cellY - S->cellY, false, true)) {
     const bool marked = !(cr.pickedPlayer == kNone && cr.pickedWorker == kNone) && cr.pickedPlayer == owner &&
                         cr.pickedWorker == ownIndex;
-    if (online && cur != gm.seats.localPlayer) return;
+    if (online && cur != gm.Seats().localPlayer) return;
     if (marked) {
       StartCoroutine(BoardEffects::DestroyPairEffects());
       StartCoroutine(BoardEffects::DestroySelectionMarkers());

@@ -18,6 +18,9 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -36,7 +39,7 @@ class WorkerTest : public ::testing::Test {
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
   WorkerPiece& W(int p, int w) {
-    return dynamic_cast<WorkerPiece&>(*gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]);
+    return dynamic_cast<WorkerPiece&>(*gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]);
   }
   int Started(std::string_view name) {
     return static_cast<int>(std::count_if(StartedEffectRoutines().begin(), StartedEffectRoutines().end(),
@@ -161,7 +164,7 @@ TEST_F(WorkerTest, ABuildIndicatorFillsInOneSecondEmptiesInTheNextAndFlipsItsFil
   Worker& w = W(0, 0);
   w.stateText = std::string(WorkerState::Build);
   w.selected = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   const Ref<platform::Slider> slider = w.moveIndicators[3];
   const auto fill = slider->gameObject()->GetComponentInChildren<platform::Image>(true);
   const bool clockwise = fill->fillClockwise();
@@ -222,7 +225,7 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
       {WS::RangedCell, WS::Build, "SpawnWorkerCellEffectD", 1.0f, 'P'},
   };
   // The target (-2, -1), next to the piece on (-1, -1), two levels up.
-  gm.board.heights[0][1] = 2;
+  ControllerFields::Board(gm).heights[0][1] = 2;
   const float h = gm.GetBuildingHeight(2.0f);
   const Ref<CellMarker> marker = board_detail::MarkerObject(gm, -2, -1)->GetComponent<CellMarker>();
   Worker& w = W(0, 0);
@@ -230,7 +233,7 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
     StartedEffectRoutines().clear();
     w.stateText = std::string(c.state);
     w.selected = true;
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
     const Ref<platform::Slider> passed = w.moveIndicators[3];
     auto routine = Interact(c.text, -2, -1, -1, 0, passed);
     platform::Engine::RunFrames(1);
@@ -348,7 +351,7 @@ TEST_F(WorkerTest, AnActionOnANeighbourStaysOfferedWhileTheRuleHoldsForItsStep) 
   // Salamander acts on a lower enemy piece next to it: player 0's worker on
   // (-1, -1), one level up, next to player 1's on (0, -1).
   Start(std::string(CatalogCardName(14)));
-  gm.board.heights[1][1] = 1;
+  ControllerFields::Board(gm).heights[1][1] = 1;
   Worker& w = W(0, 0);
   w.stateText = std::string(WorkerState::ActOnNeighbour);
   w.selected = true;
@@ -357,7 +360,7 @@ TEST_F(WorkerTest, AnActionOnANeighbourStaysOfferedWhileTheRuleHoldsForItsStep) 
   // The rule is asked for the step (1, 0), not for the target cell taken as
   // a step. The rule answers from the live match, where the pieces stand on
   // the ground and no action on a lower piece is offered: the offer ends.
-  gm.board.heights[1][1] = 0;
+  ControllerFields::Board(gm).heights[1][1] = 0;
   platform::Engine::RunFrames(1);
   EXPECT_EQ(routine->stepState, 2);
 }
@@ -368,14 +371,14 @@ class TargetMarksTest : public WorkerTest {
  protected:
   void SetUp() override {}
   float Mark(int x, int y, int d) {
-    return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
+    return gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
         ->GetComponent<CellMarker>()
         ->directionMarks[static_cast<std::size_t>(d)]
         ->value();
   }
   int MarksShown() {
     int n = 0;
-    for (auto& row : gm.board.cellMarkers) {
+    for (auto& row : ControllerFields::Board(gm).cellMarkers) {
       for (auto& cell : row) {
         for (auto& mark : cell->GetComponent<CellMarker>()->directionMarks) n += mark->value() > 0.0f ? 1 : 0;
       }

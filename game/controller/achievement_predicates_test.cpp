@@ -7,6 +7,9 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/second_kind_card_state.h"
 
 namespace game {
 namespace {
@@ -20,9 +23,9 @@ class PredicatesTest : public ::testing::Test {
     // Player 0 on (-2,-2) and (-1,-1); player 1 on (2,2) and (1,1).
     fx.PlaceAll({"a1", "b2", "e5", "d4"});
   }
-  void SetHeight(int x, int y, int h) { gm.board.heights[x + 2][y + 2] = h; }
+  void SetHeight(int x, int y, int h) { ControllerFields::Board(gm).heights[x + 2][y + 2] = h; }
   void Fill(int h) {
-    for (auto& column : gm.board.heights) column.fill(h);
+    for (auto& column : ControllerFields::Board(gm).heights) column.fill(h);
   }
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -38,13 +41,13 @@ TEST_F(PredicatesTest, AUniformLineIsFiveEqualHeightsAboveGround) {
   EXPECT_TRUE(gm.HasUniformHeightLine());
   Fill(0);
   // The second diagonal: (0,4), (1,3), (2,2), (3,1) at 2 and (4,0) at 1.
-  for (int k = 0; k < 4; ++k) gm.board.heights[k][4 - k] = 2;
-  gm.board.heights[4][0] = 1;
+  for (int k = 0; k < 4; ++k) ControllerFields::Board(gm).heights[k][4 - k] = 2;
+  ControllerFields::Board(gm).heights[4][0] = 1;
   EXPECT_FALSE(gm.HasUniformHeightLine());
-  gm.board.heights[4][0] = 2;
+  ControllerFields::Board(gm).heights[4][0] = 2;
   EXPECT_TRUE(gm.HasUniformHeightLine());
   Fill(0);
-  for (int k = 0; k < 5; ++k) gm.board.heights[k][k] = 3;
+  for (int k = 0; k < 5; ++k) ControllerFields::Board(gm).heights[k][k] = 3;
   EXPECT_TRUE(gm.HasUniformHeightLine());
 }
 
@@ -86,7 +89,7 @@ TEST_F(PredicatesTest, WorkerPairHeightsDifferByExactlyTwo) {
   EXPECT_TRUE(gm.CheckWorkerPairHeights(0));
   SetHeight(-2, -2, 0);
   EXPECT_FALSE(gm.CheckWorkerPairHeights(0));  // 0 and 3
-  gm.board.players[0].workers.resize(1);
+  ControllerFields::Board(gm).players[0].workers.resize(1);
   EXPECT_FALSE(gm.CheckWorkerPairHeights(0));
   EXPECT_FALSE(gm.CheckWorkerPairHeights(7));
 }
@@ -123,19 +126,19 @@ TEST_F(PredicatesTest, CrowdedLevelTwoCountsFreeNeighboursOfHeightZeroOrThree) {
   SetHeight(1, 0, 1);
   SetHeight(0, 2, 3);
   EXPECT_TRUE(gm.HasCrowdedLevelTwo(1));
-  gm.board.players[0].workers[1]->cellX = 0;
-  gm.board.players[0].workers[1]->cellY = 2;
+  ControllerFields::Board(gm).players[0].workers[1]->cellX = 0;
+  ControllerFields::Board(gm).players[0].workers[1]->cellY = 2;
   EXPECT_FALSE(gm.HasCrowdedLevelTwo(1));
   // ...and equally a worker whose player holds no card.
-  gm.board.players[0].cardName.clear();
+  ControllerFields::Board(gm).players[0].cardName.clear();
   EXPECT_FALSE(gm.HasCrowdedLevelTwo(1));
   EXPECT_FALSE(gm.HasCrowdedLevelTwo(0));  // player 0 stands on the ground and level 3
 }
 
 TEST_F(PredicatesTest, AnyWorkerNotFlaggedReadsTheFlagOfEachOfTheTwoSlots) {
-  gm.secondKind.cardStateTableC[0] = {true, false};
+  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, false};
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(0));
-  gm.secondKind.cardStateTableC[0] = {true, true};
+  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, true};
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(0));
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(1));
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(2));
@@ -145,15 +148,15 @@ TEST(ThreeWorkerPredicatesTest, AThirdWorkerHasNoFlagAndCountsNeitherWay) {
   testing::ControllerFixture fx;
   fx.StartMatch(std::string(cards::MarkedTargetCard.name()), "");  // three workers
   GameManager& gm = fx.gm();
-  ASSERT_EQ(gm.board.players[0].workers.size(), 3u);
+  ASSERT_EQ(gm.Board().players[0].workers.size(), 3u);
   fx.PlaceAll({"a1", "b2", "c3", "e5", "d4"});
-  ASSERT_NE(gm.board.players[0].workers[2], nullptr);
-  gm.secondKind.cardStateTableC[0] = {true, true};
+  ASSERT_NE(gm.Board().players[0].workers[2], nullptr);
+  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, true};
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(0));
-  gm.secondKind.cardStateTableC[0] = {true, false};
+  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, false};
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(0));
   // The other predicates visit all three workers.
-  gm.board.heights[2][2] = 2;  // under the third worker (0,0)
+  ControllerFields::Board(gm).heights[2][2] = 2;  // under the third worker (0,0)
   EXPECT_TRUE(gm.CheckWorkerPairHeights(0));
 }
 
@@ -175,7 +178,7 @@ TEST_F(PredicatesTest, APathOfThreeCellsInAStraightLineInAnyOrder) {
       {{}, false},
   };
   for (const Case& c : cases) {
-    gm.secondKind.pathLists[1] = c.points;
+    ControllerFields::SecondKind(gm).pathLists[1] = c.points;
     EXPECT_EQ(gm.CheckPathCondition(1), c.result) << c.points.size();
   }
   EXPECT_FALSE(gm.CheckPathCondition(0));  // no list
@@ -184,9 +187,9 @@ TEST_F(PredicatesTest, APathOfThreeCellsInAStraightLineInAnyOrder) {
 
 TEST_F(PredicatesTest, OtherPlayerHasTheForcedClimbCardAsSecondCard) {
   EXPECT_FALSE(gm.OtherPlayerHasCard(0));
-  gm.board.players[1].cardName = std::string(cards::ForcedClimbCard.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::ForcedClimbCard.name());
   EXPECT_FALSE(gm.OtherPlayerHasCard(0));  // a first card does not count
-  gm.board.players[1].secondCardName = std::string(cards::ForcedClimbCard.name());
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::ForcedClimbCard.name());
   EXPECT_TRUE(gm.OtherPlayerHasCard(0));
   EXPECT_FALSE(gm.OtherPlayerHasCard(1));
 }
@@ -199,7 +202,7 @@ TEST_F(PredicatesTest, HeightsPlayedOnTheMatchReachThePredicates) {
   ASSERT_FALSE(builds.empty());
   fx.Play(builds.front());
   int built = 0;
-  for (const auto& column : gm.board.heights) built += static_cast<int>(std::count(column.begin(), column.end(), 1));
+  for (const auto& column : gm.Board().heights) built += static_cast<int>(std::count(column.begin(), column.end(), 1));
   EXPECT_EQ(built, 1);
   EXPECT_FALSE(gm.IsWholeBoardBuilt());
   EXPECT_TRUE(gm.AnyWorkerOnGround(0));

@@ -6,6 +6,12 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "platform/core/engine.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::board_input {
 
@@ -19,8 +25,8 @@ constexpr int kMarkCard = 57;
 constexpr int kPullCard = 64;
 
 void SetPendingCell(GameManager& gm, int x, int y) {
-  gm.turn.tappedCellX = x;
-  gm.turn.tappedCellY = y;
+  ControllerFields::Turn(gm).tappedCellX = x;
+  ControllerFields::Turn(gm).tappedCellY = y;
 }
 
 }  // namespace
@@ -30,13 +36,13 @@ void PieceCellTapped(GameManager& gm, int x, int y) { SetPendingCell(gm, x, y); 
 void PieceTapNamesNoCell(GameManager& gm) { SetPendingCell(gm, kNoCell, kNoCell); }
 
 void OtherOwnWorkerChosen(GameManager& gm, int player, int worker) {
-  gm.cardRules.cellEffectPlayer = player;
-  gm.cardRules.cellEffectWorker = worker;
+  ControllerFields::CardRules(gm).cellEffectPlayer = player;
+  ControllerFields::CardRules(gm).cellEffectWorker = worker;
 }
 
 void OtherOwnWorkerChoiceDone(GameManager& gm) {
   SetPendingCell(gm, kNoCell, kNoCell);
-  gm.turn.stepSwitch = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
 }
 
 void SelectionSent(GameManager& gm, int worker) {
@@ -44,7 +50,7 @@ void SelectionSent(GameManager& gm, int worker) {
   gm.boardInput.selectionSentAt = platform::Time::realtimeSinceStartup();
 }
 
-void WorkerSelected(GameManager& gm, int worker) { gm.turn.selectedWorker = worker; }
+void WorkerSelected(GameManager& gm, int worker) { ControllerFields::Turn(gm).selectedWorker = worker; }
 
 void NewSelectionDropsMarks(GameManager& gm, std::string_view card) {
   if (IsCard(card, kMarkCard)) OpposingWorkerUnmarked(gm);
@@ -55,28 +61,28 @@ void NewSelectionDropsMarks(GameManager& gm, std::string_view card) {
 }
 
 void OpposingWorkerMarked(GameManager& gm, int player, int worker) {
-  gm.cardRules.pickedPlayer = player;
-  gm.cardRules.pickedWorker = worker;
+  ControllerFields::CardRules(gm).pickedPlayer = player;
+  ControllerFields::CardRules(gm).pickedWorker = worker;
 }
 
 void OpposingWorkerUnmarked(GameManager& gm) { OpposingWorkerMarked(gm, kNone, kNone); }
 
 void PlacementRefused(GameManager& gm, std::string notice) {
-  gm.timers.messagePending = true;
-  gm.timers.messageText = std::move(notice);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageText = std::move(notice);
 }
 
 void CellTapBegins(GameManager& gm) {
-  if (gm.seats.isOnline) gm.boardInput.selectionInFlight = kNone;
+  if (gm.Seats().isOnline) gm.boardInput.selectionInFlight = kNone;
   gm.boardInput.tapInProgress = true;
 }
 
 void CellTapEnds(GameManager& gm) { gm.boardInput.tapInProgress = false; }
 
 void CellTapped(GameManager& gm, int x, int y, bool holdPresentation) {
-  if (holdPresentation) gm.busy[BusyFlag::presentationBusy] = true;
+  if (holdPresentation) ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
   SetPendingCell(gm, x, y);
-  if (gm.cardRules.matchBegun) gm.turn.cellTapped = true;
+  if (gm.CardRules().matchBegun) ControllerFields::Turn(gm).cellTapped = true;
 }
 
 }  // namespace game::board_input

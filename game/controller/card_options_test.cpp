@@ -17,6 +17,11 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_catalog.h"
 
 namespace game {
 namespace {
@@ -38,8 +43,8 @@ class CardOptionsTest : public ::testing::Test {
     catalog = object->AddComponent<CardCatalog>();
     catalog->FillFromCardTable();
   }
-  std::vector<CardOption>& PoolOptions() { return *fx.gm().cardRules.slotEntries; }
-  std::vector<CardOption>& SpecialEntryOptions() { return *fx.gm().cardRules.slotEntriesB; }
+  std::vector<CardOption>& PoolOptions() { return *fx.gm().CardRules().slotEntries; }
+  std::vector<CardOption>& SpecialEntryOptions() { return *fx.gm().CardRules().slotEntriesB; }
 
   ControllerFixture fx;
   platform::Ref<CardCatalog> catalog;
@@ -49,7 +54,7 @@ TEST_F(CardOptionsTest, PoolOptionsHoldEachUnheldPoolCardOnce) {
   const std::string held0 = catalog->optionPool[0];
   const std::string held1 = catalog->optionPool[3];
   fx.StartMatch(held0, "");
-  fx.gm().board.players[1].secondCardName = held1;
+  ControllerFields::Board(fx.gm()).players[1].secondCardName = held1;
   for (int round = 0; round < 20; ++round) {
     fx.gm().DrawOptionPoolCards();
     std::set<std::string> names;
@@ -68,14 +73,14 @@ TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClears
   catalog->optionPool = {std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name())};
   fx.StartMatch(std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name()));
   GameManager& gm = fx.gm();
-  gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
+  ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::OptionSelectCard.name());
   gm.DrawOptionPoolCards();
   EXPECT_TRUE(PoolOptions().empty());
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   gm.SelectCardOption(-1, true);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(gm.board.players[0].cardName, cards::LowerTargetCard.name());
-  EXPECT_EQ(gm.cardRules.optionIndex, kNone);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_EQ(gm.Board().players[0].cardName, cards::LowerTargetCard.name());
+  EXPECT_EQ(gm.CardRules().optionIndex, kNone);
 }
 
 TEST_F(CardOptionsTest, SpecialEntryOptionsHaveOneSpecialEntryAndSevenDistinctCards) {
@@ -118,34 +123,34 @@ TEST_F(CardOptionsTest, SpecialEntryOptionsEndWithASmallCatalogue) {
 TEST_F(CardOptionsTest, SelectionsWalkThroughPoolOptions) {
   fx.StartMatch();
   GameManager& gm = fx.gm();
-  gm.board.players[1].secondCardName = std::string(cards::OptionSelectCard.name());
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::OptionSelectCard.name());
   gm.DrawOptionPoolCards();
   ASSERT_GE(PoolOptions().size(), 2u);
   gm.SelectCardOption(-1, true);
-  EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[0].cardName);
+  EXPECT_EQ(gm.Board().players[1].cardName, PoolOptions()[0].cardName);
   gm.SelectCardOption(-1, true);
-  EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[1].cardName);
-  EXPECT_EQ(gm.cardRules.optionIndex, 1);
+  EXPECT_EQ(gm.Board().players[1].cardName, PoolOptions()[1].cardName);
+  EXPECT_EQ(gm.CardRules().optionIndex, 1);
   // A peer's index outside the list, at either end, changes nothing.
   for (int bad : {static_cast<int>(PoolOptions().size()), 1000, -2, -1000}) {
-    gm.turn.awaitingNetwork = true;
+    ControllerFields::Turn(gm).awaitingNetwork = true;
     gm.SelectCardOption(bad, true);
-    EXPECT_FALSE(gm.turn.awaitingNetwork);
-    EXPECT_EQ(gm.cardRules.optionIndex, 1);
-    EXPECT_EQ(gm.board.players[1].cardName, PoolOptions()[1].cardName);
+    EXPECT_FALSE(gm.Turn().awaitingNetwork);
+    EXPECT_EQ(gm.CardRules().optionIndex, 1);
+    EXPECT_EQ(gm.Board().players[1].cardName, PoolOptions()[1].cardName);
   }
 }
 
 TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   fx.StartMatch();
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = true;
-  gm.board.players[0].secondCardName = std::string(cards::OptionSelectCard.name());
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::OptionSelectCard.name());
   gm.DrawOptionPoolCards();
   // Without a relay nothing is sent and nothing changes.
   gm.SelectCardOption(3, false);
-  EXPECT_EQ(gm.cardRules.optionIndex, kNone);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.CardRules().optionIndex, kNone);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
@@ -153,12 +158,12 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   const auto options = testing::RelayCommandArgs<relay::args::SelectCardOption>(*relay, "SelectCardOption");
   ASSERT_EQ(options.size(), 1u);
   EXPECT_EQ(std::get<0>(options[0]), 0);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
-  EXPECT_TRUE(gm.board.players[0].cardName.empty());
+  EXPECT_TRUE(gm.Turn().awaitingNetwork);
+  EXPECT_TRUE(gm.Board().players[0].cardName.empty());
   // The relay's call comes back with the sent index.
   gm.SelectCardOption(0, true);
-  EXPECT_EQ(gm.board.players[0].cardName, PoolOptions()[0].cardName);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.Board().players[0].cardName, PoolOptions()[0].cardName);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 }
 
 class HandOverTest : public CardOptionsTest {
@@ -167,33 +172,33 @@ class HandOverTest : public CardOptionsTest {
     CardOptionsTest::SetUp();
     fx.StartMatch(std::string(cards::HandOverCard.name()), "");
     fx.PlaceAll({"a1", "b2", "e5", "d4"});
-    ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
-    fx.gm().board.players[0].displayName = "Ann";
-    fx.gm().board.players[0].rating = 1600;
+    ASSERT_EQ(fx.gm().Turn().currentPlayer, 0);
+    ControllerFields::Board(fx.gm()).players[0].displayName = "Ann";
+    ControllerFields::Board(fx.gm()).players[0].rating = 1600;
   }
 };
 
 TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
   GameManager& gm = fx.gm();
-  gm.seats.localPlayer = 0;
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   fx.OpenLog();
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   ControllerFields::Support(gm).aiBridge = bridge;
   bridge->state = 3;
   gm.HandOverTurn(1);
-  EXPECT_EQ(gm.seats.localPlayer, 1);
-  EXPECT_EQ(gm.seats.handOverTarget, 1);
-  EXPECT_EQ(gm.seats.savedCurrentPlayer, 0);
-  EXPECT_EQ(gm.seats.savedPlayerName, "Ann");
-  EXPECT_EQ(gm.seats.handOverValue, 1600);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.Seats().localPlayer, 1);
+  EXPECT_EQ(gm.Seats().handOverTarget, 1);
+  EXPECT_EQ(gm.Seats().savedCurrentPlayer, 0);
+  EXPECT_EQ(gm.Seats().savedPlayerName, "Ann");
+  EXPECT_EQ(gm.Seats().handOverValue, 1600);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   // The turn advance began the hand-over: player 1 plays now, with the plain
   // card, and the request is taken.
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_TRUE(gm.cardRules.cardSwapActive);
-  EXPECT_FALSE(gm.cardRules.handOverSwitch);
-  EXPECT_EQ(gm.board.players[1].cardName, cards::DefaultCard.name());
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_TRUE(gm.CardRules().cardSwapActive);
+  EXPECT_FALSE(gm.CardRules().handOverSwitch);
+  EXPECT_EQ(gm.Board().players[1].cardName, cards::DefaultCard.name());
   // The player other than 1 (player 0) holds the hand-over card: the
   // computer bridge is not released.
   EXPECT_EQ(bridge->state, 3);
@@ -205,39 +210,39 @@ TEST_F(HandOverTest, TheLocalSeatFollowsTheTurn) {
 
 TEST_F(HandOverTest, APeerWhoseSeatIsNotToMoveWaitsWithoutASeat) {
   GameManager& gm = fx.gm();
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   const platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   ControllerFields::Support(gm).aiBridge = bridge;
   bridge->state = 3;
   gm.HandOverTurn(0);
-  EXPECT_EQ(gm.seats.localPlayer, kNone);
-  EXPECT_EQ(gm.seats.savedLocalPlayer, 1);
+  EXPECT_EQ(gm.Seats().localPlayer, kNone);
+  EXPECT_EQ(gm.Seats().savedLocalPlayer, 1);
   // The named player gets the turn, and the other player than 0 (player 1)
   // does not hold the hand-over card: the bridge is released.
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
   EXPECT_EQ(bridge->state, 0);
 }
 
 TEST_F(HandOverTest, RandomSeatMakesTheReceivingPlayerHumanForTheTurn) {
   GameManager& gm = fx.gm();
-  gm.seats.randomSeat = true;
-  gm.board.players[1].isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Board(gm).players[1].isComputer = true;
   gm.HandOverTurn(1);
-  EXPECT_FALSE(gm.board.players[1].isComputer);
-  EXPECT_TRUE(gm.cardRules.handOverSwappedComputer);
+  EXPECT_FALSE(gm.Board().players[1].isComputer);
+  EXPECT_TRUE(gm.CardRules().handOverSwappedComputer);
 }
 
 TEST_F(HandOverTest, APendingPassKeepsTheEarlierTargetAndAnUnknownPlayerIsRefused) {
   GameManager& gm = fx.gm();
-  const int turns = gm.turn.turnCounter;
+  const int turns = gm.Turn().turnCounter;
   gm.HandOverTurn(7);
-  EXPECT_EQ(gm.turn.turnCounter, turns);
-  EXPECT_FALSE(gm.cardRules.handOverSwitch);
-  gm.cardRules.passPending = true;
-  gm.seats.handOverTarget = 1;
+  EXPECT_EQ(gm.Turn().turnCounter, turns);
+  EXPECT_FALSE(gm.CardRules().handOverSwitch);
+  ControllerFields::CardRules(gm).passPending = true;
+  ControllerFields::Seats(gm).handOverTarget = 1;
   gm.HandOverTurn(0);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);  // nothing saved
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Seats().savedCurrentPlayer, kNone);  // nothing saved
 }
 
 TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
@@ -245,10 +250,10 @@ TEST_F(HandOverTest, CellEffectOverAWorkerAtItsBuildingHeight) {
   ControllerFields::Geometry(gm).cellSize = 2.0f;
   ControllerFields::Geometry(gm).groundHeight = 1.5f;
   ControllerFields::Geometry(gm).levelHeight1 = 10.0f;
-  gm.board.heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
+  ControllerFields::Board(gm).heights[-1 + 2][-1 + 2] = 1;  // under the worker on b2 = (-1, -1)
   gm.ShowCellEffectAtHeight(0, 1);
-  EXPECT_EQ(gm.cardRules.cellEffectPlayer, 0);
-  EXPECT_EQ(gm.cardRules.cellEffectWorker, 1);
+  EXPECT_EQ(gm.CardRules().cellEffectPlayer, 0);
+  EXPECT_EQ(gm.CardRules().cellEffectWorker, 1);
   ASSERT_EQ(EffectRoutines(), (std::vector<std::string>{"DestroyTaggedE", "DestroyTaggedH", "SpawnWorkerCellEffectB"}));
   const StartedEffectRoutine& cell = StartedEffectRoutines()[2];
   EXPECT_TRUE(cell.flag);

@@ -12,6 +12,8 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -78,14 +80,14 @@ bool AnyFreeNeighbour(const GameManager& gm, const PlayerState* p, Fits fits) {
   if (p == nullptr) return false;
   for (const platform::Ref<Worker>& w : p->workers) {
     if (w == nullptr) continue;
-    const int own = gm.board.HeightAt(w->cellX, w->cellY);
+    const int own = gm.Board().HeightAt(w->cellX, w->cellY);
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
         const int nx = w->cellX + dx;
         const int ny = w->cellY + dy;
         if ((dx == 0 && dy == 0) || !IsOnBoard(nx, ny)) continue;
-        if (GameManager::GetPlayerIndexAt(gm.board.players, nx, ny) != kNone) continue;
-        if (fits(gm.board.HeightAt(nx, ny), own)) return true;
+        if (GameManager::GetPlayerIndexAt(gm.Board().players, nx, ny) != kNone) continue;
+        if (fits(gm.Board().HeightAt(nx, ny), own)) return true;
       }
     }
   }

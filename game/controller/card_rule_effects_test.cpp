@@ -13,6 +13,8 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -31,7 +33,7 @@ class CardRuleEffectsTest : public ::testing::Test {
     return n;
   }
   platform::Ref<platform::GameObject> Object(int p, int w) {
-    return gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->gameObject();
+    return gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->gameObject();
   }
 };
 
@@ -41,8 +43,8 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
   fx.StartMatch("Plain", "Plain");
   // Player 0 on c3 (0, 0) and a1; player 1 on d3 (1, 0) and d4 (1, 1).
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
-  gm.board.players[1].secondCardName = cards::HoldNearCard.name();
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
   gm.ApplyCardRuleEffects();
   ASSERT_EQ(started().size(), 3u);
   EXPECT_EQ(started()[0].kind, Started::kHoldNearFade);
@@ -57,12 +59,12 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
 TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCard) {
   fx.StartMatch(std::string(cards::HoldNearCard.name()), "Plain");
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
-  gm.board.players[0].secondCardName.clear();  // player 0 holds it as the first card only
-  gm.turn.currentPlayer = 1;  // the first card of player 0 is not a second card
+  ControllerFields::Board(gm).players[0].secondCardName.clear();  // player 0 holds it as the first card only
+  ControllerFields::Turn(gm).currentPlayer = 1;  // the first card of player 0 is not a second card
   gm.ApplyCardRuleEffects();
   EXPECT_TRUE(started().empty());
-  gm.board.players[0].secondCardName = cards::HoldNearCard.name();
-  gm.turn.currentPlayer = kNone;  // outside a turn
+  ControllerFields::Board(gm).players[0].secondCardName = cards::HoldNearCard.name();
+  ControllerFields::Turn(gm).currentPlayer = kNone;  // outside a turn
   gm.ApplyCardRuleEffects();
   EXPECT_TRUE(started().empty());
 }
@@ -70,7 +72,7 @@ TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCar
 TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
-  gm.board.players[1].secondCardName = cards::HoldNearCard.name();
+  ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
   ControllerFields::Markers(gm).guardedCellLists[0].push_back(Vector2{0, 0});  // c3 is list-B marked
   gm.ApplyCardRuleEffects();
   // The applicability test already refuses a marked cell, so the worker does
@@ -83,7 +85,7 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
 TEST_F(CardRuleEffectsTest, NoWorkerNearTheHolderFadesTheEffectsOut) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"a1", "a5", "e5", "e1"});
-  gm.board.players[1].secondCardName = cards::HoldNearCard.name();
+  ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
   gm.ApplyCardRuleEffects();
   ASSERT_EQ(started().size(), 2u);
   EXPECT_TRUE(started()[0].destroyNow);
@@ -111,15 +113,15 @@ TEST_F(CardRuleEffectsTest, MarkerTestsReadTheHeightsAroundThePlayersWorkers) {
   EXPECT_TRUE(gm.WorkersStandAtDifferentHeights(0)) << "one worker on level 1, the other on the ground";
   EXPECT_TRUE(gm.AnyWorkerCanStepDown(0)) << "b2 can step down";
   // A level-2 worker next to a level-3 cell that holds a worker: no climb.
-  gm.board.heights[1][1] = 2;  // b2
-  gm.board.heights[0][0] = 3;  // a1, where player 0's other worker stands
+  ControllerFields::Board(gm).heights[1][1] = 2;  // b2
+  ControllerFields::Board(gm).heights[0][0] = 3;  // a1, where player 0's other worker stands
   for (int x = 0; x < 5; ++x) {
     for (int y = 0; y < 5; ++y) {
-      if (!(x == 0 && y == 0) && !(x == 1 && y == 1)) gm.board.heights[x][y] = 0;
+      if (!(x == 0 && y == 0) && !(x == 1 && y == 1)) ControllerFields::Board(gm).heights[x][y] = 0;
     }
   }
   EXPECT_FALSE(gm.AnyWorkerCanClimbOne(0));
-  gm.board.heights[2][1] = 3;  // c2 is free
+  ControllerFields::Board(gm).heights[2][1] = 3;  // c2 is free
   EXPECT_TRUE(gm.AnyWorkerCanClimbOne(0));
   EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(5)) << "no such player";
 }
@@ -130,12 +132,12 @@ TEST_F(CardRuleEffectsTest, ThreeWorkersOnLevelsOneOneTwoAreNotOnOneLevel) {
   auto third = platform::GameObject::New("Worker0_2")->AddComponent<WorkerPiece>();
   third->cellX = 0;
   third->cellY = 0;
-  gm.board.players[0].workers.push_back(third);
-  gm.board.heights[0][0] = 1;
-  gm.board.heights[0][4] = 1;
-  gm.board.heights[2][2] = 1;
+  ControllerFields::Board(gm).players[0].workers.push_back(third);
+  ControllerFields::Board(gm).heights[0][0] = 1;
+  ControllerFields::Board(gm).heights[0][4] = 1;
+  ControllerFields::Board(gm).heights[2][2] = 1;
   EXPECT_FALSE(gm.WorkersStandAtDifferentHeights(0));
-  gm.board.heights[2][2] = 2;
+  ControllerFields::Board(gm).heights[2][2] = 2;
   EXPECT_TRUE(gm.WorkersStandAtDifferentHeights(0));
 }
 

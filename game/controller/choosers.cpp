@@ -17,6 +17,10 @@
 #include "game/controller/game_manager.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -77,8 +81,8 @@ bool PickBest(const std::array<std::array<int, N>, N>& grid, int offset, int& ou
 }  // namespace
 
 void GameManager::Internals::SetTappedCell(GameManager& gm, CellPair cell) {
-  gm.turn.tappedCellX = cell.x;
-  gm.turn.tappedCellY = cell.y;
+  ControllerFields::Turn(gm).tappedCellX = cell.x;
+  ControllerFields::Turn(gm).tappedCellY = cell.y;
 }
 
 void GameManager::ChoosePlacementCell() {
@@ -199,13 +203,13 @@ int GameManager::ChooseWorkerToMove(int p) {
 }
 
 int GameManager::Internals::CountStepsOf(GameManager& gm, int p, int w, bool climbScore) {
-  const Worker* worker = WorkerOf(gm.board.players, p, w);
+  const Worker* worker = WorkerOf(gm.Board().players, p, w);
   if (worker == nullptr) return 0;
   int total = 0;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (!gm.CheckMoveRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker, worker->cellX,
+      if (!gm.CheckMoveRules(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer, gm.Turn().selectedWorker, worker->cellX,
                           worker->cellY, dx, dy, false, false, false, true)) {
         continue;
       }
@@ -215,7 +219,7 @@ int GameManager::Internals::CountStepsOf(GameManager& gm, int p, int w, bool cli
       }
       const int tx = worker->cellX + dx, ty = worker->cellY + dy;
       if (IsOnBoard(tx, ty) && IsOnBoard(worker->cellX, worker->cellY) &&
-          gm.board.HeightAt(tx, ty) == gm.board.HeightAt(worker->cellX, worker->cellY) + 1) {
+          gm.Board().HeightAt(tx, ty) == gm.Board().HeightAt(worker->cellX, worker->cellY) + 1) {
         total += 2;
       }
     }
@@ -302,11 +306,11 @@ int GameManager::ScoreBuildTarget(const std::vector<PlayerState>& players, const
 }
 
 int GameManager::Internals::ScoreStep(const GameManager& gm, int p, int w, int dx, int dy, int heightBonusAt, int bonus) {
-  const Worker* worker = WorkerOf(gm.board.players, p, w);
+  const Worker* worker = WorkerOf(gm.Board().players, p, w);
   if (worker == nullptr) return 0;
   const int tx = worker->cellX + dx, ty = worker->cellY + dy;
   int s = EdgeTerms(tx, ty);
-  if (heightBonusAt >= 0 && IsOnBoard(tx, ty) && gm.board.HeightAt(tx, ty) == heightBonusAt) s += bonus;
+  if (heightBonusAt >= 0 && IsOnBoard(tx, ty) && gm.Board().HeightAt(tx, ty) == heightBonusAt) s += bonus;
   return s;
 }
 
@@ -321,7 +325,7 @@ int GameManager::ScoreCellByEdgeAndLevel(int, int, int x, int y) const {
 void GameManager::Internals::ChooseAroundWorker(GameManager& gm, int p, int w, int radius,
                                                 const std::function<bool(int, int)>& filter,
                                                 const std::function<int(int, int)>& score) {
-  const Worker* worker = WorkerOf(gm.board.players, p, w);
+  const Worker* worker = WorkerOf(gm.Board().players, p, w);
   CellPair choice;
   if (worker != nullptr) {
     const int wx = worker->cellX, wy = worker->cellY;

@@ -16,6 +16,10 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/relay_trace.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -23,7 +27,7 @@ namespace {
 using testing::ControllerFixture;
 using Cell = std::pair<int, int>;
 
-Cell Tapped(const GameManager& gm) { return {gm.turn.tappedCellX, gm.turn.tappedCellY}; }
+Cell Tapped(const GameManager& gm) { return {gm.Turn().tappedCellX, gm.Turn().tappedCellY}; }
 constexpr Cell kNoChoice{kNoCell, kNoCell};
 
 std::set<Cell> Repeat(GameManager& gm, int times, void (GameManager::*choose)()) {
@@ -43,21 +47,21 @@ class ChoosersTest : public ::testing::Test {
 
 TEST_F(ChoosersTest, FirstPlacementIsOneOfTheEightCellsAroundTheCentre) {
   fx.StartMatch();
-  fx.gm().seats.stepFlag = true;
+  ControllerFields::Seats(fx.gm()).stepFlag = true;
   const std::set<Cell> seen = Repeat(fx.gm(), 400, &GameManager::ChoosePlacementCell);
   const std::set<Cell> around = {{-1, 1}, {-1, 0}, {-1, -1}, {0, 1}, {0, -1}, {1, 1}, {1, 0}, {1, -1}};
   EXPECT_EQ(seen, around);
-  EXPECT_FALSE(fx.gm().seats.stepFlag);
+  EXPECT_FALSE(fx.gm().Seats().stepFlag);
 }
 
 TEST_F(ChoosersTest, SecondPlacementFollowsTheFirstWorker) {
   fx.StartMatch();
   fx.Play(ControllerFixture::Cell(1, 0));
-  ASSERT_EQ(fx.gm().turn.placedWorkers, 1);
+  ASSERT_EQ(fx.gm().Turn().placedWorkers, 1);
   EXPECT_EQ(Repeat(fx.gm(), 300, &GameManager::ChoosePlacementCell), (std::set<Cell>{{0, 0}, {1, 1}, {-1, 0}}));
   // The other player holds the adjacent-placement card: the mirrored cell is
   // not offered.
-  fx.gm().board.players[1].secondCardName = std::string(cards::AdjacentPlacementCard.name());
+  ControllerFields::Board(fx.gm()).players[1].secondCardName = std::string(cards::AdjacentPlacementCard.name());
   EXPECT_EQ(Repeat(fx.gm(), 300, &GameManager::ChoosePlacementCell), (std::set<Cell>{{0, 0}, {1, 1}}));
 }
 
@@ -84,18 +88,18 @@ TEST_F(ChoosersTest, PairWinHolderPlacesOnTheOppositeEdgeLine) {
   fx.Play(ControllerFixture::Cell(2, -1));
   for (int i = 0; i < 200; ++i) {
     fx.gm().ChoosePlacementCell();
-    EXPECT_EQ(fx.gm().turn.tappedCellX, -2);
+    EXPECT_EQ(fx.gm().Turn().tappedCellX, -2);
   }
 }
 
 TEST_F(ChoosersTest, LaterPlacementsAreGoodFreeCells) {
   fx.StartMatch();
   fx.PlaceAll({ControllerFixture::Cell(0, 0), ControllerFixture::Cell(1, 1)});
-  ASSERT_EQ(fx.gm().turn.placedWorkers, 2);
+  ASSERT_EQ(fx.gm().Turn().placedWorkers, 2);
   for (int i = 0; i < 200; ++i) {
     fx.gm().ChoosePlacementCell();
     const Cell c = Tapped(fx.gm());
-    ASSERT_TRUE(fx.gm().IsCellFree(fx.gm().board.players, c.first, c.second));
+    ASSERT_TRUE(fx.gm().IsCellFree(fx.gm().Board().players, c.first, c.second));
     ASSERT_TRUE(fx.gm().IsGoodPlacementCell(1, c.first, c.second));
   }
 }
@@ -103,7 +107,7 @@ TEST_F(ChoosersTest, LaterPlacementsAreGoodFreeCells) {
 TEST_F(ChoosersTest, AdjacentPlacementCardKeepsOthersLaterWorkersTogether) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "d4", "a1"});  // player 1's first worker on (-2, -2)
-  fx.gm().board.players[0].secondCardName = std::string(cards::AdjacentPlacementCard.name());
+  ControllerFields::Board(fx.gm()).players[0].secondCardName = std::string(cards::AdjacentPlacementCard.name());
   ASSERT_EQ(fx.gm().GetPlacementWorkerSlot(), 1);
   const std::set<Cell> seen = Repeat(fx.gm(), 200, &GameManager::ChoosePlacementCell);
   EXPECT_EQ(seen, (std::set<Cell>{{-2, -1}, {-1, -2}, {-1, -1}}));
@@ -118,7 +122,7 @@ TEST_F(ChoosersTest, GoodPlacementCells) {
   EXPECT_FALSE(gm.IsGoodPlacementCell(1, 1, 1));   // diagonal neighbour
   EXPECT_FALSE(gm.IsGoodPlacementCell(1, 2, 0));   // two away
   EXPECT_FALSE(gm.IsGoodPlacementCell(0, 1, 0));   // own workers do not count...
-  fx.gm().board.players[0].secondCardName = std::string(cards::MarkedTargetCard.name());
+  ControllerFields::Board(fx.gm()).players[0].secondCardName = std::string(cards::MarkedTargetCard.name());
   EXPECT_TRUE(gm.IsGoodPlacementCell(0, 1, 0));    // ...unless the second card says so
 }
 
@@ -128,18 +132,18 @@ TEST_F(ChoosersTest, SpacingCardKeepsOthersTwoStepsAwayFromItsHolder) {
   GameManager& gm = fx.gm();
   // (0, 2) is next to the worker on (1, 2) and two steps straight from (0, 0).
   EXPECT_TRUE(gm.IsGoodPlacementCell(1, 0, 2));
-  gm.board.players[0].secondCardName = std::string(cards::PlacementSpacingCard.name());
+  ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::PlacementSpacingCard.name());
   EXPECT_FALSE(gm.IsGoodPlacementCell(1, 0, 2));
   EXPECT_TRUE(gm.IsGoodPlacementCell(1, 1, 1));  // one step from (0, 0) diagonally: not kept away
 }
 
 TEST_F(ChoosersTest, OneCellActionDrawsALegalCellOrReportsThatThereIsNone) {
   fx.StartMatch();
-  fx.gm().seats.stepFlag = true;
+  ControllerFields::Seats(fx.gm()).stepFlag = true;
   EXPECT_TRUE(fx.gm().ChooseLegalOneCellAction());
-  EXPECT_FALSE(fx.gm().seats.stepFlag);
+  EXPECT_FALSE(fx.gm().Seats().stepFlag);
   const std::vector<std::string> legal = fx.LegalTexts();
-  const std::string chosen = ControllerFixture::Cell(fx.gm().turn.tappedCellX, fx.gm().turn.tappedCellY);
+  const std::string chosen = ControllerFixture::Cell(fx.gm().Turn().tappedCellX, fx.gm().Turn().tappedCellY);
   EXPECT_NE(std::find(legal.begin(), legal.end(), chosen), legal.end());
   // After the placements no one-cell action is offered: the draw ends.
   fx.PlaceAll({"a1", "b2", "e5", "d4"});
@@ -175,7 +179,7 @@ TEST_F(ChoosersTest, LegalStepTargetPrefersAnInnerLevelTwoCell) {
   fx.PlaceAll({"b2", "e1", "e5", "d5"});  // player 0 at (-1, -1) and (2, -2)
   GameManager& gm = fx.gm();
   // The scorer reads the presented board: make one target level 2.
-  gm.board.heights[0 + 2][0 + 2] = 2;
+  ControllerFields::Board(gm).heights[0 + 2][0 + 2] = 2;
   EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, 0, 0), 4);
   EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, -2, -2), 0);
   for (int i = 0; i < 20; ++i) {
@@ -211,15 +215,15 @@ TEST_F(ChoosersTest, WorkerToMoveByScore) {
   // 1000 more.
   // Player 1's worker on (2, -2) stands on level 2 next to a free level-3
   // cell (2, -1), which is within two cells of worker 1 on (1, 1) only.
-  gm.board.heights[2 + 2][-2 + 2] = 2;
-  gm.board.heights[2 + 2][-1 + 2] = 3;
+  ControllerFields::Board(gm).heights[2 + 2][-2 + 2] = 2;
+  ControllerFields::Board(gm).heights[2 + 2][-1 + 2] = 3;
   const std::vector<Vector2> climbs =
-      gm.ListClimbCells(gm.board.players, gm.board.heights, 0, config::kTargetCellKind, 2, false);
+      gm.ListClimbCells(gm.Board().players, gm.Board().heights, 0, config::kTargetCellKind, 2, false);
   ASSERT_FALSE(climbs.empty());
   EXPECT_EQ(gm.ChooseWorkerToMove(0), 1);
-  gm.seats.stepFlag = true;
+  ControllerFields::Seats(gm).stepFlag = true;
   gm.ChooseWorkerToMove(0);
-  EXPECT_FALSE(gm.seats.stepFlag);
+  EXPECT_FALSE(gm.Seats().stepFlag);
 }
 
 TEST_F(ChoosersTest, BuildTargetScores) {
@@ -231,14 +235,14 @@ TEST_F(ChoosersTest, BuildTargetScores) {
   h[1 + 2][0 + 2] = 3;  // a free level-3 cell next to it: a winning climb
   h[0 + 2][1 + 2] = 2;  // a level-2 cell next to it
   // Player 0's worker 1 at (-2, -1) builds; the scorer reads only the board given.
-  EXPECT_EQ(gm.ScoreBuildTarget(gm.board.players, h, 0, 1, 3, 1), 400);
-  EXPECT_EQ(gm.ScoreBuildTarget(gm.board.players, h, 0, 1, 2, 2), -400);
+  EXPECT_EQ(gm.ScoreBuildTarget(gm.Board().players, h, 0, 1, 3, 1), 400);
+  EXPECT_EQ(gm.ScoreBuildTarget(gm.Board().players, h, 0, 1, 2, 2), -400);
   // Scorers of a step: edge terms, and the height bonus on the board only.
-  gm.board.heights = h;
+  ControllerFields::Board(gm).heights = h;
   EXPECT_EQ(gm.ScoreBuildStep(0, 1, 2, 1), 4);       // (0, 0): inner, level 2
   EXPECT_EQ(gm.ScoreStepByEdge(0, 1, 0, -1), 0);  // (-2, -2): a corner
   EXPECT_EQ(gm.ScoreDomeStep(0, 1, -1, 0), 2);       // off the board: edge terms, no height read
-  gm.board.heights[-1 + 2][-1 + 2] = 4;
+  ControllerFields::Board(gm).heights[-1 + 2][-1 + 2] = 4;
   EXPECT_EQ(gm.ScoreDomeStep(0, 1, 1, 0), 7);        // (-1, -1): inner (2), domed (5)
 }
 
@@ -249,7 +253,7 @@ TEST_F(ChoosersTest, RandomSpecialActionRunsOneOfTheTwoActions) {
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
-  fx.gm().seats.isOnline = true;
+  ControllerFields::Seats(fx.gm()).isOnline = true;
   for (int i = 0; i < 40; ++i) fx.gm().ChooseRandomSpecialAction();
   const std::vector<std::string> sent = testing::RelayCommands(*relay);
   const auto count = [&](std::string_view name) { return std::count(sent.begin(), sent.end(), name); };

@@ -17,6 +17,8 @@
 #include "platform/core/object.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -32,8 +34,8 @@ bool AIEngineBridge::ResyncMatches(std::string_view modeText) {
   if (gm != nullptr) {
     copy.match = gm->Links().match.get();
     copy.modeText = gm->Links().modeText.value_or(std::string());
-    copy.powers.reserve(gm->board.players.size());
-    for (const PlayerState& p : gm->board.players) copy.powers.push_back(GameManager::MapCardName(p.cardName));
+    copy.powers.reserve(gm->Board().players.size());
+    for (const PlayerState& p : gm->Board().players) copy.powers.push_back(GameManager::MapCardName(p.cardName));
     copy.log = [gm](std::string_view line) { gm->AddLogLine(line); };
   }
   return RebuildMatches(modeText, copy);
@@ -61,19 +63,19 @@ void SearchAnalyzer::FindController() {
   gameManager = scene_lookup::ComponentOf<GameManager>(match::GameMatch::kControllerObjectName);
 }
 
-int SearchAnalyzer::ControllerPlayer() const { return gameManager != nullptr ? gameManager->turn.currentPlayer : 0; }
+int SearchAnalyzer::ControllerPlayer() const { return gameManager != nullptr ? gameManager->Turn().currentPlayer : 0; }
 
 std::optional<AnalyzerPosition> SearchAnalyzer::ControllerPosition() const {
   const GameManager* gm = gameManager.get();
   if (gm == nullptr) return std::nullopt;
   AnalyzerPosition position;
-  position.currentPlayer = gm->turn.currentPlayer;
+  position.currentPlayer = gm->Turn().currentPlayer;
   position.playerCount = gm->Scene().playerCount;
-  position.selectedWorker = gm->turn.selectedWorker;
+  position.selectedWorker = gm->Turn().selectedWorker;
   for (int x = 0; x < 5; ++x)
-    for (int y = 0; y < 5; ++y) position.heights[x][y] = gm->board.heights[x][y];
-  position.players.reserve(gm->board.players.size());
-  for (const PlayerState& p : gm->board.players) {
+    for (int y = 0; y < 5; ++y) position.heights[x][y] = gm->Board().heights[x][y];
+  position.players.reserve(gm->Board().players.size());
+  for (const PlayerState& p : gm->Board().players) {
     AnalyzerPosition::Player copy;
     copy.cardName = p.cardName;
     copy.workers.reserve(p.workers.size());

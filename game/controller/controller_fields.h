@@ -17,6 +17,16 @@ struct ControllerFields {
   static DisplayTexts& Texts(GameManager& gm) { return gm.texts; }
   static MatchLinks& Links(GameManager& gm) { return gm.links; }
   static SupportRefs& Support(GameManager& gm) { return gm.support; }
+  static BoardState& Board(GameManager& gm) { return gm.board; }
+  static TurnState& Turn(GameManager& gm) { return gm.turn; }
+  static TurnSwitches& Switches(GameManager& gm) { return gm.switches; }
+  static SeatState& Seats(GameManager& gm) { return gm.seats; }
+  static CardRuleState& CardRules(GameManager& gm) { return gm.cardRules; }
+  static BusyFlags& Busy(GameManager& gm) { return gm.busy; }
+  static TimersMessages& Timers(GameManager& gm) { return gm.timers; }
+  static SecondKindCardState& SecondKind(GameManager& gm) { return gm.secondKind; }
+  static ExtraCardFlags& ExtraFlags(GameManager& gm) { return gm.extraFlags; }
+  static CardDefinitionSet& CardDefinitions(GameManager& gm) { return gm.cardDefinitions; }
 };
 
 }  // namespace game

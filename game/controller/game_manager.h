@@ -26,20 +26,12 @@
 #include "game/controller/match_log.h"
 #include "platform/net/network.h"
 #include "game/controller/state/board_input_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/board_types.h"
 #include "game/controller/state/match_setup_progress.h"
 #include "game/controller/state/move_step_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/state/resolution_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
-#include "game/records/card_catalog.h"
+#include "game/records/card_option.h"
 #include "game/controller/match_relay.h"
 
 namespace match {
@@ -61,6 +53,16 @@ struct BoardGeometryState;
 struct DisplayTexts;
 struct MatchLinks;
 struct SupportRefs;
+struct BoardState;
+struct TurnState;
+struct TurnSwitches;
+struct SeatState;
+struct CardRuleState;
+struct BusyFlags;
+struct TimersMessages;
+struct SecondKindCardState;
+struct ExtraCardFlags;
+struct CardDefinitionSet;
 struct TurnBackup;
 
 // A networked behaviour: its one synchronised integer travels from the host
@@ -90,23 +92,25 @@ class GameManager : public platform::NetworkBehaviour {
   DisplayTexts& texts;
   MatchLinks& links;
   SupportRefs& support;
+  BoardState& board;
+  TurnState& turn;
+  TurnSwitches& switches;
+  SeatState& seats;
+  CardRuleState& cardRules;           // card rule state of the turn
+  BusyFlags& busy;
  public:
-  BoardState board;
-  TurnState turn;
-  TurnSwitches switches;
-  SeatState seats;
-  CardRuleState cardRules;           // card rule state of the turn
-  BusyFlags busy;
   // The state at the start of the turn, for the controller's save and
   // restore (state/turn_backup.h); held in the block, as it keeps a copy of
   // the marker lists.
   TurnBackup& turnBackup;
-  TimersMessages timers;
-  SecondKindCardState secondKind;    // per-player card state of the second kind
-  ExtraCardFlags extraFlags;         // further per-player flags
+ private:
+  TimersMessages& timers;
+  SecondKindCardState& secondKind;    // per-player card state of the second kind
+  ExtraCardFlags& extraFlags;         // further per-player flags
   // The card definitions of the scene (names and exclusions), which the
   // card catalogue's compatibility test reads.
-  CardDefinitionSet cardDefinitions;
+  CardDefinitionSet& cardDefinitions;
+ public:
 
   // Read access to the private groups (defined in state.cpp; a reader
   // includes the group's header).
@@ -117,6 +121,16 @@ class GameManager : public platform::NetworkBehaviour {
   const DisplayTexts& Texts() const;
   const MatchLinks& Links() const;
   const SupportRefs& Support() const;
+  const BoardState& Board() const;
+  const TurnState& Turn() const;
+  const TurnSwitches& Switches() const;
+  const SeatState& Seats() const;
+  const CardRuleState& CardRules() const;
+  const BusyFlags& Busy() const;
+  const TimersMessages& Timers() const;
+  const SecondKindCardState& SecondKind() const;
+  const ExtraCardFlags& ExtraFlags() const;
+  const CardDefinitionSet& CardDefinitions() const;
   // Links().match, for a reader that needs nothing else of the links: the
   // match every move is played on, null until a match is set up.
   match::GameMatch* RulesMatch() const;
@@ -129,7 +143,7 @@ class GameManager : public platform::NetworkBehaviour {
   // Resets the current player's card-owned entries of the second-kind state
   // (live and backup), and with `all` every entry of both players.
   void ResetCardTurnState(bool all);
-  int SyncedInt() const { return switches.syncedInt; }
+  int SyncedInt() const;
   // Marks the synchronised value dirty (mask 1) when it changes.
   void SetSyncedInt(int value);
 

@@ -17,6 +17,9 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 

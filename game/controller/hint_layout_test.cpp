@@ -14,6 +14,10 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -55,7 +59,7 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   fx.StartMatch();
   // Shown in another order than the panel's.
   for (std::size_t k : {9u, 2u, 20u}) Hint(k)->gameObject()->SetActive(true);
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.LayoutHintPanel();
   // From the top-left corner for the first player.
   EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
@@ -65,7 +69,7 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   EXPECT_EQ(Hint(2)->anchorMax(), Vector2(0.0f, 1.0f));
   EXPECT_EQ(Hint(0)->anchoredPosition(), Vector2(1.0f, 1.0f));
 
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   platform::iOS::Device::set_generation(static_cast<platform::iOS::DeviceGeneration>(config::kNarrowDeviceGeneration));
   gm.LayoutHintPanel();
   // From the top-right corner for the second, further in on a narrow device.
@@ -75,8 +79,8 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
 
   // A card swap makes the column follow the rules state's player (the
   // first, to place) instead of the controller's.
-  gm.turn.currentPlayer = 1;
-  gm.cardRules.cardSwapActive = true;
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  ControllerFields::CardRules(gm).cardSwapActive = true;
   gm.LayoutHintPanel();
   EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
   EXPECT_EQ(Hint(2)->anchorMin(), Vector2(0.0f, 1.0f));
@@ -123,11 +127,11 @@ TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
   EXPECT_EQ(rect->sizeDelta(), Vector2(30.0f, 30.0f));
   EXPECT_EQ(rect->pivot(), Vector2(0.0f, 1.0f));
 
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   EXPECT_EQ(gm.CreatePlayerCounterIcon(0, false), nullptr);
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   platform::Screen::SetResolution(1400, 1000, false);
-  gm.cardRules.cardPlayerCountsE[1] = 7;
+  ControllerFields::CardRules(gm).cardPlayerCountsE[1] = 7;
   Ref<GameObject> counter = gm.CreatePlayerCounterIcon(1, false);
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->name(), S(config::kCounterIconPrefix) + "2" + S(config::kCounterIconMiddle) + "7");
@@ -150,9 +154,9 @@ TEST_F(HintLayoutTest, HintToggleReselectsTheWorkerAndShowsItsState) {
   mark->transform()->SetParent(label->transform(), false);
   Ref<platform::Image> markImage = mark->AddComponent<platform::Image>();
   Ref<platform::Toggle> toggle = hint->AddComponent<platform::Toggle>();
-  gm.turn.currentPlayer = 0;
-  gm.turn.selectedWorker = 1;
-  const Ref<Worker> worker = gm.board.players[0].workers[1];
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 1;
+  const Ref<Worker> worker = gm.Board().players[0].workers[1];
   toggle->SetIsOnWithoutNotify(true);
   gm.OnHintToggleChanged();
   EXPECT_EQ(worker->selectCalls, 1);
@@ -160,7 +164,7 @@ TEST_F(HintLayoutTest, HintToggleReselectsTheWorkerAndShowsItsState) {
   EXPECT_TRUE(markImage->enabled());
   EXPECT_EQ(toggle->colors().normalColor, platform::Color::grey());
   toggle->SetIsOnWithoutNotify(false);
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   gm.OnHintToggleChanged();
   EXPECT_EQ(worker->selectCalls, 1);
   EXPECT_EQ(text->text(), gm.Texts().textTable[18]);

@@ -24,6 +24,8 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 

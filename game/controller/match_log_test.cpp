@@ -23,6 +23,9 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -148,20 +151,20 @@ TEST_F(MatchLogTest, OnlineLinesTellThePeersTheHistoryLength) {
   ASSERT_NE(relay, nullptr);
   gm.OpenMatchLog();
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;
-  gm.seats.localPlayerCopy = 0;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayerCopy = 0;
 
-  gm.seats.syncLogToNetwork = false;
+  ControllerFields::Seats(gm).syncLogToNetwork = false;
   gm.AddLogLine("local only");
   EXPECT_TRUE(testing::RelayCommands(*relay, {"SyncHistoryCount"}).empty());
 
-  gm.seats.syncLogToNetwork = true;
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
   gm.AddLogLine("synced");
-  gm.seats.localPlayer = kNone;
+  ControllerFields::Seats(gm).localPlayer = kNone;
   gm.AddLogLine("no local seat");
-  gm.seats.localPlayer = 1;
-  gm.cardRules.cardSwapActive = true;
+  ControllerFields::Seats(gm).localPlayer = 1;
+  ControllerFields::CardRules(gm).cardSwapActive = true;
   gm.AddLogLine("seats swapped");
   const auto counts = testing::RelayCommandArgs<relay::args::SyncHistoryCount>(*relay, "SyncHistoryCount");
   ASSERT_EQ(counts.size(), 3u);
@@ -302,7 +305,7 @@ TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
   gm.Links().match->SetPlayerCount(3);
   gm.Links().match->NewGame(&match::AgentKind::Kind0(), &match::AiLevel::Level(0), -1, 0, std::nullopt, std::nullopt,
                           -1.0, -1.0);
-  gm.board.players.resize(3);
+  ControllerFields::Board(gm).players.resize(3);
   gm.OpenMatchLog();
   std::vector<std::string> expected;
   for (const char* cell : {"a1", "a2", "e5", "e4", "c1", "c2"}) {

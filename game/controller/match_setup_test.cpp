@@ -22,6 +22,13 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/turn_backup.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -62,7 +69,7 @@ class MatchSetupTest : public ::testing::Test {
 
 TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   Ref<platform::Transform> panel = MakeHints();
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   c.cardStepCounter = 3;
   c.bannedCellX = 1;
   c.cardCellE = {1, 1};
@@ -73,11 +80,11 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   c.cardSwapActive = c.extraWorkerBonusPending = c.optionSwitch = c.scriptFlag = true;
   c.cardText = "x";
   c.extraWorkerPlayers = {0, 1};
-  gm.switches.cardPanelOpen = gm.turnBackup.turnSwitches.cardPanelOpen = true;
+  ControllerFields::Switches(gm).cardPanelOpen = gm.turnBackup.turnSwitches.cardPanelOpen = true;
   gm.turnBackup.cardRules.powerTakenFrom = 4;
-  gm.seats.savedPlayerName = "Ann";
-  gm.seats.savedCurrentPlayer = 1;
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).savedPlayerName = "Ann";
+  ControllerFields::Seats(gm).savedCurrentPlayer = 1;
+  ControllerFields::Seats(gm).isOnline = false;
   gm.SetupMatchPanels();
   EXPECT_EQ(c.cardStepCounter, 0);
   EXPECT_EQ(c.bannedCellX, kNoCell);
@@ -89,10 +96,10 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   EXPECT_FALSE(c.cardSwapActive || c.extraWorkerBonusPending || c.optionSwitch || c.scriptFlag);
   EXPECT_TRUE(c.cardText.empty());
   EXPECT_TRUE(c.extraWorkerPlayers.empty());
-  EXPECT_FALSE(gm.switches.cardPanelOpen || gm.turnBackup.turnSwitches.cardPanelOpen);
+  EXPECT_FALSE(gm.Switches().cardPanelOpen || gm.turnBackup.turnSwitches.cardPanelOpen);
   EXPECT_EQ(gm.turnBackup.cardRules.powerTakenFrom, kNone);
-  EXPECT_TRUE(gm.seats.savedPlayerName.empty());
-  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
+  EXPECT_TRUE(gm.Seats().savedPlayerName.empty());
+  EXPECT_EQ(gm.Seats().savedCurrentPlayer, kNone);
   int shown = 0;
   for (std::string_view name : config::kHintPanelOrder) shown += panel->Find(name)->gameObject()->activeSelf() ? 1 : 0;
   EXPECT_EQ(shown, 2);  // only the 25 set-up hints are hidden
@@ -109,7 +116,7 @@ TEST_F(MatchSetupTest, OnlineTheSyncToggleHasOnlyTheNetworkSenderAsListener) {
   Ref<platform::Toggle> toggle = toggleObject->AddComponent<platform::Toggle>();
   int old = 0;
   toggle->onValueChanged().AddListener([&old](bool) { ++old; });
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   gm.SetupMatchPanels();
   toggle->set_isOn(true);
   EXPECT_EQ(old, 0);
@@ -123,16 +130,16 @@ TEST_F(MatchSetupTest, CardChoiceUnderACardKeyStoresItAndGivesThePlayerTheCard) 
   const std::string card = S(cards::ExtraWorkerCard.name());
   EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeySecond), card));
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeySecond)), card);
-  EXPECT_EQ(gm.board.players[1].cardName, card);
-  EXPECT_EQ(gm.board.players[0].cardName, "");
+  EXPECT_EQ(gm.Board().players[1].cardName, card);
+  EXPECT_EQ(gm.Board().players[0].cardName, "");
   // The replaced text pair and the catalogue lookup (case, spaces).
   std::string lower;
   for (char ch : card) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeyFirst), S(config::kCardChoiceFrom) + lower));
-  EXPECT_EQ(gm.board.players[0].cardName, card);
+  EXPECT_EQ(gm.Board().players[0].cardName, card);
   // An empty choice leaves the card.
   EXPECT_TRUE(gm.StoreCardChoice(S(config::kCardKeyFirst), ""));
-  EXPECT_EQ(gm.board.players[0].cardName, card);
+  EXPECT_EQ(gm.Board().players[0].cardName, card);
 }
 
 TEST_F(MatchSetupTest, CardChoiceUnderAnyOtherKeyIsRefusedAndStoresNothing) {
@@ -144,8 +151,8 @@ TEST_F(MatchSetupTest, CardChoiceUnderAnyOtherKeyIsRefusedAndStoresNothing) {
   }
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kPrivateMatchKey)), "kept");
   EXPECT_FALSE(app::ProtectedPrefs::HasKey("rating"));
-  EXPECT_EQ(gm.board.players[0].cardName, "");
-  EXPECT_EQ(gm.board.players[1].cardName, "");
+  EXPECT_EQ(gm.Board().players[0].cardName, "");
+  EXPECT_EQ(gm.Board().players[1].cardName, "");
 }
 
 // --- the placement turn start ---
@@ -156,21 +163,21 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
   MakeStatusLabel()->set_text("3 seconds");
   ControllerFields::Geometry(gm).cellSize = 2.0f;
   ControllerFields::Geometry(gm).levelHeight1 = 1.0f;
-  gm.timers.turnTimeLimit = 30.0f;
-  gm.timers.settingsStatus = 0;
-  gm.turn.tappedCellX = 1;
-  gm.busy[BusyFlag::presentationBusy] = true;
+  ControllerFields::Timers(gm).turnTimeLimit = 30.0f;
+  ControllerFields::Timers(gm).settingsStatus = 0;
+  ControllerFields::Turn(gm).tappedCellX = 1;
+  ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
   StartedEffectRoutines().clear();
   gm.PresentTurnStart();
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
-  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "");
-  EXPECT_TRUE(gm.turn.placementActive);
+  EXPECT_TRUE(gm.Turn().placementActive);
   EXPECT_TRUE(gm.Links().turnUntouched);
-  EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
-  EXPECT_EQ(gm.turn.placingPlayer, 1);
-  EXPECT_FLOAT_EQ(gm.switches.turnTimer, 30.0f);
-  EXPECT_FLOAT_EQ(gm.timers.turnTimeLeftA, 30.0f);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::presentationBusy]);
+  EXPECT_EQ(gm.Turn().placingPlayer, 1);
+  EXPECT_FLOAT_EQ(gm.Switches().turnTimer, 30.0f);
+  EXPECT_FLOAT_EQ(gm.Timers().turnTimeLeftA, 30.0f);
   ASSERT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
   EXPECT_EQ(Effects("SlideInPlayerCardPanel")[0]->player, 1);
   EXPECT_EQ(Effects("SetPlayerCardPanelText")[0]->player, 1);
@@ -184,14 +191,14 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
     EXPECT_EQ(r->player, 1);
     const int x = static_cast<int>(r->point.x / 2.0f);
     const int y = static_cast<int>(r->point.z / 2.0f);
-    EXPECT_TRUE(gm.IsCellFree(gm.board.players, x, y)) << x << "," << y;
-    EXPECT_FLOAT_EQ(r->point.y, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))) + 0.2f);
+    EXPECT_TRUE(gm.IsCellFree(gm.Board().players, x, y)) << x << "," << y;
+    EXPECT_FLOAT_EQ(r->point.y, gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(x, y))) + 0.2f);
   }
 }
 
 TEST_F(MatchSetupTest, ComputerPlacementTurnSlidesThePanelsButShowsNoIndicators) {
   fx.StartMatch();
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   StartedEffectRoutines().clear();
   gm.PresentTurnStart();  // no status label: skipped
   EXPECT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
@@ -203,24 +210,24 @@ TEST_F(MatchSetupTest, ComputerPlacementTurnSlidesThePanelsButShowsNoIndicators)
 
 TEST_F(MatchSetupTest, CountdownShowsTheNumberWithTheRightSuffix) {
   Ref<platform::Text> label = MakeStatusLabel();
-  gm.timers.settingsStatus = 0;
+  ControllerFields::Timers(gm).settingsStatus = 0;
   struct Case { float count; std::string text; };
   for (const Case& c : {Case{1.0f, "1" + S(config::kCountdownSingular)}, Case{2.0f, "2" + S(config::kCountdownPlural)},
                         Case{3.0f, "3" + S(config::kCountdownPlural)}, Case{0.0f, "0" + S(config::kCountdownPlural)}}) {
-    gm.timers.settingsCount = c.count;
+    ControllerFields::Timers(gm).settingsCount = c.count;
     gm.RefreshTurnCountdown();
     EXPECT_EQ(label->text(), c.text);
   }
-  EXPECT_EQ(gm.timers.settingsStatus, 0);
+  EXPECT_EQ(gm.Timers().settingsStatus, 0);
 }
 
 TEST_F(MatchSetupTest, TheCountdownRunsEveryFrameOfTheScene) {
   Ref<platform::Text> label = MakeStatusLabel();
-  gm.timers.settingsStatus = 0;
-  gm.timers.settingsCount = 2.0f;
+  ControllerFields::Timers(gm).settingsStatus = 0;
+  ControllerFields::Timers(gm).settingsCount = 2.0f;
   platform::Engine::Step();
   EXPECT_EQ(label->text(), "2" + S(config::kCountdownPlural));
-  gm.timers.settingsCount = 1.0f;
+  ControllerFields::Timers(gm).settingsCount = 1.0f;
   platform::Engine::Step();
   EXPECT_EQ(label->text(), "1" + S(config::kCountdownSingular));
 }
@@ -245,61 +252,61 @@ TEST_F(MatchSetupTest, CountdownEndPresentsTheRightTurnStart) {
   for (const Case& c : cases) {
     testing::PresentationCalls::Get().calls.clear();
     relay->ClearTrace();
-    gm.turn.placementActive = false;
+    ControllerFields::Turn(gm).placementActive = false;
     label->set_text("1 second");
-    gm.timers.settingsStatus = 1;
-    gm.turn.currentPlayer = c.currentPlayer;
-    gm.seats.isOnline = c.online;
-    gm.seats.syncLogToNetwork = c.syncLog;
-    gm.turn.placingPlayer = c.placing;
-    gm.seats.localPlayer = c.local;
-    gm.busy[BusyFlag::presentationBusy] = true;
-    gm.cardRules.matchBegun = false;
+    ControllerFields::Timers(gm).settingsStatus = 1;
+    ControllerFields::Turn(gm).currentPlayer = c.currentPlayer;
+    ControllerFields::Seats(gm).isOnline = c.online;
+    ControllerFields::Seats(gm).syncLogToNetwork = c.syncLog;
+    ControllerFields::Turn(gm).placingPlayer = c.placing;
+    ControllerFields::Seats(gm).localPlayer = c.local;
+    ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
+    ControllerFields::CardRules(gm).matchBegun = false;
     gm.RefreshTurnCountdown();
     const std::string expect = c.expect;
     EXPECT_EQ(label->text(), "") << expect;
-    EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << expect;
+    EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle) << expect;
     // The turn start ran: before the match has begun, a legal placement
     // begins it.
-    EXPECT_EQ(gm.cardRules.matchBegun, expect == "RefreshTurnStart") << expect;
-    EXPECT_EQ(gm.turn.placementActive, expect == "PresentTurnStart") << expect;
+    EXPECT_EQ(gm.CardRules().matchBegun, expect == "RefreshTurnStart") << expect;
+    EXPECT_EQ(gm.Turn().placementActive, expect == "PresentTurnStart") << expect;
     EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanelB"}).size(), expect == "command" ? 1u : 0u) << expect;
     if (expect == "command" || expect == "none") {
-      EXPECT_FALSE(gm.busy[BusyFlag::presentationBusy]);
+      EXPECT_FALSE(gm.Busy()[BusyFlag::presentationBusy]);
     }
   }
   // Without a relay no command goes out and the status still ends idle.
   platform::Object::DestroyImmediate(relay->gameObject());
-  gm.timers.settingsStatus = 1;
-  gm.turn.placingPlayer = 0;
+  ControllerFields::Timers(gm).settingsStatus = 1;
+  ControllerFields::Turn(gm).placingPlayer = 0;
   gm.RefreshTurnCountdown();
-  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+  EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
 }
 
 TEST_F(MatchSetupTest, PendingMessageWaitsForInputThenShowsOnceOrIsDroppedByAShownPopup) {
-  gm.timers.messagePending = true;
-  gm.timers.messageText = "Hello";
-  gm.timers.messageSwitch = true;
-  gm.timers.messageDetail = "d";
-  gm.busy[BusyFlag::resolveActionBusy] = true;
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageText = "Hello";
+  ControllerFields::Timers(gm).messageSwitch = true;
+  ControllerFields::Timers(gm).messageDetail = "d";
+  ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   gm.RefreshTurnCountdown();
-  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_TRUE(Effects("ShowMessagePopup").empty());
-  gm.busy[BusyFlag::resolveActionBusy] = false;
+  ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = false;
   gm.RefreshTurnCountdown();
   ASSERT_EQ(Effects("ShowMessagePopup").size(), 1u);
   EXPECT_EQ(Effects("ShowMessagePopup")[0]->text, "Hello");
   EXPECT_TRUE(Effects("ShowMessagePopup")[0]->flag);
-  EXPECT_FALSE(gm.timers.messagePending || gm.timers.messageSwitch);
-  EXPECT_TRUE(gm.timers.messageDetail.empty());
+  EXPECT_FALSE(gm.Timers().messagePending || gm.Timers().messageSwitch);
+  EXPECT_TRUE(gm.Timers().messageDetail.empty());
   gm.RefreshTurnCountdown();
   EXPECT_EQ(Effects("ShowMessagePopup").size(), 1u);
 
   GameObject::New(S(config::kMessagePopupName));
-  gm.timers.messagePending = true;
+  ControllerFields::Timers(gm).messagePending = true;
   gm.RefreshTurnCountdown();
   EXPECT_EQ(Effects("ShowMessagePopup").size(), 1u);
-  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_FALSE(gm.Timers().messagePending);
 }
 
 }  // namespace

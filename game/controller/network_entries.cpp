@@ -28,6 +28,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 

@@ -27,6 +27,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -45,7 +50,7 @@ class RemoteMoveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch();
-    fx.gm().seats.localPlayer = fx.gm().seats.localPlayerCopy = 1;  // this device plays seat 1
+    ControllerFields::Seats(fx.gm()).localPlayer = ControllerFields::Seats(fx.gm()).localPlayerCopy = 1;  // this device plays seat 1
     StartedEffectRoutines().clear();
   }
   std::size_t Played() { return fx.match().GetHistoryCopy().size(); }
@@ -65,7 +70,7 @@ TEST_F(RemoteMoveTest, AMoveFromTheOtherSeatIsPlayedAndLogged) {
 
 TEST_F(RemoteMoveTest, TheSendersOwnMoveIsNotPlayedAgain) {
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 1, false, false);
-  fx.gm().seats.localPlayerCopy = 0;
+  ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
   fx.gm().ApplyRemoteMoveText("a1", "Placed", 0, false, true);
   EXPECT_EQ(Played(), 0u);
   EXPECT_FALSE(fx.gm().Links().turnUntouched);
@@ -100,7 +105,7 @@ TEST_F(RemoteMoveTest, AnUnknownSeatOrAnIllegalTextChangesNothingAndIsReported) 
 TEST_F(RemoteMoveTest, TheOtherSeatsMoveWhenItIsSeatZerosIsRefused) {
   // This device is seat 0 here; a move claimed by seat 1 while seat 0 is to
   // place is refused.
-  fx.gm().seats.localPlayer = fx.gm().seats.localPlayerCopy = 0;
+  ControllerFields::Seats(fx.gm()).localPlayer = ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
   fx.gm().ApplyRemoteMoveText("c3", "Placed", 1, false, false);
   EXPECT_EQ(Played(), 0u);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "not that seat's move"));
@@ -125,7 +130,7 @@ TEST_F(RemoteMoveTest, AMoveAfterTheMatchIsDecidedIsRefused) {
   }
   ASSERT_FALSE(after.empty()) << "no seeded match ended with a text still listed";
   const int winner = fx.match().GetSnapshot().CurrentPlayer - 1;
-  fx.gm().seats.localPlayer = fx.gm().seats.localPlayerCopy = 1 - winner;
+  ControllerFields::Seats(fx.gm()).localPlayer = ControllerFields::Seats(fx.gm()).localPlayerCopy = 1 - winner;
   const std::size_t played = Played();
   fx.gm().ApplyRemoteMoveText(after, "Built", winner, false, false);
   EXPECT_EQ(Played(), played);
@@ -151,8 +156,8 @@ TEST_F(RemoteMoveTest, PlacementHintsMarkEveryFreeCellForAPersonButNotForTheComp
   EXPECT_TRUE(c3Marked);
 
   StartedEffectRoutines().clear();
-  fx.gm().seats.localPlayer = fx.gm().seats.localPlayerCopy = 0;
-  fx.gm().board.players[0].isComputer = true;
+  ControllerFields::Seats(fx.gm()).localPlayer = ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
+  ControllerFields::Board(fx.gm()).players[0].isComputer = true;
   fx.gm().ApplyRemoteMoveText("e5", "Placed", 1, true, false);
   StartedEffectRoutines().clear();
   fx.gm().ApplyRemoteMoveText("d4", "Placed", 1, true, false);  // seat 0, the computer, moves next
@@ -177,21 +182,21 @@ class RemoteTapTest : public ::testing::Test {
     fx.StartMatch();
     fx.PlaceAll({"a1", "b2", "e5", "d4"});
     for (std::size_t p = 0; p < 2; ++p)
-      for (auto& w : fx.gm().board.players[p].workers) {
+      for (auto& w : fx.gm().Board().players[p].workers) {
         w->gameObject()->set_tag("Player" + std::to_string(p));
         w->gameObject()->AddComponent<platform::BoxCollider>()->set_enabled(false);
       }
     StartedEffectRoutines().clear();
   }
-  Ref<Worker> W(int p, int k) { return fx.gm().board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(k)]; }
+  Ref<Worker> W(int p, int k) { return fx.gm().Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(k)]; }
   bool ColliderOn(int p, int k) { return W(p, k)->gameObject()->GetComponent<platform::Collider>()->enabled(); }
   testing::ControllerFixture fx;
 };
 
 TEST_F(RemoteTapTest, SelectsTheWorkerAndEnablesEveryColliderButItsOwn) {
-  ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
+  ASSERT_EQ(fx.gm().Turn().currentPlayer, 0);
   fx.gm().ApplyCellActionFromNetwork(1, "Player0", -1, -1);
-  EXPECT_EQ(fx.gm().turn.selectedWorker, 1);
+  EXPECT_EQ(fx.gm().Turn().selectedWorker, 1);
   EXPECT_TRUE(ColliderOn(0, 0));
   EXPECT_FALSE(ColliderOn(0, 1));
   EXPECT_TRUE(ColliderOn(1, 0) && ColliderOn(1, 1));
@@ -201,39 +206,39 @@ TEST_F(RemoteTapTest, SelectsTheWorkerAndEnablesEveryColliderButItsOwn) {
 }
 
 TEST_F(RemoteTapTest, AWorkerOrCellOutOfRangeChangesNothingAndIsReported) {
-  fx.gm().turn.selectedWorker = 0;
+  ControllerFields::Turn(fx.gm()).selectedWorker = 0;
   struct Case {
     int worker, x, y;
   };
   for (const Case& c : {Case{2, 0, 0}, Case{-1, 0, 0}, Case{1 << 20, 0, 0}, Case{1, 3, 0}, Case{1, 0, -3}}) {
     classlib::LogCapture log;
     fx.gm().ApplyCellActionFromNetwork(c.worker, "Player0", c.x, c.y);
-    EXPECT_EQ(fx.gm().turn.selectedWorker, 0) << c.worker;
+    EXPECT_EQ(fx.gm().Turn().selectedWorker, 0) << c.worker;
     EXPECT_FALSE(ColliderOn(1, 0)) << c.worker;
     EXPECT_FALSE(W(0, 0)->isSelected) << c.worker;
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "refused")) << c.worker;
   }
   // While no player is set the bound is the largest worker list.
-  fx.gm().turn.currentPlayer = kNone;
+  ControllerFields::Turn(fx.gm()).currentPlayer = kNone;
   fx.gm().ApplyCellActionFromNetwork(2, "Player0", 0, 0);
-  EXPECT_EQ(fx.gm().turn.selectedWorker, 0);
+  EXPECT_EQ(fx.gm().Turn().selectedWorker, 0);
   fx.gm().ApplyCellActionFromNetwork(1, "Player1", 0, 0);
-  EXPECT_EQ(fx.gm().turn.selectedWorker, 1);
+  EXPECT_EQ(fx.gm().Turn().selectedWorker, 1);
   EXPECT_TRUE(ColliderOn(0, 1));  // no current player: every collider on
 }
 
 TEST_F(RemoteTapTest, AnInteractionUnderWayEndsAndTheChosenWorkerPickClears) {
-  fx.gm().board.players[0].cardName = std::string(cards::ChosenWorkerCard.name());
-  fx.gm().cardRules.pickedPlayer = 1;
-  fx.gm().cardRules.pickedWorker = 0;
-  fx.gm().turn.selectedWorker = 0;
+  ControllerFields::Board(fx.gm()).players[0].cardName = std::string(cards::ChosenWorkerCard.name());
+  ControllerFields::CardRules(fx.gm()).pickedPlayer = 1;
+  ControllerFields::CardRules(fx.gm()).pickedWorker = 0;
+  ControllerFields::Turn(fx.gm()).selectedWorker = 0;
   W(0, 0)->stateTag = std::string(config::kInteractionTag);
   fx.gm().ApplyCellActionFromNetwork(1, "Player0", 0, 0);
   EXPECT_EQ(Started("DestroyTaggedC"), 1u);
   EXPECT_TRUE(W(0, 0)->actionFlag && W(0, 1)->actionFlag);
   EXPECT_FALSE(W(1, 0)->actionFlag);
-  EXPECT_EQ(fx.gm().cardRules.pickedPlayer, kNone);
-  EXPECT_EQ(fx.gm().cardRules.pickedWorker, kNone);
+  EXPECT_EQ(fx.gm().CardRules().pickedPlayer, kNone);
+  EXPECT_EQ(fx.gm().CardRules().pickedWorker, kNone);
 }
 
 // --- the synchronised int's bytes --------------------------------------------
@@ -256,13 +261,13 @@ TEST(SyncedIntBytesTest, WritesAndReadsTheValueAndMaskPacked) {
       {"clean", false, false, 9, false, {0}},
   };
   for (const Case& c : cases) {
-    a.switches.syncedInt = c.value;
+    ControllerFields::Switches(a).syncedInt = c.value;
     a.ClearAllDirtyBits();
     if (c.dirty) a.SetDirtyBit(1u);
     platform::NetworkWriter w;
     EXPECT_EQ(a.OnSerialize(w, c.initial), c.wrote) << c.what;
     EXPECT_EQ(w.ToArray(), c.bytes) << c.what;
-    b.switches.syncedInt = -4;
+    ControllerFields::Switches(b).syncedInt = -4;
     const std::vector<uint8_t> bytes = w.ToArray();
     platform::NetworkReader r(bytes);
     b.OnDeserialize(r, c.initial);
@@ -374,13 +379,13 @@ TEST(ScreenshotNameTest, NamesTheSizeAndTheDate) {
 TEST(NetworkFlagsTest, TheFlagPairAndOwnHistoryCount) {
   testing::ControllerFixture fx;
   fx.gm().SetNetworkFlagPair(true);
-  EXPECT_TRUE(fx.gm().switches.networkFlagA && fx.gm().switches.networkFlagB);
-  fx.gm().seats.localPlayerCopy = 1;
+  EXPECT_TRUE(fx.gm().Switches().networkFlagA && fx.gm().Switches().networkFlagB);
+  ControllerFields::Seats(fx.gm()).localPlayerCopy = 1;
   fx.gm().SetOwnHistoryCount(7);
-  fx.gm().seats.localPlayerCopy = 0;
+  ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
   fx.gm().SetOwnHistoryCount(4);
-  EXPECT_EQ(fx.gm().switches.networkValueB, 7);
-  EXPECT_EQ(fx.gm().switches.networkValueA, 4);
+  EXPECT_EQ(fx.gm().Switches().networkValueB, 7);
+  EXPECT_EQ(fx.gm().Switches().networkValueA, 4);
 }
 
 }  // namespace

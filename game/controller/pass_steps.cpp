@@ -11,6 +11,11 @@
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -48,20 +53,20 @@ void PassWithoutWorkers(GameManager& gm, std::string_view logPrefix, std::string
                               std::string(config::kPassStepLogSeparator) + gm.Links().match->GetSnapshot().StatusText +
                               std::string(config::kPassLogEnd));
   }
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
-  gm.seats.stepFlag = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = {static_cast<float>(kNoCell), static_cast<float>(kNoCell)};
+  ControllerFields::Seats(gm).stepFlag = false;
   platform::Debug::Log(std::string(debugLine));
   gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
-bool HasWorkers(const GameManager& gm) { return WorkerCount(gm, gm.turn.currentPlayer) > 0; }
+bool HasWorkers(const GameManager& gm) { return WorkerCount(gm, gm.Turn().currentPlayer) > 0; }
 
 bool Own(const PlayerState& p) { return std::string_view(p.cardName) == cards::ExtraWorkerCard; }
 
 bool Swap(const GameManager& gm, const PlayerState& p) {
-  if (!gm.cardRules.cardSwapActive || std::string_view(p.secondCardName) != cards::ExtraWorkerCard) return false;
+  if (!gm.CardRules().cardSwapActive || std::string_view(p.secondCardName) != cards::ExtraWorkerCard) return false;
   return InPlay(gm, cards::HandOverCard) || InPlay(gm, cards::PassStepCard);
 }
 

@@ -30,6 +30,9 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -236,8 +239,8 @@ std::string GameManager::BuildMoveLogText(int player, int number) {
 namespace {
 
 bool ExtraWorkerTurn(const GameManager& gm) {
-  return gm.cardRules.extraWorkerBonusPending && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
-         !gm.cardRules.extraWorkerPlayers.empty();
+  return gm.CardRules().extraWorkerBonusPending && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
+         !gm.CardRules().extraWorkerPlayers.empty();
 }
 
 void AppendNumber(std::string& out, long long value) {

@@ -25,6 +25,9 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -143,7 +146,7 @@ TEST_F(PresentationTest, ClearCellHighlightsStopsEveryMarkerAndAnEmptyGridIsFine
   Ref<GameObject> m = GameObject::New("marker");
   Ref<platform::ParticleSystem> ps = m->AddComponent<platform::ParticleSystem>();
   ps->Play();
-  gm.board.cellMarkers[6][0] = m;
+  ControllerFields::Board(gm).cellMarkers[6][0] = m;
   gm.ClearCellHighlights();
   EXPECT_FALSE(ps->isPlaying());
 }
@@ -178,23 +181,23 @@ TEST_F(PresentationTest, RemovePlayerWorkersShakesEachModelAndMarksThePlayerOut)
                                             std::to_string(k));
     model->transform()->SetParent(boardRoot->transform(), false);
   }
-  Ref<Worker> first = gm.board.players[0].workers[0];
+  Ref<Worker> first = gm.Board().players[0].workers[0];
   effects.clear();
   gm.RemovePlayerWorkers(0);
   EXPECT_EQ(first->cellX, kNoCell);
   EXPECT_EQ(first->cellY, kNoCell);
-  EXPECT_TRUE(gm.board.players[0].workers.empty());
-  EXPECT_TRUE(gm.board.players[0].outFlag);
+  EXPECT_TRUE(gm.Board().players[0].workers.empty());
+  EXPECT_TRUE(gm.Board().players[0].outFlag);
   ASSERT_EQ(effects.size(), 2u);
   EXPECT_EQ(effects[0].text, "Worker0_0");
   EXPECT_EQ(effects[1].text, "Worker0_1");
-  EXPECT_FALSE(gm.board.players[1].outFlag);
+  EXPECT_FALSE(gm.Board().players[1].outFlag);
 
   // No workers at all: still emptied and out. A seat not in the match: nothing.
-  gm.board.players[1].workers.assign(2, nullptr);
+  ControllerFields::Board(gm).players[1].workers.assign(2, nullptr);
   gm.RemovePlayerWorkers(1);
-  EXPECT_TRUE(gm.board.players[1].workers.empty());
-  EXPECT_TRUE(gm.board.players[1].outFlag);
+  EXPECT_TRUE(gm.Board().players[1].workers.empty());
+  EXPECT_TRUE(gm.Board().players[1].outFlag);
   gm.RemovePlayerWorkers(5);
   gm.RemovePlayerWorkers(-1);
 }
@@ -205,9 +208,9 @@ TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedC
   Ref<GameObject> marker = GameObject::New("claimed");
   marker->transform()->set_position({3.0f, 0.0f, -1.0f});
   ControllerFields::Presentation(gm).claimedCellsMarker = marker;
-  gm.cardRules.trackedPoint1 = {0.0f, 0.0f};
-  gm.cardRules.trackedPoint2 = {1.0f, -1.0f};
-  gm.board.heights[3][1] = 2;
+  ControllerFields::CardRules(gm).trackedPoint1 = {0.0f, 0.0f};
+  ControllerFields::CardRules(gm).trackedPoint2 = {1.0f, -1.0f};
+  ControllerFields::Board(gm).heights[3][1] = 2;
   marker->SetActive(false);
   gm.ToggleClaimedCellsMarker();
   EXPECT_TRUE(marker->activeSelf());
@@ -275,10 +278,10 @@ TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
 
 TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   fx.StartMatch();
-  gm.seats.isOnline = false;
-  gm.board.players[0].displayName = "Ann";
-  gm.board.players[1].displayName = "Bot";
-  gm.board.players[1].isComputer = true;
+  ControllerFields::Seats(gm).isOnline = false;
+  ControllerFields::Board(gm).players[0].displayName = "Ann";
+  ControllerFields::Board(gm).players[1].displayName = "Bot";
+  ControllerFields::Board(gm).players[1].isComputer = true;
   const std::string sep = S(config::kPromptSeparator);
   EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
   EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
@@ -292,16 +295,16 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   for (const Case& c : {Case{"", -1, " Player 1"}, Case{"Player 1", -1, " Player 1"}, Case{"Player 2", 1, " Player 2"},
                         Case{"Player 2", -1, " Player 2 (player 1)"}, Case{"Player 01", -1, " Player 01 (player 1)"},
                         Case{"Player 1x", -1, " Player 1x (player 1)"}}) {
-    gm.board.players[0].displayName = c.name;
+    ControllerFields::Board(gm).players[0].displayName = c.name;
     EXPECT_EQ(gm.BuildMoveLogText(0, c.number), c.head) << c.name;
   }
-  gm.board.players[0].displayName = "Ann";
+  ControllerFields::Board(gm).players[0].displayName = "Ann";
   // A computer keeps its level in either form.
   app::ProtectedPrefs::SetString(S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix), "1");
   EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Bot [computer, fair] (player 2)");
-  gm.board.players[1].displayName = "Player 2";
+  ControllerFields::Board(gm).players[1].displayName = "Player 2";
   EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Player 2 [computer, fair]");
-  gm.board.players[1].displayName = "Bot";
+  ControllerFields::Board(gm).players[1].displayName = "Bot";
 
   // Computer levels: each known level text, and an unknown one.
   const std::string key = S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix);
@@ -316,28 +319,28 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   EXPECT_EQ(gm.PlayerLabelText(-1), "");
 
   // Online: the rating; a handed-over turn names the saved name.
-  gm.seats.isOnline = true;
-  gm.board.players[0].rating = 1512;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Board(gm).players[0].rating = 1512;
   EXPECT_EQ(gm.PlayerLabelText(0), "Ann" + S(config::kRatingOpening) + "1512" + S(config::kPromptClosing));
-  gm.seats.savedPlayerName = "Cy";
-  gm.seats.handOverValue = 3;
+  ControllerFields::Seats(gm).savedPlayerName = "Cy";
+  ControllerFields::Seats(gm).handOverValue = 3;
   EXPECT_EQ(gm.PlayerLabelText(0), "Cy" + S(config::kHandOverOnline) + "3" + S(config::kPromptClosing));
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   EXPECT_EQ(gm.PlayerLabelText(0), "Cy" + S(config::kHandOverOffline));
   app::ProtectedPrefs::DeleteKey(key);
 }
 
 TEST_F(PresentationTest, AnExtraWorkerTurnNamesTheFirstListedPlayer) {
   fx.StartMatch(S(cards::ExtraWorkerCard.name()), "");
-  gm.seats.isOnline = false;
-  gm.board.players[0].displayName = "Ann";
-  gm.board.players[1].displayName = "Bot";
-  gm.board.players[1].isComputer = true;
-  gm.cardRules.extraWorkerBonusPending = true;
-  gm.cardRules.extraWorkerPlayers = {0};
+  ControllerFields::Seats(gm).isOnline = false;
+  ControllerFields::Board(gm).players[0].displayName = "Ann";
+  ControllerFields::Board(gm).players[1].displayName = "Bot";
+  ControllerFields::Board(gm).players[1].isComputer = true;
+  ControllerFields::CardRules(gm).extraWorkerBonusPending = true;
+  ControllerFields::CardRules(gm).extraWorkerPlayers = {0};
   EXPECT_EQ(gm.PlayerLabelText(1), "Ann");
   EXPECT_EQ(gm.PlayerKindText(1), "Ann");
-  gm.cardRules.extraWorkerPlayers.clear();
+  ControllerFields::CardRules(gm).extraWorkerPlayers.clear();
   EXPECT_EQ(gm.PlayerLabelText(1), "Bot");
 }
 

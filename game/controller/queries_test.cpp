@@ -12,6 +12,11 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -26,7 +31,7 @@ class QueriesTest : public ::testing::Test {
 
 TEST_F(QueriesTest, InputIsFreeWhenEverythingIsIdleAndThePendingTurnSwitchCanBeIgnored) {
   EXPECT_FALSE(gm.IsInputBlocked(false));
-  gm.busy[BusyFlag::turnSwitchPending] = true;
+  ControllerFields::Busy(gm)[BusyFlag::turnSwitchPending] = true;
   EXPECT_TRUE(gm.IsInputBlocked(false));
   EXPECT_FALSE(gm.IsInputBlocked(true));
 }
@@ -35,13 +40,13 @@ TEST_F(QueriesTest, EveryBusyFlagBlocksInputButThePassStepFlags) {
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
     const BusyFlag flag = static_cast<BusyFlag>(i);
     if (flag == BusyFlag::boardReady || flag == BusyFlag::turnSwitchPending) continue;
-    BusyFlags saved = gm.busy;
-    gm.busy[flag] = true;
+    BusyFlags saved = gm.Busy();
+    ControllerFields::Busy(gm)[flag] = true;
     const bool pass = flag == BusyFlag::moveDecisionOpen || flag == BusyFlag::buildDecisionOpen;
     EXPECT_EQ(gm.IsInputBlocked(true), !pass) << kBusyFlagNames[i];
-    gm.busy = saved;
+    ControllerFields::Busy(gm) = saved;
   }
-  gm.busy[BusyFlag::boardReady] = false;
+  ControllerFields::Busy(gm)[BusyFlag::boardReady] = false;
   EXPECT_TRUE(gm.IsInputBlocked(true));
 }
 
@@ -61,9 +66,9 @@ TEST_F(QueriesTest, InputWaitsForTheCardPanelAndTheEffects) {
 // --- reports ---
 
 TEST_F(QueriesTest, ReportsNeedASignedInUserAndAHumanOrTheLocalSeatOfAPublicMatch) {
-  gm.board.players.assign(2, PlayerState{});
-  gm.board.players[1].isComputer = true;
-  gm.seats.isOnline = false;
+  ControllerFields::Board(gm).players.assign(2, PlayerState{});
+  ControllerFields::Board(gm).players[1].isComputer = true;
+  ControllerFields::Seats(gm).isOnline = false;
   EXPECT_FALSE(gm.ShouldReportForPlayer(0));  // not signed in
   platform::Social::localUser().Authenticate(nullptr);
   platform::Social::Update();
@@ -75,9 +80,9 @@ TEST_F(QueriesTest, ReportsNeedASignedInUserAndAHumanOrTheLocalSeatOfAPublicMatc
   // Online: only the local seat, and only in a public match, with the
   // map-mode switch on as a missing stored value leaves it (the other seat's
   // person earns achievements on that person's own device).
-  gm.seats.reportEligible = true;
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).reportEligible = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;
   EXPECT_TRUE(gm.ShouldReportForPlayer(1));
   EXPECT_FALSE(gm.ShouldReportForPlayer(0));
   EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
@@ -109,7 +114,7 @@ TEST_F(QueriesTest, CellNamesAreTheRulesEnginesOwn) {
     }
   }
   fx.Play(testing::ControllerFixture::Cell(-2, 1));
-  const Worker& w = *gm.board.players[0].workers[0];
+  const Worker& w = *gm.Board().players[0].workers[0];
   EXPECT_EQ(w.cellX, -2);
   EXPECT_EQ(w.cellY, 1);
 }
@@ -118,15 +123,15 @@ TEST_F(QueriesTest, CellNamesAreTheRulesEnginesOwn) {
 
 TEST_F(QueriesTest, TheSecondCardIsTestedBeforeTheFirstPlayerByPlayer) {
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), -1);  // no players yet
-  gm.board.players.assign(2, PlayerState{});
-  gm.board.players[0].cardName = "Vole";
-  gm.board.players[1].cardName = "Hare";
-  gm.board.players[1].secondCardName = "Vole";
+  ControllerFields::Board(gm).players.assign(2, PlayerState{});
+  ControllerFields::Board(gm).players[0].cardName = "Vole";
+  ControllerFields::Board(gm).players[1].cardName = "Hare";
+  ControllerFields::Board(gm).players[1].secondCardName = "Vole";
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Vole"), 0);
-  gm.board.players[0].secondCardName = "Hare";
+  ControllerFields::Board(gm).players[0].secondCardName = "Hare";
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), 0);
   // One player holding two cards holds both.
-  gm.board.players[0] = PlayerState{};
+  ControllerFields::Board(gm).players[0] = PlayerState{};
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Hare"), 1);
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Vole"), 1);
   EXPECT_EQ(gm.GetPlayerIndexWithCard("Tide"), -1);
@@ -162,25 +167,25 @@ class OccupancyTest : public QueriesTest {
 };
 
 TEST_F(OccupancyTest, TheOccupantIsThePlayersCardNameAndAnEmptyNameStillOccupies) {
-  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, -2, -2), "Hare");
-  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, 2, 2), "");
-  EXPECT_FALSE(gm.IsCellFree(gm.board.players, 2, 2));
-  EXPECT_TRUE(gm.IsCellFree(gm.board.players, 0, 0));
-  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 1, 1), 1);
-  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, 1, 1), 1);
-  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, -1, -1), 0);
-  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, -2, -2), 0);
-  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 0, 0), -1);
-  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.board.players, 0, 0), -1);
+  EXPECT_EQ(gm.GetOccupantAt(gm.Board().players, -2, -2), "Hare");
+  EXPECT_EQ(gm.GetOccupantAt(gm.Board().players, 2, 2), "");
+  EXPECT_FALSE(gm.IsCellFree(gm.Board().players, 2, 2));
+  EXPECT_TRUE(gm.IsCellFree(gm.Board().players, 0, 0));
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.Board().players, 1, 1), 1);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.Board().players, 1, 1), 1);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.Board().players, -1, -1), 0);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.Board().players, -2, -2), 0);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.Board().players, 0, 0), -1);
+  EXPECT_EQ(GameManager::GetWorkerIndexAt(gm.Board().players, 0, 0), -1);
   // A move of the match moves the occupant.
   fx.Play("a1->a2");
-  EXPECT_TRUE(gm.IsCellFree(gm.board.players, -2, -2));
-  EXPECT_EQ(gm.GetOccupantAt(gm.board.players, -2, -1), "Hare");
+  EXPECT_TRUE(gm.IsCellFree(gm.Board().players, -2, -2));
+  EXPECT_EQ(gm.GetOccupantAt(gm.Board().players, -2, -1), "Hare");
 }
 
 TEST_F(OccupancyTest, ACopyOfThePlayersIsAskedOnlyForTheSlotsTheControllerHasFilled) {
-  std::vector<PlayerState> copy = gm.board.players;  // the heuristic opponent's trial position
-  gm.board.players[1].workers[0] = nullptr;          // not placed on the presented board
+  std::vector<PlayerState> copy = gm.Board().players;  // the heuristic opponent's trial position
+  ControllerFields::Board(gm).players[1].workers[0] = nullptr;          // not placed on the presented board
   EXPECT_EQ(gm.GetOccupantAt(copy, 2, 2), "");
   EXPECT_TRUE(gm.IsCellFree(copy, 2, 2));
   EXPECT_FALSE(gm.IsCellFree(copy, 1, 1));
@@ -191,24 +196,24 @@ TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartne
   ControllerFields::Markers(gm).linkedCellLists[1] = {{0, 1}, {0, 2}};    // partner free
   ControllerFields::Markers(gm).linkedCellLists[2] = {{-2, 0}, {1, 1}};   // partner: player 1's worker 1
   ControllerFields::Markers(gm).linkedCellLists[3] = {{2, 2}, {0, -2}};   // the cell itself occupied (no card)
-  gm.turn.currentPlayer = 0;
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   EXPECT_TRUE(gm.IsCellActionAllowed(0, 1, "", false));
   EXPECT_TRUE(gm.IsCellActionAllowed(0, 0, "", false));
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   EXPECT_FALSE(gm.IsCellActionAllowed(0, 0, "", false));  // another worker of the mover
   EXPECT_FALSE(gm.IsCellActionAllowed(-2, 0, "", false));  // another player's worker
   // An occupied cell is never free, whatever its player's card name.
   EXPECT_FALSE(gm.IsCellActionAllowed(2, 2, "", false));
   // A closed list and an unmarked cell.
-  gm.cardRules.cardPlayerCountsE[1] = 1;
+  ControllerFields::CardRules(gm).cardPlayerCountsE[1] = 1;
   EXPECT_FALSE(gm.IsCellActionAllowed(0, 1, "", false));
   EXPECT_FALSE(gm.IsCellActionAllowed(2, -2, "", true));
 }
 
 TEST_F(OccupancyTest, ACellNamedByNoLegalMoveAndNoLinkIsRefusedWithCardChecksToo) {
-  gm.board.players[0].cardName = std::string(cards::ChosenWorkerCard.name());
-  gm.board.players[1].secondCardName = std::string(cards::SelfBuildHintCardA.name());
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::ChosenWorkerCard.name());
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::SelfBuildHintCardA.name());
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) EXPECT_FALSE(gm.IsCellActionAllowed(x, y, "blok", true)) << x << "," << y;
   }

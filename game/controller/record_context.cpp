@@ -4,13 +4,15 @@
 #include "game/records/game_record_reader.h"
 #include "match/game_match.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
 RecordContext RecordContext::FromController(const GameManager& gm) {
   RecordContext c;
-  const auto& players = gm.board.players;
-  const int cur = gm.turn.currentPlayer;
+  const auto& players = gm.Board().players;
+  const int cur = gm.Turn().currentPlayer;
   c.hasCurrentPlayer = cur != kNone;
   if (cur >= 0 && cur < static_cast<int>(players.size())) c.cardC = players[static_cast<std::size_t>(cur)].cardName;
   if (gm.Links().match != nullptr) {

@@ -16,6 +16,7 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ class QuietProbe {
 // history: it tells who played each later text. None when it cannot be set
 // up (the lines are then written without turn keys after the first).
 std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t count) {
-  if (gm.board.players.size() < 2) return nullptr;
+  if (gm.Board().players.size() < 2) return nullptr;
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
   auto probe = std::make_unique<match::GameMatch>();
@@ -45,8 +46,8 @@ std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t c
   // match of two.
   probe->SetPlayerCount(gm.Links().match->PlayerCount());
   probe->NewGame(&match::AgentKind::Kind0(), nullptr, config::kScratchMaxDepth, 0,
-                 GameManager::MapCardName(gm.board.players[0].cardName),
-                 GameManager::MapCardName(gm.board.players[1].cardName), timePerMove, config::kScratchAgentTime);
+                 GameManager::MapCardName(gm.Board().players[0].cardName),
+                 GameManager::MapCardName(gm.Board().players[1].cardName), timePerMove, config::kScratchAgentTime);
   std::vector<std::string> head;
   head.reserve(count);
   for (std::size_t i = 0; i < count; ++i) head.push_back(gm.Links().match->HistoryAt(i));

@@ -16,6 +16,8 @@
 #include "game/controller/match_effects.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -30,12 +32,12 @@ std::string StoredRole() { return app::ProtectedPrefs::GetString(S(config::kNetw
 bool SendLeaveThroughRelay(const GameManager& gm) {
   const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay();
   if (relay == nullptr) return false;
-  relay->CallCmdHandlePlayerLeft(gm.seats.localPlayer);
+  relay->CallCmdHandlePlayerLeft(gm.Seats().localPlayer);
   return true;
 }
 
 bool OtherPlayerPlaysAgain(const GameManager& gm) {
-  if (!gm.seats.isOnline || !gm.seats.isGameOver) return false;
+  if (!gm.Seats().isOnline || !gm.Seats().isGameOver) return false;
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     const platform::Ref<MatchRelay> relay = object->GetComponent<MatchRelay>();
     if (relay == nullptr) continue;
@@ -101,6 +103,7 @@ void GameManager::PlaySoundOneShot(const std::string& path) {
   sound.release();
 }
 
+int GameManager::SyncedInt() const { return switches.syncedInt; }
 void GameManager::SetSyncedInt(int value) { SetSyncVar(value, switches.syncedInt, 1u); }
 
 void GameManager::BeginMatch(bool swapSeats) {

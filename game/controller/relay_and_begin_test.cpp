@@ -26,6 +26,7 @@
 #include "game/online/network_relay.h"
 #include "game/controller/state/presentation_state.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -274,7 +275,7 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
   const std::string card(cards::NoDescentCard.name());
   for (const Case& c : cases) {
     auto marker = NoDescentMarker();
-    fx.gm().board.players[1].cardName = c.held ? card : "";
+    ControllerFields::Board(fx.gm()).players[1].cardName = c.held ? card : "";
     app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), c.first ? card : "");
     app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), c.second ? card : "");
     fx.gm().BeginMatch(false);
@@ -288,7 +289,7 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
     app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), "");
     auto marker = NoDescentMarker();
     ASSERT_TRUE(fx.gm().StoreCardChoice(std::string(key[0] == 'f' ? config::kCardKeyFirst : config::kCardKeySecond), card));
-    for (PlayerState& p : fx.gm().board.players) p.cardName.clear();
+    for (PlayerState& p : ControllerFields::Board(fx.gm()).players) p.cardName.clear();
     fx.gm().BeginMatch(false);
     EXPECT_FALSE(marker->activeSelf()) << key;
     platform::Object::DestroyImmediate(marker);

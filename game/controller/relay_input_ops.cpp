@@ -9,19 +9,25 @@
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/records/card_names.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game::relay_input {
 
 namespace {
 
 PlayerState* PlayerAt(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(player)];
 }
 
 int* CounterOf(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.cardRules.cardCounter.size()) return nullptr;
-  return &gm.cardRules.cardCounter[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.CardRules().cardCounter.size()) return nullptr;
+  return &ControllerFields::CardRules(gm).cardCounter[static_cast<std::size_t>(player)];
 }
 
 void OpenList(CardOptionList& list, int count) {
@@ -36,13 +42,13 @@ void Offer(CardOptionList& list, int entry, const CardOption& option) {
 
 }  // namespace
 
-void RemoteWorkerSelected(GameManager& gm, int workerIndex) { gm.turn.selectedWorker = workerIndex; }
+void RemoteWorkerSelected(GameManager& gm, int workerIndex) { ControllerFields::Turn(gm).selectedWorker = workerIndex; }
 
-void RemoteClockSynced(GameManager& gm, float seconds) { gm.switches.turnTimer = seconds; }
+void RemoteClockSynced(GameManager& gm, float seconds) { ControllerFields::Switches(gm).turnTimer = seconds; }
 
 void RemoteActionTextReceived(GameManager& gm, int player, const std::string& text) {
-  gm.cardRules.actionText = text;
-  gm.cardRules.walkHeld = !text.empty() && held_walk::Applies(gm, player);
+  ControllerFields::CardRules(gm).actionText = text;
+  ControllerFields::CardRules(gm).walkHeld = !text.empty() && held_walk::Applies(gm, player);
 }
 
 void RemoteLinkedActionCounted(GameManager& gm, int player) {
@@ -50,23 +56,23 @@ void RemoteLinkedActionCounted(GameManager& gm, int player) {
 }
 
 void RemoteCellTapPending(GameManager& gm, int dx, int dy) {
-  gm.turn.tappedCellX = dx;
-  gm.turn.tappedCellY = dy;
-  gm.turn.pendingCellFromNetwork = true;
+  ControllerFields::Turn(gm).tappedCellX = dx;
+  ControllerFields::Turn(gm).tappedCellY = dy;
+  ControllerFields::Turn(gm).pendingCellFromNetwork = true;
 }
 
 void RemoteWorkerStepCompleted(GameManager& gm, int x, int y, platform::Vector2 target) {
   gm.stepChain.card21CellX = x;
   gm.stepChain.card21CellY = y;
-  gm.turn.stepSwitch = false;
-  gm.seats.stepFlag = false;
-  gm.turn.targetPosition = target;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).targetPosition = target;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void RemoteWorkerMarked(GameManager& gm, int player, int worker) {
-  gm.cardRules.pickedPlayer = player;
-  gm.cardRules.pickedWorker = worker;
+  ControllerFields::CardRules(gm).pickedPlayer = player;
+  ControllerFields::CardRules(gm).pickedWorker = worker;
 }
 
 void BoardRebuildSent(GameManager& gm) { gm.boardInput.boardBuilt = true; }
@@ -94,8 +100,8 @@ void RemotePlayerCardSet(GameManager& gm, int player, const std::string& card) {
   gm.setup.matchCreated = true;
   p->cardName = card;
   p->secondCardName = card;
-  if (cards::Is(card, cards::TransparentWorkersCard)) gm.cardRules.transparentWorkersHolder = player;
-  if (cards::Is(card, cards::WinCellClaimCard)) gm.cardRules.zoneCardHolder = player;
+  if (cards::Is(card, cards::TransparentWorkersCard)) ControllerFields::CardRules(gm).transparentWorkersHolder = player;
+  if (cards::Is(card, cards::WinCellClaimCard)) ControllerFields::CardRules(gm).zoneCardHolder = player;
   if (cards::Is(card, cards::CounterHintCard)) {
     if (int* counter = CounterOf(gm, player)) *counter = 2;
   }
@@ -106,59 +112,59 @@ void RemotePlayerCardSet(GameManager& gm, int player, const std::string& card) {
 
 void RandomCardsSent(GameManager& gm) { gm.setup.setupStarted = true; }
 
-void PoolOptionListOpened(GameManager& gm, int count) { OpenList(gm.cardRules.slotEntries, count); }
+void PoolOptionListOpened(GameManager& gm, int count) { OpenList(ControllerFields::CardRules(gm).slotEntries, count); }
 
 void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots) {
-  gm.cardRules.optionIndexB = kNone;
-  if (slots.has_value()) OpenList(gm.cardRules.slotEntriesB, *slots);
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::CardRules(gm).optionIndexB = kNone;
+  if (slots.has_value()) OpenList(ControllerFields::CardRules(gm).slotEntriesB, *slots);
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void PoolOptionOffered(GameManager& gm, int entry, const CardOption& option) {
-  Offer(gm.cardRules.slotEntries, entry, option);
+  Offer(ControllerFields::CardRules(gm).slotEntries, entry, option);
 }
 
 void SpecialEntryOptionOffered(GameManager& gm, int entry, const CardOption& option) {
-  Offer(gm.cardRules.slotEntriesB, entry, option);
+  Offer(ControllerFields::CardRules(gm).slotEntriesB, entry, option);
 }
 
 void PoolOptionAssigned(GameManager& gm, int player, int optionIndex) {
-  const CardOptionList& list = gm.cardRules.slotEntries;
+  const CardOptionList& list = gm.CardRules().slotEntries;
   PlayerState* p = PlayerAt(gm, player);
   if (p == nullptr || list == nullptr || optionIndex < 0 || static_cast<std::size_t>(optionIndex) >= list->size()) return;
-  gm.cardRules.optionIndex = optionIndex;
+  ControllerFields::CardRules(gm).optionIndex = optionIndex;
   p->cardName = (*list)[static_cast<std::size_t>(optionIndex)].cardName;
 }
 
 void SpecialEntryListRedrawn(GameManager& gm) {
   gm.DrawCardListWithSpecialEntry();
-  gm.cardRules.optionIndexB = kNone;
+  ControllerFields::CardRules(gm).optionIndexB = kNone;
 }
 
 void ConnectionCounted(GameManager& gm, int connectionId, bool own) {
-  gm.switches.syncedIntConnections.push_back(connectionId);
-  if (own) gm.switches.syncedIntOwnCounted = true;
+  ControllerFields::Switches(gm).syncedIntConnections.push_back(connectionId);
+  if (own) ControllerFields::Switches(gm).syncedIntOwnCounted = true;
   gm.SetSyncedInt(gm.SyncedInt() + 1);
 }
 
 void PeerHistoryCountReceived(GameManager& gm, int player, int plyCount) {
-  (player == 0 ? gm.switches.networkValueA : gm.switches.networkValueB) = plyCount;
+  (player == 0 ? ControllerFields::Switches(gm).networkValueA : ControllerFields::Switches(gm).networkValueB) = plyCount;
 }
 
 void AnalysisMarkerGroupPlaced(GameManager& gm, int x, int y) {
-  gm.cardRules.trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
+  ControllerFields::CardRules(gm).trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void AnalysisTrackerPlaced(GameManager& gm, int x, int y) {
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  gm.cardRules.trackedPoint1 = {fx, fy};
-  gm.cardRules.trackedPoint2 = {fx + 1, fy};
-  gm.cardRules.trackedPoint3 = {fx, fy - 1};
-  gm.cardRules.trackedPoint4 = {fx + 1, fy - 1};
+  ControllerFields::CardRules(gm).trackedPoint1 = {fx, fy};
+  ControllerFields::CardRules(gm).trackedPoint2 = {fx + 1, fy};
+  ControllerFields::CardRules(gm).trackedPoint3 = {fx, fy - 1};
+  ControllerFields::CardRules(gm).trackedPoint4 = {fx + 1, fy - 1};
 }
 
 void AnalysisTowersCounted(GameManager& gm, int towers) {
-  gm.cardRules.completeTowers = gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone ? towers : 0;
+  ControllerFields::CardRules(gm).completeTowers = gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone ? towers : 0;
 }
 
 }  // namespace game::relay_input

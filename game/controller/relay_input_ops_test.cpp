@@ -9,6 +9,10 @@
 
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -21,9 +25,9 @@ class RelayInputOpsTest : public ::testing::Test, public testing::ControllerFixt
 // A message body checks its indices first; an operation called with one out
 // of range anyway changes nothing (and writes nothing outside the lists).
 TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
-  gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(2);
+  ControllerFields::CardRules(gm()).slotEntries = std::make_shared<std::vector<CardOption>>(2);
   gm().setup.setupStarted = gm().setup.matchCreated = false;
-  const int seats = static_cast<int>(gm().board.players.size());
+  const int seats = static_cast<int>(gm().Board().players.size());
   const std::string card(cards::CounterHintCard.name());
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {
       {"a counted action of no seat", [&] { relay_input::RemoteLinkedActionCounted(gm(), kMaxPlayers); }},
@@ -37,15 +41,15 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
   };
   for (const auto& [what, call] : calls) {
     SCOPED_TRACE(what);
-    const PerPlayer<int> counters = gm().cardRules.cardCounter;
-    const std::vector<CardOption> options = *gm().cardRules.slotEntries;
-    const std::string firstCard = gm().board.players[0].cardName;
+    const PerPlayer<int> counters = gm().CardRules().cardCounter;
+    const std::vector<CardOption> options = *gm().CardRules().slotEntries;
+    const std::string firstCard = gm().Board().players[0].cardName;
     call();
-    EXPECT_EQ(gm().cardRules.cardCounter, counters);
-    EXPECT_EQ(*gm().cardRules.slotEntries, options);
-    EXPECT_EQ(gm().cardRules.slotEntriesB, nullptr);
-    EXPECT_EQ(gm().cardRules.optionIndex, kNone);
-    EXPECT_EQ(gm().board.players[0].cardName, firstCard);
+    EXPECT_EQ(gm().CardRules().cardCounter, counters);
+    EXPECT_EQ(*gm().CardRules().slotEntries, options);
+    EXPECT_EQ(gm().CardRules().slotEntriesB, nullptr);
+    EXPECT_EQ(gm().CardRules().optionIndex, kNone);
+    EXPECT_EQ(gm().Board().players[0].cardName, firstCard);
     EXPECT_FALSE(gm().setup.setupStarted || gm().setup.matchCreated);
   }
 }
@@ -53,21 +57,21 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
 // Opening list B always ends the wait for it and clears its choice; a list
 // that exists keeps its entries, and a new one is made only when asked.
 TEST_F(RelayInputOpsTest, OpeningListBEndsTheWaitAndKeepsAListThatExists) {
-  gm().cardRules.optionIndexB = 1;
-  gm().turn.awaitingNetwork = true;
+  ControllerFields::CardRules(gm()).optionIndexB = 1;
+  ControllerFields::Turn(gm()).awaitingNetwork = true;
   relay_input::SpecialEntryListOpened(gm(), std::nullopt);
-  EXPECT_EQ(gm().cardRules.slotEntriesB, nullptr);
-  EXPECT_EQ(gm().cardRules.optionIndexB, kNone);
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_EQ(gm().CardRules().slotEntriesB, nullptr);
+  EXPECT_EQ(gm().CardRules().optionIndexB, kNone);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
 
   relay_input::SpecialEntryListOpened(gm(), 3);
-  ASSERT_NE(gm().cardRules.slotEntriesB, nullptr);
+  ASSERT_NE(gm().CardRules().slotEntriesB, nullptr);
   relay_input::SpecialEntryOptionOffered(gm(), 2, CardOption{"kept", 5});
-  gm().turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm()).awaitingNetwork = true;
   relay_input::SpecialEntryListOpened(gm(), 1);
-  ASSERT_EQ(gm().cardRules.slotEntriesB->size(), 3u);
-  EXPECT_EQ((*gm().cardRules.slotEntriesB)[2], (CardOption{"kept", 5}));
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  ASSERT_EQ(gm().CardRules().slotEntriesB->size(), 3u);
+  EXPECT_EQ((*gm().CardRules().slotEntriesB)[2], (CardOption{"kept", 5}));
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
 }
 
 }  // namespace

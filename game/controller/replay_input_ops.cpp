@@ -4,25 +4,31 @@
 #include <cstddef>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game::replay_input {
 
 namespace {
 
 Worker& WorkerOf(GameManager& gm, int player, int worker) {
-  return *gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)];
+  return *gm.Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)];
 }
 
 }  // namespace
 
-void BeginReplay(GameManager& gm) { gm.timers.settingsCount = 0.0f; }
+void BeginReplay(GameManager& gm) { ControllerFields::Timers(gm).settingsCount = 0.0f; }
 
-void FinishReplay(GameManager& gm) { gm.turn.stepSwitch = false; }
+void FinishReplay(GameManager& gm) { ControllerFields::Turn(gm).stepSwitch = false; }
 
 void TapCell(GameManager& gm, int x, int y) {
-  gm.turn.tappedCellX = x;
-  gm.turn.tappedCellY = y;
-  gm.turn.stepSwitch = false;
+  ControllerFields::Turn(gm).tappedCellX = x;
+  ControllerFields::Turn(gm).tappedCellY = y;
+  ControllerFields::Turn(gm).stepSwitch = false;
 }
 
 void TapCellForNextStep(GameManager& gm, int x, int y) {
@@ -31,34 +37,34 @@ void TapCellForNextStep(GameManager& gm, int x, int y) {
 }
 
 void TapRecordedCell(GameManager& gm, int x, int y) {
-  gm.turn.tappedCellX = x;
-  gm.turn.tappedCellY = y;
-  if (gm.turn.currentPlayer == kNone) {
-    gm.turn.stepSwitch = true;
-    gm.turn.cellTapped = true;
+  ControllerFields::Turn(gm).tappedCellX = x;
+  ControllerFields::Turn(gm).tappedCellY = y;
+  if (gm.Turn().currentPlayer == kNone) {
+    ControllerFields::Turn(gm).stepSwitch = true;
+    ControllerFields::Turn(gm).cellTapped = true;
   }
 }
 
 void TapBesideSelectedWorker(GameManager& gm, int dx, int dy) {
-  const int p = gm.turn.currentPlayer;
-  const int w = gm.turn.selectedWorker;
-  if (p >= 0 && p < static_cast<int>(gm.board.players.size()) && w >= 0 &&
-      gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
+  const int p = gm.Turn().currentPlayer;
+  const int w = gm.Turn().selectedWorker;
+  if (p >= 0 && p < static_cast<int>(gm.Board().players.size()) && w >= 0 &&
+      gm.Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
     const Worker& worker = WorkerOf(gm, p, w);
-    gm.turn.tappedCellX = worker.cellX + dx;
-    gm.turn.tappedCellY = worker.cellY + dy;
+    ControllerFields::Turn(gm).tappedCellX = worker.cellX + dx;
+    ControllerFields::Turn(gm).tappedCellY = worker.cellY + dy;
   }
-  gm.turn.stepSwitch = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
 }
 
 void StartScriptedStep(GameManager& gm) {
-  gm.turn.stepSwitch = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
   gm.scriptedStepDone = false;
 }
 
 void ReleaseTappedCell(GameManager& gm) {
-  gm.turn.tappedCellX = kNoCell;
-  gm.turn.tappedCellY = kNoCell;
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
+  ControllerFields::Turn(gm).tappedCellY = kNoCell;
 }
 
 void CommitWithoutCell(GameManager& gm) {
@@ -66,19 +72,19 @@ void CommitWithoutCell(GameManager& gm) {
   gm.CommitSelectedMove(false);
 }
 
-void PickWorker(GameManager& gm, int worker) { gm.turn.selectedWorker = worker; }
+void PickWorker(GameManager& gm, int worker) { ControllerFields::Turn(gm).selectedWorker = worker; }
 
 void PickPiece(GameManager& gm, int player, int worker) {
-  gm.turn.selectedWorker = worker;
+  ControllerFields::Turn(gm).selectedWorker = worker;
   WorkerOf(gm, player, worker).isSelected = true;
 }
 
 bool PickWorkerAt(GameManager& gm, int x, int y) {
-  gm.turn.selectedWorker = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
-  const int p = gm.turn.currentPlayer;
-  const int w = gm.turn.selectedWorker;
-  if (p < 0 || p >= static_cast<int>(gm.board.players.size()) || w < 0 ||
-      !gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
+  ControllerFields::Turn(gm).selectedWorker = GameManager::GetWorkerIndexAt(gm.Board().players, x, y);
+  const int p = gm.Turn().currentPlayer;
+  const int w = gm.Turn().selectedWorker;
+  if (p < 0 || p >= static_cast<int>(gm.Board().players.size()) || w < 0 ||
+      !gm.Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
     return false;
   }
   WorkerOf(gm, p, w).isSelected = true;
@@ -86,32 +92,32 @@ bool PickWorkerAt(GameManager& gm, int x, int y) {
 }
 
 void BuildFirstWith(GameManager& gm, int worker) {
-  gm.turn.selectedWorker = worker;
+  ControllerFields::Turn(gm).selectedWorker = worker;
   gm.ChooseBuildFirst(false);
 }
 
 bool ToggleOnlineBehaviour(GameManager& gm) {
-  gm.seats.syncLogToNetwork = true;
-  gm.switches.networkFlagA = true;
-  gm.switches.networkFlagB = true;
-  gm.seats.isOnline = !gm.seats.isOnline;
-  gm.seats.localPlayer = gm.turn.currentPlayer;
-  if (gm.seats.localPlayer == 0) {
-    gm.switches.networkValueB = gm.switches.networkValueA;
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
+  ControllerFields::Switches(gm).networkFlagA = true;
+  ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Seats(gm).isOnline = !gm.Seats().isOnline;
+  ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
+  if (gm.Seats().localPlayer == 0) {
+    ControllerFields::Switches(gm).networkValueB = gm.Switches().networkValueA;
   } else {
-    gm.switches.networkValueA = gm.switches.networkValueB;
+    ControllerFields::Switches(gm).networkValueA = gm.Switches().networkValueB;
   }
-  return gm.seats.isOnline;
+  return gm.Seats().isOnline;
 }
 
 bool TogglePlayerKind(GameManager& gm, int seat) {
-  const bool placement = gm.turn.currentPlayer == kNone;
-  PlayerState& player = gm.board.players[static_cast<std::size_t>(seat)];
+  const bool placement = gm.Turn().currentPlayer == kNone;
+  PlayerState& player = ControllerFields::Board(gm).players[static_cast<std::size_t>(seat)];
   player.isComputer = !player.isComputer;
   if (!placement && !gm.turnHandOverPending) player.computerAtStart = !player.computerAtStart;
   return player.isComputer;
 }
 
-void ForgetSavedTurnPlayer(GameManager& gm) { gm.seats.savedCurrentPlayer = kNone; }
+void ForgetSavedTurnPlayer(GameManager& gm) { ControllerFields::Seats(gm).savedCurrentPlayer = kNone; }
 
 }  // namespace game::replay_input

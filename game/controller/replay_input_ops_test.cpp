@@ -4,6 +4,9 @@
 
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -14,14 +17,14 @@ class ReplayInputTest : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch("Hare", "Vole");
     fx.PlaceAll({"a1", "b2", "e5", "d4"});
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = kNone;
-    gm.turn.tappedCellX = kNoCell;
-    gm.turn.tappedCellY = kNoCell;
-    gm.turn.stepSwitch = true;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Turn(gm).selectedWorker = kNone;
+    ControllerFields::Turn(gm).tappedCellX = kNoCell;
+    ControllerFields::Turn(gm).tappedCellY = kNoCell;
+    ControllerFields::Turn(gm).stepSwitch = true;
   }
   bool Selected(int player, int worker) {
-    return gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]->isSelected;
+    return gm.Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]->isSelected;
   }
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -29,18 +32,18 @@ class ReplayInputTest : public ::testing::Test {
 
 TEST_F(ReplayInputTest, ADirectionTapsBesideTheSelectedWorkerOrOnlyClearsTheStepSwitch) {
   replay_input::TapBesideSelectedWorker(gm, 1, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell) << "no worker selected: no cell";
-  EXPECT_FALSE(gm.turn.stepSwitch);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell) << "no worker selected: no cell";
+  EXPECT_FALSE(gm.Turn().stepSwitch);
 
-  gm.turn.selectedWorker = 1;  // player 0's worker on (-1,-1)
+  ControllerFields::Turn(gm).selectedWorker = 1;  // player 0's worker on (-1,-1)
   replay_input::TapBesideSelectedWorker(gm, 1, -1);
-  EXPECT_EQ(gm.turn.tappedCellX, 0);
-  EXPECT_EQ(gm.turn.tappedCellY, -2);
+  EXPECT_EQ(gm.Turn().tappedCellX, 0);
+  EXPECT_EQ(gm.Turn().tappedCellY, -2);
 
-  gm.turn.currentPlayer = static_cast<int>(gm.board.players.size());  // no such player
-  gm.turn.tappedCellX = kNoCell;
+  ControllerFields::Turn(gm).currentPlayer = static_cast<int>(gm.Board().players.size());  // no such player
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
   replay_input::TapBesideSelectedWorker(gm, 1, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
 }
 
 TEST_F(ReplayInputTest, AWorkerPickedByCellIsShownOnlyWhenThePlayerToMoveHasThatSlot) {
@@ -59,12 +62,12 @@ TEST_F(ReplayInputTest, AWorkerPickedByCellIsShownOnlyWhenThePlayerToMoveHasThat
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (auto& p : gm.board.players) {
+    for (auto& p : ControllerFields::Board(gm).players) {
       for (auto& w : p.workers) w->isSelected = false;
     }
-    gm.turn.currentPlayer = c.currentPlayer;
+    ControllerFields::Turn(gm).currentPlayer = c.currentPlayer;
     EXPECT_EQ(replay_input::PickWorkerAt(gm, c.x, c.y), c.shown);
-    EXPECT_EQ(gm.turn.selectedWorker, c.picked);
+    EXPECT_EQ(gm.Turn().selectedWorker, c.picked);
     if (c.shown) {
       EXPECT_TRUE(Selected(c.currentPlayer, c.picked));
     }
@@ -73,22 +76,22 @@ TEST_F(ReplayInputTest, AWorkerPickedByCellIsShownOnlyWhenThePlayerToMoveHasThat
 }
 
 TEST_F(ReplayInputTest, ARecordedCellCountsAsAPlacementTapOnlyDuringThePlacement) {
-  gm.turn.stepSwitch = false;
-  gm.turn.cellTapped = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).cellTapped = false;
   replay_input::TapRecordedCell(gm, 1, 2);
-  EXPECT_EQ(gm.turn.tappedCellX, 1);
-  EXPECT_EQ(gm.turn.tappedCellY, 2);
-  EXPECT_FALSE(gm.turn.stepSwitch);
-  EXPECT_FALSE(gm.turn.cellTapped);
+  EXPECT_EQ(gm.Turn().tappedCellX, 1);
+  EXPECT_EQ(gm.Turn().tappedCellY, 2);
+  EXPECT_FALSE(gm.Turn().stepSwitch);
+  EXPECT_FALSE(gm.Turn().cellTapped);
 
-  gm.turn.currentPlayer = kNone;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
   replay_input::TapRecordedCell(gm, 0, 1);
-  EXPECT_TRUE(gm.turn.stepSwitch);
-  EXPECT_TRUE(gm.turn.cellTapped);
+  EXPECT_TRUE(gm.Turn().stepSwitch);
+  EXPECT_TRUE(gm.Turn().cellTapped);
 }
 
 TEST_F(ReplayInputTest, ThePlayerSwitchFlipsTheStartingKindOnlyInAnOrdinaryTurn) {
-  PlayerState& p0 = gm.board.players[0];
+  PlayerState& p0 = ControllerFields::Board(gm).players[0];
   p0.isComputer = false;
   p0.computerAtStart = false;
   gm.turnHandOverPending = false;
@@ -100,7 +103,7 @@ TEST_F(ReplayInputTest, ThePlayerSwitchFlipsTheStartingKindOnlyInAnOrdinaryTurn)
   EXPECT_TRUE(p0.computerAtStart);
 
   gm.turnHandOverPending = false;
-  gm.turn.currentPlayer = kNone;  // the placement: likewise
+  ControllerFields::Turn(gm).currentPlayer = kNone;  // the placement: likewise
   EXPECT_TRUE(replay_input::TogglePlayerKind(gm, 0));
   EXPECT_TRUE(p0.computerAtStart);
   EXPECT_TRUE(p0.isComputer);

@@ -13,6 +13,9 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 

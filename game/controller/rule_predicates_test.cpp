@@ -18,6 +18,9 @@
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 // The case tables name only the fields of a position that differ from the
 // start position; the rest keep their defaults.
@@ -51,11 +54,11 @@ class RulePredicatesTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const Cell& c : pos.cells) names.push_back(testing::ControllerFixture::Cell(c.first, c.second));
     fx.PlaceAll(names);
-    H = gm.board.heights;
+    H = gm.Board().heights;
     for (const auto& h : pos.heights) H[h[0] + 2][h[1] + 2] = h[2];
     if (pos.setup) pos.setup(gm);
   }
-  const Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  const Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
   void MarkB(int x, int y) { ControllerFields::Markers(gm).guardedCellLists[3].push_back(Vector2{static_cast<float>(x), static_cast<float>(y)}); }
 };
 
@@ -72,10 +75,10 @@ struct MoveCase {
 };
 
 Setup Flag(bool CardRuleSaved::*field) {
-  return [field](GameManager& g) { g.cardRules.*field = true; };
+  return [field](GameManager& g) { ControllerFields::CardRules(g).*field = true; };
 }
 Setup CardByHand(int player, cards::CardId card) {
-  return [player, card](GameManager& g) { g.board.players[static_cast<std::size_t>(player)].cardName = card.name(); };
+  return [player, card](GameManager& g) { ControllerFields::Board(g).players[static_cast<std::size_t>(player)].cardName = card.name(); };
 }
 Setup Both(Setup a, Setup b) {
   return [a, b](GameManager& g) { a(g); b(g); };
@@ -100,15 +103,15 @@ const std::vector<MoveCase>& MoveCases() {
       {"swap into an opponent", {.card0 = SwapIntoCard}, 0, 0, 1, 0, kPlain, true},
       {"swap into an opponent two levels up", {.card0 = SwapIntoCard, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, kPlain, false},
       {"swap into an own worker", {.card0 = SwapIntoCard, .cells = {Cell{0, 0}, Cell{1, 0}, Cell{2, 2}, Cell{-2, -2}}}, 0, 0, 1, 0, kPlain, false},
-      {"swap holder in the blocked direction onto an opponent", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { g.cardRules.directionX = 1; g.cardRules.directionY = 0; }}, 0, 0, 1, 0, kPlain, true},
-      {"swap holder in the blocked direction onto a free cell", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { g.cardRules.directionX = 0; g.cardRules.directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
-      {"plain step in the blocked direction", {.setup = [](GameManager& g) { g.cardRules.directionX = 0; g.cardRules.directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
+      {"swap holder in the blocked direction onto an opponent", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).directionX = 1; ControllerFields::CardRules(g).directionY = 0; }}, 0, 0, 1, 0, kPlain, true},
+      {"swap holder in the blocked direction onto a free cell", {.card0 = SwapIntoCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).directionX = 0; ControllerFields::CardRules(g).directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
+      {"plain step in the blocked direction", {.setup = [](GameManager& g) { ControllerFields::CardRules(g).directionX = 0; ControllerFields::CardRules(g).directionY = 1; }}, 0, 0, 0, 1, kPlain, false},
       // Special entry: while the match offers a move onto one of the fixed cells
       // (here b2->a1), the holder may enter another player's cell.
       {"special entry into an opponent", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kSpecial, true},
       {"special entry two levels up", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, kSpecial, true},
       {"special entry not allowed by the caller", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kPlain, false},
-      {"special entry already used", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}, .setup = [](GameManager& g) { g.cardRules.specialEntryUsed[0] = true; }}, 0, 0, 1, 0, kSpecial, false},
+      {"special entry already used", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{-1, -1}, Cell{1, 0}, Cell{2, 2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).specialEntryUsed[0] = true; }}, 0, 0, 1, 0, kSpecial, false},
       {"special entry without a move onto a fixed cell", {.card0 = SpecialEntryCard, .cells = {Cell{0, 0}, Cell{1, 1}, Cell{1, 0}, Cell{2, 2}}}, 0, 0, 1, 0, kSpecial, false},
       // Transparent workers: the holder's workers do not block others.
       {"into a transparent holder's worker", {.card1 = TransparentWorkersCard}, 0, 0, 1, 0, kPlain, true},
@@ -129,37 +132,37 @@ const std::vector<MoveCase>& MoveCases() {
       {"level move B: level", {.card0 = LevelMoveCardB, .setup = Flag(&CardRuleSaved::levelMoveBLevelOnly)}, 0, 0, 0, 1, kPlain, true},
       // Double climb.
       {"double climb unused", {.card0 = DoubleClimbCard, .heights = {{0, 1, 2}}}, 0, 0, 0, 1, kPlain, true},
-      {"double climb used", {.card0 = DoubleClimbCard, .heights = {{0, 1, 2}}, .setup = [](GameManager& g) { g.cardRules.doubleClimbUsed[0] = true; }}, 0, 0, 0, 1, kPlain, false},
+      {"double climb used", {.card0 = DoubleClimbCard, .heights = {{0, 1, 2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).doubleClimbUsed[0] = true; }}, 0, 0, 0, 1, kPlain, false},
       {"double climb of three levels", {.card0 = DoubleClimbCard, .heights = {{0, 1, 3}}}, 0, 0, 0, 1, kPlain, false},
       // No descent, and the deep drop past it.
       {"down next to a no-descent holder", {.card1 = NoDescentCard, .heights = {{0, 0, 1}}}, 0, 0, 0, 1, kPlain, false},
       {"the no-descent holder moves down", {.card1 = NoDescentCard, .heights = {{1, 0, 1}}}, 1, 0, 0, 1, kPlain, true},
       {"deep drop past the no-descent rule", {.card0 = DeepDropCard, .heights = {{0, 0, 2}}, .setup = CardByHand(1, NoDescentCard)}, 0, 0, 0, 1, kPlain, true},
       {"deep drop of one level keeps the no-descent rule", {.card0 = DeepDropCard, .heights = {{0, 0, 1}}, .setup = CardByHand(1, NoDescentCard)}, 0, 0, 0, 1, kPlain, false},
-      {"deep drop with a hold-near card in play", {.card0 = DeepDropCard, .heights = {{0, 0, 2}}, .setup = Both(CardByHand(1, NoDescentCard), [](GameManager& g) { g.board.players[1].secondCardName = cards::HoldNearCard.name(); })}, 0, 0, 0, 1, kPlain, false},
+      {"deep drop with a hold-near card in play", {.card0 = DeepDropCard, .heights = {{0, 0, 2}}, .setup = Both(CardByHand(1, NoDescentCard), [](GameManager& g) { ControllerFields::Board(g).players[1].secondCardName = cards::HoldNearCard.name(); })}, 0, 0, 0, 1, kPlain, false},
       // Climb blocked by the other player's entry.
-      {"climb while the other player blocks climbing", {.heights = {{0, 1, 1}}, .setup = [](GameManager& g) { g.cardRules.climbBlocked[1] = true; }}, 0, 0, 0, 1, kPlain, false},
-      {"level step while the other player blocks climbing", {.setup = [](GameManager& g) { g.cardRules.climbBlocked[1] = true; }}, 0, 0, 0, 1, kPlain, true},
-      {"climb while only the mover's own entry is set", {.heights = {{0, 1, 1}}, .setup = [](GameManager& g) { g.cardRules.climbBlocked[0] = true; }}, 0, 0, 0, 1, kPlain, true},
+      {"climb while the other player blocks climbing", {.heights = {{0, 1, 1}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).climbBlocked[1] = true; }}, 0, 0, 0, 1, kPlain, false},
+      {"level step while the other player blocks climbing", {.setup = [](GameManager& g) { ControllerFields::CardRules(g).climbBlocked[1] = true; }}, 0, 0, 0, 1, kPlain, true},
+      {"climb while only the mover's own entry is set", {.heights = {{0, 1, 1}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).climbBlocked[0] = true; }}, 0, 0, 0, 1, kPlain, true},
       // Forced approach: the designated worker must end next to the holder when it can.
-      {"forced approach: designated worker moves next to the holder", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 0, 1, 0, kPlain, true},
-      {"forced approach: designated worker moves away", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 0, -1, 0, kPlain, false},
+      {"forced approach: designated worker moves next to the holder", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).forcedPlayer = 0; ControllerFields::CardRules(g).forcedWorker = 0; }}, 0, 0, 1, 0, kPlain, true},
+      {"forced approach: designated worker moves away", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).forcedPlayer = 0; ControllerFields::CardRules(g).forcedWorker = 0; }}, 0, 0, -1, 0, kPlain, false},
       {"forced approach: nobody designated", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}}, 0, 0, -1, 0, kPlain, true},
-      {"forced approach: nested checks stop at the forcing rules", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 0, -1, 0, kNested, true},
-      {"forced approach: another worker is designated, this one cannot approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 0; }}, 0, 1, 1, 0, kPlain, true},
-      {"forced approach: another worker is designated, this one could approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.forcedPlayer = 0; g.cardRules.forcedWorker = 1; }}, 0, 0, 1, 0, kPlain, false},
+      {"forced approach: nested checks stop at the forcing rules", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).forcedPlayer = 0; ControllerFields::CardRules(g).forcedWorker = 0; }}, 0, 0, -1, 0, kNested, true},
+      {"forced approach: another worker is designated, this one cannot approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).forcedPlayer = 0; ControllerFields::CardRules(g).forcedWorker = 0; }}, 0, 1, 1, 0, kPlain, true},
+      {"forced approach: another worker is designated, this one could approach", {.card1 = ForcedApproachCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).forcedPlayer = 0; ControllerFields::CardRules(g).forcedWorker = 1; }}, 0, 0, 1, 0, kPlain, false},
       // Return ban.
-      {"return ban onto the banned cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { g.cardRules.bannedCellX = 0; g.cardRules.bannedCellY = 1; }}, 0, 0, 0, 1, kPlain, false},
-      {"return ban onto another cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { g.cardRules.bannedCellX = 0; g.cardRules.bannedCellY = 1; }}, 0, 0, -1, 1, kPlain, true},
-      {"return ban after its second step", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { g.cardRules.cardStepCounter = 2; }}, 0, 0, 0, 1, kPlain, false},
-      {"return ban, first step, next to hold-near, moving away", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.cardStepCounter = 1; g.cardRules.returnBanStaysNear = true; g.board.players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, -1, 0, kPlain, false},
-      {"return ban, first step, next to hold-near, staying near", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { g.cardRules.cardStepCounter = 1; g.cardRules.returnBanStaysNear = true; g.board.players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, 0, 1, kPlain, true},
+      {"return ban onto the banned cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).bannedCellX = 0; ControllerFields::CardRules(g).bannedCellY = 1; }}, 0, 0, 0, 1, kPlain, false},
+      {"return ban onto another cell", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).bannedCellX = 0; ControllerFields::CardRules(g).bannedCellY = 1; }}, 0, 0, -1, 1, kPlain, true},
+      {"return ban after its second step", {.card0 = ReturnBanCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).cardStepCounter = 2; }}, 0, 0, 0, 1, kPlain, false},
+      {"return ban, first step, next to hold-near, moving away", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).cardStepCounter = 1; ControllerFields::CardRules(g).returnBanStaysNear = true; ControllerFields::Board(g).players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, -1, 0, kPlain, false},
+      {"return ban, first step, next to hold-near, staying near", {.card0 = ReturnBanCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{1, 0}, Cell{-2, -2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).cardStepCounter = 1; ControllerFields::CardRules(g).returnBanStaysNear = true; ControllerFields::Board(g).players[1].secondCardName = cards::HoldNearCard.name(); }}, 0, 0, 0, 1, kPlain, true},
       // Marks.
       {"onto a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[1].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, kPlain, false},
       {"mark-immune holder onto a list-B marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[1].push_back(Vector2{0, 1}); })}, 0, 0, 0, 1, kPlain, true},
       {"onto a named marked cell", {.setup = Both(CardByHand(0, MarkImmuneCard), [](GameManager& g) { ControllerFields::Markers(g).markedCells.push_back(Vector3{0, 1, 7}); })}, 0, 0, 0, 1, kPlain, false},
-      {"onto the tracked cell when it is excluded", {.setup = [](GameManager& g) { g.cardRules.trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kExclude, false},
-      {"onto the tracked cell when it is not excluded", {.setup = [](GameManager& g) { g.cardRules.trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kPlain, true},
+      {"onto the tracked cell when it is excluded", {.setup = [](GameManager& g) { ControllerFields::CardRules(g).trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kExclude, false},
+      {"onto the tracked cell when it is not excluded", {.setup = [](GameManager& g) { ControllerFields::CardRules(g).trackedPointSingle = Vector2{0, 1}; }}, 0, 0, 0, 1, kPlain, true},
       // Hold near: a worker that starts next to the holder's workers must end next to one.
       {"next to a hold-near holder, moving away", {.card1 = HoldNearCard}, 0, 0, -1, 0, kPlain, false},
       {"next to a hold-near holder, staying near", {.card1 = HoldNearCard}, 0, 0, 0, 1, kPlain, true},
@@ -184,7 +187,7 @@ TEST_F(RulePredicatesTest, CardMoveRules) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardMoveRules(gm.board.players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy,
+    EXPECT_EQ(gm.CheckCardMoveRules(gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy,
                                     (c.opts & kNested) != 0, (c.opts & kIgnoreClimb) != 0,
                                     (c.opts & kExclude) != 0, (c.opts & kSpecial) != 0),
               c.expected);
@@ -202,10 +205,10 @@ TEST_F(RulePredicatesTest, SwapIntoAgreesWithTheMatchSwaps) {
       for (int dy = -1; dy <= 1; ++dy) {
         const int tx = mover.cellX + dx;
         const int ty = mover.cellY + dy;
-        if ((dx == 0 && dy == 0) || !IsOnBoard(tx, ty) || GameManager::GetPlayerIndexAt(gm.board.players, tx, ty) == kNone) continue;
+        if ((dx == 0 && dy == 0) || !IsOnBoard(tx, ty) || GameManager::GetPlayerIndexAt(gm.Board().players, tx, ty) == kNone) continue;
         const std::string swap = testing::ControllerFixture::Cell(mover.cellX, mover.cellY) + "<>" + testing::ControllerFixture::Cell(tx, ty);
         const bool offered = std::find(legal.begin(), legal.end(), swap) != legal.end();
-        EXPECT_EQ(gm.CheckCardMoveRules(gm.board.players, H, 0, w, mover.cellX, mover.cellY, dx, dy, false, false, false, true), offered) << swap;
+        EXPECT_EQ(gm.CheckCardMoveRules(gm.Board().players, H, 0, w, mover.cellX, mover.cellY, dx, dy, false, false, false, true), offered) << swap;
       }
     }
   }
@@ -213,7 +216,7 @@ TEST_F(RulePredicatesTest, SwapIntoAgreesWithTheMatchSwaps) {
 
 TEST_F(RulePredicatesTest, CanMoveInDirectionOnlyAnswersForOccupiedCellsOfTheOtherSide) {
   SetUpPosition({.cells = {Cell{0, 0}, Cell{0, 1}, Cell{1, 0}, Cell{2, 0}}});
-  const auto& P = gm.board.players;
+  const auto& P = gm.Board().players;
   EXPECT_FALSE(gm.CanMoveInDirection(P, H, 0, 0, -1, 0, true, true)) << "free target";
   EXPECT_TRUE(gm.CanMoveInDirection(P, H, 0, 0, 1, 0, true, true));
   EXPECT_FALSE(gm.CanMoveInDirection(P, H, 0, 0, 0, 1, false, false)) << "own side";
@@ -224,7 +227,7 @@ TEST_F(RulePredicatesTest, CanMoveInDirectionOnlyAnswersForOccupiedCellsOfTheOth
   EXPECT_FALSE(gm.CanMoveInDirection(P, H, 0, 0, 1, 0, true, true)) << "climb limit";
   EXPECT_TRUE(gm.CanMoveInDirection(P, H, 0, 0, 1, 0, false, true));
   // A mark-immune worker on a list-B marked cell cannot be displaced.
-  gm.board.players[1].cardName = cards::MarkImmuneCard.name();
+  ControllerFields::Board(gm).players[1].cardName = cards::MarkImmuneCard.name();
   EXPECT_TRUE(gm.CanMoveInDirection(P, H, 0, 0, 1, 0, false, true));
   MarkB(1, 0);
   EXPECT_FALSE(gm.CanMoveInDirection(P, H, 0, 0, 1, 0, false, true));
@@ -234,18 +237,18 @@ TEST_F(RulePredicatesTest, CanMoveInDirectionOnlyAnswersForOccupiedCellsOfTheOth
 // depend on the card name.
 TEST_F(RulePredicatesTest, AWorkerOfAPlayerWithoutACardBlocksItsCell) {
   SetUpPosition({});
-  gm.board.players[1].cardName.clear();
-  EXPECT_FALSE(gm.CheckCardMoveRules(gm.board.players, H, 0, 0, 0, 0, 1, 0, false, false, false, true));
-  EXPECT_FALSE(gm.CheckCardBuildRules(gm.board.players, H, 0, 0, 0, 0, 1, 0));
-  EXPECT_TRUE(gm.CanMoveInDirection(gm.board.players, H, 0, 0, 1, 0, true, true)) << "an occupied cell";
-  gm.board.players[0].cardName = cards::LowerTargetCard.name();
+  ControllerFields::Board(gm).players[1].cardName.clear();
+  EXPECT_FALSE(gm.CheckCardMoveRules(gm.Board().players, H, 0, 0, 0, 0, 1, 0, false, false, false, true));
+  EXPECT_FALSE(gm.CheckCardBuildRules(gm.Board().players, H, 0, 0, 0, 0, 1, 0));
+  EXPECT_TRUE(gm.CanMoveInDirection(gm.Board().players, H, 0, 0, 1, 0, true, true)) << "an occupied cell";
+  ControllerFields::Board(gm).players[0].cardName = cards::LowerTargetCard.name();
   H[2][2] = 1;
-  EXPECT_TRUE(gm.CheckCardSpecialRule(gm.board.players, H, 0, 0, 0, 1, 0)) << "a target worker";
+  EXPECT_TRUE(gm.CheckCardSpecialRule(gm.Board().players, H, 0, 0, 0, 1, 0)) << "a target worker";
 }
 
 TEST_F(RulePredicatesTest, OneLevelClimbAndMovingNextToAHolder) {
   SetUpPosition({.card1 = cards::HoldNearCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}});
-  const auto& P = gm.board.players;
+  const auto& P = gm.Board().players;
   EXPECT_FALSE(gm.HasOneLevelClimb(P, H, 0, 0, 0, 0));
   H[1][2] = 1;  // (-1, 0)
   EXPECT_TRUE(gm.HasOneLevelClimb(P, H, 0, 0, 0, 0));
@@ -290,14 +293,14 @@ const std::vector<BuildCase>& BuildCases() {
       {"block away from a dome-only holder", {.card1 = DomeOnlyNearCard, .heights = {{-1, 1, 2}}}, 0, 0, -1, 1, true},
       {"the dome-only holder builds a block near itself", {.card0 = DomeOnlyNearCard, .heights = {{1, 1, 2}}}, 0, 0, 1, 1, true},
       // Second builds.
-      {"inner second build on an edge cell", {.card0 = InnerSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.innerSecondBuildCount = 1; }}, 0, 1, -1, 0, false},
-      {"inner second build inside", {.card0 = InnerSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.innerSecondBuildCount = 1; }}, 0, 0, 1, 1, true},
+      {"inner second build on an edge cell", {.card0 = InnerSecondBuildCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).innerSecondBuildCount = 1; }}, 0, 1, -1, 0, false},
+      {"inner second build inside", {.card0 = InnerSecondBuildCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).innerSecondBuildCount = 1; }}, 0, 0, 1, 1, true},
       {"inner card's first build on an edge cell", {.card0 = InnerSecondBuildCard}, 0, 1, -1, 0, true},
-      {"stacked second build on its cell", {.card0 = StackSecondBuildCard, .heights = {{0, 1, 2}}, .setup = [](GameManager& g) { g.cardRules.stackSecondBuildCount = 1; g.cardRules.stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, true},
-      {"stacked second build on its cell at level 3", {.card0 = StackSecondBuildCard, .heights = {{0, 1, 3}}, .setup = [](GameManager& g) { g.cardRules.stackSecondBuildCount = 1; g.cardRules.stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, false},
-      {"stacked second build elsewhere", {.card0 = StackSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.stackSecondBuildCount = 1; g.cardRules.stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, -1, 1, false},
-      {"other second build on the first cell", {.card0 = OtherSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.otherSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, false},
-      {"other second build elsewhere", {.card0 = OtherSecondBuildCard, .setup = [](GameManager& g) { g.cardRules.otherSecondBuildFirstCell = {0, 1}; }}, 0, 0, -1, 1, true},
+      {"stacked second build on its cell", {.card0 = StackSecondBuildCard, .heights = {{0, 1, 2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).stackSecondBuildCount = 1; ControllerFields::CardRules(g).stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, true},
+      {"stacked second build on its cell at level 3", {.card0 = StackSecondBuildCard, .heights = {{0, 1, 3}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).stackSecondBuildCount = 1; ControllerFields::CardRules(g).stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, false},
+      {"stacked second build elsewhere", {.card0 = StackSecondBuildCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).stackSecondBuildCount = 1; ControllerFields::CardRules(g).stackSecondBuildFirstCell = {0, 1}; }}, 0, 0, -1, 1, false},
+      {"other second build on the first cell", {.card0 = OtherSecondBuildCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).otherSecondBuildFirstCell = {0, 1}; }}, 0, 0, 0, 1, false},
+      {"other second build elsewhere", {.card0 = OtherSecondBuildCard, .setup = [](GameManager& g) { ControllerFields::CardRules(g).otherSecondBuildFirstCell = {0, 1}; }}, 0, 0, -1, 1, true},
       // Marks.
       {"build on a marker point", {.setup = [](GameManager& g) { ControllerFields::Markers(g).markerPoints.push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, false},
       {"build on a list-B marked cell", {.setup = [](GameManager& g) { ControllerFields::Markers(g).guardedCellLists[0].push_back(Vector2{0, 1}); }}, 0, 0, 0, 1, false},
@@ -312,7 +315,7 @@ TEST_F(RulePredicatesTest, CardBuildRules) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardBuildRules(gm.board.players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy), c.expected);
+    EXPECT_EQ(gm.CheckCardBuildRules(gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy), c.expected);
   }
 }
 
@@ -346,7 +349,7 @@ TEST_F(RulePredicatesTest, CardSpecialRule) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardSpecialRule(gm.board.players, H, c.p, w.cellX, w.cellY, c.dx, c.dy), c.expected);
+    EXPECT_EQ(gm.CheckCardSpecialRule(gm.Board().players, H, c.p, w.cellX, w.cellY, c.dx, c.dy), c.expected);
   }
 }
 
@@ -354,7 +357,7 @@ TEST_F(RulePredicatesTest, CardSpecialRule) {
 
 TEST_F(RulePredicatesTest, AdjacencyCountsTheCellItselfAndDiagonalCountsOnlyDiagonals) {
   SetUpPosition({.card1 = cards::HoldNearCard});  // holder's worker on (1, 0)
-  const auto& P = gm.board.players;
+  const auto& P = gm.Board().players;
   EXPECT_TRUE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, 1, 0));
   EXPECT_TRUE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, 2, 1));
   EXPECT_FALSE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, -1, 0));
@@ -369,14 +372,14 @@ TEST_F(RulePredicatesTest, AdjacencyCountsTheCellItselfAndDiagonalCountsOnlyDiag
 
 TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
   SetUpPosition({.card1 = cards::HoldNearCard});
-  gm.board.players[1].secondCardName.clear();
-  const auto& P = gm.board.players;
+  ControllerFields::Board(gm).players[1].secondCardName.clear();
+  const auto& P = gm.Board().players;
   EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, 0, 0)) << "held as the first card only";
-  gm.board.players[1].secondCardName = cards::HoldNearCard.name();
+  ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
   EXPECT_TRUE(gm.HoldNearRuleApplies(P, 0, 0, 0));
   EXPECT_FALSE(gm.HoldNearRuleApplies(P, 0, -1, 1));
   EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
-  gm.board.players[1].secondCardName = cards::DomeOnlyNearCard.name();
+  ControllerFields::Board(gm).players[1].secondCardName = cards::DomeOnlyNearCard.name();
   EXPECT_TRUE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
   MarkB(0, 0);
   EXPECT_FALSE(gm.DomeOnlyNearRuleApplies(P, 0, 0, 0));
@@ -384,7 +387,7 @@ TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
 
 TEST_F(RulePredicatesTest, DistanceRules) {
   SetUpPosition({.cells = {Cell{0, 0}, Cell{2, 2}, Cell{2, -2}, Cell{-2, -2}}});
-  const auto& P = gm.board.players;
+  const auto& P = gm.Board().players;
   EXPECT_TRUE(GameManager::AnyWorkerWithinTwo(P, 0, 0, 0, false)) << "(2, -2) is two cells away diagonally";
   EXPECT_FALSE(GameManager::AnyWorkerWithinOne(P, 0, 0, 0, false));
   EXPECT_TRUE(GameManager::AnyWorkerWithinOne(P, 0, 0, 0, true)) << "the worker on the cell itself";
@@ -397,7 +400,7 @@ TEST_F(RulePredicatesTest, DistanceRules) {
 
 TEST_F(RulePredicatesTest, WorkersChainedComparesEachWithTheNext) {
   SetUpPosition({.cells = {Cell{0, 0}, Cell{1, 1}, Cell{2, -2}, Cell{-2, -2}}});
-  auto& P = gm.board.players;
+  auto& P = ControllerFields::Board(gm).players;
   EXPECT_TRUE(GameManager::AreWorkersChained(P, 0));
   EXPECT_FALSE(GameManager::AreWorkersChained(P, 1));
   // A third worker next to the second but not the first: still a chain.
@@ -416,7 +419,7 @@ TEST_F(RulePredicatesTest, WorkersChainedComparesEachWithTheNext) {
 TEST_F(RulePredicatesTest, OtherPlayersOutCountsWorkerSlots) {
   fx.StartMatch();  // no worker placed yet
   EXPECT_FALSE(gm.AreOtherPlayersOut(0)) << "slots but no placed worker";
-  gm.board.players[1].outFlag = true;
+  ControllerFields::Board(gm).players[1].outFlag = true;
   EXPECT_TRUE(gm.AreOtherPlayersOut(0));
   EXPECT_FALSE(gm.AreOtherPlayersOut(1));
 }
@@ -434,12 +437,12 @@ TEST_F(RulePredicatesTest, FreeNeighbourCellSkipsWorkersMarksAndTheEdge) {
 
 TEST_F(RulePredicatesTest, PlacementNextToACellPrefersLevelOneNeighboursAndTheFirstOnATie) {
   fx.StartMatch();
-  auto& P = gm.board.players;
-  H = gm.board.heights;
-  gm.seats.stepFlag = true;
+  auto& P = ControllerFields::Board(gm).players;
+  H = gm.Board().heights;
+  ControllerFields::Seats(gm).stepFlag = true;
   // Every neighbour of (0, 0) is a legal placement; no level-1 cell: the first in order wins.
   EXPECT_EQ(gm.ChoosePlacementNextTo(P, H, 0, 0), (Vector2{-1, -1}));
-  EXPECT_FALSE(gm.seats.stepFlag);
+  EXPECT_FALSE(gm.Seats().stepFlag);
   H[4][4] = 1;  // (2, 2) is a neighbour of (1, 1) only
   EXPECT_EQ(gm.ChoosePlacementNextTo(P, H, 0, 0), (Vector2{1, 1}));
   EXPECT_TRUE(gm.AnyNeighbourHasLegalMove(P, H, 0, 0));

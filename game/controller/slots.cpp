@@ -13,6 +13,8 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 

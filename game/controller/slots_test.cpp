@@ -14,6 +14,8 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -25,7 +27,7 @@ class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
  protected:
   void SetUp() override {
     StartMatch();
-    gm().seats.isOnline = false;
+    ControllerFields::Seats(gm()).isOnline = false;
     ControllerFields::Geometry(gm()).cellSize = 2.0f;
   }
   Ref<GameObject> Marker(std::string_view tag, float x, float z, const std::string& name = "marker") {
@@ -76,44 +78,44 @@ TEST_F(SlotsTest, FindTaggedObjectAtCellRemovesTheCellOfTheNamedMarker) {
 }
 
 TEST_F(SlotsTest, ThreeWorkerSlotsAddToTheTotalOnlyOnce) {
-  ASSERT_EQ(gm().seats.totalWorkers, 4);
+  ASSERT_EQ(gm().Seats().totalWorkers, 4);
   gm().SetThreeWorkerSlots(0, false);
-  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  EXPECT_EQ(gm().Seats().totalWorkers, 5);
   // The card resolution and the relay can both reach the same player.
   gm().SetThreeWorkerSlots(0, true);
   gm().SetThreeWorkerSlots(0, false);
-  EXPECT_EQ(gm().seats.totalWorkers, 5);
-  EXPECT_EQ(gm().board.players[0].workerCount, 3);
-  EXPECT_EQ(gm().board.players[0].workers.size(), 3u);
+  EXPECT_EQ(gm().Seats().totalWorkers, 5);
+  EXPECT_EQ(gm().Board().players[0].workerCount, 3);
+  EXPECT_EQ(gm().Board().players[0].workers.size(), 3u);
   gm().SetThreeWorkerSlots(1, false);
-  EXPECT_EQ(gm().seats.totalWorkers, 6);
+  EXPECT_EQ(gm().Seats().totalWorkers, 6);
 }
 
 TEST_F(SlotsTest, OnlineOnlyTheRelayChangesSlotsAndAnUnknownPlayerChangesNothing) {
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   gm().SetThreeWorkerSlots(0, false);
   gm().AddOneWorkerSlot(0, false);
-  EXPECT_EQ(gm().board.players[0].workerCount, 2);
+  EXPECT_EQ(gm().Board().players[0].workerCount, 2);
   gm().AddOneWorkerSlot(0, true);
-  EXPECT_EQ(gm().board.players[0].workerCount, 3);
+  EXPECT_EQ(gm().Board().players[0].workerCount, 3);
   for (int player : {-1, 2, 1000}) {
     gm().SetThreeWorkerSlots(player, true);
     gm().AddOneWorkerSlot(player, true);
   }
-  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  EXPECT_EQ(gm().Seats().totalWorkers, 5);
 }
 
 TEST_F(SlotsTest, AnExtraSlotKeepsTheWorkersAtTheirIndexes) {
   PlaceAll({"b2", "d4", "b4", "d2"});
-  Worker* first = gm().board.players[0].workers[0].get();
-  Worker* second = gm().board.players[0].workers[1].get();
+  Worker* first = ControllerFields::Board(gm()).players[0].workers[0].get();
+  Worker* second = ControllerFields::Board(gm()).players[0].workers[1].get();
   gm().AddOneWorkerSlot(0, false);
-  const auto& workers = gm().board.players[0].workers;
+  const auto& workers = gm().Board().players[0].workers;
   ASSERT_EQ(workers.size(), 3u);
   EXPECT_EQ(workers[0].get(), first);
   EXPECT_EQ(workers[1].get(), second);
   EXPECT_EQ(workers[2], nullptr);
-  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  EXPECT_EQ(gm().Seats().totalWorkers, 5);
 }
 
 TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
@@ -126,12 +128,12 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
   ControllerFields::Scene(gm()).cellPrefab = prefab;
   ControllerFields::Scene(gm()).cellInputTarget = target;
   ControllerFields::Geometry(gm()).groundHeight = 0.5f;
-  gm().board.heights[3][1] = 2;
+  ControllerFields::Board(gm()).heights[3][1] = 2;
 
   gm().CreateCellObject(4, 2);  // board cell (1, -1)
-  const Ref<GameObject> cell = gm().board.cellMarkers[4][2];
+  const Ref<GameObject> cell = gm().Board().cellMarkers[4][2];
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(gm().board.heights[3][1], 0);
+  EXPECT_EQ(gm().Board().heights[3][1], 0);
   EXPECT_EQ(cell->name(), config::CellObjectName(4, 2));
   EXPECT_EQ(cell->transform()->position(), (Vector3{2.0f, 0.6f, -2.0f}));
   EXPECT_TRUE(cell->transform()->IsChildOf(container->transform()));
@@ -143,27 +145,27 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
   EXPECT_EQ(cell->transform()->GetChild(0)->gameObject()->layer(), layer);
 
   // The outer ring has no height entry; outside the grid nothing happens.
-  const BoardTable<int> heights = gm().board.heights;
+  const BoardTable<int> heights = gm().Board().heights;
   gm().CreateCellObject(0, 6);
   gm().CreateCellObject(7, 0);
   gm().CreateCellObject(-1, 3);
-  EXPECT_EQ(gm().board.heights, heights);
-  EXPECT_NE(gm().board.cellMarkers[0][6], nullptr);
+  EXPECT_EQ(gm().Board().heights, heights);
+  EXPECT_NE(gm().Board().cellMarkers[0][6], nullptr);
 
   gm().RefreshCellMarkers();
   EndFrame();
-  EXPECT_EQ(gm().board.cellMarkers[4][2], nullptr);
-  EXPECT_EQ(gm().board.cellMarkers[0][6], nullptr);
+  EXPECT_EQ(gm().Board().cellMarkers[4][2], nullptr);
+  EXPECT_EQ(gm().Board().cellMarkers[0][6], nullptr);
 }
 
 TEST_F(SlotsTest, PlacementCountsAndWorkerPositions) {
-  gm().board.players[1].cardName = std::string(cards::PlacementSpacingCard.name());
+  ControllerFields::Board(gm()).players[1].cardName = std::string(cards::PlacementSpacingCard.name());
   EXPECT_EQ(gm().PlacementSpacingHolderCount(), 1);
   EXPECT_EQ(gm().PlacementSpacingHolderOrNone(1), 1);
   EXPECT_EQ(gm().PlacementSpacingHolderOrNone(0), -1);
   EXPECT_EQ(gm().PlacementSpacingHolderOrNone(5), -1);
   PlaceAll({"b2"});
-  gm().board.players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
+  gm().Board().players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
   EXPECT_TRUE(gm().IsWorkerAtPosition(-2.0f, 99.0f, -2.0f));
   EXPECT_FALSE(gm().IsWorkerAtPosition(-2.0f, 1.0f, -2.5f));
 }

@@ -11,6 +11,15 @@
 #include "game/controller/game_manager_internal.h"
 #include "game/records/card_catalog.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -25,7 +34,7 @@ void JoinIfRunning(std::thread& thread) {
 const CardDefinitionSet* SceneControllerDefinitions() {
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
   const platform::Ref<GameManager> controller = object == nullptr ? nullptr : object->GetComponent<GameManager>();
-  return controller == nullptr ? nullptr : &controller->cardDefinitions;
+  return controller == nullptr ? nullptr : &controller->CardDefinitions();
 }
 
 }  // namespace
@@ -39,7 +48,17 @@ GameManager::GameManager()
       texts(groups_->texts),
       links(groups_->links),
       support(groups_->support),
+      board(groups_->board),
+      turn(groups_->turn),
+      switches(groups_->switches),
+      seats(groups_->seats),
+      cardRules(groups_->cardRules),
+      busy(groups_->busy),
       turnBackup(groups_->turnBackup),
+      timers(groups_->timers),
+      secondKind(groups_->secondKind),
+      extraFlags(groups_->extraFlags),
+      cardDefinitions(groups_->cardDefinitions),
       internals_(std::make_unique<Internals>()) {
   CardCatalog::SetSceneDefinitionsSource(&SceneControllerDefinitions);
 }
@@ -57,6 +76,16 @@ const BoardGeometryState& GameManager::Geometry() const { return geometry; }
 const DisplayTexts& GameManager::Texts() const { return texts; }
 const MatchLinks& GameManager::Links() const { return links; }
 const SupportRefs& GameManager::Support() const { return support; }
+const BoardState& GameManager::Board() const { return board; }
+const TurnState& GameManager::Turn() const { return turn; }
+const TurnSwitches& GameManager::Switches() const { return switches; }
+const SeatState& GameManager::Seats() const { return seats; }
+const CardRuleState& GameManager::CardRules() const { return cardRules; }
+const BusyFlags& GameManager::Busy() const { return busy; }
+const TimersMessages& GameManager::Timers() const { return timers; }
+const SecondKindCardState& GameManager::SecondKind() const { return secondKind; }
+const ExtraCardFlags& GameManager::ExtraFlags() const { return extraFlags; }
+const CardDefinitionSet& GameManager::CardDefinitions() const { return cardDefinitions; }
 match::GameMatch* GameManager::RulesMatch() const { return links.match.get(); }
 
 void GameManager::ResetMatchState() {

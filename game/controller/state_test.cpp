@@ -16,6 +16,15 @@
 #include "game/controller/state/support_refs.h"
 #include "game/controller/state/turn_backup.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -38,57 +47,57 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_TRUE(gm.Presentation().outcomeCache.empty());
   EXPECT_EQ(gm.Presentation().auxValueB, 0);
   // 4. board
-  EXPECT_TRUE(gm.board.players.empty());
+  EXPECT_TRUE(gm.Board().players.empty());
   for (int x = 0; x < kBoardSize; ++x) {
     for (int y = 0; y < kBoardSize; ++y) {
-      EXPECT_EQ(gm.board.heights[x][y], 0);
-      EXPECT_EQ(gm.board.cellRotations[x][y], 0.0f);
-      EXPECT_FALSE(gm.board.cellFlags[x][y]);
+      EXPECT_EQ(gm.Board().heights[x][y], 0);
+      EXPECT_EQ(gm.Board().cellRotations[x][y], 0.0f);
+      EXPECT_FALSE(gm.Board().cellFlags[x][y]);
     }
   }
   // 5. turn and selection
-  EXPECT_EQ(gm.turn.currentPlayer, -1);
-  EXPECT_EQ(gm.turn.placingPlayer, -1);
-  EXPECT_EQ(gm.turn.selectedWorker, -1);
-  EXPECT_EQ(gm.turn.previousWorker, -1);
-  EXPECT_EQ(gm.turn.tappedCellX, -10);
-  EXPECT_EQ(gm.turn.tappedCellY, -10);
-  EXPECT_EQ(gm.turn.placedWorkers, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, -1);
+  EXPECT_EQ(gm.Turn().placingPlayer, -1);
+  EXPECT_EQ(gm.Turn().selectedWorker, -1);
+  EXPECT_EQ(gm.Turn().previousWorker, -1);
+  EXPECT_EQ(gm.Turn().tappedCellX, -10);
+  EXPECT_EQ(gm.Turn().tappedCellY, -10);
+  EXPECT_EQ(gm.Turn().placedWorkers, 0);
   // 6. geometry
   EXPECT_EQ(gm.Geometry().placementScale, 1.0f);
   // 7. turn switches
-  EXPECT_EQ(gm.switches.turnTimer, 45.0f);
+  EXPECT_EQ(gm.Switches().turnTimer, 45.0f);
   EXPECT_EQ(gm.SyncedInt(), 0);
-  EXPECT_FALSE(gm.switches.cardPanelOpen);
+  EXPECT_FALSE(gm.Switches().cardPanelOpen);
   // 8. seats
-  EXPECT_TRUE(gm.seats.isOnline);
-  EXPECT_TRUE(gm.seats.reportEligible);
-  EXPECT_EQ(gm.seats.localPlayer, 0);
-  EXPECT_EQ(gm.seats.handOverTarget, -1);
-  EXPECT_EQ(gm.seats.savedLocalPlayer, -1);
-  EXPECT_EQ(gm.seats.totalWorkers, 0);
+  EXPECT_TRUE(gm.Seats().isOnline);
+  EXPECT_TRUE(gm.Seats().reportEligible);
+  EXPECT_EQ(gm.Seats().localPlayer, 0);
+  EXPECT_EQ(gm.Seats().handOverTarget, -1);
+  EXPECT_EQ(gm.Seats().savedLocalPlayer, -1);
+  EXPECT_EQ(gm.Seats().totalWorkers, 0);
   // card rule state of the turn
-  EXPECT_EQ(gm.cardRules.bannedCellX, -10);
-  EXPECT_EQ(gm.cardRules.climbBlockedBy, (PerPair<int>{-1, -1}));
-  EXPECT_EQ(gm.cardRules.cardPlayerCountsC, kSlotStartCounts);
-  EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
-  EXPECT_EQ(gm.cardRules.trackedPointSingle, kNoCellPoint);
-  EXPECT_EQ(gm.cardRules.otherSecondBuildFirstCell, (CellPair{-10, -10}));
-  EXPECT_EQ(gm.cardRules.scriptStep, -1);
-  EXPECT_EQ(gm.cardRules.stepStartLevel, -10);
-  EXPECT_EQ(gm.cardRules.slotEntries, nullptr);
+  EXPECT_EQ(gm.CardRules().bannedCellX, -10);
+  EXPECT_EQ(gm.CardRules().climbBlockedBy, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.CardRules().cardPlayerCountsC, kSlotStartCounts);
+  EXPECT_EQ(gm.CardRules().taggedObjectCounts, kSlotStartCounts);
+  EXPECT_EQ(gm.CardRules().trackedPointSingle, kNoCellPoint);
+  EXPECT_EQ(gm.CardRules().otherSecondBuildFirstCell, (CellPair{-10, -10}));
+  EXPECT_EQ(gm.CardRules().scriptStep, -1);
+  EXPECT_EQ(gm.CardRules().stepStartLevel, -10);
+  EXPECT_EQ(gm.CardRules().slotEntries, nullptr);
   // 9. busy flags: only the ready flag is set
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
-    EXPECT_EQ(gm.busy.values[i], static_cast<BusyFlag>(i) == BusyFlag::boardReady) << kBusyFlagNames[i];
+    EXPECT_EQ(gm.Busy().values[i], static_cast<BusyFlag>(i) == BusyFlag::boardReady) << kBusyFlagNames[i];
   }
   // 10. backup: the local seat starts at -1, no computer flags yet
   EXPECT_EQ(gm.turnBackup.seats.localPlayer, -1);
   EXPECT_TRUE(gm.turnBackup.computerFlags.empty());
   EXPECT_FALSE(gm.turnBackup.taken);
   // 11. timers and messages
-  EXPECT_EQ(gm.timers.turnTimeLimit, 45.0f);
-  EXPECT_EQ(gm.timers.settingsStatus, 2);
-  EXPECT_EQ(gm.timers.settingsCount, 3.0f);
+  EXPECT_EQ(gm.Timers().turnTimeLimit, 45.0f);
+  EXPECT_EQ(gm.Timers().settingsStatus, 2);
+  EXPECT_EQ(gm.Timers().settingsCount, 3.0f);
   // 12. display texts in the first language
   EXPECT_EQ(gm.Texts().textTable[1], "Player ");
   EXPECT_EQ(gm.Texts().textTable[42], "\n");
@@ -99,10 +108,10 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_EQ(gm.Links().mode, 1);
   EXPECT_FALSE(gm.Links().pendingMoveText.has_value());
   // second-kind card state and the further flags
-  EXPECT_EQ(static_cast<const SecondKindSaved&>(gm.secondKind), SecondKindSaved{});
-  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{-1, -1}));
-  EXPECT_EQ(gm.secondKind.previewPoint, kNoCellPoint);
-  for (const PerPair<bool>& f : gm.extraFlags.extraCardFlags) EXPECT_EQ(f, (PerPair<bool>{false, false}));
+  EXPECT_EQ(static_cast<const SecondKindSaved&>(gm.SecondKind()), SecondKindSaved{});
+  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.SecondKind().previewPoint, kNoCellPoint);
+  for (const PerPair<bool>& f : gm.ExtraFlags().extraCardFlags) EXPECT_EQ(f, (PerPair<bool>{false, false}));
   // 14. support
   EXPECT_TRUE(gm.Support().sequenceList.empty());
   EXPECT_FALSE(gm.Support().listSwitch);
@@ -140,39 +149,39 @@ void Scramble(GameManager& gm) {
   ControllerFields::Presentation(gm).auxSwitchB = true;
   ControllerFields::Presentation(gm).outcomeCache["3"] = true;
   ControllerFields::Presentation(gm).sequenceStep = 4;
-  gm.board.players.assign(2, PlayerState{});
-  gm.board.players[0].cardName = "Hare";
-  gm.board.heights[1][2] = 3;
-  gm.board.cellRotations[1][2] = 90.0f;
-  gm.board.cellFlags[4][4] = true;
-  gm.turn.currentPlayer = 1;
-  gm.turn.firstPlacingPlayer = 0;
-  gm.turn.selectedWorker = 1;
-  gm.turn.placedWorkers = 4;
-  gm.turn.tappedCellX = 2;
-  gm.turn.tappedCellY = -1;
-  gm.turn.cellTapped = gm.turn.seatStepDone = gm.turn.stepSwitch = true;
-  gm.turn.placingPlayer = 1;
+  ControllerFields::Board(gm).players.assign(2, PlayerState{});
+  ControllerFields::Board(gm).players[0].cardName = "Hare";
+  ControllerFields::Board(gm).heights[1][2] = 3;
+  ControllerFields::Board(gm).cellRotations[1][2] = 90.0f;
+  ControllerFields::Board(gm).cellFlags[4][4] = true;
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  ControllerFields::Turn(gm).firstPlacingPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 1;
+  ControllerFields::Turn(gm).placedWorkers = 4;
+  ControllerFields::Turn(gm).tappedCellX = 2;
+  ControllerFields::Turn(gm).tappedCellY = -1;
+  ControllerFields::Turn(gm).cellTapped = ControllerFields::Turn(gm).seatStepDone = ControllerFields::Turn(gm).stepSwitch = true;
+  ControllerFields::Turn(gm).placingPlayer = 1;
   ControllerFields::Geometry(gm).placementScale = 0.5f;
   ControllerFields::Geometry(gm).cellSize = 2.0f;
-  gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = gm.switches.frameSwitch = true;
-  gm.switches.turnTimer = 12.0f;
+  ControllerFields::Switches(gm).cardPanelOpen = ControllerFields::Switches(gm).cardTurnSwitchB = ControllerFields::Switches(gm).frameSwitch = true;
+  ControllerFields::Switches(gm).turnTimer = 12.0f;
   gm.SetSyncedInt(2);
   gm.ClearAllDirtyBits();
   gm.turnBackup.turnSwitches = {true, true};
-  gm.seats.localPlayer = gm.seats.localPlayerCopy = 1;
-  gm.seats.turnSwitchC = gm.seats.turnSwitchD = true;
+  ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = 1;
+  ControllerFields::Seats(gm).turnSwitchC = ControllerFields::Seats(gm).turnSwitchD = true;
   gm.turnBackup.seats = {1, true, true};
-  gm.seats.handOverTarget = 1;
-  gm.seats.savedPlayerName = "Ann";
-  gm.seats.handOverValue = gm.seats.evaluationPlayer = 1;
-  gm.seats.savedLocalPlayer = gm.seats.savedCurrentPlayer = gm.seats.panelPlayer = 1;
-  gm.seats.isOnline = false;
-  gm.seats.reportEligible = false;
-  gm.seats.syncLogToNetwork = gm.seats.randomSeat = gm.seats.stepFlag = gm.seats.waitDone = true;
-  gm.seats.auxSwitchC = gm.seats.isGameOver = gm.seats.auxSwitchD = gm.seats.auxSwitchE = true;
-  gm.seats.totalWorkers = 4;
-  CardRuleState& c = gm.cardRules;
+  ControllerFields::Seats(gm).handOverTarget = 1;
+  ControllerFields::Seats(gm).savedPlayerName = "Ann";
+  ControllerFields::Seats(gm).handOverValue = ControllerFields::Seats(gm).evaluationPlayer = 1;
+  ControllerFields::Seats(gm).savedLocalPlayer = ControllerFields::Seats(gm).savedCurrentPlayer = ControllerFields::Seats(gm).panelPlayer = 1;
+  ControllerFields::Seats(gm).isOnline = false;
+  ControllerFields::Seats(gm).reportEligible = false;
+  ControllerFields::Seats(gm).syncLogToNetwork = ControllerFields::Seats(gm).randomSeat = ControllerFields::Seats(gm).stepFlag = ControllerFields::Seats(gm).waitDone = true;
+  ControllerFields::Seats(gm).auxSwitchC = ControllerFields::Seats(gm).isGameOver = ControllerFields::Seats(gm).auxSwitchD = ControllerFields::Seats(gm).auxSwitchE = true;
+  ControllerFields::Seats(gm).totalWorkers = 4;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   c.extraWorkerPlayers = {1, 0};
   c.cardStepCounter = 2;
   c.bannedCellX = c.bannedCellY = 1;
@@ -198,20 +207,20 @@ void Scramble(GameManager& gm) {
   gm.turnBackup.cardRules = c;
   gm.turnBackup.computerFlags = {true, false};
   gm.turnBackup.taken = true;
-  gm.busy.values.fill(true);
+  ControllerFields::Busy(gm).values.fill(true);
   gm.turnBackup.moveDecisionOpen = gm.turnBackup.buildDecisionOpen = true;
-  gm.timers.turnTimeLimit = 30.0f;
-  gm.timers.settingsStatus = 3;
-  gm.timers.settingsCount = 0.0f;
-  gm.timers.messageText = gm.timers.messageDetail = "x";
-  gm.timers.messagePending = gm.timers.messageSwitch = gm.timers.messageShown = true;
-  gm.timers.turnTimeLeftA = 4.0f;
+  ControllerFields::Timers(gm).turnTimeLimit = 30.0f;
+  ControllerFields::Timers(gm).settingsStatus = 3;
+  ControllerFields::Timers(gm).settingsCount = 0.0f;
+  ControllerFields::Timers(gm).messageText = ControllerFields::Timers(gm).messageDetail = "x";
+  ControllerFields::Timers(gm).messagePending = ControllerFields::Timers(gm).messageSwitch = ControllerFields::Timers(gm).messageShown = true;
+  ControllerFields::Timers(gm).turnTimeLeftA = 4.0f;
   ControllerFields::Texts(gm).textTable[0] = "changed";
   ControllerFields::Links(gm).mode = 2;
-  gm.secondKind.cardStateInts = {4, 4};
-  gm.secondKind.levelAtTurnStart = 2;
-  gm.turnBackup.secondKind = gm.secondKind;
-  gm.extraFlags.trapAchievementDone() = {true, true};
+  ControllerFields::SecondKind(gm).cardStateInts = {4, 4};
+  ControllerFields::SecondKind(gm).levelAtTurnStart = 2;
+  gm.turnBackup.secondKind = gm.SecondKind();
+  ControllerFields::ExtraFlags(gm).trapAchievementDone() = {true, true};
 }
 
 TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesTheRestAlone) {
@@ -230,103 +239,103 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.Presentation().outcomeCache.size(), 1u);  // emptied when the match begins
   EXPECT_EQ(gm.Presentation().sequenceStep, 4);
   // 4: heights and rotations new; players and cell flags kept
-  EXPECT_EQ(gm.board.heights[1][2], 0);
-  EXPECT_EQ(gm.board.cellRotations[1][2], 0.0f);
-  EXPECT_TRUE(gm.board.cellFlags[4][4]);
-  ASSERT_EQ(gm.board.players.size(), 2u);
-  EXPECT_EQ(gm.board.players[0].cardName, "Hare");
+  EXPECT_EQ(gm.Board().heights[1][2], 0);
+  EXPECT_EQ(gm.Board().cellRotations[1][2], 0.0f);
+  EXPECT_TRUE(gm.Board().cellFlags[4][4]);
+  ASSERT_EQ(gm.Board().players.size(), 2u);
+  EXPECT_EQ(gm.Board().players[0].cardName, "Hare");
   // 5: previousWorker keeps the worker selected when the match ended
-  EXPECT_EQ(gm.turn.previousWorker, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, -1);
-  EXPECT_EQ(gm.turn.currentPlayer, -1);
-  EXPECT_EQ(gm.turn.firstPlacingPlayer, -1);
-  EXPECT_EQ(gm.turn.placedWorkers, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, -10);
-  EXPECT_EQ(gm.turn.tappedCellY, -10);
-  EXPECT_FALSE(gm.turn.cellTapped || gm.turn.seatStepDone || gm.turn.stepSwitch);
-  EXPECT_EQ(gm.turn.placingPlayer, 1);
+  EXPECT_EQ(gm.Turn().previousWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, -1);
+  EXPECT_EQ(gm.Turn().currentPlayer, -1);
+  EXPECT_EQ(gm.Turn().firstPlacingPlayer, -1);
+  EXPECT_EQ(gm.Turn().placedWorkers, 0);
+  EXPECT_EQ(gm.Turn().tappedCellX, -10);
+  EXPECT_EQ(gm.Turn().tappedCellY, -10);
+  EXPECT_FALSE(gm.Turn().cellTapped || gm.Turn().seatStepDone || gm.Turn().stepSwitch);
+  EXPECT_EQ(gm.Turn().placingPlayer, 1);
   // 6
   EXPECT_EQ(gm.Geometry().placementScale, 1.0f);
   EXPECT_EQ(gm.Geometry().cellSize, 2.0f);
   // 7: the synchronised value goes back to 0 and is marked dirty
-  EXPECT_FALSE(gm.switches.cardPanelOpen || gm.switches.cardTurnSwitchB || gm.switches.frameSwitch);
+  EXPECT_FALSE(gm.Switches().cardPanelOpen || gm.Switches().cardTurnSwitchB || gm.Switches().frameSwitch);
   EXPECT_EQ(gm.turnBackup.turnSwitches, TurnSwitchesSaved{});
   EXPECT_EQ(gm.SyncedInt(), 0);
   EXPECT_EQ(gm.syncVarDirtyBits(), 1u);
-  EXPECT_EQ(gm.switches.turnTimer, 12.0f);
+  EXPECT_EQ(gm.Switches().turnTimer, 12.0f);
   // 8: the backup's local seat is not reset
-  EXPECT_EQ(gm.seats.localPlayer, 0);
-  EXPECT_EQ(gm.seats.localPlayerCopy, 0);
-  EXPECT_FALSE(gm.seats.turnSwitchC || gm.seats.turnSwitchD);
+  EXPECT_EQ(gm.Seats().localPlayer, 0);
+  EXPECT_EQ(gm.Seats().localPlayerCopy, 0);
+  EXPECT_FALSE(gm.Seats().turnSwitchC || gm.Seats().turnSwitchD);
   EXPECT_EQ(gm.turnBackup.seats, (SeatsSaved{1, false, false}));
-  EXPECT_EQ(gm.seats.handOverTarget, -1);
-  EXPECT_EQ(gm.seats.savedPlayerName, "");
-  EXPECT_EQ(gm.seats.handOverValue, 0);
-  EXPECT_EQ(gm.seats.savedLocalPlayer, -1);
-  EXPECT_EQ(gm.seats.evaluationPlayer, 0);
-  EXPECT_EQ(gm.seats.savedCurrentPlayer, -1);
-  EXPECT_EQ(gm.seats.panelPlayer, -1);
-  EXPECT_TRUE(gm.seats.isOnline);  // no stored play mode
-  EXPECT_FALSE(gm.seats.reportEligible);
-  EXPECT_FALSE(gm.seats.syncLogToNetwork || gm.seats.randomSeat || gm.seats.stepFlag || gm.seats.waitDone);
-  EXPECT_FALSE(gm.seats.auxSwitchC || gm.seats.isGameOver || gm.seats.auxSwitchE);
-  EXPECT_TRUE(gm.seats.auxSwitchD);
-  EXPECT_EQ(gm.seats.totalWorkers, 0);
+  EXPECT_EQ(gm.Seats().handOverTarget, -1);
+  EXPECT_EQ(gm.Seats().savedPlayerName, "");
+  EXPECT_EQ(gm.Seats().handOverValue, 0);
+  EXPECT_EQ(gm.Seats().savedLocalPlayer, -1);
+  EXPECT_EQ(gm.Seats().evaluationPlayer, 0);
+  EXPECT_EQ(gm.Seats().savedCurrentPlayer, -1);
+  EXPECT_EQ(gm.Seats().panelPlayer, -1);
+  EXPECT_TRUE(gm.Seats().isOnline);  // no stored play mode
+  EXPECT_FALSE(gm.Seats().reportEligible);
+  EXPECT_FALSE(gm.Seats().syncLogToNetwork || gm.Seats().randomSeat || gm.Seats().stepFlag || gm.Seats().waitDone);
+  EXPECT_FALSE(gm.Seats().auxSwitchC || gm.Seats().isGameOver || gm.Seats().auxSwitchE);
+  EXPECT_TRUE(gm.Seats().auxSwitchD);
+  EXPECT_EQ(gm.Seats().totalWorkers, 0);
   // card rule state: reset values, with the fields that have none kept
   CardRuleSaved expected;
   expected.cardTarget = {3, 3, 3, 3};
   expected.cardPlayerCountsC = {-1, -1, -1, -1};
   expected.slotEntries = gm.turnBackup.cardRules.slotEntries;
   expected.slotEntriesB = gm.turnBackup.cardRules.slotEntriesB;
-  EXPECT_EQ(static_cast<const CardRuleSaved&>(gm.cardRules), expected);
+  EXPECT_EQ(static_cast<const CardRuleSaved&>(gm.CardRules()), expected);
   EXPECT_EQ(gm.turnBackup.cardRules, expected);
-  ASSERT_NE(gm.cardRules.slotEntries, nullptr);
-  EXPECT_EQ(gm.cardRules.slotEntries->at(0).cardName, "Vole");
-  EXPECT_TRUE(gm.cardRules.cardTurnSwitchF);
-  EXPECT_EQ(gm.cardRules.cardPlayerCountsF, (PerPlayer<int>{6, 6, 6, 6}));
-  EXPECT_EQ(gm.cardRules.cardPlayerFlagsN, (PerPlayer<bool>{true, true, true, true}));
-  EXPECT_EQ(gm.cardRules.taggedObjectCounts, (PerPlayer<int>{0, 0, 0, 0}));
-  EXPECT_EQ(gm.cardRules.cardPoints[1], (Vector2{2, 2}));
-  EXPECT_FALSE(gm.cardRules.statisticsSwitch || gm.cardRules.cellEffectSwitch || gm.cardRules.directionSwitch);
-  EXPECT_FALSE(gm.cardRules.matchBegun || gm.cardRules.frameSwitchB || gm.cardRules.frameSwitchC);
-  EXPECT_FALSE(gm.cardRules.previewSwitchB);
-  EXPECT_EQ(gm.cardRules.actionText, "");
-  EXPECT_EQ(gm.cardRules.moveTextA, "a1");
-  EXPECT_EQ(gm.cardRules.scriptStep, -1);
+  ASSERT_NE(gm.CardRules().slotEntries, nullptr);
+  EXPECT_EQ(ControllerFields::CardRules(gm).slotEntries->at(0).cardName, "Vole");
+  EXPECT_TRUE(gm.CardRules().cardTurnSwitchF);
+  EXPECT_EQ(gm.CardRules().cardPlayerCountsF, (PerPlayer<int>{6, 6, 6, 6}));
+  EXPECT_EQ(gm.CardRules().cardPlayerFlagsN, (PerPlayer<bool>{true, true, true, true}));
+  EXPECT_EQ(gm.CardRules().taggedObjectCounts, (PerPlayer<int>{0, 0, 0, 0}));
+  EXPECT_EQ(gm.CardRules().cardPoints[1], (Vector2{2, 2}));
+  EXPECT_FALSE(gm.CardRules().statisticsSwitch || gm.CardRules().cellEffectSwitch || gm.CardRules().directionSwitch);
+  EXPECT_FALSE(gm.CardRules().matchBegun || gm.CardRules().frameSwitchB || gm.CardRules().frameSwitchC);
+  EXPECT_FALSE(gm.CardRules().previewSwitchB);
+  EXPECT_EQ(gm.CardRules().actionText, "");
+  EXPECT_EQ(gm.CardRules().moveTextA, "a1");
+  EXPECT_EQ(gm.CardRules().scriptStep, -1);
   // 9: only the two pass-step flags are cleared
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {
     const bool pass = i <= static_cast<std::size_t>(BusyFlag::buildDecisionOpen);
-    EXPECT_EQ(gm.busy.values[i], !pass) << kBusyFlagNames[i];
+    EXPECT_EQ(gm.Busy().values[i], !pass) << kBusyFlagNames[i];
   }
   // 10: computer flags never reset; the next restore waits for a save
   EXPECT_EQ(gm.turnBackup.computerFlags, (std::vector<bool>{true, false}));
   EXPECT_FALSE(gm.turnBackup.moveDecisionOpen || gm.turnBackup.buildDecisionOpen);
   EXPECT_FALSE(gm.turnBackup.taken);
   // 11
-  EXPECT_EQ(gm.timers.turnTimeLimit, 45.0f);
-  EXPECT_EQ(gm.timers.settingsStatus, 2);
-  EXPECT_EQ(gm.timers.settingsCount, 3.0f);
-  EXPECT_EQ(gm.timers.messageText, "");
-  EXPECT_EQ(gm.timers.messageDetail, "");
-  EXPECT_FALSE(gm.timers.messagePending || gm.timers.messageSwitch);
-  EXPECT_TRUE(gm.timers.messageShown);
-  EXPECT_EQ(gm.timers.turnTimeLeftA, 4.0f);
+  EXPECT_EQ(gm.Timers().turnTimeLimit, 45.0f);
+  EXPECT_EQ(gm.Timers().settingsStatus, 2);
+  EXPECT_EQ(gm.Timers().settingsCount, 3.0f);
+  EXPECT_EQ(gm.Timers().messageText, "");
+  EXPECT_EQ(gm.Timers().messageDetail, "");
+  EXPECT_FALSE(gm.Timers().messagePending || gm.Timers().messageSwitch);
+  EXPECT_TRUE(gm.Timers().messageShown);
+  EXPECT_EQ(gm.Timers().turnTimeLeftA, 4.0f);
   // 12, 13: texts and mode kept
   EXPECT_EQ(gm.Texts().textTable[0], "changed");
   EXPECT_EQ(gm.Links().mode, 2);
   // second-kind state and the further flags are not the match reset's
-  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{4, 4}));
+  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{4, 4}));
   EXPECT_EQ(gm.turnBackup.secondKind.levelAtTurnStart, 2);
-  EXPECT_EQ(gm.extraFlags.trapAchievementDone(), (PerPair<bool>{true, true}));
+  EXPECT_EQ(gm.ExtraFlags().trapAchievementDone(), (PerPair<bool>{true, true}));
 }
 
 TEST_F(ControllerStateTest, TheStoredOfflinePlayModeMakesTheNextMatchOffline) {
   app::ProtectedPrefs::SetString(std::string(config::kPlayModeKey), std::string(config::kOfflinePlayMode));
   gm.ResetMatchState();
-  EXPECT_FALSE(gm.seats.isOnline);
+  EXPECT_FALSE(gm.Seats().isOnline);
   app::ProtectedPrefs::SetString(std::string(config::kPlayModeKey), "online");
   gm.ResetMatchState();
-  EXPECT_TRUE(gm.seats.isOnline);
+  EXPECT_TRUE(gm.Seats().isOnline);
 }
 
 TEST_F(ControllerStateTest, SettingTheSameSyncedValueDoesNotMarkItDirty) {
@@ -340,7 +349,7 @@ TEST_F(ControllerStateTest, SettingTheSameSyncedValueDoesNotMarkItDirty) {
 class CardTurnResetTest : public ControllerStateTest {
  protected:
   void SetUp() override {
-    gm.board.players.assign(2, PlayerState{});
+    ControllerFields::Board(gm).players.assign(2, PlayerState{});
     SecondKindSaved filled;
     filled.levelAtTurnStart = 1;
     filled.levelAfterStep = 2;
@@ -352,15 +361,15 @@ class CardTurnResetTest : public ControllerStateTest {
     for (auto& row : filled.cardStateTableB) row.fill(true);
     for (auto& row : filled.cardStateTableC) row.fill(true);
     filled_ = filled;
-    static_cast<SecondKindSaved&>(gm.secondKind) = filled;
+    static_cast<SecondKindSaved&>(ControllerFields::SecondKind(gm)) = filled;
     gm.turnBackup.secondKind = filled;
   }
-  SecondKindSaved Live() const { return gm.secondKind; }
+  SecondKindSaved Live() const { return gm.SecondKind(); }
   SecondKindSaved filled_;
 };
 
 TEST_F(CardTurnResetTest, WithoutACurrentPlayerOnlyTheLevelsAreReset) {
-  gm.turn.currentPlayer = -1;
+  ControllerFields::Turn(gm).currentPlayer = -1;
   gm.ResetCardTurnState(false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;
@@ -383,9 +392,9 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
   };
   for (const Case& c : cases) {
     SetUp();
-    gm.turn.currentPlayer = 1;
-    gm.board.players[1].cardName = std::string(c.card.name());
-    gm.board.players[0].cardName = std::string(cards::SwapIntoCard.name());
+    ControllerFields::Turn(gm).currentPlayer = 1;
+    ControllerFields::Board(gm).players[1].cardName = std::string(c.card.name());
+    ControllerFields::Board(gm).players[0].cardName = std::string(cards::SwapIntoCard.name());
     gm.ResetCardTurnState(false);
     SecondKindSaved expected = filled_;
     expected.levelAtTurnStart = expected.levelAfterStep = -1;
@@ -396,17 +405,17 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
 }
 
 TEST_F(CardTurnResetTest, AllResetsEveryEntryOfBothPlayersLiveAndBackup) {
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.ResetCardTurnState(true);
   EXPECT_EQ(Live(), SecondKindSaved{});
   EXPECT_EQ(gm.turnBackup.secondKind, SecondKindSaved{});
-  EXPECT_EQ(gm.secondKind.cardStateInts, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
 }
 
 TEST_F(CardTurnResetTest, ACurrentPlayerBeyondTheTwoPlayerTablesTouchesOnlyTheLevels) {
-  gm.board.players.assign(3, PlayerState{});
-  gm.board.players[2].cardName = std::string(cards::SwapIntoCard.name());
-  gm.turn.currentPlayer = 2;
+  ControllerFields::Board(gm).players.assign(3, PlayerState{});
+  ControllerFields::Board(gm).players[2].cardName = std::string(cards::SwapIntoCard.name());
+  ControllerFields::Turn(gm).currentPlayer = 2;
   gm.ResetCardTurnState(false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;

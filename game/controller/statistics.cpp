@@ -15,6 +15,10 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/online_search_flags.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
 
 namespace game {
 
@@ -149,18 +153,18 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
   // A seat that is not one of the match's players is treated as no seat: it
   // must not make anyone the winner.
   const bool seatValid = found != nullptr && leaver >= 0 &&
-                         static_cast<std::size_t>(leaver) < found->board.players.size();
+                         static_cast<std::size_t>(leaver) < found->Board().players.size();
   // The person whose opponent leaves is told, also on the end panel of a
   // decided match: the match closes under them.
-  if (found != nullptr && found->seats.isOnline && seatValid && leaver != found->seats.localPlayer)
+  if (found != nullptr && found->Seats().isOnline && seatValid && leaver != found->Seats().localPlayer)
     app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
   // A leave rates a match under way: its cards dealt, not yet decided. A
   // next match that one person began by "Play again" while the other left
   // was never played and rates nobody.
-  if (found != nullptr && found->seats.isOnline && seatValid && !found->seats.isGameOver &&
+  if (found != nullptr && found->Seats().isOnline && seatValid && !found->Seats().isGameOver &&
       found->setup.matchCreated) {
     timers.settingsStatus = 3;
-    const int local = found->seats.localPlayer;
+    const int local = found->Seats().localPlayer;
     const int winner = leaver == local ? (local == 0 ? 1 : 0) : local;
     found->UpdateStatistics(false, std::to_string(winner));
   }

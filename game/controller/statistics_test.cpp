@@ -15,6 +15,11 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/online_matchmaker.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
 
 namespace game {
 namespace {
@@ -91,10 +96,10 @@ class StatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch();
-    gm.seats.isOnline = true;
-    gm.seats.localPlayer = 0;
-    gm.board.players[0].rating = 1500;
-    gm.board.players[1].rating = 1500;
+    ControllerFields::Seats(gm).isOnline = true;
+    ControllerFields::Seats(gm).localPlayer = 0;
+    ControllerFields::Board(gm).players[0].rating = 1500;
+    ControllerFields::Board(gm).players[1].rating = 1500;
     SignIn();
   }
   static void SignIn() {
@@ -110,17 +115,17 @@ class StatisticsTest : public ::testing::Test {
 };
 
 TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players[0].won = true;
   const int savesBefore = SaveDataSync::openRequests();
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
-  EXPECT_EQ(gm.board.players[0].rating, 1520);
+  EXPECT_EQ(gm.Board().players[0].rating, 1520);
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
   EXPECT_EQ(Balance(), 1);
   EXPECT_EQ(Meter(), 0.125f);
   EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Stored(config::kLossNoticeKey), "");
-  EXPECT_TRUE(gm.cardRules.statisticsSwitch);
+  EXPECT_TRUE(gm.CardRules().statisticsSwitch);
   EXPECT_EQ(platform::Social::Score(K(config::kRatingLeaderboard)), 1520);
   EXPECT_TRUE(SaveDataSync::saving());
   EXPECT_EQ(SaveDataSync::openRequests(), savesBefore + 1);
@@ -136,7 +141,7 @@ TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
 }
 
 TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
-  gm.board.players[1].won = true;
+  ControllerFields::Board(gm).players[1].won = true;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1480");
   EXPECT_EQ(Stored(config::kLossNoticeKey), config::kNoticeFlag);
@@ -145,10 +150,10 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
 
   // A draw: score 0.5 (equal ratings keep theirs), meter and balance as a loss.
-  gm.cardRules.statisticsSwitch = false;
-  gm.board.players[1].won = false;
-  gm.board.players[0].rating = 1480;
-  gm.board.players[1].rating = 1480;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
+  ControllerFields::Board(gm).players[1].won = false;
+  ControllerFields::Board(gm).players[0].rating = 1480;
+  ControllerFields::Board(gm).players[1].rating = 1480;
   app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.5f);
   app::ProtectedPrefs::SetString(K(config::kLossNoticeKey), "");
   gm.UpdateStatistics(true, "");
@@ -160,8 +165,8 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
 
   // Nobody won and no draw: no opponent counts, the rating stays, the
   // counters still move.
-  gm.cardRules.statisticsSwitch = false;
-  gm.board.players[1].rating = 1000;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
+  ControllerFields::Board(gm).players[1].rating = 1000;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1480");
   EXPECT_EQ(Balance(), -3);
@@ -171,14 +176,14 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
 
 TEST_F(StatisticsTest, TheMeterAtTheTopStaysAndReportsTheAchievementAgain) {
   app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.875f);
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players[0].won = true;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Meter(), 1.0f);
   EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
   EXPECT_EQ(platform::Social::Progress(K(config::kProgressAchievement)), 100.0);
 
   app::ProtectedPrefs::SetString(K(config::kProgressAchievement), "");
-  gm.cardRules.statisticsSwitch = false;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Meter(), 1.0f);
   EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
@@ -186,11 +191,11 @@ TEST_F(StatisticsTest, TheMeterAtTheTopStaysAndReportsTheAchievementAgain) {
 }
 
 TEST_F(StatisticsTest, ThreePlayersStoreTheSinglePrecisionHalfAsItsEvenNeighbour) {
-  gm.board.players.resize(3);
-  gm.board.players[0].rating = 2014;
-  gm.board.players[1].rating = 2324;
-  gm.board.players[2].rating = 2324;
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players.resize(3);
+  ControllerFields::Board(gm).players[0].rating = 2014;
+  ControllerFields::Board(gm).players[1].rating = 2324;
+  ControllerFields::Board(gm).players[2].rating = 2324;
+  ControllerFields::Board(gm).players[0].won = true;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2082");
 }
@@ -198,25 +203,25 @@ TEST_F(StatisticsTest, ThreePlayersStoreTheSinglePrecisionHalfAsItsEvenNeighbour
 TEST_F(StatisticsTest, KFactorFollowsTheStoredCount) {
   // 30 recorded before: this is the 31st, so K is 20 below 2400, 10 from it.
   app::ProtectedPrefs::SetString(K(config::kRatedCountKey), "30");
-  gm.board.players[0].rating = 2400;
-  gm.board.players[1].rating = 2400;
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players[0].rating = 2400;
+  ControllerFields::Board(gm).players[1].rating = 2400;
+  ControllerFields::Board(gm).players[0].won = true;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2405");
   EXPECT_EQ(Stored(config::kRatedCountKey), "31");
 
-  gm.cardRules.statisticsSwitch = false;
-  gm.board.players[0].rating = 2399;
-  gm.board.players[1].rating = 2399;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
+  ControllerFields::Board(gm).players[0].rating = 2399;
+  ControllerFields::Board(gm).players[1].rating = 2399;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2409");
 
   // A count that fails its check starts again at 1 (K 40).
   app::ProtectedPrefs::SetString(K(config::kRatedCountKey), "40");
   app::ProtectedPrefs::Store().Backend().SetString(K(config::kRatedCountKey), "41");  // changed outside the store
-  gm.cardRules.statisticsSwitch = false;
-  gm.board.players[0].rating = 1500;
-  gm.board.players[1].rating = 1500;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
+  ControllerFields::Board(gm).players[0].rating = 1500;
+  ControllerFields::Board(gm).players[1].rating = 1500;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
@@ -225,12 +230,12 @@ TEST_F(StatisticsTest, KFactorFollowsTheStoredCount) {
 TEST_F(StatisticsTest, SignedOutWritesOnlyTheNoticeAndAPrivateMatchNothing) {
   platform::Social::Reset();
   ASSERT_FALSE(platform::Social::localUser().authenticated());
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players[0].won = true;
   gm.UpdateStatistics(false, "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_FALSE(app::ProtectedPrefs::HasKey(K(config::kBalanceKey)));
-  EXPECT_FALSE(gm.cardRules.statisticsSwitch);  // a later end path may still record
+  EXPECT_FALSE(gm.CardRules().statisticsSwitch);  // a later end path may still record
 
   SignIn();
   app::ProtectedPrefs::SetString(K(config::kWinNoticeKey), "");
@@ -247,12 +252,12 @@ TEST_F(StatisticsTest, TheOtherSeatLeaving) {
   EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), config::kSwitchOn);
   EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
-  EXPECT_EQ(gm.timers.settingsStatus, 3);
+  EXPECT_EQ(gm.Timers().settingsStatus, 3);
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
 }
 
 TEST_F(StatisticsTest, TheLocalSeatLeaving) {
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   gm.HandlePlayerLeft(1, true);
   EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), "");
@@ -277,27 +282,27 @@ TEST_F(StatisticsTest, LeavesThatRecordNothing) {
       {"after the end", 1, true, true, true},
   };
   for (const Case& c : cases) {
-    gm.seats.isOnline = c.online;
-    gm.seats.isGameOver = c.over;
+    ControllerFields::Seats(gm).isOnline = c.online;
+    ControllerFields::Seats(gm).isGameOver = c.over;
     app::ProtectedPrefs::SetString(K(config::kOnlineMatchStateKey), "");
     app::ProtectedPrefsCopy::SetString(K(config::kOpponentLeftKey), "");
     gm.HandlePlayerLeft(c.leaver, false);
     EXPECT_EQ(Stored(config::kRatingKey), "") << c.what;
     EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), c.told ? std::string(config::kSwitchOn) : "") << c.what;
-    EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle) << c.what;
+    EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle) << c.what;
     EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow) << c.what;
   }
 }
 
 TEST_F(StatisticsTest, APeersLeaveMustNameTheSeatOfItsConnection) {
   // Seat 0 cannot make seat 1 leave (which would hand seat 0 the win).
-  gm.seats.localPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 0;
   EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(1, 0));
   EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(7, 7));
   EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(-1, -1));
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
-  EXPECT_EQ(gm.timers.settingsStatus, TimersMessages::kSettingsIdle);
+  EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
 
   EXPECT_TRUE(gm.HandlePlayerLeftFromPeer(1, 1));
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
@@ -310,7 +315,7 @@ class PauseTest : public StatisticsTest {
  protected:
   void SetUp() override {
     StatisticsTest::SetUp();
-    gm.cardRules.scriptFlag = true;
+    ControllerFields::CardRules(gm).scriptFlag = true;
     app::ProtectedPrefs::SetString(K(config::kNetworkRoleKey), K(config::kHostRole));
     relay = StartLocalHostRelay();
     ASSERT_NE(relay, nullptr);
@@ -322,15 +327,15 @@ class PauseTest : public StatisticsTest {
 
 TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
   gm.OnApplicationPause(false);
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   gm.OnApplicationPause(true);
-  gm.seats.isOnline = true;
-  gm.cardRules.scriptFlag = false;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::CardRules(gm).scriptFlag = false;
   gm.OnApplicationPause(true);
-  gm.cardRules.scriptFlag = true;
-  gm.seats.isGameOver = true;
+  ControllerFields::CardRules(gm).scriptFlag = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   gm.OnApplicationPause(true);
-  gm.seats.isGameOver = false;
+  ControllerFields::Seats(gm).isGameOver = false;
   app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), K(config::kSwitchOn));
   gm.OnApplicationPause(true);
   app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), "off");

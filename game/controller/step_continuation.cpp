@@ -19,6 +19,14 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -39,19 +47,19 @@ bool OnlyResignIsLegal(GameManager& gm) {
 }
 
 bool IsComputer(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size() &&
-         gm.board.players[static_cast<std::size_t>(player)].isComputer;
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size() &&
+         gm.Board().players[static_cast<std::size_t>(player)].isComputer;
 }
 
 // The cell name of the current player's selected worker, or empty.
 std::string SelectedCell(const GameManager& gm) {
-  const Worker* w = WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
+  const Worker* w = WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker);
   return w == nullptr ? std::string() : CellNameOf(*w);
 }
 
 // The action text up to its last move separator.
 std::string ActionPrefix(const GameManager& gm) {
-  const std::string& text = gm.cardRules.actionText;
+  const std::string& text = gm.CardRules().actionText;
   const std::size_t at = text.rfind(config::kMoveSeparator);
   return at == std::string::npos ? text : text.substr(0, at);
 }
@@ -59,9 +67,9 @@ std::string ActionPrefix(const GameManager& gm) {
 // Further steps of `player`'s selected worker from its cell. The acting
 // worker's further move is counted as a move.
 int FurtherSteps(GameManager& gm, int player) {
-  const Worker* w = WorkerOf(gm, player, gm.turn.selectedWorker);
+  const Worker* w = WorkerOf(gm, player, gm.Turn().selectedWorker);
   if (w == nullptr) return 0;
-  return gm.ComputeMoveHints(gm.turn.currentPlayer, worker_states::kWorkerStateStepA, w->cellX, w->cellY);
+  return gm.ComputeMoveHints(gm.Turn().currentPlayer, worker_states::kWorkerStateStepA, w->cellX, w->cellY);
 }
 
 // Plays a special text on the match (the search bridge's match follows it
@@ -80,7 +88,7 @@ void Finish(Worker& w, bool acting) {
 void TakeOver(GameManager& gm, int player, int other, std::string_view tag) {
   Worker* o = WorkerOf(gm, player, other);
   if (o == nullptr) return;
-  gm.turn.selectedWorker = other;
+  ControllerFields::Turn(gm).selectedWorker = other;
   o->isActing = true;
   o->isSelected = true;
   o->stateTag = std::string(tag);
@@ -89,16 +97,16 @@ void TakeOver(GameManager& gm, int player, int other, std::string_view tag) {
 
 // The forced-resign message names the resigning player (index + 1).
 void PostResignMessage(GameManager& gm, bool withButton) {
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = withButton;
-  gm.timers.messageDetail.clear();
-  gm.timers.messageText = gm.Texts().PlayerNumbered(gm.turn.currentPlayer);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = withButton;
+  ControllerFields::Timers(gm).messageDetail.clear();
+  ControllerFields::Timers(gm).messageText = gm.Texts().PlayerNumbered(gm.Turn().currentPlayer);
 }
 
 // Sequence stage B with only the resignation legal: the current player
 // resigns and the other player wins.
 void ForcedResign(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   const std::string prefix = IsComputer(gm, cp)
                                  ? std::string(config::kResignLogComputer) + gm.Links().modeText.value_or("")
                                  : std::string(CatalogCardName(0));
@@ -110,28 +118,28 @@ void ForcedResign(GameManager& gm) {
   }
   gm.RemovePlayerWorkers(cp);
   const int winner = cp != 1 ? 1 : 0;
-  if (static_cast<std::size_t>(winner) < gm.board.players.size()) {
-    gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  if (static_cast<std::size_t>(winner) < gm.Board().players.size()) {
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(winner)].won = true;
   }
   SetInfoLabel(gm, WinMessage(winner));
   FocusOnAllWorkers(gm, winner);
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
 }
 
 // The hub (C5). False when the stage goes on with the step end.
 bool Hub(GameManager& gm, int player, int worker) {
   const std::string_view acting = CardOf(gm, player);
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   Worker* stepper = WorkerOf(gm, player, worker);
   // 1. No further step: the step ends the move.
-  if (acting != cards::WorkerSequenceCard && acting != cards::SecondWorkerCard && gm.turn.selectedWorker != kNone &&
+  if (acting != cards::WorkerSequenceCard && acting != cards::SecondWorkerCard && gm.Turn().selectedWorker != kNone &&
       FurtherSteps(gm, player) == 0) {
     return false;
   }
   // 2. Second worker.
-  if (gm.busy[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) {
-    if (gm.cardRules.cardStepCounter == 1 && WorkerCount(gm, cp) == 2) {
+  if (gm.Busy()[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) {
+    if (gm.CardRules().cardStepCounter == 1 && WorkerCount(gm, cp) == 2) {
       if (stepper != nullptr) {
         Finish(*stepper, false);
         stepper->StopAllCoroutines();
@@ -152,8 +160,8 @@ bool Hub(GameManager& gm, int player, int worker) {
                                     std::string(config::kPassLogEnd));
         }
       }
-      gm.turn.previousWorker = gm.turn.selectedWorker;
-      gm.turn.selectedWorker = kNone;
+      ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+      ControllerFields::Turn(gm).selectedWorker = kNone;
       platform::Debug::Log("second worker done: the turn advances");
       gm.AdvanceTurn(kNone, false, true, false, true);
     }
@@ -161,7 +169,7 @@ bool Hub(GameManager& gm, int player, int worker) {
   }
   // 3. and 4. Worker sequence.
   if (acting == cards::WorkerSequenceCard && WorkerCount(gm, player) == 2) {
-    CardRuleState& r = gm.cardRules;
+    CardRuleState& r = ControllerFields::CardRules(gm);
     if (!r.workerSequenceHandedOverOnce) {
       r.workerSequenceHandedOverOnce = true;
       if (stepper != nullptr) Finish(*stepper, false);
@@ -189,9 +197,9 @@ bool Hub(GameManager& gm, int player, int worker) {
     }
   }
   // 5. Finish offer.
-  if (acting == cards::ReturnBanCard && gm.cardRules.cardStepCounter == 1) {
-    const std::string start = GameManager::CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
-                                                          static_cast<float>(gm.cardRules.bannedCellY + 2));
+  if (acting == cards::ReturnBanCard && gm.CardRules().cardStepCounter == 1) {
+    const std::string start = GameManager::CellToNotation(static_cast<float>(gm.CardRules().bannedCellX + 2),
+                                                          static_cast<float>(gm.CardRules().bannedCellY + 2));
     gm.ShowFinishHint(gm.FinishProbe(start, SelectedCell(gm)));
   } else if (acting == cards::PerimeterStepCard) {
     const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
@@ -209,9 +217,9 @@ bool Hub(GameManager& gm, int player, int worker) {
 // before its steps are shown, and its extra move after a build is ended
 // where the build is shown.
 bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
-  if (gm.Links().match == nullptr || gm.seats.isGameOver) return false;
+  if (gm.Links().match == nullptr || gm.Seats().isGameOver) return false;
   const bool computer = IsComputer(gm, player);
-  if (player != gm.turn.currentPlayer || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
+  if (player != gm.Turn().currentPlayer || gm.Turn().placedWorkers < gm.Seats().totalWorkers) return false;
   const int rulesPlayer = gm.Links().match->GetSnapshot().CurrentPlayer;
   if (rulesPlayer <= 0 || rulesPlayer == player + 1) return false;
   const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
@@ -232,7 +240,7 @@ bool ExtraMoveEndedTheTurn(const GameManager& gm, int player) {
 // The step end (C6).
 void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel) {
   const std::string_view acting = CardOf(gm, player);
-  CardRuleState& r = gm.cardRules;
+  CardRuleState& r = ControllerFields::CardRules(gm);
   const std::size_t p = static_cast<std::size_t>(player);
   const bool human = !IsComputer(gm, player);
   const bool keepsLevel = r.levelMoveALevelOnly && r.stepStartLevel == r.stepTargetLevel;
@@ -240,7 +248,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   const bool returnBan = acting == cards::ReturnBanCard && r.cardStepCounter == 1 && human;
   const bool levelMove = acting == cards::LevelMoveCardA && keepsLevel && human;
   const bool perimeter = acting == cards::PerimeterStepCard && human;
-  if ((returnBan || levelMove || perimeter) && gm.turn.selectedWorker != kNone && FurtherSteps(gm, player) == 0) {
+  if ((returnBan || levelMove || perimeter) && gm.Turn().selectedWorker != kNone && FurtherSteps(gm, player) == 0) {
     const std::string& text = r.actionText;
     if (perimeter && text.size() > config::kPerimeterLoopLimit && text.compare(0, 2, text, text.size() - 2, 2) == 0) {
       r.actionText.clear();
@@ -265,9 +273,9 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
       gm.ShowHint(config::kExtraHintA, false);
     }
     // The moved worker builds next; a winning worker keeps its finished tag.
-    if (stepper != nullptr && !gm.seats.isGameOver) stepper->stateTag = std::string(WorkerState::Build);
+    if (stepper != nullptr && !gm.Seats().isGameOver) stepper->stateTag = std::string(WorkerState::Build);
     if ((acting == cards::PerimeterStepCard || flagged) &&
-        (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
+        (!gm.Seats().isOnline || gm.Seats().localPlayer == gm.Turn().currentPlayer)) {
       gm.AddLogLine(std::string(config::kCommitLogAuto));
       gm.CommitSelectedMove(false);
     }
@@ -276,7 +284,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   gm.ShowHint(config::kFinishHint, false);
   gm.ShowHint(config::kExtraHintB, false);
   if (acting == cards::ToggleHintCard) gm.ShowHint(config::kToggleHint, true);
-  if (acting == cards::CounterHintCard && r.cardCounter[p] > 0 && !gm.seats.isGameOver && human) {
+  if (acting == cards::CounterHintCard && r.cardCounter[p] > 0 && !gm.Seats().isGameOver && human) {
     gm.ShowHint(config::kPowerHint, true);
   }
 }
@@ -320,7 +328,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   // walks on.
   if (held_walk::Holding(gm, player)) {
     if (Worker* stepper = WorkerOf(gm, player, worker)) {
-      gm.turn.selectedWorker = worker;
+      ControllerFields::Turn(gm).selectedWorker = worker;
       stepper->isSelected = true;
       stepper->isActing = true;
       stepper->stateTag = std::string(worker_states::kWorkerStateStepA);
@@ -329,7 +337,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
     return;
   }
   const std::string_view acting = CardOf(gm, player);
-  CardRuleState& r = gm.cardRules;
+  CardRuleState& r = ControllerFields::CardRules(gm);
   const std::size_t p = static_cast<std::size_t>(player);
   // C1. Hints.
   if (r.powerHintWanted[p] && !IsComputer(gm, player)) gm.ShowHint(config::kPowerHint, true);
@@ -350,12 +358,12 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   }
   // C4. Route.
   bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||
-               (gm.busy[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) ||
+               (gm.Busy()[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) ||
                (r.levelMoveALevelOnly && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
                flagged;
   if (!toHub && acting == cards::PerimeterStepCard) {
-    const Worker* selected = WorkerOf(gm, player, gm.turn.selectedWorker);
-    toHub = gm.turn.selectedWorker == kNone || (selected != nullptr && OnPerimeter(selected->cellX, selected->cellY));
+    const Worker* selected = WorkerOf(gm, player, gm.Turn().selectedWorker);
+    toHub = gm.Turn().selectedWorker == kNone || (selected != nullptr && OnPerimeter(selected->cellX, selected->cellY));
   }
   if (!toHub && acting == cards::WorkerSequenceCard) {
     toHub = !(r.workerSequenceHandedOverOnce && r.workerSequenceHandedOverTwice) && WorkerCount(gm, player) == 2;
@@ -363,8 +371,8 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   if (toHub && Hub(gm, player, worker)) return;
   if (ExtraMoveEndedTheTurn(gm, player)) {
     if (Worker* stepper = WorkerOf(gm, player, worker)) Finish(*stepper, false);
-    gm.turn.previousWorker = gm.turn.selectedWorker;
-    gm.turn.selectedWorker = kNone;
+    ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+    ControllerFields::Turn(gm).selectedWorker = kNone;
     gm.AdvanceTurn(kNone, false, true, false, true);
     return;
   }

@@ -19,6 +19,13 @@
 #include "match/agents.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -46,7 +53,7 @@ class StepContinuationTest : public ::testing::Test {
 
   void Start(const std::string& card0, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, "");
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     fx.AddHintPanel({std::string(config::kFinishHint), std::string(config::kExtraHintA),
                      std::string(config::kExtraHintB), std::string(config::kPowerHint),
                      std::string(config::kCardHint), std::string(config::kToggleHint)});
@@ -55,7 +62,7 @@ class StepContinuationTest : public ::testing::Test {
   }
   static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
   static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
-  Worker& W(int player, int worker) { return *gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]; }
+  Worker& W(int player, int worker) { return *gm.Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]; }
 
   // One step of a move being entered: the presented worker moves (the match
   // gets the move only when it is committed) and the step ends in the outcome.
@@ -63,8 +70,8 @@ class StepContinuationTest : public ::testing::Test {
     Worker& w = W(0, worker);
     w.cellX = X(to);
     w.cellY = Y(to);
-    if (gm.cardRules.actionText.empty()) gm.cardRules.actionText = from;
-    gm.cardRules.actionText += "->" + to;
+    if (gm.CardRules().actionText.empty()) ControllerFields::CardRules(gm).actionText = from;
+    ControllerFields::CardRules(gm).actionText += "->" + to;
     gm.HandleTurnOutcome(0, worker, 0, 0, 0, 0, X(from), Y(from));
   }
   static int Hint(std::string_view name, bool shown) { return testing::PresentationCalls::Get().HintCount(name, shown); }
@@ -98,19 +105,19 @@ TEST_F(StepContinuationTest, FinishProbeAsksACopyOfTheMatchForACompletingStep) {
 
 TEST_F(StepContinuationTest, EdgeWalkOntoAnInnerCellCommitsAtOnce) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "a1", "b2");
   EXPECT_EQ(CommitCount(), 1);  // no further step: committed on this device
-  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
+  EXPECT_EQ(gm.CardRules().cardStepCounter, 1);
   // The walk is the legal text that begins and ends as the steps did.
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), "a1->b2");
-  EXPECT_TRUE(gm.cardRules.actionText.empty());
+  EXPECT_TRUE(gm.CardRules().actionText.empty());
 }
 
 TEST_F(StepContinuationTest, EdgeWalkOntoAnEdgeCellOffersTheFinishHint) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   fx.AddHud();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "a1", "a2");
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);
@@ -121,7 +128,7 @@ TEST_F(StepContinuationTest, EdgeWalkCountsItsFurtherStepsOnTheControllersMoveHi
   // The walk entered so far (a1->a2) can end here or go on: the controller's
   // move hints count both, so the step is not committed.
   Start("Drizzle", {"a1", "b1", "a3", "e5"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "a1", "a2");
   EXPECT_GT(gm.ComputeMoveHints(0, worker_states::kWorkerStateStepA, X("a2"), Y("a2")), 0);
   EXPECT_EQ(CommitCount(), 0);
@@ -130,7 +137,7 @@ TEST_F(StepContinuationTest, EdgeWalkCountsItsFurtherStepsOnTheControllersMoveHi
 
 TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   for (std::size_t length : {config::kPerimeterLoopLimit, config::kPerimeterLoopLimit + 1}) {
     ResetCalls();
     // A text of `length` characters that starts and ends on a1.
@@ -138,13 +145,13 @@ TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
     while (text.size() + 4 < length) text += "->a2";
     text += std::string(length - text.size() - 2, '-') + "a1";
     ASSERT_EQ(text.size(), length);
-    gm.cardRules.actionText = text;
+    ControllerFields::CardRules(gm).actionText = text;
     W(0, 0).cellX = X("a1");
     W(0, 0).cellY = Y("a1");
     gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a2"), Y("a2"));
     if (length > config::kPerimeterLoopLimit) {
       EXPECT_EQ(CommitCount(), 0) << length;
-      EXPECT_TRUE(gm.cardRules.actionText.empty());
+      EXPECT_TRUE(gm.CardRules().actionText.empty());
     } else {
       EXPECT_EQ(CommitCount(), 1) << length;
     }
@@ -153,8 +160,8 @@ TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
 
 TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
-  gm.board.players[0].isComputer = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Board(gm).players[0].isComputer = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "a1", "b2");
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kActiveTag);
@@ -164,24 +171,24 @@ TEST_F(StepContinuationTest, ComputerEdgeWalkerGoesOn) {
 
 TEST_F(StepContinuationTest, ReturnBanFirstStepOffersTheFinishAndTheSecondEndsTheStep) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   // The first step b2->b3: the second is counted from it.
   Step(0, "b2", "b3");
-  EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
-  EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
-  EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
+  EXPECT_EQ(gm.CardRules().bannedCellX, X("b2"));
+  EXPECT_EQ(gm.CardRules().bannedCellY, Y("b2"));
+  EXPECT_EQ(gm.SecondKind().levelAtTurnStart, 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);  // b2->b3 is a complete move
   EXPECT_EQ(CommitCount(), 0);
   ResetCalls();
   Step(0, "b3", "c4");
-  EXPECT_EQ(gm.cardRules.cardStepCounter, 2);
+  EXPECT_EQ(gm.CardRules().cardStepCounter, 2);
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(W(0, 0).stateTag, WorkerState::Build);  // the step ends: the worker builds next
 }
 
 TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
   Start("Monsoon", {"b2", "a5", "e5", "e1"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   fx.OpenLog();
   // From the corner every cell but the start is one step from b2 already.
   Step(0, "b2", "a1");
@@ -196,38 +203,38 @@ TEST_F(StepContinuationTest, ReturnBanFirstStepWithoutFurtherStepCommits) {
 
 TEST_F(StepContinuationTest, SecondWorkerTakesOverAfterThePassChoiceThenTheTurnAdvances) {
   Start("Thunder", {"b2", "c4", "e5", "e1"});
-  gm.busy[BusyFlag::moveDecisionOpen] = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "b2", "b3");
   EXPECT_EQ(W(0, 0).stateTag, config::kDoneTag);
   EXPECT_FALSE(W(0, 0).isActing);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
   EXPECT_TRUE(W(0, 1).isSelected);
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
   Step(1, "c4", "d4");
   // The turn advanced once, to the other player; the selection was given
   // up before it.
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.turn.previousWorker, kNone);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().previousWorker, kNone);
 }
 
 TEST_F(StepContinuationTest, WorkerSequenceStagesHandTheActionOverWithTheirTags) {
   Start("Vise", {"b2", "c4", "e5", "e1"});
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "b2", "b3");
-  EXPECT_TRUE(gm.cardRules.workerSequenceHandedOverOnce);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_TRUE(gm.CardRules().workerSequenceHandedOverOnce);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kActiveTag);
   EXPECT_FALSE(W(0, 0).isActing);
   Step(1, "c4", "d4");
-  EXPECT_TRUE(gm.cardRules.workerSequenceHandedOverTwice);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_TRUE(gm.CardRules().workerSequenceHandedOverTwice);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
   EXPECT_TRUE(W(0, 1).isActing);  // stage B leaves the finished worker acting
-  EXPECT_FALSE(gm.timers.messagePending);  // moves are left: no resignation
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Timers().messagePending);  // moves are left: no resignation
+  EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
 // Player 1's workers on a1 and b1 boxed in by towers of two: it can only
@@ -241,45 +248,45 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   Start("", kBoxPlacements);
   for (const std::string& t : kBoxTurns) fx.Play(t);
   ASSERT_EQ(fx.LegalTexts(), std::vector<std::string>{std::string(config::kResignText)});
-  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::WorkerSequenceCard.name());
   auto label = platform::GameObject::New("PlayerInfo")->AddComponent<platform::Text>();
   ControllerFields::Presentation(gm).playerInfoLabel = label;
   ResetCalls();
   // Stage A only tells the player, with a button.
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   gm.HandleTurnOutcome(0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_TRUE(gm.timers.messageSwitch);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_TRUE(gm.Timers().messageSwitch);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   EXPECT_EQ(fx.LegalTexts().size(), 1u);
-  gm.timers.messagePending = false;
+  ControllerFields::Timers(gm).messagePending = false;
   // Stage B plays the resignation: the other player wins.
   gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_FALSE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageText, "Player 1 to move");  // names the resigning player
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[1].won);
-  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_FALSE(gm.Timers().messageSwitch);
+  EXPECT_EQ(gm.Timers().messageText, "Player 1 to move");  // names the resigning player
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
+  EXPECT_FALSE(gm.Board().players[0].won);
   EXPECT_EQ(label->text(), "Player 2 wins!");  // the winner, index + 1
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
   // The resigning player's workers are off the board, the winner's stay.
-  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
-  for (const auto& w : gm.board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
+  for (const auto& w : gm.Board().players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
+  for (const auto& w : gm.Board().players[1].workers) EXPECT_NE(w->cellX, kNoCell);
   EXPECT_EQ(StatisticsRuns(log_), 0);  // offline
 }
 
 TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResignation) {
   Start("", kBoxPlacements);
   for (const std::string& t : kBoxTurns) fx.Play(t);
-  gm.board.players[0].cardName = std::string(cards::WorkerSequenceCard.name());
-  gm.board.players[1].cardName = std::string(cards::NoResignMessageCard.name());
-  gm.seats.isOnline = true;
-  gm.cardRules.workerSequenceHandedOverOnce = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::WorkerSequenceCard.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::NoResignMessageCard.name());
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::CardRules(gm).workerSequenceHandedOverOnce = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
-  EXPECT_FALSE(gm.timers.messagePending);
-  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_FALSE(gm.Timers().messagePending);
+  EXPECT_TRUE(gm.Board().players[1].won);
   EXPECT_EQ(StatisticsRuns(log_), 1);  // online
 }
 
@@ -287,22 +294,22 @@ TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResig
 
 TEST_F(StepContinuationTest, CounterHintIsShownOnlyWhileTheMatchGoesOn) {
   Start("Scythe", {"b2", "a5", "e5", "e1"});
-  gm.cardRules.cardCounter[0] = 1;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).cardCounter[0] = 1;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "b2", "b3");
   EXPECT_EQ(ShownCount(config::kPowerHint), 1);
   ResetCalls();
-  gm.seats.isGameOver = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   Step(0, "b3", "b2");
   EXPECT_EQ(ShownCount(config::kPowerHint), 0);
 }
 
 TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
   Start("Mirror", {"b2", "a5", "e5", "e1"});
-  gm.cardRules.bonusPending[0] = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).bonusPending[0] = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "b2", "b3");
-  EXPECT_FALSE(gm.cardRules.bonusPending[0]);
+  EXPECT_FALSE(gm.CardRules().bonusPending[0]);
 }
 
 // --- pass steps ---
@@ -312,45 +319,45 @@ TEST_F(StepContinuationTest, BonusIsClearedAtTheStepEnd) {
 // nothing is left waiting for an echo.
 TEST_F(StepContinuationTest, PassStepOnlineWithoutARelayRunsNothingAndTellsThePlayer) {
   Start("", {"b2", "a5", "e5", "e1"});
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   gm.OpenMoveDecision(false);
   gm.OpenBuildDecision(false);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_EQ(gm.Timers().messageText, config::kNoRelayMessage);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel"), 0);
-  EXPECT_FALSE(gm.busy[BusyFlag::moveDecisionOpen]);
-  EXPECT_FALSE(gm.busy[BusyFlag::buildDecisionOpen]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::moveDecisionOpen]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::buildDecisionOpen]);
   // The echo runs the action.
   gm.OpenMoveDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::moveDecisionOpen]);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::moveDecisionOpen]);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 }
 
 TEST_F(StepContinuationTest, PassStepWithWorkersShowsThePanelAndPlaysNothing) {
   Start("", {"b2", "a5", "e5", "e1"});
   const std::size_t history = fx.match().GetHistoryCopy().size();
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   gm.OpenMoveDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::moveDecisionOpen]);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::moveDecisionOpen]);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(testing::StartedEffects("SetPlayerCardPanelText", config::kMoveDecisionText, 0), 1);
   EXPECT_EQ(testing::StartedEffects("SlideInPlayerCardPanel", {}, 0), 1);  // player 1's panel slides in
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
   gm.OpenBuildDecision(true);
-  EXPECT_TRUE(gm.busy[BusyFlag::buildDecisionOpen]);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::buildDecisionOpen]);
   EXPECT_EQ(W(0, 0).stateTag, config::kReadyTag);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
 }
 
 TEST_F(StepContinuationTest, PassStepWithoutWorkersPassesTheTurn) {
   Start("", {"b2", "a5", "e5", "e1"});
-  gm.board.players[0].workers.clear();
-  gm.turn.targetPosition = {1.0f, 1.0f};
+  ControllerFields::Board(gm).players[0].workers.clear();
+  ControllerFields::Turn(gm).targetPosition = {1.0f, 1.0f};
   gm.OpenMoveDecision(true);
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn passed to the other player
-  EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
-  EXPECT_FALSE(gm.busy[BusyFlag::moveDecisionOpen]);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);  // the turn passed to the other player
+  EXPECT_EQ(gm.Turn().targetPosition.x, static_cast<float>(kNoCell));
+  EXPECT_FALSE(gm.Busy()[BusyFlag::moveDecisionOpen]);
 }
 
 TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
@@ -378,24 +385,24 @@ TEST_F(StepContinuationTest, ExtraWorkerTestsCountWorkersOnlyForTheOwnCard) {
   Start("", {"b2", "a5", "e5", "e1"});
   const std::string termite(cards::ExtraWorkerCard.name());
   EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
-  gm.board.players[1].cardName = termite;
+  ControllerFields::Board(gm).players[1].cardName = termite;
   EXPECT_TRUE(gm.CanAnyPlayerAddWorker());
-  gm.board.players[1].workers.resize(4);
+  ControllerFields::Board(gm).players[1].workers.resize(4);
   EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
   gm.CollectExtraWorkerPlayers();
-  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
+  EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
   // Through a card swap the four-worker limit does not apply to the list.
-  gm.board.players[1].cardName.clear();
-  gm.board.players[1].secondCardName = termite;
-  gm.board.players[0].cardName = std::string(cards::HandOverCard.name());
-  gm.cardRules.cardSwapActive = true;
+  ControllerFields::Board(gm).players[1].cardName.clear();
+  ControllerFields::Board(gm).players[1].secondCardName = termite;
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::HandOverCard.name());
+  ControllerFields::CardRules(gm).cardSwapActive = true;
   EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
-  gm.board.players[0].secondCardName = termite;  // player 1 qualifies too, and goes first
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Board(gm).players[0].secondCardName = termite;  // player 1 qualifies too, and goes first
+  ControllerFields::Turn(gm).currentPlayer = 1;
   gm.CollectExtraWorkerPlayers();
   gm.CollectExtraWorkerPlayers();
-  EXPECT_EQ(gm.cardRules.extraWorkerPlayers, (std::vector<int>{1, 0, 1, 0}));
-  gm.cardRules.cardSwapActive = false;
+  EXPECT_EQ(gm.CardRules().extraWorkerPlayers, (std::vector<int>{1, 0, 1, 0}));
+  ControllerFields::CardRules(gm).cardSwapActive = false;
   EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
 }
 

@@ -10,6 +10,13 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -26,9 +33,9 @@ struct LiveSaved {
 };
 
 LiveSaved Capture(const GameManager& gm) {
-  LiveSaved s{gm.Markers(), gm.switches, gm.seats, gm.busy[BusyFlag::moveDecisionOpen],
-              gm.busy[BusyFlag::buildDecisionOpen], gm.cardRules, gm.secondKind, {}};
-  for (const PlayerState& p : gm.board.players) s.computer.push_back(p.isComputer);
+  LiveSaved s{gm.Markers(), gm.Switches(), gm.Seats(), gm.Busy()[BusyFlag::moveDecisionOpen],
+              gm.Busy()[BusyFlag::buildDecisionOpen], gm.CardRules(), gm.SecondKind(), {}};
+  for (const PlayerState& p : gm.Board().players) s.computer.push_back(p.isComputer);
   return s;
 }
 
@@ -50,14 +57,14 @@ void PlayATurn(GameManager& gm, int salt) {
   ControllerFields::Markers(gm).markedCells.push_back({f, 1, 2});
   ControllerFields::Markers(gm).linkedCellLists[1].push_back({0, f});
   ControllerFields::Markers(gm).markerPoints.push_back({f, f});
-  gm.switches.cardPanelOpen = !gm.switches.cardPanelOpen;
-  gm.switches.cardTurnSwitchB = !gm.switches.cardTurnSwitchB;
-  gm.seats.localPlayer = 1 - gm.seats.localPlayer;
-  gm.seats.turnSwitchC = !gm.seats.turnSwitchC;
-  gm.seats.turnSwitchD = !gm.seats.turnSwitchD;
-  gm.busy[BusyFlag::moveDecisionOpen] = !gm.busy[BusyFlag::moveDecisionOpen];
-  gm.busy[BusyFlag::buildDecisionOpen] = !gm.busy[BusyFlag::buildDecisionOpen];
-  CardRuleState& c = gm.cardRules;
+  ControllerFields::Switches(gm).cardPanelOpen = !gm.Switches().cardPanelOpen;
+  ControllerFields::Switches(gm).cardTurnSwitchB = !gm.Switches().cardTurnSwitchB;
+  ControllerFields::Seats(gm).localPlayer = 1 - gm.Seats().localPlayer;
+  ControllerFields::Seats(gm).turnSwitchC = !gm.Seats().turnSwitchC;
+  ControllerFields::Seats(gm).turnSwitchD = !gm.Seats().turnSwitchD;
+  ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = !gm.Busy()[BusyFlag::moveDecisionOpen];
+  ControllerFields::Busy(gm)[BusyFlag::buildDecisionOpen] = !gm.Busy()[BusyFlag::buildDecisionOpen];
+  CardRuleState& c = ControllerFields::CardRules(gm);
   c.extraWorkerPlayers.push_back(salt);
   c.cardStepCounter += salt;
   c.bannedCellX = salt;
@@ -83,7 +90,7 @@ void PlayATurn(GameManager& gm, int salt) {
   c.specialEntryPending[1] = !c.specialEntryPending[1];
   c.cardTurnSwitchK = c.cardTurnSwitchL = true;
   c.cardPlayerCountsF[0] = salt;  // not backed up
-  SecondKindCardState& s = gm.secondKind;
+  SecondKindCardState& s = ControllerFields::SecondKind(gm);
   s.levelAtTurnStart = salt;
   s.levelAfterStep = salt + 1;
   s.cardStateInts[1] = salt;
@@ -95,9 +102,9 @@ void PlayATurn(GameManager& gm, int salt) {
   s.cardStateFlagsG[1] = !s.cardStateFlagsG[1];
   s.cardStateCounts[1] = salt;
   s.pathLists[0].push_back({f, f});  // not backed up
-  for (PlayerState& p : gm.board.players) p.isComputer = !p.isComputer;
-  gm.board.heights[0][0] = salt % 5;  // the board is not part of the backup
-  gm.turn.selectedWorker = salt % 2;
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = !p.isComputer;
+  ControllerFields::Board(gm).heights[0][0] = salt % 5;  // the board is not part of the backup
+  ControllerFields::Turn(gm).selectedWorker = salt % 2;
 }
 
 class TurnBackupTest : public ::testing::Test {
@@ -112,28 +119,28 @@ class TurnBackupTest : public ::testing::Test {
 
 TEST_F(TurnBackupTest, ARestoreGivesBackEveryBackedUpGroupAsSavedAndNothingElse) {
   PlayATurn(gm, 3);
-  gm.board.players[1].cardName = std::string(cards::HandOverCard.name());
-  gm.turn.currentPlayer = 1;  // the undo brings the computer flags back for this card
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::HandOverCard.name());
+  ControllerFields::Turn(gm).currentPlayer = 1;  // the undo brings the computer flags back for this card
   const LiveSaved atSave = Capture(gm);
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   gm.SaveTurnState();
 
   PlayATurn(gm, 5);
-  gm.turn.currentPlayer = 1;
-  const auto heights = gm.board.heights;
-  const auto countsF = gm.cardRules.cardPlayerCountsF;
-  const auto pathLists = gm.secondKind.pathLists;
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  const auto heights = gm.Board().heights;
+  const auto countsF = gm.CardRules().cardPlayerCountsF;
+  const auto pathLists = gm.SecondKind().pathLists;
   gm.RestoreTurnState(true);
 
   ExpectSameGroups(Capture(gm), atSave);
-  EXPECT_FALSE(gm.cardRules.cardTurnSwitchK);
-  EXPECT_FALSE(gm.cardRules.cardTurnSwitchL);
+  EXPECT_FALSE(gm.CardRules().cardTurnSwitchK);
+  EXPECT_FALSE(gm.CardRules().cardTurnSwitchL);
   // Not in the backup: the board, the selection, the unsaved card fields, the
   // rules-engine match.
-  EXPECT_EQ(gm.board.heights, heights);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  EXPECT_EQ(gm.cardRules.cardPlayerCountsF, countsF);
-  EXPECT_EQ(gm.secondKind.pathLists, pathLists);
+  EXPECT_EQ(gm.Board().heights, heights);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  EXPECT_EQ(gm.CardRules().cardPlayerCountsF, countsF);
+  EXPECT_EQ(gm.SecondKind().pathLists, pathLists);
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
 }
 
@@ -147,85 +154,85 @@ TEST_F(TurnBackupTest, TwoRestoresAfterOneSaveGiveTheSameStateEvenWhenTheTurnApp
   // The restored turn appends to its lists again: the backup keeps its own.
   ControllerFields::Markers(gm).linkedCellLists[1].push_back({9, 9});
   ControllerFields::Markers(gm).markerPoints.push_back({9, 9});
-  gm.cardRules.extraWorkerPlayers.push_back(9);
+  ControllerFields::CardRules(gm).extraWorkerPlayers.push_back(9);
   gm.RestoreTurnState(false);
   ExpectSameGroups(Capture(gm), saved);
 }
 
 TEST_F(TurnBackupTest, TheOptionListIsSavedByReference) {
-  gm.cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(2, CardOption{"Tide", 18});
+  ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>(2, CardOption{"Tide", 18});
   gm.SaveTurnState();
   // An entry changed in place stays changed: the backup names the same list.
-  (*gm.cardRules.slotEntries)[0].cardName = "Otter";
+  (*gm.CardRules().slotEntries)[0].cardName = "Otter";
   gm.RestoreTurnState(false);
-  EXPECT_EQ((*gm.cardRules.slotEntries)[0].cardName, "Otter");
+  EXPECT_EQ((*gm.CardRules().slotEntries)[0].cardName, "Otter");
   // A new list put in its place is replaced by the saved one.
-  const CardOptionList saved = gm.cardRules.slotEntries;
-  gm.cardRules.slotEntries = std::make_shared<std::vector<CardOption>>();
+  const CardOptionList saved = gm.CardRules().slotEntries;
+  ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>();
   gm.RestoreTurnState(false);
-  EXPECT_EQ(gm.cardRules.slotEntries, saved);
+  EXPECT_EQ(gm.CardRules().slotEntries, saved);
 }
 
 TEST_F(TurnBackupTest, AnUndoKeepsTheComputerFlagsUnlessTheMoverHoldsTheHandOverCard) {
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   gm.SaveTurnState();
-  gm.board.players[0].isComputer = false;
-  gm.turn.currentPlayer = 0;  // holds "Hare"
+  ControllerFields::Board(gm).players[0].isComputer = false;
+  ControllerFields::Turn(gm).currentPlayer = 0;  // holds "Hare"
   gm.RestoreTurnState(true);
-  EXPECT_FALSE(gm.board.players[0].isComputer);
+  EXPECT_FALSE(gm.Board().players[0].isComputer);
   // The analysis reset always brings them back.
   gm.RestoreTurnState(false);
-  EXPECT_TRUE(gm.board.players[0].isComputer);
-  gm.board.players[0].isComputer = false;
-  gm.board.players[0].cardName = std::string(cards::HandOverCard.name());
+  EXPECT_TRUE(gm.Board().players[0].isComputer);
+  ControllerFields::Board(gm).players[0].isComputer = false;
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::HandOverCard.name());
   gm.RestoreTurnState(true);
-  EXPECT_TRUE(gm.board.players[0].isComputer);
+  EXPECT_TRUE(gm.Board().players[0].isComputer);
 }
 
 TEST_F(TurnBackupTest, TheComputerFlagsOfEveryPlayerAreKeptWhateverTheNumberOfPlayers) {
-  gm.board.players.resize(4);
-  for (std::size_t i = 0; i < 4; ++i) gm.board.players[i].isComputer = (i % 2 == 1);
+  ControllerFields::Board(gm).players.resize(4);
+  for (std::size_t i = 0; i < 4; ++i) ControllerFields::Board(gm).players[i].isComputer = (i % 2 == 1);
   gm.SaveTurnState();
-  for (PlayerState& p : gm.board.players) p.isComputer = !p.isComputer;
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = !p.isComputer;
   gm.RestoreTurnState(false);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(gm.board.players[i].isComputer, i % 2 == 1) << i;
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(gm.Board().players[i].isComputer, i % 2 == 1) << i;
   // Fewer players at the restore than at the save: only those are written.
-  gm.board.players.resize(2);
+  ControllerFields::Board(gm).players.resize(2);
   gm.RestoreTurnState(false);
-  EXPECT_FALSE(gm.board.players[0].isComputer);
-  EXPECT_TRUE(gm.board.players[1].isComputer);
+  EXPECT_FALSE(gm.Board().players[0].isComputer);
+  EXPECT_TRUE(gm.Board().players[1].isComputer);
 }
 
 TEST_F(TurnBackupTest, ARestoreBeforeAnySaveLeavesTheMatchAsItIs) {
   PlayATurn(gm, 6);
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   const LiveSaved before = Capture(gm);
   gm.RestoreTurnState(true);
   gm.RestoreTurnState(false);
   LiveSaved after = Capture(gm);
   // Even the two flags without a backup stay: nothing was taken back.
-  EXPECT_TRUE(gm.cardRules.cardTurnSwitchK);
+  EXPECT_TRUE(gm.CardRules().cardTurnSwitchK);
   ExpectSameGroups(after, before);
-  EXPECT_EQ(gm.seats.localPlayer, 1);
+  EXPECT_EQ(gm.Seats().localPlayer, 1);
 
   // The same in the next match: its first restore waits for its first save.
   gm.SaveTurnState();
   fx.StartMatch("Hare", "Vole");
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   const LiveSaved nextMatch = Capture(gm);
   gm.RestoreTurnState(true);
   ExpectSameGroups(Capture(gm), nextMatch);
 }
 
 TEST_F(TurnBackupTest, AnEmptyWorkerListAndTheWholeFlagTableComeBack) {
-  gm.cardRules.extraWorkerPlayers.clear();
-  gm.secondKind.cardStateTableC = {{{true, false}, {false, true}}};
+  ControllerFields::CardRules(gm).extraWorkerPlayers.clear();
+  ControllerFields::SecondKind(gm).cardStateTableC = {{{true, false}, {false, true}}};
   gm.SaveTurnState();
-  gm.cardRules.extraWorkerPlayers = {1, 0, 1};
-  gm.secondKind.cardStateTableC = {{{false, true}, {true, false}}};
+  ControllerFields::CardRules(gm).extraWorkerPlayers = {1, 0, 1};
+  ControllerFields::SecondKind(gm).cardStateTableC = {{{false, true}, {true, false}}};
   gm.RestoreTurnState(true);
-  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
-  EXPECT_EQ(gm.secondKind.cardStateTableC, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
+  EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
+  EXPECT_EQ(gm.SecondKind().cardStateTableC, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
 }
 
 TEST(CopyArraysTest, CopiesShareNothingWithTheirSource) {

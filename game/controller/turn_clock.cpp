@@ -19,6 +19,13 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -49,7 +56,7 @@ bool ShowsWorkerOn(const PlayerState& player, int x, int y) {
 // the worker it has placed and the board does not show yet in the moment
 // between the placement's play and its piece. kNone outside the placement.
 int RulesPlacer(const GameManager& gm) {
-  if (gm.Links().match == nullptr || gm.turn.placedWorkers >= gm.seats.totalWorkers) return kNone;
+  if (gm.Links().match == nullptr || gm.Turn().placedWorkers >= gm.Seats().totalWorkers) return kNone;
   const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr) return kNone;
   const match::GameSnapshot s = gm.Links().match->GetSnapshot();
@@ -58,17 +65,17 @@ int RulesPlacer(const GameManager& gm) {
   for (int c = 0; c < kBoardSize; ++c) {
     for (int r = 0; r < kBoardSize; ++r) {
       const int owner = s.CellAt(c, r).WorkerOwner - 1;
-      if (owner < 0 || static_cast<std::size_t>(owner) >= gm.board.players.size()) continue;
+      if (owner < 0 || static_cast<std::size_t>(owner) >= gm.Board().players.size()) continue;
       ++placed;
-      if (!ShowsWorkerOn(gm.board.players[static_cast<std::size_t>(owner)], c - 2, r - 2)) unshown = owner;
+      if (!ShowsWorkerOn(gm.Board().players[static_cast<std::size_t>(owner)], c - 2, r - 2)) unshown = owner;
     }
   }
-  if (placed == gm.turn.placedWorkers + 1) return unshown;
-  if (placed != gm.turn.placedWorkers || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::PLACEMENT)) {
+  if (placed == gm.Turn().placedWorkers + 1) return unshown;
+  if (placed != gm.Turn().placedWorkers || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::PLACEMENT)) {
     return kNone;
   }
   const int p = state->CurrentPlayer - 1;
-  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() ? p : kNone;
+  return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size() ? p : kNone;
 }
 
 }  // namespace
@@ -82,9 +89,9 @@ namespace {
 
 // The placing player by the cards' placement roles alone.
 int PlacementPlayerByCards(GameManager& gm) {
-  TurnState& turn = gm.turn;
-  const SeatState& seats = gm.seats;
-  const BoardState& board = gm.board;
+  TurnState& turn = ControllerFields::Turn(gm);
+  const SeatState& seats = gm.Seats();
+  const BoardState& board = gm.Board();
   const int n = turn.placedWorkers;
   const int first = gm.GetPlayerIndexWithCard(cards::PlacementSpacingCard);
   int firstHolders = 0;

@@ -18,6 +18,13 @@
 #include "game/board/player_hud.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -30,17 +37,17 @@ class PlacementOrderTest : public ::testing::Test {
  protected:
   // Two players with two worker slots each, holding the given cards.
   void Seat(const std::string& card0, const std::string& card1) {
-    gm.board.players.assign(2, PlayerState{});
-    gm.board.players[0].cardName = card0;
-    gm.board.players[1].cardName = card1;
-    for (PlayerState& p : gm.board.players) p.workers.assign(2, nullptr);
-    gm.seats.totalWorkers = 4;
-    gm.turn.firstPlacingPlayer = kNone;
+    ControllerFields::Board(gm).players.assign(2, PlayerState{});
+    ControllerFields::Board(gm).players[0].cardName = card0;
+    ControllerFields::Board(gm).players[1].cardName = card1;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.workers.assign(2, nullptr);
+    ControllerFields::Seats(gm).totalWorkers = 4;
+    ControllerFields::Turn(gm).firstPlacingPlayer = kNone;
   }
   std::vector<int> Order() {
     std::vector<int> seats;
     for (int n = 0; n <= 4; ++n) {
-      gm.turn.placedWorkers = n;
+      ControllerFields::Turn(gm).placedWorkers = n;
       seats.push_back(gm.GetPlacementPlayerIndex());
     }
     return seats;
@@ -73,7 +80,7 @@ TEST_F(PlacementOrderTest, TheCardsThatChangeTheOrder) {
   for (const Case& c : cases) {
     Seat(c.card0, c.card1);
     EXPECT_EQ(Order(), c.order) << c.what;
-    EXPECT_EQ(gm.turn.firstPlacingPlayer, c.firstPlacing) << c.what;
+    EXPECT_EQ(gm.Turn().firstPlacingPlayer, c.firstPlacing) << c.what;
   }
 }
 
@@ -89,13 +96,13 @@ class TurnClockTest : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch();
     GameManager::SetTurnClockSource([this] { return now; });
-    gm.seats.isOnline = true;
-    gm.seats.localPlayer = 0;
-    gm.turn.currentPlayer = 0;
-    gm.timers.turnTimeLimit = 45.0f;
-    gm.timers.turnTimeLeftA = 45.0f;
-    gm.timers.turnTimeLeftB = 45.0f;
-    gm.switches.turnTimer = 45.0f;
+    ControllerFields::Seats(gm).isOnline = true;
+    ControllerFields::Seats(gm).localPlayer = 0;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Timers(gm).turnTimeLimit = 45.0f;
+    ControllerFields::Timers(gm).turnTimeLeftA = 45.0f;
+    ControllerFields::Timers(gm).turnTimeLeftB = 45.0f;
+    ControllerFields::Switches(gm).turnTimer = 45.0f;
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
     ControllerFields::Support(gm).hud = hud;
@@ -104,7 +111,7 @@ class TurnClockTest : public ::testing::Test {
     ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("Info")->AddComponent<platform::Text>();
     fx.PlaceAll({testing::ControllerFixture::Cell(-2, -2), testing::ControllerFixture::Cell(2, 2),
                  testing::ControllerFixture::Cell(-2, 2), testing::ControllerFixture::Cell(2, -2)});
-    gm.turn.currentPlayer = 0;
+    ControllerFields::Turn(gm).currentPlayer = 0;
   }
   void TearDown() override { GameManager::SetTurnClockSource(nullptr); }
 
@@ -127,38 +134,38 @@ TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
 
   Frame(0ms);  // the turn has just started: nothing measurable is taken
-  EXPECT_NEAR(gm.timers.turnTimeShown, 45.0f, 0.01f);
+  EXPECT_NEAR(gm.Timers().turnTimeShown, 45.0f, 0.01f);
   Frame(2500ms);
-  EXPECT_NEAR(gm.timers.turnTimeShown, 42.5f, 0.01f);
-  EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
+  EXPECT_NEAR(gm.Timers().turnTimeShown, 42.5f, 0.01f);
+  EXPECT_EQ(gm.Switches().turnTimer, gm.Timers().turnTimeShown);
   EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
   EXPECT_EQ((hud->activePanelPlayer == 0 ? hud->bubbleA : hud->bubbleB)->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
   const auto times = testing::RelayCommandArgs<relay::args::SyncRemainingTime>(*relay, "SyncRemainingTime");
   ASSERT_EQ(times.size(), 2u);
-  EXPECT_EQ(std::get<0>(times[1]), gm.switches.turnTimer);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_EQ(std::get<0>(times[1]), gm.Switches().turnTimer);
+  EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
 TEST_F(TurnClockTest, AFrameLongerThanAMinuteCountsInFullAndTimesOut) {
   Frame(0ms);
   Frame(30s);
-  EXPECT_NEAR(gm.timers.turnTimeShown, 15.0f, 0.01f);
-  gm.timers.turnTimeLeftA = 45.0f;  // a new turn
-  gm.cardRules.statisticsSwitch = false;
+  EXPECT_NEAR(gm.Timers().turnTimeShown, 15.0f, 0.01f);
+  ControllerFields::Timers(gm).turnTimeLeftA = 45.0f;  // a new turn
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
   Frame(0ms);
   Frame(61s);  // a minute and a second: 45 s are gone
-  EXPECT_LE(gm.timers.turnTimeShown, 0.0f);
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_LE(gm.Timers().turnTimeShown, 0.0f);
+  EXPECT_TRUE(gm.Seats().isGameOver);
 }
 
 TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
-  const platform::Ref<Worker> worker = gm.board.players[0].workers[0];
+  const platform::Ref<Worker> worker = gm.Board().players[0].workers[0];
   // A cell highlight of the mover's turn is showing.
   const platform::Ref<platform::GameObject> marker = platform::GameObject::New("CellHighlight");
   const auto highlight = marker->AddComponent<platform::ParticleSystem>();
   highlight->Play();
-  gm.board.cellMarkers[3][3] = marker;
+  ControllerFields::Board(gm).cellMarkers[3][3] = marker;
   const int selections = worker->selectCalls;
   Frame(0ms);
   Frame(46s);
@@ -166,11 +173,11 @@ TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
   // highlights are gone.
   EXPECT_GT(worker->selectCalls, selections);
   EXPECT_FALSE(highlight->isPlaying());
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[1].won);
-  EXPECT_FALSE(gm.board.players[0].won);
-  EXPECT_TRUE(gm.board.players[0].workers.empty());
-  EXPECT_TRUE(gm.board.players[0].outFlag);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
+  EXPECT_FALSE(gm.Board().players[0].won);
+  EXPECT_TRUE(gm.Board().players[0].workers.empty());
+  EXPECT_TRUE(gm.Board().players[0].outFlag);
   EXPECT_EQ(worker->cellX, kNoCell);
   EXPECT_EQ(worker->stateTag, config::kDoneTag);
   // The winner is named by its index + 1.
@@ -179,9 +186,9 @@ TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
   // The bubble, the status line and the message say that the time is up.
   EXPECT_EQ(Bubble().childText, "Time is up");
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "Time is up");
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_FALSE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageText, "Time is up");
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_FALSE(gm.Timers().messageSwitch);
+  EXPECT_EQ(gm.Timers().messageText, "Time is up");
   // Online: the statistics ran (signed out, so only the loss notice).
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
   // Nothing refreshes once the match is over.
@@ -191,7 +198,7 @@ TEST_F(TurnClockTest, TimeOutLosesTheMatchForTheMover) {
 }
 
 TEST_F(TurnClockTest, TheSideNotMovingShowsThePeersValue) {
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).localPlayer = 1;
   struct Case {
     float peerTime;
     std::string text;
@@ -209,7 +216,7 @@ TEST_F(TurnClockTest, TheSideNotMovingShowsThePeersValue) {
   };
   Frame(0ms);
   for (const Case& c : cases) {
-    gm.switches.turnTimer = c.peerTime;
+    ControllerFields::Switches(gm).turnTimer = c.peerTime;
     Frame(100s);  // its own clock runs out, but it is not shown here
     EXPECT_EQ(Bubble().childText, c.text) << c.peerTime;
     EXPECT_EQ(Bubble().text, c.text) << c.peerTime;
@@ -217,13 +224,13 @@ TEST_F(TurnClockTest, TheSideNotMovingShowsThePeersValue) {
     EXPECT_EQ(Bubble().fontSize, c.fontSize) << c.peerTime;
     EXPECT_EQ(Bubble().childColour == platform::Color::red(), c.red) << c.peerTime;
     EXPECT_EQ(gm.Presentation().statusLabel->text(), c.text + c.unit) << c.peerTime;
-    EXPECT_FALSE(gm.seats.isGameOver) << c.peerTime;
+    EXPECT_FALSE(gm.Seats().isGameOver) << c.peerTime;
   }
   // The peer's value reaching 0 ends it: the mover (seat 0) loses.
-  gm.switches.turnTimer = 0.0f;
+  ControllerFields::Switches(gm).turnTimer = 0.0f;
   Frame(16ms);
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
 }
 
 TEST_F(TurnClockTest, GatesStopTheRefresh) {
@@ -233,17 +240,17 @@ TEST_F(TurnClockTest, GatesStopTheRefresh) {
     std::function<void()> open;
   };
   const std::vector<Gate> gates = {
-      {"settings being read", [&] { gm.timers.settingsStatus = 0; }, [&] { gm.timers.settingsStatus = 2; }},
-      {"input blocked", [&] { gm.busy[BusyFlag::undoBusy] = true; }, [&] { gm.busy[BusyFlag::undoBusy] = false; }},
+      {"settings being read", [&] { ControllerFields::Timers(gm).settingsStatus = 0; }, [&] { ControllerFields::Timers(gm).settingsStatus = 2; }},
+      {"input blocked", [&] { ControllerFields::Busy(gm)[BusyFlag::undoBusy] = true; }, [&] { ControllerFields::Busy(gm)[BusyFlag::undoBusy] = false; }},
       {"card panel shown", [&] { fx.cardPanel().isHidden = false; }, [&] { fx.cardPanel().isHidden = true; }},
       {"bubble shown", [&] { hud->Popup(0)->PlayParentState(); }, [&] { hud->Popup(0)->Hide(); }},
       {"panel raised", [&] { hud->Popup(0)->PlayShowState(); }, [&] { hud->Popup(0)->parentShown = false; }},
   };
   for (const Gate& g : gates) {
     g.close();
-    gm.timers.turnTimeShown = -7.0f;
+    ControllerFields::Timers(gm).turnTimeShown = -7.0f;
     Frame(1s);
-    EXPECT_EQ(gm.timers.turnTimeShown, -7.0f) << g.what;
+    EXPECT_EQ(gm.Timers().turnTimeShown, -7.0f) << g.what;
     EXPECT_EQ(Bubble().childText, "") << g.what;
     g.open();
   }
@@ -252,17 +259,17 @@ TEST_F(TurnClockTest, GatesStopTheRefresh) {
 }
 
 TEST_F(TurnClockTest, DuringPlacementTheMoverIsThePlacingPlayer) {
-  gm.turn.currentPlayer = kNone;
-  gm.turn.placedWorkers = 2;  // seat 1 places: the peer's value is shown
-  gm.switches.turnTimer = 33.0f;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::Turn(gm).placedWorkers = 2;  // seat 1 places: the peer's value is shown
+  ControllerFields::Switches(gm).turnTimer = 33.0f;
   Frame(0ms);
   Frame(5s);
-  EXPECT_EQ(gm.timers.turnTimeShown, 33.0f);
-  EXPECT_NEAR(gm.timers.turnTimeLeftA, 40.0f, 0.01f);  // the own clock still runs
-  gm.turn.placedWorkers = 0;  // seat 0, this side, places
+  EXPECT_EQ(gm.Timers().turnTimeShown, 33.0f);
+  EXPECT_NEAR(gm.Timers().turnTimeLeftA, 40.0f, 0.01f);  // the own clock still runs
+  ControllerFields::Turn(gm).placedWorkers = 0;  // seat 0, this side, places
   Frame(1s);
-  EXPECT_NEAR(gm.timers.turnTimeShown, 39.0f, 0.01f);
-  EXPECT_EQ(gm.switches.turnTimer, gm.timers.turnTimeShown);
+  EXPECT_NEAR(gm.Timers().turnTimeShown, 39.0f, 0.01f);
+  EXPECT_EQ(gm.Switches().turnTimer, gm.Timers().turnTimeShown);
 }
 
 }  // namespace

@@ -19,6 +19,15 @@
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -54,34 +63,34 @@ bool AtThePlyLimit(const GameManager& gm) {
 }  // namespace
 
 bool EndedUndecided(const GameManager& gm) {
-  if (!gm.seats.isGameOver || !AtThePlyLimit(gm)) return false;
-  for (const PlayerState& p : gm.board.players) {
+  if (!gm.Seats().isGameOver || !AtThePlyLimit(gm)) return false;
+  for (const PlayerState& p : gm.Board().players) {
     if (p.won) return false;
   }
   return true;
 }
 
 bool EndMatchTheRulesLeftUndecided(GameManager& gm) {
-  if (gm.seats.isGameOver) return true;
+  if (gm.Seats().isGameOver) return true;
   if (!AtThePlyLimit(gm)) return false;
   platform::Debug::Log(std::string(config::kUndecidedMessage));
   SetInfoLabel(gm, std::string(config::kUndecidedMessage));
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(true, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(true, "");
   return true;
 }
 
 bool EndMatchTheRulesWon(GameManager& gm) {
-  if (gm.seats.isGameOver) return true;
+  if (gm.Seats().isGameOver) return true;
   if (gm.Links().match == nullptr) return false;
   if (AtThePlyLimit(gm)) return EndMatchTheRulesLeftUndecided(gm);
   const int winner = gm.Links().match->GetSnapshot().Winner - 1;
-  if (winner < 0 || static_cast<std::size_t>(winner) >= gm.board.players.size()) return false;
-  gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  if (winner < 0 || static_cast<std::size_t>(winner) >= gm.Board().players.size()) return false;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(winner)].won = true;
   SetInfoLabel(gm, WinMessage(winner));
   FocusOnAllWorkers(gm, winner);
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
   return true;
 }
 
@@ -107,7 +116,7 @@ bool StatusShowsWin(const GameManager& gm) {
 // A worker's level on the presented board.
 int LevelOf(const GameManager& gm, const Worker& w) {
   if (!IsOnBoard(w.cellX, w.cellY)) return kNone;
-  return gm.board.heights[w.cellX + 2][w.cellY + 2];
+  return gm.Board().heights[w.cellX + 2][w.cellY + 2];
 }
 
 // The player's two workers stand side by side on the levels the pair win
@@ -155,7 +164,7 @@ namespace {
 
 // Reports an achievement for the current player, once per match.
 void ReportAchievement(GameManager& gm, PerPair<bool>& done, std::string_view id, std::string_view logLine) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   if (cp < 0 || cp >= kPairPlayers) return;
   if (done[static_cast<std::size_t>(cp)] || !gm.ShouldReportForPlayer(cp)) return;
   done[static_cast<std::size_t>(cp)] = true;
@@ -174,19 +183,19 @@ void ReportAchievement(GameManager& gm, PerPair<bool>& done, std::string_view id
 }
 
 void AnnounceWin(GameManager& gm, int player, bool pair) {
-  if (gm.turn.selectedWorker == kNone) gm.turn.selectedWorker = gm.turn.previousWorker;
-  Worker* winning = WorkerOf(gm, player, gm.turn.selectedWorker);
+  if (gm.Turn().selectedWorker == kNone) ControllerFields::Turn(gm).selectedWorker = gm.Turn().previousWorker;
+  Worker* winning = WorkerOf(gm, player, gm.Turn().selectedWorker);
   const int claimHolder = gm.GetPlayerIndexWithCard(cards::WinCellClaimCard);
   bool onClaimedCell = false;
   if (claimHolder != kNone && winning != nullptr) {
     const Vector2 cell{static_cast<float>(winning->cellX), static_cast<float>(winning->cellY)};
-    const CardRuleState& r = gm.cardRules;
+    const CardRuleState& r = gm.CardRules();
     for (const Vector2& point : {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4}) {
       if (point.x == cell.x && point.y == cell.y) onClaimedCell = true;
     }
   }
   const int winner = onClaimedCell ? claimHolder : player;
-  gm.board.players[static_cast<std::size_t>(winner)].won = true;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(winner)].won = true;
   if (winning != nullptr) winning->stateTag = std::string(config::kDoneTag);
   SetInfoLabel(gm, WinMessage(winner));
   if (claimHolder != kNone) {
@@ -197,7 +206,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
     for (int w = 0; w < 2; ++w) {
       const Worker* piece = WorkerOf(gm, player, w);
       if (piece != nullptr && IsCorner(piece->cellX, piece->cellY)) {
-        ReportAchievement(gm, gm.extraFlags.cornerAchievementDone(), config::kCornerAchievementId,
+        ReportAchievement(gm, ControllerFields::ExtraFlags(gm).cornerAchievementDone(), config::kCornerAchievementId,
                           config::kCornerAchievementLog);
         break;
       }
@@ -208,8 +217,8 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
     MatchEffects::effectFinished() = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(winning->gameObject(), false));
   }
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
 }
 
 // For the marked-target card: the first worker that some legal move
@@ -220,7 +229,7 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
     if (piece == nullptr) continue;
     piece->stateTag = std::string(config::kReadyTag);
     piece->isTapTarget = false;
-    const int cp = gm.turn.currentPlayer;
+    const int cp = gm.Turn().currentPlayer;
     if (cp == kNone || gm.Links().match == nullptr) continue;
     Worker* target = WorkerOf(gm, cp, w);
     if (target == nullptr) continue;
@@ -236,14 +245,14 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
       }
     }
     if (!marked) continue;
-    if (gm.seats.isOnline && gm.seats.localPlayer != cp) continue;
+    if (gm.Seats().isOnline && gm.Seats().localPlayer != cp) continue;
     if (WorkerCount(gm, cp) == 2) {
       if (Worker* other = WorkerOf(gm, cp, Other(w))) {
         other->isSelected = false;
         other->isActing = false;
         other->stateTag = std::string(config::kDoneTag);
       }
-      gm.turn.selectedWorker = w;
+      ControllerFields::Turn(gm).selectedWorker = w;
       target->isSelected = true;
       target->isActing = true;
       target->stateTag = std::string(config::kReadyTag);

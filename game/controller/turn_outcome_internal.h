@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::outcome {
 
@@ -16,7 +17,7 @@ inline bool IsCorner(int x, int y) { return std::abs(x) == 2 && std::abs(y) == 2
 // players or the slot is empty.
 inline Worker* WorkerOf(const GameManager& gm, int player, int worker) {
   if (player < 0 || worker < 0) return nullptr;
-  const auto& players = gm.board.players;
+  const auto& players = gm.Board().players;
   if (static_cast<std::size_t>(player) >= players.size()) return nullptr;
   const auto& workers = players[static_cast<std::size_t>(player)].workers;
   if (static_cast<std::size_t>(worker) >= workers.size()) return nullptr;
@@ -24,14 +25,14 @@ inline Worker* WorkerOf(const GameManager& gm, int player, int worker) {
 }
 
 inline int WorkerCount(const GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return 0;
-  return static_cast<int>(gm.board.players[static_cast<std::size_t>(player)].workers.size());
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return 0;
+  return static_cast<int>(gm.Board().players[static_cast<std::size_t>(player)].workers.size());
 }
 
 inline const std::string& CardOf(const GameManager& gm, int player) {
   static const std::string none;
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return none;
-  return gm.board.players[static_cast<std::size_t>(player)].cardName;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return none;
+  return gm.Board().players[static_cast<std::size_t>(player)].cardName;
 }
 
 inline bool Holds(const GameManager& gm, int player, std::string_view card) { return CardOf(gm, player) == card; }

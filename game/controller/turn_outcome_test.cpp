@@ -21,6 +21,13 @@
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -62,7 +69,7 @@ class TurnOutcomeTest : public ::testing::Test {
 
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& placements) {
     fx.StartMatch(card0, card1);
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     ControllerFields::Presentation(gm).playerInfoLabel = label;
     fx.PlaceAll(placements);
   }
@@ -83,7 +90,7 @@ class TurnOutcomeTest : public ::testing::Test {
   int Height(const std::string& cell) {
     const int x = cell[0] - 'a';
     const int y = cell[1] - '1';
-    return gm.board.heights[x][y];
+    return gm.Board().heights[x][y];
   }
   static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
   static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
@@ -99,18 +106,18 @@ class TurnOutcomeTest : public ::testing::Test {
   }
 
   void Step(int worker, const std::string& from, const std::string& to) {
-    const int player = gm.turn.currentPlayer;
+    const int player = gm.Turn().currentPlayer;
     const int fromLevel = Height(from);
     const int target = Height(to);
-    gm.turn.selectedWorker = worker;
-    gm.busy[BusyFlag::resolveActionBusy] = true;
+    ControllerFields::Turn(gm).selectedWorker = worker;
+    ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
     fx.Play(from + "->" + to);
     StartedEffectRoutines().clear();
     if (beforeOutcome) beforeOutcome();
     gm.HandleTurnOutcome(player, worker, fromLevel, Height(to), target, target, X(from), Y(from));
   }
 
-  bool Won(int p) const { return fx_gm().board.players[static_cast<std::size_t>(p)].won; }
+  bool Won(int p) const { return fx_gm().Board().players[static_cast<std::size_t>(p)].won; }
   const GameManager& fx_gm() const { return const_cast<testing::ControllerFixture&>(fx).gm(); }
 
   testing::ControllerFixture fx;
@@ -147,23 +154,23 @@ TEST_P(WinRules, StepDecidesTheMatchAsTheCardsSay) {
   Step(c.worker, c.from, c.to);
   EXPECT_EQ(Won(0), c.wins);
   EXPECT_FALSE(Won(1));
-  EXPECT_EQ(gm.seats.isGameOver, c.wins);
+  EXPECT_EQ(gm.Seats().isGameOver, c.wins);
   EXPECT_EQ(label->text(), c.wins ? "Player 1 wins!" : "");
   EXPECT_EQ(OtherPanelFadeIns(), c.blockedEffects);
   // Offline: no statistics.
   EXPECT_EQ(StatisticsRuns(log_), 0);
   if (c.wins) {
-    const Worker* winning = gm.board.players[0].workers[static_cast<std::size_t>(c.worker)].get();
+    const Worker* winning = gm.Board().players[0].workers[static_cast<std::size_t>(c.worker)].get();
     EXPECT_EQ(winning->stateTag, config::kDoneTag);
     // The camera focuses on the winning worker (once; a pair win on both).
     EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker", winning->gameObject()->name()), 1);
     EXPECT_EQ(fx.WorkerSelections(), 0);  // no reselection after a win
   } else {
-    EXPECT_EQ(gm.board.players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, WorkerState::Build);  // the moved worker builds next
+    EXPECT_EQ(gm.Board().players[0].workers[static_cast<std::size_t>(c.worker)]->stateTag, WorkerState::Build);  // the moved worker builds next
     EXPECT_EQ(fx.WorkerSelections(), 1);
   }
-  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
-  EXPECT_TRUE(gm.cardRules.stepHandled);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
+  EXPECT_TRUE(gm.CardRules().stepHandled);
 }
 
 const std::vector<std::string> kPairPlacements = {"c1", "c5", "e5", "a5"};
@@ -212,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TurnOutcomeTest, OnlineWinUpdatesTheStatistics) {
   Start("", "", kPlacements);
   PlayTurns(kInnerClimb);
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   Step(0, "c2", "c3");
   EXPECT_TRUE(Won(0));
   ASSERT_EQ(StatisticsRuns(log_), 1);
@@ -222,12 +229,12 @@ TEST_F(TurnOutcomeTest, SecondPlayersWinNamesPlayerTwo) {
   // Player 2 climbs the tower that player 1 built; the label shows index + 1.
   Start("", "", kPlacements);
   PlayTurns(kInnerClimb);
-  gm.board.players[1].workers[0]->cellX = X("c2");
-  gm.board.players[1].workers[0]->cellY = Y("c2");
-  gm.turn.currentPlayer = 1;
-  gm.turn.selectedWorker = 0;
-  gm.board.players[1].workers[0]->cellX = X("c3");
-  gm.board.players[1].workers[0]->cellY = Y("c3");
+  ControllerFields::Board(gm).players[1].workers[0]->cellX = X("c2");
+  ControllerFields::Board(gm).players[1].workers[0]->cellY = Y("c2");
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::Board(gm).players[1].workers[0]->cellX = X("c3");
+  ControllerFields::Board(gm).players[1].workers[0]->cellY = Y("c3");
   gm.HandleTurnOutcome(1, 0, 2, 3, 3, 3, X("c2"), Y("c2"));
   EXPECT_TRUE(Won(1));
   EXPECT_EQ(label->text(), "Player 2 wins!");
@@ -237,14 +244,14 @@ TEST_F(TurnOutcomeTest, WinOnAClaimedCellGoesToTheClaimHolder) {
   Start("", "", kPlacements);
   fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
-  gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
-  gm.cardRules.trackedPoint3 = {static_cast<float>(X("c3")), static_cast<float>(Y("c3"))};
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::WinCellClaimCard.name());
+  ControllerFields::CardRules(gm).trackedPoint3 = {static_cast<float>(X("c3")), static_cast<float>(Y("c3"))};
   Step(0, "c2", "c3");
   EXPECT_FALSE(Won(0));
   EXPECT_TRUE(Won(1));
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_EQ(label->text(), "Player 2 wins!");
-  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, config::kDoneTag);  // the mover's worker
+  EXPECT_EQ(gm.Board().players[0].workers[0]->stateTag, config::kDoneTag);  // the mover's worker
   EXPECT_FALSE(fx.IndicatorShown(0) || fx.IndicatorShown(1));  // both updated: no one-time step in play
   EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker"), 2);  // every worker of the holder
 }
@@ -253,8 +260,8 @@ TEST_F(TurnOutcomeTest, WinOffTheClaimedCellsStaysWithTheMover) {
   Start("", "", kPlacements);
   fx.AddCardIndicators();
   PlayTurns(kInnerClimb);
-  gm.board.players[1].cardName = std::string(cards::WinCellClaimCard.name());
-  gm.cardRules.trackedPoint1 = {static_cast<float>(X("b3")), static_cast<float>(Y("b3"))};
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::WinCellClaimCard.name());
+  ControllerFields::CardRules(gm).trackedPoint1 = {static_cast<float>(X("b3")), static_cast<float>(Y("b3"))};
   Step(0, "c2", "c3");
   EXPECT_TRUE(Won(0));
   EXPECT_FALSE(Won(1));
@@ -265,51 +272,51 @@ TEST_F(TurnOutcomeTest, WinOffTheClaimedCellsStaysWithTheMover) {
 TEST_F(TurnOutcomeTest, DuringACardSwapNoWinIsAnnouncedButTheStepStillEnds) {
   Start("", "Ladder", kPlacements);
   PlayTurns(kEdgeClimb);
-  gm.cardRules.cardSwapActive = true;
+  ControllerFields::CardRules(gm).cardSwapActive = true;
   Step(0, "c2", "b1");
   EXPECT_FALSE(Won(0));
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   EXPECT_EQ(OtherPanelFadeIns(), 0);
-  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
-  EXPECT_TRUE(gm.cardRules.stepHandled);
+  EXPECT_EQ(gm.CardRules().cardStepCounter, 1);
+  EXPECT_TRUE(gm.CardRules().stepHandled);
 }
 
 TEST_F(TurnOutcomeTest, PlainStepCountsAndRecordsTheStartCell) {
   Start("", "", kPlacements);
-  gm.turn.selectedWorker = kNone;
-  gm.busy[BusyFlag::resolveActionBusy] = true;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
+  ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   fx.Play("b2->c3");
   gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("b2"), Y("b2"));
-  EXPECT_EQ(gm.cardRules.cardStepCounter, 1);
-  EXPECT_EQ(gm.cardRules.bannedCellX, X("b2"));
-  EXPECT_EQ(gm.cardRules.bannedCellY, Y("b2"));
-  EXPECT_EQ(gm.turn.selectedWorker, 0);  // reselected
-  EXPECT_TRUE(gm.board.players[0].workers[0]->isActing);
-  EXPECT_FALSE(gm.board.players[0].workers[1]->isActing);
-  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+  EXPECT_EQ(gm.CardRules().cardStepCounter, 1);
+  EXPECT_EQ(gm.CardRules().bannedCellX, X("b2"));
+  EXPECT_EQ(gm.CardRules().bannedCellY, Y("b2"));
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);  // reselected
+  EXPECT_TRUE(gm.Board().players[0].workers[0]->isActing);
+  EXPECT_FALSE(gm.Board().players[0].workers[1]->isActing);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
 }
 
 TEST_F(TurnOutcomeTest, BadIndicesOnlyEndTheStep) {
   Start("", "", kPlacements);
-  gm.busy[BusyFlag::resolveActionBusy] = true;
+  ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   for (auto [player, worker] : {std::pair{-1, 0}, {2, 0}, {0, 2}, {0, -1}}) {
     gm.HandleTurnOutcome(player, worker, 2, 3, 3, 3, 0, 0);
-    EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
-    gm.busy[BusyFlag::resolveActionBusy] = true;
+    EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
+    ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   }
   EXPECT_FALSE(Won(0));
-  EXPECT_EQ(gm.cardRules.cardStepCounter, 0);
+  EXPECT_EQ(gm.CardRules().cardStepCounter, 0);
 }
 
 TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
   Start("Tide", "", kPlacements);
   fx.AddCardIndicators();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   fx.Play("b2->c3");
   gm.HandleTurnOutcome(0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
-  EXPECT_EQ(gm.secondKind.levelAtTurnStart, 0);
-  EXPECT_EQ(gm.secondKind.levelAfterStep, 2);
-  EXPECT_TRUE(gm.cardRules.doubleClimbUsed[0]);
+  EXPECT_EQ(gm.SecondKind().levelAtTurnStart, 0);
+  EXPECT_EQ(gm.SecondKind().levelAfterStep, 2);
+  EXPECT_TRUE(gm.CardRules().doubleClimbUsed[0]);
   EXPECT_TRUE(fx.IndicatorShown(0));  // spent: shown, greyed
   EXPECT_FALSE(fx.IndicatorActive(0));
 }
@@ -338,7 +345,7 @@ TEST_F(AchievementTest, CornerPairWinIsReportedOnce) {
   PlayTurns(kCornerWalk);
   Step(1, "c2", "b2");
   ASSERT_TRUE(Won(0));
-  EXPECT_TRUE(gm.extraFlags.cornerAchievementDone()[0]);
+  EXPECT_TRUE(gm.ExtraFlags().cornerAchievementDone()[0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCornerAchievementId)), config::kAchievementDoneMarker);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kCornerAchievementId)), 100.0);
   EXPECT_TRUE(SaveDataSync::saving());
@@ -353,7 +360,7 @@ TEST_F(AchievementTest, PairWinAwayFromTheCornersReportsNothing) {
   PlayTurns(kPairWalk);
   Step(1, "c4", "c3");
   ASSERT_TRUE(Won(0));
-  EXPECT_FALSE(gm.extraFlags.cornerAchievementDone()[0]);
+  EXPECT_FALSE(gm.ExtraFlags().cornerAchievementDone()[0]);
 }
 
 TEST_F(AchievementTest, ClimbBlockerRecordsTheClimbAndReportsATrapOnce) {
@@ -362,13 +369,13 @@ TEST_F(AchievementTest, ClimbBlockerRecordsTheClimbAndReportsATrapOnce) {
   // The other player's worker on e4 stands on level 2 next to a free
   // level-3 cell (set on the presented board).
   beforeOutcome = [&] {
-    gm.board.heights[X("e4") + 2][Y("e4") + 2] = 2;
-    gm.board.heights[X("d4") + 2][Y("d4") + 2] = 3;
+    ControllerFields::Board(gm).heights[X("e4") + 2][Y("e4") + 2] = 2;
+    ControllerFields::Board(gm).heights[X("d4") + 2][Y("d4") + 2] = 3;
   };
   Step(0, "b1", "c2");
-  EXPECT_TRUE(gm.cardRules.climbBlocked[0]);
-  EXPECT_EQ(gm.cardRules.climbBlockedBy[0], 0);
-  EXPECT_TRUE(gm.extraFlags.trapAchievementDone()[0]);
+  EXPECT_TRUE(gm.CardRules().climbBlocked[0]);
+  EXPECT_EQ(gm.CardRules().climbBlockedBy[0], 0);
+  EXPECT_TRUE(gm.ExtraFlags().trapAchievementDone()[0]);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kTrapAchievementId)), 100.0);
   EXPECT_EQ(Saves(), 1);
   gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
@@ -379,20 +386,20 @@ TEST_F(AchievementTest, NoTrapWhenTheTowerIsOccupiedOrTheUserCannotReport) {
   Start("Otter", "", kPlacements);
   PlayTurns({{"b2->b1", "blok:c2"}});
   beforeOutcome = [&] {
-    gm.board.heights[X("e4") + 2][Y("e4") + 2] = 2;
-    gm.board.heights[X("d4") + 2][Y("d4") + 2] = 3;
-    gm.board.players[0].workers[1]->cellX = X("d4");  // a worker stands on the tower
-    gm.board.players[0].workers[1]->cellY = Y("d4");
+    ControllerFields::Board(gm).heights[X("e4") + 2][Y("e4") + 2] = 2;
+    ControllerFields::Board(gm).heights[X("d4") + 2][Y("d4") + 2] = 3;
+    ControllerFields::Board(gm).players[0].workers[1]->cellX = X("d4");  // a worker stands on the tower
+    ControllerFields::Board(gm).players[0].workers[1]->cellY = Y("d4");
   };
   Step(0, "b1", "c2");
-  EXPECT_TRUE(gm.cardRules.climbBlocked[0]);
-  EXPECT_FALSE(gm.extraFlags.trapAchievementDone()[0]);
+  EXPECT_TRUE(gm.CardRules().climbBlocked[0]);
+  EXPECT_FALSE(gm.ExtraFlags().trapAchievementDone()[0]);
   // A computer player is not reported for.
-  gm.board.players[0].workers[1]->cellX = X("a5");
-  gm.board.players[0].workers[1]->cellY = Y("a5");
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].workers[1]->cellX = X("a5");
+  ControllerFields::Board(gm).players[0].workers[1]->cellY = Y("a5");
+  ControllerFields::Board(gm).players[0].isComputer = true;
   gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
-  EXPECT_FALSE(gm.extraFlags.trapAchievementDone()[0]);
+  EXPECT_FALSE(gm.ExtraFlags().trapAchievementDone()[0]);
 }
 
 }  // namespace

@@ -14,6 +14,15 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -51,7 +60,7 @@ std::vector<std::string> GameManager::Internals::LegalTexts(const GameManager& g
 }
 
 void GameManager::Internals::PreviewSecondWorkerHints(GameManager& gm, const PlayerState& player, const std::vector<std::string>& legal) {
-  const bool swap = gm.cardRules.cardSwapActive;
+  const bool swap = gm.CardRules().cardSwapActive;
   const std::size_t count = player.workers.size();
   auto show = [&](std::string_view hint, bool on, std::size_t label) {
     gm.ShowHint(hint, on);
@@ -323,9 +332,9 @@ void GameManager::ResignFromNetwork(int seat) {
 }
 
 void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
-  const int count = static_cast<int>(gm.board.players.size());
-  if (gm.seats.isGameOver || seat < 0 || seat >= count) return;
-  const PlayerState& resigning = gm.board.players[static_cast<std::size_t>(seat)];
+  const int count = static_cast<int>(gm.Board().players.size());
+  if (gm.Seats().isGameOver || seat < 0 || seat >= count) return;
+  const PlayerState& resigning = gm.Board().players[static_cast<std::size_t>(seat)];
   std::string label;
   if (resigning.isComputer) {
     label = std::string(config::kComputerLabel) + gm.links.modeText.value_or("");
@@ -348,13 +357,13 @@ void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
   gm.RefreshWorkerAnimations();
   const int o = seat == 0 ? 1 : 0;
   if (o >= count) return;
-  PlayerState& winner = gm.board.players[static_cast<std::size_t>(o)];
+  PlayerState& winner = ControllerFields::Board(gm).players[static_cast<std::size_t>(o)];
   if (!cards::Is(winner.cardName, cards::NoResignMessageCard)) {
     platform::Debug::Log(config::kWinnerMessageLog);
-    gm.timers.messagePending = true;
-    gm.timers.messageSwitch = false;
-    gm.timers.messageDetail.clear();
-    gm.timers.messageText = gm.texts.textTable[1] + std::to_string(seat + 1) + gm.texts.textTable[2];
+    ControllerFields::Timers(gm).messagePending = true;
+    ControllerFields::Timers(gm).messageSwitch = false;
+    ControllerFields::Timers(gm).messageDetail.clear();
+    ControllerFields::Timers(gm).messageText = gm.texts.textTable[1] + std::to_string(seat + 1) + gm.texts.textTable[2];
   }
   gm.RemovePlayerWorkers(seat);
   winner.won = true;
@@ -366,8 +375,8 @@ void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
     MatchEffects::sharedFlags()[0] = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, std::string());
 }
 
 }  // namespace game

@@ -28,6 +28,14 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -51,9 +59,9 @@ class TurnPreviewTest : public ::testing::Test {
   void Start(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
     fx.PlaceAll({"a1", "c3", "e5", "d4"});
-    ASSERT_EQ(fx.gm().turn.currentPlayer, 0);
-    for (PlayerState& p : fx.gm().board.players) p.secondCardName = p.cardName;
-    fx.gm().seats.isOnline = false;
+    ASSERT_EQ(fx.gm().Turn().currentPlayer, 0);
+    for (PlayerState& p : ControllerFields::Board(fx.gm()).players) p.secondCardName = p.cardName;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
     AddHints();
   }
   void AddHints() {
@@ -92,7 +100,7 @@ class TurnPreviewTest : public ::testing::Test {
 
 TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas) {
   Start();
-  gm().board.players[0].secondCardName = Name(cards::SecondWorkerCard);
+  ControllerFields::Board(gm()).players[0].secondCardName = Name(cards::SecondWorkerCard);
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   const std::vector<std::string> legal = fx.LegalTexts();
   gm().PreviewTurnOptions();
@@ -102,7 +110,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_EQ(fx.LegalTexts(), legal);
   // With the card swap active both hints stay hidden.
-  gm().cardRules.cardSwapActive = true;
+  ControllerFields::CardRules(gm()).cardSwapActive = true;
   gm().PreviewTurnOptions();
   EXPECT_FALSE(Shown(config::kStartCellHint));
   EXPECT_FALSE(Shown(config::kEndCellHint));
@@ -110,18 +118,18 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
 
 TEST_F(TurnPreviewTest, AWorkerThatCannotStartEvenAfterOneMoveHidesTheStartHint) {
   Start();
-  gm().board.players[0].secondCardName = Name(cards::SecondWorkerCard);
+  ControllerFields::Board(gm()).players[0].secondCardName = Name(cards::SecondWorkerCard);
   // Worker 0 of the presented board moved to a cell no move starts from.
-  gm().board.players[0].workers[0]->cellX = 2;
-  gm().board.players[0].workers[0]->cellY = -2;
+  ControllerFields::Board(gm()).players[0].workers[0]->cellX = 2;
+  ControllerFields::Board(gm()).players[0].workers[0]->cellY = -2;
   gm().PreviewTurnOptions();
   EXPECT_FALSE(Shown(config::kStartCellHint));
 }
 
 TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
   Start();
-  gm().board.players[0].workers.clear();
-  gm().board.players[0].secondCardName = "Storm" + Name(cards::SecondWorkerCard);
+  ControllerFields::Board(gm()).players[0].workers.clear();
+  ControllerFields::Board(gm()).players[0].secondCardName = "Storm" + Name(cards::SecondWorkerCard);
   gm().PreviewTurnOptions();
   EXPECT_TRUE(Shown(config::kStartCellHint));
   EXPECT_TRUE(Shown(config::kEndCellHint));
@@ -131,13 +139,13 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
 TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   Start();
   fx.AddCardIndicators();
-  PlayerState& p = gm().board.players[0];
+  PlayerState& p = ControllerFields::Board(gm()).players[0];
   p.cardName = Name(cards::LowerTargetCard);
   p.secondCardName = Name(cards::HigherTargetCard);
-  gm().cardRules.cardSwapActive = true;
+  ControllerFields::CardRules(gm()).cardSwapActive = true;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::LowerTargetCard));
-  gm().cardRules.cardSwapActive = false;
+  ControllerFields::CardRules(gm()).cardSwapActive = false;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
   // The card indicators follow each preview: the two-level card's step is
@@ -145,74 +153,74 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   EXPECT_TRUE(fx.IndicatorShown(0) && fx.IndicatorActive(0));
   // The option card's holder plays the chosen option.
   p.secondCardName = Name(cards::OptionSelectCard);
-  gm().cardRules.slotEntries = std::make_shared<std::vector<CardOption>>(
+  ControllerFields::CardRules(gm()).slotEntries = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(cards::DomeOnlyNearCard), 35}, {Name(cards::EdgeWrapCard), 39}});
-  gm().cardRules.optionIndex = 1;
+  ControllerFields::CardRules(gm()).optionIndex = 1;
   gm().PreviewTurnOptions();
   EXPECT_EQ(p.cardName, Name(cards::EdgeWrapCard));
 }
 
 TEST_F(TurnPreviewTest, ForcedApproachKeepsOnlyItsOwnRecord) {
   Start(Name(cards::ForcedApproachCard), "");
-  gm().cardRules.forcedPlayer = 0;
-  gm().cardRules.forcedWorker = 1;
+  ControllerFields::CardRules(gm()).forcedPlayer = 0;
+  ControllerFields::CardRules(gm()).forcedWorker = 1;
   gm().PreviewTurnOptions();
-  EXPECT_EQ(gm().cardRules.forcedPlayer, 0);
-  EXPECT_EQ(gm().cardRules.forcedWorker, 1);
-  gm().cardRules.forcedPlayer = 1;
+  EXPECT_EQ(gm().CardRules().forcedPlayer, 0);
+  EXPECT_EQ(gm().CardRules().forcedWorker, 1);
+  ControllerFields::CardRules(gm()).forcedPlayer = 1;
   gm().PreviewTurnOptions();
-  EXPECT_EQ(gm().cardRules.forcedPlayer, kNone);
-  EXPECT_EQ(gm().cardRules.forcedWorker, kNone);
+  EXPECT_EQ(gm().CardRules().forcedPlayer, kNone);
+  EXPECT_EQ(gm().CardRules().forcedWorker, kNone);
   EXPECT_EQ(testing::StartedEffects("FadeOutTaggedParticlesE"), 1);
 }
 
 TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   Start();
-  gm().turn.inputLock = true;
-  gm().cardRules.cardStepCounter = 5;
-  gm().cardRules.bannedCellX = 1;
-  gm().cardRules.extraWorkerPlayers = {0, 1};
-  gm().busy[BusyFlag::moveDecisionOpen] = true;
-  gm().switches.cardPanelOpen = true;
-  gm().secondKind.previewPoint = {1.0f, 1.0f};
-  gm().board.players[1].workers[0]->stateTag = std::string(config::kReadyTag);
+  ControllerFields::Turn(gm()).inputLock = true;
+  ControllerFields::CardRules(gm()).cardStepCounter = 5;
+  ControllerFields::CardRules(gm()).bannedCellX = 1;
+  ControllerFields::CardRules(gm()).extraWorkerPlayers = {0, 1};
+  ControllerFields::Busy(gm())[BusyFlag::moveDecisionOpen] = true;
+  ControllerFields::Switches(gm()).cardPanelOpen = true;
+  ControllerFields::SecondKind(gm()).previewPoint = {1.0f, 1.0f};
+  ControllerFields::Board(gm()).players[1].workers[0]->stateTag = std::string(config::kReadyTag);
   for (std::string_view hint : config::kStepHintSet) gm().ShowHint(hint, true);
   ASSERT_TRUE(Shown(config::kStepHintSet[0]));
   gm().PreviewTurnOptions();
-  EXPECT_FALSE(gm().turn.inputLock);
-  EXPECT_EQ(gm().cardRules.cardStepCounter, 0);
-  EXPECT_EQ(gm().cardRules.bannedCellX, kNoCell);
-  EXPECT_TRUE(gm().cardRules.extraWorkerPlayers.empty());
-  EXPECT_FALSE(gm().busy[BusyFlag::moveDecisionOpen]);
-  EXPECT_FALSE(gm().switches.cardPanelOpen);
-  EXPECT_TRUE(gm().secondKind.previewPoint == kNoCellPoint);
+  EXPECT_FALSE(gm().Turn().inputLock);
+  EXPECT_EQ(gm().CardRules().cardStepCounter, 0);
+  EXPECT_EQ(gm().CardRules().bannedCellX, kNoCell);
+  EXPECT_TRUE(gm().CardRules().extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm().Busy()[BusyFlag::moveDecisionOpen]);
+  EXPECT_FALSE(gm().Switches().cardPanelOpen);
+  EXPECT_TRUE(gm().SecondKind().previewPoint == kNoCellPoint);
   for (std::string_view hint : config::kStepHintSet) EXPECT_FALSE(Shown(hint));
-  EXPECT_TRUE(gm().board.players[0].isTurnPlayer);
-  EXPECT_FALSE(gm().board.players[1].isTurnPlayer);
-  for (const auto& w : gm().board.players[0].workers) {
+  EXPECT_TRUE(gm().Board().players[0].isTurnPlayer);
+  EXPECT_FALSE(gm().Board().players[1].isTurnPlayer);
+  for (const auto& w : gm().Board().players[0].workers) {
     EXPECT_TRUE(w->isActing);
     EXPECT_EQ(w->stateTag, config::kReadyTag);
   }
-  for (const auto& w : gm().board.players[1].workers) {
+  for (const auto& w : gm().Board().players[1].workers) {
     EXPECT_FALSE(w->isActing);
     EXPECT_TRUE(w->stateTag.empty());
   }
   EXPECT_EQ(fx.WorkerSelections(), 2);
   // The no-reselect card keeps its holder's workers as they are.
-  gm().board.players[1].cardName = gm().board.players[1].secondCardName = Name(cards::NoReselectCard);
+  ControllerFields::Board(gm()).players[1].cardName = ControllerFields::Board(gm()).players[1].secondCardName = Name(cards::NoReselectCard);
   gm().PreviewTurnOptions();
   EXPECT_EQ(fx.WorkerSelections(), 2);
 }
 
 TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
   fx.StartMatch();
-  gm().seats.isOnline = false;
+  ControllerFields::Seats(gm()).isOnline = false;
   AddHints();
-  PlayerState& p = gm().board.players[0];
+  PlayerState& p = ControllerFields::Board(gm()).players[0];
   p.cardName = p.secondCardName = Name(cards::OneCellActionCard);
   gm().PreviewTurnOptions();  // placements are one-cell actions
   EXPECT_TRUE(Shown(config::kOneCellActionHint));
-  gm().cardRules.cardPlayerFlagsM[0] = true;
+  ControllerFields::CardRules(gm()).cardPlayerFlagsM[0] = true;
   gm().PreviewTurnOptions();
   EXPECT_FALSE(Shown(config::kOneCellActionHint));
 }
@@ -221,10 +229,10 @@ TEST_F(TurnPreviewTest, CounterCardCountsItsHoldersSteps) {
   Start(Name(cards::CounterHintCard), "");
   gm().PreviewTurnOptions();
   gm().PreviewTurnOptions();
-  EXPECT_EQ(gm().cardRules.cardCounter[0], 2);
-  gm().cardRules.cardSwapActive = true;
+  EXPECT_EQ(gm().CardRules().cardCounter[0], 2);
+  ControllerFields::CardRules(gm()).cardSwapActive = true;
   gm().PreviewTurnOptions();
-  EXPECT_EQ(gm().cardRules.cardCounter[0], 2);
+  EXPECT_EQ(gm().CardRules().cardCounter[0], 2);
 }
 
 class ResignTest : public TurnPreviewTest {
@@ -245,15 +253,15 @@ TEST_F(ResignTest, TheGameEndsAtOnceWithTheOtherPlayerAsWinner) {
   gm().Resign(false);
   // No move is forced onto the match before the game ends.
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
-  EXPECT_TRUE(gm().seats.isGameOver);
-  EXPECT_TRUE(gm().board.players[1].won);
-  EXPECT_FALSE(gm().board.players[0].won);
+  EXPECT_TRUE(gm().Seats().isGameOver);
+  EXPECT_TRUE(gm().Board().players[1].won);
+  EXPECT_FALSE(gm().Board().players[0].won);
   EXPECT_EQ(label->text(), std::string(config::kWinnerLabelPrefix) + "2");  // the winner's index + 1
-  EXPECT_TRUE(gm().timers.messagePending);
-  EXPECT_EQ(gm().timers.messageText, gm().Texts().textTable[1] + "1" + gm().Texts().textTable[2]);
+  EXPECT_TRUE(gm().Timers().messagePending);
+  EXPECT_EQ(gm().Timers().messageText, gm().Texts().textTable[1] + "1" + gm().Texts().textTable[2]);
   // The resigning player's workers are off the board, the winner's stay.
-  for (const auto& w : gm().board.players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
-  for (const auto& w : gm().board.players[1].workers) EXPECT_NE(w->cellX, kNoCell);
+  for (const auto& w : gm().Board().players[0].workers) EXPECT_EQ(w->cellX, kNoCell);
+  for (const auto& w : gm().Board().players[1].workers) EXPECT_NE(w->cellX, kNoCell);
   EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker"), 2);
   EXPECT_FALSE(BoardEffects::sharedFlags()[0]);
   const std::vector<std::string> lines = fx.LogLines();
@@ -277,14 +285,14 @@ TEST_F(ResignTest, TheCameraFocusesOnTheWinnersWorkers) {
   BoardEffects::set_effectsReady(true);
   ASSERT_FALSE(gm().IsInputBlocked(false));
   gm().Resign(false);
-  for (const auto& w : gm().board.players[1].workers) {
+  for (const auto& w : gm().Board().players[1].workers) {
     EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker", w->gameObject()->name()), 1);
   }
   for (int frame = 0; frame < 600 && !BoardEffects::effectFinished(); ++frame) platform::Engine::Step();
   ASSERT_TRUE(BoardEffects::effectFinished());
   const platform::Vector3 at = rig->transform()->position();
   bool overAWorker = false;
-  for (const auto& w : gm().board.players[1].workers) {
+  for (const auto& w : gm().Board().players[1].workers) {
     const platform::Vector3 p = w->transform()->position();
     overAWorker = overAWorker || (std::abs(p.x - at.x) < 1e-3f && std::abs(p.z - at.z) < 1e-3f);
   }
@@ -315,8 +323,8 @@ bool PlayUntilOnlyResignIsLegal(ControllerFixture& fx) {
 
 TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
   ASSERT_TRUE(PlayUntilOnlyResignIsLegal(fx));
-  gm().seats.isOnline = false;
-  const int cur = gm().turn.currentPlayer;
+  ControllerFields::Seats(gm()).isOnline = false;
+  const int cur = gm().Turn().currentPlayer;
   // The computer bridge's match follows the controller's.
   const platform::Ref<AIEngineBridge> aiBridge = gm().gameObject()->AddComponent<AIEngineBridge>();
   aiBridge->match1 = std::make_unique<match::GameMatch>();
@@ -327,23 +335,23 @@ TEST_F(ResignTest, APlayerLeftOnlyWithTheResignTextResignsOnTheMatchToo) {
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kResignText);
   EXPECT_EQ(bridge.GetHistoryCopy(), fx.match().GetHistoryCopy());
-  EXPECT_TRUE(gm().board.players[static_cast<std::size_t>(cur == 0 ? 1 : 0)].won);
-  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_TRUE(gm().Board().players[static_cast<std::size_t>(cur == 0 ? 1 : 0)].won);
+  EXPECT_TRUE(gm().Seats().isGameOver);
 }
 
 TEST_F(ResignTest, AWinnerWithTheNoMessageCardGetsNoMessageButStillWins) {
   Start("", Name(cards::NoResignMessageCard));
   gm().Resign(false);
-  EXPECT_FALSE(gm().timers.messagePending);
-  EXPECT_TRUE(gm().board.players[1].won);
-  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_FALSE(gm().Timers().messagePending);
+  EXPECT_TRUE(gm().Board().players[1].won);
+  EXPECT_TRUE(gm().Seats().isGameOver);
   EXPECT_EQ(testing::StartedEffects("FocusCameraOnWorker"), 2);
 }
 
 TEST_F(ResignTest, OnlineTheResignationIsSentAndResignedOnEveryDevice) {
   Start();
-  gm().seats.isOnline = true;
-  gm().seats.localPlayer = 1;
+  ControllerFields::Seats(gm()).isOnline = true;
+  ControllerFields::Seats(gm()).localPlayer = 1;
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
@@ -352,19 +360,19 @@ TEST_F(ResignTest, OnlineTheResignationIsSentAndResignedOnEveryDevice) {
   // The message carries no seat: the host takes the sender's seat from its
   // connection and accepts it only on turn (relay tests).
   EXPECT_EQ(testing::RelayCommands(*relay, {"Resign"}), std::vector<std::string>{"Resign"});
-  EXPECT_FALSE(gm().seats.isGameOver);  // nothing until the relay's call
-  EXPECT_FALSE(gm().board.players[0].won);
+  EXPECT_FALSE(gm().Seats().isGameOver);  // nothing until the relay's call
+  EXPECT_FALSE(gm().Board().players[0].won);
   // The host accepts a seat only from its own device.
   EXPECT_FALSE(gm().AcceptResignCommand(0, 1));
   EXPECT_FALSE(gm().AcceptResignCommand(2, 2));
   EXPECT_TRUE(gm().AcceptResignCommand(1, 1));
   gm().ResignFromNetwork(1);  // seat 1 resigns while player 0 is to move
-  EXPECT_TRUE(gm().board.players[0].won);
-  EXPECT_TRUE(gm().seats.isGameOver);
+  EXPECT_TRUE(gm().Board().players[0].won);
+  EXPECT_TRUE(gm().Seats().isGameOver);
   EXPECT_EQ(StatisticsRuns(log), 1);
   EXPECT_FALSE(gm().AcceptResignCommand(0, 0));  // over
   gm().ResignFromNetwork(0);
-  EXPECT_FALSE(gm().board.players[1].won);
+  EXPECT_FALSE(gm().Board().players[1].won);
 }
 
 }  // namespace

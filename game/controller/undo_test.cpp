@@ -21,6 +21,13 @@
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -36,8 +43,8 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
              const std::string& card1 = "") {
     StartMatch(card0, card1);
     PlaceAll(placements);
-    gm().seats.isOnline = false;
-    gm().cardRules.matchBegun = true;
+    ControllerFields::Seats(gm()).isOnline = false;
+    ControllerFields::CardRules(gm()).matchBegun = true;
     ai_ = gm().gameObject()->AddComponent<AIController>();
     bridge_ = gm().gameObject()->AddComponent<AIEngineBridge>();
     bridge_->match1 = std::make_unique<match::GameMatch>();
@@ -51,7 +58,7 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     bridge_->match1->PlayMove(text);
     ControllerFields::Links(gm()).turnUntouched = false;
   }
-  void TurnStart() { gm().AdvanceTurn(gm().turn.currentPlayer, false, false, false, false); }
+  void TurnStart() { gm().AdvanceTurn(gm().Turn().currentPlayer, false, false, false, false); }
 
   // Everything the undo promises to put back, as one comparable picture.
   struct Picture {
@@ -71,8 +78,8 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
   };
   Picture Take() {
     Picture p;
-    p.heights = gm().board.heights;
-    for (const PlayerState& player : gm().board.players) {
+    p.heights = gm().Board().heights;
+    for (const PlayerState& player : gm().Board().players) {
       std::vector<std::tuple<bool, int, int, int>> ws;
       for (const Ref<Worker>& w : player.workers) {
         ws.emplace_back(w != nullptr, w ? w->cellX : 0, w ? w->cellY : 0, w ? w->cellLevel : 0);
@@ -81,11 +88,11 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
       p.cards.push_back(player.cardName + "|" + player.secondCardName);
     }
     p.markers = gm().Markers();
-    p.cardRules = gm().cardRules;
-    p.switches = gm().switches;
-    p.seats = gm().seats;
-    p.secondKind = gm().secondKind;
-    p.currentPlayer = gm().turn.currentPlayer;
+    p.cardRules = gm().CardRules();
+    p.switches = gm().Switches();
+    p.seats = gm().Seats();
+    p.secondKind = gm().SecondKind();
+    p.currentPlayer = gm().Turn().currentPlayer;
     p.history = match().GetHistoryCopy();
     p.bridgeHistory = bridge_->match1->GetHistoryCopy();
     p.status = match().GetSnapshot().StatusText;
@@ -97,19 +104,19 @@ class UndoTest : public ::testing::Test, public testing::ControllerFixture {
     for (int col = 0; col < kBoardSize; ++col) {
       for (int row = 0; row < kBoardSize; ++row) {
         const match::CellView& cell = s.CellAt(col, row);
-        EXPECT_EQ(gm().board.heights[col][row], cell.Domed ? 4 : cell.Height) << col << "," << row;
+        EXPECT_EQ(gm().Board().heights[col][row], cell.Domed ? 4 : cell.Height) << col << "," << row;
       }
     }
     for (std::size_t p = 0; p < 2; ++p) {
       const auto& views = (*s.Workers)[p + 1];
       for (std::size_t k = 0; k < views.size(); ++k) {
-        const Ref<Worker>& w = gm().board.players[p].workers[k];
+        const Ref<Worker>& w = gm().Board().players[p].workers[k];
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->cellX, views[k].X - 2);
         EXPECT_EQ(w->cellY, views[k].Y - 2);
       }
     }
-    EXPECT_EQ(gm().turn.currentPlayer, s.CurrentPlayer - 1);
+    EXPECT_EQ(gm().Turn().currentPlayer, s.CurrentPlayer - 1);
   }
   // A legal move of the current position that is not a pass or resignation.
   std::string AMove() {
@@ -127,16 +134,16 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   Begin();
   TurnStart();
   ControllerFields::Markers(gm()).linkedCellLists[0] = {{1, 1}};
-  gm().cardRules.cardCounter[1] = 3;
+  ControllerFields::CardRules(gm()).cardCounter[1] = 3;
   TurnStart();  // the backup holds the lists and counters of the turn start
   const Picture before = Take();
 
   PlayBoth(AMove());
   ControllerFields::Markers(gm()).linkedCellLists[0].push_back({0, 0});
   ControllerFields::Markers(gm()).markedCells.push_back({1, 2, 0});
-  gm().cardRules.cardCounter[1] = 4;
-  gm().cardRules.cardStepCounter = 7;
-  gm().switches.cardPanelOpen = true;
+  ControllerFields::CardRules(gm()).cardCounter[1] = 4;
+  ControllerFields::CardRules(gm()).cardStepCounter = 7;
+  ControllerFields::Switches(gm()).cardPanelOpen = true;
   gm().StartCoroutine(BoardEffects::RaiseNamedObjectFromCell(0, "RaisedMarker0_0", true, {0, 0, 0}));
   ASSERT_NE(Take(), before);
 
@@ -155,7 +162,7 @@ TEST_F(UndoTest, UndoAfterAMoveRestoresEveryGroupAndTheMatch) {
   EXPECT_EQ(after.status, before.status);
   EXPECT_EQ(after.currentPlayer, before.currentPlayer);
   ExpectBoardMatchesGameMatch();
-  EXPECT_FALSE(gm().busy[BusyFlag::undoBusy]);
+  EXPECT_FALSE(gm().Busy()[BusyFlag::undoBusy]);
   EXPECT_TRUE(gm().Links().turnUntouched);
   EXPECT_TRUE(gm().Links().turnChangeSwitch);
   // The marker objects follow the restored lists.
@@ -182,18 +189,18 @@ TEST_F(UndoTest, RebuildsLostLevelsAndRemovesNewPiecesByName) {
   auto prefab = GameObject::New("piece prefab");
   ControllerFields::Scene(gm()).blockPrefabLevel1 = prefab;
   ControllerFields::Scene(gm()).blockPrefabLevel2 = prefab;
-  gm().board.heights[2][2] = 2;  // the reference: two levels on the centre
+  ControllerFields::Board(gm()).heights[2][2] = 2;  // the reference: two levels on the centre
   TurnStart();
   // During the turn the centre lost both levels and a corner gained one.
-  gm().board.heights[2][2] = 0;
-  gm().board.heights[0][0] = 1;
+  ControllerFields::Board(gm()).heights[2][2] = 0;
+  ControllerFields::Board(gm()).heights[0][0] = 1;
   auto corner = GameObject::New(config::PieceName(1, -2, -2));
   corner->transform()->SetParent(container->transform(), true);
   ControllerFields::Links(gm()).turnUntouched = true;  // nothing played on the matches
 
   gm().UndoLastTurn();
-  EXPECT_EQ(gm().board.heights[2][2], 2);
-  EXPECT_EQ(gm().board.heights[0][0], 0);
+  EXPECT_EQ(gm().Board().heights[2][2], 2);
+  EXPECT_EQ(gm().Board().heights[0][0], 0);
   EXPECT_EQ(container->transform()->Find(config::PieceName(1, -2, -2)), nullptr);
   EXPECT_NE(container->transform()->Find(config::PieceName(1, 0, 0)), nullptr);
   EXPECT_NE(container->transform()->Find(config::PieceName(2, 0, 0)), nullptr);
@@ -203,17 +210,17 @@ TEST_F(UndoTest, AWorkerRemovedDuringTheTurnReturnsAtItsSlot) {
   Begin();
   TurnStart();
   const Picture before = Take();
-  Worker* second = gm().board.players[1].workers[1].get();
+  Worker* second = ControllerFields::Board(gm()).players[1].workers[1].get();
   gm().RemoveWorkerSlot(1, 0);
-  ASSERT_EQ(gm().board.players[1].workers.size(), 1u);
+  ASSERT_EQ(gm().Board().players[1].workers.size(), 1u);
   EXPECT_EQ(second->slotIndex, 0);
-  EXPECT_EQ(gm().seats.totalWorkers, 3);
+  EXPECT_EQ(gm().Seats().totalWorkers, 3);
 
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
-  EXPECT_EQ(gm().board.players[1].workers[1].get(), second);
+  EXPECT_EQ(gm().Board().players[1].workers[1].get(), second);
   EXPECT_EQ(second->slotIndex, 1);
-  EXPECT_EQ(gm().seats.totalWorkers, 4);
+  EXPECT_EQ(gm().Seats().totalWorkers, 4);
 }
 
 TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
@@ -221,11 +228,11 @@ TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
   TurnStart();
   const Picture before = Take();
   gm().AddOneWorkerSlot(0, false);
-  EXPECT_EQ(gm().seats.totalWorkers, 5);
+  EXPECT_EQ(gm().Seats().totalWorkers, 5);
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
-  EXPECT_EQ(gm().board.players[0].workerCount, 2);
-  EXPECT_EQ(gm().seats.totalWorkers, 4);
+  EXPECT_EQ(gm().Board().players[0].workerCount, 2);
+  EXPECT_EQ(gm().Seats().totalWorkers, 4);
 }
 
 TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
@@ -235,20 +242,20 @@ TEST_F(UndoTest, PlacementUndoRemovesThePlacersWorkersAndGivesBackTheirCells) {
   auto prefab = GameObject::New("cell prefab");
   prefab->AddComponent<BoardCellInput>();
   ControllerFields::Scene(gm()).cellPrefab = prefab;
-  gm().turn.currentPlayer = kNone;
-  gm().turn.placingPlayer = 0;
-  gm().turn.placedWorkers = 2;
+  ControllerFields::Turn(gm()).currentPlayer = kNone;
+  ControllerFields::Turn(gm()).placingPlayer = 0;
+  ControllerFields::Turn(gm()).placedWorkers = 2;
 
   gm().UndoLastTurn();
-  EXPECT_EQ(gm().board.players[0].workers[0], nullptr);
-  EXPECT_EQ(gm().board.players[0].workers[1], nullptr);
-  EXPECT_EQ(gm().turn.placedWorkers, 0);
-  EXPECT_TRUE(gm().turn.placementActive);
-  EXPECT_EQ(gm().turn.placingPlayer, kNone);
+  EXPECT_EQ(gm().Board().players[0].workers[0], nullptr);
+  EXPECT_EQ(gm().Board().players[0].workers[1], nullptr);
+  EXPECT_EQ(gm().Turn().placedWorkers, 0);
+  EXPECT_TRUE(gm().Turn().placementActive);
+  EXPECT_EQ(gm().Turn().placingPlayer, kNone);
   // b2 is (-1, -1) and d4 is (1, 1) on the board.
-  EXPECT_NE(gm().board.cellMarkers[2][2], nullptr);
-  EXPECT_NE(gm().board.cellMarkers[4][4], nullptr);
-  EXPECT_EQ(gm().board.cellMarkers[2][2]->name(), config::CellObjectName(2, 2));
+  EXPECT_NE(gm().Board().cellMarkers[2][2], nullptr);
+  EXPECT_NE(gm().Board().cellMarkers[4][4], nullptr);
+  EXPECT_EQ(gm().Board().cellMarkers[2][2]->name(), config::CellObjectName(2, 2));
   // Both matches are back before the placements, as the board is.
   EXPECT_TRUE(match().GetHistoryCopy().empty());
   EXPECT_TRUE(bridge_->match1->GetHistoryCopy().empty());
@@ -260,15 +267,15 @@ TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
   TurnStart();
   PlayBoth(AMove());
   const Picture played = Take();
-  gm().seats.isGameOver = true;
+  ControllerFields::Seats(gm()).isGameOver = true;
   ControllerFields::Links(gm()).turnChangeSwitch = false;
   gm().UndoLastTurn();
   EXPECT_EQ(Take(), played);
   EXPECT_TRUE(gm().Links().turnChangeSwitch);
 
   // Before the match has begun the undo restarts the match presentation.
-  gm().seats.isGameOver = false;
-  gm().cardRules.matchBegun = false;
+  ControllerFields::Seats(gm()).isGameOver = false;
+  ControllerFields::CardRules(gm()).matchBegun = false;
   testing::PresentationCalls::Reset();
   gm().UndoLastTurn();
   EXPECT_EQ(Take().history, played.history);
@@ -279,11 +286,11 @@ TEST_F(UndoTest, BeforeTheMatchBeginsOrAfterItEndsNothingIsTakenBack) {
 TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
   Begin();
   TurnStart();
-  const int owner = gm().turn.currentPlayer;
+  const int owner = gm().Turn().currentPlayer;
   const Picture before = Take();
   PlayBoth(AMove());
   const Picture played = Take();
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   for (int seat : {1 - owner, -1, 2, 99}) {
     EXPECT_FALSE(gm().ApplyRemoteUndo(seat)) << seat;
     EXPECT_EQ(Take(), played) << seat;
@@ -291,13 +298,13 @@ TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
   EXPECT_TRUE(gm().ApplyRemoteUndo(owner));
   EXPECT_EQ(Take().history, before.history);
   // Offline there is no remote undo.
-  gm().seats.isOnline = false;
+  ControllerFields::Seats(gm()).isOnline = false;
   EXPECT_FALSE(gm().ApplyRemoteUndo(owner));
 }
 
 TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   Begin();
-  PlayerState& p0 = gm().board.players[0];
+  PlayerState& p0 = ControllerFields::Board(gm()).players[0];
   gm().AddOneWorkerSlot(0, false);
   gm().AddOneWorkerSlot(0, false);
   gm().AddOneWorkerSlot(0, false);  // five slots, more than the four slot counters
@@ -321,7 +328,7 @@ TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
   EXPECT_EQ(p0.workerCount, 5);
-  EXPECT_EQ(gm().seats.totalWorkers, 7);
+  EXPECT_EQ(gm().Seats().totalWorkers, 7);
   ASSERT_NE(p0.workers[2], nullptr);
   EXPECT_EQ(p0.workers[2]->slotIndex, 2);
   EXPECT_EQ(p0.workers[2]->gameObject()->name(), config::WorkerName(0, 2));
@@ -341,10 +348,10 @@ TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
   expected.FromJson(once.ToJson());
   expected.UndoTurn();
   ASSERT_NE(once.GetHistoryCopy(), expected.GetHistoryCopy());
-  const int player = gm().turn.currentPlayer;
-  gm().board.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
+  const int player = gm().Turn().currentPlayer;
+  ControllerFields::Board(gm()).players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
   ai_->searchState.players[static_cast<std::size_t>(player)].cardName = std::string(cards::PassStepCard.name());
-  gm().cardRules.passSwitch = true;
+  ControllerFields::CardRules(gm()).passSwitch = true;
 
   gm().UndoLastTurn();
   EXPECT_EQ(match().GetHistoryCopy(), expected.GetHistoryCopy());
@@ -354,28 +361,28 @@ TEST_F(UndoTest, APassStepTakesTheMatchesBackTwoTurns) {
 TEST_F(UndoTest, AnUntouchedHandOverTurnFollowsTheMatchsPlayer) {
   Begin();
   TurnStart();
-  const int mover = gm().turn.currentPlayer;
-  gm().board.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
+  const int mover = gm().Turn().currentPlayer;
+  ControllerFields::Board(gm()).players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
   ai_->searchState.players[static_cast<std::size_t>(mover)].cardName = std::string(cards::HandOverCard.name());
-  gm().cardRules.cardSwapActive = true;
-  gm().turn.currentPlayer = 1 - mover;  // the turn was handed over
+  ControllerFields::CardRules(gm()).cardSwapActive = true;
+  ControllerFields::Turn(gm()).currentPlayer = 1 - mover;  // the turn was handed over
   const auto history = match().GetHistoryCopy();
   gm().UndoLastTurn();
-  EXPECT_EQ(gm().turn.currentPlayer, mover);
+  EXPECT_EQ(gm().Turn().currentPlayer, mover);
   EXPECT_EQ(match().GetHistoryCopy(), history);
 }
 
 TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
   Begin();
-  for (bool& v : gm().busy.values) v = true;
-  gm().busy[BusyFlag::boardReady] = false;
+  for (bool& v : ControllerFields::Busy(gm()).values) v = true;
+  ControllerFields::Busy(gm())[BusyFlag::boardReady] = false;
   BoardEffects::set_effectsReady(false);
   gm().ClearBusyFlags();
-  EXPECT_TRUE(gm().busy[BusyFlag::moveDecisionOpen]);
-  EXPECT_TRUE(gm().busy[BusyFlag::buildDecisionOpen]);
-  EXPECT_TRUE(gm().busy[BusyFlag::boardReady]);
+  EXPECT_TRUE(gm().Busy()[BusyFlag::moveDecisionOpen]);
+  EXPECT_TRUE(gm().Busy()[BusyFlag::buildDecisionOpen]);
+  EXPECT_TRUE(gm().Busy()[BusyFlag::boardReady]);
   for (std::size_t i = static_cast<std::size_t>(BusyFlag::undoBusy); i < kBusyFlagCount; ++i) {
-    EXPECT_FALSE(gm().busy.values[i]) << kBusyFlagNames[i];
+    EXPECT_FALSE(gm().Busy().values[i]) << kBusyFlagNames[i];
   }
   EXPECT_TRUE(BoardEffects::effectsReady());
 }

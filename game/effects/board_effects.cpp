@@ -18,6 +18,7 @@
 #include "game/effects/message_popup.h"
 #include "game/effects/board_effect_components.h"
 #include "game/board/relay_senders.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -98,7 +99,7 @@ void BoardEffects::RequestUndoLastTurn(const std::string& logLine) {
     }
   }
   gm->AddLogLine(logLine);
-  if (gm->seats.isOnline) {
+  if (gm->Seats().isOnline) {
     // The host relays the undo; it takes it only from the seat that made the
     // last turn (the relay checks the sender).
     relay_senders::Send(relay_senders::senders.undoLastTurn, GameManager::FindLocalRelay());

@@ -20,6 +20,8 @@
 #include "platform/tween/lean_tween.h"
 #include "game/effects/message_popup.h"
 #include "game/ui/world_anchored.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -92,7 +94,7 @@ class MessagePopups : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch();
     fx.OpenLog();
-    fx.gm().seats.isOnline = false;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
     GameObject::New(std::string(config::kInterfaceRootName));
   }
   Ref<MessagePopup> Popup() { return GameObject::Find(config::kMessagePopupName)->GetComponent<MessagePopup>(); }

@@ -16,6 +16,8 @@
 #include "game/effects/board_effect_components.h"
 #include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -138,7 +140,7 @@ class UndoRequest : public ::testing::Test {
     fx.OpenLog();
     popup = GameObject::New(std::string(effects::kPopupObjectName))->AddComponent<MessagePopup>();
     popup->closing = true;
-    fx.gm().seats.isOnline = false;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
   }
 };
 

@@ -38,6 +38,7 @@
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 namespace {
@@ -162,16 +163,16 @@ TEST_F(BoardSpawnerTest, EveryCellSymbolBuildsItsStackAndDomesStandOnTheirLevel)
 TEST(BoardSpawnerTowersTest, DomesOnLevelThreeCountAsTowersOnlyForTheTowerCard) {
   for (const bool held : {true, false}) {
     BoardSpawnerFixture f(held ? std::string(ai_cards::CardFiveTowers.name()) : std::string());
-    f.gm().cardRules.completeTowers = 7;
+    ControllerFields::CardRules(f.gm()).completeTowers = 7;
     f.Type({{"4", "0", "4", "0", "4"}, {"5", "6", "7", "3", "0"}});
-    EXPECT_EQ(f.gm().cardRules.completeTowers, held ? 3 : 0);
+    EXPECT_EQ(f.gm().CardRules().completeTowers, held ? 3 : 0);
     // While the opponent executes a turn the tally is left alone.
     f.ai->executing = true;
     f.Type({});
-    EXPECT_EQ(f.gm().cardRules.completeTowers, held ? 3 : 0);
+    EXPECT_EQ(f.gm().CardRules().completeTowers, held ? 3 : 0);
     f.ai->executing = false;
     f.Type({});
-    EXPECT_EQ(f.gm().cardRules.completeTowers, 0);
+    EXPECT_EQ(f.gm().CardRules().completeTowers, 0);
   }
 }
 
@@ -191,11 +192,11 @@ TEST_F(BoardSpawnerTest, MarkersPlaceTheirObjectsAndWriteTheCardCellsIntoTheCont
   // (0, 2) tracker square, (1, 2) marker cell on level 2, (2, 2) and (1, 1)
   // marked cells, (-2, 1) linked, (-1, 1) guarded.
   f->Type({{"0", "0", "0^", "2!", "1#"}, {"0+", "1*", "0", "1#", "0"}});
-  EXPECT_EQ(g.cardRules.trackedPoint1, (platform::Vector2{0, 2}));
-  EXPECT_EQ(g.cardRules.trackedPoint2, (platform::Vector2{1, 2}));
-  EXPECT_EQ(g.cardRules.trackedPoint3, (platform::Vector2{0, 1}));
-  EXPECT_EQ(g.cardRules.trackedPoint4, (platform::Vector2{1, 1}));
-  EXPECT_EQ(g.cardRules.trackedPointSingle, (platform::Vector2{1, 2}));
+  EXPECT_EQ(g.CardRules().trackedPoint1, (platform::Vector2{0, 2}));
+  EXPECT_EQ(g.CardRules().trackedPoint2, (platform::Vector2{1, 2}));
+  EXPECT_EQ(g.CardRules().trackedPoint3, (platform::Vector2{0, 1}));
+  EXPECT_EQ(g.CardRules().trackedPoint4, (platform::Vector2{1, 1}));
+  EXPECT_EQ(g.CardRules().trackedPointSingle, (platform::Vector2{1, 2}));
   ASSERT_EQ(g.Markers().markedCells.size(), 2u);  // (1, 1) was there already
   EXPECT_EQ(g.Markers().markedCells[1].x, 2.0f);
   EXPECT_EQ(g.Markers().markedCells[1].y, 2.0f);

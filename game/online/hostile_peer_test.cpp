@@ -31,6 +31,9 @@
 #include "platform/net/network_writer.h"
 #include "platform/net/raw_tcp_peer.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -201,7 +204,7 @@ TEST_F(HostilePeerTest, AnUndoAfterTheGuestsTurnHasEndedInTheMatchIsRefused) {
     ASSERT_TRUE(StepUntil([&] { return History(guest).size() == n; }));
   }
   for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Mirror(); });
-  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1);
+  ASSERT_EQ(host.Run([&] { return host.gm().Turn().currentPlayer; }), 1);
   // The guest's move, then an undo within its turn: taken on both devices.
   const size_t start = History(host).size();
   ASSERT_FALSE(PlayFirstLegal(guest).empty());
@@ -222,7 +225,7 @@ TEST_F(HostilePeerTest, AnUndoAfterTheGuestsTurnHasEndedInTheMatchIsRefused) {
     Local(guest)->CallCmdUndoLastTurn();
   });
   Frames(6);
-  EXPECT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1) << "the host's controller lags the match";
+  EXPECT_EQ(host.Run([&] { return host.gm().Turn().currentPlayer; }), 1) << "the host's controller lags the match";
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "UndoLastTurn of seat 1 refused: seat 1's turn has ended"));
   EXPECT_EQ(History(host).size(), start + 2);
   EXPECT_EQ(History(guest), History(host));
@@ -239,7 +242,7 @@ TEST_F(HostilePeerTest, AnUndoBeforeTheSenderHasPlayedInItsTurnIsRefused) {
     ASSERT_TRUE(StepUntil([&] { return History(guest).size() == n; }));
   }
   for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Mirror(); });
-  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 1);
+  ASSERT_EQ(host.Run([&] { return host.gm().Turn().currentPlayer; }), 1);
   const std::vector<std::string> before = History(host);
   classlib::LogCapture log;
   guest.Run([&] { Local(guest)->CallCmdUndoLastTurn(); });
@@ -253,7 +256,7 @@ TEST_F(HostilePeerTest, AnUndoBeforeTheSenderHasPlayedInItsTurnIsRefused) {
 // or only with some values change nothing when a guest sends them mid-match.
 TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
   GuestJoins();
-  const std::string card0 = host.Run([&] { return host.gm().board.players[0].cardName; });
+  const std::string card0 = host.Run([&] { return host.gm().Board().players[0].cardName; });
   host.Run([&] {
     host.gm().SetNetworkFlagPair(true);
     app::ProtectedPrefs::SetString(std::string(config::kCardKeyFirst), card0);
@@ -278,9 +281,9 @@ TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
     Frames(3);
     EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, std::string(c.name) + " of seat 1 refused")) << c.name;
     host.Run([&] {
-      EXPECT_EQ(host.gm().board.players[0].cardName, card0) << c.name;
+      EXPECT_EQ(host.gm().Board().players[0].cardName, card0) << c.name;
       EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCardKeyFirst)), card0) << c.name;
-      EXPECT_TRUE(host.gm().switches.networkFlagA && host.gm().switches.networkFlagB) << c.name;
+      EXPECT_TRUE(host.gm().Switches().networkFlagA && host.gm().Switches().networkFlagB) << c.name;
     });
   }
   // A sound from a seated guest still goes to every device.

@@ -18,6 +18,11 @@
 #include "match/game_match.h"
 #include "platform/core/scene.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -198,9 +203,9 @@ int NetworkRelay::HostSeat() {
   // made); before that (the pre-match screens) the seat the settings will
   // give it.
   const platform::Ref<GameManager> gm = HostController();
-  if (gm != nullptr && gm->seats.isOnline && !gm->board.players.empty()) {
-    const int seat = gm->seats.localPlayerCopy;
-    if (seat >= 0 && static_cast<std::size_t>(seat) < gm->board.players.size()) return seat;
+  if (gm != nullptr && gm->Seats().isOnline && !gm->Board().players.empty()) {
+    const int seat = gm->Seats().localPlayerCopy;
+    if (seat >= 0 && static_cast<std::size_t>(seat) < gm->Board().players.size()) return seat;
   }
   return OnlineSeatFromSettings(0);
 }
@@ -274,9 +279,9 @@ bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
   };
   const platform::Ref<GameManager> gm = HostController();
   if (gm == nullptr || gm->Links().match == nullptr) return refuse("there is no match");
-  if (seat < 0 || static_cast<std::size_t>(seat) >= gm->board.players.size()) return refuse("not a seat of the match");
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm->Board().players.size()) return refuse("not a seat of the match");
   const rules::GameState* state = gm->Links().match->CurrentState();
-  if (gm->seats.isGameOver || (state != nullptr && state->IsGameOver())) return refuse("the match is decided");
+  if (gm->Seats().isGameOver || (state != nullptr && state->IsGameOver())) return refuse("the match is decided");
   const int mover = gm->Links().match->GetSnapshot().CurrentPlayer - 1;
   if (mover == seat) {
     // An undo takes back the steps of the sender's own turn: with none played
@@ -288,8 +293,8 @@ bool NetworkRelay::HostAcceptsUndo(relay::MessageId id, int seat) {
   }
   // A pass step is a turn of its own in the match: the turn it belongs to
   // goes on while the match has the other seat to move.
-  const PlayerState& p = gm->board.players[static_cast<std::size_t>(seat)];
-  if (cards::Is(p.cardName, cards::PassStepCard) && gm->cardRules.passSwitch) return true;
+  const PlayerState& p = gm->Board().players[static_cast<std::size_t>(seat)];
+  if (cards::Is(p.cardName, cards::PassStepCard) && gm->CardRules().passSwitch) return true;
   return refuse("seat " + std::to_string(seat) + "'s turn has ended in the match");
 }
 
@@ -297,7 +302,7 @@ namespace {
 // No turn has begun, by the host's controller and by its rules match (whose
 // history then holds only placements).
 bool BeforeTheFirstTurn(const GameManager& gm) {
-  if (gm.turn.currentPlayer >= 0) return false;
+  if (gm.Turn().currentPlayer >= 0) return false;
   if (gm.Links().match == nullptr) return true;
   const std::size_t n = gm.Links().match->HistorySize();
   for (std::size_t i = 0; i < n; ++i)
@@ -319,11 +324,11 @@ int NetworkRelay::OwnerSeat() const {
 }
 
 int NetworkRelay::SeatOnTurn(const GameManager& gm) {
-  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
-  if (gm.cardRules.actingOverride && !queue.empty()) return queue.front();
-  if (gm.turn.currentPlayer >= 0) return gm.turn.currentPlayer;
+  const std::vector<int>& queue = gm.CardRules().extraWorkerPlayers;
+  if (gm.CardRules().actingOverride && !queue.empty()) return queue.front();
+  if (gm.Turn().currentPlayer >= 0) return gm.Turn().currentPlayer;
   // Placement: the placing seat.
-  return gm.turn.placingPlayer;
+  return gm.Turn().placingPlayer;
 }
 
 bool NetworkRelay::MayPlace(const GameManager& gm, int seat) {
@@ -332,20 +337,20 @@ bool NetworkRelay::MayPlace(const GameManager& gm, int seat) {
   // (once its input is free), and a peer that presented it first may place
   // already: its placement is taken from the match's word, not held to the
   // host's presentation.
-  if (gm.turn.currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
-      static_cast<std::size_t>(seat) >= gm.board.players.size())
+  if (gm.Turn().currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm.Board().players.size())
     return false;
-  if (gm.cardRules.actingOverride && !gm.cardRules.extraWorkerPlayers.empty()) return false;
+  if (gm.CardRules().actingOverride && !gm.CardRules().extraWorkerPlayers.empty()) return false;
   bool placing = false;
   for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) placing = placing || t.Text.size() == 2;
   return placing && gm.Links().match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
 
 bool NetworkRelay::PlacedLast(const GameManager& gm, int seat) {
-  if (gm.turn.currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
-      static_cast<std::size_t>(seat) >= gm.board.players.size())
+  if (gm.Turn().currentPlayer >= 0 || gm.Links().match == nullptr || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm.Board().players.size())
     return false;
-  if (gm.seats.totalWorkers <= 0 || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
+  if (gm.Seats().totalWorkers <= 0 || gm.Turn().placedWorkers < gm.Seats().totalWorkers) return false;
   // The match's last text is a placement, and the worker on its cell is
   // `seat`'s.
   const std::size_t n = gm.Links().match->HistorySize();
@@ -388,10 +393,10 @@ bool NetworkRelay::AwaitsHandOver(relay::MessageId id, int seat) {
     return false;
   }
   const platform::Ref<GameManager> gm = HostController();
-  if (gm == nullptr || gm->Links().match == nullptr || gm->seats.isGameOver || seat < 0 ||
-      static_cast<std::size_t>(seat) >= gm->board.players.size())
+  if (gm == nullptr || gm->Links().match == nullptr || gm->Seats().isGameOver || seat < 0 ||
+      static_cast<std::size_t>(seat) >= gm->Board().players.size())
     return false;
-  if (gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers) return false;
+  if (gm->Seats().totalWorkers <= 0 || gm->Turn().placedWorkers < gm->Seats().totalWorkers) return false;
   if (SeatOnTurn(*gm) == seat) return false;
   return gm->Links().match->GetSnapshot().CurrentPlayer - 1 == seat;
 }
@@ -429,8 +434,8 @@ void NetworkRelay::Hold(Held entry) {
 
 bool NetworkRelay::ShowsStep(const GameManager& gm) {
   for (BusyFlag flag : kStepBusyFlags)
-    if (gm.busy[flag]) return true;
-  return gm.busy[BusyFlag::undoBusy] || gm.busy[BusyFlag::turnSwitchPending];
+    if (gm.Busy()[flag]) return true;
+  return gm.Busy()[BusyFlag::undoBusy] || gm.Busy()[BusyFlag::turnSwitchPending];
 }
 
 bool NetworkRelay::AwaitsShownStep(relay::MessageId id) const {
@@ -438,8 +443,8 @@ bool NetworkRelay::AwaitsShownStep(relay::MessageId id) const {
   const platform::Ref<GameManager> gm = HostController();
   // Only once the turns have begun: the placement and the first turn's
   // hand-over keep their own order.
-  if (gm == nullptr || !gm->seats.isOnline || gm->seats.isGameOver || gm->Links().match == nullptr ||
-      gm->turn.currentPlayer < 0 || gm->seats.totalWorkers <= 0 || gm->turn.placedWorkers < gm->seats.totalWorkers)
+  if (gm == nullptr || !gm->Seats().isOnline || gm->Seats().isGameOver || gm->Links().match == nullptr ||
+      gm->Turn().currentPlayer < 0 || gm->Seats().totalWorkers <= 0 || gm->Turn().placedWorkers < gm->Seats().totalWorkers)
     return false;
   return ShowsStep(*gm);
 }
@@ -496,8 +501,8 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
   const auto seated = [&](const GameManager* gm) {
     // A seat exists only for a connection that joined (network layer); a
     // controller with its players set up bounds it too.
-    return seat >= 0 && (gm == nullptr || gm->board.players.empty() ||
-                         static_cast<std::size_t>(seat) < gm->board.players.size());
+    return seat >= 0 && (gm == nullptr || gm->Board().players.empty() ||
+                         static_cast<std::size_t>(seat) < gm->Board().players.size());
   };
   switch (info.check) {
     case relay::HostCheck::Seated: {
@@ -536,16 +541,16 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       // The hand-over to the first turn comes once every worker is placed,
       // when nobody is on turn: either seat's device may send it (it acts
       // once, while no turn has begun).
-      if (id == relay::MessageId::RebuildBoardAndAdvance && onTurn < 0 && gm->turn.currentPlayer < 0 &&
-          gm->seats.totalWorkers > 0 && gm->turn.placedWorkers >= gm->seats.totalWorkers && seat >= 0 &&
-          static_cast<std::size_t>(seat) < gm->board.players.size())
+      if (id == relay::MessageId::RebuildBoardAndAdvance && onTurn < 0 && gm->Turn().currentPlayer < 0 &&
+          gm->Seats().totalWorkers > 0 && gm->Turn().placedWorkers >= gm->Seats().totalWorkers && seat >= 0 &&
+          static_cast<std::size_t>(seat) < gm->Board().players.size())
         return true;
       // The area token is confirmed once, before the first turn, by its
       // card's holder alone (whichever seat places or is on turn then).
       if (id == relay::MessageId::SyncFourPoints) {
         if (seat < 0 || seat != gm->GetPlayerIndexWithCard(cards::WinCellClaimCard))
           return refuse("only the area token's holder confirms it");
-        if (gm->cardRules.zonePlaced) return refuse("the area token is confirmed already");
+        if (gm->CardRules().zonePlaced) return refuse("the area token is confirmed already");
         if (!BeforeTheFirstTurn(*gm)) return refuse("the match has begun");
         return true;
       }
@@ -561,10 +566,10 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       // during a hand-over, by either device of the match).
       const platform::Ref<GameManager> gm = HostController();
       if (gm == nullptr) return refuse("there is no match");
-      const int current = gm->turn.currentPlayer;
+      const int current = gm->Turn().currentPlayer;
       if (current < 0) return refuse("no turn has begun");
-      const bool handOver = gm->cardRules.handOverSwitch && seat >= 0 &&
-                            static_cast<std::size_t>(seat) < gm->board.players.size();
+      const bool handOver = gm->CardRules().handOverSwitch && seat >= 0 &&
+                            static_cast<std::size_t>(seat) < gm->Board().players.size();
       if (seat != current && !handOver) return refuse("seat " + std::to_string(current) + " is on turn");
       return true;
     }
@@ -572,13 +577,13 @@ bool NetworkRelay::HostAccepts(relay::MessageId id, int seat, const int* firstIn
       // Sent before the first turn by the device of the placing seat.
       const platform::Ref<GameManager> gm = HostController();
       if (gm == nullptr) return refuse("there is no match");
-      if (gm->turn.currentPlayer >= 0) return refuse("a turn has begun");
+      if (gm->Turn().currentPlayer >= 0) return refuse("a turn has begun");
       // Once every worker is placed, the seat that placed the last one
       // presents the hand-over, even where the host has not yet presented
       // that seat's placement turn itself.
-      if (seat >= 0 && seat != gm->turn.placingPlayer && PlacedLast(*gm, seat)) return true;
-      if (seat < 0 || (seat != gm->turn.placingPlayer && !MayPlace(*gm, seat))) {
-        return refuse("seat " + std::to_string(gm->turn.placingPlayer) + " is placing");
+      if (seat >= 0 && seat != gm->Turn().placingPlayer && PlacedLast(*gm, seat)) return true;
+      if (seat < 0 || (seat != gm->Turn().placingPlayer && !MayPlace(*gm, seat))) {
+        return refuse("seat " + std::to_string(gm->Turn().placingPlayer) + " is placing");
       }
       return true;
     }

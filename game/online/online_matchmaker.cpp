@@ -28,6 +28,7 @@
 #include "platform/net/dns.h"
 #include "platform/net/refusal.h"
 #include "match/game_match.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -209,7 +210,7 @@ bool OnlineMatchmaker::HoldLeaveForTheEndPanel() {
   if (!app::prefs::IsOn(Get(config::kOpponentLeftKey), config::kSwitchOn)) return false;
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
   const platform::Ref<GameManager> gm = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
-  if (gm == nullptr || !gm->seats.isOnline || !gm->seats.isGameOver) return false;
+  if (gm == nullptr || !gm->Seats().isOnline || !gm->Seats().isGameOver) return false;
   const auto now = Now();
   const auto since = [&](const std::chrono::steady_clock::time_point at) {
     return std::chrono::duration<double>(now - at).count();

@@ -38,6 +38,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -68,7 +73,7 @@ platform::Ref<GameManager> Controller(const char* message) {
 }
 
 bool ValidPlayer(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size();
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size();
 }
 
 // The worker of a player, or null (and refused) when either index is outside.
@@ -77,7 +82,7 @@ Worker* WorkerAt(GameManager& gm, int player, int worker, const char* message) {
     Refuse(message, "no player " + std::to_string(player));
     return nullptr;
   }
-  auto& workers = gm.board.players[static_cast<std::size_t>(player)].workers;
+  auto& workers = gm.Board().players[static_cast<std::size_t>(player)].workers;
   if (worker < 0 || static_cast<std::size_t>(worker) >= workers.size() || workers[static_cast<std::size_t>(worker)] == nullptr) {
     Refuse(message, "player " + std::to_string(player) + " has no worker " + std::to_string(worker));
     return nullptr;
@@ -139,8 +144,8 @@ void NetworkRelay::RpcSelectWorker(int workerIndex) {
   platform::Ref<GameManager> gm = Controller("SelectWorker");
   if (gm == nullptr) return;
   gm->ClearCellHighlights();
-  const int cur = gm->turn.currentPlayer;
-  Worker* previous = WorkerAt(*gm, cur, gm->turn.selectedWorker, "SelectWorker");
+  const int cur = gm->Turn().currentPlayer;
+  Worker* previous = WorkerAt(*gm, cur, gm->Turn().selectedWorker, "SelectWorker");
   Worker* chosen = previous != nullptr ? WorkerAt(*gm, cur, workerIndex, "SelectWorker") : nullptr;
   if (chosen == nullptr) return;
   previous->stateText = S(WorkerState::Idle);
@@ -327,7 +332,7 @@ void NetworkRelay::RpcCardAction(int player, int worker, float x, float y, bool 
   platform::Ref<GameManager> gm = Controller("CardAction");
   if (gm == nullptr) return;
   // The worker may be one the card adds (the player's next slot).
-  if (!ValidPlayer(*gm, player) || worker < 0 || worker > static_cast<int>(gm->board.players[static_cast<std::size_t>(player)].workers.size()) ||
+  if (!ValidPlayer(*gm, player) || worker < 0 || worker > static_cast<int>(gm->Board().players[static_cast<std::size_t>(player)].workers.size()) ||
       !Finite(x) || !Finite(y)) {
     return Refuse("CardAction", "no such worker or cell");
   }
@@ -358,7 +363,7 @@ void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
   StartCoroutine(gm->LinkedCellActionRoutine(player, worker, x, y));
   // After the start, as the sender's device does it online.
   platform::Ref<GameManager> again = Controller("ShortActionB");
-  if (again == nullptr || player >= static_cast<int>(again->cardRules.cardCounter.size())) return;
+  if (again == nullptr || player >= static_cast<int>(again->CardRules().cardCounter.size())) return;
   relay_input::RemoteLinkedActionCounted(*again, player);
 }
 
@@ -396,7 +401,7 @@ void NetworkRelay::RpcDirectionIndicator(int dx, int dy) {
   platform::Ref<GameManager> gm = Controller("DirectionIndicator");
   if (gm == nullptr) return;
   if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return Refuse("DirectionIndicator", "not a direction");
-  StartCoroutine(gm->CellEffectRoutine(gm->turn.currentPlayer, static_cast<float>(dx), static_cast<float>(dy)));
+  StartCoroutine(gm->CellEffectRoutine(gm->Turn().currentPlayer, static_cast<float>(dx), static_cast<float>(dy)));
 }
 
 void NetworkRelay::RpcSetPendingCell(int dx, int dy) {
@@ -513,7 +518,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
   const int other = player == 0 ? 1 : 0;
   auto value = [&](int seat, bool ratingLine) -> std::string {
     if (!ValidPlayer(*gm, seat)) return {};
-    const PlayerState& s = gm->board.players[static_cast<std::size_t>(seat)];
+    const PlayerState& s = gm->Board().players[static_cast<std::size_t>(seat)];
     return ratingLine ? std::to_string(s.rating) : s.displayName;
   };
   for (bool ratingLine : {true, false}) {
@@ -524,7 +529,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
   }
   auto text = [&](int seat) {
     if (!ValidPlayer(*gm, seat)) return std::string();
-    const PlayerState& s = gm->board.players[static_cast<std::size_t>(seat)];
+    const PlayerState& s = gm->Board().players[static_cast<std::size_t>(seat)];
     return s.displayName + S(oc::kRatingOpen) + std::to_string(s.rating) + S(oc::kRatingClose);
   };
   auto holder = platform::GameObject::Find(oc::kCardPanelHolderName);
@@ -533,7 +538,7 @@ void NetworkRelay::RpcShowCardInfo(int player, std::string name, Col colour, int
     platform::Ref<platform::Transform> child = holder->transform()->Find(S(childName));
     platform::Ref<CardInfoPanel> panel = child ? child->gameObject()->GetComponent<CardInfoPanel>() : nullptr;
     if (panel == nullptr) return Refuse("ShowCardInfo", "a card panel is missing");
-    panel->ShowCardDetails(gm->seats.isOnline, text(0), text(1));
+    panel->ShowCardDetails(gm->Seats().isOnline, text(0), text(1));
     panel->FadeTo(true);
   }
 }
@@ -589,7 +594,7 @@ std::optional<CardOption> OfferedOption(const CardOptionList& list, int entry, i
 void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
   platform::Ref<GameManager> gm = Controller("SetCardOptionA");
   if (gm == nullptr) return;
-  if (const auto option = OfferedOption(gm->cardRules.slotEntries, entry, catalogueIndex, false, "SetCardOptionA")) {
+  if (const auto option = OfferedOption(gm->CardRules().slotEntries, entry, catalogueIndex, false, "SetCardOptionA")) {
     relay_input::PoolOptionOffered(*gm, entry, *option);
   }
 }
@@ -597,7 +602,7 @@ void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
 void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
   platform::Ref<GameManager> gm = Controller("SetCardOptionB");
   if (gm == nullptr) return;
-  if (const auto option = OfferedOption(gm->cardRules.slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB")) {
+  if (const auto option = OfferedOption(gm->CardRules().slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB")) {
     relay_input::SpecialEntryOptionOffered(*gm, entry, *option);
   }
 }
@@ -605,21 +610,21 @@ void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
 void NetworkRelay::RpcInitCardOptionsA(int count) {
   platform::Ref<GameManager> gm = Controller("InitCardOptionsA");
   if (gm == nullptr) return;
-  if (MakesOptionList(gm->cardRules.slotEntries, count, "InitCardOptionsA")) relay_input::PoolOptionListOpened(*gm, count);
+  if (MakesOptionList(gm->CardRules().slotEntries, count, "InitCardOptionsA")) relay_input::PoolOptionListOpened(*gm, count);
 }
 
 void NetworkRelay::RpcInitCardOptionsB(int count) {
   platform::Ref<GameManager> gm = Controller("InitCardOptionsB");
   if (gm == nullptr) return;
   // A refused size still ends the wait for the list.
-  const bool makesList = MakesOptionList(gm->cardRules.slotEntriesB, count, "InitCardOptionsB");
+  const bool makesList = MakesOptionList(gm->CardRules().slotEntriesB, count, "InitCardOptionsB");
   relay_input::SpecialEntryListOpened(*gm, makesList ? std::optional<int>(count) : std::nullopt);
 }
 
 void NetworkRelay::RpcAssignOptionCard(int player, int optionIndex) {
   platform::Ref<GameManager> gm = Controller("AssignOptionCard");
   if (gm == nullptr) return;
-  const CardOptionList& list = gm->cardRules.slotEntries;
+  const CardOptionList& list = gm->CardRules().slotEntries;
   if (!ValidPlayer(*gm, player) || list == nullptr || optionIndex < 0 ||
       static_cast<std::size_t>(optionIndex) >= list->size()) {
     return Refuse("AssignOptionCard", "no such player or option");
@@ -636,17 +641,17 @@ void NetworkRelay::CmdResolveRandomCards() {
   platform::Ref<GameManager> gm = Controller("ResolveRandomCards");
   if (gm == nullptr) return;
   gm->ResolveRandomCards();
-  const int count = std::min(gm->Scene().playerCount, static_cast<int>(gm->board.players.size()));
+  const int count = std::min(gm->Scene().playerCount, static_cast<int>(gm->Board().players.size()));
   for (int i = 0; i < count; ++i) {
-    const std::string card = gm->board.players[static_cast<std::size_t>(i)].secondCardName;
+    const std::string card = gm->Board().players[static_cast<std::size_t>(i)].secondCardName;
     CallRpcSetPlayerCard(i, card);
-    if (cards::Is(card, cards::OptionSelectCard) && gm->cardRules.slotEntries != nullptr) {
-      const std::vector<CardOption>& a = *gm->cardRules.slotEntries;
+    if (cards::Is(card, cards::OptionSelectCard) && gm->CardRules().slotEntries != nullptr) {
+      const std::vector<CardOption>& a = *gm->CardRules().slotEntries;
       CallRpcInitCardOptionsA(static_cast<int>(a.size()));
       for (std::size_t j = 0; j < a.size(); ++j) CallRpcSetCardOptionA(static_cast<int>(j), a[j].catalogIndex);
-      CallRpcAssignOptionCard(i, gm->cardRules.optionIndex);
-    } else if (cards::Is(card, handler::kOptionListBCard) && gm->cardRules.slotEntriesB != nullptr) {
-      const std::vector<CardOption>& b = *gm->cardRules.slotEntriesB;
+      CallRpcAssignOptionCard(i, gm->CardRules().optionIndex);
+    } else if (cards::Is(card, handler::kOptionListBCard) && gm->CardRules().slotEntriesB != nullptr) {
+      const std::vector<CardOption>& b = *gm->CardRules().slotEntriesB;
       CallRpcInitCardOptionsB(static_cast<int>(b.size()));
       for (std::size_t j = 0; j < b.size(); ++j) CallRpcSetCardOptionB(static_cast<int>(j), b[j].catalogIndex);
     }
@@ -659,7 +664,7 @@ void NetworkRelay::CmdPickRandomOptionB() {
   if (gm == nullptr) return;
   relay_input::SpecialEntryListRedrawn(*gm);
   // The peers keep a list that exists: the new entries replace its slots.
-  const CardOptionList& b = gm->cardRules.slotEntriesB;
+  const CardOptionList& b = gm->CardRules().slotEntriesB;
   CallRpcInitCardOptionsB(GameManager::kOptionListBSize);
   for (int i = 0; i < GameManager::kOptionListBSize; ++i) {
     const int index = b != nullptr && static_cast<std::size_t>(i) < b->size() ? (*b)[static_cast<std::size_t>(i)].catalogIndex : kNone;
@@ -674,12 +679,12 @@ void NetworkRelay::CmdIncrementSyncedInt() {
   if (gm == nullptr) return;
   const platform::ConnectionPtr connection = connectionToClient();
   if (connection == nullptr) return Refuse("IncrementSyncedInt", "the relay has no connection");
-  const std::vector<int>& counted = gm->switches.syncedIntConnections;
+  const std::vector<int>& counted = gm->Switches().syncedIntConnections;
   if (std::find(counted.begin(), counted.end(), connection->connectionId) != counted.end()) {
     // The host's match is decided and the guest's device has begun the next
     // one ("Play again" pressed there first): its count belongs to that
     // match, which the host's own start-up counts from it. Once only.
-    if (gm->seats.isGameOver && !connection->isLocal() && !countedForNextMatch) {
+    if (gm->Seats().isGameOver && !connection->isLocal() && !countedForNextMatch) {
       countedForNextMatch = true;
       platform::Debug::Log("Relay: seat " + std::to_string(OwnerSeat()) + " is counted into the next match");
       return;
@@ -703,10 +708,10 @@ void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   // count, the other answers the same once it holds that text too). A
   // device answers only while its reported count is stale, so an answer
   // draws at most one answer back.
-  int own = gm->seats.localPlayer;
-  if (gm->cardRules.cardSwapActive || gm->cardRules.handOverSwitch || own == kNone) own = gm->seats.localPlayerCopy;
-  if (!gm->seats.isOnline || !gm->seats.syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
-  const int reported = own == 0 ? gm->switches.networkValueA : gm->switches.networkValueB;
+  int own = gm->Seats().localPlayer;
+  if (gm->CardRules().cardSwapActive || gm->CardRules().handOverSwitch || own == kNone) own = gm->Seats().localPlayerCopy;
+  if (!gm->Seats().isOnline || !gm->Seats().syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
+  const int reported = own == 0 ? gm->Switches().networkValueA : gm->Switches().networkValueB;
   const rules::GameState* state = gm->Links().match != nullptr ? gm->Links().match->CurrentState() : nullptr;
   if (state == nullptr || reported == state->GetPlyCount()) return;
   if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay())
@@ -744,7 +749,7 @@ void NetworkRelay::RpcPlacePiece(int player, int worker, int x, int y) {
   platform::Ref<GameManager> gm = Controller("PlacePiece");
   if (gm == nullptr) return;
   if (!ValidPlayer(*gm, player) || worker < 0 ||
-      static_cast<std::size_t>(worker) >= gm->board.players[static_cast<std::size_t>(player)].workers.size() ||
+      static_cast<std::size_t>(worker) >= gm->Board().players[static_cast<std::size_t>(player)].workers.size() ||
       !OnBoard(x, y)) {
     return Refuse("PlacePiece", "no such worker slot or cell");
   }
@@ -763,7 +768,7 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
   StartCoroutine(BoardEffects::DestroyPairEffects());
   StartCoroutine(BoardEffects::DestroySelectionMarkers());
   if (w == nullptr) return;
-  const int level = gm->board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
+  const int level = gm->Board().heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
   const float spacing = gm->Geometry().cellSize;
   const float h = gm->GetBuildingHeight(static_cast<float>(level)) + oc::kMarkHeightA + oc::kMarkHeightB;
   StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(spacing * static_cast<float>(w->cellX), h,

@@ -51,6 +51,13 @@
 #include "rules/game_state.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -135,9 +142,9 @@ class TwoDeviceRoads : public ::testing::Test {
       s->Run([&] {
         s->fx->Mirror();
         s->fx->ReadyForTaps();
-        s->gm().seats.isOnline = true;
-        s->gm().seats.localPlayer = s->seat;
-        s->gm().seats.localPlayerCopy = s->seat;
+        ControllerFields::Seats(s->gm()).isOnline = true;
+        ControllerFields::Seats(s->gm()).localPlayer = s->seat;
+        ControllerFields::Seats(s->gm()).localPlayerCopy = s->seat;
       });
     }
     // The screens read the new turn.
@@ -158,19 +165,19 @@ class TwoDeviceRoads : public ::testing::Test {
       for (int c = 0; c < kBoardSize; ++c) {
         for (int r = 0; r < kBoardSize; ++r) {
           const match::CellView& cell = m.CellAt(c, r);
-          if (g.board.heights[c][r] != (cell.Domed ? 4 : cell.Height)) return "height of " + ControllerFixture::Cell(c - 2, r - 2);
+          if (g.Board().heights[c][r] != (cell.Domed ? 4 : cell.Height)) return "height of " + ControllerFixture::Cell(c - 2, r - 2);
         }
       }
-      for (std::size_t p = 0; p < g.board.players.size(); ++p) {
+      for (std::size_t p = 0; p < g.Board().players.size(); ++p) {
         const std::vector<match::WorkerView>& views = (*m.Workers)[p + 1];
-        for (std::size_t k = 0; k < views.size() && k < g.board.players[p].workers.size(); ++k) {
-          const Worker* w = g.board.players[p].workers[k].get();
+        for (std::size_t k = 0; k < views.size() && k < g.Board().players[p].workers.size(); ++k) {
+          const Worker* w = g.Board().players[p].workers[k].get();
           if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
             return "worker " + std::to_string(p) + "/" + std::to_string(k);
           }
         }
       }
-      if (g.turn.currentPlayer != m.CurrentPlayer - 1) return "player to move " + std::to_string(g.turn.currentPlayer);
+      if (g.Turn().currentPlayer != m.CurrentPlayer - 1) return "player to move " + std::to_string(g.Turn().currentPlayer);
       return {};
     });
   }
@@ -184,14 +191,14 @@ class TwoDeviceRoads : public ::testing::Test {
     return s.Run([&] {
       const Vector2 c = GameManager::NotationToCell(cell);
       const int x = static_cast<int>(c.x) - 2, y = static_cast<int>(c.y) - 2;
-      if (player != nullptr) *player = GameManager::GetPlayerIndexAt(s.gm().board.players, x, y);
-      return GameManager::GetWorkerIndexAt(s.gm().board.players, x, y);
+      if (player != nullptr) *player = GameManager::GetPlayerIndexAt(s.gm().Board().players, x, y);
+      return GameManager::GetWorkerIndexAt(s.gm().Board().players, x, y);
     });
   }
   std::string StateOn(Side& s, const std::string& cell) {
     int p = kNone;
     const int w = WorkerOn(s, cell, &p);
-    return s.Run([&] { return s.gm().board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText; });
+    return s.Run([&] { return s.gm().Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText; });
   }
   // A tap through the camera on the worker standing on the cell.
   void TapWorker(Side& s, const std::string& cell) {
@@ -207,8 +214,8 @@ class TwoDeviceRoads : public ::testing::Test {
     s.Run([&] {
       const Vector2 c = GameManager::NotationToCell(cell);
       GameManager& g = s.gm();
-      g.turn.tappedCellX = static_cast<int>(c.x) - 2;
-      g.turn.tappedCellY = static_cast<int>(c.y) - 2;
+      ControllerFields::Turn(g).tappedCellX = static_cast<int>(c.x) - 2;
+      ControllerFields::Turn(g).tappedCellY = static_cast<int>(c.y) - 2;
       g.frame.cellAccepted = true;
       if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
     });
@@ -274,7 +281,7 @@ TEST_P(TwoDeviceWordRoads, TheWordPressedOnTheDeviceOnTurnIsPlayedAndFollowedOnB
   ASSERT_EQ(History(mover).back(), r.word);
   ExpectInStep(r.word);
   for (Side* s : {&host, &guest}) {
-    EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), r.endsTurn ? 1 - seat : seat) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().Turn().currentPlayer; }), r.endsTurn ? 1 - seat : seat) << s->device->name();
     if (!r.next.empty()) {
       EXPECT_NE(StateOn(*s, r.next), std::string(WorkerState::Idle)) << s->device->name();
     }
@@ -343,7 +350,7 @@ TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndTheBui
   Side& mover = OnTurn();
   Side& other = Other(mover);
   const int seat = mover.seat;
-  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   TapWorker(mover, "c3");
   StepTo(mover, "c2");
   StepTo(mover, "d3");
@@ -383,10 +390,10 @@ TEST_F(TwoDeviceRoads, DrillKeepsTheTurnForTheOpposingMoveOnBothDevicesAndTheBui
 // with the worker, and both devices show it there and hand the turn on.
 TEST_F(TwoDeviceRoads, BeaconShiftByTheHoldersTapIsShownAndEndsTheTurnOnBothDevices) {
   Begin("Beacon", "", {"b3", "b2", "c1", "e1", "tokn:c3", "done"});
-  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().cardRules.trackedPointSingle = {0.0f, 0.0f}; });
+  for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::CardRules(s->gm()).trackedPointSingle = {0.0f, 0.0f}; });
   Side& mover = OnTurn();
   const int seat = mover.seat;
-  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   TapWorker(mover, "b3");
   StepTo(mover, "c3");
   ASSERT_EQ(History(mover).back(), "b3->c3");
@@ -401,7 +408,7 @@ TEST_F(TwoDeviceRoads, BeaconShiftByTheHoldersTapIsShownAndEndsTheTurnOnBothDevi
   for (Side* s : {&host, &guest}) {
     EXPECT_EQ(current(*s), 1 - seat) << s->device->name();
     EXPECT_NE(WorkerOn(*s, "d3"), kNone) << s->device->name();
-    const Vector2 point = s->Run([&] { return s->gm().cardRules.trackedPointSingle; });
+    const Vector2 point = s->Run([&] { return s->gm().CardRules().trackedPointSingle; });
     EXPECT_EQ(point.x, 1.0f) << s->device->name();
     EXPECT_EQ(point.y, 0.0f) << s->device->name();
   }
@@ -433,7 +440,7 @@ TEST_P(TwoDeviceTokenRoads, TheHoldersTokensAreSetOrDeclinedOnBothDevicesAndTheT
   Side& mover = OnTurn();
   ASSERT_EQ(mover.seat, r.holder);
   Side& other = Other(mover);
-  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   auto tokens = [&](Side& s) {
     std::vector<std::string> offered;
     for (const std::string& t : s.Run([&] { return s.fx->LegalTexts(); }))
@@ -464,13 +471,13 @@ TEST_P(TwoDeviceTokenRoads, TheHoldersTokensAreSetOrDeclinedOnBothDevicesAndTheT
   ExpectInStep("the token");
   for (Side* s : {&host, &guest}) {
     EXPECT_EQ(current(*s), 1 - r.holder) << s->device->name();
-    EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkValueA == s->gm().switches.networkValueB; }))
+    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().networkValueA == s->gm().Switches().networkValueB; }))
         << s->device->name() << "'s taps wait for the other's count";
   }
   // The other seat's worker takes its tap on its own device.
   const std::string next = r.holder == 0 ? "e4" : "c2";
   TapWorker(other, next);
-  EXPECT_EQ(other.Run([&] { return other.gm().turn.selectedWorker; }), WorkerOn(other, next));
+  EXPECT_EQ(other.Run([&] { return other.gm().Turn().selectedWorker; }), WorkerOn(other, next));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -507,7 +514,7 @@ TEST_P(TwoDeviceOtherWorkerRoads, TheTapOnTheOtherWorkerHandsItTheStepOnBothDevi
   // The other worker's tap: both devices give it the step.
   TapWorker(mover, r.other);
   for (Side* s : {&host, &guest}) {
-    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, r.other)) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().Turn().selectedWorker; }), WorkerOn(*s, r.other)) << s->device->name();
     EXPECT_EQ(StateOn(*s, r.move), std::string(WorkerState::Idle)) << s->device->name();
     EXPECT_NE(StateOn(*s, r.other), std::string(WorkerState::Idle)) << s->device->name();
   }
@@ -549,7 +556,7 @@ TEST_F(TwoDeviceRoads, AForgedOrOutOfRangeOtherWorkerTapChangesNothing) {
   Settle();
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat " + std::to_string(other.seat) + " refused"));
   for (Side* s : {&host, &guest}) {
-    EXPECT_EQ(s->Run([&] { return s->gm().turn.selectedWorker; }), WorkerOn(*s, "c2")) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().Turn().selectedWorker; }), WorkerOn(*s, "c2")) << s->device->name();
     EXPECT_EQ(StateOn(*s, "c2"), std::string(WorkerState::Build)) << s->device->name();
     EXPECT_EQ(StateOn(*s, "a1"), otherState) << s->device->name();
   }
@@ -574,7 +581,7 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
   const Step steps[] = {{"F", &GameManager::OpenMoveDecision, &NetworkRelay::CallCmdPassStepF, BusyFlag::moveDecisionOpen},
                         {"G", &GameManager::OpenBuildDecision, &NetworkRelay::CallCmdPassStepG, BusyFlag::buildDecisionOpen}};
   auto ran = [&](Side& s, BusyFlag flag) {
-    return s.Run([&] { return s.gm().busy[flag] && !s.gm().turn.awaitingNetwork; });
+    return s.Run([&] { return s.gm().Busy()[flag] && !s.gm().Turn().awaitingNetwork; });
   };
   for (const Step& step : steps) {
     {
@@ -582,12 +589,12 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
       other.Run([&] { (GameManager::FindLocalRelay().get()->*step.command)(); });
       for (int i = 0; i < 12; ++i) StepAll();
       EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat " + std::to_string(other.seat) + " refused")) << step.name;
-      EXPECT_FALSE(host.Run([&] { return host.gm().busy[step.flag]; })) << step.name;
-      EXPECT_FALSE(guest.Run([&] { return guest.gm().busy[step.flag]; })) << step.name;
+      EXPECT_FALSE(host.Run([&] { return host.gm().Busy()[step.flag]; })) << step.name;
+      EXPECT_FALSE(guest.Run([&] { return guest.gm().Busy()[step.flag]; })) << step.name;
     }
     mover.Run([&] { (mover.gm().*step.action)(false); });
     EXPECT_TRUE(StepUntil([&] { return ran(host, step.flag) && ran(guest, step.flag); }, 60)) << step.name;
-    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().busy[step.flag] = false; });
+    for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Busy(s->gm())[step.flag] = false; });
   }
   ExpectInStep("the pass steps");
 }
@@ -615,7 +622,7 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsL
   const int hook = guest.Run([&] {
     return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
       GameManager& g = guest.gm();
-      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+      if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         g.frame.cellAccepted = true;
         if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
       }
@@ -638,7 +645,7 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsL
   EXPECT_EQ(why, "");
   ASSERT_EQ(History(guest).back(), "d4->d3");
   EXPECT_EQ(History(host), History(guest));
-  for (Side* s : {&host, &guest}) EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
+  for (Side* s : {&host, &guest}) EXPECT_TRUE(s->Run([&] { return s->gm().Seats().isGameOver; })) << s->device->name();
 }
 
 // ---- the area token's confirm ----
@@ -658,13 +665,13 @@ TEST_P(TwoDeviceAreaConfirm, OnlyTheHoldersFirstConfirmBeforeTheFirstTurnIsTaken
   // Before the placements nobody is on turn and the first seat places.
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
-      s->gm().turn.currentPlayer = kNone;
-      s->gm().turn.placingPlayer = 0;
+      ControllerFields::Turn(s->gm()).currentPlayer = kNone;
+      ControllerFields::Turn(s->gm()).placingPlayer = 0;
     });
   }
   auto zone = [&](Side& s) {
     return s.Run([&] {
-      const CardRuleState& r = s.gm().cardRules;
+      const CardRuleState& r = s.gm().CardRules();
       return std::make_pair(r.zonePlaced, Four{r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4});
     });
   };
@@ -697,8 +704,8 @@ TEST_P(TwoDeviceAreaConfirm, OnlyTheHoldersFirstConfirmBeforeTheFirstTurnIsTaken
     for (Side* s : {&host, &guest}) s->Run([&] { s->fx->Play(*place); });
   }
   for (Side* s : {&host, &guest}) {
-    s->Run([&] { s->gm().cardRules.zonePlaced = false; });
-    ASSERT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 0) << s->device->name();
+    s->Run([&] { ControllerFields::CardRules(s->gm()).zonePlaced = false; });
+    ASSERT_EQ(s->Run([&] { return s->gm().Turn().currentPlayer; }), 0) << s->device->name();
   }
   refused(holding, second, "the match has begun");
 }
@@ -723,8 +730,8 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBo
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->gm().SetNetworkFlagPair(true);
-      s->gm().cardRules.zonePlaced = true;
-      s->gm().cardRules.scriptFlag = true;
+      ControllerFields::CardRules(s->gm()).zonePlaced = true;
+      ControllerFields::CardRules(s->gm()).scriptFlag = true;
     });
   }
   // Each guest frame takes a tapped cell as the frame's stages do (the
@@ -732,7 +739,7 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBo
   const int hook = guest.Run([&] {
     return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
       GameManager& g = guest.gm();
-      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+      if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         follower_choice::TakeTappedCell(g);
         g.frame.cellAccepted = true;
         if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
@@ -796,7 +803,7 @@ TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolde
   ExpectInStep("blok:d3");
   ASSERT_TRUE(host.Run([&] { return host.gm().IsLegalText("done"); })) << "no build again on offer";
   for (Side* s : {&host, &guest}) {
-    EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 0) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().Turn().currentPlayer; }), 0) << s->device->name();
     EXPECT_EQ(s->Run([&] { return s->fx->match().GetSnapshot().CurrentPlayer; }), 1) << s->device->name();
   }
   // Armed on the host, the extra build is played on both devices.
@@ -811,7 +818,7 @@ TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolde
   }
   ExpectInStep("done");
   EXPECT_EQ(&OnTurn(), &guest);
-  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().turn.currentPlayer; }), 1) << s->device->name();
+  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().Turn().currentPlayer; }), 1) << s->device->name();
 }
 
 // ---- a walk held on the board ----
@@ -828,8 +835,8 @@ TEST_F(TwoDeviceRoads, TheHostsDriverEndsAHeldWalkByTheButtonAndItIsPlayedOnBoth
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       s->gm().SetNetworkFlagPair(true);
-      s->gm().cardRules.zonePlaced = true;
-      s->gm().cardRules.scriptFlag = true;
+      ControllerFields::CardRules(s->gm()).zonePlaced = true;
+      ControllerFields::CardRules(s->gm()).scriptFlag = true;
     });
   }
   // The match scene's hint column, with its end-step button, on the host.
@@ -844,7 +851,7 @@ TEST_F(TwoDeviceRoads, TheHostsDriverEndsAHeldWalkByTheButtonAndItIsPlayedOnBoth
     return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
       GameManager& g = host.gm();
       card_controls::Refresh(g, true);
-      if (g.turn.tappedCellX != kNoCell && !g.turn.awaitingNetwork) {
+      if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         g.frame.cellAccepted = true;
         if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
       }
@@ -880,7 +887,7 @@ TEST_F(TwoDeviceRoads, TheHostsDriverEndsAHeldWalkByTheButtonAndItIsPlayedOnBoth
       << ::testing::PrintToString(asked);
   ExpectInStep(played);
   EXPECT_EQ(&OnTurn(), &host) << "the host builds next";
-  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().cardRules.actionText; }), "") << s->device->name();
+  for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().CardRules().actionText; }), "") << s->device->name();
 }
 
 }  // namespace

@@ -47,6 +47,12 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -116,11 +122,11 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
     return s.Run([&] {
       View v;
       v.history = s.fx->match().GetHistoryCopy();
-      for (const auto& row : s.gm().board.heights) v.heights.insert(v.heights.end(), row.begin(), row.end());
-      for (const PlayerState& p : s.gm().board.players) {
+      for (const auto& row : s.gm().Board().heights) v.heights.insert(v.heights.end(), row.begin(), row.end());
+      for (const PlayerState& p : s.gm().Board().players) {
         for (const auto& w : p.workers) v.workers.emplace_back(w ? w->cellX : 99, w ? w->cellY : 99);
       }
-      v.selected = s.gm().turn.selectedWorker;
+      v.selected = s.gm().Turn().selectedWorker;
       return v;
     });
   }
@@ -148,8 +154,8 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
   static void Compose(Side& s, int x, int y) {
     s.Run([&] {
       GameManager& g = s.gm();
-      g.turn.tappedCellX = x;
-      g.turn.tappedCellY = y;
+      ControllerFields::Turn(g).tappedCellX = x;
+      ControllerFields::Turn(g).tappedCellY = y;
       g.frame.cellAccepted = true;
       if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
     });
@@ -166,7 +172,7 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
       s->Run([&] {
         s->fx->Mirror();
         s->fx->ReadyForTaps();
-        s->gm().seats.isOnline = true;
+        ControllerFields::Seats(s->gm()).isOnline = true;
       });
     }
   }
@@ -179,15 +185,15 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
     Step(host, -2, -2);
     Present();
     host.Run([&] {
-      host.gm().turn.selectedWorker = 0;
-      host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+      ControllerFields::Turn(host.gm()).selectedWorker = 0;
+      ControllerFields::Board(host.gm()).players[0].workers[0]->stateText = std::string(WorkerState::Build);
     });
     Step(host, -2, -1);
     Present();
-    if (guest.Run([&] { return guest.gm().turn.currentPlayer; }) != 1) return nullptr;
-    host.Run([&] { host.gm().turn.currentPlayer = 0; });
+    if (guest.Run([&] { return guest.gm().Turn().currentPlayer; }) != 1) return nullptr;
+    host.Run([&] { ControllerFields::Turn(host.gm()).currentPlayer = 0; });
     // The guest's person has picked its first worker.
-    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.selectedWorker = 0; });
+    for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Turn(s->gm()).selectedWorker = 0; });
     return host.Run([&] {
       for (const auto& o : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
         auto r = o->GetComponent<NetworkRelay>();
@@ -235,8 +241,8 @@ TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOthe
   ExpectInStep();
   // The build next to it.
   host.Run([&] {
-    host.gm().turn.selectedWorker = 0;
-    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+    ControllerFields::Turn(host.gm()).selectedWorker = 0;
+    ControllerFields::Board(host.gm()).players[0].workers[0]->stateText = std::string(WorkerState::Build);
   });
   Step(host, -2, -1);
   EXPECT_EQ(See(host).history.back(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
@@ -245,7 +251,7 @@ TEST_P(TwoDeviceOnlineTest, AMoveAndABuildTappedOnEachDeviceAreReplayedOnTheOthe
   ExpectInStep();
   EXPECT_EQ(See(guest).heights, See(host).heights);
   // Now seat 1, on the guest: its tap and move reach the host.
-  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  ASSERT_EQ(guest.Run([&] { return guest.gm().Turn().currentPlayer; }), 1);
   TapWorker(guest, 1);
   EXPECT_EQ(See(host).selected, 1);
   Step(guest, 2, -2);
@@ -282,8 +288,8 @@ TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevic
   classlib::LogCapture log;
   auto build = [&](Side& s, int worker, int x, int y) {
     s.Run([&] {
-      s.gm().turn.selectedWorker = worker;
-      s.gm().board.players[static_cast<std::size_t>(s.seat)].workers[static_cast<std::size_t>(worker)]->stateText =
+      ControllerFields::Turn(s.gm()).selectedWorker = worker;
+      ControllerFields::Board(s.gm()).players[static_cast<std::size_t>(s.seat)].workers[static_cast<std::size_t>(worker)]->stateText =
           std::string(WorkerState::Build);
     });
     Step(s, x, y);
@@ -304,7 +310,7 @@ TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevic
   build(guest, 1, 2, -1);
   Present();
   expectBridgesInStep("seat 1's build");
-  ASSERT_EQ(host.Run([&] { return host.gm().turn.currentPlayer; }), 0);
+  ASSERT_EQ(host.Run([&] { return host.gm().Turn().currentPlayer; }), 0);
   TapWorker(host, 1);
   Step(host, 0, 0);
   Present();
@@ -322,7 +328,7 @@ TEST_P(TwoDeviceOnlineTest, TheBridgesMatchFollowsTheMovesOfBothSeatsOnEachDevic
 // (its peer answers with its own, equal count).
 TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoesOnByTaps) {
   namespace sc = step_config;
-  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().seats.syncLogToNetwork = true; });
+  for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Seats(s->gm()).syncLogToNetwork = true; });
   const View before = See(host);
   classlib::LogCapture log;
   guest.Run([] { BoardEffects::RequestUndoLastTurn("undo asked out of turn"); });
@@ -331,7 +337,7 @@ TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoes
   EXPECT_EQ(See(host), before);
   EXPECT_EQ(See(guest).history, before.history);
   for (Side* s : {&host, &guest})
-    EXPECT_EQ(s->Run([&] { return s->gm().switches.networkValueA; }), s->Run([&] { return s->gm().switches.networkValueB; }))
+    EXPECT_EQ(s->Run([&] { return s->gm().Switches().networkValueA; }), s->Run([&] { return s->gm().Switches().networkValueB; }))
         << s->device->name();
   // The host's move, by a tap on its worker, then its build.
   TapWorker(host, 0);
@@ -339,8 +345,8 @@ TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoes
   Step(host, -2, -2);
   Present();
   host.Run([&] {
-    host.gm().turn.selectedWorker = 0;
-    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+    ControllerFields::Turn(host.gm()).selectedWorker = 0;
+    ControllerFields::Board(host.gm()).players[0].workers[0]->stateText = std::string(WorkerState::Build);
   });
   Step(host, -2, -1);
   EXPECT_EQ(See(host).history.back(), std::string(sc::kBlockPrefix) + Cell(-2, -1));
@@ -369,14 +375,14 @@ TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShown
     return done();
   };
   auto idle = [&](Side& s) { return !s.Run([&] { return s.gm().IsInputBlocked(false); }); };
-  auto current = [&](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   auto state = [&](Side& s) {
     return s.Run([&] {
       GameManager& g = s.gm();
-      std::string t = std::string(s.device->name()) + ": current " + std::to_string(g.turn.currentPlayer) +
+      std::string t = std::string(s.device->name()) + ": current " + std::to_string(g.Turn().currentPlayer) +
                       ", mover " + std::to_string(s.fx->match().GetSnapshot().CurrentPlayer - 1) + ", selected " +
-                      std::to_string(g.turn.selectedWorker) + ", workers";
-      for (const PlayerState& p : g.board.players)
+                      std::to_string(g.Turn().selectedWorker) + ", workers";
+      for (const PlayerState& p : g.Board().players)
         for (const auto& w : p.workers) t += " [" + (w ? w->stateText : std::string("-")) + "]";
       return t;
     });
@@ -384,7 +390,7 @@ TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShown
   auto play = [&](Side& s, int x, int y) { Compose(s, x, y); };
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
-      s->gm().seats.isOnline = true;
+      ControllerFields::Seats(s->gm()).isOnline = true;
       s->fx->UseBuildingPrefabs();  // a build shows its piece, which takes frames
     });
   }
@@ -405,14 +411,14 @@ TEST_P(TwoDeviceOnlineTest, TheNextTurnsMessagesWaitOnASlowDeviceUntilItHasShown
   only(guest, [] { return false; }, 2);
   ASSERT_TRUE(only(host, [&] { return current(host) == 0 && idle(host); })) << state(host);
   host.Run([&] { host.fx->TapWorker(0, 1); });
-  ASSERT_TRUE(only(host, [&] { return host.Run([&] { return host.gm().turn.selectedWorker; }) == 1; }));
+  ASSERT_TRUE(only(host, [&] { return host.Run([&] { return host.gm().Turn().selectedWorker; }) == 1; }));
   play(host, 0, 0);
   only(host, [] { return false; }, 6);
   ASSERT_TRUE(only(host, [&] { return idle(host); }));
   play(host, 0, 1);
   ASSERT_TRUE(only(host, [&] { return current(host) == 1 && idle(host); })) << state(host);
   ASSERT_EQ(See(host).history.size(), 4u + 6u);
-  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1) << "the guest shows its build still";
+  ASSERT_EQ(guest.Run([&] { return guest.gm().Turn().currentPlayer; }), 1) << "the guest shows its build still";
   // The guest catches up.
   StepUntil([&] {
     return idle(host) && idle(guest) && See(guest).history == See(host).history && current(guest) == current(host);
@@ -442,7 +448,7 @@ TEST_P(TwoDeviceOnlineTest, AHostOnTheSecondSeatGivesTheGuestTheFirst) {
   host.seat = 1;
   guest.seat = 0;
   for (Side* s : {&host, &guest})
-    s->Run([&] { s->gm().seats.localPlayer = s->gm().seats.localPlayerCopy = s->seat; });
+    s->Run([&] { ControllerFields::Seats(s->gm()).localPlayer = ControllerFields::Seats(s->gm()).localPlayerCopy = s->seat; });
   const platform::Ref<NetworkRelay> h = Local(host), g = Local(guest);
   ASSERT_NE(h, nullptr);
   ASSERT_NE(g, nullptr);
@@ -464,7 +470,7 @@ TEST_P(TwoDeviceOnlineTest, AHostOnTheSecondSeatGivesTheGuestTheFirst) {
   Frames(6);
   EXPECT_EQ(See(host), before);
   EXPECT_EQ(See(guest), before);
-  EXPECT_NE(host.Run([&] { return host.gm().board.players[0].displayName; }), "Mallory");
+  EXPECT_NE(host.Run([&] { return host.gm().Board().players[0].displayName; }), "Mallory");
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat 1 refused"));
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "StoreCardChoice of seat 0 refused: only the host sends it"));
   // Seat 0, on the guest, is to move: its tap and move reach the host.
@@ -495,14 +501,14 @@ TEST_P(TwoDeviceOnlineTest, ForgedMessagesChangeNothingOnEitherDevice) {
   Frames(6);
   EXPECT_EQ(See(host), before);
   EXPECT_EQ(See(guest), before);
-  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
-  EXPECT_NE(host.Run([&] { return host.gm().board.players[0].displayName; }), "Mallory");
+  EXPECT_FALSE(host.Run([&] { return host.gm().Seats().isGameOver; }));
+  EXPECT_NE(host.Run([&] { return host.gm().Board().players[0].displayName; }), "Mallory");
   EXPECT_EQ(Relays(host), 2);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "of seat 1 refused"));
 
   // On its turn, the guest's out-of-range index and illegal text are refused
   // by the bodies on both devices.
-  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.currentPlayer = 1; });
+  for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Turn(s->gm()).currentPlayer = 1; });
   guest.Run([&] {
     g->CallCmdSelectWorker(99);
     g->CallCmdApplyCellActionFromNetwork(7, std::string("Player"), 9, 9);
@@ -556,8 +562,8 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   Frames(4);
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
-      EXPECT_EQ(s->gm().board.players[0].cardName, CatalogCardName(1));
-      EXPECT_EQ(s->gm().board.players[1].cardName, CatalogCardName(2));
+      EXPECT_EQ(s->gm().Board().players[0].cardName, CatalogCardName(1));
+      EXPECT_EQ(s->gm().Board().players[1].cardName, CatalogCardName(2));
       EXPECT_TRUE(s->gm().setup.matchCreated);
     });
   }
@@ -565,7 +571,7 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSetNetworkFlagPair(true); });
   Frames(4);
   for (Side* s : {&host, &guest}) {
-    EXPECT_TRUE(s->Run([&] { return s->gm().switches.networkFlagA && s->gm().switches.networkFlagB; }));
+    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().networkFlagA && s->gm().Switches().networkFlagB; }));
   }
 }
 
@@ -588,16 +594,16 @@ TEST_P(TwoDeviceOnlineTest, WhatEachDeviceSetsArrivesOnTheOther) {
       auto toggleObject = platform::GameObject::NewUI("Toggle");
       toggleObject->transform()->SetParent(hint, false);
       toggleObject->AddComponent<platform::Toggle>();
-      g.seats.isOnline = true;
+      ControllerFields::Seats(g).isOnline = true;
       g.SetupMatchPanels();
       // A fresh match (the counter at 0), the workers placed.
       s->fx->StartMatch();
       s->fx->PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
       s->fx->ReadyForTaps();
-      g.seats.isOnline = true;
-      g.seats.localPlayer = s->seat;
-      g.board.players[static_cast<std::size_t>(s->seat)].rating = ratings[s->seat];
-      g.board.players[static_cast<std::size_t>(s->seat)].displayName = names[s->seat];
+      ControllerFields::Seats(g).isOnline = true;
+      ControllerFields::Seats(g).localPlayer = s->seat;
+      ControllerFields::Board(g).players[static_cast<std::size_t>(s->seat)].rating = ratings[s->seat];
+      ControllerFields::Board(g).players[static_cast<std::size_t>(s->seat)].displayName = names[s->seat];
       g.setup.cardInfoSent = false;
       s->fx->OpenLog();
       GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt();
@@ -613,9 +619,9 @@ TEST_P(TwoDeviceOnlineTest, WhatEachDeviceSetsArrivesOnTheOther) {
   for (Side* s : {&host, &guest}) {
     EXPECT_EQ(s->Run([&] { return s->gm().SyncedInt(); }), 2) << s->device->name();
     for (int seat : {0, 1}) {
-      EXPECT_EQ(s->Run([&] { return s->gm().board.players[static_cast<std::size_t>(seat)].rating; }), ratings[seat])
+      EXPECT_EQ(s->Run([&] { return s->gm().Board().players[static_cast<std::size_t>(seat)].rating; }), ratings[seat])
           << s->device->name() << ", seat " << seat;
-      EXPECT_EQ(s->Run([&] { return s->gm().board.players[static_cast<std::size_t>(seat)].displayName; }), names[seat])
+      EXPECT_EQ(s->Run([&] { return s->gm().Board().players[static_cast<std::size_t>(seat)].displayName; }), names[seat])
           << s->device->name() << ", seat " << seat;
     }
   }
@@ -676,7 +682,7 @@ TEST_P(TwoDeviceOnlineTest, AGuestsCountForTheNextMatchWhileTheHostsIsDecidedIsK
   auto hostCount = [&] { return host.Run([&] { return host.gm().SyncedInt(); }); };
   for (Side* s : {&host, &guest}) s->Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
   ASSERT_TRUE(StepUntil([&] { return hostCount() == 2; }, 60));
-  host.Run([&] { host.gm().seats.isGameOver = true; });
+  host.Run([&] { ControllerFields::Seats(host.gm()).isGameOver = true; });
   for (int i = 0; i < 2; ++i) guest.Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
   Frames(6);
   EXPECT_EQ(hostCount(), 2);
@@ -686,7 +692,7 @@ TEST_P(TwoDeviceOnlineTest, AGuestsCountForTheNextMatchWhileTheHostsIsDecidedIsK
   });
   EXPECT_TRUE(StepUntil([&] { return hostCount() == 2; }, 60));
   // Counted in this match: a repeat is refused, also once it is decided.
-  host.Run([&] { host.gm().seats.isGameOver = false; });
+  host.Run([&] { ControllerFields::Seats(host.gm()).isGameOver = false; });
   guest.Run([&] { GameManager::FindLocalRelay()->CallCmdIncrementSyncedInt(); });
   Frames(6);
   host.Run([&] { host.gm().ResetMatchState(); });
@@ -722,7 +728,7 @@ TEST_P(TwoDeviceOnlineTest, OnlyTheSeatOfTheEndingTurnSwitchesThePanelAndAdvance
   auto panels = [&](Side& s) {
     return s.Run([&] {
       auto* hud = dynamic_cast<PlayerHud*>(s.gm().Support().hud.get());
-      return PanelState{hud != nullptr ? hud->activePanelIndex : kNone, s.gm().turn.currentPlayer};
+      return PanelState{hud != nullptr ? hud->activePanelIndex : kNone, s.gm().Turn().currentPlayer};
     });
   };
   const PanelState before = panels(host);
@@ -745,7 +751,7 @@ TEST_P(TwoDeviceOnlineTest, OnlyTheSeatOfTheEndingTurnSwitchesThePanelAndAdvance
   EXPECT_EQ(panels(guest), before);
   // Seat 0's device ends its turn: both devices switch the panel and give
   // the turn to seat 1 through the controller's routine.
-  for (Side* s : {&host, &guest}) s->Run([&] { s->gm().turn.deferredNextPlayer = 1; });
+  for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Turn(s->gm()).deferredNextPlayer = 1; });
   host.Run([&] { GameManager::FindLocalRelay()->CallCmdSwitchPlayerPanel(); });
   ASSERT_TRUE(StepUntil([&] { return panels(host).current == 1 && panels(guest).current == 1; }, 120));
   EXPECT_EQ(panels(host).panel, 1 - before.panel);
@@ -758,7 +764,7 @@ TEST_P(TwoDeviceOnlineTest, APlayerLeavingIsRecordedOnBothDevicesWithTheSameSeat
   // Both devices end the match on the leave, and the host (seat 0) is told
   // its opponent left.
   for (Side* s : {&host, &guest}) {
-    EXPECT_EQ(s->Run([&] { return s->gm().timers.settingsStatus; }), 3) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().Timers().settingsStatus; }), 3) << s->device->name();
     EXPECT_EQ(s->Run([] { return app::ProtectedPrefs::GetString(std::string(config::kOnlineMatchStateKey)); }),
               config::kMatchStateEndNow);
   }
@@ -772,22 +778,22 @@ TEST_P(TwoDeviceOnlineTest, AResignationOnTurnEndsTheMatchOnBothDevicesAndTheClo
   // The mover's clock reaches the other device.
   host.Run([&] { GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(12.5f); });
   Frames(4);
-  EXPECT_EQ(guest.Run([&] { return guest.gm().switches.turnTimer; }), 12.5f);
+  EXPECT_EQ(guest.Run([&] { return guest.gm().Switches().turnTimer; }), 12.5f);
   // Out of turn, the guest's clock and resignation are refused.
   guest.Run([&] {
     GameManager::FindLocalRelay()->CallCmdSyncRemainingTime(1.0f);
     guest.gm().Resign(false);
   });
   Frames(4);
-  EXPECT_EQ(host.Run([&] { return host.gm().switches.turnTimer; }), 12.5f);
-  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
-  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  EXPECT_EQ(host.Run([&] { return host.gm().Switches().turnTimer; }), 12.5f);
+  EXPECT_FALSE(host.Run([&] { return host.gm().Seats().isGameOver; }));
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().Seats().isGameOver; }));
   // On its turn the host resigns: both devices end the match with seat 1 the winner.
   host.Run([&] { host.gm().Resign(false); });
   Frames(4);
   for (Side* s : {&host, &guest}) {
-    EXPECT_TRUE(s->Run([&] { return s->gm().seats.isGameOver; })) << s->device->name();
-    EXPECT_TRUE(s->Run([&] { return s->gm().board.players[1].won; })) << s->device->name();
+    EXPECT_TRUE(s->Run([&] { return s->gm().Seats().isGameOver; })) << s->device->name();
+    EXPECT_TRUE(s->Run([&] { return s->gm().Board().players[1].won; })) << s->device->name();
   }
 }
 
@@ -806,14 +812,14 @@ TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices
   TapWorker(host, 0);
   Step(host, -2, -2);
   ASSERT_TRUE(StepUntil([&] {
-    return host.Run([&] { return host.gm().seats.isGameOver; }) && guest.Run([&] { return guest.gm().seats.isGameOver; });
+    return host.Run([&] { return host.gm().Seats().isGameOver; }) && guest.Run([&] { return guest.gm().Seats().isGameOver; });
   })) << "the match goes on past the ply limit";
   ExpectInStep();
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       SCOPED_TRACE(s->device->name());
       EXPECT_EQ(s->fx->match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
-      for (const PlayerState& p : s->gm().board.players) EXPECT_FALSE(p.won);
+      for (const PlayerState& p : s->gm().Board().players) EXPECT_FALSE(p.won);
       EXPECT_EQ(s->gm().Presentation().playerInfoLabel->text(), config::kUndecidedMessage);
       EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kLossNoticeKey)), config::kNoticeFlag);
     });
@@ -833,9 +839,9 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
   } restore;
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
-      TimersMessages& t = s->gm().timers;
+      TimersMessages& t = ControllerFields::Timers(s->gm());
       t.turnTimeLimit = t.turnTimeLeftA = t.turnTimeLeftB = 45.0f;
-      s->gm().switches.turnTimer = 45.0f;
+      ControllerFields::Switches(s->gm()).turnTimer = 45.0f;
       t.messageText.clear();
     });
   }
@@ -847,8 +853,8 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
   refresh();
   now += std::chrono::seconds(40);
   refresh();
-  EXPECT_NEAR(guest.Run([&] { return guest.gm().switches.turnTimer; }), 5.0f, 0.01f);
-  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  EXPECT_NEAR(guest.Run([&] { return guest.gm().Switches().turnTimer; }), 5.0f, 0.01f);
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().Seats().isGameOver; }));
   // The host's last frame takes longer than the five seconds left.
   now += std::chrono::seconds(7);
   refresh();
@@ -857,13 +863,13 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
     SCOPED_TRACE(s->device->name());
     s->Run([&] {
       GameManager& g = s->gm();
-      EXPECT_TRUE(g.seats.isGameOver);
-      EXPECT_TRUE(g.board.players[1].won);
-      EXPECT_FALSE(g.board.players[0].won);
-      EXPECT_EQ(g.switches.turnTimer, 0.0f);
+      EXPECT_TRUE(g.Seats().isGameOver);
+      EXPECT_TRUE(g.Board().players[1].won);
+      EXPECT_FALSE(g.Board().players[0].won);
+      EXPECT_EQ(g.Switches().turnTimer, 0.0f);
       // The time-out's words, queued for the message popup.
-      EXPECT_EQ(g.timers.messageText, g.Texts().textTable[0]);
-      EXPECT_FALSE(g.timers.messageText.empty());
+      EXPECT_EQ(g.Timers().messageText, g.Texts().textTable[0]);
+      EXPECT_FALSE(g.Timers().messageText.empty());
     });
   }
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("refused"), std::string::npos) << line.text;
@@ -893,14 +899,14 @@ TEST_P(TwoDeviceOnlineTest, TheGuestsClockDoesNotCrowdItsStepsOutOfTheHoldOfALat
   EXPECT_GE(host.Run([&] { return held->heldCount(); }), 2u);
   EXPECT_LE(host.Run([&] { return held->heldCount(); }), 3u) << "the two steps and the newest clock";
   // The hand-over comes: the steps run in order, on both devices.
-  host.Run([&] { host.gm().turn.currentPlayer = 1; });
+  host.Run([&] { ControllerFields::Turn(host.gm()).currentPlayer = 1; });
   Frames(6);
   EXPECT_EQ(host.Run([&] { return held->heldCount(); }), 0u);
   const std::vector<std::string> passedOn = host.Run([&] { return held->TracedNames(); });
   EXPECT_EQ(std::count(passedOn.begin(), passedOn.end(), "RpcSelectWorker"), 2) << "both steps passed on";
   EXPECT_EQ(See(host).selected, 0);
   EXPECT_EQ(See(guest).selected, 0);
-  const float clock = host.Run([&] { return host.gm().switches.turnTimer; });
+  const float clock = host.Run([&] { return host.gm().Switches().turnTimer; });
   EXPECT_GT(clock, 0.0f);
   EXPECT_LE(clock, 30.0f);
   for (const auto& line : log.Lines())
@@ -973,8 +979,8 @@ TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) 
   EXPECT_EQ(See(guest).history, before.history);
   EXPECT_EQ(Relays(host), 2);
   EXPECT_EQ(Relays(guest), 2);
-  EXPECT_FALSE(host.Run([&] { return host.gm().seats.isGameOver; }));
-  EXPECT_FALSE(guest.Run([&] { return guest.gm().seats.isGameOver; }));
+  EXPECT_FALSE(host.Run([&] { return host.gm().Seats().isGameOver; }));
+  EXPECT_FALSE(guest.Run([&] { return guest.gm().Seats().isGameOver; }));
 
   // The match goes on: the host's move reaches the guest, and the guest's
   // own move reaches the host.
@@ -984,13 +990,13 @@ TEST_P(TwoDeviceOnlineTest, GarbageFromAPeerIsDroppedWithALogAndTheMatchGoesOn) 
   ExpectInStep();
   Present();
   host.Run([&] {
-    host.gm().turn.selectedWorker = 0;
-    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+    ControllerFields::Turn(host.gm()).selectedWorker = 0;
+    ControllerFields::Board(host.gm()).players[0].workers[0]->stateText = std::string(WorkerState::Build);
   });
   Step(host, -2, -1);
   ExpectInStep();
   Present();
-  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  ASSERT_EQ(guest.Run([&] { return guest.gm().Turn().currentPlayer; }), 1);
   TapWorker(guest, 1);
   Step(guest, 2, -2);
   EXPECT_EQ(See(host).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, -2));
@@ -1008,30 +1014,30 @@ TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNo
   Step(host, -2, -2);
   Present();
   host.Run([&] {
-    host.gm().turn.selectedWorker = 0;
-    host.gm().board.players[0].workers[0]->stateText = std::string(WorkerState::Build);
+    ControllerFields::Turn(host.gm()).selectedWorker = 0;
+    ControllerFields::Board(host.gm()).players[0].workers[0]->stateText = std::string(WorkerState::Build);
   });
   Step(host, -2, -1);
   Present();
-  ASSERT_EQ(guest.Run([&] { return guest.gm().turn.currentPlayer; }), 1);
+  ASSERT_EQ(guest.Run([&] { return guest.gm().Turn().currentPlayer; }), 1);
   const std::vector<std::string> before = See(guest).history;
   // The guest's first worker is selected as its turn begins; the person
   // taps the second and then (2, 0), a cell both could move to, while the
   // host has not yet run a frame.
   guest.Run([&] {
     GameManager& g = guest.gm();
-    g.switches.networkFlagA = g.switches.networkFlagB = true;
-    g.turn.selectedWorker = 0;
+    ControllerFields::Switches(g).networkFlagA = ControllerFields::Switches(g).networkFlagB = true;
+    ControllerFields::Turn(g).selectedWorker = 0;
     guest.fx->TapWorker(1, 1);
     guest.fx->TapCell(2, 0);
   });
-  EXPECT_EQ(guest.Run([&] { return guest.gm().turn.tappedCellX; }), kNoCell);
+  EXPECT_EQ(guest.Run([&] { return guest.gm().Turn().tappedCellX; }), kNoCell);
   EXPECT_EQ(See(guest).selected, 0);
   Frames(6);
   EXPECT_EQ(See(guest).selected, 1);
   EXPECT_EQ(See(guest).history, before);
   guest.Run([&] { guest.fx->TapCell(2, 0); });
-  EXPECT_EQ(guest.Run([&] { return guest.gm().turn.tappedCellX; }), 2);
+  EXPECT_EQ(guest.Run([&] { return guest.gm().Turn().tappedCellX; }), 2);
   Step(guest, 2, 0);
   EXPECT_EQ(See(guest).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, 0));
   ExpectInStep();
@@ -1042,15 +1048,15 @@ TEST_P(TwoDeviceOnlineTest, TheHandOverToTheFirstTurnIsTakenFromEitherSeatOnlyOn
   auto beforeTheFirstTurn = [&](int placed) {
     for (Side* s : {&host, &guest}) {
       s->Run([&] {
-        s->gm().turn.currentPlayer = kNone;
-        s->gm().turn.placingPlayer = kNone;
-        s->gm().turn.placedWorkers = placed;
+        ControllerFields::Turn(s->gm()).currentPlayer = kNone;
+        ControllerFields::Turn(s->gm()).placingPlayer = kNone;
+        ControllerFields::Turn(s->gm()).placedWorkers = placed;
       });
     }
   };
-  const int total = host.Run([&] { return host.gm().seats.totalWorkers; });
+  const int total = host.Run([&] { return host.gm().Seats().totalWorkers; });
   ASSERT_GT(total, 0);
-  auto current = [](Side& s) { return s.Run([&] { return s.gm().turn.currentPlayer; }); };
+  auto current = [](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   classlib::LogCapture log;
   // A worker still to place: the hand-over is refused.
   beforeTheFirstTurn(total - 1);
@@ -1081,9 +1087,9 @@ TEST(HostPlacementCheck, APlacementIsTakenFromTheSeatTheHostsMatchHasPlaceBefore
   const int next = fx.match().GetSnapshot().CurrentPlayer - 1;
   ASSERT_NE(next, first) << "the second seat places after the first one's two workers";
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = true;
-  gm.turn.currentPlayer = kNone;
-  gm.turn.placingPlayer = first;  // the host still presents the first seat's placement
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::Turn(gm).placingPlayer = first;  // the host still presents the first seat's placement
   using relay::MessageId;
   for (MessageId id : {MessageId::PlacePiece, MessageId::ApplyRemoteMoveText, MessageId::SwitchPlayerPanelB})
     EXPECT_TRUE(NetworkRelay::HostAccepts(id, next, nullptr)) << relay::Info(id).name;
@@ -1091,7 +1097,7 @@ TEST(HostPlacementCheck, APlacementIsTakenFromTheSeatTheHostsMatchHasPlaceBefore
   // begun, stay refused.
   classlib::LogCapture log;
   EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, 2, nullptr));
-  gm.turn.currentPlayer = first;
+  ControllerFields::Turn(gm).currentPlayer = first;
   EXPECT_FALSE(NetworkRelay::HostAccepts(MessageId::PlacePiece, next, nullptr));
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "PlacePiece of seat " + std::to_string(next) + " refused"));
 }
@@ -1125,11 +1131,11 @@ TEST(HostPlacementCheck, APlacementIsTheSendersOwnOnACellTheMatchOffersAndTheLas
   }
   fx.PlaceAll({Fx::Cell(1, 1), Fx::Cell(0, 2), Fx::Cell(2, 0)});
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = true;
-  gm.seats.totalWorkers = 4;
-  gm.turn.placedWorkers = 4;
-  gm.turn.currentPlayer = kNone;
-  gm.turn.placingPlayer = first;  // the host still presents the first seat's placement
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).totalWorkers = 4;
+  ControllerFields::Turn(gm).placedWorkers = 4;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::Turn(gm).placingPlayer = first;  // the host still presents the first seat's placement
   const int last = fx.match().GetSnapshot().CellAt(4, 2).WorkerOwner - 1;
   ASSERT_GE(last, 0);
   EXPECT_TRUE(NetworkRelay::PlacedLast(gm, last));
@@ -1138,12 +1144,12 @@ TEST(HostPlacementCheck, APlacementIsTheSendersOwnOnACellTheMatchOffersAndTheLas
   if (last != first) {
     EXPECT_TRUE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, last, nullptr));
   }
-  gm.turn.placingPlayer = last;
+  ControllerFields::Turn(gm).placingPlayer = last;
   {
     classlib::LogCapture log;
     EXPECT_FALSE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, 1 - last, nullptr));
     // A turn has begun: nobody presents a placement hand-over.
-    gm.turn.currentPlayer = first;
+    ControllerFields::Turn(gm).currentPlayer = first;
     EXPECT_FALSE(NetworkRelay::PlacedLast(gm, last));
     EXPECT_FALSE(NetworkRelay::HostAccepts(relay::MessageId::SwitchPlayerPanelB, last, nullptr));
   }
@@ -1156,14 +1162,14 @@ TEST(HostPlacementCheck, ThePlacementHandOverIsPresentedOnceTheBoardIsQuiet) {
   testing::ControllerFixture fx;
   fx.StartMatch();
   GameManager& gm = fx.gm();
-  gm.busy[BusyFlag::turnSwitchPending] = true;
-  gm.turn.placementActive = false;
-  gm.turn.placingPlayer = kNone;
+  ControllerFields::Busy(gm)[BusyFlag::turnSwitchPending] = true;
+  ControllerFields::Turn(gm).placementActive = false;
+  ControllerFields::Turn(gm).placingPlayer = kNone;
   gm.StartCoroutine(gm.SwitchPanelThenPresentTurnRoutine());
   platform::Engine::RunFrames(5);
-  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
-  EXPECT_TRUE(gm.turn.placementActive);
-  EXPECT_EQ(gm.turn.placingPlayer, gm.GetPlacementPlayerIndex());
+  EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
+  EXPECT_TRUE(gm.Turn().placementActive);
+  EXPECT_EQ(gm.Turn().placingPlayer, gm.GetPlacementPlayerIndex());
 }
 
 // At a turn's start the peer may present its turn before the host has
@@ -1177,17 +1183,17 @@ TEST(HostHandOverHold, APeersTurnCommandsWaitOnlyWhileTheHostsMatchHasThatSeatNe
   using Fx = testing::ControllerFixture;
   using relay::MessageId;
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   // Placement: nothing is held.
   const int first = fx.match().GetSnapshot().CurrentPlayer - 1;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::PlacePiece, first));
   fx.PlaceAll({Fx::Cell(-1, -1), Fx::Cell(1, 1), Fx::Cell(0, 2), Fx::Cell(2, 0)});
-  gm.seats.totalWorkers = 4;
-  gm.turn.placedWorkers = 4;
+  ControllerFields::Seats(gm).totalWorkers = 4;
+  ControllerFields::Turn(gm).placedWorkers = 4;
   const int next = fx.match().GetSnapshot().CurrentPlayer - 1;
   ASSERT_GE(next, 0);
   // The host still has the other seat on turn.
-  gm.turn.currentPlayer = 1 - next;
+  ControllerFields::Turn(gm).currentPlayer = 1 - next;
   for (MessageId id : {MessageId::SelectWorker, MessageId::ApplyRemoteMoveText, MessageId::SwitchPlayerPanel})
     EXPECT_TRUE(NetworkRelay::AwaitsHandOver(id, next)) << relay::Info(id).name;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, 1 - next));
@@ -1199,10 +1205,10 @@ TEST(HostHandOverHold, APeersTurnCommandsWaitOnlyWhileTheHostsMatchHasThatSeatNe
   for (MessageId id : {MessageId::UndoLastTurn, MessageId::HudUndo})
     EXPECT_FALSE(NetworkRelay::AwaitsHandOver(id, next)) << relay::Info(id).name;
   // Handed over, or the match over: the ordinary check.
-  gm.turn.currentPlayer = next;
+  ControllerFields::Turn(gm).currentPlayer = next;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));
-  gm.turn.currentPlayer = 1 - next;
-  gm.seats.isGameOver = true;
+  ControllerFields::Turn(gm).currentPlayer = 1 - next;
+  ControllerFields::Seats(gm).isGameOver = true;
   EXPECT_FALSE(NetworkRelay::AwaitsHandOver(MessageId::ApplyRemoteMoveText, next));
 }
 

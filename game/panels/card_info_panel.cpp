@@ -16,6 +16,8 @@
 #include "platform/tween/lean_tween.h"
 #include "game/ui/paragraphs.h"
 #include "game/ui/theme.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -89,9 +91,9 @@ void CardInfoPanel::Start() {
     return;
   }
   std::string labels[2];
-  for (std::size_t i = 0; i < 2 && i < gm->board.players.size(); ++i)
-    labels[i] = PlayerLabel(gm->board.players[i].displayName, gm->board.players[i].rating);
-  ShowCardDetails(gm->seats.isOnline, labels[0], labels[1]);
+  for (std::size_t i = 0; i < 2 && i < gm->Board().players.size(); ++i)
+    labels[i] = PlayerLabel(gm->Board().players[i].displayName, gm->Board().players[i].rating);
+  ShowCardDetails(gm->Seats().isOnline, labels[0], labels[1]);
 }
 
 void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel) {

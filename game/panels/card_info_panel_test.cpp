@@ -13,6 +13,9 @@
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/tween/lean_tween.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -53,12 +56,12 @@ class CardInfoPanelTest : public ::testing::Test {
   // A controller with two players, online or not.
   void AddController(bool online) {
     auto gm = GameObject::New(S(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
-    gm->board.players.resize(2);
-    gm->board.players[0].displayName = "Ann";
-    gm->board.players[0].rating = 1480;
-    gm->board.players[1].displayName = "Ben";
-    gm->board.players[1].rating = 1520;
-    gm->seats.isOnline = online;
+    ControllerFields::Board(*gm).players.resize(2);
+    ControllerFields::Board(*gm).players[0].displayName = "Ann";
+    ControllerFields::Board(*gm).players[0].rating = 1480;
+    ControllerFields::Board(*gm).players[1].displayName = "Ben";
+    ControllerFields::Board(*gm).players[1].rating = 1520;
+    ControllerFields::Seats(*gm).isOnline = online;
   }
   std::pair<Ref<CardInfoPanel>, Ref<CardInfoPanel>> Panels() {
     auto a = CardInfoPanel::Build(nullptr, "PlayerCardPanel1", 0);

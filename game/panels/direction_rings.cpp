@@ -9,6 +9,8 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 
@@ -93,7 +95,7 @@ void MarkerGroup::ShowAll() {
 bool MarkerGroup::CanEnter(Direction direction) {
   const Ref<GameManager> gm = Manager();
   float qx = 0.0f, qz = 0.0f;
-  if (gm == nullptr || !CellPosition(*gm, gm->cardRules.cellMarkerObject, *gameObject(), qx, qz)) return false;
+  if (gm == nullptr || !CellPosition(*gm, gm->CardRules().cellMarkerObject, *gameObject(), qx, qz)) return false;
   const int cx = static_cast<int>(std::trunc(qx));
   const int cz = static_cast<int>(std::trunc(qz));
   constexpr float L = ring_config::kMarkerLimit;
@@ -108,8 +110,8 @@ bool MarkerGroup::CanEnter(Direction direction) {
   if (!inside) return false;
   // A worker whose player holds no card also blocks: an empty occupant alone
   // does not mean a free cell.
-  return gm->IsCellFree(gm->board.players, nx, nz) ||
-         gm->GetOccupantAt(gm->board.players, nx, nz) == cards::TransparentWorkersCard.name();
+  return gm->IsCellFree(gm->Board().players, nx, nz) ||
+         gm->GetOccupantAt(gm->Board().players, nx, nz) == cards::TransparentWorkersCard.name();
 }
 
 // ---- TransformTracker ----
@@ -145,7 +147,7 @@ void TransformTracker::HideAll() {
 bool TransformTracker::CanMove(Direction direction) {
   const Ref<GameManager> gm = Manager();
   float qx = 0.0f, qz = 0.0f;
-  if (gm == nullptr || !CellPosition(*gm, gm->cardRules.zoneObject, *gameObject(), qx, qz)) return false;
+  if (gm == nullptr || !CellPosition(*gm, gm->CardRules().zoneObject, *gameObject(), qx, qz)) return false;
   constexpr float L = ring_config::kAreaLimit;
   switch (direction) {
     case Direction::XMinus: return qx > -L;
@@ -159,7 +161,7 @@ bool TransformTracker::CanMove(Direction direction) {
 bool TransformTracker::Step(Direction direction) {
   const Ref<GameManager> gm = Manager();
   if (gm == nullptr || modeText != ring_config::kActiveMode || !CanMove(direction)) return false;
-  const Ref<platform::GameObject> area = gm->cardRules.zoneObject != nullptr ? gm->cardRules.zoneObject : gameObject();
+  const Ref<platform::GameObject> area = gm->CardRules().zoneObject != nullptr ? gm->CardRules().zoneObject : gameObject();
   const float s = gm->Geometry().cellSize;
   platform::Vector3 p = area->transform()->position();
   switch (direction) {
@@ -188,8 +190,8 @@ constexpr float kRingDistance = 1.35f;
 
 Ref<TransformTracker> AreaRingsView::Waiting() {
   if (gameManager == nullptr) gameManager = FindManager();
-  if (gameManager == nullptr || gameManager->cardRules.zonePlaced) return nullptr;
-  const Ref<platform::GameObject> area = gameManager->cardRules.zoneObject;
+  if (gameManager == nullptr || gameManager->CardRules().zonePlaced) return nullptr;
+  const Ref<platform::GameObject> area = gameManager->CardRules().zoneObject;
   if (area == nullptr || !area->activeInHierarchy()) return nullptr;
   const Ref<TransformTracker> tracker = area->GetComponent<TransformTracker>();
   if (tracker == nullptr || tracker->modeText != ring_config::kActiveMode) return nullptr;
@@ -199,7 +201,7 @@ Ref<TransformTracker> AreaRingsView::Waiting() {
 void AreaRingsView::Update() {
   const Ref<TransformTracker> tracker = Waiting();
   if (confirmButton != nullptr && confirmButton->activeSelf() && gameManager != nullptr &&
-      gameManager->cardRules.zonePlaced)
+      gameManager->CardRules().zonePlaced)
     confirmButton->SetActive(false);
   if (tracker != nullptr && tracker != bound_) {
     // The area has just appeared: its rings are these.
@@ -216,7 +218,7 @@ void AreaRingsView::Update() {
     if (rings[i]->activeSelf() != shown) rings[i]->SetActive(shown);
     if (!shown) continue;
     const float s = gameManager->Geometry().cellSize;
-    platform::Vector3 at = gameManager->cardRules.zoneObject->transform()->position();
+    platform::Vector3 at = gameManager->CardRules().zoneObject->transform()->position();
     switch (kRingDirections[i]) {
       case TransformTracker::Direction::XMinus: at.x -= kRingDistance * s; break;
       case TransformTracker::Direction::XPlus: at.x += kRingDistance * s; break;

@@ -13,6 +13,8 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 namespace {
@@ -45,7 +47,7 @@ class MarkerRingsTest : public ::testing::Test {
     fx.StartMatch(std::string(cards::TransparentWorkersCard.name()), "");
     ControllerFields::Geometry(fx.gm()).cellSize = 2.0f;
     token = GameObject::New("Marker");
-    fx.gm().cardRules.cellMarkerObject = token;
+    ControllerFields::CardRules(fx.gm()).cellMarkerObject = token;
   }
   // The token on cell (x, z) with its rings; the group starts at the next frame.
   void Place(int x, int z) {
@@ -75,15 +77,15 @@ TEST_F(MarkerRingsTest, RingsPulseTowardsOpenNeighboursOnly) {
 }
 
 TEST_F(MarkerRingsTest, AWorkerBlocksItsCellUnlessItsPlayerHoldsThePassThroughCard) {
-  ASSERT_EQ(fx.gm().board.players.size(), 2u);
+  ASSERT_EQ(fx.gm().Board().players.size(), 2u);
   // Player 0 holds the pass-through card, player 1 no card: player 1's
   // worker blocks even though its occupant text is empty.
   // Player 0 on x+1 of (0, 0) and far away, player 1 on x-1 and z+1.
   using F = testing::ControllerFixture;
   fx.PlaceAll({F::Cell(1, 0), F::Cell(2, 2), F::Cell(-1, 0), F::Cell(0, 1)});
   fx.Mirror();
-  ASSERT_FALSE(fx.gm().IsCellFree(fx.gm().board.players, -1, 0));
-  ASSERT_EQ(fx.gm().GetOccupantAt(fx.gm().board.players, -1, 0), "");
+  ASSERT_FALSE(fx.gm().IsCellFree(fx.gm().Board().players, -1, 0));
+  ASSERT_EQ(fx.gm().GetOccupantAt(fx.gm().Board().players, -1, 0), "");
   Place(0, 0);
   platform::Engine::RunFrames(10, 0.05f);
   const auto v = Values();
@@ -136,7 +138,7 @@ class AreaRingsTest : public ::testing::Test {
     ControllerFields::Geometry(fx.gm()).cellSize = 1.0f;
     area = GameObject::New("Area");
     area->transform()->set_position({0.5f, 0.1f, 0.5f});
-    fx.gm().cardRules.zoneObject = area;
+    ControllerFields::CardRules(fx.gm()).zoneObject = area;
     tracker = area->AddComponent<TransformTracker>();
     tracker->ringXMinus = Ring(area, "XMinus");
     tracker->ringXPlus = Ring(area, "XPlus");

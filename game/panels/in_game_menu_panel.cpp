@@ -18,6 +18,8 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -104,7 +106,7 @@ void RequestSave() {
 // "Leave" moves up into the swap's place.
 void HideSwapOnline(const Ref<platform::Button>& swap, const Ref<platform::Button>& leave) {
   const Ref<GameManager> gm = cfg::FindController();
-  if (swap == nullptr || gm == nullptr || !gm->seats.isOnline || !swap->gameObject()->activeSelf()) return;
+  if (swap == nullptr || gm == nullptr || !gm->Seats().isOnline || !swap->gameObject()->activeSelf()) return;
   swap->gameObject()->SetActive(false);
   const Ref<RectTransform> from = swap->GetComponent<RectTransform>();
   const Ref<RectTransform> to = leave != nullptr ? leave->GetComponent<RectTransform>() : nullptr;
@@ -129,8 +131,8 @@ void RunLeaveFlow(bool confirmOverlayMusic) {
       }
     }
   }
-  const bool online = gm != nullptr && gm->seats.isOnline;
-  const bool mapMode = gm != nullptr && gm->seats.reportEligible;
+  const bool online = gm != nullptr && gm->Seats().isOnline;
+  const bool mapMode = gm != nullptr && gm->Seats().reportEligible;
   const bool sound = cfg::SoundOn();
   const float volume = cfg::MusicVolume();
   auto setReturn = [](std::string_view value) {
@@ -252,7 +254,7 @@ void InGameMenuPanel::OnLeaveClicked() {
   cfg::Click();
   const Ref<GameManager> gm = cfg::FindController();
   const Ref<GameObject> canvas = cfg::FindCanvas();
-  if (gm != nullptr && canvas != nullptr && !gm->seats.isGameOver) {
+  if (gm != nullptr && canvas != nullptr && !gm->Seats().isGameOver) {
     cfg::InstantiateUnder(cfg::kLeaveConfirmPrefab, canvas);
   } else {
     PrepareLeave();
@@ -311,7 +313,7 @@ void InGameMenuPanelB::OnEnable() {
   HideSwapOnline(swapButton, leaveButton);
   if (outGroup != nullptr && standingGroup != nullptr) {
     const Ref<GameManager> gm = cfg::FindController();
-    const bool firstOut = gm != nullptr && !gm->board.players.empty() && gm->board.players[0].outFlag;
+    const bool firstOut = gm != nullptr && !gm->Board().players.empty() && gm->Board().players[0].outFlag;
     (firstOut ? outGroup : standingGroup)->set_alpha(1.0f);
   }
   StartCoroutine(OpenRoutine());
@@ -336,7 +338,7 @@ void InGameMenuPanelB::BeginWithChoice(int choice) { StartCoroutine(BeginMatchRo
 void InGameMenuPanelB::OnLeaveClicked() {
   cfg::Click();
   const Ref<GameManager> gm = cfg::FindController();
-  if (gm != nullptr && gm->seats.isGameOver) {
+  if (gm != nullptr && gm->Seats().isGameOver) {
     PrepareLeave();
     StartCoroutine(S(cfg::kLeaveRoutine));
   } else {

@@ -22,6 +22,9 @@
 #include "platform/core/core.h"
 #include "platform/core/prefs.h"
 #include "platform/core/testing.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -37,7 +40,7 @@ class EndPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gm = GameObject::New(S(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
-    gm->board.players.resize(2);
+    ControllerFields::Board(*gm).players.resize(2);
   }
   platform::testing::ScopedEngine engine;
   Ref<GameManager> gm;
@@ -62,8 +65,8 @@ TEST_F(EndPanelsTest, TheLeaveFlowChoosesTheWayBackByMatchKind) {
   GameObject::New("NetworkManager")->AddComponent<platform::NetworkManager>();
   ASSERT_NE(platform::NetworkManager::singleton(), nullptr);
   for (const auto& c : cases) {
-    gm->seats.isOnline = c.online;
-    gm->seats.reportEligible = c.mapMode;
+    ControllerFields::Seats(*gm).isOnline = c.online;
+    ControllerFields::Seats(*gm).reportEligible = c.mapMode;
     app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), "");
     RunLeaveFlow(false);
     EXPECT_EQ(Online(config::kReturnDestinationKey), c.destination) << c.online << c.mapMode;
@@ -79,10 +82,10 @@ TEST_F(EndPanelsTest, WithNoNetworkManagerAMatchOfThisDeviceLeavesAtOnce) {
     // The scene load of the first case took the controller away.
     if (gm == nullptr) {
       gm = GameObject::New(S(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
-      gm->board.players.resize(2);
+      ControllerFields::Board(*gm).players.resize(2);
     }
-    gm->seats.isOnline = false;
-    gm->seats.reportEligible = mapMode;
+    ControllerFields::Seats(*gm).isOnline = false;
+    ControllerFields::Seats(*gm).reportEligible = mapMode;
     app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), "");
     RunLeaveFlow(false);
     platform::Engine::RunFrames(2);
@@ -101,15 +104,15 @@ TEST_F(EndPanelsTest, WithTheSoundOnTheMenuMusicIsBroughtBack) {
   menu->set_eventPath("event:/Music/Menu");
   platform::Engine::Step();
   EXPECT_FALSE(menu->IsPlaying());
-  gm->seats.isOnline = false;
-  gm->seats.reportEligible = false;
+  ControllerFields::Seats(*gm).isOnline = false;
+  ControllerFields::Seats(*gm).reportEligible = false;
   RunLeaveFlow(false);
   EXPECT_TRUE(menu->IsPlaying());
 }
 
 TEST_F(EndPanelsTest, TheSecondLayoutShowsTheResultOfTheFirstPlayer) {
   for (bool out : {true, false}) {
-    gm->board.players[0].outFlag = out;
+    ControllerFields::Board(*gm).players[0].outFlag = out;
     auto object = GameObject::NewUI("EndPanelB");
     object->SetActive(false);
     auto panel = object->AddComponent<InGameMenuPanelB>();
@@ -133,9 +136,9 @@ TEST_F(EndPanelsTest, OnlineTheLeaveGoesToTheOtherDeviceThroughTheRelayInsteadOf
   const Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
-  gm->seats.isOnline = true;
-  gm->seats.reportEligible = false;
-  gm->seats.localPlayer = 0;
+  ControllerFields::Seats(*gm).isOnline = true;
+  ControllerFields::Seats(*gm).reportEligible = false;
+  ControllerFields::Seats(*gm).localPlayer = 0;
   app::ProtectedPrefsCopy::SetString(S(config::kOnlineMatchStateKey), "");
   RunLeaveFlow(false);
   EXPECT_EQ(testing::RelayCommands(*relay, {"HandlePlayerLeft"}), std::vector<std::string>{"HandlePlayerLeft"});

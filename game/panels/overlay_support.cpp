@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/ui/theme.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game::overlays {
 
@@ -63,7 +64,7 @@ Ref<GameObject> FirstCanvasObject() {
 }
 
 bool MapMode() {
-  if (const Ref<GameManager> gm = FindController()) return gm->seats.reportEligible;
+  if (const Ref<GameManager> gm = FindController()) return gm->Seats().reportEligible;
   return app::prefs::ModeFlagOn(app::ProtectedPrefs::GetString(S(kMapModeKey)));
 }
 

@@ -11,6 +11,7 @@
 #include "classlib/errors.h"
 #include "game/names/turn_flow_config.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
 
 namespace game {
 namespace {
@@ -175,9 +176,9 @@ TEST(CardCompatibilityTest, ReadsTheSceneControllersDefinitions) {
   const std::string x = CardCatalog::CardName(4), y = CardCatalog::CardName(5);
   EXPECT_THROW(CardCatalog::AreCardsCompatible(x, y), classlib::InvalidOperationError);
   testing::ControllerFixture fx;
-  fx.gm().cardDefinitions.entries = {{x, {y}}, {y, {}}};
+  ControllerFields::CardDefinitions(fx.gm()).entries = {{x, {y}}, {y, {}}};
   EXPECT_FALSE(CardCatalog::AreCardsCompatible(x, y));
-  fx.gm().cardDefinitions.entries[0].excludedCards.clear();
+  ControllerFields::CardDefinitions(fx.gm()).entries[0].excludedCards.clear();
   EXPECT_TRUE(CardCatalog::AreCardsCompatible(y, x));
 }
 

@@ -21,6 +21,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/services/png.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 namespace {
@@ -46,7 +47,7 @@ class AreaRings : public ::testing::TestWithParam<ScreenShape> {
     platform::Engine::RunFrames(30);
   }
 
-  Ref<GameObject> Area() { return driver.gm().cardRules.zoneObject; }
+  Ref<GameObject> Area() { return driver.gm().CardRules().zoneObject; }
   // The area's middle in cells.
   std::pair<float, float> AreaCell() {
     const platform::Vector3 p = Area()->transform()->position();
@@ -128,17 +129,17 @@ TEST_P(AreaRings, ClicksOnTheRingsWhereDrawnStepTheAreaAndTheButtonClaimsItsCell
   ClickOn(confirm);
   platform::Engine::RunFrames(2);
   GameManager& gm = driver.gm();
-  EXPECT_TRUE(gm.cardRules.zonePlaced);
+  EXPECT_TRUE(gm.CardRules().zonePlaced);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(i)) << i;
   EXPECT_FALSE(confirm->activeInHierarchy());
-  const platform::Vector2 cells[4] = {gm.cardRules.trackedPoint1, gm.cardRules.trackedPoint2,
-                                      gm.cardRules.trackedPoint3, gm.cardRules.trackedPoint4};
+  const platform::Vector2 cells[4] = {gm.CardRules().trackedPoint1, gm.CardRules().trackedPoint2,
+                                      gm.CardRules().trackedPoint3, gm.CardRules().trackedPoint4};
   for (const platform::Vector2& c : cells) {
     EXPECT_TRUE(c.x == 0.0f || c.x == 1.0f) << c.x;
     EXPECT_TRUE(c.y == -2.0f || c.y == -1.0f) << c.y;
   }
   // The placements begin.
-  EXPECT_TRUE(platform::Engine::RunUntil([&] { return gm.cardRules.scriptFlag; }, 300));
+  EXPECT_TRUE(platform::Engine::RunUntil([&] { return gm.CardRules().scriptFlag; }, 300));
 
   // A new match (as "Play again" begins it) brings a new area to the middle,
   // with its rings, and the old one is gone from the board.

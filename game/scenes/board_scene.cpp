@@ -28,6 +28,7 @@
 #include "game/scenes/match_scene.h"
 #include "game/scenes/player_panel_summary.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::scenes {
 
@@ -327,7 +328,7 @@ void BuildBoardPieces(GameManager& gm) {
   for (int gx = 0; gx < kMarkerGridSize; ++gx) {
     for (int gy = 0; gy < kMarkerGridSize; ++gy) {
       gm.CreateCellObject(gx, gy);
-      if (auto cell = gm.board.cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)]) {
+      if (auto cell = gm.Board().cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)]) {
         auto input = cell->GetComponent<BoardCellInput>();
         if (input != nullptr) input->gameManager = Ref<GameManager>(&gm);
         // The outer ring takes taps but is not drawn.
@@ -413,7 +414,7 @@ Ref<Worker> PlaceWorkerPiece(GameManager& gm, int player, int slot, int x, int y
     platform::Debug::LogWarning("worker piece: no worker prefab");
     return nullptr;
   }
-  const float h = gm.GetBuildingHeight(static_cast<float>(IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0));
+  const float h = gm.GetBuildingHeight(static_cast<float>(IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : 0));
   const Vector3 at{gm.Geometry().cellSize * static_cast<float>(x), h, gm.Geometry().cellSize * static_cast<float>(y)};
   Ref<GameObject> piece = platform::Object::Instantiate(prefab, at, platform::Quaternion::identity());
   piece->set_name("Worker" + std::to_string(player) + "_" + std::to_string(slot));

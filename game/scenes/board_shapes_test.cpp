@@ -21,6 +21,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,7 @@ class BoardShapesTest : public ::testing::Test {
     fx.UseBuildingPrefabs();
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
 
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();

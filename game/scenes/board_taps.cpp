@@ -9,13 +9,14 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::scenes {
 
 platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
   // The cells of the ring around the board stand on the ground.
   const bool onBoard = x >= -2 && x <= 2 && y >= -2 && y <= 2;
-  const float top = gm.GetBuildingHeight(static_cast<float>(onBoard ? gm.board.HeightAt(x, y) : 0)) + 0.1f;
+  const float top = gm.GetBuildingHeight(static_cast<float>(onBoard ? gm.Board().HeightAt(x, y) : 0)) + 0.1f;
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
   // What a tap at screen point `s` reaches: the cell's own tap object, an
   // object that is neither a worker nor another cell, or something else.
@@ -59,7 +60,7 @@ platform::Vector2 CellTopScreenPoint(const GameManager& gm, int x, int y) {
   const std::size_t topPoints = points.size();
   const platform::Ref<platform::GameObject>& marker =
       x >= -3 && x <= 3 && y >= -3 && y <= 3
-          ? gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
+          ? gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]
           : platform::Ref<platform::GameObject>();
   const float face = marker != nullptr ? marker->transform()->position().y + 0.1f : gm.Geometry().groundHeight + 0.2f;
   constexpr float kGrid[] = {0.0f, 0.2f, -0.2f, 0.4f, -0.4f};

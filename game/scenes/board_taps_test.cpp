@@ -19,6 +19,8 @@
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -49,11 +51,11 @@ TEST(BoardTaps, EveryFreeCellIsTappedOnItselfUnderATowerOfAnyHeight) {
   // seen from the camera lies over the tap objects of the cells behind it).
   for (int h = 0; h <= 4; ++h) {
     for (int x = -2; x <= 2; ++x)
-      for (int y = -2; y <= 2; ++y) gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
+      for (int y = -2; y <= 2; ++y) ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
     for (int x = -2; x <= 2; ++x) {
       for (int y = -2; y <= 2; ++y) {
         bool underWorker = false;
-        for (int p = 0; p < static_cast<int>(gm.board.players.size()); ++p)
+        for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
           underWorker = underWorker || driver.WorkerOn(p, {x, y}) != kNone;
         if (underWorker) continue;
         EXPECT_EQ(CellHitAt(scenes::CellTopScreenPoint(gm, x, y)), std::make_optional(std::make_pair(x, y)))
@@ -87,18 +89,18 @@ TEST(BoardTaps, EveryCellsTapPointHoldsAPixelOffBesideTowersOfMixedHeights) {
       // build lifts it.
       for (int x = -2; x <= 2; ++x) {
         for (int y = -2; y <= 2; ++y) {
-          gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = static_cast<int>(random() % 4);
+          ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = static_cast<int>(random() % 4);
           const platform::Ref<platform::GameObject>& marker =
-              gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+              gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
           const platform::Vector3 at = marker->transform()->position();
-          marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))) + 0.1f, at.z});
+          marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(x, y))) + 0.1f, at.z});
         }
       }
       platform::Engine::RunFrames(1);
       for (int x = -2; x <= 2; ++x) {
         for (int y = -2; y <= 2; ++y) {
           bool underWorker = false;
-          for (int p = 0; p < static_cast<int>(gm.board.players.size()); ++p)
+          for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
             underWorker = underWorker || driver.WorkerOn(p, {x, y}) != kNone;
           if (underWorker) continue;
           const platform::Vector2 at = scenes::CellTopScreenPoint(gm, x, y);
@@ -109,7 +111,7 @@ TEST(BoardTaps, EveryCellsTapPointHoldsAPixelOffBesideTowersOfMixedHeights) {
               holds = holds && CellHitAt({at.x + dx, at.y + dy}) == std::make_optional(std::make_pair(x, y));
           if (!holds && ++missed <= 5)
             ADD_FAILURE() << width << "x" << height << ", board " << board << ": cell " << x << "," << y << " (height "
-                          << gm.board.HeightAt(x, y) << ") at " << at.x << "," << at.y << " is missed a pixel off";
+                          << gm.Board().HeightAt(x, y) << ") at " << at.x << "," << at.y << " is missed a pixel off";
         }
       }
     }
@@ -136,7 +138,7 @@ TEST(BoardTaps, AClickOnTheSidesOrTopOfATallTowerReachesTheTowersOwnCell) {
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
   ASSERT_TRUE(driver.Settle());
   GameManager& gm = driver.gm();
-  for (const auto& row : gm.board.cellMarkers)
+  for (const auto& row : gm.Board().cellMarkers)
     for (const auto& cell : row)
       if (cell != nullptr) cell->AddComponent<PressProbe>();
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
@@ -145,13 +147,13 @@ TEST(BoardTaps, AClickOnTheSidesOrTopOfATallTowerReachesTheTowersOwnCell) {
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) {
       bool underWorker = false;
-      for (int p = 0; p < static_cast<int>(gm.board.players.size()); ++p)
+      for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
         underWorker = underWorker || driver.WorkerOn(p, {x, y}) != kNone;
       if (underWorker) continue;
       // A level-3 tower on the cell, its object lifted onto the top as a
       // build lifts it.
       const platform::Ref<platform::GameObject>& marker =
-          gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+          gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
       const platform::Vector3 rest = marker->transform()->position();
       const platform::Vector3 centre{gm.Geometry().cellSize * static_cast<float>(x), 0.0f,
                                      gm.Geometry().cellSize * static_cast<float>(y)};

@@ -22,6 +22,10 @@
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -85,10 +89,10 @@ class BoardViewTest : public ::testing::Test {
 
   // One build through the build step, its effect played out frame by frame.
   void Build(int player, int worker, int dx, int dy) {
-    gm.turn.currentPlayer = player;
+    ControllerFields::Turn(gm).currentPlayer = player;
     gm.StartCoroutine(gm.CardPowerEffectsRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy), true));
-    for (int frames = 0; gm.busy[BusyFlag::cardPowerEffectsBusy] && frames < 1200; ++frames) platform::Engine::Step();
-    ASSERT_FALSE(gm.busy[BusyFlag::cardPowerEffectsBusy]);
+    for (int frames = 0; gm.Busy()[BusyFlag::cardPowerEffectsBusy] && frames < 1200; ++frames) platform::Engine::Step();
+    ASSERT_FALSE(gm.Busy()[BusyFlag::cardPowerEffectsBusy]);
   }
 
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
@@ -150,10 +154,10 @@ TEST_F(BoardViewTest, AfterTheMatchBeginsTheBoardWorkersAndBuiltLevelsAreOnScree
   for (int k = 0; k < 3; ++k) Build(1, 0, -1, 1);   // (-2, 2)
   for (int k = 0; k < 2; ++k) Build(0, 1, 1, 1);    // (2, 2)
   Build(1, 1, 1, -1);                               // (2, -2)
-  EXPECT_EQ(gm.board.HeightAt(-2, -2), 4);
-  EXPECT_EQ(gm.board.HeightAt(-2, 2), 3);
-  EXPECT_EQ(gm.board.HeightAt(2, 2), 2);
-  EXPECT_EQ(gm.board.HeightAt(2, -2), 1);
+  EXPECT_EQ(gm.Board().HeightAt(-2, -2), 4);
+  EXPECT_EQ(gm.Board().HeightAt(-2, 2), 3);
+  EXPECT_EQ(gm.Board().HeightAt(2, 2), 2);
+  EXPECT_EQ(gm.Board().HeightAt(2, -2), 1);
 
   const std::string png = fx.CaptureFrame("board_view_built.png");
   EXPECT_FALSE(png.empty());
@@ -171,8 +175,8 @@ TEST_F(BoardViewTest, AfterTheMatchBeginsTheBoardWorkersAndBuiltLevelsAreOnScree
     const std::string view = std::to_string(shape.width) + "x" + std::to_string(shape.height);
     ExpectWholeBoardOnScreen(view);
     // Every worker piece's model.
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-      for (const Ref<Worker>& w : gm.board.players[p].workers) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+      for (const Ref<Worker>& w : gm.Board().players[p].workers) {
         ASSERT_NE(w, nullptr);
         const Ref<platform::Transform> model = w->transform()->Find("Model");
         ASSERT_NE(model, nullptr);

@@ -10,6 +10,9 @@
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::scenes {
 
@@ -30,11 +33,11 @@ std::string S(std::string_view text) { return std::string(text); }
 void CardWordButtons::Update() {
   GameManager* gm = controller.get();
   if (gm == nullptr || gm->Links().match == nullptr) return;
-  const int cp = gm->turn.currentPlayer;
+  const int cp = gm->Turn().currentPlayer;
   // Open to a person on this device: a person on turn (online, this
   // device's seat), input free.
-  const bool open = (!gm->seats.isOnline || cp == gm->seats.localPlayer) && cp >= 0 && static_cast<std::size_t>(cp) < gm->board.players.size() &&
-                    !gm->board.players[static_cast<std::size_t>(cp)].isComputer && !gm->seats.isGameOver &&
+  const bool open = (!gm->Seats().isOnline || cp == gm->Seats().localPlayer) && cp >= 0 && static_cast<std::size_t>(cp) < gm->Board().players.size() &&
+                    !gm->Board().players[static_cast<std::size_t>(cp)].isComputer && !gm->Seats().isGameOver &&
                     !gm->IsInputBlocked(false);
   const std::size_t plies = gm->Links().match->GetHistoryCopy().size();
   if (plies == seenPlies_ && cp == seenPlayer_ && open == seenOpen_) return;

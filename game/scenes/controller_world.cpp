@@ -10,6 +10,7 @@
 #include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::scenes {
 
@@ -69,7 +70,7 @@ void ControllerWorld::Mirror() {
     }
     slot->cellX = x;
     slot->cellY = y;
-    slot->cellLevel = g.board.HeightAt(x, y);
+    slot->cellLevel = g.Board().HeightAt(x, y);
     if (boardBuilt) {
       slot->transform()->set_position({g.Geometry().cellSize * static_cast<float>(slot->cellX),
                                        g.GetBuildingHeight(static_cast<float>(slot->cellLevel)),

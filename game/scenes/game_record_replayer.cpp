@@ -16,6 +16,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -236,7 +240,7 @@ IEnumerator GameRecordReplayer::ReplayFileRoutine() {
     StartCoroutine(BoardEffects::DestroySwapCellEffects());
 
     const int countedBefore = run->reader.countedLines;
-    const GameRecordReader::Line line = run->reader.ReadLine(gm.turn.currentPlayer != kNone);
+    const GameRecordReader::Line line = run->reader.ReadLine(gm.Turn().currentPlayer != kNone);
     expectedHistoryCount() += run->reader.countedLines - countedBefore;
     switch (line.kind) {
       case GameRecordReader::LineKind::End:
@@ -291,7 +295,7 @@ IEnumerator GameRecordReplayer::UndoStep(std::shared_ptr<Run> run) {
   gm.UndoLastTurn();
   co_yield platform::WaitForSeconds(2.0f);
   if (controller == nullptr) co_return;
-  AWAIT(Until(run, [this] { return !controller->busy[BusyFlag::undoBusy]; }, "the undo"));
+  AWAIT(Until(run, [this] { return !controller->Busy()[BusyFlag::undoBusy]; }, "the undo"));
   run->continuationArmed = false;
   expectedHistoryCount() = HistoryCount(*controller);
 }
@@ -378,7 +382,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       AWAIT(Until(run, sync, "the pass"));
       break;
     case 37:
-      if (gm.cardRules.specialStepArmed) {
+      if (gm.CardRules().specialStepArmed) {
         gm.EndSpecialStep(false);
       } else {
         gm.PassSpecialStep(false);
@@ -401,7 +405,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       gm.DeclineCardAction(false);
       break;
     case 43:
-      AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
+      AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
       if (run->armed) {
         replay_input::PickWorker(gm, 0);
         run->armed = false;
@@ -467,20 +471,20 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     replay_input::TapCell(gm, x, y);
   };
   auto current = [&gm]() -> const PlayerState* {
-    const int p = gm.turn.currentPlayer;
-    return p >= 0 && p < static_cast<int>(gm.board.players.size()) ? &gm.board.players[static_cast<std::size_t>(p)]
+    const int p = gm.Turn().currentPlayer;
+    return p >= 0 && p < static_cast<int>(gm.Board().players.size()) ? &gm.Board().players[static_cast<std::size_t>(p)]
                                                                    : nullptr;
   };
   // The piece's tap: ignored while input is blocked, otherwise it selects the piece.
   auto tapPiece = [&gm](int player, int worker) {
-    if (player < 0 || worker < 0 || player >= static_cast<int>(gm.board.players.size())) return;
-    const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+    if (player < 0 || worker < 0 || player >= static_cast<int>(gm.Board().players.size())) return;
+    const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
     if (!p.HasWorkerInSlot(static_cast<std::size_t>(worker)) || gm.IsInputBlocked(false)) return;
     p.workers[static_cast<std::size_t>(worker)]->SelectWorker(true);
   };
   auto tapPieceAt = [&](std::string_view cell) {
     const auto [x, y] = Board(cell);
-    tapPiece(GameManager::GetPlayerIndexAt(gm.board.players, x, y), GameManager::GetWorkerIndexAt(gm.board.players, x, y));
+    tapPiece(GameManager::GetPlayerIndexAt(gm.Board().players, x, y), GameManager::GetWorkerIndexAt(gm.Board().players, x, y));
   };
   switch (c.step) {
     case RecordStep::SingleCell: {
@@ -520,8 +524,8 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     }
     case RecordStep::FirstWorkerBuild: {
       run->allWorkersMode = true;
-      AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
-      if (const PlayerState* p = current(); p != nullptr && !p->workers.empty()) tapPiece(gm.turn.currentPlayer, 0);
+      AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
+      if (const PlayerState* p = current(); p != nullptr && !p->workers.empty()) tapPiece(gm.Turn().currentPlayer, 0);
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
       tap(Sub(v, 0, 2));
@@ -541,9 +545,9 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
     case RecordStep::BracketedTriple: {
       AWAIT(Until(run, inputFree, "free input"));
       const auto [x, y] = Board(Sub(v, 1, 2));
-      const int p = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
-      const int w = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
-      if (p >= 0 && w >= 0 && gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
+      const int p = GameManager::GetPlayerIndexAt(gm.Board().players, x, y);
+      const int w = GameManager::GetWorkerIndexAt(gm.Board().players, x, y);
+      if (p >= 0 && w >= 0 && gm.Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
         replay_input::PickPiece(gm, p, w);
         tapPiece(p, w);
       }
@@ -584,7 +588,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       tap(Sub(v, 1, 2));
       expected += c.step == RecordStep::ShortMarkCellDouble ? 2 : 1;
       if (c.step == RecordStep::ShortMarkCellDouble) run->passSkip = true;
-      AWAIT(Until(run, [&] { return sync() && !controller->busy[BusyFlag::moveAndBuildBusy]; }, "the mark"));
+      AWAIT(Until(run, [&] { return sync() && !controller->Busy()[BusyFlag::moveAndBuildBusy]; }, "the mark"));
       break;
     case RecordStep::PrefixedTarget:
       tap(Sub(v, 5, 2));
@@ -592,7 +596,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       AWAIT(Until(run, sync, "the target"));
       break;
     case RecordStep::MidpointBuild: {
-      AWAIT(Until(run, [this] { return !controller->IsInputBlocked(false) && controller->turn.currentPlayer != kNone; },
+      AWAIT(Until(run, [this] { return !controller->IsInputBlocked(false) && controller->Turn().currentPlayer != kNone; },
                   "free input"));
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
@@ -600,7 +604,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
       const auto [bx, by] = Board(Sub(v, 4, 2));
       const int mx = static_cast<int>(std::trunc((ax + bx) / 2.0f)), my = static_cast<int>(std::trunc((ay + by) / 2.0f));
       GameManager& g = *controller;
-      if (replay_input::PickWorkerAt(g, mx, my)) tapPiece(g.turn.currentPlayer, g.turn.selectedWorker);
+      if (replay_input::PickWorkerAt(g, mx, my)) tapPiece(g.Turn().currentPlayer, g.Turn().selectedWorker);
       tapPieceAt(Sub(v, 0, 2));
       replay_input::StartScriptedStep(g);
       ++expectedHistoryCount();
@@ -629,7 +633,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   run->allWorkersMode = false;
   const std::string ahead = reader.lookAheadText;
   const bool aheadIsMove = ahead.size() == 6 && ahead.substr(2, 2) == rec::kMoveSeparator;
-  if (gm.turn.currentPlayer != kNone && reader.turnStartLine && (ahead == rec::kPassText || ahead.empty() || aheadIsMove)) {
+  if (gm.Turn().currentPlayer != kNone && reader.turnStartLine && (ahead == rec::kPassText || ahead.empty() || aheadIsMove)) {
     reader.nextIsPassOrEmpty = ahead.empty() || ahead == rec::kPassText;
     // The finish button shows only for the cards whose move may end early;
     // a plain move that wins has none to press.
@@ -640,19 +644,19 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   if (controller->turnHandOverPending) {
     run->waitAfterMove = true;
   } else {
-    AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
+    AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
   }
   GameManager& g = *controller;
   const auto [x0, y0] = Board(c0);
-  const int w0 = GameManager::GetWorkerIndexAt(g.board.players, x0, y0);
-  const bool alreadySelected = g.turn.currentPlayer != kNone && g.turn.selectedWorker != kNone && !g.turnHandOverPending &&
-                               g.turn.selectedWorker == w0;
+  const int w0 = GameManager::GetWorkerIndexAt(g.Board().players, x0, y0);
+  const bool alreadySelected = g.Turn().currentPlayer != kNone && g.Turn().selectedWorker != kNone && !g.turnHandOverPending &&
+                               g.Turn().selectedWorker == w0;
   if (!alreadySelected) {
     replay_input::PickWorker(g, w0);
-    const int p = g.turn.currentPlayer;
-    if (p >= 0 && p < static_cast<int>(g.board.players.size()) && w0 >= 0 &&
-        g.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w0))) {
-      g.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w0)]->SelectWorker(true);
+    const int p = g.Turn().currentPlayer;
+    if (p >= 0 && p < static_cast<int>(g.Board().players.size()) && w0 >= 0 &&
+        g.Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w0))) {
+      g.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w0)]->SelectWorker(true);
     }
   }
   if (run->armed) {
@@ -667,15 +671,15 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   if (ctx.holds && (ctx.holds(rec::CardLabel(31).name()) || ctx.holds(rec::CardLabel(32).name())) && v.size() > 12 &&
       Sub(v, 2, 2) == rec::kMoveSeparator && Sub(v, 6, 1) == rec::kJoiner2 && Sub(v, 9, 2) == rec::kBuildSeparator) {
     const auto [px, py] = Board(Sub(v, 7, 2));
-    const int pp = GameManager::GetPlayerIndexAt(m.board.players, px, py);
-    const int pw = GameManager::GetWorkerIndexAt(m.board.players, px, py);
-    if (pp >= 0 && pw >= 0 && m.board.players[static_cast<std::size_t>(pp)].HasWorkerInSlot(static_cast<std::size_t>(pw))) {
-      m.board.players[static_cast<std::size_t>(pp)].workers[static_cast<std::size_t>(pw)]->SelectWorker(true);
+    const int pp = GameManager::GetPlayerIndexAt(m.Board().players, px, py);
+    const int pw = GameManager::GetWorkerIndexAt(m.Board().players, px, py);
+    if (pp >= 0 && pw >= 0 && m.Board().players[static_cast<std::size_t>(pp)].HasWorkerInSlot(static_cast<std::size_t>(pw))) {
+      m.Board().players[static_cast<std::size_t>(pp)].workers[static_cast<std::size_t>(pw)]->SelectWorker(true);
     }
   }
   const auto [tx, ty] = Board(t);
   if (IsCard(ctx.cardC, 8)) {
-    const std::string occupant = m.GetOccupantAt(m.board.players, tx, ty);
+    const std::string occupant = m.GetOccupantAt(m.Board().players, tx, ty);
     if (!occupant.empty() && !IsCard(occupant, 8)) {
       replay_input::TapCellForNextStep(m, tx, ty);
       ++expectedHistoryCount();
@@ -738,7 +742,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
       {{16, 17}, {4, 8, 12, 16}, {16, 17}},
   };
   const Shape& shape = kShapes[chain];
-  AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
+  AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
   GameManager& gm = *controller;
   RecordContext ctx = RecordContext::FromController(gm);
   if ((chain == 1 || chain == 2) && IsCard(ctx.cardM, 19) && v.find(rec::kMoveSeparator) != v.rfind(rec::kMoveSeparator)) {
@@ -779,11 +783,11 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
 }
 
 IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string v) {
-  AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->turn.currentPlayer + 1; }, "the turn"));
+  AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
   if (!IsCard(RecordContext::FromController(*controller).cardC, 17)) co_return;
   GameManager& g = *controller;
   const auto [x0, y0] = Board(Sub(v, 0, 2));
-  replay_input::PickWorker(g, GameManager::GetWorkerIndexAt(g.board.players, x0, y0));
+  replay_input::PickWorker(g, GameManager::GetWorkerIndexAt(g.Board().players, x0, y0));
   if (run->armed) {
     run->armed = false;
     ++expectedHistoryCount();
@@ -819,18 +823,18 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   const std::string& ahead = reader.lookAheadText;
   const bool aheadQ = ahead.size() == 16 && (ahead.rfind(rec::kPrefixQ1, 0) == 0 || ahead.rfind(rec::kPrefixQ2, 0) == 0) &&
                       ahead.find(rec::kDetailMarker) != std::string::npos;
-  if (gm.turn.currentPlayer != kNone && reader.turnStartLine && aheadQ) {
+  if (gm.Turn().currentPlayer != kNone && reader.turnStartLine && aheadQ) {
     AWAIT(Press(run, std::string(rp::kButtonB4)));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
   if (v.find(rec::kDetailMarker) != std::string::npos) {
     const auto [x2, y2] = Board(Sub(v, 14, 2));
-    const int w = GameManager::GetWorkerIndexAt(controller->board.players, x2, y2);
-    const int p = controller->turn.currentPlayer;
-    if (p >= 0 && w >= 0 && controller->board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
+    const int w = GameManager::GetWorkerIndexAt(controller->Board().players, x2, y2);
+    const int p = controller->Turn().currentPlayer;
+    if (p >= 0 && w >= 0 && controller->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
         !controller->IsInputBlocked(false)) {
-      controller->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->SelectWorker(true);
+      controller->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->SelectWorker(true);
     }
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
@@ -843,13 +847,13 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   ctx = RecordContext::FromController(g);
   const platform::Vector2 cell = GameManager::NotationToCell(c5);
   const int cx = static_cast<int>(cell.x), cy = static_cast<int>(cell.y);
-  const int height = cx >= 0 && cx < 5 && cy >= 0 && cy < 5 ? g.board.heights[cx][cy] : 0;
-  if (g.turn.currentPlayer != kNone && IsCard(ctx.cardC, 20) && v.rfind(rec::kPrefixQ2, 0) == 0) {
+  const int height = cx >= 0 && cx < 5 && cy >= 0 && cy < 5 ? g.Board().heights[cx][cy] : 0;
+  if (g.Turn().currentPlayer != kNone && IsCard(ctx.cardC, 20) && v.rfind(rec::kPrefixQ2, 0) == 0) {
     bool nextTo = false;
-    const PlayerState* p = g.turn.currentPlayer < static_cast<int>(g.board.players.size())
-                               ? &g.board.players[static_cast<std::size_t>(g.turn.currentPlayer)]
+    const PlayerState* p = g.Turn().currentPlayer < static_cast<int>(g.Board().players.size())
+                               ? &g.Board().players[static_cast<std::size_t>(g.Turn().currentPlayer)]
                                : nullptr;
-    const int w = g.turn.selectedWorker;
+    const int w = g.Turn().selectedWorker;
     if (p != nullptr && w >= 0 && p->HasWorkerInSlot(static_cast<std::size_t>(w))) {
       const Worker& worker = *p->workers[static_cast<std::size_t>(w)];
       nextTo = std::abs(worker.cellX + 2 - cx) <= 1 && std::abs(worker.cellY + 2 - cy) <= 1;
@@ -869,10 +873,10 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
     const RecordContext now = RecordContext::FromController(*controller);
-    const int p = controller->turn.currentPlayer, w = controller->turn.selectedWorker;
+    const int p = controller->Turn().currentPlayer, w = controller->Turn().selectedWorker;
     if (IsCard(now.cardC, 25) && p >= 0 && w >= 0 &&
-        controller->board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
-        controller->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateTag ==
+        controller->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
+        controller->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateTag ==
             rp::kWorkerKindText) {
       controller->DeclineCardAction(false);
     }
@@ -900,16 +904,16 @@ void GameRecordReplayer::ToggleMode() {
 void GameRecordReplayer::TogglePlayerFlag() {
   if (controller == nullptr) return;
   GameManager& gm = *controller;
-  const bool placement = gm.turn.currentPlayer == kNone;
+  const bool placement = gm.Turn().currentPlayer == kNone;
   int i = 0;
   if (placement) {
     i = gm.GetPlacementPlayerIndex();
   } else if (gm.turnHandOverPending) {
-    i = gm.turn.currentPlayer;
+    i = gm.Turn().currentPlayer;
   } else {
     i = MatchPlayer(gm) - 1;
   }
-  if (i < 0 || i >= static_cast<int>(gm.board.players.size())) return;
+  if (i < 0 || i >= static_cast<int>(gm.Board().players.size())) return;
   const bool computer = replay_input::TogglePlayerKind(gm, i);
   const std::string key = std::string(rp::kPlayerTypeKeyPrefix) + std::to_string(i + 1) + std::string(rp::kPlayerTypeKeySuffix);
   if (!computer) {

@@ -22,6 +22,12 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -78,7 +84,7 @@ struct ReplayScene {
     testing::RecordsCalls::Reset();
     testing::RecordsCalls::afterPlay() = [this] { fx.Mirror(); };
     fx.StartMatch(card0, card1);
-    fx.gm().seats.isOnline = false;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
     if (applyTaps) fx.gm().gameObject()->AddComponent<testing::CellTapStandIn>();
     auto root = GameObject::NewUI(std::string(config::kInterfaceRootName));
     auto field = GameObject::NewUI(std::string(rp::kNameFieldName));
@@ -128,7 +134,7 @@ TEST_P(ReplayMatchTest, ARecordOfARealMatchReplaysToTheSameBoardAndHistory) {
   EXPECT_EQ(scene.fx.match().GetSnapshot().StatusText, played.status);
   EXPECT_EQ(ReplayProgress::expectedHistoryCount(), static_cast<int>(played.history.size()));
   EXPECT_EQ(scene.panel->valueLinesReplayed, static_cast<int>(played.history.size()));
-  EXPECT_FALSE(scene.fx.gm().turn.stepSwitch);
+  EXPECT_FALSE(scene.fx.gm().Turn().stepSwitch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, ReplayMatchTest,
@@ -228,7 +234,7 @@ TEST(ReplayThreePlayersTest, AThreePlayerRecordWithAHandOverToTheThirdReplaysToT
   app::ProtectedPrefs::SetString("developer.replayPanel", "on");
   testing::MatchSceneDriver driver;
   ASSERT_TRUE(driver.Load());
-  ASSERT_EQ(driver.gm().board.players.size(), 3u);
+  ASSERT_EQ(driver.gm().Board().players.size(), 3u);
   GameObject::Find(rp::kNameFieldName)->GetComponent<platform::InputField>()->set_text(name);
   const std::vector<Ref<GameRecordReplayer>> panels = platform::Object::FindObjectsOfType<GameRecordReplayer>();
   ASSERT_EQ(panels.size(), 1u);
@@ -242,7 +248,7 @@ TEST(ReplayThreePlayersTest, AThreePlayerRecordWithAHandOverToTheThirdReplaysToT
   ASSERT_TRUE(driver.Settle());
   std::string why;
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
-  EXPECT_EQ(driver.gm().turn.currentPlayer, driver.match().GetSnapshot().CurrentPlayer - 1);
+  EXPECT_EQ(driver.gm().Turn().currentPlayer, driver.match().GetSnapshot().CurrentPlayer - 1);
 }
 
 // Takes each tapped cell as the controller's update would, records it and
@@ -252,11 +258,11 @@ class TapRecorder : public platform::MonoBehaviour {
  public:
   void Update() override {
     const Ref<GameManager> gm = gameObject()->GetComponent<GameManager>();
-    if (gm == nullptr || gm->turn.tappedCellX == kNoCell) return;
-    taps.push_back(GameManager::CellToNotation(static_cast<float>(gm->turn.tappedCellX + 2),
-                                               static_cast<float>(gm->turn.tappedCellY + 2)));
-    placementFlags.push_back(gm->turn.stepSwitch && gm->turn.cellTapped);
-    gm->turn.tappedCellX = gm->turn.tappedCellY = kNoCell;
+    if (gm == nullptr || gm->Turn().tappedCellX == kNoCell) return;
+    taps.push_back(GameManager::CellToNotation(static_cast<float>(gm->Turn().tappedCellX + 2),
+                                               static_cast<float>(gm->Turn().tappedCellY + 2)));
+    placementFlags.push_back(gm->Turn().stepSwitch && gm->Turn().cellTapped);
+    ControllerFields::Turn(*gm).tappedCellX = ControllerFields::Turn(*gm).tappedCellY = kNoCell;
     gm->turnStepDone = gm->cellSelectionDone = gm->scriptedStepDone = true;
   }
   std::vector<std::string> taps;
@@ -306,7 +312,7 @@ TEST(ReplayMoveStepTest, EveryMoveStepFormFromATable) {
     SCOPED_TRACE(c.what);
     ReplayScene scene("form", c.card, c.card, false);
     scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
-    scene.fx.gm().turn.selectedWorker = 0;  // the worker on a1 when player 1 moves
+    ControllerFields::Turn(scene.fx.gm()).selectedWorker = 0;  // the worker on a1 when player 1 moves
     auto recorder = scene.fx.gm().gameObject()->AddComponent<TapRecorder>();
     if (!c.item.empty()) {
       auto hints = GameObject::NewUI(std::string(config::kHintPanelName));
@@ -333,7 +339,7 @@ TEST(ReplayMoveStepTest, PlacementTapsSetTheStepFlagsAndAnAlreadySelectedWorkerI
   {
     ReplayScene scene("placement", "Plain", "Plain", false);
     auto recorder = scene.fx.gm().gameObject()->AddComponent<TapRecorder>();
-    scene.fx.gm().turn.currentPlayer = kNone;  // worker placement
+    ControllerFields::Turn(scene.fx.gm()).currentPlayer = kNone;  // worker placement
     scene.InstallText("placement", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("c3", true) + "\n");
     GameRecordReplayer::waitLimitSeconds() = 1.0f;
     ASSERT_TRUE(scene.RunToEnd(2000));
@@ -346,7 +352,7 @@ TEST(ReplayMoveStepTest, PlacementTapsSetTheStepFlagsAndAnAlreadySelectedWorkerI
   ReplayScene scene("again", "Plain", "Plain");
   scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
   GameManager& gm = scene.fx.gm();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   const int selections = scene.fx.WorkerSelections();
   scene.InstallText("again", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("a1->a2", false) + "\n");
   ASSERT_TRUE(scene.RunToEnd());
@@ -366,11 +372,11 @@ TEST(ReplayPanelTest, RefusedNamesMissingFilesAndAnEmptyRecord) {
   classlib::LogCapture log;
   scene.InstallText("empty", "");
   scene.nameField->set_text("empty");
-  scene.fx.gm().turn.stepSwitch = true;
+  ControllerFields::Turn(scene.fx.gm()).stepSwitch = true;
   ASSERT_TRUE(scene.RunToEnd(10));
   EXPECT_EQ(scene.panel->lastRunEnd, End::EndOfRecord);
   EXPECT_TRUE(log.Contains(rp::kEndLogText));
-  EXPECT_FALSE(scene.fx.gm().turn.stepSwitch);
+  EXPECT_FALSE(scene.fx.gm().Turn().stepSwitch);
 }
 
 TEST(ReplayPanelTest, AStepTheMatchNeverTakesEndsTheRunInsteadOfWaitingForever) {
@@ -400,7 +406,7 @@ TEST(ReplayPanelTest, CountAndContinuationMarkersAndTheUndoAfterAContinuation) {
 
 TEST(ReplayPanelTest, AnUndoMarkerUndoesTheTurnThroughTheController) {
   ReplayScene scene("undo", "Plain", "Plain");
-  scene.fx.gm().cardRules.matchBegun = true;
+  ControllerFields::CardRules(scene.fx.gm()).matchBegun = true;
   scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
   scene.InstallText("undo", std::string(rec::kHeaderStartMarker) + "\n" + rec::MoveLine("a1->a2", true) + "\n" +
                                 rec::MoveLine("blok:a1", false) + "\n" + rec::MoveLine("d4->c4", true) + "\n" +
@@ -436,15 +442,15 @@ TEST(ReplayPanelTest, ThePlayerSwitchStoresThePlayersType) {
   s->set_value(3.7f);
   scene.fx.PlaceAll({"a1", "e5", "d4", "e4"});
   GameManager& gm = scene.fx.gm();
-  gm.seats.savedCurrentPlayer = 1;
+  ControllerFields::Seats(gm).savedCurrentPlayer = 1;
   const int mover = scene.fx.match().GetSnapshot().CurrentPlayer;  // 1-based
   const std::string key = std::string(rp::kPlayerTypeKeyPrefix) + std::to_string(mover) + std::string(rp::kPlayerTypeKeySuffix);
   scene.panel->TogglePlayerFlag();
-  PlayerState& p = gm.board.players[static_cast<std::size_t>(mover - 1)];
+  PlayerState& p = ControllerFields::Board(gm).players[static_cast<std::size_t>(mover - 1)];
   EXPECT_TRUE(p.isComputer);
   EXPECT_TRUE(p.computerAtStart);
   EXPECT_EQ(app::ProtectedPrefs::GetString(key), std::string(rp::kPlayerTypeKeySuffix) + "3");
-  EXPECT_EQ(gm.seats.savedCurrentPlayer, kNone);
+  EXPECT_EQ(gm.Seats().savedCurrentPlayer, kNone);
   scene.panel->TogglePlayerFlag();
   EXPECT_FALSE(p.isComputer);
   EXPECT_EQ(app::ProtectedPrefs::GetString(key), rp::kHumanValue);
@@ -453,12 +459,12 @@ TEST(ReplayPanelTest, ThePlayerSwitchStoresThePlayersType) {
 TEST(ReplayPanelTest, TheModeSwitchFlipsOnlineAndTheLabelSaysSo) {
   ReplayScene scene("x");
   GameManager& gm = scene.fx.gm();
-  gm.switches.networkValueA = 7;
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Switches(gm).networkValueA = 7;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   scene.panel->ToggleMode();
-  EXPECT_TRUE(gm.seats.isOnline);
-  EXPECT_TRUE(gm.seats.syncLogToNetwork);
-  EXPECT_EQ(gm.switches.networkValueB, 7);
+  EXPECT_TRUE(gm.Seats().isOnline);
+  EXPECT_TRUE(gm.Seats().syncLogToNetwork);
+  EXPECT_EQ(gm.Switches().networkValueB, 7);
   EXPECT_EQ(scene.modeLabel->text(), std::string(rp::kStatusPrefix) + std::string(rp::kOnlineWord));
   // Online, the replayed pass goes to the relay and is not applied (here
   // there is no relay: it says so and nothing is played).
@@ -468,7 +474,7 @@ TEST(ReplayPanelTest, TheModeSwitchFlipsOnlineAndTheLabelSaysSo) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "No local relay"));
   EXPECT_EQ(scene.fx.match().GetHistoryCopy().size(), played);
   scene.panel->ToggleMode();
-  EXPECT_FALSE(gm.seats.isOnline);
+  EXPECT_FALSE(gm.Seats().isOnline);
   EXPECT_EQ(scene.modeLabel->text(), std::string(rp::kStatusPrefix) + std::string(rp::kOfflineWord));
 }
 

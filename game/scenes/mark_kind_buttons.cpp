@@ -6,6 +6,7 @@
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::scenes {
 
@@ -27,7 +28,7 @@ void MarkKindButtons::Update() {
   GameManager* gm = controller.get();
   if (gm == nullptr || gm->Links().match == nullptr) return;
   const std::size_t plies = gm->Links().match->HistorySize();
-  const int cp = gm->turn.currentPlayer;
+  const int cp = gm->Turn().currentPlayer;
   if (plies == seenPlies_ && cp == seenPlayer_) return;
   seenPlies_ = plies;
   seenPlayer_ = cp;

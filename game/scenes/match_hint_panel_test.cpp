@@ -31,6 +31,11 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -101,18 +106,18 @@ TEST_F(MatchButtons, ATapOnTheResignHintResignsThePlayerToMove) {
   ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
   ASSERT_TRUE(driver.Settle());
   GameManager& gm = driver.gm();
-  const int loser = gm.turn.currentPlayer;
+  const int loser = gm.Turn().currentPlayer;
   const Ref<GameObject> hint = Hint(config::roles::kResignHint);
   // Hidden, a tap there resigns nobody.
   driver.TapScreen({160.0f, 755.0f});
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   gm.ShowHint(config::roles::kResignHint, true);
   ASSERT_TRUE(hint->activeSelf());
   ASSERT_TRUE(driver.TapInterface(hint));
   platform::Engine::RunFrames(3);
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - loser)].won);
-  EXPECT_FALSE(gm.board.players[static_cast<std::size_t>(loser)].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(1 - loser)].won);
+  EXPECT_FALSE(gm.Board().players[static_cast<std::size_t>(loser)].won);
 }
 
 // After a person's move the bubble of the player's panel takes a tap: the
@@ -131,7 +136,7 @@ TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
   ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
   ASSERT_TRUE(driver.Settle());
   GameManager& gm = driver.gm();
-  const int mover = gm.turn.currentPlayer;
+  const int mover = gm.Turn().currentPlayer;
   ASSERT_EQ(mover, 1);
   ASSERT_EQ(Hud().activePanelIndex, mover);
   const std::vector<std::string> atTurnStart = driver.History();
@@ -150,7 +155,7 @@ TEST_P(BubbleUndo, ATapOnTheTurnBubbleTakesBackTheMoveOfTheTurn) {
   ASSERT_TRUE(driver.TapInterface(Hud().BubbleObject(mover)));
   ASSERT_TRUE(driver.Settle());
   EXPECT_EQ(driver.History(), atTurnStart);
-  EXPECT_EQ(gm.turn.currentPlayer, mover);
+  EXPECT_EQ(gm.Turn().currentPlayer, mover);
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
   // The match goes on from there.
   ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
@@ -167,17 +172,17 @@ TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
   ASSERT_NO_FATAL_FAILURE(PlacedWithAPlainMove(move));
   std::string why;
   GameManager& gm = driver.gm();
-  const int mover = gm.turn.currentPlayer;
+  const int mover = gm.Turn().currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
   driver.TapWorker(mover, driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2))));
   driver.TapCellTop(testing::MatchSceneDriver::CellOf(move.substr(4, 2)));
   ASSERT_TRUE(driver.Settle());
   ASSERT_EQ(driver.History().size(), atTurnStart.size() + 1);
   // The notice, as the turn-reset check posts it.
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = true;
-  gm.timers.messageDetail = "the notice's undo";
-  gm.timers.messageText = "Player " + std::to_string(mover + 1);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = true;
+  ControllerFields::Timers(gm).messageDetail = "the notice's undo";
+  ControllerFields::Timers(gm).messageText = "Player " + std::to_string(mover + 1);
   platform::Engine::RunFrames(90);
   const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName);
   ASSERT_NE(popup, nullptr);
@@ -198,7 +203,7 @@ TEST_F(MatchButtons, ATapOnTheNoticesUndoButtonTakesBackTheMoveOfTheTurn) {
   ASSERT_TRUE(driver.TapInterface(button->gameObject()));
   ASSERT_TRUE(driver.Settle());
   EXPECT_EQ(driver.History(), atTurnStart);
-  EXPECT_EQ(gm.turn.currentPlayer, mover);
+  EXPECT_EQ(gm.Turn().currentPlayer, mover);
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
   platform::Engine::RunFrames(90);
   EXPECT_EQ(GameObject::Find(config::kMessagePopupName), nullptr);
@@ -221,10 +226,10 @@ TEST_P(InterfaceOverTheBoard, OnlyAnElementThatTakesTapsKeepsTheTapFromTheBoard)
   ASSERT_NO_FATAL_FAILURE(PlacedWithAPlainMove(move));
   std::string why;
   GameManager& gm = driver.gm();
-  const int mover = gm.turn.currentPlayer;
+  const int mover = gm.Turn().currentPlayer;
   const std::vector<std::string> atTurnStart = driver.History();
   const int index = driver.WorkerOn(mover, testing::MatchSceneDriver::CellOf(move.substr(0, 2)));
-  const Ref<Worker> worker = gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
+  const Ref<Worker> worker = ControllerFields::Board(gm).players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
   // The piece's head on the screen (the rows that let the tap through show
   // that it lands on the piece).
   const platform::Vector3 head =
@@ -260,14 +265,14 @@ TEST_P(InterfaceOverTheBoard, OnlyAnElementThatTakesTapsKeepsTheTapFromTheBoard)
   driver.TapScreen(seen);
   ASSERT_TRUE(driver.Settle());
   EXPECT_EQ(worker->tapCalls, c.reachesTheBoard ? 1 : 0);
-  EXPECT_EQ(gm.turn.selectedWorker != kNone, c.reachesTheBoard);
+  EXPECT_EQ(gm.Turn().selectedWorker != kNone, c.reachesTheBoard);
   EXPECT_EQ(presses, pressOnce);
   platform::Object::DestroyImmediate(e);
   if (!c.reachesTheBoard) {
     driver.TapScreen(seen);  // without it the piece is selected
     ASSERT_TRUE(driver.Settle());
   }
-  ASSERT_NE(gm.turn.selectedWorker, kNone);
+  ASSERT_NE(gm.Turn().selectedWorker, kNone);
   // The element over the selected piece's target cell.
   e = Element(target);
   driver.TapScreen(target);
@@ -301,7 +306,7 @@ TEST_F(MatchButtons, TheEndOfStepButtonEndsTheStepAfterTheFirstBuild) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Bellows", "");
   ASSERT_TRUE(driver.Load());
   GameManager& gm = driver.gm();
-  ASSERT_EQ(gm.board.players[0].cardName, "Bellows");
+  ASSERT_EQ(gm.Board().players[0].cardName, "Bellows");
   std::mt19937 random(3);
   std::string why;
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
@@ -311,7 +316,7 @@ TEST_F(MatchButtons, TheEndOfStepButtonEndsTheStepAfterTheFirstBuild) {
   EXPECT_EQ(LabelOf(hint), "End step");
   for (int turn = 0; turn < 3; ++turn) {
     SCOPED_TRACE("the holder's turn " + std::to_string(turn + 1));
-    while (gm.turn.currentPlayer != 0) {
+    while (gm.Turn().currentPlayer != 0) {
       EXPECT_FALSE(hint->activeSelf()) << "shown to the player without the card";
       ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
     }
@@ -330,7 +335,7 @@ TEST_F(MatchButtons, TheEndOfStepButtonEndsTheStepAfterTheFirstBuild) {
     EXPECT_EQ(driver.History().back(), "done");
     EXPECT_FALSE(hint->activeSelf());
     EXPECT_EQ(driver.match().GetSnapshot().CurrentPlayer, 2);
-    EXPECT_EQ(gm.turn.currentPlayer, 1);
+    EXPECT_EQ(gm.Turn().currentPlayer, 1);
     EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
   }
 }

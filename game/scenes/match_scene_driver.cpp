@@ -49,6 +49,11 @@
 #include "platform/core/core.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::scenes {
 namespace {
@@ -121,13 +126,13 @@ void MatchSceneDriver::StoreComputerPlayer(int number, const std::string& mode) 
 }
 
 bool MatchSceneDriver::ComputerTurn(std::string& why, int maxFrames) {
-  const int player = gm_->turn.currentPlayer;
+  const int player = gm_->Turn().currentPlayer;
   const std::size_t before = History().size();
   const bool ended = RunUntilPaced(
       [&] {
-        return gm_->seats.isGameOver || match().CurrentState()->IsGameOver() ||
-               (History().size() > before && gm_->turn.currentPlayer != player && !gm_->IsInputBlocked(true) &&
-                !gm_->busy[BusyFlag::turnSwitchPending]);
+        return gm_->Seats().isGameOver || match().CurrentState()->IsGameOver() ||
+               (History().size() > before && gm_->Turn().currentPlayer != player && !gm_->IsInputBlocked(true) &&
+                !gm_->Busy()[BusyFlag::turnSwitchPending]);
       },
       maxFrames);
   if (!ended) why = "the computer's turn did not end: " + Holding();
@@ -161,14 +166,14 @@ bool MatchSceneDriver::TapGuided(std::string& why) {
   const std::size_t before = History().size();
   if (marker) {
     // The marker floats over the worker's figure.
-    for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
-      const auto& workers = gm_->board.players[p].workers;
+    for (std::size_t p = 0; p < gm_->Board().players.size(); ++p) {
+      const auto& workers = gm_->Board().players[p].workers;
       for (std::size_t w = 0; w < workers.size(); ++w) {
         if (workers[w] == nullptr) continue;
         const platform::Vector3 at = workers[w]->transform()->position();
         if (std::abs(at.x - marker->x) > size / 2 || std::abs(at.z - marker->z) > size / 2) continue;
         TapWorker(static_cast<int>(p), static_cast<int>(w));
-        if (!Settle() || gm_->turn.selectedWorker != static_cast<int>(w)) {
+        if (!Settle() || gm_->Turn().selectedWorker != static_cast<int>(w)) {
           why = "the marked worker was not picked up: " + Holding();
           return false;
         }
@@ -182,7 +187,7 @@ bool MatchSceneDriver::TapGuided(std::string& why) {
   if (indicator) cell = cellAt(*indicator);
   for (int x = -2; x <= 2 && !cell; ++x) {
     for (int y = -2; y <= 2 && !cell; ++y) {
-      const auto& object = gm_->board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+      const auto& object = gm_->Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
       const auto glow = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
       if (glow == nullptr || glow->glow == nullptr || !glow->glow->isPlaying()) continue;
       const auto t = glow->glow->transform();
@@ -206,7 +211,7 @@ bool MatchSceneDriver::TapGuided(std::string& why) {
 }
 
 bool MatchSceneDriver::Placed() {
-  return gm_->seats.totalWorkers > 0 && gm_->turn.placedWorkers >= gm_->seats.totalWorkers;
+  return gm_->Seats().totalWorkers > 0 && gm_->Turn().placedWorkers >= gm_->Seats().totalWorkers;
 }
 
 bool MatchSceneDriver::MoveByTaps(std::mt19937& random, std::string& why) {
@@ -215,7 +220,7 @@ bool MatchSceneDriver::MoveByTaps(std::mt19937& random, std::string& why) {
     why = "input stays blocked at the turn start: " + Holding();
     return false;
   }
-  const int p = gm_->turn.currentPlayer;
+  const int p = gm_->Turn().currentPlayer;
   std::vector<std::string> moves;
   for (const std::string& t : LegalTexts())
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
@@ -242,14 +247,14 @@ bool MatchSceneDriver::MoveByTaps(std::mt19937& random, std::string& why) {
 int MatchSceneDriver::PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns) {
   if (!Placed() && !PlaceByTaps(random, why)) return -1;
   for (int turns = 0; turns < maxTurns; ++turns) {
-    if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return turns;
+    if (gm_->Seats().isGameOver || match().CurrentState()->IsGameOver()) return turns;
     if (!Settle()) {
       why = "input stays blocked at the turn start: " + Holding();
       return -1;
     }
-    const int p = gm_->turn.currentPlayer;
-    const bool computer = p >= 0 && static_cast<std::size_t>(p) < gm_->board.players.size() &&
-                          gm_->board.players[static_cast<std::size_t>(p)].isComputer;
+    const int p = gm_->Turn().currentPlayer;
+    const bool computer = p >= 0 && static_cast<std::size_t>(p) < gm_->Board().players.size() &&
+                          gm_->Board().players[static_cast<std::size_t>(p)].isComputer;
     if (computer) {
       if (!ComputerTurn(why) || !BoardShown(why)) return -1;
     } else if (!TurnByTaps(random, why)) {
@@ -299,7 +304,7 @@ bool MatchSceneDriver::Attach() {
   if (gm_ == nullptr) return false;
   // The first match begins once the scene's introduction has run.
   return platform::Engine::RunUntil(
-      [&] { return gm_->Links().match != nullptr && gm_->seats.totalWorkers > 0 && gm_->turn.placementActive; }, 900);
+      [&] { return gm_->Links().match != nullptr && gm_->Seats().totalWorkers > 0 && gm_->Turn().placementActive; }, 900);
 }
 
 match::GameMatch& MatchSceneDriver::match() { return *gm_->Links().match; }
@@ -308,7 +313,7 @@ bool MatchSceneDriver::Settle(int maxFrames) {
   platform::Engine::RunFrames(2);
   for (int f = 0; f < maxFrames; ++f) {
     if (gm_->Links().match != nullptr && !gm_->IsInputBlocked(true) &&
-        (online || !gm_->busy[BusyFlag::turnSwitchPending]))
+        (online || !gm_->Busy()[BusyFlag::turnSwitchPending]))
       return true;
     platform::Engine::Step();
   }
@@ -319,14 +324,14 @@ std::string MatchSceneDriver::Holding() {
   std::string text;
   for (std::size_t k = 0; k < kBusyFlagCount; ++k) {
     const BusyFlag f = static_cast<BusyFlag>(k);
-    if (f == BusyFlag::boardReady ? !gm_->busy[f] : gm_->busy[f]) text += S(kBusyFlagNames[k]) + " ";
+    if (f == BusyFlag::boardReady ? !gm_->Busy()[f] : gm_->Busy()[f]) text += S(kBusyFlagNames[k]) + " ";
   }
   return text + "blocked=" + std::to_string(gm_->IsInputBlocked(true)) +
-         " current=" + std::to_string(gm_->turn.currentPlayer) + " placing=" + std::to_string(gm_->turn.placingPlayer) +
-         " placed=" + std::to_string(gm_->turn.placedWorkers) + "/" + std::to_string(gm_->seats.totalWorkers) +
-         " selected=" + std::to_string(gm_->turn.selectedWorker) +
-         " placementActive=" + std::to_string(gm_->turn.placementActive) + " script=" +
-         std::to_string(gm_->cardRules.scriptFlag) + " begun=" + std::to_string(gm_->cardRules.matchBegun) + " randomSeat=" + std::to_string(gm_->seats.randomSeat) +
+         " current=" + std::to_string(gm_->Turn().currentPlayer) + " placing=" + std::to_string(gm_->Turn().placingPlayer) +
+         " placed=" + std::to_string(gm_->Turn().placedWorkers) + "/" + std::to_string(gm_->Seats().totalWorkers) +
+         " selected=" + std::to_string(gm_->Turn().selectedWorker) +
+         " placementActive=" + std::to_string(gm_->Turn().placementActive) + " script=" +
+         std::to_string(gm_->CardRules().scriptFlag) + " begun=" + std::to_string(gm_->CardRules().matchBegun) + " randomSeat=" + std::to_string(gm_->Seats().randomSeat) +
          " bridge=" + (gm_->FindAiBridge() != nullptr ? std::to_string(gm_->FindAiBridge()->state.load()) : "none");
 }
 
@@ -361,7 +366,7 @@ void MatchSceneDriver::TapCellTop(Cell c) { TapScreen(CellTopScreenPoint(*gm_, c
 
 std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int worker) {
   const platform::Ref<Worker>& w =
-      gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+      gm_->Board().players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
   // Where a person sees the piece: its head first, lower parts where a
   // building in front hides the head.
@@ -385,7 +390,7 @@ void MatchSceneDriver::TapWorker(int player, int worker) {
     return;
   }
   const platform::Ref<Worker>& w =
-      gm_->board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+      gm_->Board().players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
   const platform::Vector3 s =
       platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
   TapScreen({s.x, s.y});
@@ -393,7 +398,7 @@ void MatchSceneDriver::TapWorker(int player, int worker) {
 
 std::vector<std::string> MatchSceneDriver::MovesOfSeenWorkers(const std::vector<std::string>& moves) {
   std::vector<std::string> seen;
-  const int p = gm_->turn.currentPlayer;
+  const int p = gm_->Turn().currentPlayer;
   for (const std::string& m : moves) {
     const int w = m.size() >= 2 && p >= 0 ? WorkerOn(p, CellOf(m.substr(0, 2))) : kNone;
     if (w != kNone && WorkerSeenAt(p, w)) seen.push_back(m);
@@ -402,7 +407,7 @@ std::vector<std::string> MatchSceneDriver::MovesOfSeenWorkers(const std::vector<
 }
 
 int MatchSceneDriver::WorkerOn(int player, Cell c) {
-  const PlayerState& p = gm_->board.players[static_cast<std::size_t>(player)];
+  const PlayerState& p = gm_->Board().players[static_cast<std::size_t>(player)];
   for (std::size_t k = 0; k < p.workers.size(); ++k) {
     if (p.workers[k] != nullptr && p.workers[k]->cellX == c.x && p.workers[k]->cellY == c.y)
       return static_cast<int>(k);
@@ -416,7 +421,7 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     for (int r = 0; r < kBoardSize; ++r) {
       const match::CellView& cell = s.CellAt(c, r);
       const int height = cell.Domed ? 4 : cell.Height;
-      if (gm_->board.heights[c][r] != height) {
+      if (gm_->Board().heights[c][r] != height) {
         why = "the height of cell " + std::to_string(c) + "," + std::to_string(r) + " differs";
         return false;
       }
@@ -430,7 +435,7 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
       }
     }
   }
-  for (std::size_t p = 0; p < gm_->board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm_->Board().players.size(); ++p) {
     if (s.Workers == nullptr || p + 1 >= s.Workers->size()) {
       why = "the board has player " + std::to_string(p) + ", the match has not";
       return false;
@@ -438,8 +443,8 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     // A player who resigned (one left without a legal step does so by
     // force) has its pieces taken off the board, while the match keeps its
     // workers where they stood.
-    if (gm_->board.players[p].outFlag) {
-      for (const platform::Ref<Worker>& w : gm_->board.players[p].workers) {
+    if (gm_->Board().players[p].outFlag) {
+      for (const platform::Ref<Worker>& w : gm_->Board().players[p].workers) {
         if (w != nullptr && IsOnBoard(w->cellX, w->cellY)) {
           why = "player " + std::to_string(p) + " resigned, yet a piece of it stands on " +
                 std::to_string(w->cellX) + "," + std::to_string(w->cellY);
@@ -451,7 +456,7 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     for (std::size_t k = 0; k < views.size(); ++k) {
       if (views[k].X < 0) continue;
-      const Worker* w = k < gm_->board.players[p].workers.size() ? gm_->board.players[p].workers[k].get() : nullptr;
+      const Worker* w = k < gm_->Board().players[p].workers.size() ? gm_->Board().players[p].workers[k].get() : nullptr;
       if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
         why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell (" +
               (w == nullptr ? std::string("no piece") : std::to_string(w->cellX) + "," + std::to_string(w->cellY)) +
@@ -480,11 +485,11 @@ std::string MatchSceneDriver::Choose(const std::vector<std::string>& options, st
 }
 
 bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
-  for (int k = 0; k < gm_->seats.totalWorkers; ++k) {
+  for (int k = 0; k < gm_->Seats().totalWorkers; ++k) {
     // The computer places its own workers.
     const int placing = match().GetSnapshot().CurrentPlayer - 1;
-    if (placing >= 0 && static_cast<std::size_t>(placing) < gm_->board.players.size() &&
-        gm_->board.players[static_cast<std::size_t>(placing)].isComputer) {
+    if (placing >= 0 && static_cast<std::size_t>(placing) < gm_->Board().players.size() &&
+        gm_->Board().players[static_cast<std::size_t>(placing)].isComputer) {
       const std::size_t before = History().size();
       if (!RunUntilPaced([&] { return History().size() > before; }, 20000)) {
         why = "the computer placed nothing: " + Holding();
@@ -527,7 +532,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   }
   // A player left without a step is taken out over a few frames (its forced
   // resignation plays like a turn), so the player to move may settle late.
-  for (int f = 0; f < 600 && gm_->turn.currentPlayer != match().GetSnapshot().CurrentPlayer - 1; ++f) {
+  for (int f = 0; f < 600 && gm_->Turn().currentPlayer != match().GetSnapshot().CurrentPlayer - 1; ++f) {
     platform::Engine::Step();
     if (f % 50 == 49 && !Settle()) break;
   }
@@ -535,7 +540,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     why = "input stays blocked at the turn start: " + Holding();
     return false;
   }
-  const int p = gm_->turn.currentPlayer;
+  const int p = gm_->Turn().currentPlayer;
   if (p != match().GetSnapshot().CurrentPlayer - 1) {
     why = "the controller's player to move (" + std::to_string(p) + ") is not the match's (" +
           std::to_string(match().GetSnapshot().CurrentPlayer - 1) + "): " + Holding();
@@ -569,7 +574,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     for (int k = 0; k < 2; ++k) {
       TapWorker(p, w);
       if (!online || RunUntilPaced([&] { return gm_->boardInput.selectionInFlight == kNone &&
-                                                gm_->turn.selectedWorker == w; }, 1500))
+                                                gm_->Turn().selectedWorker == w; }, 1500))
         return;
     }
   };
@@ -590,10 +595,10 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   // frames after the echoed move has reached the board: wait for it
   // (bounded) rather than tap a build the match no longer takes.
   if (match().CurrentState()->IsGameOver()) {
-    RunUntilPaced([&] { return gm_->seats.isGameOver; }, 3000);
+    RunUntilPaced([&] { return gm_->Seats().isGameOver; }, 3000);
     return false;
   }
-  if (gm_->seats.isGameOver || match().GetLegalMoveTexts().empty()) return false;
+  if (gm_->Seats().isGameOver || match().GetLegalMoveTexts().empty()) return false;
   std::vector<std::string> builds;
   for (const std::string& t : LegalTexts())
     if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
@@ -611,14 +616,14 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   // resignation follows the build in the history.
   const bool played = Played(before + 2);
   const std::vector<std::string> after = History();
-  const bool resigned = std::any_of(gm_->board.players.begin(), gm_->board.players.end(),
+  const bool resigned = std::any_of(gm_->Board().players.begin(), gm_->Board().players.end(),
                                     [](const PlayerState& p) { return p.outFlag; });
   if (!played || after.size() < before + 2 || (after.size() > before + 2 && !resigned)) {
     why = "the build " + build + " was not played: " + Holding();
     return false;
   }
   if (!BoardShown(why)) return false;
-  return !gm_->seats.isGameOver;
+  return !gm_->Seats().isGameOver;
 }
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt19937& random) {
@@ -627,12 +632,12 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
   // step (a control not shown, a worker not where the step starts): after
   // a bounded number of looks the step is drawn anew, so that the walk goes
   // on by another one rather than stand still.
-  const bool onTurn = gm_ != nullptr && gm_->Links().match != nullptr && gm_->seats.totalWorkers > 0 &&
-                      !gm_->seats.isGameOver && !match().CurrentState()->IsGameOver() && !gm_->IsInputBlocked(true) &&
-                      !gm_->busy[BusyFlag::turnSwitchPending] && match().GetSnapshot().CurrentPlayer - 1 == gm_->turn.currentPlayer &&
-                      gm_->turn.currentPlayer >= 0 &&
-                      static_cast<std::size_t>(gm_->turn.currentPlayer) < gm_->board.players.size() &&
-                      !gm_->board.players[static_cast<std::size_t>(gm_->turn.currentPlayer)].isComputer;
+  const bool onTurn = gm_ != nullptr && gm_->Links().match != nullptr && gm_->Seats().totalWorkers > 0 &&
+                      !gm_->Seats().isGameOver && !match().CurrentState()->IsGameOver() && !gm_->IsInputBlocked(true) &&
+                      !gm_->Busy()[BusyFlag::turnSwitchPending] && match().GetSnapshot().CurrentPlayer - 1 == gm_->Turn().currentPlayer &&
+                      gm_->Turn().currentPlayer >= 0 &&
+                      static_cast<std::size_t>(gm_->Turn().currentPlayer) < gm_->Board().players.size() &&
+                      !gm_->Board().players[static_cast<std::size_t>(gm_->Turn().currentPlayer)].isComputer;
   if (tap || !onTurn) {
     lookedInVain_ = 0;
     return tap;
@@ -646,8 +651,8 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::NextPersonTap(std::mt1993
 }
 
 int MatchSceneDriver::DirectionChooser() {
-  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->cardRules.matchBegun || gm_->turn.placedWorkers != 0 ||
-      !gm_->turn.directionArrowsShown)
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->CardRules().matchBegun || gm_->Turn().placedWorkers != 0 ||
+      !gm_->Turn().directionArrowsShown)
     return kNone;
   const std::vector<std::string> legal = LegalTexts();
   if (std::none_of(legal.begin(), legal.end(), IsDirectionText)) return kNone;
@@ -655,24 +660,24 @@ int MatchSceneDriver::DirectionChooser() {
 }
 
 int MatchSceneDriver::AreaTokenHolder() {
-  if (gm_ == nullptr || gm_->Links().match == nullptr || !gm_->cardRules.matchBegun || gm_->cardRules.scriptFlag ||
-      gm_->cardRules.zonePlaced || gm_->cardRules.zoneObject == nullptr || !gm_->cardRules.zoneObject->activeSelf())
+  if (gm_ == nullptr || gm_->Links().match == nullptr || !gm_->CardRules().matchBegun || gm_->CardRules().scriptFlag ||
+      gm_->CardRules().zonePlaced || gm_->CardRules().zoneObject == nullptr || !gm_->CardRules().zoneObject->activeSelf())
     return kNone;
   const int h = gm_->GetPlayerIndexWithCard(cards::WinCellClaimCard);
-  if (h < 0 || static_cast<std::size_t>(h) >= gm_->board.players.size() ||
-      gm_->board.players[static_cast<std::size_t>(h)].isComputer)
+  if (h < 0 || static_cast<std::size_t>(h) >= gm_->Board().players.size() ||
+      gm_->Board().players[static_cast<std::size_t>(h)].isComputer)
     return kNone;
   return h;
 }
 
 int MatchSceneDriver::CellTokenHolder() {
-  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->turn.placedWorkers < gm_->seats.totalWorkers ||
-      gm_->boardInput.postPlacementStepDoneA || gm_->cardRules.cellMarkerPlaced ||
-      gm_->cardRules.cellMarkerObject == nullptr || !gm_->cardRules.cellMarkerObject->activeInHierarchy())
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->Turn().placedWorkers < gm_->Seats().totalWorkers ||
+      gm_->boardInput.postPlacementStepDoneA || gm_->CardRules().cellMarkerPlaced ||
+      gm_->CardRules().cellMarkerObject == nullptr || !gm_->CardRules().cellMarkerObject->activeInHierarchy())
     return kNone;
   const int h = gm_->GetPlayerIndexWithCard(cards::PlaceNextCard);
-  if (h < 0 || static_cast<std::size_t>(h) >= gm_->board.players.size() ||
-      gm_->board.players[static_cast<std::size_t>(h)].isComputer)
+  if (h < 0 || static_cast<std::size_t>(h) >= gm_->Board().players.size() ||
+      gm_->Board().players[static_cast<std::size_t>(h)].isComputer)
     return kNone;
   return h;
 }
@@ -681,7 +686,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937
   GameManager& gm = *gm_;
   const float s = gm.Geometry().cellSize;
   if (s == 0.0f) return std::nullopt;
-  const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
+  const platform::Vector3 at = gm.CardRules().cellMarkerObject->transform()->position();
   const Cell on{static_cast<int>(std::lround(at.x / s)), static_cast<int>(std::lround(at.z / s))};
   if (!IsOnBoard(on.x, on.y)) return std::nullopt;
   if (on.x != tokenSeenOn_.x || on.y != tokenSeenOn_.y) {
@@ -691,8 +696,8 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937
   // The cells the token may step onto (as the board takes them), and the
   // shortest walks over them from where it stands.
   auto open = [&](int x, int y) {
-    return IsOnBoard(x, y) && (gm.IsCellFree(gm.board.players, x, y) ||
-                               gm.GetOccupantAt(gm.board.players, x, y) == cards::TransparentWorkersCard.name());
+    return IsOnBoard(x, y) && (gm.IsCellFree(gm.Board().players, x, y) ||
+                               gm.GetOccupantAt(gm.Board().players, x, y) == cards::TransparentWorkersCard.name());
   };
   constexpr int kSide = 5;
   int firstStep[kSide][kSide];
@@ -731,20 +736,20 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CellTokenTap(std::mt19937
 }
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937& random) {
-  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->seats.totalWorkers <= 0) return std::nullopt;
-  if (gm_->seats.isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
+  if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->Seats().totalWorkers <= 0) return std::nullopt;
+  if (gm_->Seats().isGameOver || match().CurrentState()->IsGameOver()) return std::nullopt;
   // The area token before the placements: confirmed where it stands.
   if (AreaTokenHolder() != kNone) {
     if (const std::optional<platform::Vector2> at = ControlAt(config::frame::kAreaTokenButton))
       return Tap{*at, "button confirm the area token"};
     return std::nullopt;
   }
-  if (gm_->IsInputBlocked(true) || gm_->busy[BusyFlag::turnSwitchPending]) return std::nullopt;
+  if (gm_->IsInputBlocked(true) || gm_->Busy()[BusyFlag::turnSwitchPending]) return std::nullopt;
   // The cell token after the placements: walked to its cell and set there.
   if (CellTokenHolder() != kNone) return CellTokenTap(random);
   const int p = match().GetSnapshot().CurrentPlayer - 1;
-  if (p < 0 || static_cast<std::size_t>(p) >= gm_->board.players.size() ||
-      gm_->board.players[static_cast<std::size_t>(p)].isComputer)
+  if (p < 0 || static_cast<std::size_t>(p) >= gm_->Board().players.size() ||
+      gm_->Board().players[static_cast<std::size_t>(p)].isComputer)
     return std::nullopt;
   const std::size_t made = History().size();
   if (made != plannedAt_) {
@@ -774,7 +779,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   for (const std::string& t : LegalTexts()) {
     // Once every worker of the start stands, a cell alone is a worker a
     // card brings in, not a placement.
-    if (t.size() == 2 && gm_->turn.placedWorkers < gm_->seats.totalWorkers) places.push_back(t);
+    if (t.size() == 2 && gm_->Turn().placedWorkers < gm_->Seats().totalWorkers) places.push_back(t);
     if (t.size() == 6 && t.substr(2, 2) == "->") moves.push_back(t);
     if (t.size() == 7 && (t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0)) builds.push_back(t);
   }
@@ -787,7 +792,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   // the planned text names, else the first marked). Clicking the target
   // again would only drop the choice and open it anew.
   if (const FollowerChoice& choice = gm_->resolution.followerChoice;
-      choice.open && choice.player == p && gm_->turn.currentPlayer == p && !choice.followers.empty()) {
+      choice.open && choice.player == p && gm_->Turn().currentPlayer == p && !choice.followers.empty()) {
     CellPair follower = choice.followers.front();
     const std::string_view follow = rules::texts::kFollowUpSeparator;
     if (planned_.size() > 6 + follow.size() + 1 && planned_.compare(6, follow.size(), follow) == 0) {
@@ -806,11 +811,11 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   // the worker no move, say): the person clicks the Resign button the match
   // shows for it.
   if (const std::vector<std::string> legal = LegalTexts();
-      gm_->turn.currentPlayer == p && legal.size() == 1 && legal.front() == rules::texts::kEliminationText) {
+      gm_->Turn().currentPlayer == p && legal.size() == 1 && legal.front() == rules::texts::kEliminationText) {
     if (const std::optional<platform::Vector2> at = ControlAt(config::roles::kResignHint))
       return Tap{*at, "button resign"};
   }
-  if (powers && places.empty() && gm_->turn.currentPlayer == p) {
+  if (powers && places.empty() && gm_->Turn().currentPlayer == p) {
     if (std::optional<Tap> card = CardStepTap(random)) {
       cardWaits_ = 0;
       return card;
@@ -858,13 +863,13 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
       return cellTap(planned_.substr(planned_.size() - 2), "choice " + planned_);
     }
   }
-  if (gm_->turn.currentPlayer != p) return std::nullopt;
+  if (gm_->Turn().currentPlayer != p) return std::nullopt;
   // A walk held on the board (a walking card's step that may go on): the
   // piece stands at the walk's end, on no cell its legal texts start from.
   // The person clicks the walk's next cell where the planned move goes on,
   // else ends the move there with the end-step button.
   if (held_walk::Holding(*gm_, p)) {
-    const std::string walk = gm_->cardRules.actionText;
+    const std::string walk = gm_->CardRules().actionText;
     if (planned_.size() >= walk.size() + 4 && planned_.starts_with(walk))
       return cellTap(planned_.substr(walk.size() + 2, 2), "walk on " + planned_);
     if (const std::optional<platform::Vector2> at = ControlAt(end_step::kEndStepHint))
@@ -898,8 +903,8 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     const std::string from = planned_.substr(0, 2);
     const int w = WorkerOn(p, CellOf(from));
     if (w == kNone) return std::nullopt;
-    const platform::Ref<Worker>& piece = gm_->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
-    if (piece->selected && gm_->turn.selectedWorker == w) return cellTap(planned_.substr(4, 2), "move " + planned_);
+    const platform::Ref<Worker>& piece = gm_->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+    if (piece->selected && gm_->Turn().selectedWorker == w) return cellTap(planned_.substr(4, 2), "move " + planned_);
     if (const std::optional<platform::Vector2> seen = WorkerSeenAt(p, w)) return Tap{*seen, "worker " + from};
     const platform::Vector3 s =
         platform::Camera::main()->WorldToScreenPoint(piece->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});
@@ -951,13 +956,13 @@ bool IsBuildStep(const std::string& t) { return t.starts_with(CT::kBlockPrefix) 
 
 std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937& random) {
   GameManager& gm = *gm_;
-  const int p = gm.turn.currentPlayer;
+  const int p = gm.Turn().currentPlayer;
   const std::vector<std::string> legal = LegalTexts();
   auto owner = [&](const std::string& cell) {
     const Cell c = CellOf(cell);
-    return GameManager::GetPlayerIndexAt(gm.board.players, c.x, c.y);
+    return GameManager::GetPlayerIndexAt(gm.Board().players, c.x, c.y);
   };
-  const bool placed = gm.turn.placedWorkers >= gm.seats.totalWorkers;
+  const bool placed = gm.Turn().placedWorkers >= gm.Seats().totalWorkers;
   const bool endOffered = std::find(legal.begin(), legal.end(), std::string(CT::kNoCellText)) != legal.end();
   // The card's own steps among the texts.
   auto own = [&](const std::string& t) {
@@ -967,7 +972,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
     if (IsBuildStep(t)) {
       if (t.find(CT::kSecondCellSeparator) != std::string::npos || endOffered) return true;
       const Cell c = CellOf(t.substr(5, 2));
-      return t.starts_with(CT::kDomePrefix) && gm.board.HeightAt(c.x, c.y) < 3;
+      return t.starts_with(CT::kDomePrefix) && gm.Board().HeightAt(c.x, c.y) < 3;
     }
     if (!IsCellAt(t, 0) || !IsCellAt(t, 4)) return false;
     if (t.size() > 6 || t.substr(2, 2) == CT::kPairSeparator) return true;
@@ -1031,13 +1036,13 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
     return std::nullopt;
   };
   const Worker* selected = nullptr;
-  if (p >= 0 && gm.turn.selectedWorker >= 0 &&
-      gm.board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(gm.turn.selectedWorker)))
-    selected = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(gm.turn.selectedWorker)].get();
+  if (p >= 0 && gm.Turn().selectedWorker >= 0 &&
+      gm.Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(gm.Turn().selectedWorker)))
+    selected = gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(gm.Turn().selectedWorker)].get();
   // Selects the player's worker on the cell, if it is not the selected one.
   auto select = [&](const std::string& cell) -> std::optional<Tap> {
     const int w = WorkerOn(p, CellOf(cell));
-    if (w == kNone || (gm.turn.selectedWorker == w && selected != nullptr && selected->selected)) return std::nullopt;
+    if (w == kNone || (gm.Turn().selectedWorker == w && selected != nullptr && selected->selected)) return std::nullopt;
     return workerTap(p, w, "worker");
   };
   if (t == CT::kNoCellText) return control(end_step::kEndStepHint, "button end step");
@@ -1067,7 +1072,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
       return control(armed_extra::kArmHint, "button build again");
     // The dome switch says whether the tap builds a dome.
     const Cell c = CellOf(cell);
-    const bool lowDome = t.starts_with(CT::kDomePrefix) && gm.board.HeightAt(c.x, c.y) < 3;
+    const bool lowDome = t.starts_with(CT::kDomePrefix) && gm.Board().HeightAt(c.x, c.y) < 3;
     const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
     if (toggle != nullptr && dome_toggle::LowDomeOffered(gm) && toggle->isOn() != lowDome)
       return control(card_controls::kDomeSwitchHint, lowDome ? "button dome on" : "button dome off");

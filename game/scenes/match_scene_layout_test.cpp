@@ -23,6 +23,11 @@
 #include "game/testing/match_scene_driver.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -118,7 +123,7 @@ TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
   ASSERT_NE(canvas, nullptr);
   for (int side = 0; side < 2; ++side) {
     SCOPED_TRACE(side == 0 ? "the first player's column" : "the second player's column");
-    gm.turn.currentPlayer = side;
+    ControllerFields::Turn(gm).currentPlayer = side;
     gm.LayoutHintPanel();
     platform::Engine::RunFrames(1);
     // TOWERS_CAPTURE_LAYOUT=DIR keeps a picture of each side.
@@ -158,9 +163,9 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   struct ClockBack {
     ~ClockBack() { GameManager::SetTurnClockSource(nullptr); }
   } clockBack;
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = gm.turn.currentPlayer;
-  gm.timers.turnTimeLimit = gm.timers.turnTimeLeftA = gm.timers.turnTimeLeftB = gm.switches.turnTimer = 45.0f;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
+  ControllerFields::Timers(gm).turnTimeLimit = ControllerFields::Timers(gm).turnTimeLeftA = ControllerFields::Timers(gm).turnTimeLeftB = ControllerFields::Switches(gm).turnTimer = 45.0f;
   gm.RefreshTurnUi();
   now += std::chrono::milliseconds(2500);
   gm.RefreshTurnUi();
@@ -186,10 +191,10 @@ TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
   LoadPlacedMatch(shape, driver);
   if (HasFatalFailure()) return;
   GameManager& gm = driver.gm();
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = true;
-  gm.timers.messageDetail = "the notice's undo";
-  gm.timers.messageText = "Player 1 can win on the next turn";
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = true;
+  ControllerFields::Timers(gm).messageDetail = "the notice's undo";
+  ControllerFields::Timers(gm).messageText = "Player 1 can win on the next turn";
   platform::Engine::RunFrames(90);
   ASSERT_NE(GameObject::Find(config::kMessagePopupName), nullptr);
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))

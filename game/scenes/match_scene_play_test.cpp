@@ -33,6 +33,10 @@
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -54,7 +58,7 @@ TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
   EXPECT_EQ(why, "");
   platform::ScreenCapture::CaptureScreenshot("match_scene_won.png");
   EXPECT_LT(turns, 200);
-  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 
@@ -90,13 +94,13 @@ TEST_F(MatchScenePlay, AWinByTapsSwingsTheCameraToTheWinnerAndTheOptionsButtonWa
       ++at.frames;
       return;
     }
-    if (!gm.seats.isGameOver) return;
+    if (!gm.Seats().isGameOver) return;
     at.seen = true;
     at.rig = rig->transform()->position();
-    for (const PlayerState& p : gm.board.players) {
+    for (const PlayerState& p : gm.Board().players) {
       if (!p.won) continue;
       for (const platform::Ref<Worker>& w : p.workers) {
-        if (w != nullptr && gm.board.HeightAt(w->cellX, w->cellY) == 3) at.worker = w;
+        if (w != nullptr && gm.Board().HeightAt(w->cellX, w->cellY) == 3) at.worker = w;
       }
     }
     if (at.worker != nullptr) at.workerY = at.worker->transform()->localPosition().y;
@@ -107,7 +111,7 @@ TEST_F(MatchScenePlay, AWinByTapsSwingsTheCameraToTheWinnerAndTheOptionsButtonWa
   int turns = 0;
   while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
   ASSERT_EQ(why, "");
-  ASSERT_TRUE(gm.seats.isGameOver);
+  ASSERT_TRUE(gm.Seats().isGameOver);
   ASSERT_TRUE(at.seen);
   ASSERT_NE(at.worker, nullptr) << "no winner on level 3";
   EXPECT_EQ(at.rig, platform::Vector3::zero());  // the standard view until the win
@@ -157,19 +161,19 @@ TEST_F(MatchScenePlay, AMatchOfThreePeopleFromTheSceneStartToAWin) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   testing::MatchSceneDriver::StoreThirdPlayer();
   ASSERT_TRUE(driver.Load());
-  ASSERT_EQ(driver.gm().board.players.size(), 3u);
+  ASSERT_EQ(driver.gm().Board().players.size(), 3u);
   EXPECT_EQ(driver.match().CurrentState()->GetPlayerCount(), 3);
-  EXPECT_EQ(driver.gm().seats.totalWorkers, 6);
+  EXPECT_EQ(driver.gm().Seats().totalWorkers, 6);
   std::mt19937 random(7);
   std::string why;
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
   for (std::size_t p = 0; p < 3; ++p) {
-    for (const auto& w : driver.gm().board.players[p].workers) EXPECT_TRUE(w != nullptr) << p;
+    for (const auto& w : driver.gm().Board().players[p].workers) EXPECT_TRUE(w != nullptr) << p;
   }
   std::vector<int> movers;
   int turns = 0;
   while (turns < 300) {
-    movers.push_back(driver.gm().turn.currentPlayer);
+    movers.push_back(driver.gm().Turn().currentPlayer);
     if (!driver.TurnByTaps(random, why)) break;
     ++turns;
   }
@@ -178,7 +182,7 @@ TEST_F(MatchScenePlay, AMatchOfThreePeopleFromTheSceneStartToAWin) {
   EXPECT_EQ((std::vector<int>(movers.begin(), movers.begin() + 3)), (std::vector<int>{0, 1, 2}));
   platform::ScreenCapture::CaptureScreenshot("match_scene_three_won.png");
   EXPECT_LT(turns, 300);
-  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 
@@ -186,9 +190,9 @@ TEST_F(MatchScenePlay, APersonAgainstTheComputerPlaysToTheEnd) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
   ASSERT_TRUE(driver.Load());
-  ASSERT_EQ(driver.gm().board.players.size(), 2u);
-  EXPECT_FALSE(driver.gm().board.players[0].isComputer);
-  EXPECT_TRUE(driver.gm().board.players[1].isComputer);
+  ASSERT_EQ(driver.gm().Board().players.size(), 2u);
+  EXPECT_FALSE(driver.gm().Board().players[0].isComputer);
+  EXPECT_TRUE(driver.gm().Board().players[1].isComputer);
   std::mt19937 random(5);
   std::string why;
   const int turns = driver.PlayToTheEnd(random, why);
@@ -231,11 +235,11 @@ TEST(MatchScenePlayToThePlyLimit, TheMatchEndsUndecidedOnItsEndPanel) {
     std::string why;
     ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
-    if (driver.gm().turn.currentPlayer == 1) {
+    if (driver.gm().Turn().currentPlayer == 1) {
       ASSERT_TRUE(driver.ComputerTurn(why)) << why;
     }
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
-    ASSERT_EQ(driver.gm().turn.currentPlayer, 0);
+    ASSERT_EQ(driver.gm().Turn().currentPlayer, 0);
     driver.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - pliesLeft);
     driver.PlayToTheEnd(random, why, 4);
     EXPECT_EQ(driver.match().CurrentState()->Result, rules::GameBase::kPlyLimitReached) << why;
@@ -246,11 +250,11 @@ TEST(MatchScenePlayToThePlyLimit, TheMatchEndsUndecidedOnItsEndPanel) {
     };
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return panelShown() != nullptr; }, 900))
         << "no end panel: " << driver.Holding();
-    EXPECT_TRUE(driver.gm().seats.isGameOver);
-    for (const PlayerState& p : driver.gm().board.players) EXPECT_FALSE(p.won);
+    EXPECT_TRUE(driver.gm().Seats().isGameOver);
+    for (const PlayerState& p : driver.gm().Board().players) EXPECT_FALSE(p.won);
     const auto panel = panelShown();
     const std::string title = panel->transform()->Find("Title")->GetComponent<platform::Text>()->text();
-    EXPECT_EQ(title, driver.gm().seats.reportEligible ? "No winner" : "Match over");
+    EXPECT_EQ(title, driver.gm().Seats().reportEligible ? "No winner" : "Match over");
     platform::Engine::RunFrames(5);
     EXPECT_EQ(panel->transform()->Find("Result")->GetComponent<platform::Text>()->text(),
               config::kUndecidedMessage);
@@ -278,15 +282,15 @@ TEST_F(MatchScenePlay, APersonLeftWithoutAStepResignsAndTheMatchEndsThere) {
   int turns = 0;
   while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
   EXPECT_EQ(why, "");
-  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
   int out = -1;
-  for (std::size_t p = 0; p < driver.gm().board.players.size(); ++p) {
-    if (driver.gm().board.players[p].outFlag) out = static_cast<int>(p);
+  for (std::size_t p = 0; p < driver.gm().Board().players.size(); ++p) {
+    if (driver.gm().Board().players[p].outFlag) out = static_cast<int>(p);
   }
   ASSERT_NE(out, -1) << "nobody was walled in";
-  EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(out)].workers.empty());
-  EXPECT_TRUE(driver.gm().board.players[static_cast<std::size_t>(1 - out)].won);
+  EXPECT_TRUE(driver.gm().Board().players[static_cast<std::size_t>(out)].workers.empty());
+  EXPECT_TRUE(driver.gm().Board().players[static_cast<std::size_t>(1 - out)].won);
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
 }
 
@@ -313,8 +317,8 @@ TEST(MatchScenePlayOfThree, AfterTheFirstResignsTheTurnsGoRoundThePlayersStillIn
     if (computerThird) testing::MatchSceneDriver::StoreComputerPlayer(3, "Relaxed");
     testing::MatchSceneDriver three;
     ASSERT_TRUE(three.Load());
-    ASSERT_EQ(three.gm().board.players.size(), 3u);
-    PlayerState& third = three.gm().board.players[2];
+    ASSERT_EQ(three.gm().Board().players.size(), 3u);
+    PlayerState& third = ControllerFields::Board(three.gm()).players[2];
     ASSERT_EQ(third.isComputer, computerThird);
     // The computer would place where it likes: its two workers are tapped
     // in place of it, and it plays on from its first turn.
@@ -329,7 +333,7 @@ TEST(MatchScenePlayOfThree, AfterTheFirstResignsTheTurnsGoRoundThePlayersStillIn
     }
     third.isComputer = computerThird;
     ASSERT_TRUE(three.Settle()) << three.Holding();
-    EXPECT_TRUE(three.gm().board.players[0].outFlag);
+    EXPECT_TRUE(three.gm().Board().players[0].outFlag);
     std::mt19937 random(3);
     // The second player's move is taken back by a tap on its bubble: the
     // match, the board and the player to move are back at its turn start,
@@ -343,20 +347,20 @@ TEST(MatchScenePlayOfThree, AfterTheFirstResignsTheTurnsGoRoundThePlayersStillIn
       ASSERT_TRUE(three.Settle()) << three.Holding();
       EXPECT_EQ(three.History(), start);
       EXPECT_TRUE(three.BoardIsTheMatchs(why)) << why;
-      EXPECT_EQ(three.gm().turn.currentPlayer, 1);
-      EXPECT_TRUE(three.gm().board.players[0].outFlag);
+      EXPECT_EQ(three.gm().Turn().currentPlayer, 1);
+      EXPECT_TRUE(three.gm().Board().players[0].outFlag);
     }
     std::vector<int> movers;
     for (int turn = 0; turn < 4 && !three.match().CurrentState()->IsGameOver(); ++turn) {
       ASSERT_TRUE(three.Settle()) << three.Holding();
-      const int p = three.gm().turn.currentPlayer;
+      const int p = three.gm().Turn().currentPlayer;
       if (p != three.match().GetSnapshot().CurrentPlayer - 1) {
         ADD_FAILURE() << "turn " << turn << ": the controller's player to move is " << p << ", the match's "
                       << three.match().GetSnapshot().CurrentPlayer - 1 << " (" << three.Holding() << ")";
         break;
       }
       movers.push_back(p);
-      if (three.gm().board.players[static_cast<std::size_t>(p)].isComputer) {
+      if (three.gm().Board().players[static_cast<std::size_t>(p)].isComputer) {
         ASSERT_TRUE(three.ComputerTurn(why)) << why;
       } else if (!three.TurnByTaps(random, why)) {
         ASSERT_EQ(why, "") << "turn " << turn;
@@ -384,7 +388,7 @@ TEST(MatchScenePlayOfThree, APlayerLeftNoBuildIsOutAndTheOthersPlayOnToAWinner) 
       ASSERT_TRUE(three.Settle()) << three.Holding();
       three.TapCellTop(testing::MatchSceneDriver::CellOf(cell));
     }
-    ASSERT_TRUE(platform::Engine::RunUntil([&] { return three.gm().turn.currentPlayer == 0; }, 600));
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return three.gm().Turn().currentPlayer == 0; }, 600));
     ASSERT_TRUE(three.Settle()) << three.Holding();
     three.TapWorker(0, three.WorkerOn(0, testing::MatchSceneDriver::CellOf("d4")));
     three.TapCellTop(testing::MatchSceneDriver::CellOf("e5"));
@@ -395,10 +399,10 @@ TEST(MatchScenePlayOfThree, APlayerLeftNoBuildIsOutAndTheOthersPlayOnToAWinner) 
     ASSERT_TRUE(three.Settle()) << three.Holding();
     ASSERT_EQ(three.History(), (std::vector<std::string>{"d4", "e2", "c1", "c5", "d5", "a3", "d4->e5", "blok:d4",
                                                           "e5->e4"}));
-    EXPECT_FALSE(three.gm().seats.isGameOver);
-    EXPECT_TRUE(three.gm().board.players[0].outFlag);
-    EXPECT_TRUE(three.gm().board.players[0].workers.empty());
-    EXPECT_EQ(three.gm().turn.currentPlayer, 1);
+    EXPECT_FALSE(three.gm().Seats().isGameOver);
+    EXPECT_TRUE(three.gm().Board().players[0].outFlag);
+    EXPECT_TRUE(three.gm().Board().players[0].workers.empty());
+    EXPECT_EQ(three.gm().Turn().currentPlayer, 1);
     EXPECT_EQ(three.match().GetSnapshot().CurrentPlayer, 2);
     std::string why;
     EXPECT_TRUE(three.BoardIsTheMatchs(why)) << why;
@@ -406,9 +410,9 @@ TEST(MatchScenePlayOfThree, APlayerLeftNoBuildIsOutAndTheOthersPlayOnToAWinner) 
     EXPECT_GT(three.PlayToTheEnd(random, why, 120), 0) << why;
     const int winner = three.match().GetSnapshot().Winner;
     ASSERT_TRUE(winner == 2 || winner == 3) << winner;
-    EXPECT_TRUE(three.gm().seats.isGameOver);
+    EXPECT_TRUE(three.gm().Seats().isGameOver);
     for (std::size_t p = 0; p < 3; ++p) {
-      EXPECT_EQ(three.gm().board.players[p].won, static_cast<int>(p) == winner - 1) << p;
+      EXPECT_EQ(three.gm().Board().players[p].won, static_cast<int>(p) == winner - 1) << p;
     }
   }
 }
@@ -426,7 +430,7 @@ TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
   int turns = 0;
   while (turns < 200 && driver.TurnByTaps(random, why)) ++turns;
   EXPECT_EQ(why, "");
-  EXPECT_TRUE(driver.gm().seats.isGameOver);
+  EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 

@@ -17,6 +17,8 @@
 #include "game/effects/board_effects.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -74,8 +76,8 @@ TEST_F(MatchSceneTest, TheEntryPointsFindTheirObjects) {
   EXPECT_EQ(canvas->transform()->Find(config::kValueLabelName)->gameObject()->GetComponent<platform::Text>()->text(),
             "1");
   // The no-descent marker is there for the match begin to hide.
-  gm->board.players.resize(2);
-  gm->board.players[0].cardName = std::string(cards::NoDescentCard.name());
+  ControllerFields::Board(*gm).players.resize(2);
+  ControllerFields::Board(*gm).players[0].cardName = std::string(cards::NoDescentCard.name());
   gm->BeginMatch(false);
   platform::Engine::Step();
   EXPECT_FALSE(GameObject::Find(config::kNoDescentObjectName));

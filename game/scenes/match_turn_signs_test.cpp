@@ -18,6 +18,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -30,7 +33,7 @@ Cells GlowingCells(GameManager& gm) {
   Cells out;
   for (int gx = 0; gx < 7; ++gx) {
     for (int gy = 0; gy < 7; ++gy) {
-      const auto& object = gm.board.cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
+      const auto& object = gm.Board().cellMarkers[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)];
       const auto marker = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
       if (marker != nullptr && marker->glow != nullptr && marker->glow->isPlaying()) out.insert({gx - 3, gy - 3});
     }
@@ -107,12 +110,12 @@ TEST_F(MatchTurnSigns, OnlyTheCellsAPersonMayBuildOnNowGlowAndTheShownHeadlineFo
   for (int turn = 0; turn < 8; ++turn) {
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
     LetTweensEnd();
-    const int p = driver.gm().turn.currentPlayer;
+    const int p = driver.gm().Turn().currentPlayer;
     const std::string when = "turn " + std::to_string(turn);
     EXPECT_EQ(Show(GlowingCells(driver.gm())), "none") << when << " start";
     ExpectHeadlinesFollow(p, when + " start");
     ASSERT_TRUE(driver.MoveByTaps(random, why)) << why;
-    if (driver.gm().seats.isGameOver || driver.match().CurrentState()->IsGameOver()) break;
+    if (driver.gm().Seats().isGameOver || driver.match().CurrentState()->IsGameOver()) break;
     LetTweensEnd();
     EXPECT_EQ(Show(GlowingCells(driver.gm())), Show(BuildCells(driver))) << when << " build";
     ExpectHeadlinesFollow(p, when + " build");
@@ -124,7 +127,7 @@ TEST_F(MatchTurnSigns, OnlyTheCellsAPersonMayBuildOnNowGlowAndTheShownHeadlineFo
     driver.TapCellTop(c);
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
     ASSERT_EQ(driver.History().size(), before + 1) << "the build " << build << " was not played";
-    if (driver.gm().seats.isGameOver) break;
+    if (driver.gm().Seats().isGameOver) break;
     EXPECT_EQ(Show(GlowingCells(driver.gm())), "none") << when << " after the build " << build;
   }
 }
@@ -138,9 +141,9 @@ TEST_F(MatchTurnSigns, AgainstTheComputerTheShownHeadlineFollowsThePlayerToMoveA
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
   for (int turn = 0; turn < 6; ++turn) {
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
-    if (driver.gm().turn.currentPlayer == 1) {
+    if (driver.gm().Turn().currentPlayer == 1) {
       ASSERT_TRUE(driver.ComputerTurn(why)) << why;
-      if (driver.gm().seats.isGameOver) break;
+      if (driver.gm().Seats().isGameOver) break;
       continue;
     }
     LetTweensEnd();
@@ -148,7 +151,7 @@ TEST_F(MatchTurnSigns, AgainstTheComputerTheShownHeadlineFollowsThePlayerToMoveA
     EXPECT_EQ(Show(GlowingCells(driver.gm())), "none") << when << " start";
     ExpectHeadlinesFollow(0, when + " start");
     ASSERT_TRUE(driver.MoveByTaps(random, why)) << why;
-    if (driver.gm().seats.isGameOver || driver.match().CurrentState()->IsGameOver()) break;
+    if (driver.gm().Seats().isGameOver || driver.match().CurrentState()->IsGameOver()) break;
     LetTweensEnd();
     ExpectHeadlinesFollow(0, when + " build");
     const std::vector<std::string> builds = Builds(driver);
@@ -157,7 +160,7 @@ TEST_F(MatchTurnSigns, AgainstTheComputerTheShownHeadlineFollowsThePlayerToMoveA
     driver.TapCellTop(testing::MatchSceneDriver::CellOf(builds[random() % builds.size()].substr(5, 2)));
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
     ASSERT_EQ(driver.History().size(), before + 1);
-    if (driver.gm().seats.isGameOver) break;
+    if (driver.gm().Seats().isGameOver) break;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/ui/theme.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::scenes {
 
@@ -73,8 +74,8 @@ std::string PowerNameOf(const std::string& cardName) {
 
 void PlayerPanelSummary::LateUpdate() {
   const PlayerState* state = nullptr;
-  if (gameManager != nullptr && player >= 0 && static_cast<std::size_t>(player) < gameManager->board.players.size())
-    state = &gameManager->board.players[static_cast<std::size_t>(player)];
+  if (gameManager != nullptr && player >= 0 && static_cast<std::size_t>(player) < gameManager->Board().players.size())
+    state = &gameManager->Board().players[static_cast<std::size_t>(player)];
   if (group != nullptr) group->set_alpha(state != nullptr ? 1.0f : 0.0f);
   if (state == nullptr) return;
   Show(power, PowerNameOf(state->cardName));

@@ -18,6 +18,9 @@
 #include "game/testing/player_setup_fixture.h"
 #include "match/game_match.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/records/card_catalog.h"
 
 namespace game {
 namespace {
@@ -99,16 +102,16 @@ TEST_F(PlayerSetupToMatchTest, AHotSeatMatchStartsWithThePlayersAndCardsOfTheScr
   EXPECT_EQ(chosen.card1, CardCatalog::CardName(2));
   EXPECT_EQ(chosen.card2, CardCatalog::CardName(3));
   EXPECT_EQ(chosen.card1, f.Stored(config::kCardKeyFirst));
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  const PlayerState& p1 = gm->board.players[0];
-  const PlayerState& p2 = gm->board.players[1];
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  const PlayerState& p1 = gm->Board().players[0];
+  const PlayerState& p2 = gm->Board().players[1];
   EXPECT_EQ(p1.displayName, "Ann");
   EXPECT_EQ(p2.displayName, "Ben");
   EXPECT_EQ(p1.colour, platform::Color(104.0f / 255.0f, 219.0f / 255.0f, 250.0f / 255.0f, 1.0f));
   EXPECT_NEAR(p2.colour.r, chosen.colour2.r, 0.5f / 255.0f);
   EXPECT_NEAR(p2.colour.g, chosen.colour2.g, 0.5f / 255.0f);
   EXPECT_FALSE(p1.isComputer || p2.isComputer);
-  EXPECT_FALSE(gm->seats.isOnline);
+  EXPECT_FALSE(gm->Seats().isOnline);
   EXPECT_EQ(p1.cardName, chosen.card1);
   EXPECT_EQ(p2.cardName, chosen.card2);
   // The rules match plays with the two cards' powers.
@@ -127,10 +130,10 @@ TEST_F(PlayerSetupToMatchTest, AComputerTypeMakesTheSecondSeatTheComputer) {
   const Ref<GameManager> gm = PlayToTheMatch(f, true, chosen);
   ASSERT_TRUE(gm);
   EXPECT_EQ(f.Stored(cfg::TypeToggle(2)), cfg::kAiModeTexts[0]);
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  EXPECT_FALSE(gm->board.players[0].isComputer);
-  EXPECT_TRUE(gm->board.players[1].isComputer);
-  EXPECT_EQ(gm->board.players[1].cardName, chosen.card2);
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_FALSE(gm->Board().players[0].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].isComputer);
+  EXPECT_EQ(gm->Board().players[1].cardName, chosen.card2);
 }
 
 TEST_F(PlayerSetupToMatchTest, ThreePlayersChosenOnTheDropdownArriveInTheMatch) {
@@ -155,9 +158,9 @@ TEST_F(PlayerSetupToMatchTest, ThreePlayersChosenOnTheDropdownArriveInTheMatch) 
   GameObject::Find(config::kCardPanelObjectName)->GetComponent<PanelFader>()->isHidden = true;
   gm->BeginMatch(false);
   for (int i = 0; i < 240 && !gm->setup.firstPromptShown; ++i) platform::Engine::Step();
-  ASSERT_EQ(gm->board.players.size(), 3u);
-  EXPECT_EQ(gm->board.players[2].displayName, "Cal");
-  EXPECT_EQ(gm->board.players[2].colour,
+  ASSERT_EQ(gm->Board().players.size(), 3u);
+  EXPECT_EQ(gm->Board().players[2].displayName, "Cal");
+  EXPECT_EQ(gm->Board().players[2].colour,
             platform::Color(255.0f / 255.0f, 174.0f / 255.0f, 136.0f / 255.0f, 1.0f));
 }
 

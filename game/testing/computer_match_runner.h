@@ -29,6 +29,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -87,13 +92,13 @@ inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& ma
     for (int r = 0; r < kBoardSize; ++r) {
       const match::CellView& cell = s.CellAt(c, r);
       const int want = cell.Domed ? 4 : cell.Height;
-      if (gm.board.heights[c][r] != want) {
-        return "height of " + ControllerFixture::Cell(c - 2, r - 2) + " is " + std::to_string(gm.board.heights[c][r]) +
+      if (gm.Board().heights[c][r] != want) {
+        return "height of " + ControllerFixture::Cell(c - 2, r - 2) + " is " + std::to_string(gm.Board().heights[c][r]) +
                ", the rules have " + std::to_string(want);
       }
     }
   }
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     // A worker taken off the board leaves a gap among the engine's workers,
     // while the controller closes up its list: then the same pieces on the
@@ -102,7 +107,7 @@ inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& ma
     for (const match::WorkerView& v : views) {
       if (v.X >= 0) engineCells.emplace_back(v.X - 2, v.Y - 2);
     }
-    for (const auto& w : gm.board.players[p].workers) {
+    for (const auto& w : gm.Board().players[p].workers) {
       if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2) pieceCells.emplace_back(w->cellX, w->cellY);
     }
     std::sort(engineCells.begin(), engineCells.end());
@@ -110,7 +115,7 @@ inline std::string ComputerBoardDifference(GameManager& gm, match::GameMatch& ma
     const bool closedUp = engineCells.size() < views.size() && engineCells == pieceCells;
     for (std::size_t k = 0; k < views.size() && !closedUp; ++k) {
       if (views[k].X < 0) continue;
-      const Worker* w = k < gm.board.players[p].workers.size() ? gm.board.players[p].workers[k].get() : nullptr;
+      const Worker* w = k < gm.Board().players[p].workers.size() ? gm.Board().players[p].workers[k].get() : nullptr;
       if (w == nullptr) return "worker " + std::to_string(p) + "/" + std::to_string(k) + " has no piece";
       if (w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
         return "worker " + std::to_string(p) + "/" + std::to_string(k) + " stands on " +
@@ -130,7 +135,7 @@ inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>
   const match::AiLevel* level = AIEngineBridge::LevelOfMode("Relaxed");
   if (start == nullptr || level == nullptr) return movers;
   match::GameMatch scratch;
-  auto power = [&](std::size_t p) { return gm.MapCardName(gm.board.players[p].cardName); };
+  auto power = [&](std::size_t p) { return gm.MapCardName(gm.Board().players[p].cardName); };
   scratch.NewGame(&match::AgentKind::Kind0(), level, -1, 0, power(0), power(1), -1.0, -1.0);
   scratch.SetCurrentStateCopy(rules::GameState(*start));
   for (const std::string& text : history) {
@@ -147,8 +152,8 @@ inline std::vector<int> MoversOf(GameManager& gm, const std::vector<std::string>
 // (the rules engine lists its slot from the start) adds the slot when it
 // does, so its holder places only its first workers.
 inline void SeatAsTheMatchSetUpDoes(GameManager& gm) {
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    PlayerState& player = gm.board.players[p];
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    PlayerState& player = ControllerFields::Board(gm).players[p];
     player.workerCount = gm.Scene().workersPerPlayer;
     player.workers.assign(static_cast<std::size_t>(gm.Scene().workersPerPlayer), nullptr);
     const int seat = static_cast<int>(p);
@@ -171,11 +176,11 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
   try {
     fx.StartMatch(card0, card1);
     // The card a player holds comes back into force at every turn change.
-    for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
+    for (PlayerState& player : ControllerFields::Board(gm).players) player.secondCardName = player.cardName;
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     // Offline first: the three-worker slots are set through the relay online.
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     SeatAsTheMatchSetUpDoes(gm);
     ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
@@ -186,13 +191,13 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
     rules::GameState::SetVerbose(false);
     // Who played at the start as well: a hand-over gives a player back the
     // seat it started the match with.
-    gm.board.players[0].isComputer = gm.board.players[0].computerAtStart = o.computer0;
-    gm.board.players[1].isComputer = gm.board.players[1].computerAtStart = o.computer1;
-    gm.seats.randomSeat = true;
-    gm.turn.currentPlayer = kNone;
-    gm.cardRules.matchBegun = false;
-    gm.cardRules.scriptFlag = false;
-    gm.busy[BusyFlag::boardReady] = true;
+    ControllerFields::Board(gm).players[0].isComputer = ControllerFields::Board(gm).players[0].computerAtStart = o.computer0;
+    ControllerFields::Board(gm).players[1].isComputer = ControllerFields::Board(gm).players[1].computerAtStart = o.computer1;
+    ControllerFields::Seats(gm).randomSeat = true;
+    ControllerFields::Turn(gm).currentPlayer = kNone;
+    ControllerFields::CardRules(gm).matchBegun = false;
+    ControllerFields::CardRules(gm).scriptFlag = false;
+    ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
     std::size_t seen = 0;
     bool historyDue = false;  // the bridge's history is still to be compared
     int held = 0;
@@ -204,7 +209,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
     // limit (a long search would use it up in a few seconds of real time);
     // the real-time limit bounds them.
     int searchFrames = 0;
-    for (; out.frames - searchFrames < o.frameLimit && !gm.seats.isGameOver; ++out.frames) {
+    for (; out.frames - searchFrames < o.frameLimit && !gm.Seats().isGameOver; ++out.frames) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(o.secondsLimit)) {
         out.failure = "still running after " + std::to_string(o.secondsLimit) + " s";
         break;
@@ -237,7 +242,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
         historyDue = true;
         // A player who resigns is taken off the board: the last position is
         // not compared.
-        if (gm.seats.isGameOver && history.back() == "resign") break;
+        if (gm.Seats().isGameOver && history.back() == "resign") break;
         const std::string diff = ComputerBoardDifference(gm, fx.match());
         if (!diff.empty()) {
           out.failure = "after " + history.back() + ": " + diff;
@@ -266,10 +271,10 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
       // The controller's player to move settles on the rules engine's.
       const int rulesPlayer = fx.match().GetSnapshot().CurrentPlayer - 1;
       if (!blocked && !agentAsked && history.size() == seen && rulesPlayer >= 0 &&
-          gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.turn.currentPlayer != rulesPlayer) {
+          gm.Turn().placedWorkers >= gm.Seats().totalWorkers && gm.Turn().currentPlayer != rulesPlayer) {
         if (++turnDiffers > o.turnSettleFrames) {
           out.failure = "after " + (history.empty() ? std::string("-") : history.back()) +
-                        ": the controller's player to move is " + std::to_string(gm.turn.currentPlayer) +
+                        ": the controller's player to move is " + std::to_string(gm.Turn().currentPlayer) +
                         ", the rules engine's " + std::to_string(rulesPlayer);
           break;
         }
@@ -290,7 +295,7 @@ inline ComputerMatchOutcome PlayComputerMatch(unsigned seed, const std::string& 
   } catch (const std::exception& e) {
     out.failure = std::string("exception: ") + e.what();
   }
-  out.decided = gm.seats.isGameOver;
+  out.decided = gm.Seats().isGameOver;
   out.rulesOver = fx.match().CurrentState() != nullptr && fx.match().CurrentState()->IsGameOver();
   out.history = fx.match().GetHistoryCopy();
   out.movers = MoversOf(gm, out.history);

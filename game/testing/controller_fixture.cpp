@@ -29,6 +29,10 @@
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -85,7 +89,7 @@ std::vector<std::string> ControllerFixture::LogLines() {
 
 int ControllerFixture::WorkerSelections() {
   int n = 0;
-  for (const PlayerState& p : gm().board.players) {
+  for (const PlayerState& p : gm().Board().players) {
     for (const platform::Ref<Worker>& w : p.workers) n += w != nullptr ? w->selectCalls : 0;
   }
   return n;
@@ -192,7 +196,7 @@ void ControllerFixture::BuildBoard() {
   scenes::BuildBoardPieces(gm());
   world_.boardBuilt = true;
   // Stand the pieces already on the board on their cells.
-  for (PlayerState& p : gm().board.players) {
+  for (PlayerState& p : ControllerFields::Board(gm()).players) {
     for (platform::Ref<Worker>& w : p.workers) {
       if (w != nullptr) platform::Object::DestroyImmediate(w->gameObject());
       w = nullptr;
@@ -204,17 +208,17 @@ void ControllerFixture::BuildBoard() {
 
 void ControllerFixture::ReadyForTaps() {
   GameManager& g = gm();
-  g.seats.isOnline = false;
-  g.cardRules.matchBegun = true;
+  ControllerFields::Seats(g).isOnline = false;
+  ControllerFields::CardRules(g).matchBegun = true;
   g.boardInput.postPlacementStepDoneA = true;
   g.boardInput.postPlacementStepDoneB = true;
-  g.turn.tappedCellX = kNoCell;
-  g.turn.tappedCellY = kNoCell;
-  g.turn.targetPosition = kNoCellPoint;
-  for (std::size_t p = 0; p < g.board.players.size(); ++p) {
-    for (const platform::Ref<Worker>& w : g.board.players[p].workers) {
+  ControllerFields::Turn(g).tappedCellX = kNoCell;
+  ControllerFields::Turn(g).tappedCellY = kNoCell;
+  ControllerFields::Turn(g).targetPosition = kNoCellPoint;
+  for (std::size_t p = 0; p < g.Board().players.size(); ++p) {
+    for (const platform::Ref<Worker>& w : g.Board().players[p].workers) {
       if (w == nullptr) continue;
-      const bool mine = static_cast<int>(p) == g.turn.currentPlayer;
+      const bool mine = static_cast<int>(p) == g.Turn().currentPlayer;
       w->canAct = mine;
       w->stateText = mine ? std::string(WorkerState::Move) : std::string();
       w->selected = false;
@@ -224,7 +228,7 @@ void ControllerFixture::ReadyForTaps() {
 
 platform::Vector2 ControllerFixture::ScreenPointOfCell(int x, int y) {
   GameManager& g = gm();
-  const int h = IsOnBoard(x, y) ? g.board.HeightAt(x, y) : 0;
+  const int h = IsOnBoard(x, y) ? g.Board().HeightAt(x, y) : 0;
   const platform::Vector3 at{g.Geometry().cellSize * static_cast<float>(x),
                              g.GetBuildingHeight(static_cast<float>(h)) + 0.1f,
                              g.Geometry().cellSize * static_cast<float>(y)};
@@ -233,7 +237,7 @@ platform::Vector2 ControllerFixture::ScreenPointOfCell(int x, int y) {
 }
 
 platform::Vector2 ControllerFixture::ScreenPointOfWorker(int player, int worker) {
-  const platform::Ref<Worker>& w = gm().board.players.at(static_cast<std::size_t>(player))
+  const platform::Ref<Worker>& w = ControllerFields::Board(gm()).players.at(static_cast<std::size_t>(player))
                                        .workers.at(static_cast<std::size_t>(worker));
   const platform::Vector3 s =
       platform::Camera::main()->WorldToScreenPoint(w->transform()->position() + platform::Vector3{0.0f, 1.2f, 0.0f});

@@ -27,6 +27,10 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -41,16 +45,16 @@ class MapStageMatch {
   // it was decided.
   bool PlayToEnd(int maxFrames = 20000) {
     int held = 0;
-    for (int f = 0; f < maxFrames && !gm_.seats.isGameOver; ++f) {
+    for (int f = 0; f < maxFrames && !gm_.Seats().isGameOver; ++f) {
       const bool blocked = gm_.IsInputBlocked(true);
       const bool human = Human();
-      if (!blocked && human && !gm_.busy[BusyFlag::turnSwitchPending]) {
+      if (!blocked && human && !gm_.Busy()[BusyFlag::turnSwitchPending]) {
         held = 0;
         if (!ActOnce()) platform::Engine::Step(kFrame);
         continue;
       }
       // A marked turn change ends when the turn bubble's count-down runs out.
-      held = !blocked && gm_.busy[BusyFlag::turnSwitchPending] ? held + 1 : 0;
+      held = !blocked && gm_.Busy()[BusyFlag::turnSwitchPending] ? held + 1 : 0;
       if (held == 5) {
         CountDownTurnBubble();
         held = 0;
@@ -58,21 +62,21 @@ class MapStageMatch {
       platform::Engine::Step(kFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return gm_.seats.isGameOver;
+    return gm_.Seats().isGameOver;
   }
   // Plays until the match holds `plies` steps or is decided (at most
   // `maxFrames` frames); whether it got there.
   bool PlayPlies(std::size_t plies, int maxFrames = 20000) {
     int held = 0;
-    for (int f = 0; f < maxFrames && !gm_.seats.isGameOver && Match().GetHistoryCopy().size() < plies; ++f) {
+    for (int f = 0; f < maxFrames && !gm_.Seats().isGameOver && Match().GetHistoryCopy().size() < plies; ++f) {
       const bool blocked = gm_.IsInputBlocked(true);
-      if (!blocked && Human() && !gm_.busy[BusyFlag::turnSwitchPending]) {
+      if (!blocked && Human() && !gm_.Busy()[BusyFlag::turnSwitchPending]) {
         held = 0;
         if (!ActOnce()) platform::Engine::Step(kFrame);
         continue;
       }
       // A marked turn change ends when the turn bubble's count-down runs out.
-      held = !blocked && gm_.busy[BusyFlag::turnSwitchPending] ? held + 1 : 0;
+      held = !blocked && gm_.Busy()[BusyFlag::turnSwitchPending] ? held + 1 : 0;
       if (held == 5) {
         CountDownTurnBubble();
         held = 0;
@@ -81,7 +85,7 @@ class MapStageMatch {
       // The computer searches on a thread of its own: give it a moment.
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return gm_.seats.isGameOver || Match().GetHistoryCopy().size() >= plies;
+    return gm_.Seats().isGameOver || Match().GetHistoryCopy().size() >= plies;
   }
   int taps() const { return taps_; }
   // The searched steps whose taps played another step.
@@ -101,8 +105,8 @@ class MapStageMatch {
   // the controller presents that player's turn (or placement).
   bool Human() {
     if (Match().GetSnapshot().CurrentPlayer != 1) return false;
-    if (gm_.turn.currentPlayer == -1) return gm_.turn.placingPlayer == 0;
-    return gm_.turn.currentPlayer == 0;
+    if (gm_.Turn().currentPlayer == -1) return gm_.Turn().placingPlayer == 0;
+    return gm_.Turn().currentPlayer == 0;
   }
   void CountDownTurnBubble() {
     PlayerHud* hud = dynamic_cast<PlayerHud*>(gm_.Support().hud.get());
@@ -120,7 +124,7 @@ class MapStageMatch {
   // A tap where the camera sees the cell's top unhidden.
   void TapCell(Cell c) {
     const int bx = c.x - 2, by = c.y - 2;
-    const float top = gm_.GetBuildingHeight(static_cast<float>(gm_.board.HeightAt(bx, by))) + 0.1f;
+    const float top = gm_.GetBuildingHeight(static_cast<float>(gm_.Board().HeightAt(bx, by))) + 0.1f;
     const platform::Ref<platform::Camera> camera = platform::Camera::main();
     constexpr float kOffsets[][2] = {{0, 0},       {0, 0.35f},     {0, -0.35f},   {0.35f, 0},   {-0.35f, 0},
                                      {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
@@ -143,7 +147,7 @@ class MapStageMatch {
   // A tap on the worker where the camera sees it: a worker in front (from
   // some angles the one on the next cell hides the head) would take it.
   void TapWorkerOn(Cell c) {
-    for (const platform::Ref<Worker>& w : gm_.board.players[0].workers) {
+    for (const platform::Ref<Worker>& w : gm_.Board().players[0].workers) {
       if (w == nullptr || w->cellX != c.x - 2 || w->cellY != c.y - 2) continue;
       const platform::Ref<platform::Camera> camera = platform::Camera::main();
       const platform::Vector3 base = w->transform()->position();

@@ -6,6 +6,8 @@
 #include "game/names/network_config.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game::testing {
 
@@ -32,8 +34,8 @@ void StartPlacedOnlineMatch(OnlineSide& side) {
     side.fx->PlaceAll({ControllerFixture::Cell(-1, -1), ControllerFixture::Cell(1, 1), ControllerFixture::Cell(-1, 1),
                        ControllerFixture::Cell(1, -1)});
     side.fx->ReadyForTaps();
-    side.gm().seats.isOnline = true;
-    side.gm().seats.localPlayer = side.gm().seats.localPlayerCopy = side.seat;
+    ControllerFields::Seats(side.gm()).isOnline = true;
+    ControllerFields::Seats(side.gm()).localPlayer = ControllerFields::Seats(side.gm()).localPlayerCopy = side.seat;
   });
 }
 

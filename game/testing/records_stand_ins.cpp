@@ -5,6 +5,8 @@
 #include "game/records/game_record_format.h"
 #include "match/game_match.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -50,17 +52,17 @@ bool PlayAndLog(GameManager& gm, const std::string& text) {
 
 void CellTapStandIn::Update() {
   const platform::Ref<GameManager> gm = gameObject()->GetComponent<GameManager>();
-  if (gm == nullptr || gm->turn.tappedCellX == kNoCell || gm->Links().match == nullptr) return;
-  const std::string cell = GameManager::CellToNotation(static_cast<float>(gm->turn.tappedCellX + 2),
-                                                       static_cast<float>(gm->turn.tappedCellY + 2));
-  gm->turn.tappedCellX = kNoCell;
-  gm->turn.tappedCellY = kNoCell;
+  if (gm == nullptr || gm->Turn().tappedCellX == kNoCell || gm->Links().match == nullptr) return;
+  const std::string cell = GameManager::CellToNotation(static_cast<float>(gm->Turn().tappedCellX + 2),
+                                                       static_cast<float>(gm->Turn().tappedCellY + 2));
+  ControllerFields::Turn(*gm).tappedCellX = kNoCell;
+  ControllerFields::Turn(*gm).tappedCellY = kNoCell;
   // The texts the tap can complete, most specific first.
   std::vector<std::string> candidates = {cell};
-  const int p = gm->turn.currentPlayer, w = gm->turn.selectedWorker;
-  if (p >= 0 && p < static_cast<int>(gm->board.players.size()) && w >= 0 &&
-      gm->board.players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
-    const Worker& worker = *gm->board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+  const int p = gm->Turn().currentPlayer, w = gm->Turn().selectedWorker;
+  if (p >= 0 && p < static_cast<int>(gm->Board().players.size()) && w >= 0 &&
+      gm->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w))) {
+    const Worker& worker = *gm->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
     candidates.push_back(GameManager::CellToNotation(static_cast<float>(worker.cellX + 2),
                                                      static_cast<float>(worker.cellY + 2)) +
                          std::string(record::kMoveSeparator) + cell);

@@ -49,6 +49,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -110,11 +115,11 @@ class RoadsTapFixture : public ::testing::Test {
   void Begin(const std::string& card0, const std::string& card1) {
     fx.StartMatch(card0, card1);
     // The card a player holds comes back into force at every turn change.
-    for (PlayerState& player : gm.board.players) player.secondCardName = player.cardName;
+    for (PlayerState& player : ControllerFields::Board(gm).players) player.secondCardName = player.cardName;
     // Every worker slot the rules engine gives is placed (three for a
     // three-worker card).
-    gm.seats.totalWorkers = 0;
-    for (const PlayerState& player : gm.board.players) gm.seats.totalWorkers += static_cast<int>(player.workers.size());
+    ControllerFields::Seats(gm).totalWorkers = 0;
+    for (const PlayerState& player : gm.Board().players) ControllerFields::Seats(gm).totalWorkers += static_cast<int>(player.workers.size());
     fx.BuildBoard();
     fx.UseBuildingPrefabs();
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
@@ -122,14 +127,14 @@ class RoadsTapFixture : public ::testing::Test {
     ControllerFields::Links(gm).modeText = "0";
     bridge->modeName = "Relaxed";
     ASSERT_TRUE(bridge->ResyncMatches(""));
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     SeatAsTheMatchSetUpDoes();
-    gm.seats.randomSeat = true;
-    for (PlayerState& p : gm.board.players) p.isComputer = false;
-    gm.turn.currentPlayer = kNone;
-    gm.cardRules.matchBegun = false;
-    gm.cardRules.scriptFlag = false;
-    gm.busy[BusyFlag::boardReady] = true;
+    ControllerFields::Seats(gm).randomSeat = true;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = false;
+    ControllerFields::Turn(gm).currentPlayer = kNone;
+    ControllerFields::CardRules(gm).matchBegun = false;
+    ControllerFields::CardRules(gm).scriptFlag = false;
+    ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
     // As the match scene sets it: a turn whose only way on is the resign is
     // lost by force.
     ControllerFields::Scene(gm).autoResignEnabled = true;
@@ -143,7 +148,7 @@ class RoadsTapFixture : public ::testing::Test {
     int held = 0;
     for (int f = 0; f < maxFrames; ++f) {
       const bool blocked = gm.IsInputBlocked(true);
-      if (!blocked && !gm.busy[BusyFlag::turnSwitchPending]) return true;
+      if (!blocked && !gm.Busy()[BusyFlag::turnSwitchPending]) return true;
       held = !blocked ? held + 1 : 0;
       if (held == 3) {
         fx.CountDownTurnBubble();
@@ -163,16 +168,16 @@ class RoadsTapFixture : public ::testing::Test {
     for (int c = 0; c < kBoardSize; ++c) {
       for (int r = 0; r < kBoardSize; ++r) {
         const match::CellView& cell = s.CellAt(c, r);
-        if (gm.board.heights[c][r] != (cell.Domed ? 4 : cell.Height)) {
+        if (gm.Board().heights[c][r] != (cell.Domed ? 4 : cell.Height)) {
           return "height of " + ControllerFixture::Cell(c - 2, r - 2);
         }
       }
     }
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
       // A player who resigned has its workers taken off the board.
-      if (gm.board.players[p].outFlag) continue;
+      if (gm.Board().players[p].outFlag) continue;
       const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
-      const auto& pieces = gm.board.players[p].workers;
+      const auto& pieces = gm.Board().players[p].workers;
       std::vector<std::pair<int, int>> engineCells, pieceCells;
       for (const match::WorkerView& v : views) {
         if (v.X >= 0) engineCells.emplace_back(v.X - 2, v.Y - 2);
@@ -204,10 +209,10 @@ class RoadsTapFixture : public ::testing::Test {
     // While the extra-worker card's holder adds a worker in another
     // player's turn, the turn stays that player's and the screen names the
     // holder, the head of the queue, as the one to act.
-    const bool queued = gm.cardRules.extraWorkerBonusPending && !gm.cardRules.extraWorkerPlayers.empty() &&
+    const bool queued = gm.CardRules().extraWorkerBonusPending && !gm.CardRules().extraWorkerPlayers.empty() &&
                         gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone;
-    const int mover = queued ? gm.cardRules.extraWorkerPlayers.front() : gm.turn.currentPlayer;
-    if (!gm.seats.isGameOver && s.CurrentPlayer > 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers &&
+    const int mover = queued ? ControllerFields::CardRules(gm).extraWorkerPlayers.front() : gm.Turn().currentPlayer;
+    if (!gm.Seats().isGameOver && s.CurrentPlayer > 0 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers &&
         mover != s.CurrentPlayer - 1) {
       return "the controller's player to move is " + std::to_string(mover);
     }
@@ -222,7 +227,7 @@ class RoadsTapFixture : public ::testing::Test {
   // whose ray reaches the piece and not a tower in front of it.
   void TapWorkerPiece(int player, int worker) {
     const platform::Ref<Worker>& piece =
-        gm.board.players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
+        ControllerFields::Board(gm).players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
     const platform::Ref<platform::Camera> camera = platform::Camera::main();
     const platform::Vector3 base = piece->transform()->position();
     constexpr float kLifts[] = {1.2f, 0.8f, 1.6f, 0.4f, 2.0f};
@@ -245,8 +250,8 @@ class RoadsTapFixture : public ::testing::Test {
   }
 
   int WorkerOn(int player, RoadCell c) {
-    if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return kNone;
-    const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+    if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return kNone;
+    const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
     for (std::size_t k = 0; k < p.workers.size(); ++k) {
       if (p.workers[k] != nullptr && p.workers[k]->cellX == c.x && p.workers[k]->cellY == c.y) {
         return static_cast<int>(k);
@@ -263,10 +268,10 @@ class RoadsTapFixture : public ::testing::Test {
   }
 
   const Worker* SelectedPiece() {
-    const int p = gm.turn.currentPlayer;
-    const int w = gm.turn.selectedWorker;
-    if (p < 0 || w < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-    const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+    const int p = gm.Turn().currentPlayer;
+    const int w = gm.Turn().selectedWorker;
+    if (p < 0 || w < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+    const PlayerState& player = gm.Board().players[static_cast<std::size_t>(p)];
     return static_cast<std::size_t>(w) < player.workers.size() ? player.workers[static_cast<std::size_t>(w)].get()
                                                                : nullptr;
   }
@@ -274,12 +279,12 @@ class RoadsTapFixture : public ::testing::Test {
   // The cell token of the token card waits for its holder after the
   // placements: taps on free cells beside it walk it, its button confirms.
   bool CellTokenOpen() const {
-    return gm.cardRules.cellMarkerObject != nullptr && gm.cardRules.cellMarkerObject->activeSelf() &&
-           !gm.cardRules.cellMarkerPlaced;
+    return gm.CardRules().cellMarkerObject != nullptr && gm.CardRules().cellMarkerObject->activeSelf() &&
+           !gm.CardRules().cellMarkerPlaced;
   }
 
   RoadCell CellTokenCell() const {
-    const platform::Vector3 p = gm.cardRules.cellMarkerObject->transform()->position();
+    const platform::Vector3 p = gm.CardRules().cellMarkerObject->transform()->position();
     const float s = gm.Geometry().cellSize;
     return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
   }
@@ -297,7 +302,7 @@ class RoadsTapFixture : public ::testing::Test {
       for (const RoadCell d : {RoadCell{1, 0}, RoadCell{-1, 0}, RoadCell{0, 1}, RoadCell{0, -1}}) {
         const RoadCell n{c.x + d.x, c.y + d.y};
         if (std::abs(n.x) > 2 || std::abs(n.y) > 2 || came[static_cast<std::size_t>(index(n))] >= 0) continue;
-        if (!gm.IsCellFree(gm.board.players, n.x, n.y)) continue;
+        if (!gm.IsCellFree(gm.Board().players, n.x, n.y)) continue;
         came[static_cast<std::size_t>(index(n))] = index(c);
         queue.push_back(n);
       }
@@ -315,7 +320,7 @@ class RoadsTapFixture : public ::testing::Test {
   // The area token of the zone card waits for its holder's confirmation
   // before any worker is placed.
   bool AreaTokenOpen() const {
-    return gm.cardRules.zoneObject != nullptr && gm.cardRules.zoneObject->activeSelf() && !gm.cardRules.zonePlaced;
+    return gm.CardRules().zoneObject != nullptr && gm.CardRules().zoneObject->activeSelf() && !gm.CardRules().zonePlaced;
   }
 
   // The taps (or the button) that play the text; false when a person has no
@@ -339,7 +344,7 @@ class RoadsTapFixture : public ::testing::Test {
     if (t.starts_with("dome:") && t.size() >= 7) {
       const RoadCell c = CellOf(t.substr(5, 2));
       // Below the top level through the dome toggle, where the scene has one.
-      return gm.board.HeightAt(c.x, c.y) == 3 || dome_toggle::SceneToggle() != nullptr;
+      return gm.Board().HeightAt(c.x, c.y) == 3 || dome_toggle::SceneToggle() != nullptr;
     }
     // A raise of a low cell by two levels: two taps on the cell.
     if (IsRaiseText(t)) return true;
@@ -371,8 +376,8 @@ class RoadsTapFixture : public ::testing::Test {
 
   // The selected worker of the player to move stands on the cell.
   bool SelectedWorkerOn(RoadCell c) {
-    const int p = gm.turn.currentPlayer;
-    const int w = gm.turn.selectedWorker;
+    const int p = gm.Turn().currentPlayer;
+    const int w = gm.Turn().selectedWorker;
     return p >= 0 && w >= 0 && WorkerOn(p, c) == w;
   }
 
@@ -398,19 +403,19 @@ class RoadsTapFixture : public ::testing::Test {
   // free cell the worker goes on.
   bool AddedWorker(std::string_view t) const { return t.size() == 2 && AddedWorkerPending(); }
   bool AddedWorkerPending() const {
-    return gm.turn.placedWorkers >= gm.seats.totalWorkers && !gm.cardRules.extraWorkerPlayers.empty();
+    return gm.Turn().placedWorkers >= gm.Seats().totalWorkers && !gm.CardRules().extraWorkerPlayers.empty();
   }
 
   // A cell text of the player to move once every worker of the match's start
   // stands: a worker the card brings in.
   bool BroughtInWorker(std::string_view t) const {
-    return t.size() == 2 && gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.turn.currentPlayer >= 0;
+    return t.size() == 2 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers && gm.Turn().currentPlayer >= 0;
   }
 
   // The second build on the cell of the first is pending (the first tap on a
   // low cell of the two-level card plays nothing yet).
   bool SecondBuildPendingOn(RoadCell c) const {
-    return gm.cardRules.cardCountD == 1 && gm.cardRules.firstBuildX == c.x && gm.cardRules.firstBuildY == c.y;
+    return gm.CardRules().cardCountD == 1 && gm.CardRules().firstBuildX == c.x && gm.CardRules().firstBuildY == c.y;
   }
 
   // "c3->b4&d4=>c3" with an opposing worker on d4: the mover's step, and the
@@ -420,22 +425,22 @@ class RoadsTapFixture : public ::testing::Test {
       return false;
     }
     const RoadCell pulled = CellOf(t.substr(7, 2));
-    const int p = gm.turn.currentPlayer;
-    for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+    const int p = gm.Turn().currentPlayer;
+    for (int other = 0; other < static_cast<int>(gm.Board().players.size()); ++other) {
       if (other != p && WorkerOn(other, pulled) != kNone) return true;
     }
     return false;
   }
 
   void PerformPull(const std::string& t) {
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     const int w = WorkerOn(p, CellOf(t.substr(0, 2)));
-    if (w != kNone && gm.turn.selectedWorker != w) {
+    if (w != kNone && gm.Turn().selectedWorker != w) {
       TapWorkerPiece(p, w);
       Settle();
     }
     const RoadCell pulled = CellOf(t.substr(7, 2));
-    for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+    for (int other = 0; other < static_cast<int>(gm.Board().players.size()); ++other) {
       const int o = other != p ? WorkerOn(other, pulled) : kNone;
       if (o != kNone) TapWorkerPiece(other, o);
     }
@@ -489,9 +494,9 @@ class RoadsTapFixture : public ::testing::Test {
     // The worker brought in: a worker of the player selected, the card's
     // button, the cell.
     if (BroughtInWorker(t)) {
-      const int p = gm.turn.currentPlayer;
-      const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
-      if (!player.workers.empty() && gm.turn.selectedWorker == kNone) {
+      const int p = gm.Turn().currentPlayer;
+      const PlayerState& player = gm.Board().players[static_cast<std::size_t>(p)];
+      if (!player.workers.empty() && gm.Turn().selectedWorker == kNone) {
         for (std::size_t k = 0; k < player.workers.size(); ++k) {
           if (player.workers[k] == nullptr) continue;
           TapWorkerPiece(p, static_cast<int>(k));
@@ -514,7 +519,7 @@ class RoadsTapFixture : public ::testing::Test {
   void PickFollower(const std::string& t) {
     Settle();
     if (!gm.resolution.followerChoice.open) return;
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     const int w = WorkerOn(p, CellOf(t.substr(7, 2)));
     if (w != kNone) TapWorkerPiece(p, w);
   }
@@ -559,7 +564,7 @@ class RoadsTapFixture : public ::testing::Test {
       SetDomeToggleFor(t);
     }
     const std::vector<std::string> cells = CellsIn(t);
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     // A walk whose steps the card holds back for a further one: the worker
     // stands on the end cell and the player ends the move there with the
     // finish button.
@@ -583,7 +588,7 @@ class RoadsTapFixture : public ::testing::Test {
       }
       if (at == 0) {
         const int w = WorkerOn(p, CellOf(cells.front()));
-        if (w != kNone && gm.turn.selectedWorker != w) fx.TapWorker(p, w);
+        if (w != kNone && gm.Turn().selectedWorker != w) fx.TapWorker(p, w);
       }
       const std::size_t before = History().size();
       for (std::size_t k = at + 1; k < cells.size(); ++k) {
@@ -607,7 +612,7 @@ class RoadsTapFixture : public ::testing::Test {
     // target.
     const bool stepOfOther = t.size() == 6 && (t.substr(2, 2) == "->" || t.substr(2, 2) == "=>");
     if (!from.empty() && stepOfOther && WorkerOn(p, CellOf(from)) == kNone) {
-      for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+      for (int other = 0; other < static_cast<int>(gm.Board().players.size()); ++other) {
         const int w = other != p ? WorkerOn(other, CellOf(from)) : kNone;
         if (w != kNone) TapWorkerPiece(other, w);
       }
@@ -615,12 +620,12 @@ class RoadsTapFixture : public ::testing::Test {
     if (!from.empty()) {
       const int w = WorkerOn(p, CellOf(from));
       if (w != kNone) {
-        const Worker* piece = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
-        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
+        const Worker* piece = gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
+        if (gm.Turn().selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
         // A build before the move: the worker is chosen to build first (the
         // card's build button), then its cell is tapped.
         const bool build = t.starts_with("blok:") || t.starts_with("dome:");
-        if (build && gm.turn.selectedWorker == w && piece != nullptr && piece->stateText != WorkerState::Build) {
+        if (build && gm.Turn().selectedWorker == w && piece != nullptr && piece->stateText != WorkerState::Build) {
           gm.ChooseBuildFirst(false);
         }
       }
@@ -665,7 +670,7 @@ class RoadsTapFixture : public ::testing::Test {
     const platform::Ref<platform::Toggle> toggle = dome_toggle::SceneToggle();
     if (toggle == nullptr || t.size() < 7) return;
     const RoadCell c = CellOf(t.substr(5, 2));
-    const bool want = t.starts_with("dome:") && gm.board.HeightAt(c.x, c.y) < 3;
+    const bool want = t.starts_with("dome:") && gm.Board().HeightAt(c.x, c.y) < 3;
     if (toggle->isOn() != want) toggle->Click();
   }
 
@@ -824,7 +829,7 @@ class RoadsTapFixture : public ::testing::Test {
       out.broken = "input stays blocked";
       return false;
     }
-    if (gm.seats.isGameOver) return false;
+    if (gm.Seats().isGameOver) return false;
     if (AreaTokenOpen()) {
       gm.SyncFourPoints(false);  // the area token's confirm button
       if (!Settle()) {
@@ -839,12 +844,12 @@ class RoadsTapFixture : public ::testing::Test {
     const std::vector<std::string> played = History();
     // Where a card forbids a step the plain rules allow, the person's tap on
     // it is refused first, now and then.
-    if (steerToOwnRoad && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+    if (steerToOwnRoad && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
       std::vector<std::string> refused = PlainRefused(position, legal, played);
       // A worker the turn has already chosen (the one that built first)
       // stays chosen when a person taps another one, so a move of the other
       // worker is no refused tap: the next tap moves the chosen worker.
-      if (const Worker* chosen = SelectedPiece(); chosen != nullptr && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+      if (const Worker* chosen = SelectedPiece(); chosen != nullptr && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
         const std::string at = ControllerFixture::Cell(chosen->cellX, chosen->cellY);
         std::erase_if(refused, [&](const std::string& t) { return IsMoveText(t) && t.substr(0, 2) != at; });
       }
@@ -853,7 +858,7 @@ class RoadsTapFixture : public ::testing::Test {
     // The same player goes on where a plain turn has ended (after a build)
     // or goes to its build (after a move): the steps offered are extra.
     const std::string previous = played.empty() ? std::string() : played.back();
-    const bool goesOn = lastPlayer == position.CurrentPlayer && gm.turn.placedWorkers >= gm.seats.totalWorkers;
+    const bool goesOn = lastPlayer == position.CurrentPlayer && gm.Turn().placedWorkers >= gm.Seats().totalWorkers;
     for (const std::string& t : legal) {
       if (t != "resign" && !Tappable(t) && out.untapped.size() < 4 &&
           std::find(out.untapped.begin(), out.untapped.end(), t) == out.untapped.end())
@@ -905,16 +910,16 @@ class RoadsTapFixture : public ::testing::Test {
     }
     const std::vector<std::string> after = History();
     if (after.size() == before) {
-      const int w = gm.turn.selectedWorker;
-      const Worker* piece = w >= 0 && gm.turn.currentPlayer >= 0
-                                ? gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers[static_cast<std::size_t>(w)].get()
+      const int w = gm.Turn().selectedWorker;
+      const Worker* piece = w >= 0 && gm.Turn().currentPlayer >= 0
+                                ? gm.Board().players[static_cast<std::size_t>(gm.Turn().currentPlayer)].workers[static_cast<std::size_t>(w)].get()
                                 : nullptr;
       out.broken = "'" + t + "' was not played (selected worker " + std::to_string(w) + " in '" +
                    (piece != nullptr ? piece->stateText : std::string("-")) + "')";
       return false;
     }
     ++out.plies;
-    const bool placing = gm.turn.placedWorkers < gm.seats.totalWorkers || t.size() == 2;
+    const bool placing = gm.Turn().placedWorkers < gm.Seats().totalWorkers || t.size() == 2;
     for (std::size_t k = before; k < after.size(); ++k) {
       const std::string& e = after[k];
       const bool step = IsMoveText(e) || IsBuildText(e);

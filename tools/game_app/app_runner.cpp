@@ -45,6 +45,9 @@
 #ifdef TOWERS_HAVE_WINDOW
 #include "platform/window/window.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 #endif
 
 namespace game_app {
@@ -370,19 +373,19 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
     return false;
   }
   game::GameManager& gm = driver.gm();
-  if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.seats.localPlayer));
-  const bool ready = gm.Links().match != nullptr && gm.seats.totalWorkers > 0 && gm.seats.syncLogToNetwork;
+  if (first) onlineRandom_.seed(static_cast<unsigned>(c.frames) * 2u + static_cast<unsigned>(gm.Seats().localPlayer));
+  const bool ready = gm.Links().match != nullptr && gm.Seats().totalWorkers > 0 && gm.Seats().syncLogToNetwork;
   // The rules engine holds the deciding step a few frames before the
   // controller presents the win: a person goes on (to the result, or a
   // leave) once the game shows it, or after a bounded wait for it.
   const bool decided = ready && (driver.match().CurrentState()->IsGameOver() || driver.LegalTexts().empty());
-  if (decided && !gm.seats.isGameOver) {
+  if (decided && !gm.Seats().isGameOver) {
     if (onlineDecidedAt_ == std::chrono::steady_clock::time_point{}) onlineDecidedAt_ = std::chrono::steady_clock::now();
     constexpr auto kShownWithin = std::chrono::seconds(10);
     if (std::chrono::steady_clock::now() - onlineDecidedAt_ < kShownWithin) return false;
   }
-  if (ready && (gm.seats.isGameOver || decided)) {
-    out_ << "played " << onlineTurns_ << " turns of seat " << gm.seats.localPlayer + 1
+  if (ready && (gm.Seats().isGameOver || decided)) {
+    out_ << "played " << onlineTurns_ << " turns of seat " << gm.Seats().localPlayer + 1
          << " to the end of the online match\n";
     // The whole match as this device holds it, to be set beside the other's.
     out_ << "moves";
@@ -396,10 +399,10 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
     for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
   // The match and the controller agree that this seat is to move, and the
   // controller takes taps.
-  const int seat = gm.seats.localPlayer;
+  const int seat = gm.Seats().localPlayer;
   const bool onTurn = ready && driver.match().GetSnapshot().CurrentPlayer - 1 == seat && !gm.IsInputBlocked(true) &&
-                      (placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
-                               : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+                      (placing ? gm.Turn().placementActive && gm.Turn().placingPlayer == seat
+                               : gm.Turn().currentPlayer == seat && !gm.Busy()[game::BusyFlag::turnSwitchPending]);
   if (!onTurn) {
     // The other seat's turn, on another device that may run at its own
     // pace, may take long; a match in which no step is played for a minute
@@ -716,7 +719,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   // other, whose steps arrive over the network.
   const bool online = OnlineMatchOnBoard();
   driver.online = online;
-  if (online && (gm.seats.totalWorkers <= 0 || !gm.seats.syncLogToNetwork)) {
+  if (online && (gm.Seats().totalWorkers <= 0 || !gm.Seats().syncLogToNetwork)) {
     WaitingNote("the online match to begin");
     return false;
   }
@@ -741,7 +744,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   // Once the board is at rest after a step it shows the match's position;
   // one that still differs a while later is said (the person would see
   // another board than the match holds).
-  if (texts != guidedBoardAt_ && !gm.IsInputBlocked(true) && !gm.busy[game::BusyFlag::turnSwitchPending]) {
+  if (texts != guidedBoardAt_ && !gm.IsInputBlocked(true) && !gm.Busy()[game::BusyFlag::turnSwitchPending]) {
     std::string why;
     if (driver.BoardIsTheMatchs(why)) {
       guidedBoardAt_ = texts;
@@ -751,7 +754,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
       guidedBoardAt_ = texts;
     }
   }
-  if (gm.seats.isGameOver) {
+  if (gm.Seats().isGameOver) {
     out_ << "the match is decided after " << guidedTurns_ << " turns of the person" << std::endl;
     // The whole match as this device holds it, to be set beside the other's.
     out_ << "moves";
@@ -767,7 +770,7 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
   if (online) {
     bool placing = false;
     for (const std::string& t : driver.LegalTexts()) placing = placing || t.size() == 2;
-    const int seat = gm.seats.localPlayer;
+    const int seat = gm.Seats().localPlayer;
     // The opening direction is this device's to choose only when the rules
     // name its seat; before it no seat places or moves.
     const int chooser = driver.DirectionChooser();
@@ -778,8 +781,8 @@ bool ScriptRunner::AskPlay(const Command& c, bool first) {
     const bool onTurn = holder != game::kNone ? holder == seat
                         : driver.match().GetSnapshot().CurrentPlayer - 1 == seat &&
                         (chooser != game::kNone ? chooser == seat
-                         : placing ? gm.turn.placementActive && gm.turn.placingPlayer == seat
-                                   : gm.turn.currentPlayer == seat && !gm.busy[game::BusyFlag::turnSwitchPending]);
+                         : placing ? gm.Turn().placementActive && gm.Turn().placingPlayer == seat
+                                   : gm.Turn().currentPlayer == seat && !gm.Busy()[game::BusyFlag::turnSwitchPending]);
     if (!onTurn) {
       WaitingNote("the other device's step (the rules match's player " +
                   std::to_string(driver.match().GetSnapshot().CurrentPlayer) + ")");

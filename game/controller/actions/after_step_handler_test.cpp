@@ -34,6 +34,12 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -56,7 +62,7 @@ class AfterStepTest : public ::testing::Test {
   void Start(cards::CardId card0, std::vector<std::string> cells = {"a1", "c3", "e5", "e1"},
              cards::CardId card1 = cards::DefaultCard) {
     fx.StartMatch(Name(card0), Name(card1));
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     fx.PlaceAll(cells);
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
@@ -67,24 +73,24 @@ class AfterStepTest : public ::testing::Test {
   // player 0 until the handler advances it.
   void PlaySteps(const std::vector<std::string>& texts, int worker = 0) {
     for (const std::string& t : texts) fx.Play(t);
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = worker;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Turn(gm).selectedWorker = worker;
   }
   static int X(const std::string& cell) { return cell[0] - 'a' - 2; }
   static int Y(const std::string& cell) { return cell[1] - '1' - 2; }
   Worker& W(int player, int worker) {
-    return *gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)];
+    return *gm.Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)];
   }
   // The handler after player 0's worker stepped from `from` in direction (dx, dy).
   void After(int worker, const std::string& from, int dx, int dy, bool afterStep = true) {
     gm.HandleCellSelection(0, worker, X(from), Y(from), dx, dy, afterStep);
   }
   void SetHeight(const std::string& cell, int level) {
-    gm.board.heights[static_cast<std::size_t>(X(cell) + 2)][static_cast<std::size_t>(Y(cell) + 2)] = level;
+    ControllerFields::Board(gm).heights[static_cast<std::size_t>(X(cell) + 2)][static_cast<std::size_t>(Y(cell) + 2)] = level;
   }
   // Turn advances since the match started: each one that is not held
   // counts a turn.
-  int Advances() const { return gm.turn.turnCounter; }
+  int Advances() const { return gm.Turn().turnCounter; }
   static int Shown(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, true); }
   static int Hidden(std::string_view hint) { return testing::PresentationCalls::Get().HintCount(hint, false); }
   static int Calls(const std::string& name) { return testing::PresentationCalls::Get().Count(name); }
@@ -139,9 +145,9 @@ TEST_F(AfterStepTest, AnOrdinaryStepEndsTheTurnAndHandsItOn) {
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_TRUE(gm.Turn().stepSettled);
   EXPECT_EQ(hud->showPanelCalls, 0);  // the highlighted panel is the player's own
   EXPECT_EQ(Hidden(kSpecialMoveHint), 1);
 }
@@ -164,7 +170,7 @@ TEST_F(AfterStepTest, TheTurnEndReshowsThePlayerPanelOnlyUnderItsTwoConditions) 
     Start(cards::DefaultCard, {"a1", "c3", "e5", "e1"}, c.otherCard);
     PlaySteps({"a1->a2", "blok:a3"});
     hud->activePanelPlayer = c.panel;
-    gm.cardRules.cardSwapActive = c.handOver;
+    ControllerFields::CardRules(gm).cardSwapActive = c.handOver;
     After(0, "a2", 0, 1);
     EXPECT_EQ(hud->showPanelCalls, c.shows) << "panel " << c.panel << " hand-over " << c.handOver;
     EXPECT_EQ(Advances(), 1);
@@ -176,7 +182,7 @@ TEST_F(AfterStepTest, AStepOfAPlayerOrWorkerThatDoesNotExistIsSettledWithoutChan
   gm.HandleCellSelection(5, 0, 0, 0, 0, 0, true);
   gm.HandleCellSelection(0, 7, 0, 0, 0, 0, true);
   gm.HandleCellSelection(-1, 0, 0, 0, 0, 0, true);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_TRUE(gm.Turn().stepSettled);
   EXPECT_EQ(Advances(), 0);
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, "after-step: no worker"));
 }
@@ -190,27 +196,27 @@ TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits)
   After(0, "a2", 0, 1);
   EXPECT_EQ(Shown(kPassPromptHintA), 1);  // the next player has several texts
   EXPECT_EQ(Shown(kPassPromptHintB), 1);
-  EXPECT_TRUE(gm.cardRules.passPromptShown);
+  EXPECT_TRUE(gm.CardRules().passPromptShown);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStatePassPrompt);
   EXPECT_FALSE(W(0, 0).isActing);
   EXPECT_EQ(Advances(), 0);  // the shown prompt continues the turn
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_TRUE(gm.Turn().stepSettled);
 }
 
 TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSettles) {
   Start(kPassCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
-  gm.seats.randomSeat = true;
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   After(0, "a2", 0, 1);
   // The match agent is asked (its answer is still out).
   EXPECT_EQ(gm.Links().pendingMoveText, std::optional<std::string>(""));
   EXPECT_NE(gm.Links().agentAnswer, nullptr);
-  EXPECT_FALSE(gm.turn.stepSettled);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_FALSE(gm.Turn().stepSettled);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 0);
   EXPECT_EQ(Advances(), 0);
   // Its answer is acted on frames later: a pass is played on the match, a
   // cell hands the turn to its worker's owner without playing the text.
@@ -222,16 +228,16 @@ TEST_F(AfterStepTest, WithARandomSeatTheComputerTakesThePromptedStepAndNothingSe
     EXPECT_EQ(fx.match().GetHistoryCopy().back(), answer);
   } else {
     EXPECT_EQ(fx.match().GetHistoryCopy(), history) << answer;
-    EXPECT_EQ(gm.seats.handOverTarget, GameManager::GetPlayerIndexAt(gm.board.players, X(answer), Y(answer))) << answer;
+    EXPECT_EQ(gm.Seats().handOverTarget, GameManager::GetPlayerIndexAt(gm.Board().players, X(answer), Y(answer))) << answer;
   }
 }
 
 TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.passPending = true;
+  ControllerFields::CardRules(gm).passPending = true;
   After(0, "a2", 0, 1);
-  EXPECT_FALSE(gm.cardRules.passPending);
+  EXPECT_FALSE(gm.CardRules().passPending);
   EXPECT_EQ(Shown(kPassPromptHintB), 0);
 }
 
@@ -240,20 +246,20 @@ TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
 TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects) {
   // The rules state waits for a worker to be placed: the step waits.
   fx.StartMatch(Name(kCounterCard), "Plain");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"a1"});
   Reset();
-  gm.turn.currentPlayer = 0;
-  gm.turn.selectedWorker = 0;
-  gm.cardRules.cardCounts20[0] = 2;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::CardRules(gm).cardCounts20[0] = 2;
   gm.HandleCellSelection(0, 0, -2, -2, 1, 0, true);
-  EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
+  EXPECT_EQ(gm.CardRules().cardCounts20[0], 1);
   EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 1);
-  EXPECT_EQ(gm.cardRules.deferredStepX, -2);  // the start cell and direction, not the target
-  EXPECT_EQ(gm.cardRules.deferredStepY, -2);
-  EXPECT_EQ(gm.cardRules.deferredStepDx, 1);
-  EXPECT_EQ(gm.cardRules.deferredStepDy, 0);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_EQ(gm.CardRules().deferredStepX, -2);  // the start cell and direction, not the target
+  EXPECT_EQ(gm.CardRules().deferredStepY, -2);
+  EXPECT_EQ(gm.CardRules().deferredStepDx, 1);
+  EXPECT_EQ(gm.CardRules().deferredStepDy, 0);
+  EXPECT_TRUE(gm.Turn().stepSettled);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCardStep);
   EXPECT_EQ(Shown(kCardActionHint), 1);
   EXPECT_EQ(Hidden(kSpecialMoveOfferHint), 1);
@@ -262,11 +268,11 @@ TEST_F(AfterStepTest, APendingStepIsDeferredAndItsResumeDoesNotRepeatTheEffects)
   // Resumed once the queued step is done: no second count, and the charge
   // card's further step is set up.
   fx.PlaceAll({"c3", "e5", "e1"});
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Reset();
-  gm.HandleCellSelection(0, 0, gm.cardRules.deferredStepX, gm.cardRules.deferredStepY, gm.cardRules.deferredStepDx,
-                         gm.cardRules.deferredStepDy, false);
-  EXPECT_EQ(gm.cardRules.cardCounts20[0], 1);
+  gm.HandleCellSelection(0, 0, gm.CardRules().deferredStepX, gm.CardRules().deferredStepY, gm.CardRules().deferredStepDx,
+                         gm.CardRules().deferredStepDy, false);
+  EXPECT_EQ(gm.CardRules().cardCounts20[0], 1);
   EXPECT_EQ(Started("UpdatePlayerCounterLabels"), 0);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
@@ -277,13 +283,13 @@ TEST_F(AfterStepTest, ADeviceThatDoesNotPlayTheActingSeatDefersWithoutTheHint) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"a1"});
   Reset();
-  gm.seats.isOnline = true;
-  gm.seats.localPlayerCopy = 1;  // the acting seat is player 1's number 1: not this device
-  gm.turn.currentPlayer = 0;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayerCopy = 1;  // the acting seat is player 1's number 1: not this device
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.HandleCellSelection(0, 0, -2, -2, 0, 1, true);
   EXPECT_EQ(Shown(kCardActionHint), 0);
-  EXPECT_EQ(gm.cardRules.deferredStepDy, 1);
+  EXPECT_EQ(gm.CardRules().deferredStepDy, 1);
 }
 
 // --- the counters, the decided match and the rule chain ---
@@ -291,16 +297,16 @@ TEST_F(AfterStepTest, ADeviceThatDoesNotPlayTheActingSeatDefersWithoutTheHint) {
 TEST_F(AfterStepTest, ExhaustedCountersEndTheTurnAndADecidedMatchOnlyContinues) {
   Start(kTwoStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.cardCountB = 4;
+  ControllerFields::CardRules(gm).cardCountB = 4;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 1);
 
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.seats.isGameOver = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 0);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_TRUE(gm.Turn().stepSettled);
 }
 
 TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
@@ -319,22 +325,22 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"other-worker card, two workers", kOtherWorkerStepCard, [](GameManager&) {}, true},
       {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
       {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
-      {"stack build, second build", kStackBuildCard, [](GameManager& g) { g.cardRules.cardCountD = 1; }, false},
-      {"charge card, charges left", kCounterCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, true},
+      {"stack build, second build", kStackBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountD = 1; }, false},
+      {"charge card, charges left", kCounterCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, true},
       {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
       // The rules engine offers the person tokens to set after the build: the
       // turn waits for a tap on a cell (or the end of the step).
       {"linked tokens, counter spent, tokens offered", kLinkedTokensCard, [](GameManager&) {}, true},
-      {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { g.cardRules.cardCounter[0] = 1; }, true},
-      {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { g.board.players[0].isComputer = true; },
+      {"linked tokens, counter left", kLinkedTokensCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounter[0] = 1; }, true},
+      {"linked tokens, computer", kLinkedTokensCard, [](GameManager& g) { ControllerFields::Board(g).players[0].isComputer = true; },
        true},
       {"remove card unused", kRemoveHigherCard, [](GameManager&) {}, true},
-      {"remove card used", kRemoveHigherCard, [](GameManager& g) { g.cardRules.cardFlags25[0] = true; }, false},
-      {"spend card, special step", kSpendStepCard, [](GameManager& g) { g.cardRules.specialUsedB[0] = true; }, true},
+      {"remove card used", kRemoveHigherCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags25[0] = true; }, false},
+      {"spend card, special step", kSpendStepCard, [](GameManager& g) { ControllerFields::CardRules(g).specialUsedB[0] = true; }, true},
       // The rules engine offers this card's extra build after the build: the
       // turn waits for the card's button that arms it (or the end of the step).
       {"spend card, no special step, the extra build offered", kSpendStepCard, [](GameManager&) {}, true},
-      {"prompt shown", cards::DefaultCard, [](GameManager& g) { g.cardRules.passPromptShown = true; }, true},
+      {"prompt shown", cards::DefaultCard, [](GameManager& g) { ControllerFields::CardRules(g).passPromptShown = true; }, true},
       {"cell-choice card", kCellChoiceCard, [](GameManager&) {}, true},
       {"target-list card unused", kTargetListCard, [](GameManager&) {}, true},
   };
@@ -346,7 +352,7 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
     c.setup(gm);
     After(0, "a2", 0, 1, false);
     EXPECT_EQ(Advances() == 0, c.continues) << c.what;
-    EXPECT_TRUE(gm.turn.stepSettled) << c.what;
+    EXPECT_TRUE(gm.Turn().stepSettled) << c.what;
   }
 }
 
@@ -354,7 +360,7 @@ TEST_F(AfterStepTest, ADomedPlainTargetSkipsTheShownPromptRule) {
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
-  gm.cardRules.passPromptShown = true;
+  ControllerFields::CardRules(gm).passPromptShown = true;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 1);
 }
@@ -369,7 +375,7 @@ TEST_F(AfterStepTest, TheCommitToggleDomesTheTargetOfARealStepOnly) {
     auto toggle = commit.object->AddComponent<platform::Toggle>();
     toggle->set_isOn(true);
     After(0, "a2", 0, moved ? 1 : 0);
-    EXPECT_EQ(gm.board.HeightAt(X(moved ? "a3" : "a2"), Y(moved ? "a3" : "a2")), moved ? 4 : 0);
+    EXPECT_EQ(gm.Board().HeightAt(X(moved ? "a3" : "a2"), Y(moved ? "a3" : "a2")), moved ? 4 : 0);
     EXPECT_EQ(Hidden(kCommitHint), 1);
     platform::Object::DestroyImmediate(root_);
     root_ = nullptr;
@@ -386,8 +392,8 @@ TEST_F(AfterStepTest, TheAfterBuildCardKeepsTheMoverForTheSecondBuildAndEndsTheT
     PlaySteps({"a1->a2", "blok:a3"});
     SetHeight("c3", otherLevel);
     After(0, "a2", 0, 1);
-    EXPECT_EQ(gm.cardRules.cardCountB, 1);
-    EXPECT_EQ(gm.turn.selectedWorker, 0);
+    EXPECT_EQ(gm.CardRules().cardCountB, 1);
+    EXPECT_EQ(gm.Turn().selectedWorker, 0);
     EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
     EXPECT_TRUE(W(0, 0).isActing);
     EXPECT_NE(W(0, 1).stateTag, kWorkerStateActive);
@@ -401,7 +407,7 @@ TEST_F(AfterStepTest, TheAfterBuildCardKeepsTheMoverForTheSecondBuildAndEndsTheT
   PlaySteps({"a1->a2", "blok:a3", "done", "e5->e4", "blok:e3", "a2->a3", "blok:a2"});
   SetHeight("c3", 1);
   After(0, "a3", 0, -1);
-  EXPECT_EQ(gm.cardRules.cardCountB, 4);
+  EXPECT_EQ(gm.CardRules().cardCountB, 4);
   EXPECT_EQ(Advances(), 1);
 }
 
@@ -414,15 +420,15 @@ TEST_F(AfterStepTest, ThePushCardListsEachOpposingWorkerOnce) {
   SetHeight("b2", 1);
   SetHeight("d2", 1);
   After(0, "b1", 0, 1);
-  EXPECT_TRUE(gm.cardRules.moveListMade);
+  EXPECT_TRUE(gm.CardRules().moveListMade);
   EXPECT_EQ(Advances(), 0);
   // The list runs: worker 0 acts once on the worker below it on c2, which
   // leaves the board; the one on e5 stays.
-  EXPECT_TRUE(gm.busy[BusyFlag::applyMoveListBusy]);
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.busy[BusyFlag::applyMoveListBusy]; }, 600));
-  ASSERT_EQ(gm.board.players[1].workers.size(), 1u);
-  EXPECT_EQ(gm.board.players[1].workers[0]->cellX, X("e5"));
-  EXPECT_EQ(gm.board.players[1].workers[0]->cellY, Y("e5"));
+  EXPECT_TRUE(gm.Busy()[BusyFlag::applyMoveListBusy]);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.Busy()[BusyFlag::applyMoveListBusy]; }, 600));
+  ASSERT_EQ(gm.Board().players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.Board().players[1].workers[0]->cellX, X("e5"));
+  EXPECT_EQ(gm.Board().players[1].workers[0]->cellY, Y("e5"));
 }
 
 TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
@@ -430,16 +436,16 @@ TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
   PlaySteps({"a1->a2", "blok:a3"});
   // A domed target under a hand-over would prompt for the pass if the old
   // step went on after the turn had passed.
-  gm.cardRules.cardSwapActive = true;
+  ControllerFields::CardRules(gm).cardSwapActive = true;
   SetHeight("a3", 4);
   After(0, "a2", 0, 1);
-  EXPECT_TRUE(gm.cardRules.moveListMade);
+  EXPECT_TRUE(gm.CardRules().moveListMade);
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Hidden(kPassTwoWorkerStepHint), 1);
   EXPECT_EQ(Shown(kPassPromptHintB), 0);
-  EXPECT_FALSE(gm.cardRules.passPromptShown);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_FALSE(gm.CardRules().passPromptShown);
+  EXPECT_TRUE(gm.Turn().stepSettled);
 }
 
 TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnSendsThePushList) {
@@ -451,19 +457,19 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnSendsThePushList) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;
   After(0, "b1", 0, 1);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"ApplyMoveList"}).empty());
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 
-  gm.cardRules.moveListMade = false;
-  gm.seats.localPlayer = 0;
+  ControllerFields::CardRules(gm).moveListMade = false;
+  ControllerFields::Seats(gm).localPlayer = 0;
   After(0, "b1", 0, 1);
   const auto lists = testing::RelayCommandArgs<relay::args::ApplyMoveList>(*relay, "ApplyMoveList");
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(std::get<1>(lists[0]).size(), 1u);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(Calls("ApplyMoveListRoutine:0:0,1,0"), 0);
 }
 
@@ -471,17 +477,17 @@ TEST_F(AfterStepTest, TheTokenCardDropsAtMostThreeTokens) {
   Start(kTokenDropCard);
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
-  EXPECT_EQ(gm.cardRules.tokenCounts[0], 1);
+  EXPECT_EQ(gm.CardRules().tokenCounts[0], 1);
   ASSERT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
   EXPECT_TRUE(PointIsCell(gm.Markers().guardedCellLists[0][0], X("a2"), Y("a2") + 1));
   EXPECT_NE(platform::GameObject::Find("DroppedMarker0"), nullptr);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 
   // A fourth step: the dropped tokens there go, no new token.
-  gm.cardRules.tokenCounts[0] = 3;
+  ControllerFields::CardRules(gm).tokenCounts[0] = 3;
   Reset();
   After(0, "a2", 1, 1);
-  EXPECT_EQ(gm.cardRules.tokenCounts[0], 3);
+  EXPECT_EQ(gm.CardRules().tokenCounts[0], 3);
   EXPECT_EQ(gm.Markers().guardedCellLists[0].size(), 1u);
   EXPECT_EQ(Started("DestroyDroppedObjectAtPoint"), 1);
 }
@@ -505,7 +511,7 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterWaitsForAPersonOfferedTokens) {
   // A computer holder is offered the step instead.
   Start(kLinkedTokensCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   const std::size_t played = fx.match().GetHistoryCopy().size();
   After(0, "a2", 0, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
@@ -524,7 +530,7 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   // The other worker steps next.
   step(kOtherWorkerStepCard);
   After(0, "a2", 0, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepB);
   EXPECT_TRUE(W(0, 1).isActing);
   EXPECT_FALSE(W(0, 0).isActing);
@@ -541,7 +547,7 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   EXPECT_EQ(Shown(kSpecialMoveHint), 1);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepF);
-  EXPECT_EQ(gm.cardRules.resumeWorker, 0);
+  EXPECT_EQ(gm.CardRules().resumeWorker, 0);
   // The group step: both workers, no opponent next to them.
   step(kGroupStepCard);
   After(0, "a2", 0, 1);
@@ -552,8 +558,8 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   // The relay card hands its second step to the other worker once.
   step(kWorkerRelayCard);
   After(0, "a2", 0, 1, false);
-  EXPECT_TRUE(gm.cardRules.cardArmed44);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_TRUE(gm.CardRules().cardArmed44);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
   EXPECT_EQ(Advances(), 0);
 }
@@ -562,7 +568,7 @@ TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSec
   Start(kSecondBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
-  EXPECT_EQ(gm.cardRules.cardCountC, 1);
+  EXPECT_EQ(gm.CardRules().cardCountC, 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(Advances(), 0);
   // The rules engine offers the second build; after it the turn ends.
@@ -571,16 +577,16 @@ TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSec
   After(0, "a2", 1, 1);
   // The second build ends the turn; the next turn counts afresh.
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.cardRules.cardCountC, 0);
+  EXPECT_EQ(gm.CardRules().cardCountC, 0);
 }
 
 TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextStep) {
   Start(kTwoStepCard);
   PlaySteps({"a1->a2"});
   After(0, "a1", 0, 1);
-  EXPECT_EQ(gm.cardRules.cardCountA, 1);
-  EXPECT_EQ(gm.cardRules.firstTargetX, X("a2"));
-  EXPECT_EQ(gm.cardRules.firstTargetY, Y("a2"));
+  EXPECT_EQ(gm.CardRules().cardCountA, 1);
+  EXPECT_EQ(gm.CardRules().firstTargetX, X("a2"));
+  EXPECT_EQ(gm.CardRules().firstTargetY, Y("a2"));
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 0);  // the status names no further step
   EXPECT_EQ(Advances(), 0);
@@ -589,8 +595,8 @@ TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextSte
 TEST_F(AfterStepTest, TheSpendCardOffersItsSpecialStepToEveryWorker) {
   Start(kSpendStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.specialUsedA[0] = true;
-  gm.cardRules.specialUsedB[0] = true;
+  ControllerFields::CardRules(gm).specialUsedA[0] = true;
+  ControllerFields::CardRules(gm).specialUsedB[0] = true;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
@@ -603,19 +609,19 @@ TEST_F(AfterStepTest, TheSpendCardOffersItsSpecialStepToEveryWorker) {
 TEST_F(AfterStepTest, TheOptionListBDrawIsMadeOnceAndTheSamePlayerGoesOn) {
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.board.players[0].secondCardName = Name(kOptionListBCard);
-  gm.cardRules.slotEntriesB = std::make_shared<std::vector<CardOption>>(
+  ControllerFields::Board(gm).players[0].secondCardName = Name(kOptionListBCard);
+  ControllerFields::CardRules(gm).slotEntriesB = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
-  gm.cardRules.optionIndexB = 0;
+  ControllerFields::CardRules(gm).optionIndexB = 0;
   After(0, "a2", 0, 1);
-  ASSERT_NE(gm.cardRules.slotEntriesB, nullptr);
-  ASSERT_FALSE(gm.cardRules.slotEntriesB->empty());  // a new list with the special entry
-  EXPECT_EQ(gm.cardRules.slotEntriesB->front().catalogIndex, kNone);
-  EXPECT_EQ(gm.cardRules.optionIndexB, kNone);
+  ASSERT_NE(gm.CardRules().slotEntriesB, nullptr);
+  ASSERT_FALSE(gm.CardRules().slotEntriesB->empty());  // a new list with the special entry
+  EXPECT_EQ(ControllerFields::CardRules(gm).slotEntriesB->front().catalogIndex, kNone);
+  EXPECT_EQ(gm.CardRules().optionIndexB, kNone);
   // The advance names player 0, who goes on.
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 }
 
 TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
@@ -624,35 +630,35 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.board.players[0].secondCardName = Name(kOptionListBCard);
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Board(gm).players[0].secondCardName = Name(kOptionListBCard);
   auto list = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
   for (const int local : {1, 0}) {
-    gm.cardRules.slotEntriesB = list;
-    gm.cardRules.optionIndexB = 0;
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = 0;
-    gm.seats.localPlayer = local;
+    ControllerFields::CardRules(gm).slotEntriesB = list;
+    ControllerFields::CardRules(gm).optionIndexB = 0;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
+    ControllerFields::Seats(gm).localPlayer = local;
     After(0, "a2", 0, 1);
   }
   EXPECT_EQ(testing::RelayCommands(*relay, {"PickRandomOptionB"}), std::vector<std::string>{"PickRandomOptionB"});
   // This device is the host: its host body draws the new list at once.
-  ASSERT_NE(gm.cardRules.slotEntriesB, nullptr);
-  EXPECT_NE(gm.cardRules.slotEntriesB, list);
-  EXPECT_EQ(gm.cardRules.optionIndexB, kNone);
+  ASSERT_NE(gm.CardRules().slotEntriesB, nullptr);
+  EXPECT_NE(gm.CardRules().slotEntriesB, list);
+  EXPECT_EQ(gm.CardRules().optionIndexB, kNone);
 }
 
 TEST_F(AfterStepTest, TheTargetMarkCardRecordsOnlyALevelTwoTarget) {
   for (const int level : {2, 1}) {
     Start(kTargetMarkCard);
     PlaySteps({"a1->a2", "blok:a3"});
-    gm.cardRules.cardArmed50 = true;
+    ControllerFields::CardRules(gm).cardArmed50 = true;
     SetHeight("a3", level);
     After(0, "a2", 0, 1);
     EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepA);
     EXPECT_EQ(Advances(), 0);
-    EXPECT_EQ(PointIsCell(gm.cardRules.cardTargetCell50, X("a3"), Y("a3")), level == 2);
+    EXPECT_EQ(PointIsCell(gm.CardRules().cardTargetCell50, X("a3"), Y("a3")), level == 2);
   }
 }
 
@@ -664,15 +670,15 @@ TEST_F(AfterStepTest, TheStackBuildCardRefusesASecondBuildOnATallCell) {
   SetHeight("a3", 3);
   After(0, "a2", 0, 1);
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.cardRules.cardCountD, 0);
-  EXPECT_EQ(gm.cardRules.firstBuildX, X("a3"));
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.CardRules().cardCountD, 0);
+  EXPECT_EQ(gm.CardRules().firstBuildX, X("a3"));
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 
   Start(kStackBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(Advances(), 0);
-  EXPECT_EQ(gm.cardRules.cardCountD, 1);
+  EXPECT_EQ(gm.CardRules().cardCountD, 1);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
 }
@@ -680,18 +686,18 @@ TEST_F(AfterStepTest, TheStackBuildCardRefusesASecondBuildOnATallCell) {
 TEST_F(AfterStepTest, TheSwitchCardHandsTheStepToTheOtherIndexOrEndsTheTurn) {
   Start(kSwitchStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.card54StepActive = true;
+  ControllerFields::CardRules(gm).card54StepActive = true;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 1);  // no counted step yet: no switch
   EXPECT_FALSE(W(0, 0).isActing);
 
   Start(kSwitchStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.card54StepActive = true;
-  gm.cardRules.cardCountA = 1;
+  ControllerFields::CardRules(gm).card54StepActive = true;
+  ControllerFields::CardRules(gm).cardCountA = 1;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 0);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
   EXPECT_EQ(Started("SlideInPlayerCardPanel"), 1);
   EXPECT_EQ(Started("HidePlayerCardPanel"), 1);
@@ -702,9 +708,9 @@ TEST_F(AfterStepTest, TheCellChoiceCardLabelsItsHint) {
     Start(kCellChoiceCard);
     PlaySteps({"a1->a2", "blok:a3"});
     HintParts hint = MakeHint(kCellSelectionHint);
-    gm.cardRules.cardTextC = "first text";
-    gm.cardRules.cardTextD = "second text";
-    gm.cardRules.cardAltText51 = alternative;
+    ControllerFields::CardRules(gm).cardTextC = "first text";
+    ControllerFields::CardRules(gm).cardTextD = "second text";
+    ControllerFields::CardRules(gm).cardAltText51 = alternative;
     After(0, "a2", 0, 1, false);
     EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepJ);
     EXPECT_EQ(Shown(kCellSelectionHint), 1);
@@ -719,23 +725,23 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   PlaySteps({"a1->a2", "blok:a3"});
   HintParts a = MakeHint(kCardStepHintA);
   HintParts b = MakeHint(kCardStepHintB);
-  gm.cardRules.cardTextA = "pass";
-  gm.cardRules.cardTextB = "special";
+  ControllerFields::CardRules(gm).cardTextA = "pass";
+  ControllerFields::CardRules(gm).cardTextB = "special";
   const auto texture = platform::Texture2D::New(2, 2);
-  gm.cardRules.cardSpriteA = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
-  gm.cardRules.cardSpriteB = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
+  ControllerFields::CardRules(gm).cardSpriteA = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
+  ControllerFields::CardRules(gm).cardSpriteB = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepD);
   EXPECT_EQ(a.label->text(), "pass");
-  EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteB);
+  EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteB);
   EXPECT_EQ(Shown(kCardStepHintB), 0);
 
-  gm.cardRules.specialStepArmed = true;
+  ControllerFields::CardRules(gm).specialStepArmed = true;
   Reset();
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepE);
   EXPECT_EQ(a.label->text(), "special");
-  EXPECT_EQ(a.image->sprite(), gm.cardRules.cardSpriteA);
+  EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteA);
   EXPECT_EQ(b.label->text(), "pass");
   EXPECT_EQ(Shown(kCardStepHintB), 1);
 }
@@ -770,15 +776,15 @@ class ResignCheckTest : public AfterStepTest {
   // current player. Returns that player.
   int Replay(const std::vector<std::string>& history, cards::CardId otherCard) {
     fx.StartMatch("Plain", "Plain");
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     for (const std::string& t : history) fx.Play(t);
     EXPECT_EQ(fx.LegalTexts(), (std::vector<std::string>{std::string(kResignMoveText)}));
     const int stuck = fx.match().GetSnapshot().CurrentPlayer - 1;
-    gm.board.players[static_cast<std::size_t>(stuck)].cardName = Name(kAfterTurnBuildCard);
-    gm.board.players[static_cast<std::size_t>(1 - stuck)].cardName = Name(otherCard);
-    gm.cardRules.cardFlags22B[static_cast<std::size_t>(stuck)] = true;
-    gm.turn.currentPlayer = stuck;
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(stuck)].cardName = Name(kAfterTurnBuildCard);
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(1 - stuck)].cardName = Name(otherCard);
+    ControllerFields::CardRules(gm).cardFlags22B[static_cast<std::size_t>(stuck)] = true;
+    ControllerFields::Turn(gm).currentPlayer = stuck;
+    ControllerFields::Turn(gm).selectedWorker = 0;
     auto labelObject = platform::GameObject::New("ResultLabel");
     ControllerFields::Presentation(gm).playerInfoLabel = labelObject->AddComponent<platform::Text>();
     Reset();
@@ -794,14 +800,14 @@ TEST_F(ResignCheckTest, AnAvoidableLossKeepsTheStepAndTellsThePlayer) {
   const int stuck = Replay(kAvoidableLoss, cards::DefaultCard);
   RunHandler(stuck);
   EXPECT_EQ(fx.match().GetHistoryCopy(), kAvoidableLoss);  // the trials were all taken back
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_TRUE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageDetail, kMessageActionAlternative);
-  EXPECT_NE(gm.timers.messageText.find(std::to_string(stuck + 1)), std::string::npos);
-  EXPECT_FALSE(gm.seats.isGameOver);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_TRUE(gm.Timers().messageSwitch);
+  EXPECT_EQ(gm.Timers().messageDetail, kMessageActionAlternative);
+  EXPECT_NE(gm.Timers().messageText.find(std::to_string(stuck + 1)), std::string::npos);
+  EXPECT_FALSE(gm.Seats().isGameOver);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Advances(), 0);
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_TRUE(gm.Turn().stepSettled);
 }
 
 TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
@@ -811,12 +817,12 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
     std::vector<std::string> expected = kForcedLoss;
     expected.push_back(std::string(kResignMoveText));
     EXPECT_EQ(fx.match().GetHistoryCopy(), expected);
-    EXPECT_TRUE(gm.seats.isGameOver);
-    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(1 - stuck)].won);
+    EXPECT_TRUE(gm.Seats().isGameOver);
+    EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(1 - stuck)].won);
     EXPECT_EQ(gm.Presentation().playerInfoLabel->text(),
               std::string(config::kWinnerLabelPrefix) + std::to_string(2 - stuck) + std::string(config::kWinnerLabelSuffix));
     // The winner's own card may keep the message back.
-    EXPECT_EQ(gm.timers.messagePending, other.index != kNoResignMessageCard.index);
+    EXPECT_EQ(gm.Timers().messagePending, other.index != kNoResignMessageCard.index);
     EXPECT_EQ(Started("FocusCameraOnWorker"), 2);
     EXPECT_EQ(Advances(), 0);
   }
@@ -827,19 +833,19 @@ TEST_F(ResignCheckTest, AForcedLossEndsTheMatchForTheOtherPlayer) {
 TEST_F(AfterStepTest, OnlineALocalPassIsOnlySentAndWithoutARelayThePlayerIsTold) {
   Start(kCounterCard);
   PlaySteps({"a1->a2"});
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   const std::size_t history = fx.match().GetHistoryCopy().size();
   gm.PassCardStepLocal();  // no relay on this device
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageText, kNoRelayMessage);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageText, kNoRelayMessage);
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, kNoRelayLog));
 
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   gm.PassCardStepLocal();
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(testing::RelayCommands(*relay, {"PlayerActionC"}), std::vector<std::string>{"PlayerActionC"});
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
   EXPECT_EQ(Advances(), 0);
@@ -850,24 +856,24 @@ TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
   fx.OpenLog();
   PlaySteps({"a1->a2"});
   ASSERT_TRUE(fx.match().IsLegal(kPassMoveText));
-  gm.turn.targetPosition = {1.0f, 1.0f};
+  ControllerFields::Turn(gm).targetPosition = {1.0f, 1.0f};
   gm.PassCardStepLocal();
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixActionD) + std::string(kPassMoveText), 0), 0u);
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
 }
 
 TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) {
   Start(kStackBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
   // The second build on the first cell is pending.
-  gm.cardRules.cardCountD = 1;
-  gm.cardRules.firstBuildX = X("a3");
-  gm.cardRules.firstBuildY = Y("a3");
+  ControllerFields::CardRules(gm).cardCountD = 1;
+  ControllerFields::CardRules(gm).firstBuildX = X("a3");
+  ControllerFields::CardRules(gm).firstBuildY = Y("a3");
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   ASSERT_FALSE(fx.match().IsLegal("blok:a3"));
   EXPECT_NO_THROW(gm.PassCardStepLocal());
@@ -879,39 +885,39 @@ TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) 
 TEST_F(AfterStepTest, WhileTheSamePlayerIsToMoveThePassDoesNotAdvanceTheTurn) {
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2"});
-  gm.turn.awaitingNetwork = true;
-  gm.seats.stepFlag = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
+  ControllerFields::Seats(gm).stepFlag = true;
   gm.PassCardStepLocal();
   EXPECT_EQ(Advances(), 0);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateIdle);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_FALSE(gm.seats.stepFlag);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_FALSE(gm.Seats().stepFlag);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
 }
 
 TEST_F(AfterStepTest, AnEmptiedQueueGivesTheTurnBackAndResumesTheDeferredStep) {
   Start(cards::DefaultCard, {"a1", "c3", "e5", "e1"}, kQueuedStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  gm.cardRules.extraWorkerPlayers = {1};
-  gm.cardRules.actingOverride = true;
-  gm.cardRules.pendingTargetX = 0;
-  gm.cardRules.pendingTargetY = 0;
+  ControllerFields::CardRules(gm).extraWorkerPlayers = {1};
+  ControllerFields::CardRules(gm).actingOverride = true;
+  ControllerFields::CardRules(gm).pendingTargetX = 0;
+  ControllerFields::CardRules(gm).pendingTargetY = 0;
   W(0, 0).stateTag = std::string(kWorkerStateCardStep);
   W(1, 0).stateTag = std::string(kWorkerStateCardStep);
   W(1, 0).isActing = true;
-  gm.cardRules.deferredStepX = X("a2");
-  gm.cardRules.deferredStepY = Y("a2");
-  gm.cardRules.deferredStepDx = 0;
-  gm.cardRules.deferredStepDy = 1;
+  ControllerFields::CardRules(gm).deferredStepX = X("a2");
+  ControllerFields::CardRules(gm).deferredStepY = Y("a2");
+  ControllerFields::CardRules(gm).deferredStepDx = 0;
+  ControllerFields::CardRules(gm).deferredStepDy = 1;
   const std::size_t history = fx.match().GetHistoryCopy().size();
   gm.PassCardStepLocal();
   // Neither queued pass applies (the acting player has moves): nothing played.
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);
-  EXPECT_TRUE(gm.cardRules.extraWorkerPlayers.empty());
-  EXPECT_FALSE(gm.cardRules.actingOverride);
-  EXPECT_EQ(gm.cardRules.pendingTargetX, kNoCell);
+  EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
+  EXPECT_FALSE(gm.CardRules().actingOverride);
+  EXPECT_EQ(gm.CardRules().pendingTargetX, kNoCell);
   // The deferred step resumed through the handler, which ended the turn once.
-  EXPECT_TRUE(gm.turn.stepSettled);
+  EXPECT_TRUE(gm.Turn().stepSettled);
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(Hidden(kCardActionHint), 1);
 }
@@ -926,9 +932,9 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
   const platform::Ref<platform::Image> image =
       platform::GameObject::NewUI(PanelIndicator::IndicatorName(0))->AddComponent<platform::Image>();
   image->set_enabled(false);
-  gm.cardRules.specialUsedC[0] = true;
+  ControllerFields::CardRules(gm).specialUsedC[0] = true;
   gm.PassCardStepLocal();
-  EXPECT_TRUE(gm.cardRules.specialUsedD[0]);
+  EXPECT_TRUE(gm.CardRules().specialUsedD[0]);
   // The first player's indicator shows the second sprite.
   EXPECT_TRUE(image->enabled());
   EXPECT_EQ(image->sprite(), indicator->secondSprite);
@@ -936,9 +942,9 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
 
   Start(kSpendStepCard);
   PlaySteps({"a1->a2"});
-  gm.cardRules.specialUsedB[0] = true;
+  ControllerFields::CardRules(gm).specialUsedB[0] = true;
   gm.PassCardStepLocal();
-  EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
+  EXPECT_FALSE(gm.CardRules().specialUsedB[0]);
 }
 
 }  // namespace

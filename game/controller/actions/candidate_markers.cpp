@@ -11,6 +11,10 @@
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -35,7 +39,7 @@ class MarkerRun {
   }
   Vector3 Point(int x, int y, float lift) const {
     return {gm_.Geometry().cellSize * static_cast<float>(x),
-            gm_.GetBuildingHeight(static_cast<float>(gm_.board.HeightAt(x, y))) + lift,
+            gm_.GetBuildingHeight(static_cast<float>(gm_.Board().HeightAt(x, y))) + lift,
             gm_.Geometry().cellSize * static_cast<float>(y)};
   }
   void SoundWhenPlaced(std::string_view path) const {
@@ -52,7 +56,7 @@ class MarkerRun {
 // owner's card lets them block.
 bool Occupied(const GameManager& gm, int x, int y, const std::function<bool(const PlayerState&)>& blocks = nullptr) {
   bool hit = false;
-  for (const PlayerState& p : gm.board.players) {
+  for (const PlayerState& p : gm.Board().players) {
     for (const platform::Ref<Worker>& w : p.workers) {
       if (w != nullptr && w->cellX == x && w->cellY == y && (blocks == nullptr || blocks(p))) hit = true;
     }
@@ -74,8 +78,8 @@ void ForEachNeighbour(const Worker& w, F&& f) {
 }
 
 const PlayerState* PlayerOf(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size()
-             ? &gm.board.players[static_cast<std::size_t>(player)]
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size()
+             ? &gm.Board().players[static_cast<std::size_t>(player)]
              : nullptr;
 }
 

@@ -11,6 +11,9 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -36,7 +39,7 @@ class CandidateMarkersTest : public testing::CardActionsTest {
   }
   void SetHeight(std::string_view cell, int level) {
     const Vector2 c = GameManager::NotationToCell(cell);
-    gm().board.heights[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)] = level;
+    ControllerFields::Board(gm()).heights[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)] = level;
   }
   std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -48,7 +51,7 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
   // Player 1 holds the card; player 0's call looks at player 1's workers on
   // b4 and c4, which share their neighbours.
   Start("", "", {"a1", "e1", "b4", "c4"});
-  gm().board.players[1].cardName = Name(CA::kMarkerCardA);
+  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kMarkerCardA);
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
   SetHeight("a5", 3);  // too high
   ControllerFields::Markers(gm()).markedCells.push_back({2.0f, 2.0f, 0.0f});  // e5... not a neighbour
@@ -68,14 +71,14 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
 
 TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndTheSweepAlwaysRuns) {
   Start("", "", {"a1", "b5", "b4", "e1"});
-  gm().board.players[1].cardName = Name(CA::kMarkerCardA);
+  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kMarkerCardA);
   // Player 0's worker on b5 blocks its cell, unless player 0's card is the
   // transparent one.
   gm().ShowHighestWorkerMarkers(0);
   std::vector<std::string> marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 0);
   StartedEffectRoutines().clear();
-  gm().board.players[0].cardName = Name(CA::kTransparentCard);
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kTransparentCard);
   gm().ShowHighestWorkerMarkers(0);
   marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 1);
@@ -91,8 +94,8 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   Start(Name(CA::kMarkerCardB), "");
   // Player 0's workers on b2 and d2 may step onto a1, a3, e1 ... this move.
   for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
-  gm().board.players[1].workers[0]->cellX = 0;  // a worker on c1
-  gm().board.players[1].workers[0]->cellY = -2;
+  ControllerFields::Board(gm()).players[1].workers[0]->cellX = 0;  // a worker on c1
+  ControllerFields::Board(gm()).players[1].workers[0]->cellY = -2;
   gm().ShowPerimeterGuardMarkers();
   // c3 is inner, e5 is reached by no move, c1 is taken.
   EXPECT_EQ(Marked("SpawnCardCellEffectA"), Sorted({"a1", "a3"}));
@@ -109,7 +112,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
 TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndFollowTheLinkedCells) {
   SoundOn({CA::kMarkerSoundC});
   Start("", "", {"a1", "e5", "c3", "e1"});
-  gm().board.players[0].cardName = Name(CA::kMarkerCardC);
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMarkerCardC);
   SetHeight("a1", 2);
   SetHeight("b1", 1);
   // a2 is linked to c3 (a worker stands there): kept; b2 is linked to d5
@@ -121,7 +124,7 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);
   // With the player's counter above 0 the links do not matter.
   StartedEffectRoutines().clear();
-  gm().cardRules.cardCounter[0] = 1;
+  ControllerFields::CardRules(gm()).cardCounter[0] = 1;
   gm().ShowLinkedTokenMarkers(0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2", "b2"}));
   // A worker not on level 2 gets none.
@@ -136,17 +139,17 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   // Player 1's card forbids moving down; player 0's worker on b2 stands on
   // level 1.
   Start("", "");
-  gm().board.players[1].cardName = Name(cards::NoDescentCard);
-  gm().board.players[0].cardName = Name(CA::kMarkerCardD);
+  ControllerFields::Board(gm()).players[1].cardName = Name(cards::NoDescentCard);
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMarkerCardD);
   SetHeight("b2", 1);
   SetHeight("a1", 2);  // a climb of one: allowed
   SetHeight("a2", 3);  // too high to reach
   SetHeight("a3", 4);  // a dome
-  gm().turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm()).selectedWorker = kNone;
   gm().ShowForcedApproachMarkers(0);
   EXPECT_EQ(EffectCount("ReplaceTaggedWithEffectA"), 1);
   EXPECT_TRUE(Marked("SpawnCardCellEffectB").empty());
-  gm().turn.selectedWorker = 0;
+  ControllerFields::Turn(gm()).selectedWorker = 0;
   gm().ShowForcedApproachMarkers(0);
   // The rules answer from the live match, which has no such heights: what
   // they refuse there is marked, but never a cell out of reach or a dome.

@@ -12,6 +12,11 @@
 #include "game/controller/match_effects.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -45,11 +50,11 @@ std::string_view PanelPowerText(GameManager& gm) {
 
 // The head of the queue of players taking a queued card step, or null.
 PlayerState* QueueHead(GameManager& gm) {
-  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  const std::vector<int>& queue = gm.CardRules().extraWorkerPlayers;
   if (queue.empty()) return nullptr;
   const int head = queue.front();
-  if (head < 0 || static_cast<std::size_t>(head) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(head)];
+  if (head < 0 || static_cast<std::size_t>(head) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(head)];
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::card_actions {
 
@@ -23,8 +27,8 @@ std::string S(std::string_view text) { return std::string(text); }
 
 bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view action,
                        const std::function<void(MatchRelay&)>& send) {
-  if (!gm.seats.isOnline || fromNetwork) return false;
-  gm.turn.awaitingNetwork = true;
+  if (!gm.Seats().isOnline || fromNetwork) return false;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
     send(*relay);
     return true;
@@ -32,9 +36,9 @@ bool ForwardWhenOnline(GameManager& gm, bool fromNetwork, std::string_view actio
   // Nothing can be sent, and the step waits for the echo: do not leave the
   // input stalled on the waiting flag.
   platform::Debug::LogError(S(C::kNoRelayLog) + S(action));
-  gm.turn.awaitingNetwork = false;
-  gm.timers.messageText = S(C::kNoRelayText);
-  gm.timers.messagePending = true;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
+  ControllerFields::Timers(gm).messageText = S(C::kNoRelayText);
+  ControllerFields::Timers(gm).messagePending = true;
   return true;
 }
 
@@ -56,38 +60,38 @@ bool PlayAndLog(GameManager& gm, std::string_view text, std::string_view prefix)
 }
 
 void Close(GameManager& gm) {
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void StepEnd(GameManager& gm, std::string_view debugText) {
   platform::Debug::Log(debugText);
   gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   Close(gm);
 }
 
 PlayerState* Current(GameManager& gm) {
-  const int p = gm.turn.currentPlayer;
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  const int p = gm.Turn().currentPlayer;
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(p)];
 }
 
 Worker* WorkerOf(GameManager& gm, int player, int worker) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || worker < 0) return nullptr;
-  const std::vector<platform::Ref<Worker>>& workers = gm.board.players[static_cast<std::size_t>(player)].workers;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size() || worker < 0) return nullptr;
+  const std::vector<platform::Ref<Worker>>& workers = gm.Board().players[static_cast<std::size_t>(player)].workers;
   if (static_cast<std::size_t>(worker) >= workers.size()) return nullptr;
   return workers[static_cast<std::size_t>(worker)].get();
 }
 
-Worker* SelectedWorker(GameManager& gm) { return WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker); }
+Worker* SelectedWorker(GameManager& gm) { return WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker); }
 
 int WorkerCount(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return 0;
-  return static_cast<int>(gm.board.players[static_cast<std::size_t>(player)].workers.size());
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return 0;
+  return static_cast<int>(gm.Board().players[static_cast<std::size_t>(player)].workers.size());
 }
 
 std::string_view CurrentCard(GameManager& gm) {
@@ -131,9 +135,9 @@ int RulesPlayer(GameManager& gm) {
 
 bool LocalHumanToMove(GameManager& gm) {
   const int s = RulesPlayer(gm);
-  if (gm.seats.isOnline) return s == gm.seats.localPlayerCopy + 1;
-  if (s < 1 || static_cast<std::size_t>(s) > gm.board.players.size()) return false;
-  return !gm.board.players[static_cast<std::size_t>(s - 1)].isComputer;
+  if (gm.Seats().isOnline) return s == gm.Seats().localPlayerCopy + 1;
+  if (s < 1 || static_cast<std::size_t>(s) > gm.Board().players.size()) return false;
+  return !gm.Board().players[static_cast<std::size_t>(s - 1)].isComputer;
 }
 
 void Deselect(Worker& w) {
@@ -165,7 +169,7 @@ void CardPanelUpdate(GameManager& gm, std::string_view text) {
 }
 
 void Indicator(GameManager& gm, bool active, bool shown) {
-  CardIndicatorView::Show(gm.turn.currentPlayer, active, shown);
+  CardIndicatorView::Show(gm.Turn().currentPlayer, active, shown);
 }
 
 void PlaySound(std::string_view path) { GameManager::PlaySoundOneShot(S(path)); }

@@ -20,6 +20,11 @@
 #include "game/board/player_hud.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -47,9 +52,9 @@ class CardActionsTest : public testing::CardActionsTest {
            fx.match().GetSnapshot().StatusText + std::string(config::kLogLineTail);
   }
   void Select(int worker) {
-    gm().turn.selectedWorker = worker;
-    W(gm().turn.currentPlayer, worker).stateTag = std::string(CA::kWorkerStateActive);
-    W(gm().turn.currentPlayer, worker).isSelected = true;
+    ControllerFields::Turn(gm()).selectedWorker = worker;
+    W(gm().Turn().currentPlayer, worker).stateTag = std::string(CA::kWorkerStateActive);
+    W(gm().Turn().currentPlayer, worker).isSelected = true;
   }
   platform::Ref<AIEngineBridge> bridge;
 };
@@ -64,7 +69,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   AddBridge(card, "");
   ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
   Select(0);
-  gm().cardRules.cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardCountA = 1;
   ControllerFields::Links(gm()).turnUntouched = true;
   gm().DeclineCardAction(false);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
@@ -75,9 +80,9 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   EXPECT_NE(fx.LogLines().front().find(std::string(config::kLogStatusLead)), std::string::npos);
   EXPECT_TRUE(fx.LogLines().front().ends_with(std::string(config::kLogLineTail))) << fx.LogLines().front();
   EXPECT_EQ(AdvanceCount(), 1);
-  EXPECT_EQ(gm().turn.selectedWorker, kNone);
-  EXPECT_EQ(gm().turn.targetPosition, kNoCellPoint);
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_EQ(gm().Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm().Turn().targetPosition, kNoCellPoint);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
 }
 
 TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
@@ -91,20 +96,20 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
     std::string_view prefix;  // empty: nothing played
   };
   const std::vector<Case> cases = {
-      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { g.cardRules.cardCountA = 1; }, CA::kLogPrefixActionD},
-      {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { g.cardRules.cardCountA = 2; }, {}},
-      {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { g.cardRules.cardCountA = 1; }, {}},
+      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kLogPrefixActionD},
+      {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 2; }, {}},
+      {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, {}},
       {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixActionD},
       {"the special-move card with A set and B clear", CA::kSpecialMoveCard, false,
-       [](GameManager& g) { g.cardRules.specialUsedA[0] = true; }, {}},
+       [](GameManager& g) { ControllerFields::CardRules(g).specialUsedA[0] = true; }, {}},
       {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
-      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { g.cardRules.cardCountB = 1; }, CA::kLogPrefixActionD},
+      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 1; }, CA::kLogPrefixActionD},
       {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
       {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
-       [](GameManager& g) { g.cardRules.specialUsedC[0] = g.cardRules.specialUsedD[0] = true; g.cardRules.recordedCells[0] = {{1, 1}}; }, {}},
+       [](GameManager& g) { ControllerFields::CardRules(g).specialUsedC[0] = ControllerFields::CardRules(g).specialUsedD[0] = true; ControllerFields::CardRules(g).recordedCells[0] = {{1, 1}}; }, {}},
       {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixActionD},
   };
   for (const Case& c : cases) {
@@ -114,8 +119,8 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
     fx.Play("b2->c3");
     fx.Play("blok:c4");
     ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
-    gm().board.players[0].cardName = Name(c.card);
-    gm().board.players[0].isComputer = c.computer;
+    ControllerFields::Board(gm()).players[0].cardName = Name(c.card);
+    ControllerFields::Board(gm()).players[0].isComputer = c.computer;
     Select(0);
     if (c.setup) c.setup(gm());
     const std::vector<std::string> before = History();
@@ -128,7 +133,7 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(c.prefix, CA::kPassMoveText)});
     }
     EXPECT_EQ(AdvanceCount(), 1);
-    EXPECT_FALSE(gm().cardRules.specialUsedB[0]);
+    EXPECT_FALSE(gm().CardRules().specialUsedB[0]);
   }
 }
 
@@ -149,7 +154,7 @@ TEST_F(CardActionsTest, APassThatIsNotLegalIsNotPlayedAndNothingIsLeftHalfDone) 
 
 TEST_F(CardActionsTest, WithoutAPlayerOnTurnOnlyTheCleanUpAndTheStepEndRun) {
   Start(Name(CA::kSecondBuildCard), "");
-  gm().turn.currentPlayer = kNone;
+  ControllerFields::Turn(gm()).currentPlayer = kNone;
   gm().DeclineCardAction(false);
   const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
   EXPECT_EQ(hints.HintCount(CA::kSpecialMoveOfferHint, false), 1);
@@ -168,12 +173,12 @@ TEST_F(CardActionsTest, TheSameCellBuildIsPlayedOnlyWhenTheMatchOffersIt) {
     fx.Play(move);
     fx.Play(build);
     const Vector2 cell = GameManager::NotationToCell(std::string_view(build).substr(5));
-    gm().cardRules.firstBuildX = static_cast<int>(cell.x) - 2;
-    gm().cardRules.firstBuildY = static_cast<int>(cell.y) - 2;
+    ControllerFields::CardRules(gm()).firstBuildX = static_cast<int>(cell.x) - 2;
+    ControllerFields::CardRules(gm()).firstBuildY = static_cast<int>(cell.y) - 2;
     Select(0);
     const std::vector<std::string> before = History();
     gm().DeclineCardAction(false);
-    EXPECT_TRUE(gm().cardRules.optionalStepDeclined[0]);
+    EXPECT_TRUE(gm().CardRules().optionalStepDeclined[0]);
     if (legalAgain) {
       EXPECT_EQ(History().back(), build);
     } else {
@@ -188,7 +193,7 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
     SCOPED_TRACE(recorded);
     Start(card, "");
     Select(0);
-    CardRuleState& r = gm().cardRules;
+    CardRuleState& r = ControllerFields::CardRules(gm());
     r.specialUsedC[0] = true;
     r.specialUsedD[0] = true;  // no pass to play
     r.recordedCells[0] = {recorded ? Vector2{1.0f, 0.0f} : kNoCellPoint};
@@ -203,7 +208,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   Start(Name(CA::kSecondBuildCard), Name(CA::kQueuedStepCard));
   fx.Play("b2->c3");
   fx.Play("blok:c4");
-  CardRuleState& r = gm().cardRules;
+  CardRuleState& r = ControllerFields::CardRules(gm());
   Select(0);
   r.pendingTargetX = 1;
   r.pendingTargetY = 0;
@@ -212,7 +217,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   r.deferredStepY = 1;
   r.deferredStepDx = 1;
   r.deferredStepDy = -1;
-  gm().cardRules.cardCountA = 2;  // the card itself passes nothing
+  ControllerFields::CardRules(gm()).cardCountA = 2;  // the card itself passes nothing
 
   // Arming: the step waits, the worker takes the card step.
   gm().DeclineCardAction(false);
@@ -241,7 +246,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   EXPECT_EQ(r.pendingTargetX, kNoCell);
   // The deferred step went back to the after-step handler, which settled it
   // and, the step being the turn's last, ended the turn.
-  EXPECT_TRUE(gm().turn.stepSettled);
+  EXPECT_TRUE(gm().Turn().stepSettled);
   EXPECT_FALSE(HintActive(CA::kCardActionHint));
   EXPECT_EQ(AdvanceCount(), 1);
 }
@@ -258,14 +263,14 @@ TEST_F(CardActionsTest, TheSecondMoveIsArmedWithThePassOfferedOnlyWhenLegal) {
     if (passLegal) fx.Play("blok:c4");
     Select(0);
     const auto sprite = platform::Sprite::Create(platform::Texture2D::New(4, 4), platform::Rect(0, 0, 4, 4), {0.5f, 0.5f});
-    gm().cardRules.passHintSprite = sprite;
-    gm().cardRules.passHintLabelText = "Pass the second build";
+    ControllerFields::CardRules(gm()).passHintSprite = sprite;
+    ControllerFields::CardRules(gm()).passHintLabelText = "Pass the second build";
     const std::size_t sounds = SoundCount(CA::kWorkerSwitchSound);
     const int selections = W(0, 0).selectCalls;
     gm().ArmSecondMove(false);
-    EXPECT_TRUE(gm().cardRules.secondMoveArmed);
-    EXPECT_EQ(gm().cardRules.cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
-    EXPECT_EQ(gm().cardRules.cardPoints[1], (Vector2{1.0f, -1.0f}));  // d2
+    EXPECT_TRUE(gm().CardRules().secondMoveArmed);
+    EXPECT_EQ(gm().CardRules().cardPoints[0], (Vector2{0.0f, 0.0f}));   // c3
+    EXPECT_EQ(gm().CardRules().cardPoints[1], (Vector2{1.0f, -1.0f}));  // d2
     EXPECT_EQ(HintActive(CA::kPassHint), passLegal);
     if (passLegal) {
       EXPECT_EQ(HintImage(CA::kPassHint), sprite);
@@ -301,12 +306,12 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
       if (e.name == "SetPlayerCardPanelText") panel.push_back(e.text);
     }
     EXPECT_EQ(panel, std::vector<std::string>{std::string(c.text)});
-    EXPECT_TRUE(gm().cardRules.cardFlags22[0]);
-    EXPECT_TRUE(gm().cardRules.cardFlags22B[0]);
+    EXPECT_TRUE(gm().CardRules().cardFlags22[0]);
+    EXPECT_TRUE(gm().CardRules().cardFlags22B[0]);
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateActive);
     EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateIdle);
     EXPECT_FALSE(W(0, 1).isActing);
-    EXPECT_TRUE(gm().cardRules.workerChoiceFlagA && gm().cardRules.workerChoiceFlagB);
+    EXPECT_TRUE(gm().CardRules().workerChoiceFlagA && gm().CardRules().workerChoiceFlagB);
   }
 }
 
@@ -315,10 +320,10 @@ TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBac
   gm().SaveTurnState();
   Select(0);
   gm().ChooseBuildFirst(false);
-  ASSERT_TRUE(gm().cardRules.workerChoiceFlagA);
+  ASSERT_TRUE(gm().CardRules().workerChoiceFlagA);
   gm().RestoreTurnState(true);
-  EXPECT_FALSE(gm().cardRules.workerChoiceFlagA);
-  EXPECT_FALSE(gm().cardRules.workerChoiceFlagB);
+  EXPECT_FALSE(gm().CardRules().workerChoiceFlagA);
+  EXPECT_FALSE(gm().CardRules().workerChoiceFlagB);
 }
 
 TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) {
@@ -328,7 +333,7 @@ TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) 
   Select(1);
   W(0, 0).isActing = true;
   gm().ChooseBuildFirst(false);
-  EXPECT_TRUE(gm().cardRules.cardArmed50);
+  EXPECT_TRUE(gm().CardRules().cardArmed50);
   EXPECT_EQ(SoundCount(CA::kActionFSound), 1u);
   EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
   EXPECT_FALSE(W(0, 0).isActing);
@@ -337,11 +342,11 @@ TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) 
 
 TEST_F(CardActionsTest, TheEdgePlacementCardMarksEveryLegalEdgeCellWhenItHasNoWorkers) {
   Start(Name(CA::kEdgePlacementCard), "");
-  gm().board.players[0].workers.clear();
-  gm().turn.selectedWorker = kNone;
+  ControllerFields::Board(gm()).players[0].workers.clear();
+  ControllerFields::Turn(gm()).selectedWorker = kNone;
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
   gm().BringInWorker(false);
-  EXPECT_EQ(gm().turn.selectedWorker, 0);
+  EXPECT_EQ(gm().Turn().selectedWorker, 0);
   EXPECT_EQ(EffectCount("DestroyCellIndicatorsC"), 1);
   std::vector<std::string> marked;
   for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
@@ -381,8 +386,8 @@ TEST_F(CardActionsTest, TheFlagStepMarksThePlayerAndSelectsItsWorker) {
   Select(1);
   const int selections = W(0, 1).selectCalls;
   gm().ArmFlaggedStep(false);
-  EXPECT_TRUE(gm().cardRules.flaggedStepArmed[0]);
-  EXPECT_FALSE(gm().cardRules.flaggedStepArmed[1]);
+  EXPECT_TRUE(gm().CardRules().flaggedStepArmed[0]);
+  EXPECT_FALSE(gm().CardRules().flaggedStepArmed[1]);
   EXPECT_EQ(W(0, 1).selectCalls, selections + 1);
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kFlagStepHint, false), 1);
 }
@@ -392,15 +397,15 @@ TEST_F(CardActionsTest, AChosenWorkerAndCellAreKeptAndTheOtherWorkerLetGo) {
   GameManager& g = gm();
   W(0, 0).isSelected = true;
   W(1, 0).stateTag = std::string(CA::kWorkerStateExempt);
-  g.seats.stepFlag = true;
+  ControllerFields::Seats(g).stepFlag = true;
   g.ChooseCardStepWorkerAndCell(0, 1, 1, 0, false);
-  EXPECT_EQ(g.cardRules.selectionCellX, 1);
-  EXPECT_EQ(g.cardRules.selectionCellY, 0);
+  EXPECT_EQ(g.CardRules().selectionCellX, 1);
+  EXPECT_EQ(g.CardRules().selectionCellY, 0);
   EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateChosen);
   EXPECT_EQ(W(0, 1).selectCalls, 1);
   EXPECT_FALSE(W(0, 0).isSelected);
   EXPECT_EQ(W(1, 0).stateTag, CA::kWorkerStateExempt);
-  EXPECT_FALSE(g.seats.stepFlag);
+  EXPECT_FALSE(g.Seats().stepFlag);
 }
 
 TEST_F(CardActionsTest, ValuesOutOfRangeOrFromAPlayerNotOnTurnChangeNothing) {
@@ -413,10 +418,10 @@ TEST_F(CardActionsTest, ValuesOutOfRangeOrFromAPlayerNotOnTurnChangeNothing) {
   for (const Case& c : {Case{2, 0, 0, 0, true}, Case{0, 5, 0, 0, true}, Case{0, -1, 0, 0, false},
                         Case{0, 0, 3, 0, true}, Case{0, 0, 0, -9, false}, Case{1, 0, 0, 0, true}}) {
     SCOPED_TRACE(std::to_string(c.p) + " " + std::to_string(c.w) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
-    g.cardRules.selectionCellX = kNoCell;
-    g.turn.awaitingNetwork = true;
+    ControllerFields::CardRules(g).selectionCellX = kNoCell;
+    ControllerFields::Turn(g).awaitingNetwork = true;
     EXPECT_NO_THROW(g.ChooseCardStepWorkerAndCell(c.p, c.w, c.x, c.y, c.fromNetwork));
-    EXPECT_EQ(g.cardRules.selectionCellX, kNoCell);
+    EXPECT_EQ(g.CardRules().selectionCellX, kNoCell);
     for (int p = 0; p < 2; ++p) EXPECT_NE(W(p, 0).stateTag, CA::kWorkerStateChosen);
   }
 }
@@ -428,8 +433,8 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   fx.Play("b2->c3");
   fx.Play("blok:c4");
   Select(0);
-  gm().cardRules.cardCountA = 1;
-  gm().seats.isOnline = true;
+  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::Seats(gm()).isOnline = true;
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
@@ -447,15 +452,15 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   const auto s = testing::RelayCommandArgs<relay::args::PlayerActionS>(*relay, "PlayerActionS");
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0], std::make_tuple(0, 1, 1, 1));
-  EXPECT_TRUE(gm().turn.awaitingNetwork);
+  EXPECT_TRUE(gm().Turn().awaitingNetwork);
   EXPECT_EQ(History(), before);
-  EXPECT_FALSE(gm().cardRules.secondMoveArmed);
+  EXPECT_FALSE(gm().CardRules().secondMoveArmed);
   EXPECT_EQ(AdvanceCount(), 0);
   // The echo: applied with fromNetwork true, nothing sent again.
   gm().DeclineCardAction(true);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(testing::RelayCommands(*relay, actions).size(), 6u);
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
 }
 
 TEST_F(CardActionsTest, OnlineWithoutARelayTheStepIsNotAppliedAndInputIsNotLeftWaiting) {
@@ -463,14 +468,14 @@ TEST_F(CardActionsTest, OnlineWithoutARelayTheStepIsNotAppliedAndInputIsNotLeftW
   fx.Play("b2->c3");
   fx.Play("blok:c4");
   Select(0);
-  gm().cardRules.cardCountA = 1;
-  gm().seats.isOnline = true;
+  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::Seats(gm()).isOnline = true;
   const std::vector<std::string> before = History();
   gm().DeclineCardAction(false);
   EXPECT_EQ(History(), before);
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
-  EXPECT_TRUE(gm().timers.messagePending);
-  EXPECT_EQ(gm().timers.messageText, CA::kNoRelayText);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
+  EXPECT_TRUE(gm().Timers().messagePending);
+  EXPECT_EQ(gm().Timers().messageText, CA::kNoRelayText);
   EXPECT_EQ(AdvanceCount(), 0);
 }
 

@@ -19,6 +19,10 @@
 #include "game/testing/controller_fixture.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/testing/step_bodies_stand_in.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -48,11 +52,11 @@ class CardActionsTest : public ::testing::Test {
   void Start(const std::string& card0, const std::string& card1,
              const std::vector<std::string>& cells = {"b2", "d2", "b4", "d4"}) {
     fx.StartMatch(card0, card1);
-    gm().seats.isOnline = false;
+    ControllerFields::Seats(gm()).isOnline = false;
     fx.PlaceAll(cells);
     fx.OpenLog();
   }
-  Worker& W(int player, int worker) { return *gm().board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]; }
+  Worker& W(int player, int worker) { return *gm().Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)]; }
   platform::Ref<platform::GameObject> Hint(std::string_view name) {
     return root->transform()->Find(config::kHintContainerName)->Find(name)->gameObject();
   }
@@ -65,7 +69,7 @@ class CardActionsTest : public ::testing::Test {
   }
   // Turn advances since the match started: each one that is not held
   // counts a turn.
-  int AdvanceCount() { return gm().turn.turnCounter; }
+  int AdvanceCount() { return gm().Turn().turnCounter; }
   static std::vector<std::string> Effects() {
     std::vector<std::string> names;
     for (const StartedEffectRoutine& r : StartedEffectRoutines()) names.push_back(r.name);

@@ -19,6 +19,8 @@
 #include "game/records/card_catalog.h"
 #include "game/records/setup_entry.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 

@@ -23,6 +23,9 @@
 #include "game/records/setup_entry.h"
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -52,19 +55,19 @@ class CardSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch();
-    gm.seats.isOnline = false;
-    gm.board.players[0].cardName.clear();
-    gm.board.players[1].cardName.clear();
+    ControllerFields::Seats(gm).isOnline = false;
+    ControllerFields::Board(gm).players[0].cardName.clear();
+    ControllerFields::Board(gm).players[1].cardName.clear();
     entries = platform::GameObject::New(S(kSetupEntriesObjectName))->AddComponent<SetupEntryList>();
     Store(config::kCardKeyFirst, "");
     Store(config::kCardKeySecond, "");
     // Every catalogue card is known to the compatibility test and compatible.
-    gm.cardDefinitions.entries.clear();
-    for (const CardRow& row : kCardRows) gm.cardDefinitions.entries.push_back({std::string(row.name), {}});
+    ControllerFields::CardDefinitions(gm).entries.clear();
+    for (const CardRow& row : kCardRows) ControllerFields::CardDefinitions(gm).entries.push_back({std::string(row.name), {}});
   }
   // The two cards may not play together.
   void Exclude(const std::string& a, const std::string& b) {
-    for (CardDefinition& d : gm.cardDefinitions.entries) {
+    for (CardDefinition& d : ControllerFields::CardDefinitions(gm).entries) {
       if (d.name == a) d.excludedCards.push_back(b);
     }
   }
@@ -79,7 +82,7 @@ class CardSetupTest : public ::testing::Test {
       entries->entries.push_back(e);
     }
   }
-  const std::string& Card(int p) { return gm.board.players[static_cast<std::size_t>(p)].cardName; }
+  const std::string& Card(int p) { return gm.Board().players[static_cast<std::size_t>(p)].cardName; }
 
   ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -91,7 +94,7 @@ TEST_F(CardSetupTest, FixedChoicesAreTakenInTheCataloguesSpelling) {
   Store(config::kCardKeySecond, "NO_SUCH_CARD");
   gm.ResolveRandomCards();
   EXPECT_EQ(Card(0), "Ferret");
-  EXPECT_EQ(gm.board.players[0].secondCardName, "Ferret");
+  EXPECT_EQ(gm.Board().players[0].secondCardName, "Ferret");
   EXPECT_EQ(Card(1), "");  // unknown: no card, and later no power
   EXPECT_EQ(Stored(config::kCardKeyFirst), "FERRET");
 }
@@ -141,7 +144,7 @@ TEST_F(CardSetupTest, AnIncompatibleSecondDrawIsDrawnAgainAndTheLoopEnds) {
 
 TEST_F(CardSetupTest, NothingToDrawKeepsTheCard) {
   Entries({{"Vole", false}, {"RANDOM", true}});
-  gm.board.players[0].cardName = "Otter";
+  ControllerFields::Board(gm).players[0].cardName = "Otter";
   Store(config::kCardKeyFirst, config::kRandomCardMarker);
   gm.ResolveRandomCards();
   EXPECT_EQ(Card(0), "Otter");
@@ -151,24 +154,24 @@ TEST_F(CardSetupTest, EachCardsOwnSetUp) {
   Store(config::kCardKeyFirst, S(cards::WinCellClaimCard.name()));
   Store(config::kCardKeySecond, S(cards::CounterHintCard.name()));
   gm.ResolveRandomCards();
-  EXPECT_EQ(gm.cardRules.zoneCardHolder, 0);
-  EXPECT_EQ(gm.board.players[0].workerCount, 3);  // offline: three workers
-  EXPECT_EQ(gm.cardRules.cardCounter[1], 2);
-  EXPECT_EQ(gm.cardRules.transparentWorkersHolder, kNone);
+  EXPECT_EQ(gm.CardRules().zoneCardHolder, 0);
+  EXPECT_EQ(gm.Board().players[0].workerCount, 3);  // offline: three workers
+  EXPECT_EQ(gm.CardRules().cardCounter[1], 2);
+  EXPECT_EQ(gm.CardRules().transparentWorkersHolder, kNone);
   Store(config::kCardKeySecond, S(cards::TransparentWorkersCard.name()));
   gm.ResolveRandomCards();
-  EXPECT_EQ(gm.cardRules.transparentWorkersHolder, 1);
+  EXPECT_EQ(gm.CardRules().transparentWorkersHolder, 1);
 }
 
 TEST_F(CardSetupTest, TheOptionCardsHolderPlaysTheFirstDrawnOption) {
   platform::GameObject::New(S(config::kCardCatalogObjectName))->AddComponent<CardCatalog>()->FillFromCardTable();
   Store(config::kCardKeyFirst, S(cards::OptionSelectCard.name()));
   gm.ResolveRandomCards();
-  ASSERT_NE(gm.cardRules.slotEntries, nullptr);
-  ASSERT_FALSE(gm.cardRules.slotEntries->empty());
-  EXPECT_EQ(gm.cardRules.optionIndex, 0);
-  EXPECT_EQ(Card(0), (*gm.cardRules.slotEntries)[0].cardName);
-  EXPECT_EQ(gm.board.players[0].secondCardName, cards::OptionSelectCard.name());
+  ASSERT_NE(gm.CardRules().slotEntries, nullptr);
+  ASSERT_FALSE(gm.CardRules().slotEntries->empty());
+  EXPECT_EQ(gm.CardRules().optionIndex, 0);
+  EXPECT_EQ(Card(0), (*gm.CardRules().slotEntries)[0].cardName);
+  EXPECT_EQ(gm.Board().players[0].secondCardName, cards::OptionSelectCard.name());
 }
 
 TEST_F(CardSetupTest, ThePlayersBoxNamesEachCardAndWhoPlaysIt) {
@@ -176,7 +179,7 @@ TEST_F(CardSetupTest, ThePlayersBoxNamesEachCardAndWhoPlaysIt) {
   Store(config::kCardKeyFirst, "Hare");
   Store(config::kCardKeySecond, "Vole");
   Store(config::kPlayerTypeKey2, "[computer, good]");
-  gm.board.players[1].isComputer = true;
+  ControllerFields::Board(gm).players[1].isComputer = true;
   gm.ResolveRandomCards();
   GameManager::logWriter().Flush();
   std::ifstream in(gm.Scene().logFilePath, std::ios::binary);
@@ -195,9 +198,9 @@ TEST_F(CardSetupTest, AThreePlayerBoxNamesTheThirdPlayerToo) {
   Store(config::kCardKeyFirst, "Hare");
   Store(config::kCardKeySecond, "Vole");
   ControllerFields::Scene(gm).playerCount = 3;
-  gm.board.players.resize(3);
-  gm.board.players[2].cardName = "Mole";
-  gm.board.players[2].isComputer = true;
+  ControllerFields::Board(gm).players.resize(3);
+  ControllerFields::Board(gm).players[2].cardName = "Mole";
+  ControllerFields::Board(gm).players[2].isComputer = true;
   Store(S(config::kPlayerTag) + "3" + S(config::card_actions::kComputerModeKeySuffix), "[computer, fair]");
   gm.ResolveRandomCards();
   GameManager::logWriter().Flush();

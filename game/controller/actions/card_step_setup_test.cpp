@@ -15,6 +15,11 @@
 #include "game/controller/controller_fields.h"
 #include "game/records/replay_progress.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -33,10 +38,10 @@ class CardStepSetupTest : public testing::CardActionsTest {
                  const std::vector<std::string>& moves = {}) {
     Start(power, "");
     for (const std::string& m : moves) fx.Play(m);
-    gm().board.players[0].cardName = Name(card);
-    if (queuedCardHeld) gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
-    gm().turn.currentPlayer = 0;
-    gm().turn.selectedWorker = 0;
+    ControllerFields::Board(gm()).players[0].cardName = Name(card);
+    if (queuedCardHeld) ControllerFields::Board(gm()).players[1].secondCardName = Name(CA::kQueuedStepCard);
+    ControllerFields::Turn(gm()).currentPlayer = 0;
+    ControllerFields::Turn(gm()).selectedWorker = 0;
   }
   const std::string& State(int p, int w) { return W(p, w).stateTag; }
 };
@@ -51,23 +56,23 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
     const char* effect;      // an effect started, or null
   };
   const std::vector<Case> cases = {
-      {"armed step", CA::kArmedStepCard, [](GameManager& g) { g.cardRules.cardArmed50 = true; }, CA::kWorkerStateStepA, 0, nullptr},
-      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { g.cardRules.cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
-      {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { g.cardRules.cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
-      {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { g.turn.selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
-      {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { g.cardRules.cardArmed44 = true; g.turn.selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
-      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { g.cardRules.cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
-      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { g.cardRules.cardFlags22B[0] = true; }, CA::kWorkerStateStepA, 0, "DestroyTaggedE"},
-      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { g.cardRules.cardCountB = 2; }, "", 0, nullptr},
+      {"armed step", CA::kArmedStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed50 = true; }, CA::kWorkerStateStepA, 0, nullptr},
+      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
+      {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
+      {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { ControllerFields::Turn(g).selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
+      {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed44 = true; ControllerFields::Turn(g).selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
+      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
+      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateStepA, 0, "DestroyTaggedE"},
+      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 2; }, "", 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartedEffectRoutines().clear();
     StartWith(c.card);
     c.setup(gm());
-    gm().seats.stepFlag = true;
+    ControllerFields::Seats(gm()).stepFlag = true;
     EXPECT_TRUE(gm().RunCardStepFollowUp());
-    EXPECT_EQ(gm().turn.selectedWorker, c.selected);
+    EXPECT_EQ(gm().Turn().selectedWorker, c.selected);
     EXPECT_EQ(State(0, c.selected), c.state);
     if (!c.state.empty()) {
       EXPECT_GE(W(0, c.selected).selectCalls, 1);
@@ -75,23 +80,23 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
     if (c.effect != nullptr) {
       EXPECT_EQ(EffectCount(c.effect), 1);
     }
-    EXPECT_FALSE(gm().seats.stepFlag);  // the step is reset
+    EXPECT_FALSE(gm().Seats().stepFlag);  // the step is reset
     EXPECT_EQ(AdvanceCount(), 0);
   }
 }
 
 TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSetUpsApply) {
   StartWith(CA::kSecondBuildCard, false);
-  gm().cardRules.cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardCountA = 1;
   EXPECT_FALSE(gm().RunCardStepFollowUp());
   StartWith(CA::kSecondBuildCard, true);
-  gm().cardRules.cardCountA = 2;
+  ControllerFields::CardRules(gm()).cardCountA = 2;
   EXPECT_FALSE(gm().RunCardStepFollowUp());
 
   // The edge-placement card: its last worker takes the step.
   StartWith(CA::kEdgePlacementCard, false);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  EXPECT_EQ(gm().Turn().selectedWorker, 1);
   EXPECT_EQ(State(0, 1), CA::kWorkerStateStepA);
   EXPECT_TRUE(W(0, 1).isSelected);
   EXPECT_FALSE(W(0, 1).isActing);
@@ -99,24 +104,24 @@ TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSet
 
   // The recorded-build card goes on with the worker to resume.
   StartWith(CA::kRecordedBuildCard, false);
-  gm().cardRules.specialUsedC[0] = true;
-  gm().cardRules.resumeWorker = 1;
+  ControllerFields::CardRules(gm()).specialUsedC[0] = true;
+  ControllerFields::CardRules(gm()).resumeWorker = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  EXPECT_EQ(gm().Turn().selectedWorker, 1);
   EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
-  gm().cardRules.specialUsedD[0] = true;
+  ControllerFields::CardRules(gm()).specialUsedD[0] = true;
   EXPECT_FALSE(gm().RunCardStepFollowUp());
 }
 
 TEST_F(CardStepSetupTest, TheEmptyQueueClosesTheQueuedStepWithThePassPromptWhenAHandOverIsArmed) {
   StartWith(CA::kSecondBuildCard);
-  gm().cardRules.actingOverride = true;
-  gm().cardRules.handOverArmed = true;
+  ControllerFields::CardRules(gm()).actingOverride = true;
+  ControllerFields::CardRules(gm()).handOverArmed = true;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_FALSE(gm().cardRules.actingOverride);
+  EXPECT_FALSE(gm().CardRules().actingOverride);
   EXPECT_TRUE(HintActive(CA::kPassPromptHintA));  // more than one legal text
   EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
-  EXPECT_TRUE(gm().cardRules.passPromptShown);
+  EXPECT_TRUE(gm().CardRules().passPromptShown);
   EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
   EXPECT_FALSE(W(0, 0).isSelected);
 }
@@ -126,7 +131,7 @@ TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsC
     SCOPED_TRACE(bridgeState);
     testing::PresentationCalls::Reset();
     StartWith(CA::kExtraMoveCard);
-    gm().board.players[0].isComputer = true;
+    ControllerFields::Board(gm()).players[0].isComputer = true;
     const platform::Ref<AIEngineBridge> bridge = gm().gameObject()->GetComponent<AIEngineBridge>()
                                                      ? gm().gameObject()->GetComponent<AIEngineBridge>()
                                                      : gm().gameObject()->AddComponent<AIEngineBridge>();
@@ -135,8 +140,8 @@ TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsC
     if (bridge->match1 != nullptr) bridge->match1->Reset();
     app::ProtectedPrefs::SetString("Player1.mode", "strong");
     EXPECT_TRUE(gm().RunCardStepFollowUp());
-    EXPECT_TRUE(gm().cardRules.cardArmed44);
-    EXPECT_EQ(gm().turn.selectedWorker, 1);
+    EXPECT_TRUE(gm().CardRules().cardArmed44);
+    EXPECT_EQ(gm().Turn().selectedWorker, 1);
     EXPECT_EQ(State(0, 0), CA::kWorkerStateIdle);
     EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
     EXPECT_TRUE(W(0, 1).isActing);
@@ -154,7 +159,7 @@ TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsC
 
 TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
   StartWith(CA::kBothWorkersCard);
-  gm().turn.cardActionWorker = 1;
+  ControllerFields::Turn(gm()).cardActionWorker = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(State(0, 1), CA::kWorkerStateStepC);
   EXPECT_EQ(State(0, 0), CA::kWorkerStateStepC);
@@ -167,29 +172,29 @@ TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
 TEST_F(CardStepSetupTest, TheMoveListHoldsOneEntryPerOpposingWorkerInDirectionOrder) {
   // Player 0 on c3 and a3 (level 1), player 1 on b3 and d3 (ground).
   fx.StartMatch("", "");
-  gm().seats.isOnline = false;
+  ControllerFields::Seats(gm()).isOnline = false;
   fx.PlaceAll({"c3", "a3", "b3", "d3"});
-  gm().board.players[0].cardName = Name(CA::kMoveListCard);
-  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
-  gm().turn.currentPlayer = 0;
-  gm().turn.selectedWorker = 0;
-  gm().board.heights[2][2] = 1;  // c3
-  gm().board.heights[0][2] = 1;  // a3
-  const platform::Ref<Worker> b3 = gm().board.players[1].workers[0];
-  const platform::Ref<Worker> d3 = gm().board.players[1].workers[1];
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMoveListCard);
+  ControllerFields::Board(gm()).players[1].secondCardName = Name(CA::kQueuedStepCard);
+  ControllerFields::Turn(gm()).currentPlayer = 0;
+  ControllerFields::Turn(gm()).selectedWorker = 0;
+  ControllerFields::Board(gm()).heights[2][2] = 1;  // c3
+  ControllerFields::Board(gm()).heights[0][2] = 1;  // a3
+  const platform::Ref<Worker> b3 = gm().Board().players[1].workers[0];
+  const platform::Ref<Worker> d3 = gm().Board().players[1].workers[1];
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_TRUE(gm().cardRules.moveListMade);
-  EXPECT_TRUE(gm().busy[BusyFlag::applyMoveListBusy]);
+  EXPECT_TRUE(gm().CardRules().moveListMade);
+  EXPECT_TRUE(gm().Busy()[BusyFlag::applyMoveListBusy]);
   // Worker 0 acts on b3 (dx -1) first: it stays on c3 and the b3 worker goes.
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return gm().board.players[1].workers.size() == 1; }, 600));
-  EXPECT_EQ(gm().board.players[1].workers[0], d3);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return gm().Board().players[1].workers.size() == 1; }, 600));
+  EXPECT_EQ(gm().Board().players[1].workers[0], d3);
   // Made once per turn: the next call does not build it again.
   EXPECT_FALSE(gm().RunCardStepFollowUp());
   // Then on d3 (dx 1); worker 1 next to b3 adds nothing.
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm().busy[BusyFlag::applyMoveListBusy]; }, 600));
-  EXPECT_TRUE(gm().board.players[1].workers.empty());
-  EXPECT_EQ(gm().board.players[0].workers[0]->cellX, 0);
-  EXPECT_EQ(gm().board.players[0].workers[0]->cellY, 0);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm().Busy()[BusyFlag::applyMoveListBusy]; }, 600));
+  EXPECT_TRUE(gm().Board().players[1].workers.empty());
+  EXPECT_EQ(gm().Board().players[0].workers[0]->cellX, 0);
+  EXPECT_EQ(gm().Board().players[0].workers[0]->cellY, 0);
   (void)b3;
 }
 
@@ -198,21 +203,21 @@ TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurn
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kPassTwoWorkerStepHint, false), 1);
-  EXPECT_EQ(gm().turn.selectedWorker, kNone);
+  EXPECT_EQ(gm().Turn().selectedWorker, kNone);
   ASSERT_EQ(AdvanceCount(), 1);
 
   // Online, a list on the peer that is not on turn is built but not sent.
   fx.StartMatch("", "");
   fx.PlaceAll({"c3", "a1", "b3", "e5"});
-  gm().board.players[0].cardName = Name(CA::kMoveListCard);
-  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
-  gm().turn.currentPlayer = 0;
-  gm().turn.selectedWorker = 0;
-  gm().board.heights[2][2] = 1;
-  gm().seats.isOnline = true;
-  gm().seats.localPlayer = 1;
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMoveListCard);
+  ControllerFields::Board(gm()).players[1].secondCardName = Name(CA::kQueuedStepCard);
+  ControllerFields::Turn(gm()).currentPlayer = 0;
+  ControllerFields::Turn(gm()).selectedWorker = 0;
+  ControllerFields::Board(gm()).heights[2][2] = 1;
+  ControllerFields::Seats(gm()).isOnline = true;
+  ControllerFields::Seats(gm()).localPlayer = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_TRUE(gm().cardRules.moveListMade);
+  EXPECT_TRUE(gm().CardRules().moveListMade);
   EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
 }
 
@@ -225,8 +230,8 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     StartedEffectRoutines().clear();
     StartWith(CA::kCounterCard, true, power, {"b2->c3", "blok:c4"});
     ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard28), std::string::npos);
-    gm().cardRules.cardCounter[0] = charges;
-    gm().turn.cardActionWorker = 0;
+    ControllerFields::CardRules(gm()).cardCounter[0] = charges;
+    ControllerFields::Turn(gm()).cardActionWorker = 0;
     const int replayed = ReplayProgress::expectedHistoryCount();
     const std::size_t played = fx.match().GetHistoryCopy().size();
     EXPECT_TRUE(gm().RunCardStepFollowUp());
@@ -250,7 +255,7 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
   for (bool armed : {false, true}) {
     SCOPED_TRACE(armed);
     StartWith(CA::kSpecialStepCard);
-    CardRuleState& r = gm().cardRules;
+    CardRuleState& r = ControllerFields::CardRules(gm());
     r.specialStepArmed = armed;
     r.cardTextA = "first";
     r.cardTextB = "second";
@@ -271,13 +276,13 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
 
 TEST_F(CardStepSetupTest, AHandedOverTurnOfTheQueuedCardsHolderOpensThePassPromptWithItsOwnCard) {
   StartWith(CA::kSecondBuildCard);
-  gm().board.players[0].secondCardName = Name(CA::kQueuedStepCard);
-  gm().board.players[1].cardName = Name(CA::kPassCard);
-  gm().cardRules.handOverActive = true;
+  ControllerFields::Board(gm()).players[0].secondCardName = Name(CA::kQueuedStepCard);
+  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kPassCard);
+  ControllerFields::CardRules(gm()).handOverActive = true;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(gm().board.players[0].cardName, Name(CA::kQueuedStepCard));
-  EXPECT_TRUE(gm().cardRules.passPending);
-  EXPECT_TRUE(gm().cardRules.passPromptShown);
+  EXPECT_EQ(gm().Board().players[0].cardName, Name(CA::kQueuedStepCard));
+  EXPECT_TRUE(gm().CardRules().passPending);
+  EXPECT_TRUE(gm().CardRules().passPromptShown);
   EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
   EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
 }
@@ -286,7 +291,7 @@ TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction
   // The rules engine's extra-move phase marks the due card step.
   StartWith(CA::kSecondBuildCard, true, "Ibex", {"b2->c3", "blok:c4"});
   ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCardStep), std::string::npos);
-  gm().board.players[0].secondCardName = Name(CA::kQueuedStepCard);
+  ControllerFields::Board(gm()).players[0].secondCardName = Name(CA::kQueuedStepCard);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(State(0, 0), CA::kWorkerStateCardStep);
   EXPECT_TRUE(HintActive(CA::kCardActionHint));
@@ -296,7 +301,7 @@ TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction
 TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhenNoOpponentIsNear) {
   StartWith(CA::kGroupStepCard);
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
-  gm().board.heights[1][1] = 2;  // b2, under worker 0
+  ControllerFields::Board(gm()).heights[1][1] = 2;  // b2, under worker 0
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(State(0, k), CA::kWorkerStateStepG);
@@ -316,9 +321,9 @@ TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhen
   // An opposing worker next to one of them: no group step.
   fx.StartMatch("", "");
   fx.PlaceAll({"b2", "d2", "c2", "a5"});
-  gm().board.players[0].cardName = Name(CA::kGroupStepCard);
-  gm().board.players[1].secondCardName = Name(CA::kQueuedStepCard);
-  gm().turn.currentPlayer = 0;
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kGroupStepCard);
+  ControllerFields::Board(gm()).players[1].secondCardName = Name(CA::kQueuedStepCard);
+  ControllerFields::Turn(gm()).currentPlayer = 0;
   EXPECT_FALSE(gm().RunCardStepFollowUp());
 }
 
@@ -328,8 +333,8 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
   for (const std::string power : {"Tongs", ""}) {
     SCOPED_TRACE(power);
     StartWith(CA::kCardMoveCard, true, power);
-    gm().cardRules.card54StepActive = true;
-    gm().cardRules.cardCountA = 1;
+    ControllerFields::CardRules(gm()).card54StepActive = true;
+    ControllerFields::CardRules(gm()).cardCountA = 1;
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_FALSE(HintActive(CA::kCardActionHint));
     // With the texts: the last one names d2 (worker 1); without: the other
@@ -339,9 +344,9 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
     EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
   }
   StartWith(CA::kCardMoveCard, true, "Tongs");
-  gm().turn.selectedWorker = 1;
-  gm().cardRules.card54StepActive = true;
-  gm().cardRules.cardCountA = 1;
+  ControllerFields::Turn(gm()).selectedWorker = 1;
+  ControllerFields::CardRules(gm()).card54StepActive = true;
+  ControllerFields::CardRules(gm()).cardCountA = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(W(0, 1).tapCalls, 1);  // named by the texts, though it is the selected one
 }
@@ -349,7 +354,7 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
 TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelectionCall) {
   StartWith(CA::kAllWorkersCard);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(gm().turn.selectedWorker, 1);
+  EXPECT_EQ(gm().Turn().selectedWorker, 1);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(State(0, k), CA::kWorkerStateStepI);
     EXPECT_TRUE(W(0, k).isSelected);
@@ -360,9 +365,9 @@ TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelection
 TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
   for (bool alt : {false, true}) {
     StartWith(CA::kCellStepCard);
-    gm().cardRules.cardTextC = "text C";
-    gm().cardRules.cardTextD = "text D";
-    gm().cardRules.cardAltText51 = alt;
+    ControllerFields::CardRules(gm()).cardTextC = "text C";
+    ControllerFields::CardRules(gm()).cardTextD = "text D";
+    ControllerFields::CardRules(gm()).cardAltText51 = alt;
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_EQ(State(0, 0), CA::kWorkerStateStepJ);
     EXPECT_TRUE(HintActive(CA::kCellSelectionHint));
@@ -374,7 +379,7 @@ TEST_F(CardStepSetupTest, TheDomeOfferIsArmedInTheRepeatBuildPhase) {
   StartWith(CA::kDomeOfferCard, true, "Magpie", {"b2->c3", "blok:c4"});
   ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard58), std::string::npos);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_TRUE(gm().cardRules.domeBuildArmed);
+  EXPECT_TRUE(gm().CardRules().domeBuildArmed);
   EXPECT_TRUE(HintActive(CA::kSpecialMoveOfferHint));
   EXPECT_EQ(State(0, 0), CA::kWorkerStateActive);
 }
@@ -390,23 +395,23 @@ class PeerChecksTest : public testing::CardActionsTest {};
 TEST_F(PeerChecksTest, OnlyTheSeatOnTurnMaySendACardAction) {
   Start("", "");
   GameManager& g = gm();
-  g.turn.currentPlayer = 0;
+  ControllerFields::Turn(g).currentPlayer = 0;
   EXPECT_TRUE(g.AcceptCardActionFrom(0));
   for (int seat : {1, -1, 2, 7}) EXPECT_FALSE(g.AcceptCardActionFrom(seat));
   // While a queued card step is armed, its head acts.
-  g.cardRules.extraWorkerPlayers = {1};
-  g.cardRules.actingOverride = true;
+  ControllerFields::CardRules(g).extraWorkerPlayers = {1};
+  ControllerFields::CardRules(g).actingOverride = true;
   EXPECT_TRUE(g.AcceptCardActionFrom(1));
   EXPECT_FALSE(g.AcceptCardActionFrom(0));
 }
 
 TEST_F(PeerChecksTest, AMoveListFromAPeerMustNameStepsTheCardAllows) {
   fx.StartMatch("", "");
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   fx.PlaceAll({"c3", "a1", "b3", "e5"});
-  gm().board.players[0].cardName = std::string(config::card_actions::kMoveListCard.name());
-  gm().turn.currentPlayer = 0;
-  gm().board.heights[2][2] = 1;  // c3 above b3
+  ControllerFields::Board(gm()).players[0].cardName = std::string(config::card_actions::kMoveListCard.name());
+  ControllerFields::Turn(gm()).currentPlayer = 0;
+  ControllerFields::Board(gm()).heights[2][2] = 1;  // c3 above b3
   GameManager& g = gm();
   EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {0}, {-1}, {0}));
   EXPECT_TRUE(g.AcceptMoveListFromNetwork(0, {}, {}, {}));

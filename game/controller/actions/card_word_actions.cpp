@@ -33,6 +33,11 @@
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::card_words {
 
@@ -87,7 +92,7 @@ platform::Ref<platform::GameObject> PieceOf(int level, int x, int y) {
 // The cell is raised or lowered to the level, a piece at a time, as the
 // build step places its pieces; its marker goes onto the new top.
 void SetCellLevel(GameManager& gm, int x, int y, int level) {
-  int& h = gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
+  int& h = ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
   const int target = std::clamp(level, 0, 4);
   h = std::clamp(h, 0, 4);
   if (h == target) return;
@@ -110,7 +115,7 @@ void SetCellLevel(GameManager& gm, int x, int y, int level) {
     h += 1;
   }
   if (const platform::Ref<platform::GameObject>& marker =
-          gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]) {
+          gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]) {
     const platform::Vector3 at = marker->transform()->position();
     marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(h)) + W::kMarkerLift, at.z});
   }
@@ -127,8 +132,8 @@ std::string PullText(const std::string& step, const std::string& pulled) {
 bool FollowWordEndingTurn(GameManager& gm, int cp) {
   gm.ClearCellHighlights();
   FollowEngineBoard(gm);
-  if (RulesPlayer(gm) == cp + 1 && !gm.seats.isGameOver) return false;
-  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
+  if (RulesPlayer(gm) == cp + 1 && !gm.Seats().isGameOver) return false;
+  for (const platform::Ref<Worker>& w : gm.Board().players[static_cast<std::size_t>(cp)].workers) {
     if (w == nullptr) continue;
     w->selected = false;
     w->stateText = S(WorkerState::Idle);
@@ -148,10 +153,10 @@ bool PlayWordEndingTurn(GameManager& gm, std::string_view word, int cp) {
 // The same player goes on after its word: each worker is offered the step
 // the rules engine lists for it; the person taps one, then its cell.
 void OfferNextSteps(GameManager& gm, int cp) {
-  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
+  PlayerState& player = ControllerFields::Board(gm).players[static_cast<std::size_t>(cp)];
   const std::vector<std::string> legal = Legal(gm);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   for (const platform::Ref<Worker>& w : player.workers) {
     if (w == nullptr) continue;
     const std::string_view state = OfferedState(legal, *w);
@@ -163,10 +168,10 @@ void OfferNextSteps(GameManager& gm, int cp) {
       collider->set_enabled(true);
     }
   }
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 }  // namespace
@@ -180,15 +185,15 @@ std::vector<std::string> OfferedCardWords(const GameManager& gm) {
 }
 
 bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
-  const int cp = gm.turn.currentPlayer;
-  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+  const int cp = gm.Turn().currentPlayer;
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size() ||
       !W::IsCardWord(word) || !gm.IsLegalText(word) || RulesPlayer(gm) != cp + 1) {
     return false;
   }
   if (PlayWordEndingTurn(gm, word, cp)) return true;
   // The computer decides its next step of the turn.
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   gm.RestartComputerTurn();
   return true;
 }
@@ -213,34 +218,34 @@ bool PlayTokenCell(GameManager& gm, std::string_view text) {
 namespace {
 
 bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::string_view logPrefix) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   auto refuse = [&](std::string_view why) {
     platform::Debug::LogWarning(S(W::kDebugCardWordRefused) + S(word) + " (" + S(why) + ")");
     return false;
   };
-  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) {
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) {
     return refuse("no player on turn");
   }
-  if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
+  if (gm.Board().players[static_cast<std::size_t>(cp)].isComputer) return refuse("the computer plays its own words");
   if (!offeredKind || !gm.IsLegalText(word)) return refuse("not offered here");
   if (RulesPlayer(gm) != cp + 1) return refuse("the rules engine has another player to move");
-  if (gm.seats.isOnline && cp != gm.seats.localPlayer) return refuse("the player on turn plays on another device");
+  if (gm.Seats().isOnline && cp != gm.Seats().localPlayer) return refuse("the player on turn plays on another device");
   if (gm.IsInputBlocked(false)) return refuse("input is blocked");
-  if (gm.seats.isOnline) {
+  if (gm.Seats().isOnline) {
     // Online the word travels as the move text it is: the relay first, so
     // that nothing is played here that the other devices never see; each of
     // them checks the seat and the word and follows the same way.
     const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay();
     if (relay == nullptr) {
       platform::Debug::LogError(S(config::frame::kDebugNoRelay) + S(word));
-      gm.timers.messagePending = true;
-      gm.timers.messageSwitch = false;
-      gm.timers.messageDetail.clear();
-      gm.timers.messageText = S(config::frame::kNoRelayMessage);
+      ControllerFields::Timers(gm).messagePending = true;
+      ControllerFields::Timers(gm).messageSwitch = false;
+      ControllerFields::Timers(gm).messageDetail.clear();
+      ControllerFields::Timers(gm).messageText = S(config::frame::kNoRelayMessage);
       return refuse("no local relay");
     }
     gm.PlayOnBothMatches(word);
-    relay->CallCmdApplyRemoteMoveText(S(word), S(logPrefix) + S(word), gm.seats.localPlayer, false, false);
+    relay->CallCmdApplyRemoteMoveText(S(word), S(logPrefix) + S(word), gm.Seats().localPlayer, false, false);
     if (!FollowWordEndingTurn(gm, cp)) OfferNextSteps(gm, cp);
     return true;
   }
@@ -253,7 +258,7 @@ bool PlayOffered(GameManager& gm, std::string_view word, bool offeredKind, std::
 }  // namespace
 
 bool FollowRemoteCardWord(GameManager& gm, int seat) {
-  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size() || seat != gm.turn.currentPlayer) {
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.Board().players.size() || seat != gm.Turn().currentPlayer) {
     // The presented board follows the match all the same.
     FollowEngineBoard(gm);
     return false;
@@ -265,8 +270,8 @@ bool FollowRemoteCardWord(GameManager& gm, int seat) {
 bool SentAsCardWord(const GameManager& gm, int seat, std::string_view text) {
   if (W::IsCardWord(text)) return true;
   if (!text.starts_with(rules::texts::kTokenDefaultPrefix) || text.size() != 7) return false;
-  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size()) return false;
-  return cards::Is(gm.board.players[static_cast<std::size_t>(seat)].cardName, cards::LinkedTokenCard);
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.Board().players.size()) return false;
+  return cards::Is(gm.Board().players[static_cast<std::size_t>(seat)].cardName, cards::LinkedTokenCard);
 }
 
 void FollowEngineBoard(GameManager& gm) {
@@ -284,8 +289,8 @@ void FollowEngineBoard(GameManager& gm) {
       SetCellLevel(gm, x, y, reference[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
     }
   }
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    PlayerState& player = gm.board.players[p];
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    PlayerState& player = ControllerFields::Board(gm).players[p];
     if (player.outFlag || s.Workers == nullptr || p + 1 >= s.Workers->size()) continue;
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     // A piece whose cell holds none of its player's workers in the engine
@@ -305,7 +310,7 @@ void FollowEngineBoard(GameManager& gm) {
     // The pieces left stand on their cells' tops.
     for (const platform::Ref<Worker>& w : player.workers) {
       if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-      const int level = gm.board.HeightAt(w->cellX, w->cellY);
+      const int level = gm.Board().HeightAt(w->cellX, w->cellY);
       w->level = level;
       w->transform()->set_position({gm.Geometry().cellSize * static_cast<float>(w->cellX),
                                     gm.GetBuildingHeight(static_cast<float>(level)),
@@ -315,8 +320,8 @@ void FollowEngineBoard(GameManager& gm) {
 }
 
 bool TapPullTarget(GameManager& gm, int player, int worker) {
-  const int cp = gm.turn.currentPlayer;
-  const auto& players = gm.board.players;
+  const int cp = gm.Turn().currentPlayer;
+  const auto& players = gm.Board().players;
   if (cp < 0 || static_cast<std::size_t>(cp) >= players.size() || player == cp || player < 0 ||
       static_cast<std::size_t>(player) >= players.size()) {
     return false;
@@ -324,7 +329,7 @@ bool TapPullTarget(GameManager& gm, int player, int worker) {
   const PlayerState& mover = players[static_cast<std::size_t>(cp)];
   const PlayerState& owner = players[static_cast<std::size_t>(player)];
   if (!cards::Is(mover.cardName, W::kPullCard)) return false;
-  const int sel = gm.turn.selectedWorker;
+  const int sel = gm.Turn().selectedWorker;
   if (sel < 0 || static_cast<std::size_t>(sel) >= mover.workers.size() || worker < 0 ||
       static_cast<std::size_t>(worker) >= owner.workers.size()) {
     return false;
@@ -354,7 +359,7 @@ bool TapPullTarget(GameManager& gm, int player, int worker) {
 
 std::string PullMoveText(GameManager& gm, const std::string& step) {
   ResolutionState& r = gm.resolution;
-  const auto& players = gm.board.players;
+  const auto& players = gm.Board().players;
   const Worker* pulled = nullptr;
   if (r.pullPlayer >= 0 && static_cast<std::size_t>(r.pullPlayer) < players.size() && r.pullWorker >= 0 &&
       static_cast<std::size_t>(r.pullWorker) < players[static_cast<std::size_t>(r.pullPlayer)].workers.size()) {

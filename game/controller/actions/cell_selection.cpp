@@ -23,6 +23,11 @@
 #include "game/controller/match_status.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
@@ -140,11 +145,11 @@ void UndoOnBoth(GameManager& gm) {
 }
 
 void TurnEndAdvance(GameManager& gm) { gm.AdvanceTurn(kNone, false, true, false, true); }
-void CurrentPlayerAdvance(GameManager& gm) { gm.AdvanceTurn(gm.turn.currentPlayer, false, true, false, true); }
+void CurrentPlayerAdvance(GameManager& gm) { gm.AdvanceTurn(gm.Turn().currentPlayer, false, true, false, true); }
 
 bool ThisDevicePrompts(const GameManager& gm) {
   const int number = RulesPlayer(gm);
-  if (gm.seats.isOnline) return number == gm.seats.localPlayerCopy + 1;
+  if (gm.Seats().isOnline) return number == gm.Seats().localPlayerCopy + 1;
   return Human(gm, number - 1);
 }
 
@@ -155,23 +160,23 @@ namespace {
 bool DomePrompt(GameManager& gm, const Step& s) {
   const std::string card = CardOf(gm, s.player);
   const std::string otherCard = CardOf(gm, Other(s.player));
-  const bool handOver = gm.cardRules.cardSwapActive;
+  const bool handOver = gm.CardRules().cardSwapActive;
   // A dome in the turn handed over after the charge card's dome is a plain
   // dome: the charge card's holder, on turn next, has no pass to offer.
   const bool promptCase = !Is(card, kHandOverCard) &&
                           (Is(card, kPassCard) || (handOver && !Is(otherCard, kHandOverCard) && !Is(otherCard, kPassCard)));
   const int height = HeightAt(gm, s.tx(), s.ty());
   if (promptCase && height == 4 && !Pending(gm)) {
-    gm.cardRules.passPending = handOver;
+    ControllerFields::CardRules(gm).passPending = handOver;
     gm.ShowHint(kPassPromptHintA, Legal(gm).size() > 1);
     gm.ShowHint(kPassPromptHintB, true);
-    gm.cardRules.passPromptShown = true;
+    ControllerFields::CardRules(gm).passPromptShown = true;
     if (Worker* w = WorkerOf(gm, s.player, s.worker)) {
       w->isSelected = false;
       w->isActing = false;
       w->stateTag = std::string(kWorkerStatePassPrompt);
     }
-    if (gm.seats.randomSeat && Computer(gm, gm.turn.currentPlayer)) {
+    if (gm.Seats().randomSeat && Computer(gm, gm.Turn().currentPlayer)) {
       gm.StartCoroutine(gm.AgentMoveRoutine());
       DropSelection(gm);
       return true;
@@ -179,9 +184,9 @@ bool DomePrompt(GameManager& gm, const Step& s) {
     return false;
   }
   if (Is(card, kPassCard) && height == 4) {
-    gm.cardRules.handOverArmed = true;
+    ControllerFields::CardRules(gm).handOverArmed = true;
   } else if (!Is(card, kHandOverCard) && !Is(otherCard, kHandOverCard)) {
-    gm.cardRules.passPending = false;
+    ControllerFields::CardRules(gm).passPending = false;
   }
   return false;
 }
@@ -190,7 +195,7 @@ bool DomePrompt(GameManager& gm, const Step& s) {
 void StepChoiceHints(GameManager& gm, const Step& s) {
   if (!Is(CardOf(gm, s.player), kStepChoiceCard) || Pending(gm)) return;
   Worker* w = WorkerOf(gm, s.player, s.worker);
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   if (!c.specialStepArmed) {
     Select(w, kWorkerStateStepD);
     gm.ShowHint(kCardStepHintA, true);
@@ -209,8 +214,8 @@ void StepChoiceHints(GameManager& gm, const Step& s) {
 
 // Algorithm 4: the step waits for the queued card step.
 void Defer(GameManager& gm, const Step& s) {
-  if (gm.turn.selectedWorker != kNone) {
-    Select(WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker), kWorkerStateCardStep);
+  if (gm.Turn().selectedWorker != kNone) {
+    Select(WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker), kWorkerStateCardStep);
   }
   gm.ClearCellHighlights();
   if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
@@ -223,14 +228,14 @@ void Defer(GameManager& gm, const Step& s) {
   }
   gm.ShowHint(kSpecialMoveOfferHint, false);
   gm.ShowHint(kSpecialMoveHint, false);
-  gm.cardRules.deferredStepX = s.x;
-  gm.cardRules.deferredStepY = s.y;
-  gm.cardRules.deferredStepDx = s.dx;
-  gm.cardRules.deferredStepDy = s.dy;
+  ControllerFields::CardRules(gm).deferredStepX = s.x;
+  ControllerFields::CardRules(gm).deferredStepY = s.y;
+  ControllerFields::CardRules(gm).deferredStepDx = s.dx;
+  ControllerFields::CardRules(gm).deferredStepDy = s.dy;
   // The holder of the extra-worker card now places its added worker, in its
   // own turn or in another player's: the tap on a cell and the card action
   // that puts the piece down read this.
-  if (gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone && !gm.cardRules.extraWorkerPlayers.empty()) {
+  if (gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone && !gm.CardRules().extraWorkerPlayers.empty()) {
     gm.boardInput.outOfTurnStepActive = true;
   }
   Settle(gm);
@@ -241,11 +246,11 @@ bool FreeNeighbourOf(GameManager& gm, const Worker* w) { return w != nullptr && 
 // Algorithm 5: true when the step player takes a further step.
 bool Continues(GameManager& gm, const Step& s) {
   const std::string card = CardOf(gm, s.player);
-  const CardRuleState& c = gm.cardRules;
+  const CardRuleState& c = gm.CardRules();
   const auto p = static_cast<std::size_t>(s.player);
   const bool two = TwoWorkers(gm, s.player);
   if (Is(card, kTwoStepCard) || Is(card, kSecondBuildCard)) return true;
-  if (c.card54StepActive && Is(CardOf(gm, gm.turn.currentPlayer), kSwitchStepCard)) return true;
+  if (c.card54StepActive && Is(CardOf(gm, gm.Turn().currentPlayer), kSwitchStepCard)) return true;
   if (Is(card, kWorkerRelayCard) && !(c.cardStage44A && c.cardStage44B && c.cardArmed44) && two) return true;
   if (c.actingOverride && c.specialUsedB[p] && (!c.specialUsedC[p] || !c.specialUsedD[p])) return true;
   if (Is(card, kAfterBuildStepCard) && two) return true;
@@ -262,7 +267,7 @@ bool Continues(GameManager& gm, const Step& s) {
   const Worker* stepWorker = WorkerOf(gm, s.player, s.worker);
   if (Is(card, kSpendStepCard) && c.specialUsedB[p] &&
       (FreeNeighbourOf(gm, stepWorker) ||
-       (two && TwoWorkers(gm, gm.turn.currentPlayer) && FreeNeighbourOf(gm, WorkerOf(gm, s.player, 0))))) {
+       (two && TwoWorkers(gm, gm.Turn().currentPlayer) && FreeNeighbourOf(gm, WorkerOf(gm, s.player, 0))))) {
     return true;
   }
   if (Is(card, kSpecialBuildCard) && !(c.specialUsedC[p] && c.specialUsedD[p]) && c.specialBuildCount[p] <= 1 &&
@@ -272,9 +277,9 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kRemoveHigherCard) && !c.cardFlags25[p]) return true;
   if (Is(card, kLinkedTokensCard) && (c.cardCounter[p] != 0 || Computer(gm, s.player))) return true;
   if (Is(card, kWorkerHandOverCard) && two && c.secondMoveArmed) return true;
-  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.board.players, s.player) && two) return true;
+  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) && two) return true;
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
-    (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
     if (gm.HasPrefixedOneCellAction()) return true;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) return true;
@@ -297,7 +302,7 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
   if (texts.empty() || !std::all_of(texts.begin(), texts.end(), direction)) return false;
   Worker* w = WorkerOf(gm, s.player, s.worker);
   if (w == nullptr) return false;
-  gm.turn.selectedWorker = s.worker;
+  ControllerFields::Turn(gm).selectedWorker = s.worker;
   Select(w, WorkerState::DirectionStep);
   Settle(gm);
   return true;
@@ -343,7 +348,7 @@ bool ComputerSecondNamedBuild(const GameManager& gm, const Step& s) {
 // the step). Ending the turn here would decline the build under that
 // decision while it reads the bridge's match.
 bool ComputerFurtherBuild(const GameManager& gm, const Step& s) {
-  if (!Computer(gm, s.player) || gm.seats.isOnline || gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1 ||
+  if (!Computer(gm, s.player) || gm.Seats().isOnline || gm.Links().match == nullptr || RulesPlayer(gm) != s.player + 1 ||
       !Is(CardOf(gm, s.player), kInnerSecondBuildCard) || !gm.Links().match->IsLegal(kEndOfStepText)) {
     return false;
   }
@@ -375,7 +380,7 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
   if (!last.starts_with(kBuildBlockPrefix) && !last.starts_with(kBuildDomePrefix)) return false;
   // Only steps the person's own workers take: a move of one of them, or a
   // build beside one of them.
-  const PlayerState& player = gm.board.players[static_cast<std::size_t>(s.player)];
+  const PlayerState& player = gm.Board().players[static_cast<std::size_t>(s.player)];
   auto own = [&](std::string_view cell, bool beside) {
     const Vector2 c = GameManager::NotationToCell(cell);
     const int x = static_cast<int>(c.x) - 2;
@@ -408,7 +413,7 @@ bool ExtraStepAfterBuild(const GameManager& gm, const Step& s) {
 // The computer's step has left the rules engine with the same player to
 // move and a step it must choose (the game goes on).
 bool ComputerGoesOn(const GameManager& gm, const Step& s) {
-  if (Human(gm, s.player) || gm.Links().match == nullptr || gm.seats.isGameOver || gm.seats.isOnline ||
+  if (Human(gm, s.player) || gm.Links().match == nullptr || gm.Seats().isGameOver || gm.Seats().isOnline ||
       RulesPlayer(gm) != s.player + 1) {
     return false;
   }
@@ -437,7 +442,7 @@ void ComputerDecidesAgain(GameManager& gm, const Step& s) {
     w->isActing = moves;
     w->stateTag = std::string(moves ? kWorkerStateStepA : kWorkerStateIdle);
   }
-  gm.turn.stepTaken = false;
+  ControllerFields::Turn(gm).stepTaken = false;
   Settle(gm);
 }
 
@@ -445,7 +450,7 @@ void ComputerDecidesAgain(GameManager& gm, const Step& s) {
 // lets move may be chosen for it; the builder's selection is dropped.
 void ContinueWithMove(GameManager& gm, const Step& s) {
   gm.ClearCellHighlights();
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   for (const platform::Ref<Worker>& w : PlayerOf(gm, s.player)->workers) {
     if (w == nullptr) continue;
     w->isSelected = false;

@@ -19,6 +19,11 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -30,7 +35,7 @@ class CommitTest : public ::testing::Test {
   void SetUp() override { StartedEffectRoutines().clear(); }
   void Start(const std::string& card0, const std::vector<std::string>& moves) {
     fx.StartMatch(card0, "");
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     for (const std::string& m : moves) fx.Play(m);
     bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
     bridge->match1 = std::make_unique<match::GameMatch>();
@@ -40,7 +45,7 @@ class CommitTest : public ::testing::Test {
     ControllerFields::Support(gm).aiBridge = bridge;
   }
   std::vector<std::string> History() { return fx.match().GetHistoryCopy(); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
   platform::Ref<NetworkRelay> HostRelay() {
     app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
     return StartLocalHostRelay();
@@ -54,35 +59,35 @@ class CommitTest : public ::testing::Test {
 TEST_F(CommitTest, TheWalkIsTheLegalTextThatBeginsAndEndsAsTheSelection) {
   Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
   fx.OpenLog();
-  gm.cardRules.actionText = "a1->b2";
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).actionText = "a1->b2";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.CommitSelectedMove(false);
   ASSERT_EQ(History().back(), "a1->b2");
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());  // the bridge's match follows
-  EXPECT_TRUE(gm.cardRules.actionText.empty());
+  EXPECT_TRUE(gm.CardRules().actionText.empty());
   EXPECT_FALSE(gm.Links().turnUntouched);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], S(config::kLogPrefixCommit) + "a1->b2" + S(config::kLogStatusLead) +
                           fx.match().GetSnapshot().StatusText + S(config::kLogLineTail));
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 }
 
 TEST_F(CommitTest, OnlineTheMoverPlaysAndSendsAndTheOtherDeviceWaits) {
   Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
   const platform::Ref<NetworkRelay> relay = HostRelay();
   ASSERT_NE(relay, nullptr);
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;  // not this device's turn
-  gm.cardRules.actionText = "a1->b2";
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;  // not this device's turn
+  ControllerFields::CardRules(gm).actionText = "a1->b2";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.CommitSelectedMove(true);
   EXPECT_EQ(History().size(), 4u);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"ApplyRemoteMoveText"}).empty());
-  EXPECT_TRUE(gm.cardRules.actionText.empty());
-  gm.seats.localPlayer = 0;
-  gm.cardRules.actionText = "a1->b2";
-  gm.turn.selectedWorker = 0;
+  EXPECT_TRUE(gm.CardRules().actionText.empty());
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::CardRules(gm).actionText = "a1->b2";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.CommitSelectedMove(true);
   EXPECT_EQ(History().back(), "a1->b2");
   const auto texts = testing::RelayCommandArgs<relay::args::ApplyRemoteMoveText>(*relay, "ApplyRemoteMoveText");
@@ -94,44 +99,44 @@ TEST_F(CommitTest, OnlineTheMoverPlaysAndSendsAndTheOtherDeviceWaits) {
 
 TEST_F(CommitTest, ASelectionNoLegalMoveMatchesAsksForTheMessageAndDropsTheSelection) {
   Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
-  gm.cardRules.actionText = "a1->e4";
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).actionText = "a1->e4";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   ControllerFields::Links(gm).turnUntouched = false;
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   gm.CommitSelectedMove(true);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_TRUE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoMatch);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_TRUE(gm.Timers().messageSwitch);
+  EXPECT_EQ(gm.Timers().messageDetail, config::kMessageActionNoMatch);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 0);
   EXPECT_TRUE(gm.Links().turnUntouched);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(History().size(), 4u);
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
 }
 
 TEST_F(CommitTest, TheMultiStepCardMarksATurnOfSeveralSteps) {
   Start(S(config::kMultiStepCard.name()), {"a1", "c3", "e5", "e1"});
   // The card's first choice of the turn, the worker to seal, as selected.
-  gm.cardRules.flaggedStepArmed[0] = true;
-  gm.cardRules.cardStepCounter = 1;
-  gm.cardRules.actionText = "take:e5";
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).flaggedStepArmed[0] = true;
+  ControllerFields::CardRules(gm).cardStepCounter = 1;
+  ControllerFields::CardRules(gm).actionText = "take:e5";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.CommitSelectedMove(false);
-  EXPECT_FALSE(gm.cardRules.flaggedStepArmed[0]);
-  EXPECT_FALSE(gm.cardRules.multiStepMarks[0]);
+  EXPECT_FALSE(gm.CardRules().flaggedStepArmed[0]);
+  EXPECT_FALSE(gm.CardRules().multiStepMarks[0]);
   EXPECT_EQ(History().back(), "take:e5");
-  gm.cardRules.cardStepCounter = 2;
+  ControllerFields::CardRules(gm).cardStepCounter = 2;
   gm.CommitSelectedMove(false);
-  EXPECT_TRUE(gm.cardRules.multiStepMarks[0]);
+  EXPECT_TRUE(gm.CardRules().multiStepMarks[0]);
 }
 
 TEST_F(CommitTest, TheTwoStepCardCommitsFromTheFirstStepsCellToTheWorker) {
   Start(S(config::kTwoStepCard.name()), {"b2", "a5", "e5", "e1"});
-  gm.cardRules.cardStepCounter = 1;
-  gm.cardRules.bannedCellX = -1;  // b2
-  gm.cardRules.bannedCellY = -1;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).cardStepCounter = 1;
+  ControllerFields::CardRules(gm).bannedCellX = -1;  // b2
+  ControllerFields::CardRules(gm).bannedCellY = -1;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).cellX = -1;  // the worker stands on b3 after its first step
   W(0, 0).cellY = 0;
   gm.CommitSelectedMove(true);
@@ -142,38 +147,38 @@ TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
   // The walk is over: the builds are what is left (the real build count).
   Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1", "b2->b3", "done"});
   ASSERT_NE(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 0).cellX, W(0, 0).cellY), 0);
-  gm.cardRules.secondMoveArmed = true;
-  gm.turn.selectedWorker = 0;
-  gm.cardRules.actionText.clear();
+  ControllerFields::CardRules(gm).secondMoveArmed = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::CardRules(gm).actionText.clear();
   gm.CommitSelectedMove(false);
-  EXPECT_TRUE(gm.cardRules.handoverStageA);
-  EXPECT_TRUE(gm.cardRules.handoverStageB);
-  EXPECT_TRUE(gm.cardRules.handoverStageC);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_TRUE(gm.CardRules().handoverStageA);
+  EXPECT_TRUE(gm.CardRules().handoverStageB);
+  EXPECT_TRUE(gm.CardRules().handoverStageC);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   for (int w = 0; w < 2; ++w) {
     EXPECT_EQ(W(0, w).stateTag, worker_states::kWorkerStateActive);
     EXPECT_TRUE(W(0, w).isActing);
   }
-  EXPECT_EQ(gm.cardRules.cardPoints[0].x, static_cast<float>(W(0, 0).cellX));
-  EXPECT_EQ(gm.cardRules.cardPoints[1].y, static_cast<float>(W(0, 1).cellY));
+  EXPECT_EQ(gm.CardRules().cardPoints[0].x, static_cast<float>(W(0, 0).cellX));
+  EXPECT_EQ(gm.CardRules().cardPoints[1].y, static_cast<float>(W(0, 1).cellY));
   // The pass is not among this position's moves: nothing was played.
   EXPECT_EQ(History().size(), 6u);
-  EXPECT_FALSE(gm.timers.messagePending);  // builds are left: no message
+  EXPECT_FALSE(gm.Timers().messagePending);  // builds are left: no message
   // Once the hand-over is over, a further commit changes nothing.
   gm.CommitSelectedMove(false);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
 }
 
 TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) {
   Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
-  gm.cardRules.secondMoveArmed = true;
-  gm.turn.selectedWorker = 0;
-  gm.cardRules.actionText = "b2->b3";
+  ControllerFields::CardRules(gm).secondMoveArmed = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::CardRules(gm).actionText = "b2->b3";
   gm.CommitSelectedMove(false);
   EXPECT_EQ(History().back(), "b2->b3");
-  EXPECT_TRUE(gm.cardRules.handoverStageA);
-  EXPECT_FALSE(gm.cardRules.handoverStageB);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_TRUE(gm.CardRules().handoverStageA);
+  EXPECT_FALSE(gm.CardRules().handoverStageB);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kHandoverTag);
   EXPECT_EQ(W(0, 1).tapCalls, 1);
   EXPECT_EQ(W(0, 0).stateTag, config::kIdleTag);
@@ -182,15 +187,15 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
 
 TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHandOver) {
   Start(S(config::kOtherWorkerStepCard.name()), {"b2", "c4", "e5", "e1"});
-  gm.board.players[0].workers.resize(1);
-  gm.cardRules.secondMoveArmed = true;
-  gm.turn.selectedWorker = kNone;
-  gm.cardRules.actionText = "b2->b3";
+  ControllerFields::Board(gm).players[0].workers.resize(1);
+  ControllerFields::CardRules(gm).secondMoveArmed = true;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
+  ControllerFields::CardRules(gm).actionText = "b2->b3";
   gm.CommitSelectedMove(false);
   // The selection is played; the pass after it is not a legal move here and
   // is refused.
   EXPECT_EQ(History().back(), "b2->b3");
-  EXPECT_TRUE(gm.cardRules.handoverStageA && gm.cardRules.handoverStageB && gm.cardRules.handoverStageC);
+  EXPECT_TRUE(gm.CardRules().handoverStageA && gm.CardRules().handoverStageB && gm.CardRules().handoverStageC);
 }
 
 TEST_F(CommitTest, AWorkerWithNoBuildLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {
@@ -198,47 +203,47 @@ TEST_F(CommitTest, AWorkerWithNoBuildLeftGetsTheMessageWhenAnotherStepWouldHaveK
   // build left, which is what the continuation counts.
   Start("", {"a1", "b2", "e5", "e4", "a1->a2", "blok:a1", "e5->d5", "blok:e5"});
   ASSERT_EQ(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 0).cellX, W(0, 0).cellY), 0);
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateTag = worker_states::kWorkerStateActive;
   W(0, 0).isSelected = true;
   gm.CommitSelectedMove(false);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageDetail, config::kMessageActionNoContinuation);
-  EXPECT_EQ(gm.timers.messageText, gm.Texts().textTable[config::kNoContinuationEntry]);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 0);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageDetail, config::kMessageActionNoContinuation);
+  EXPECT_EQ(gm.Timers().messageText, gm.Texts().textTable[config::kNoContinuationEntry]);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 0);
   EXPECT_FALSE(W(0, 0).isSelected);
   // The last step was tried against the others and played again.
   EXPECT_EQ(History().back(), "blok:e5");
   EXPECT_EQ(History().size(), 8u);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
 TEST_F(CommitTest, WithABuildLeftTheWorkerIsOfferedAgain) {
   Start("", {"a1", "b2", "e5", "e4", "b2->b3"});
   ASSERT_NE(gm.ComputeMoveHints(0, worker_states::kWorkerStateActive, W(0, 1).cellX, W(0, 1).cellY), 0);
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   gm.CommitSelectedMove(false);
   EXPECT_EQ(W(0, 1).stateTag, worker_states::kWorkerStateActive);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  EXPECT_FALSE(gm.Timers().messagePending);
   // Without a selection the turn advances.
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   gm.CommitSelectedMove(false);
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
 }
 
 TEST_F(CommitTest, AComputerPlaysNothingHereButIsStillOfferedItsWorker) {
   Start(S(config::kCommitCard.name()), {"a1", "c3", "e5", "e1"});
-  gm.board.players[0].isComputer = true;
-  gm.cardRules.actionText = "a1->b2";
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Board(gm).players[0].isComputer = true;
+  ControllerFields::CardRules(gm).actionText = "a1->b2";
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.CommitSelectedMove(false);
   EXPECT_EQ(History().size(), 4u);
   EXPECT_EQ(W(0, 0).stateTag, worker_states::kWorkerStateActive);
-  EXPECT_FALSE(gm.timers.messagePending);  // no resign decision for a computer
+  EXPECT_FALSE(gm.Timers().messagePending);  // no resign decision for a computer
 }
 
 }  // namespace

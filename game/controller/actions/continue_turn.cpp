@@ -10,6 +10,10 @@
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
@@ -50,9 +54,9 @@ bool HasStatus(const GameManager& gm, std::string_view marker) {
 
 // The switch to the other worker.
 void SwitchStep(GameManager& gm, const Step& s) {
-  const int cp = gm.turn.currentPlayer;
-  Worker* selected = WorkerOf(gm, s.player, gm.turn.selectedWorker);
-  if (gm.cardRules.cardCountA != 1 || !TwoWorkers(gm, cp)) {
+  const int cp = gm.Turn().currentPlayer;
+  Worker* selected = WorkerOf(gm, s.player, gm.Turn().selectedWorker);
+  if (gm.CardRules().cardCountA != 1 || !TwoWorkers(gm, cp)) {
     StopWorker(selected);
     gm.ClearCellHighlights();
     platform::Debug::Log(std::string(kDebugSwitchUnavailable));
@@ -70,8 +74,8 @@ void SwitchStep(GameManager& gm, const Step& s) {
   gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   StopWorker(selected);
   gm.ClearCellHighlights();
-  gm.turn.selectedWorker = gm.turn.selectedWorker == 0 ? 1 : 0;
-  Worker* next = WorkerOf(gm, s.player, gm.turn.selectedWorker);
+  ControllerFields::Turn(gm).selectedWorker = gm.Turn().selectedWorker == 0 ? 1 : 0;
+  Worker* next = WorkerOf(gm, s.player, gm.Turn().selectedWorker);
   if (next != nullptr) {
     next->isActing = true;
     next->isSelected = true;
@@ -99,7 +103,7 @@ void MarkNamedWorker(GameManager& gm, const Step& s, int workerIndex, const std:
 }  // namespace
 
 void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const auto p = static_cast<std::size_t>(s.player);
   const std::string card = CardOf(gm, s.player);
   const bool two = TwoWorkers(gm, s.player);
@@ -110,7 +114,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     KeepGoing(gm, s);
     return;
   }
-  if (c.card54StepActive && Is(CardOf(gm, gm.turn.currentPlayer), kSwitchStepCard)) {
+  if (c.card54StepActive && Is(CardOf(gm, gm.Turn().currentPlayer), kSwitchStepCard)) {
     SwitchStep(gm, s);
     return;
   }
@@ -127,7 +131,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (Is(card, kSecondBuildCard) && c.cardCountC == 1) {
-    Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+    Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
     if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
     Settle(gm);
     return;
@@ -138,8 +142,8 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     if ((s.dx != 0 || s.dy != 0) && Is(card, kTwoStepCard)) {
       c.firstTargetX = s.tx();
       c.firstTargetY = s.ty();
-      if (c.cardCountA <= 1 && gm.turn.selectedWorker != kNone) {
-        Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+      if (c.cardCountA <= 1 && gm.Turn().selectedWorker != kNone) {
+        Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
       }
     }
     // One read of the status serves both markers.
@@ -172,10 +176,10 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
-    (void)GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
     if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
       gm.StartCoroutine(MatchEffects::DestroyPairEffects());
-      if (SoleText(gm, kPassMoveText) && Human(gm, gm.turn.currentPlayer)) {
+      if (SoleText(gm, kPassMoveText) && Human(gm, gm.Turn().currentPlayer)) {
         Deselect(w, false);
         platform::Debug::Log(std::string(kDebugOnlyPassAdvance));
         EndNow(gm);
@@ -188,7 +192,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
       Select(w, kWorkerStateStepK);
       gm.ShowHint(kPassRecordedWorkerHint, true);
       if (two) {
-        if (Worker* o = WorkerOf(gm, s.player, GameManager::CheckSelectionState(gm.board.players, s.player, s.worker))) {
+        if (Worker* o = WorkerOf(gm, s.player, GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker))) {
           o->isSelected = true;
           o->isActing = true;
           o->stateTag = std::string(kWorkerStateStepK);
@@ -200,10 +204,10 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   }
   if (Is(card, kWorkerRelayCard) && !c.cardArmed44 && two) {
     c.cardArmed44 = true;
-    const int other = GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+    const int other = GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
     Deselect(w, true);
     if (other != kNone) {
-      gm.turn.selectedWorker = other;
+      ControllerFields::Turn(gm).selectedWorker = other;
       Worker* o = WorkerOf(gm, s.player, other);
       if (o != nullptr) {
         o->isActing = true;
@@ -225,7 +229,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     const int other = s.worker == 0 ? 1 : 0;
     Deselect(w, true);
     gm.ClearCellHighlights();
-    gm.turn.selectedWorker = other;
+    ControllerFields::Turn(gm).selectedWorker = other;
     if (Worker* o = WorkerOf(gm, s.player, other)) {
       o->isActing = true;
       o->isSelected = true;
@@ -237,7 +241,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) {
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
-      gm.turn.selectedWorker = k;
+      ControllerFields::Turn(gm).selectedWorker = k;
       if (Worker* piece = WorkerOf(gm, s.player, k)) {
         piece->isSelected = true;
         piece->stateTag = std::string(kWorkerStateStepI);
@@ -245,8 +249,8 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     }
     gm.ShowHint(kPassPromptHintB, true);
     const std::vector<std::string> texts = Legal(gm);
-    MarkNamedWorker(gm, s, gm.turn.selectedWorker, texts);
-    if (two) MarkNamedWorker(gm, s, gm.turn.selectedWorker == 0 ? 1 : 0, texts);
+    MarkNamedWorker(gm, s, gm.Turn().selectedWorker, texts);
+    if (two) MarkNamedWorker(gm, s, gm.Turn().selectedWorker == 0 ? 1 : 0, texts);
     Settle(gm);
     return;
   }

@@ -10,6 +10,9 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
@@ -32,26 +35,26 @@ struct Step {
 };
 
 inline PlayerState* PlayerOf(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(player)];
 }
 inline bool Human(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size() &&
-         !gm.board.players[static_cast<std::size_t>(player)].isComputer;
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size() &&
+         !gm.Board().players[static_cast<std::size_t>(player)].isComputer;
 }
 inline bool Computer(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size() &&
-         gm.board.players[static_cast<std::size_t>(player)].isComputer;
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size() &&
+         gm.Board().players[static_cast<std::size_t>(player)].isComputer;
 }
 using cards::Is;
 inline bool TwoWorkers(const GameManager& gm, int player) { return WorkerCount(gm, player) == 2; }
 
 // Height of a board cell; -1 off the board (a wrapped step's raw target).
 inline int HeightAt(const GameManager& gm, int x, int y) {
-  return IsOnBoard(x, y) ? gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] : -1;
+  return IsOnBoard(x, y) ? gm.Board().heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] : -1;
 }
 inline void SetHeight(GameManager& gm, int x, int y, int level) {
-  if (IsOnBoard(x, y)) gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = level;
+  if (IsOnBoard(x, y)) ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = level;
 }
 
 // The rules engine's status line and current player number (1-based; 0
@@ -85,14 +88,14 @@ bool CommitToggleOn();
 bool PlayOnBoth(GameManager& gm, std::string_view text);
 void UndoOnBoth(GameManager& gm);
 
-inline void Settle(GameManager& gm) { gm.turn.stepSettled = true; }
+inline void Settle(GameManager& gm) { ControllerFields::Turn(gm).stepSettled = true; }
 // The turn-end advance and the current-player advance.
 void TurnEndAdvance(GameManager& gm);
 void CurrentPlayerAdvance(GameManager& gm);
 // previousWorker takes the selection, which then goes.
 inline void DropSelection(GameManager& gm) {
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
 }
 // Online and local: this device prompts only for its own player; offline,
 // when the rules state's current player is human.

@@ -9,6 +9,10 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/panel_views.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -28,22 +32,22 @@ platform::Ref<platform::GameObject> FindHint(std::string_view name, bool inConta
 // The computer test: with a random seat, no hint while the player the rules
 // state has to move is a computer player.
 bool ComputerTestShows(const GameManager& gm) {
-  if (!gm.seats.randomSeat) return false;
+  if (!gm.Seats().randomSeat) return false;
   if (gm.Links().match == nullptr) return true;
   const int index = gm.Links().match->GetSnapshot().CurrentPlayer - 1;
-  if (index < 0 || static_cast<std::size_t>(index) >= gm.board.players.size()) return true;
-  return !gm.board.players[static_cast<std::size_t>(index)].isComputer;
+  if (index < 0 || static_cast<std::size_t>(index) >= gm.Board().players.size()) return true;
+  return !gm.Board().players[static_cast<std::size_t>(index)].isComputer;
 }
 
 bool MayShowHere(const GameManager& gm) {
-  if (gm.seats.isGameOver) return false;
-  if (!gm.seats.isOnline) return gm.seats.randomSeat ? ComputerTestShows(gm) : true;
-  const std::vector<int>& acting = gm.cardRules.extraWorkerPlayers;
-  if (gm.cardRules.actingOverride) {
-    if (!acting.empty() && acting.front() == gm.seats.localPlayerCopy) return true;
+  if (gm.Seats().isGameOver) return false;
+  if (!gm.Seats().isOnline) return gm.Seats().randomSeat ? ComputerTestShows(gm) : true;
+  const std::vector<int>& acting = gm.CardRules().extraWorkerPlayers;
+  if (gm.CardRules().actingOverride) {
+    if (!acting.empty() && acting.front() == gm.Seats().localPlayerCopy) return true;
     return ComputerTestShows(gm);
   }
-  if (gm.turn.currentPlayer == gm.seats.localPlayer) return true;
+  if (gm.Turn().currentPlayer == gm.Seats().localPlayer) return true;
   return ComputerTestShows(gm);
 }
 

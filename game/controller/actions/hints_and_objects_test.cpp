@@ -13,6 +13,10 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -31,7 +35,7 @@ class HintsTest : public ::testing::Test {
     std::vector<std::string> hints;
     for (std::string_view name : config::kHintPanelOrder) hints.emplace_back(name);
     fx.AddHintPanel(hints);
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
   }
   static bool Shown(std::string_view name) { return ControllerFixture::HintShown(name); }
   // Shows the hint as the controller would be asked to, from a hidden start.
@@ -46,39 +50,39 @@ class HintsTest : public ::testing::Test {
 
 TEST_F(HintsTest, OfflineEveryHintShowsWhoeverMovesUntilTheMatchIsDecided) {
   EXPECT_TRUE(Offer());
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   EXPECT_TRUE(Offer());
   // With a random seat, not while the rules state has a computer player to move.
-  gm.seats.randomSeat = true;
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   EXPECT_FALSE(Offer());
-  gm.board.players[0].isComputer = false;
+  ControllerFields::Board(gm).players[0].isComputer = false;
   EXPECT_TRUE(Offer());
-  gm.seats.isGameOver = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   EXPECT_FALSE(Offer());
 }
 
 TEST_F(HintsTest, OnlineAHintShowsOnlyOnTheDeviceOfThePlayerWhoActs) {
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;
   EXPECT_FALSE(Offer());  // player 0's turn, this device seats player 1
-  gm.seats.localPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 0;
   EXPECT_TRUE(Offer());
   // A queued card step: the first acting player's device, none while the
   // queue is empty.
-  gm.cardRules.actingOverride = true;
-  gm.seats.localPlayerCopy = 1;
+  ControllerFields::CardRules(gm).actingOverride = true;
+  ControllerFields::Seats(gm).localPlayerCopy = 1;
   EXPECT_FALSE(Offer());
-  gm.cardRules.extraWorkerPlayers = {1, 0};
+  ControllerFields::CardRules(gm).extraWorkerPlayers = {1, 0};
   EXPECT_TRUE(Offer());
-  gm.seats.localPlayerCopy = 0;
+  ControllerFields::Seats(gm).localPlayerCopy = 0;
   EXPECT_FALSE(Offer());
 }
 
 TEST_F(HintsTest, HidingIsNeverGatedAndEveryHintCanBeHidden) {
   for (std::string_view name : config::kHintPanelOrder) gm.ShowHint(name, true);
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 1;  // not this device's turn
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 1;  // not this device's turn
   gm.ShowHint(kHint, false);
   EXPECT_FALSE(Shown(kHint));
   EXPECT_TRUE(Shown(config::kHintPanelOrder[0]));
@@ -98,7 +102,7 @@ TEST_F(HintsTest, AHintOutsideTheContainerAndTheLayoutAfterARefusedShow) {
   const Ref<platform::RectTransform> rect =
       root->transform()->Find(config::kHintContainerName)->Find(kHint)->gameObject()->GetComponent<platform::RectTransform>();
   rect->set_anchoredPosition({1.0f, 1.0f});
-  gm.seats.isGameOver = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   gm.ShowHint(config::kHintPanelOrder[0], true);
   EXPECT_FALSE(Shown(config::kHintPanelOrder[0]));
   EXPECT_NE(rect->anchoredPosition(), (Vector2{1.0f, 1.0f}));
@@ -110,20 +114,20 @@ TEST_F(HintsTest, TheCellGridIsMadeAfreshAndTheOldCellsGo) {
   GameObject::New(std::string(config::kCellsContainerName));
   ControllerFields::Scene(gm).cellPrefab = prefab;
   ControllerFields::Geometry(gm).cellSize = 2.0f;
-  gm.board.heights[1][3] = 3;
+  ControllerFields::Board(gm).heights[1][3] = 3;
   gm.RebuildBoardObjects();
-  for (const auto& row : gm.board.heights) {
+  for (const auto& row : gm.Board().heights) {
     for (int h : row) EXPECT_EQ(h, 0);
   }
   std::vector<Ref<GameObject>> first;
-  for (const auto& row : gm.board.cellMarkers) {
+  for (const auto& row : gm.Board().cellMarkers) {
     for (const Ref<GameObject>& cell : row) {
       ASSERT_NE(cell, nullptr);
       first.push_back(cell);
     }
   }
   EXPECT_EQ(first.size(), 49u);
-  const Ref<GameObject> corner = gm.board.cellMarkers[0][6];
+  const Ref<GameObject> corner = gm.Board().cellMarkers[0][6];
   EXPECT_EQ(corner->transform()->position().x, -6.0f);
   EXPECT_EQ(corner->transform()->position().z, 6.0f);
   EXPECT_EQ(corner->name(), config::CellObjectName(0, 6));
@@ -133,29 +137,29 @@ TEST_F(HintsTest, TheCellGridIsMadeAfreshAndTheOldCellsGo) {
   int destroyed = 0;
   for (const Ref<GameObject>& old : first) destroyed += old == nullptr ? 1 : 0;
   EXPECT_EQ(destroyed, 49);
-  for (const auto& row : gm.board.cellMarkers) {
+  for (const auto& row : gm.Board().cellMarkers) {
     for (const Ref<GameObject>& cell : row) EXPECT_NE(cell, nullptr);
   }
 }
 
 TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
   fx.AddCardIndicators();
-  gm.board.players[0].cardName = std::string(cards::DoubleClimbCard.name());
-  gm.board.players[1].cardName = std::string(cards::DefaultCard.name());
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::DoubleClimbCard.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::DefaultCard.name());
   gm.UpdateCardIndicators();
   EXPECT_TRUE(fx.IndicatorShown(0) && fx.IndicatorActive(0));
   EXPECT_FALSE(fx.IndicatorShown(1) || fx.IndicatorActive(1));  // a card with no one-time step
-  gm.cardRules.doubleClimbUsed[0] = true;
+  ControllerFields::CardRules(gm).doubleClimbUsed[0] = true;
   gm.UpdateCardIndicators();
   EXPECT_TRUE(fx.IndicatorShown(0));
   EXPECT_FALSE(fx.IndicatorActive(0));
   // Each of the ten cards reads its own flag.
-  gm.board.players[1].cardName = std::string(cards::TurnValueCard.name());
-  gm.cardRules.specialUsedC[1] = true;
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::TurnValueCard.name());
+  ControllerFields::CardRules(gm).specialUsedC[1] = true;
   gm.UpdateCardIndicators();
   EXPECT_TRUE(fx.IndicatorShown(1));
   EXPECT_FALSE(fx.IndicatorActive(1));
-  gm.board.players[1].cardName = std::string(cards::HigherTargetCard.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(cards::HigherTargetCard.name());
   gm.UpdateCardIndicators();
   EXPECT_TRUE(fx.IndicatorShown(1) && fx.IndicatorActive(1));
 }
@@ -186,20 +190,20 @@ TEST_F(HintsTest, EachFlaggedCardIndicatorReadsItsHoldersOwnFlag) {
     for (int seat : {0, 1}) {
       SCOPED_TRACE(std::string(c.card.name()) + " seat " + std::to_string(seat));
       const int other = 1 - seat;
-      gm.board.players[static_cast<std::size_t>(seat)].cardName = std::string(c.card.name());
-      gm.board.players[static_cast<std::size_t>(other)].cardName = std::string(cards::DefaultCard.name());
+      ControllerFields::Board(gm).players[static_cast<std::size_t>(seat)].cardName = std::string(c.card.name());
+      ControllerFields::Board(gm).players[static_cast<std::size_t>(other)].cardName = std::string(cards::DefaultCard.name());
       const auto us = static_cast<std::size_t>(seat), them = static_cast<std::size_t>(other);
-      c.flag(gm.cardRules, us, false);
-      c.flag(gm.cardRules, them, true);  // not the holder's
+      c.flag(ControllerFields::CardRules(gm), us, false);
+      c.flag(ControllerFields::CardRules(gm), them, true);  // not the holder's
       gm.UpdateCardIndicators();
       EXPECT_TRUE(fx.IndicatorShown(seat) && fx.IndicatorActive(seat));
       EXPECT_FALSE(fx.IndicatorShown(other) || fx.IndicatorActive(other));
-      c.flag(gm.cardRules, us, true);
+      c.flag(ControllerFields::CardRules(gm), us, true);
       gm.UpdateCardIndicators();
       EXPECT_TRUE(fx.IndicatorShown(seat));
       EXPECT_FALSE(fx.IndicatorActive(seat));
-      c.flag(gm.cardRules, us, false);
-      c.flag(gm.cardRules, them, false);
+      c.flag(ControllerFields::CardRules(gm), us, false);
+      c.flag(ControllerFields::CardRules(gm), them, false);
     }
   }
 }

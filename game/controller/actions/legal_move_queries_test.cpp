@@ -11,6 +11,7 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -85,17 +86,17 @@ TEST_F(LegalMoveQueriesTest, MarkedCellsAndMarkerListsB) {
 TEST_F(LegalMoveQueriesTest, PlacementsStepsAndCornersOnAPlayedPosition) {
   fx.StartMatch();
   // Placement: every free cell is a one-cell action.
-  EXPECT_TRUE(gm.HasOneCellActionAt(gm.board.players, gm.board.heights, 0, 0));
+  EXPECT_TRUE(gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, 0, 0));
   fx.PlaceAll({"b2", "c3"});
-  EXPECT_FALSE(gm.HasOneCellActionAt(gm.board.players, gm.board.heights, -1, -1));  // b2 is taken
-  EXPECT_FALSE(gm.HasOneCellActionWithOrigin(gm.board.players, 0, 0, 0, 0, 0));
+  EXPECT_FALSE(gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, -1, -1));  // b2 is taken
+  EXPECT_FALSE(gm.HasOneCellActionWithOrigin(gm.Board().players, 0, 0, 0, 0, 0));
   EXPECT_TRUE(gm.HasOneCellActionWithOrigin(otherPlayers, 0, 0, 0, 2, 2));
   fx.PlaceAll({"e5", "d5"});
   // Moves: b2 and c3 of player 0 may step; a1 is a corner next to b2.
   EXPECT_TRUE(gm.HasMoveOnto(-2, -2));  // b2->a1
   EXPECT_TRUE(gm.HasStepOntoCorner());
   EXPECT_FALSE(gm.HasMoveOnto(2, 2));  // e5 is occupied
-  EXPECT_FALSE(gm.HasOneCellActionAt(gm.board.players, gm.board.heights, 0, 0));  // no placement any more
+  EXPECT_FALSE(gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, 0, 0));  // no placement any more
   // An off-board cell matches nothing.
   EXPECT_FALSE(gm.HasMoveOnto(3, 0));
   fx.Play("b2->b1");
@@ -123,14 +124,14 @@ TEST_F(LegalMoveQueriesTest, TwoCellActionsAreReadFromTheirSixCharacterForm) {
   const Vector2 to = GameManager::NotationToCell(swap->substr(4, 2));
   const int fx0 = static_cast<int>(from.x) - 2, fy0 = static_cast<int>(from.y) - 2;
   const int tx = static_cast<int>(to.x) - 2, ty = static_cast<int>(to.y) - 2;
-  EXPECT_TRUE(gm.HasTwoCellActionFrom(gm.board.players, gm.board.heights, 0, 0, fx0, fy0));
+  EXPECT_TRUE(gm.HasTwoCellActionFrom(gm.Board().players, gm.Board().heights, 0, 0, fx0, fy0));
   EXPECT_TRUE(gm.HasTwoCellActionFrom(otherPlayers, otherHeights, 0, 0, fx0, fy0));  // the arrays are not read
   EXPECT_TRUE(gm.HasAnyTwoCellAction());
   // The target is named second: no pair action starts there unless another
   // swap does.
   bool otherStarts = false;
   for (const std::string& t : fx.LegalTexts()) otherStarts = otherStarts || (t.size() == 6 && t.substr(0, 4) == swap->substr(4, 2) + "<>");
-  EXPECT_EQ(gm.HasTwoCellActionFrom(gm.board.players, gm.board.heights, 0, 0, tx, ty), otherStarts);
+  EXPECT_EQ(gm.HasTwoCellActionFrom(gm.Board().players, gm.Board().heights, 0, 0, tx, ty), otherStarts);
 }
 
 TEST_F(LegalMoveQueriesTest, ACardStepAfterTheMoveIsReadAtPositionSix) {
@@ -140,13 +141,13 @@ TEST_F(LegalMoveQueriesTest, ACardStepAfterTheMoveIsReadAtPositionSix) {
   ASSERT_TRUE(chained.has_value());
   const Vector2 via = GameManager::NotationToCell(chained->substr(7, 2));
   const int vx = static_cast<int>(via.x) - 2, vy = static_cast<int>(via.y) - 2;
-  EXPECT_TRUE(gm.HasChainStepThrough(gm.board.players, 0, vx, vy, 0, 0));
+  EXPECT_TRUE(gm.HasChainStepThrough(gm.Board().players, 0, vx, vy, 0, 0));
   EXPECT_TRUE(gm.HasChainStepThrough(otherPlayers, 0, 0, 0, vx, vy));
   // The move text's first cell is not a chained cell.
   const Vector2 start = GameManager::NotationToCell(chained->substr(0, 2));
   bool startChained = false;
   for (const std::string& t : fx.LegalTexts()) startChained = startChained || (t.size() > 12 && t.substr(7, 2) == chained->substr(0, 2));
-  EXPECT_EQ(gm.HasChainStepThrough(gm.board.players, 0, static_cast<int>(start.x) - 2, static_cast<int>(start.y) - 2, 0, 0),
+  EXPECT_EQ(gm.HasChainStepThrough(gm.Board().players, 0, static_cast<int>(start.x) - 2, static_cast<int>(start.y) - 2, 0, 0),
             startChained);
 }
 
@@ -191,16 +192,16 @@ TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {
   fx.StartMatch();
   fx.PlaceAll({"b2", "c3", "e5", "d5"});
   // The plain engine lists no short actions.
-  EXPECT_FALSE(gm.HasShortActionShapedOn(gm.board.players, gm.board.heights, 0, 0, -1, -1));
-  EXPECT_FALSE(gm.HasShortActionTextOn(gm.board.players, gm.board.heights, 0, 0, -1, -1));
+  EXPECT_FALSE(gm.HasShortActionShapedOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
+  EXPECT_FALSE(gm.HasShortActionTextOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
   EXPECT_FALSE(gm.HasAnyTwoCellAction());
   // Player 0's worker on b2 has its one-step moves listed, player 1's on e5 none.
-  EXPECT_TRUE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, -1, -1));
-  EXPECT_FALSE(gm.HasLegalMoveAt(gm.board.players, gm.board.heights, 2, 2));
+  EXPECT_TRUE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, -1, -1));
+  EXPECT_FALSE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, 2, 2));
   // Without a match nothing is legal.
   ControllerFields::Links(gm).match.reset();
   EXPECT_FALSE(gm.HasMoveOnto(0, 0));
-  EXPECT_FALSE(gm.HasOneCellActionAt(gm.board.players, gm.board.heights, 0, 0));
+  EXPECT_FALSE(gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, 0, 0));
 }
 
 }  // namespace

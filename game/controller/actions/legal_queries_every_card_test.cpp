@@ -20,6 +20,10 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -105,10 +109,10 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
   ControllerFixture fx;
   fx.StartMatch(card0, card1);
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   std::mt19937 rng(seed);
-  const GameManager::Players& P = gm.board.players;
-  const GameManager::Heights& H = gm.board.heights;
+  const GameManager::Players& P = gm.Board().players;
+  const GameManager::Heights& H = gm.Board().heights;
   for (int ply = 0; ply < plies; ++ply) {
     const std::vector<std::string> legal = fx.LegalTexts();
     if (legal.empty()) break;
@@ -146,8 +150,8 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
     // the list holds a move of it, a swap or shift by it, or a build (for
     // some cards any of their own steps, below); the
     // build count is the list's.
-    const int p = gm.turn.currentPlayer;
-    if (p >= 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+    const int p = gm.Turn().currentPlayer;
+    if (p >= 0 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
       const PlayerState& player = P[static_cast<std::size_t>(p)];
       for (std::size_t w = 0; w < player.workers.size(); ++w) {
         if (player.workers[w] == nullptr) continue;

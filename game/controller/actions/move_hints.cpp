@@ -10,6 +10,9 @@
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 

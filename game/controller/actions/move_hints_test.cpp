@@ -7,6 +7,10 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -67,7 +71,7 @@ TEST_F(MoveHintsTest, AnEdgeWalkerCountsTheStepsTheMatchCopyOffers) {
   ASSERT_GT(expected, 0);
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "a1"), expected);
   // Its ordinary move texts are not counted on top.
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   fx.Play("a1->a2");  // a build is due: no hints are offered any more
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "a2"), 0);
 }
@@ -77,15 +81,15 @@ TEST_F(MoveHintsTest, TheTwoStepCardsSecondStepIsCountedOnTheCopy) {
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   // The first step b2 -> b3 has been taken on the board; the match has the
   // move only once it is committed.
-  gm.cardRules.cardStepCounter = 1;
-  gm.cardRules.bannedCellX = X("b2");
-  gm.cardRules.bannedCellY = Y("b2");
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).cardStepCounter = 1;
+  ControllerFields::CardRules(gm).bannedCellX = X("b2");
+  ControllerFields::CardRules(gm).bannedCellY = Y("b2");
+  ControllerFields::Turn(gm).selectedWorker = 0;
   const rules::MoveHintLists hints = fx.match().GetMoveHints(1, "b2->b3");
   ASSERT_FALSE(hints.Completing.empty());
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "b3"), static_cast<int>(hints.Completing.size()));
   // Before the first step the ordinary move texts count.
-  gm.cardRules.cardStepCounter = 0;
+  ControllerFields::CardRules(gm).cardStepCounter = 0;
   EXPECT_EQ(Hints(config::kWorkerStateStepA, "b2"),
             CountListed([](const std::string& t) { return t.rfind("b2->", 0) == 0; }));
 }
@@ -94,7 +98,7 @@ TEST_F(MoveHintsTest, NeighbourTargetsOfTheLowerTargetCard) {
   fx.StartMatch(Name(cards::LowerTargetCard), "Plain");
   fx.PlaceAll({"b2", "c3", "c4", "d3"});
   EXPECT_EQ(Hints(config::kWorkerStateStepC, "c3"), 0);  // nobody lower
-  gm.board.heights[X("c3") + 2][Y("c3") + 2] = 1;
+  ControllerFields::Board(gm).heights[X("c3") + 2][Y("c3") + 2] = 1;
   EXPECT_EQ(Hints(config::kWorkerStateStepC, "c3"), 2);  // c4 and d3
   EXPECT_EQ(Hints(config::kWorkerStateStepC, "b2"), 0);
   // The stepping count leaves the neighbour targets out.

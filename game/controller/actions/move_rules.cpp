@@ -12,6 +12,10 @@
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -33,10 +37,10 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 bool LinkedCellsCount(const GameManager& gm) {
   const int holder = gm.GetPlayerIndexWithCard(cards::LeapTargetCard);
   if (holder == kNone) return true;
-  if (holder != gm.turn.currentPlayer) return false;
+  if (holder != gm.Turn().currentPlayer) return false;
   const std::size_t other = holder == 0 ? 1 : 0;
-  return other >= gm.board.players.size() ||
-         !cards::Is(gm.board.players[other].secondCardName, cards::LeapTargetCard);
+  return other >= gm.Board().players.size() ||
+         !cards::Is(gm.Board().players[other].secondCardName, cards::LeapTargetCard);
 }
 
 enum class HintVariant { kA, kB, kC };

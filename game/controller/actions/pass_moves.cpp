@@ -20,6 +20,12 @@
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -28,9 +34,9 @@ namespace {
 std::string S(std::string_view v) { return std::string(v); }
 
 PlayerState* Current(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(cp)];
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(cp)];
 }
 
 bool HumanTurn(GameManager& gm) {
@@ -54,7 +60,7 @@ Worker* WorkerAt(GameManager& gm, int w) {
 // last builds, or the one the player taps next (a worker the engine names as
 // a builder when none is selected). False when the turn has passed.
 bool BuildAfterMoves(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   if (gm.Links().match == nullptr || cp == kNone || gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return false;
   std::vector<std::string> legal;
   for (const match::LegalMoveText& t : gm.Links().match->GetLegalMoveTexts()) legal.push_back(t.Text);
@@ -63,24 +69,24 @@ bool BuildAfterMoves(GameManager& gm) {
   };
   if (std::none_of(legal.begin(), legal.end(), build)) return false;
   PlayerState* p = Current(gm);
-  if (gm.turn.selectedWorker == kNone && p != nullptr) {
-    for (std::size_t k = 0; k < p->workers.size() && gm.turn.selectedWorker == kNone; ++k) {
+  if (gm.Turn().selectedWorker == kNone && p != nullptr) {
+    for (std::size_t k = 0; k < p->workers.size() && gm.Turn().selectedWorker == kNone; ++k) {
       const Worker* w = p->workers[k].get();
       if (w == nullptr) continue;
       const std::string cell = GameManager::CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2));
       for (const std::string& t : legal) {
-        if (build(t) && t.ends_with(cell)) gm.turn.selectedWorker = static_cast<int>(k);
+        if (build(t) && t.ends_with(cell)) ControllerFields::Turn(gm).selectedWorker = static_cast<int>(k);
       }
     }
   }
-  if (Worker* w = WorkerAt(gm, gm.turn.selectedWorker)) {
+  if (Worker* w = WorkerAt(gm, gm.Turn().selectedWorker)) {
     w->isSelected = true;
     w->isActing = true;
     w->stateTag = worker_states::kWorkerStateActive;
     w->SelectWorker(true);
   }
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
   return true;
 }
 
@@ -107,8 +113,8 @@ bool GameManager::PlayOnBothMatches(std::string_view text) {
 }
 
 bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (MatchRelay::*command)()) {
-  if (!gm.seats.isOnline) return false;
-  gm.turn.awaitingNetwork = true;
+  if (!gm.Seats().isOnline) return false;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   if (const platform::Ref<MatchRelay> relay = gm.FindMatchRelay()) {
     (relay.get()->*command)();
     return true;
@@ -116,7 +122,7 @@ bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (MatchRelay::*
   // Without a relay nothing can be sent: the player is told and input is
   // not left waiting for an echo that cannot come.
   platform::Debug::LogError(S(config::kDebugNoRelay));
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
   gm.RequestMessage(S(config::kNoRelayMessage));
   return true;
 }
@@ -156,12 +162,12 @@ void GameManager::Internals::DeselectAll(GameManager& gm) {
 void GameManager::Internals::StepEnd(GameManager& gm, std::string_view debugText) {
   platform::Debug::Log(S(debugText));
   gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void GameManager::PassCounterStep(bool fromNetwork) {

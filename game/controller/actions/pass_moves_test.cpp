@@ -15,6 +15,12 @@
 #include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -35,7 +41,7 @@ class PassMovesTest : public ::testing::Test {
   void SetUp() override { StartedEffectRoutines().clear(); }
   void Start(const std::string& card0, const std::vector<std::string>& moves) {
     fx.StartMatch(card0, "");
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     for (const std::string& m : moves) fx.Play(m);
   }
   std::size_t History() { return fx.match().GetHistoryCopy().size(); }
@@ -50,7 +56,7 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
   app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   // Each action is called through a plain function: the sanitizer build
   // mis-reports calls through member pointers here.
   using Call = void (*)(GameManager&);
@@ -65,48 +71,48 @@ TEST_F(PassMovesTest, OnlineALocalCallOnlySendsItsCommand) {
       {"PlaySpecialMoveA", [](GameManager& g) { g.EndSpecialStep(false); }}, {"PlaySpecialMoveB", [](GameManager& g) { g.StartSpecialMove(false); }},
       {"HighlightAllWorkers", [](GameManager& g) { g.HighlightAllWorkers(false); }}, {"CommitSelectedMove", [](GameManager& g) { g.CommitSelectedMove(false); }},
   };
-  const int player = gm.turn.currentPlayer;
+  const int player = gm.Turn().currentPlayer;
   for (const Action& a : actions) {
-    gm.turn.awaitingNetwork = false;
+    ControllerFields::Turn(gm).awaitingNetwork = false;
     a.call(gm);
-    EXPECT_TRUE(gm.turn.awaitingNetwork) << a.name;
+    EXPECT_TRUE(gm.Turn().awaitingNetwork) << a.name;
     const std::vector<std::string> sent = testing::RelayCommands(*relay);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), a.name);
     EXPECT_EQ(History(), 4u) << a.name;
-    EXPECT_EQ(gm.turn.currentPlayer, player) << a.name;
-    EXPECT_EQ(gm.turn.turnCounter, 0) << a.name;
+    EXPECT_EQ(gm.Turn().currentPlayer, player) << a.name;
+    EXPECT_EQ(gm.Turn().turnCounter, 0) << a.name;
   }
   EXPECT_EQ(testing::RelayCommands(*relay).size(), 10u);
 }
 
 TEST_F(PassMovesTest, OnlineWithoutARelayThePlayerIsToldAndInputDoesNotWait) {
   Start("", {"a1", "b2", "e5", "e4"});
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   gm.PassCounterStep(false);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageText, config::kNoRelayMessage);
   EXPECT_EQ(History(), 4u);
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
 }
 
 TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   Start("Hourglass", kPassOffered);
-  ASSERT_EQ(gm.turn.currentPlayer, 1);
+  ASSERT_EQ(gm.Turn().currentPlayer, 1);
   fx.OpenLog();
-  gm.cardRules.passPending = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::CardRules(gm).passPending = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.PlayPassMove(false);
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), config::kPassMoveText);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], S(config::kLogPrefixPassPrompt) + S(config::kPassMoveText) + S(config::kLogStatusLead) +
                           fx.match().GetSnapshot().StatusText + S(config::kLogLineTail));
-  EXPECT_FALSE(gm.cardRules.passPending);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_FALSE(gm.CardRules().passPending);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
   EXPECT_EQ(Hidden(config::roles::kPassHintB), 1);
 }
@@ -114,20 +120,20 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
 TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
   Start("Hourglass", kPassOffered);
   fx.OpenLog();
-  gm.board.players[1].isComputer = true;
-  gm.cardRules.passPending = true;
+  ControllerFields::Board(gm).players[1].isComputer = true;
+  ControllerFields::CardRules(gm).passPending = true;
   const std::size_t before = History();
   gm.PlayPassMove(false);
   EXPECT_EQ(History(), before);
   EXPECT_TRUE(fx.LogLines().empty());
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_TRUE(gm.cardRules.passPending);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_TRUE(gm.CardRules().passPending);
 }
 
 TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
   // The pass card's holder is to move, and the pass is not among its moves.
   Start(S(config::kPassCard.name()), {"a1", "b2", "e5", "e4"});
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
   ASSERT_FALSE(fx.match().IsLegal(config::kPassMoveText));
   fx.OpenLog();
   gm.PlayPassMove(false);
@@ -135,8 +141,8 @@ TEST_F(PassMovesTest, APassThatIsNotLegalIsRefusedAndNothingIsLeftHalfDone) {
   EXPECT_TRUE(fx.LogLines().empty());
   EXPECT_TRUE(gm.Links().turnUntouched);
   // The step still ends as every pass does.
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 }
 
 TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
@@ -157,73 +163,73 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
   for (const Case& c : cases) {
     Start("", {"a1", "b2", "e5", "e4"});
     testing::PresentationCalls::Reset();
-    gm.turn.selectedWorker = kNone;  // PassReturnStep without a selection is safe too
-    gm.turn.targetPosition = {1.0f, 1.0f};
-    gm.turn.stepSwitch = true;
+    ControllerFields::Turn(gm).selectedWorker = kNone;  // PassReturnStep without a selection is safe too
+    ControllerFields::Turn(gm).targetPosition = {1.0f, 1.0f};
+    ControllerFields::Turn(gm).stepSwitch = true;
     c.call(gm);
     EXPECT_EQ(History(), 4u) << c.name;
     EXPECT_GE(Hidden(c.hintA), 1) << c.name;
     EXPECT_GE(Hidden(c.hintB), 1) << c.name;
-    EXPECT_EQ(gm.turn.currentPlayer, 1) << c.name;
-    EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell)) << c.name;
-    EXPECT_FALSE(gm.turn.stepSwitch) << c.name;
+    EXPECT_EQ(gm.Turn().currentPlayer, 1) << c.name;
+    EXPECT_EQ(gm.Turn().targetPosition.x, static_cast<float>(kNoCell)) << c.name;
+    EXPECT_FALSE(gm.Turn().stepSwitch) << c.name;
   }
 }
 
 TEST_F(PassMovesTest, TheTwoWorkerPassDeselectsBothWorkersWhenThePassIsNotLegal) {
   Start(S(config::kTwoWorkerPassCard.name()), {"a1", "b2", "e5", "e4"});
-  for (const auto& w : gm.board.players[0].workers) {
+  for (const auto& w : gm.Board().players[0].workers) {
     w->isSelected = true;
     w->stateTag = worker_states::kWorkerStateActive;
   }
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   gm.PassTwoWorkerStep(false);
-  for (const auto& w : gm.board.players[0].workers) {
+  for (const auto& w : gm.Board().players[0].workers) {
     EXPECT_FALSE(w->stateTag == worker_states::kWorkerStateActive);
   }
   EXPECT_EQ(History(), 4u);
-  EXPECT_EQ(gm.turn.previousWorker, kNone);  // the selection went before the advance
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().previousWorker, kNone);  // the selection went before the advance
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
 }
 
 TEST_F(PassMovesTest, EveryWorkerIsOfferedAndTheLastOneStaysSelected) {
   Start("", {"a1", "b2", "e5", "e4"});
   gm.HighlightAllWorkers(false);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  for (const auto& w : gm.board.players[0].workers) {
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  for (const auto& w : gm.Board().players[0].workers) {
     EXPECT_TRUE(w->isActing);
     EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
   }
   EXPECT_EQ(Hidden(config::kSelectAllHint), 1);
-  EXPECT_EQ(gm.turn.turnCounter, 0);  // no turn advance
+  EXPECT_EQ(gm.Turn().turnCounter, 0);  // no turn advance
 }
 
 TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
   Start("", {"a1", "b2", "e5", "e4"});
-  gm.turn.tappedCellX = 1;
-  gm.turn.tappedCellY = 1;
-  gm.turn.stepSwitch = true;
-  gm.seats.stepFlag = true;
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).tappedCellX = 1;
+  ControllerFields::Turn(gm).tappedCellY = 1;
+  ControllerFields::Turn(gm).stepSwitch = true;
+  ControllerFields::Seats(gm).stepFlag = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   gm.StartSpecialMove(true);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
-  EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
-  EXPECT_FALSE(gm.turn.stepSwitch);
-  EXPECT_FALSE(gm.seats.stepFlag);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellY, kNoCell);
+  EXPECT_FALSE(gm.Turn().stepSwitch);
+  EXPECT_FALSE(gm.Seats().stepFlag);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(Hidden(config::kSpecialMoveHint), 1);
   EXPECT_TRUE(testing::PresentationCalls::Get().HintShown(config::kSpecialMoveOfferHint));
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
   EXPECT_EQ(History(), 4u);
 }
 
 TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   Start(S(config::kSpecialSpendCard.name()), {"a1", "b2", "e5", "e4"});
   gm.StartSpecialMove(false);
-  EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
-  EXPECT_TRUE(gm.cardRules.specialUsedB[0]);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  for (const auto& w : gm.board.players[0].workers) EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
+  EXPECT_TRUE(gm.CardRules().specialUsedA[0]);
+  EXPECT_TRUE(gm.CardRules().specialUsedB[0]);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  for (const auto& w : gm.Board().players[0].workers) EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
   // The card panel of the rules engine's mover shows the special move.
   bool panelText = false;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
@@ -232,30 +238,30 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   EXPECT_TRUE(panelText);
   // The next turn advance clears the second mark while the first is set.
   gm.AdvanceTurn(kNone, false, true, false, true);
-  EXPECT_TRUE(gm.cardRules.specialUsedA[0]);
-  EXPECT_FALSE(gm.cardRules.specialUsedB[0]);
+  EXPECT_TRUE(gm.CardRules().specialUsedA[0]);
+  EXPECT_FALSE(gm.CardRules().specialUsedB[0]);
 }
 
 TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {
   Start(S(config::kSpecialSwitchCard.name()), {"a1", "b2", "e5", "e4"});
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   gm.StartSpecialMove(false);
-  EXPECT_TRUE(gm.cardRules.specialMoveActive);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
-  EXPECT_EQ(gm.board.players[0].workers[0]->stateTag, worker_states::kWorkerStateActive);
-  EXPECT_EQ(gm.board.players[0].workers[1]->stateTag, config::kIdleTag);
+  EXPECT_TRUE(gm.CardRules().specialMoveActive);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
+  EXPECT_EQ(gm.Board().players[0].workers[0]->stateTag, worker_states::kWorkerStateActive);
+  EXPECT_EQ(gm.Board().players[0].workers[1]->stateTag, config::kIdleTag);
   EXPECT_FALSE(testing::PresentationCalls::Get().HintShown(config::kSpecialMoveOfferHint));
 }
 
 TEST_F(PassMovesTest, TheSpecialStepEndsTheStepAndClearsItsArming) {
   Start(S(config::kSpecialStepCard.name()), {"a1", "b2", "e5", "e4"});
-  gm.cardRules.specialStepArmed = true;
+  ControllerFields::CardRules(gm).specialStepArmed = true;
   gm.EndSpecialStep(false);
-  EXPECT_FALSE(gm.cardRules.specialStepArmed);
+  EXPECT_FALSE(gm.CardRules().specialStepArmed);
   int swapped = 0;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) swapped += r.name == "SwapTaggedBoardObjectA" ? 1 : 0;
   EXPECT_EQ(swapped, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
 }
 
 }  // namespace

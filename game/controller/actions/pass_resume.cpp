@@ -13,16 +13,21 @@
 #include "game/controller/panel_views.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
 namespace {
 
 void StepReset(GameManager& gm) {
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void PanelCheck(GameManager& gm, std::string_view debugLine) {
@@ -55,7 +60,7 @@ void ComputerQueuedPass(GameManager& gm) {
 
 // The pass of a queued card step (algorithm 2's first case).
 void QueuedPass(GameManager& gm) {
-  const CardRuleState& c = gm.cardRules;
+  const CardRuleState& c = gm.CardRules();
   const std::vector<int>& acting = c.extraWorkerPlayers;
   if (!acting.empty() && c.actingOverride && Human(gm, acting[0])) {
     if (PlayIfLegal(gm, kPassMoveText, kLogPrefixQueuedPass)) gm.ShowHint(kCardActionHint, false);
@@ -84,8 +89,8 @@ bool ArmedExtraCard(std::string_view card) {
 // step, and the turn ends with it.
 bool CardStepPass(GameManager& gm, const PlayerState& P) {
   if (P.isComputer) return false;
-  const CardRuleState& c = gm.cardRules;
-  const auto cp = static_cast<std::size_t>(gm.turn.currentPlayer);
+  const CardRuleState& c = gm.CardRules();
+  const auto cp = static_cast<std::size_t>(gm.Turn().currentPlayer);
   const std::string& card = P.cardName;
   if (ArmedExtraCard(card)) {
     // The extra build is declined by the end of the step.
@@ -117,10 +122,10 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
 // Algorithm 4: opens the next queued step. True when it ran (the queue
 // advance is then skipped).
 bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const std::vector<int>& acting = c.extraWorkerPlayers;
-  if (gm.cardRules.pendingTargetX == kNoCell || gm.cardRules.pendingTargetY == kNoCell || selected == nullptr ||
-      acting.empty() || Is(CardOf(gm, gm.turn.currentPlayer), kQueuedStepCard)) {
+  if (gm.CardRules().pendingTargetX == kNoCell || gm.CardRules().pendingTargetY == kNoCell || selected == nullptr ||
+      acting.empty() || Is(CardOf(gm, gm.Turn().currentPlayer), kQueuedStepCard)) {
     return false;
   }
   const PlayerState* first = PlayerOf(gm, acting[0]);
@@ -141,13 +146,13 @@ bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
 
 // Algorithm 5: the queue moves on; an empty queue gives the turn back.
 void AdvanceQueue(GameManager& gm, bool onlyPass) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   std::vector<int>& acting = c.extraWorkerPlayers;
   if (!onlyPass && !acting.empty()) acting.erase(acting.begin());
   if (!acting.empty()) {
     gm.UpdateCardIndicators();
   } else {
-    for (PlayerState& player : gm.board.players) {
+    for (PlayerState& player : ControllerFields::Board(gm).players) {
       for (const platform::Ref<Worker>& w : player.workers) {
         if (w == nullptr) continue;
         w->isSelected = false;
@@ -156,22 +161,22 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
         w->SelectWorker(true);
       }
     }
-    const int cp = gm.turn.currentPlayer;
+    const int cp = gm.Turn().currentPlayer;
     const auto p = static_cast<std::size_t>(cp);
-    if (Worker* selected = WorkerOf(gm, cp, gm.turn.selectedWorker)) {
+    if (Worker* selected = WorkerOf(gm, cp, gm.Turn().selectedWorker)) {
       selected->stateTag = std::string(kWorkerStateActive);
       if (!(Is(CardOf(gm, cp), kSpecialBuildCard) && !c.specialUsedC[p])) selected->SelectWorker(true);
       selected->isSelected = true;
       selected->isActing = true;
     }
-    gm.cardRules.pendingTargetX = kNoCell;
-    gm.cardRules.pendingTargetY = kNoCell;
+    ControllerFields::CardRules(gm).pendingTargetX = kNoCell;
+    ControllerFields::CardRules(gm).pendingTargetY = kNoCell;
     c.actingOverride = false;
     gm.UpdateCardIndicators();
-    gm.HandleCellSelection(cp, gm.turn.selectedWorker, gm.cardRules.deferredStepX, gm.cardRules.deferredStepY,
-                           gm.cardRules.deferredStepDx, gm.cardRules.deferredStepDy, false);
+    gm.HandleCellSelection(cp, gm.Turn().selectedWorker, gm.CardRules().deferredStepX, gm.CardRules().deferredStepY,
+                           gm.CardRules().deferredStepDx, gm.CardRules().deferredStepDy, false);
     // The player, its card and selection as the handler left them.
-    const int now = gm.turn.currentPlayer;
+    const int now = gm.Turn().currentPlayer;
     const std::string card = CardOf(gm, now);
     if (now >= 0 && now < kMaxPlayers && Human(gm, now) &&
         (Is(card, kSpendStepCard) ||
@@ -180,21 +185,21 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
       if (extra || Is(card, kSpecialBuildCard)) gm.ShowHint(kSpecialMoveOfferHint, true);
       if (!c.specialUsedC[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
         gm.ShowHint(kSpecialMoveHint, true);
-        if (Worker* selected = WorkerOf(gm, now, gm.turn.selectedWorker)) {
+        if (Worker* selected = WorkerOf(gm, now, gm.Turn().selectedWorker)) {
           selected->stateTag = std::string(kWorkerStateStepF);
-          gm.cardRules.resumeWorker = gm.turn.selectedWorker;
+          ControllerFields::CardRules(gm).resumeWorker = gm.Turn().selectedWorker;
           selected->SelectWorker(true);
         }
-        gm.turn.stepSwitch = false;
+        ControllerFields::Turn(gm).stepSwitch = false;
       }
     }
   }
-  if (acting.empty() || Is(CardOf(gm, gm.turn.currentPlayer), kOneCellCard)) gm.ShowHint(kCardActionHint, false);
+  if (acting.empty() || Is(CardOf(gm, gm.Turn().currentPlayer), kOneCellCard)) gm.ShowHint(kCardActionHint, false);
 }
 
 void TurnEnd(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (Worker* selected = WorkerOf(gm, cp, gm.turn.selectedWorker)) {
+  const int cp = gm.Turn().currentPlayer;
+  if (Worker* selected = WorkerOf(gm, cp, gm.Turn().selectedWorker)) {
     selected->isSelected = false;
     selected->stateTag = std::string(kWorkerStateIdle);
   }
@@ -203,7 +208,7 @@ void TurnEnd(GameManager& gm) {
     return;
   }
   MatchHud* hud = Hud(gm);
-  const bool handOver = gm.cardRules.cardSwapActive;
+  const bool handOver = gm.CardRules().cardSwapActive;
   if (hud != nullptr &&
       ((!handOver && hud->activePanelPlayer != cp) ||
        (handOver && Is(CardOf(gm, Other(cp)), kHandOverCard) && hud->activePanelPlayer == cp))) {

@@ -18,6 +18,10 @@
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
@@ -39,7 +43,7 @@ void HandToOther(GameManager& gm, const Step& s, int other, std::string_view sta
   Worker* w = WorkerOf(gm, s.player, s.worker);
   Worker* o = WorkerOf(gm, s.player, other);
   Deselect(w, true);
-  gm.turn.selectedWorker = other;
+  ControllerFields::Turn(gm).selectedWorker = other;
   if (o != nullptr) {
     o->isActing = true;
     o->isSelected = true;
@@ -67,7 +71,7 @@ bool BuildsAgainByStepWorker(const GameManager& gm, const Step& s) {
 }
 
 void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& card) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const auto p = static_cast<std::size_t>(s.player);
   gm.ShowHint(kSpecialMoveHint, false);
   if (gm.IsLinkedCell(s.tx(), s.ty())) {
@@ -101,9 +105,9 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
 }
 
 void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const bool two = TwoWorkers(gm, s.player);
-  const int other = GameManager::CheckSelectionState(gm.board.players, s.player, s.worker);
+  const int other = GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
   if (Is(card, kAfterBuildStepCard)) {
     ++c.cardCountB;
     if (c.cardCountB >= 4) {
@@ -113,7 +117,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
       if (BuildsAgainByStepWorker(gm, s)) {
         // The second build is the step worker's: it keeps the step.
         Worker* w = WorkerOf(gm, s.player, s.worker);
-        gm.turn.selectedWorker = s.worker;
+        ControllerFields::Turn(gm).selectedWorker = s.worker;
         if (w != nullptr) {
           w->isActing = true;
           w->isSelected = true;
@@ -125,7 +129,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
         HandToOther(gm, s, other, kWorkerStateActive);
       }
     } else if ((c.cardCountB == 2 || c.cardCountB == 3) && two) {
-      Select(WorkerOf(gm, s.player, gm.turn.selectedWorker), kWorkerStateActive);
+      Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
     }
   }
   if (Is(card, kOtherWorkerStepCard) && two) {
@@ -133,7 +137,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
       HandToOther(gm, s, other, kWorkerStateStepB);
       if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kPassHintB, true);
     } else {
-      gm.turn.cardActionWorker = gm.turn.selectedWorker;
+      ControllerFields::Turn(gm).cardActionWorker = gm.Turn().selectedWorker;
     }
   }
   if (Is(card, kWorkerHandOverCard) && two && c.secondMoveArmed) {
@@ -156,7 +160,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
       if (w != nullptr) w->isSelected = true;
       if (AnyLegal(gm, 7, kExtraStepPrefix.substr(0, 5))) gm.ShowHint(kPassTwoWorkerStepHint, true);
     } else {
-      gm.turn.cardActionWorker = s.worker;
+      ControllerFields::Turn(gm).cardActionWorker = s.worker;
     }
   }
 }
@@ -165,9 +169,9 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
 // the step player may push down. True when no push was possible and the turn
 // ended here.
 bool PushMoveList(GameManager& gm, const Step& s) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const PlayerState* holder = PlayerOf(gm, s.player);
-  if (holder == nullptr || !Is(holder->cardName, kPushDownCard) || s.player != gm.turn.currentPlayer ||
+  if (holder == nullptr || !Is(holder->cardName, kPushDownCard) || s.player != gm.Turn().currentPlayer ||
       holder->won || c.moveListMade || Pending(gm)) {
     return false;
   }
@@ -181,8 +185,8 @@ bool PushMoveList(GameManager& gm, const Step& s) {
     if (w == nullptr) continue;
     for (int ox = -1; ox <= 1; ++ox) {
       for (int oy = -1; oy <= 1; ++oy) {
-        if (!gm.CheckCardSpecialRule(gm.board.players, gm.board.heights, s.player, w->cellX, w->cellY, ox, oy)) continue;
-        const int target = GameManager::GetWorkerIndexAt(gm.board.players, w->cellX + ox, w->cellY + oy);
+        if (!gm.CheckCardSpecialRule(gm.Board().players, gm.Board().heights, s.player, w->cellX, w->cellY, ox, oy)) continue;
+        const int target = GameManager::GetWorkerIndexAt(gm.Board().players, w->cellX + ox, w->cellY + oy);
         if (std::find(found.begin(), found.end(), target) != found.end()) continue;
         workers.push_back(k);
         xs.push_back(ox);
@@ -192,17 +196,17 @@ bool PushMoveList(GameManager& gm, const Step& s) {
     }
   }
   if (!workers.empty()) {
-    if (gm.seats.isOnline) {
-      if (gm.seats.localPlayer == gm.turn.currentPlayer) {
+    if (gm.Seats().isOnline) {
+      if (gm.Seats().localPlayer == gm.Turn().currentPlayer) {
         if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
-          gm.turn.awaitingNetwork = true;
-          relay->CallCmdApplyMoveList(gm.turn.currentPlayer, workers, xs, ys);
+          ControllerFields::Turn(gm).awaitingNetwork = true;
+          relay->CallCmdApplyMoveList(gm.Turn().currentPlayer, workers, xs, ys);
         } else {
           platform::Debug::LogError(std::string(kNoRelayLog));
         }
       }
     } else {
-      gm.StartCoroutine(gm.ApplyMoveListRoutine(gm.turn.currentPlayer, workers, xs, ys));
+      gm.StartCoroutine(gm.ApplyMoveListRoutine(gm.Turn().currentPlayer, workers, xs, ys));
     }
     return false;
   }
@@ -220,7 +224,7 @@ bool PushMoveList(GameManager& gm, const Step& s) {
 
 void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   if (!Is(card, kTokenDropCard) || (s.dx == 0 && s.dy == 0)) return;
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const int tx = s.tx();
   const int ty = s.ty();
   if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
@@ -232,9 +236,9 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   if (c.tokenCounts[p] <= 2 && height >= 0 && height <= 3) {
     ++c.tokenCounts[p];
     const Vector3 point{c.stepTargetPoint.x, gm.GetBuildingHeight(static_cast<float>(height)), c.stepTargetPoint.z};
-    gm.StartCoroutine(MatchEffects::DropObjectOntoCell(gm.turn.currentPlayer, true, point));
+    gm.StartCoroutine(MatchEffects::DropObjectOntoCell(gm.Turn().currentPlayer, true, point));
     GameManager::PlaySoundOneShot(std::string(kTokenDropSound));
-    const int owner = gm.turn.currentPlayer;
+    const int owner = gm.Turn().currentPlayer;
     if (owner >= 0 && owner < kMaxPlayers) {
       ControllerFields::Markers(gm).guardedCellLists[static_cast<std::size_t>(owner)].push_back(
           {static_cast<float>(tx), static_cast<float>(ty)});
@@ -251,14 +255,14 @@ bool TokensOffered(GameManager& gm) {
 }
 
 void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& card) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const auto p = static_cast<std::size_t>(s.player);
   Worker* w = WorkerOf(gm, s.player, s.worker);
   if (Is(card, kSpecialBuildCard) && !c.specialUsedC[p]) {
     gm.ShowHint(kSpecialMoveHint, true);
     Offer(gm, s.player);
     if (w != nullptr) w->stateTag = std::string(kWorkerStateStepF);
-    gm.cardRules.resumeWorker = s.worker;
+    ControllerFields::CardRules(gm).resumeWorker = s.worker;
     if (w != nullptr) w->SelectWorker(true);
   } else if (Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p]) {
     Offer(gm, s.player);
@@ -282,10 +286,10 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
         platform::Debug::LogWarning("after-step: the counter is spent but the pass is not legal; nothing played");
       }
     } else if (pending) {
-      gm.turn.cardActionWorker = gm.turn.selectedWorker;
+      ControllerFields::Turn(gm).cardActionWorker = gm.Turn().selectedWorker;
     }
   }
-  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.board.players, s.player) &&
+  if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) &&
       TwoWorkers(gm, s.player) && !Pending(gm)) {
     gm.SetBoardCollidersEnabled();
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {

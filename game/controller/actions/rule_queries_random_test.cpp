@@ -15,6 +15,10 @@
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -68,14 +72,14 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
   ControllerFixture fx;
   fx.StartMatch(card0, card1);
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   for (int ply = 0; ply < plies; ++ply) {
     const std::vector<std::string> legal = fx.LegalTexts();
     if (legal.empty()) break;
     const Listed listed{std::set<std::string>(legal.begin(), legal.end())};
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     if (p >= 0) {
-      const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+      const PlayerState& player = gm.Board().players[static_cast<std::size_t>(p)];
       // The cards whose moves are entered one step at a time.
       const bool stepByStep = cards::Is(player.cardName, cards::ReturnBanCard) ||
                               cards::Is(player.cardName, cards::PerimeterStepCard) ||
@@ -94,15 +98,15 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
             auto wrapped = [](int c) { return c > kBoardMax ? c - kBoardSize : c < kBoardMin ? c + kBoardSize : c; };
             const bool wraps = cards::Is(player.cardName, cards::EdgeWrapCard);
             if (!IsOnBoard(x + dx, y + dy) && !wraps) {
-              if (gm.CheckMoveRules(gm.board.players, gm.board.heights, p, static_cast<int>(w), x, y, dx, dy, false,
+              if (gm.CheckMoveRules(gm.Board().players, gm.Board().heights, p, static_cast<int>(w), x, y, dx, dy, false,
                                     false, false, false))
                 ++out["move off the board: " + card0].count;
               continue;
             }
             const std::string to = Cell(wrapped(x + dx), wrapped(y + dy));
-            const bool move = gm.CheckMoveRules(gm.board.players, gm.board.heights, p, static_cast<int>(w), x, y, dx,
+            const bool move = gm.CheckMoveRules(gm.Board().players, gm.Board().heights, p, static_cast<int>(w), x, y, dx,
                                                 dy, false, false, false, false);
-            const bool build = gm.CheckBuildRules(gm.board.players, gm.board.heights, p, static_cast<int>(w), x, y,
+            const bool build = gm.CheckBuildRules(gm.Board().players, gm.Board().heights, p, static_cast<int>(w), x, y,
                                                   dx, dy);
             ++checked;
             std::ostringstream where;
@@ -131,9 +135,9 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           stepFrom = stepFrom || (t.size() == 6 && t.compare(0, 4, cell + "->") == 0);
           stepOnto = stepOnto || (t.size() == 6 && t.compare(2, 4, "->" + cell) == 0);
         }
-        if (gm.HasOneCellActionAt(gm.board.players, gm.board.heights, x, y) != listed.Has(cell))
+        if (gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, x, y) != listed.Has(cell))
           ++out["one-cell action: " + card0].count;
-        if (gm.HasLegalMoveAt(gm.board.players, gm.board.heights, x, y) != stepFrom)
+        if (gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, x, y) != stepFrom)
           ++out["step from: " + card0].count;
         if (gm.HasMoveOnto(x, y) != stepOnto) ++out["step onto: " + card0].count;
       }

@@ -15,6 +15,10 @@
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -35,7 +39,7 @@ class RuleQueriesTest : public ::testing::Test {
     std::mt19937 rng(11);
     for (int game = 0; game < 60; ++game) {
       fx.StartMatch(card0, card1);
-      gm.seats.isOnline = false;
+      ControllerFields::Seats(gm).isOnline = false;
       for (int ply = 0; ply < 60; ++ply) {
         if (wanted()) return true;
         const std::vector<std::string> legal = fx.LegalTexts();
@@ -52,13 +56,13 @@ class RuleQueriesTest : public ::testing::Test {
     return false;
   }
   bool Move(int p, int w, int dx, int dy) {
-    const Worker& worker = *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
-    return gm.CheckMoveRules(gm.board.players, gm.board.heights, p, w, worker.cellX, worker.cellY, dx, dy, false, false,
+    const Worker& worker = *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+    return gm.CheckMoveRules(gm.Board().players, gm.Board().heights, p, w, worker.cellX, worker.cellY, dx, dy, false, false,
                              false, false);
   }
   bool Build(int p, int w, int tx, int ty) {
-    const Worker& worker = *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
-    return gm.CheckBuildRules(gm.board.players, gm.board.heights, p, w, worker.cellX, worker.cellY, tx - worker.cellX,
+    const Worker& worker = *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+    return gm.CheckBuildRules(gm.Board().players, gm.Board().heights, p, w, worker.cellX, worker.cellY, tx - worker.cellX,
                               ty - worker.cellY);
   }
   ControllerFixture fx;
@@ -75,8 +79,8 @@ TEST_F(RuleQueriesTest, AMoveIsAllowedWhenListedFromThisWorkersCellWhateverBoard
   // The board and the other cells of the players array are not read.
   GameManager::Heights domes{};
   for (auto& row : domes) row.fill(4);
-  const Worker& w = *gm.board.players[0].workers[0];
-  EXPECT_TRUE(gm.CheckMoveRules(gm.board.players, domes, 0, 0, w.cellX, w.cellY, 0, 1, false, false, false, false));
+  const Worker& w = *gm.Board().players[0].workers[0];
+  EXPECT_TRUE(gm.CheckMoveRules(gm.Board().players, domes, 0, 0, w.cellX, w.cellY, 0, 1, false, false, false, false));
   // A text that starts at another cell does not count for this worker.
   fx.Play("b2->b3");
   EXPECT_FALSE(Move(0, 1, 0, -1));  // after the move, nothing moves (builds are listed)
@@ -114,8 +118,8 @@ TEST_F(RuleQueriesTest, AHistoryThatDoesNotReplayGivesNoAnswerAndNoError) {
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   // The presented cards disagree with the match: the edge-placing card
   // cannot have placed on d4, so the copy cannot replay the history.
-  gm.board.players[0].cardName = Name(cards::ReturnBanCard);
-  gm.board.players[1].cardName = "Gull";
+  ControllerFields::Board(gm).players[0].cardName = Name(cards::ReturnBanCard);
+  ControllerFields::Board(gm).players[1].cardName = "Gull";
   classlib::LogCapture log;
   bool allowed = true;
   EXPECT_NO_THROW(allowed = Move(0, 0, 0, 1));
@@ -127,7 +131,7 @@ TEST_F(RuleQueriesTest, ABuildTextNamingItsBuilderCountsForThatWorkerOnly) {
   std::string named;
   ASSERT_TRUE(PlayUntil("Anvil", "", [&] {
     for (const std::string& t : fx.LegalTexts()) {
-      if (t.size() == 16 && t.substr(7, 7) == config::kBuilderSeparator && gm.turn.currentPlayer >= 0) {
+      if (t.size() == 16 && t.substr(7, 7) == config::kBuilderSeparator && gm.Turn().currentPlayer >= 0) {
         named = t;
         return true;
       }
@@ -136,9 +140,9 @@ TEST_F(RuleQueriesTest, ABuildTextNamingItsBuilderCountsForThatWorkerOnly) {
   }));
   const std::string target = named.substr(5, 2);
   const std::string builder = named.substr(14, 2);
-  const int p = gm.turn.currentPlayer;
+  const int p = gm.Turn().currentPlayer;
   for (int w = 0; w < 2; ++w) {
-    const Worker& worker = *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
+    const Worker& worker = *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)];
     const std::string at = ControllerFixture::Cell(worker.cellX, worker.cellY);
     const bool expected = Listed("blok:" + target) || Listed("dome:" + target) ||
                           Listed("blok:" + target + " using " + at) || Listed("dome:" + target + " using " + at);
@@ -154,20 +158,20 @@ TEST_F(RuleQueriesTest, TheStackingCardsSecondBuildGoesOnTheFirstBuildsCellOnly)
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   fx.Play("b2->b3");
   ASSERT_TRUE(Listed("blok:a3") && Listed("blok:a4"));
-  gm.cardRules.cardCountD = 1;
-  gm.cardRules.firstBuildX = X("a3");
-  gm.cardRules.firstBuildY = Y("a3");
+  ControllerFields::CardRules(gm).cardCountD = 1;
+  ControllerFields::CardRules(gm).firstBuildX = X("a3");
+  ControllerFields::CardRules(gm).firstBuildY = Y("a3");
   EXPECT_TRUE(Build(0, 0, X("a3"), Y("a3")));
   EXPECT_FALSE(Build(0, 0, X("a4"), Y("a4")));
-  gm.cardRules.cardCountD = 0;
+  ControllerFields::CardRules(gm).cardCountD = 0;
   EXPECT_TRUE(Build(0, 0, X("a4"), Y("a4")));
 }
 
 TEST_F(RuleQueriesTest, TheOpponentsSecondCardPanelFadesInOnceWithinReach) {
   fx.StartMatch();
   fx.PlaceAll({"b2", "c3", "d4", "e5"});
-  gm.board.players[1].cardName = gm.board.players[1].secondCardName = Name(cards::HoldNearCard);
-  gm.turn.selectedWorker = 1;  // c3, two cells from e5 and next to d4
+  ControllerFields::Board(gm).players[1].cardName = ControllerFields::Board(gm).players[1].secondCardName = Name(cards::HoldNearCard);
+  ControllerFields::Turn(gm).selectedWorker = 1;  // c3, two cells from e5 and next to d4
   auto panel = CardInfoPanel::Build(nullptr, "PlayerCardPanel2", 1);
   // The details group has faded in once the tweens started so far end.
   auto lit = [&] {
@@ -175,19 +179,19 @@ TEST_F(RuleQueriesTest, TheOpponentsSecondCardPanelFadesInOnceWithinReach) {
     return panel->infoGroup->alpha() > 0.99f;
   };
   fx.Play("c3->c2");
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   Build(0, 1, X("c1"), Y("c1"));
   EXPECT_TRUE(lit());  // the opponent's card panel shows its details
   panel->infoGroup->set_alpha(0.0f);
   Build(0, 1, X("b1"), Y("b1"));
-  EXPECT_TRUE(gm.cardRules.opponentCardEffectShown);
+  EXPECT_TRUE(gm.CardRules().opponentCardEffectShown);
   EXPECT_FALSE(lit());  // once per turn only
 }
 
 TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {
   fx.StartMatch(Name(cards::LowerTargetCard), "Plain");
   fx.PlaceAll({"b2", "c3", "c4", "d3"});
-  GameManager::Players P = gm.board.players;
+  GameManager::Players P = gm.Board().players;
   GameManager::Heights H{};
   H[X("c3") + 2][Y("c3") + 2] = 1;  // c3 stands above c4 and d3
   EXPECT_TRUE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 0, 1));   // c4, lower, an opponent
@@ -201,7 +205,7 @@ TEST_F(RuleQueriesTest, NeighbourRuleOnTheExplicitBoard) {
   P[1].cardName.clear();
   EXPECT_TRUE(gm.CheckNeighbourRule(P, H, 0, X("c3"), Y("c3"), 1, 0));
   // The two-levels-higher card.
-  P = gm.board.players;
+  P = gm.Board().players;
   P[0].cardName = Name(cards::HigherTargetCard);
   H = {};
   H[X("d3") + 2][Y("d3") + 2] = 2;
@@ -216,17 +220,17 @@ TEST_F(RuleQueriesTest, TheHighestWorkerRuleWhileItsCardIsInPlay) {
   GameManager::Heights H{};
   H[X("b2") + 2][Y("b2") + 2] = 2;
   H[X("c3") + 2][Y("c3") + 2] = 1;
-  EXPECT_FALSE(gm.CheckCardMoveRule(gm.board.players, H, 0, 0));  // b2 stands above c3
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, 0, 1));
+  EXPECT_FALSE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // b2 stands above c3
+  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 1));
   H[X("c3") + 2][Y("c3") + 2] = 2;
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, 0, 0));  // level with it
-  GameManager::Players one = gm.board.players;
+  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // level with it
+  GameManager::Players one = gm.Board().players;
   one[0].workers.resize(1);
   H[X("c3") + 2][Y("c3") + 2] = 0;
   EXPECT_TRUE(gm.CheckCardMoveRule(one, H, 0, 0));  // no other worker
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, kNone, 0));
-  gm.board.players[1].cardName = gm.board.players[1].secondCardName = "Plain";
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.board.players, H, 0, 0));  // the card is not in play
+  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, kNone, 0));
+  ControllerFields::Board(gm).players[1].cardName = ControllerFields::Board(gm).players[1].secondCardName = "Plain";
+  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // the card is not in play
 }
 
 TEST_F(RuleQueriesTest, ASlideEndsOnTheBoardBeforeAHigherCellOrAWorker) {
@@ -234,7 +238,7 @@ TEST_F(RuleQueriesTest, ASlideEndsOnTheBoardBeforeAHigherCellOrAWorker) {
   fx.PlaceAll({"c3", "a1", "e1", "e5"});
   const int x = X("c3"), y = Y("c3");
   EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, 0), (Vector2{2.0f, 0.0f}));  // over free cells to e3
-  gm.board.heights[X("e3") + 2][Y("e3") + 2] = 1;
+  ControllerFields::Board(gm).heights[X("e3") + 2][Y("e3") + 2] = 1;
   EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, 0), (Vector2{1.0f, 0.0f}));  // stops before the higher cell
   EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, -1), (Vector2{1.0f, -1.0f}));  // e1 is taken: stops on d2
   // From the edge there is nowhere to go: the slide ends where it starts,
@@ -252,9 +256,9 @@ TEST_F(RuleQueriesTest, CandidateTestAndTheWinFlag) {
   EXPECT_TRUE(gm.AiCandidateTest(1, X("c3"), Y("c3")));
   EXPECT_FALSE(gm.AiCandidateTest(1, X("b3"), Y("b3")));
   EXPECT_FALSE(gm.AnyPlayerFlagSet());
-  gm.board.players[1].won = true;
+  ControllerFields::Board(gm).players[1].won = true;
   EXPECT_TRUE(gm.AnyPlayerFlagSet());
-  gm.board.players.clear();
+  ControllerFields::Board(gm).players.clear();
   EXPECT_FALSE(gm.AnyPlayerFlagSet());
 }
 

@@ -11,6 +11,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
 
 namespace game::scratch {
 
@@ -53,10 +54,10 @@ bool IsPrefix(const std::vector<std::string>& head, const std::vector<std::strin
 }  // namespace
 
 match::GameMatch* MatchCopy(GameManager& gm) {
-  if (gm.Links().match == nullptr || gm.board.players.size() < 2) return nullptr;
+  if (gm.Links().match == nullptr || gm.Board().players.size() < 2) return nullptr;
   Kept& kept = TheKept();
-  const std::optional<std::string> power1 = GameManager::MapCardName(gm.board.players[0].cardName);
-  const std::optional<std::string> power2 = GameManager::MapCardName(gm.board.players[1].cardName);
+  const std::optional<std::string> power1 = GameManager::MapCardName(gm.Board().players[0].cardName);
+  const std::optional<std::string> power2 = GameManager::MapCardName(gm.Board().players[1].cardName);
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
   std::vector<std::string> history = gm.Links().match->GetHistoryCopy();

@@ -16,6 +16,12 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -26,7 +32,7 @@ using namespace card_actions;
 
 // The four cells under the zone object, in the order A, B, C, D.
 std::array<Vector2, 4> ZoneCells(const GameManager& gm) {
-  const Vector3 at = gm.cardRules.zoneObject != nullptr ? gm.cardRules.zoneObject->transform()->position() : Vector3{};
+  const Vector3 at = gm.CardRules().zoneObject != nullptr ? gm.CardRules().zoneObject->transform()->position() : Vector3{};
   const float s = gm.Geometry().cellSize;
   auto cell = [&](float dx, float dz) {
     return Vector2{static_cast<float>(GameManager::CellUnderWorldPoint(at.x, dx, s)),
@@ -37,17 +43,17 @@ std::array<Vector2, 4> ZoneCells(const GameManager& gm) {
 
 Vector2 MarkerCell(const GameManager& gm) {
   const Vector3 at =
-      gm.cardRules.cellMarkerObject != nullptr ? gm.cardRules.cellMarkerObject->transform()->position() : Vector3{};
+      gm.CardRules().cellMarkerObject != nullptr ? gm.CardRules().cellMarkerObject->transform()->position() : Vector3{};
   const float s = gm.Geometry().cellSize;
   return {static_cast<float>(GameManager::CellUnderWorldPoint(at.x, 0.0f, s)),
           static_cast<float>(GameManager::CellUnderWorldPoint(at.z, 0.0f, s))};
 }
 
 void StoreZoneCells(GameManager& gm, const std::array<Vector2, 4>& cells) {
-  gm.cardRules.trackedPoint1 = cells[0];
-  gm.cardRules.trackedPoint2 = cells[1];
-  gm.cardRules.trackedPoint3 = cells[2];
-  gm.cardRules.trackedPoint4 = cells[3];
+  ControllerFields::CardRules(gm).trackedPoint1 = cells[0];
+  ControllerFields::CardRules(gm).trackedPoint2 = cells[1];
+  ControllerFields::CardRules(gm).trackedPoint3 = cells[2];
+  ControllerFields::CardRules(gm).trackedPoint4 = cells[3];
 }
 
 // The prompt hint is switched off directly, without the column's re-layout.
@@ -83,7 +89,7 @@ void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
   // The snapshot is kept while its cell is read: the view lives in it.
   const match::GameSnapshot snapshot = gm.Links().match->GetSnapshot();
   const match::CellView& view = snapshot.CellAt(x + 2, y + 2);
-  gm.board.heights[x + 2][y + 2] = view.Domed ? 4 : view.Height;
+  ControllerFields::Board(gm).heights[x + 2][y + 2] = view.Domed ? 4 : view.Height;
 }
 
 // The rules engine's player after the placement gets the turn (the turn
@@ -91,8 +97,8 @@ void TakeTokenCellHeight(GameManager& gm, Vector2 cell) {
 void FollowRulesPlayer(GameManager& gm) {
   const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   const int next = state != nullptr ? state->GetCurrentPlayer() - 1 : kNone;
-  if (next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() && next != gm.turn.currentPlayer &&
-      gm.turn.currentPlayer != kNone) {
+  if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() && next != gm.Turn().currentPlayer &&
+      gm.Turn().currentPlayer != kNone) {
     gm.AdvanceTurn(next, false, false, false, true);
   }
 }

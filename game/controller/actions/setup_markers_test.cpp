@@ -13,6 +13,11 @@
 #include "game/panels/direction_rings.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -33,8 +38,8 @@ class SetupMarkersTest : public testing::CardActionsTest {
     group = marker->AddComponent<MarkerGroup>();
     group->markerZPlus = Ring(marker);
     Start(std::string(CA::kZoneCard.name()), std::string(CA::kMarkedCellCard.name()), {});
-    gm().cardRules.zoneObject = zone;
-    gm().cardRules.cellMarkerObject = marker;
+    ControllerFields::CardRules(gm()).zoneObject = zone;
+    ControllerFields::CardRules(gm()).cellMarkerObject = marker;
     ControllerFields::Geometry(gm()).cellSize = 1.0f;
     Hint(CA::kZonePromptHint)->SetActive(true);
     Hint(CA::kMarkerPromptHint)->SetActive(true);
@@ -48,7 +53,7 @@ class SetupMarkersTest : public testing::CardActionsTest {
     return ring;
   }
   std::array<Vector2, 4> ZoneCells() {
-    const CardRuleState& r = gm().cardRules;
+    const CardRuleState& r = gm().CardRules();
     return {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4};
   }
   platform::Ref<NetworkRelay> Relay() {
@@ -77,12 +82,12 @@ TEST_F(SetupMarkersTest, TheConfirmedZoneRecordsItsFourCellsAndHidesItsControls)
   for (const Case& c : {Case{{0.5f, 0.0f, 0.5f}, {{{1, 1}, {1, 0}, {0, 1}, {0, 0}}}},
                         Case{{1.5f, 0.0f, -0.5f}, {{{2, 0}, {2, -1}, {1, 0}, {1, -1}}}}}) {
     zone->SetActive(true);
-    gm().cardRules.zonePlaced = false;
+    ControllerFields::CardRules(gm()).zonePlaced = false;
     zone->transform()->set_position(c.at);
     tracker->ringXPlus->set_value(40.0f);
     gm().SyncFourPoints(false);
     EXPECT_EQ(ZoneCells(), c.cells);
-    EXPECT_TRUE(gm().cardRules.zonePlaced);
+    EXPECT_TRUE(gm().CardRules().zonePlaced);
     EXPECT_FALSE(zone->activeSelf());
     EXPECT_FALSE(HintActive(CA::kZonePromptHint));
     EXPECT_EQ(tracker->modeText, CA::kWorkerStateIdle);
@@ -96,8 +101,8 @@ TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
   marker->transform()->set_position({2.5f, 0.0f, -1.5f});
   group->markerZPlus->set_value(40.0f);
   gm().SyncOnePoint(false);
-  EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{2.0f, -2.0f}));
-  EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_EQ(gm().CardRules().trackedPointSingle, (Vector2{2.0f, -2.0f}));
+  EXPECT_TRUE(gm().CardRules().cellMarkerPlaced);
   EXPECT_FALSE(marker->activeSelf());
   EXPECT_FALSE(HintActive(CA::kMarkerPromptHint));
   EXPECT_EQ(group->modeText, CA::kWorkerStateIdle);
@@ -105,7 +110,7 @@ TEST_F(SetupMarkersTest, TheConfirmedMarkerRecordsItsCell) {
 }
 
 TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoWithTheSendersCells) {
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
   zone->transform()->set_position({0.5f, 0.0f, 0.5f});
@@ -113,15 +118,15 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
   const auto four = testing::RelayCommandArgs<relay::args::SyncFourPoints>(*relay, "SyncFourPoints");
   ASSERT_EQ(four.size(), 1u);
   EXPECT_EQ(four[0], std::make_tuple(Vector2{1, 1}, Vector2{1, 0}, Vector2{0, 1}, Vector2{0, 0}));
-  EXPECT_FALSE(gm().cardRules.zonePlaced);  // nothing applied before the echo
+  EXPECT_FALSE(gm().CardRules().zonePlaced);  // nothing applied before the echo
   EXPECT_TRUE(zone->activeSelf());
   EXPECT_TRUE(HintActive(CA::kZonePromptHint));
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
 
   // The echo carries the sender's cells, stored after the confirmation.
   const std::array<Vector2, 4> sent = {{{-1, 2}, {-1, 1}, {-2, 2}, {-2, 1}}};
   EXPECT_TRUE(gm().SyncFourPointsFromNetwork(sent));
-  EXPECT_TRUE(gm().cardRules.zonePlaced);
+  EXPECT_TRUE(gm().CardRules().zonePlaced);
   EXPECT_FALSE(zone->activeSelf());
   EXPECT_EQ(ZoneCells(), sent);
 
@@ -130,14 +135,14 @@ TEST_F(SetupMarkersTest, OnlineTheSenderSendsItsCellsAndEveryPeerAppliesTheEchoW
   const auto one = testing::RelayCommandArgs<relay::args::SyncOnePoint>(*relay, "SyncOnePoint");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(std::get<0>(one[0]), (Vector2{0, 1}));
-  EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
+  EXPECT_FALSE(gm().CardRules().cellMarkerPlaced);
   EXPECT_TRUE(gm().SyncOnePointFromNetwork({-2.0f, 0.0f}));
-  EXPECT_TRUE(gm().cardRules.cellMarkerPlaced);
-  EXPECT_EQ(gm().cardRules.trackedPointSingle, (Vector2{-2.0f, 0.0f}));
+  EXPECT_TRUE(gm().CardRules().cellMarkerPlaced);
+  EXPECT_EQ(gm().CardRules().trackedPointSingle, (Vector2{-2.0f, 0.0f}));
 }
 
 TEST_F(SetupMarkersTest, CellsFromAPeerOffTheBoardOrNotASquareAreRefused) {
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   const std::array<Vector2, 4> zoneBefore = ZoneCells();
   for (const std::array<Vector2, 4>& cells :
        {std::array<Vector2, 4>{{{3, 1}, {3, 0}, {2, 1}, {2, 0}}},      // off the board
@@ -146,25 +151,25 @@ TEST_F(SetupMarkersTest, CellsFromAPeerOffTheBoardOrNotASquareAreRefused) {
     EXPECT_FALSE(gm().SyncFourPointsFromNetwork(cells));
   }
   EXPECT_EQ(ZoneCells(), zoneBefore);
-  EXPECT_FALSE(gm().cardRules.zonePlaced);
+  EXPECT_FALSE(gm().CardRules().zonePlaced);
   EXPECT_TRUE(zone->activeSelf());
   EXPECT_FALSE(gm().SyncOnePointFromNetwork({0.0f, -7.0f}));
-  EXPECT_FALSE(gm().cardRules.cellMarkerPlaced);
-  EXPECT_EQ(gm().cardRules.trackedPointSingle, kNoCellPoint);
+  EXPECT_FALSE(gm().CardRules().cellMarkerPlaced);
+  EXPECT_EQ(gm().CardRules().trackedPointSingle, kNoCellPoint);
 }
 
 TEST_F(SetupMarkersTest, OnlineWithoutARelayTheConfirmationWaitsAndThePlayerIsTold) {
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   zone->transform()->set_position({0.5f, 0.0f, 0.5f});
   gm().SyncFourPoints(false);
-  EXPECT_FALSE(gm().cardRules.zonePlaced);
-  EXPECT_TRUE(gm().timers.messagePending);
-  EXPECT_EQ(gm().timers.messageText, CA::kNoRelayText);
+  EXPECT_FALSE(gm().CardRules().zonePlaced);
+  EXPECT_TRUE(gm().Timers().messagePending);
+  EXPECT_EQ(gm().Timers().messageText, CA::kNoRelayText);
 }
 
 TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPending) {
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
-  gm().seats.isOnline = true;
+  ControllerFields::Seats(gm()).isOnline = true;
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
   struct Case {
@@ -175,8 +180,8 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
   for (const Case& c : {Case{0, false, 1}, Case{1, false, 0}, Case{1, true, 1}, Case{0, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.current) + (c.pending ? " pending" : ""));
     testing::PresentationCalls::Reset();
-    gm().turn.currentPlayer = c.current;
-    gm().cardRules.passPending = c.pending;
+    ControllerFields::Turn(gm()).currentPlayer = c.current;
+    ControllerFields::CardRules(gm()).passPending = c.pending;
     gm().HandOverTurnAction();
     const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
@@ -186,19 +191,19 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
     EXPECT_EQ(std::get<0>(handOvers.back()), c.target);
   }
   // Offline the hand-over itself runs: from player 0 to player 1.
-  gm().seats.isOnline = false;
-  gm().turn.currentPlayer = 0;
-  gm().cardRules.passPending = false;
+  ControllerFields::Seats(gm()).isOnline = false;
+  ControllerFields::Turn(gm()).currentPlayer = 0;
+  ControllerFields::CardRules(gm()).passPending = false;
   gm().HandOverTurnAction();
-  EXPECT_EQ(gm().turn.currentPlayer, 1);
-  EXPECT_EQ(gm().seats.handOverTarget, 1);
+  EXPECT_EQ(gm().Turn().currentPlayer, 1);
+  EXPECT_EQ(gm().Seats().handOverTarget, 1);
 }
 
 TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndOnlineOnlySends) {
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
-  gm().board.players[0].cardName = std::string(CA::kHandOverCard.name());
-  gm().turn.currentPlayer = 0;
-  gm().seats.isOnline = true;
+  ControllerFields::Board(gm()).players[0].cardName = std::string(CA::kHandOverCard.name());
+  ControllerFields::Turn(gm()).currentPlayer = 0;
+  ControllerFields::Seats(gm()).isOnline = true;
   fx.AddHud();
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
@@ -207,15 +212,15 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   const auto handOver = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
   ASSERT_EQ(handOver.size(), 1u);
   EXPECT_EQ(std::get<0>(handOver[0]), 1);
-  EXPECT_TRUE(gm().turn.awaitingNetwork);
+  EXPECT_TRUE(gm().Turn().awaitingNetwork);
   EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 0);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), plies);
-  EXPECT_EQ(gm().turn.currentPlayer, 0);
+  EXPECT_EQ(gm().Turn().currentPlayer, 0);
 
-  gm().seats.isOnline = false;
+  ControllerFields::Seats(gm()).isOnline = false;
   gm().HandOverTurnAction();
   EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
-  EXPECT_EQ(gm().turn.currentPlayer, 1);
+  EXPECT_EQ(gm().Turn().currentPlayer, 1);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -33,8 +41,8 @@ std::string S(std::string_view v) { return std::string(v); }
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
 PlayerState* PlayerOf(GameManager& gm, int p) {
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(p)];
 }
 
 bool CardOf(GameManager& gm, int p, cards::CardId card) {
@@ -73,9 +81,9 @@ platform::Ref<platform::GameObject> TurnGate() {
 MatchHud* Hud(GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ClearCardCopy(GameManager& gm) {
-  gm.cardRules.powerTaken = false;
-  gm.cardRules.cardText.clear();
-  gm.cardRules.powerTakenFrom = kNone;
+  ControllerFields::CardRules(gm).powerTaken = false;
+  ControllerFields::CardRules(gm).cardText.clear();
+  ControllerFields::CardRules(gm).powerTakenFrom = kNone;
 }
 
 // The caption of the turn that begins: the person alone at the device (or
@@ -85,11 +93,11 @@ std::string TurnCaption(GameManager& gm, int p) {
   const PlayerState* player = PlayerOf(gm, p);
   if (player == nullptr) return S(config::kTurnChangePanelText);
   if (player->isComputer) return S(config::kComputerTurnPanelText);
-  if (gm.seats.isOnline) {
-    if (p == gm.seats.localPlayer) return S(config::kTurnChangePanelText);
+  if (gm.Seats().isOnline) {
+    if (p == gm.Seats().localPlayer) return S(config::kTurnChangePanelText);
   } else {
     int people = 0;
-    for (const PlayerState& other : gm.board.players) people += other.isComputer ? 0 : 1;
+    for (const PlayerState& other : gm.Board().players) people += other.isComputer ? 0 : 1;
     if (people <= 1) return S(config::kTurnChangePanelText);
   }
   const std::string name = player->displayName.empty() ? "Player " + std::to_string(p + 1) : player->displayName;

@@ -28,6 +28,14 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
 #include "game/controller/state/turn_backup.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -77,8 +85,8 @@ class TurnAdvanceTest : public ::testing::Test {
   void Start(const std::string& card0, const std::string& card1, const std::vector<std::string>& moves) {
     fx.StartMatch(card0, card1);
     // Each player's own card, as the match set-up gives it.
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
-    gm.seats.isOnline = false;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
+    ControllerFields::Seats(gm).isOnline = false;
     for (const std::string& m : moves) fx.Play(m);
   }
   // The hint panel with its turn gate child, active or not.
@@ -118,10 +126,10 @@ TEST_F(TurnAdvanceTest, TheNextPlayerFollowsTheArgumentsAndANamedPlayerGetsTheTu
       {0, 0, 1, true, 1},
   };
   for (const Case& c : cases) {
-    gm.turn.currentPlayer = c.current;
-    gm.turn.firstPlacingPlayer = c.anchor;
+    ControllerFields::Turn(gm).currentPlayer = c.current;
+    ControllerFields::Turn(gm).firstPlacingPlayer = c.anchor;
     gm.AdvanceTurn(c.next, false, c.useAnchor, false, true);
-    EXPECT_EQ(gm.turn.currentPlayer, c.expect) << c.current << " " << c.anchor << " " << c.next;
+    EXPECT_EQ(gm.Turn().currentPlayer, c.expect) << c.current << " " << c.anchor << " " << c.next;
   }
 }
 
@@ -132,25 +140,25 @@ TEST_F(TurnAdvanceTest, TheNextPlayerFollowsTheArgumentsAndANamedPlayerGetsTheTu
 TEST_F(TurnAdvanceTest, NoCardIsCopiedAtTheChangeOfTurn) {
   Start("Drought", "Frost", {"a1", "b1", "c3", "e5"});
   for (int k = 0; k < 4; ++k) {
-    gm.turn.currentPlayer = k % 2;
+    ControllerFields::Turn(gm).currentPlayer = k % 2;
     Advance();
-    EXPECT_EQ(gm.board.players[0].cardName, "Drought") << k;
-    EXPECT_EQ(gm.board.players[1].cardName, "Frost") << k;
-    EXPECT_FALSE(gm.cardRules.powerTaken) << k;
+    EXPECT_EQ(gm.Board().players[0].cardName, "Drought") << k;
+    EXPECT_EQ(gm.Board().players[1].cardName, "Frost") << k;
+    EXPECT_FALSE(gm.CardRules().powerTaken) << k;
   }
 }
 
 TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   Start("", "", {"a1", "b2", "e5", "e4", "a1->a2", "blok:a3"});
-  gm.turn.currentPlayer = 0;
-  gm.turn.selectedWorker = 1;
-  gm.turn.tappedCellX = 1;
-  gm.turn.tappedCellY = 1;
-  gm.turn.targetPosition = {1.0f, 1.0f};
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 1;
+  ControllerFields::Turn(gm).tappedCellX = 1;
+  ControllerFields::Turn(gm).tappedCellY = 1;
+  ControllerFields::Turn(gm).targetPosition = {1.0f, 1.0f};
   ControllerFields::Links(gm).turnUntouched = false;
   ControllerFields::Links(gm).turnChangeSwitch = false;
-  gm.timers.turnTimeLimit = 30.0f;
-  gm.cardRules.taggedObjectCounts = {5, 5, 5, 5};
+  ControllerFields::Timers(gm).turnTimeLimit = 30.0f;
+  ControllerFields::CardRules(gm).taggedObjectCounts = {5, 5, 5, 5};
   // The bubble of the player who just moved pops with its count run down.
   const Ref<AnimatedPopup> popup = hud->Popup(0);
   ASSERT_NE(popup, nullptr);
@@ -162,19 +170,19 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   bridge->state = 3;
   bridge->chosenMove = "e5->d5";
   Advance();
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 1);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
-  EXPECT_EQ(gm.turn.tappedCellY, kNoCell);
-  EXPECT_EQ(gm.turn.targetPosition.x, static_cast<float>(kNoCell));
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 1);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellY, kNoCell);
+  EXPECT_EQ(gm.Turn().targetPosition.x, static_cast<float>(kNoCell));
   EXPECT_TRUE(gm.Links().turnUntouched);
   EXPECT_TRUE(gm.Links().turnChangeSwitch);
-  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_EQ(gm.timers.turnTimeLeftA, 30.0f);
-  EXPECT_EQ(gm.switches.turnTimer, 30.0f);
-  EXPECT_EQ(gm.cardRules.taggedObjectCounts, kSlotStartCounts);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_EQ(gm.Timers().turnTimeLeftA, 30.0f);
+  EXPECT_EQ(gm.Switches().turnTimer, 30.0f);
+  EXPECT_EQ(gm.CardRules().taggedObjectCounts, kSlotStartCounts);
   // Both bubbles start the new turn hidden, counted back up, panel lowered.
   EXPECT_FALSE(popup->shown);
   EXPECT_FALSE(popup->parentShown);
@@ -187,7 +195,7 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   EXPECT_EQ(ai->setupCalls, 1);
   // The backup holds the state before the change.
   EXPECT_TRUE(gm.turnBackup.taken);
-  EXPECT_EQ(gm.turnBackup.seats.localPlayer, gm.seats.localPlayer);
+  EXPECT_EQ(gm.turnBackup.seats.localPlayer, gm.Seats().localPlayer);
   // The rules match is unchanged; the human mover's workers are marked.
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), 6u);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 2);
@@ -197,89 +205,89 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
 
 TEST_F(TurnAdvanceTest, UndoModeKeepsTheClocks) {
   Start("", "", {"a1", "b2", "e5", "e4"});
-  gm.timers.turnTimeLimit = 30.0f;
-  gm.timers.turnTimeLeftA = 12.0f;
-  gm.switches.turnTimer = 12.0f;
+  ControllerFields::Timers(gm).turnTimeLimit = 30.0f;
+  ControllerFields::Timers(gm).turnTimeLeftA = 12.0f;
+  ControllerFields::Switches(gm).turnTimer = 12.0f;
   gm.AdvanceTurn(0, true, false, true, true);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.timers.turnTimeLeftA, 12.0f);
-  EXPECT_EQ(gm.switches.turnTimer, 12.0f);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Timers().turnTimeLeftA, 12.0f);
+  EXPECT_EQ(gm.Switches().turnTimer, 12.0f);
   EXPECT_EQ(Started("StopAllShakeEffects"), 0);
   EXPECT_EQ(ai->setupCalls, 1);
 }
 
 TEST_F(TurnAdvanceTest, AClosedGateHoldsTheAdvanceUntilTheTurnStartResumesIt) {
   Start("", "", {"a1", "b2", "e5", "e4"});
-  gm.cardRules.matchBegun = true;
+  ControllerFields::CardRules(gm).matchBegun = true;
   Ref<GameObject> gate = MakeGate(false);
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.AdvanceTurn(1, false, true, false, true);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.deferredNextPlayer, 1);
-  EXPECT_TRUE(gm.turn.turnWaitAnnounced);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().deferredNextPlayer, 1);
+  EXPECT_TRUE(gm.Turn().turnWaitAnnounced);
   EXPECT_EQ(hud->markActiveCalls, 1);
-  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
   // A second held call only names the next player again.
   gm.AdvanceTurn(kNone, false, true, false, true);
-  EXPECT_EQ(gm.turn.deferredNextPlayer, kNone);
+  EXPECT_EQ(gm.Turn().deferredNextPlayer, kNone);
   EXPECT_EQ(hud->markActiveCalls, 1);
-  EXPECT_EQ(gm.turn.turnCounter, 0);
+  EXPECT_EQ(gm.Turn().turnCounter, 0);
   EXPECT_EQ(ai->setupCalls, 0);
   // The turn start resumes it past the gate.
   gm.RefreshTurnStart();
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.turn.turnCounter, 1);
-  EXPECT_FALSE(gm.turn.turnWaitAnnounced);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().turnCounter, 1);
+  EXPECT_FALSE(gm.Turn().turnWaitAnnounced);
 }
 
 TEST_F(TurnAdvanceTest, AComputerIsHeldAtTheGateOnlyWhenItsSettingSaysSo) {
   Start("", "", {"a1", "b2", "e5", "e4"});
   MakeGate(false);
-  gm.board.players[0].isComputer = true;
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Board(gm).players[0].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();  // the opponent's settings file is created with the switch off
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
   ASSERT_FALSE(ai->configPath.empty());
   {
     std::ofstream out(ai->configPath);
     out << "[" << config::kAiSettingsSection << "]\n" << config::kComputerTurnWaitKey << "=" << config::kAiSwitchOn << "\n";
   }
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.deferredNextPlayer, kNone);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().deferredNextPlayer, kNone);
 }
 
 TEST_F(TurnAdvanceTest, TheBackupIsNotTakenWhenTheHandOverCardHandsTheTurnOver) {
   Start(std::string(config::kHandOverCard.name()), "", {"a1", "b2", "e5", "e4"});
-  gm.turn.currentPlayer = 0;
-  gm.cardRules.handOverSwitch = true;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::CardRules(gm).handOverSwitch = true;
   gm.turnBackup.cardRules.cardStepCounter = 7;
-  gm.cardRules.cardStepCounter = 2;
+  ControllerFields::CardRules(gm).cardStepCounter = 2;
   gm.AdvanceTurn(1, false, true, false, true);
   EXPECT_EQ(gm.turnBackup.cardRules.cardStepCounter, 7);
   // The hand-over began: the new mover plays with the plain card.
-  EXPECT_TRUE(gm.cardRules.cardSwapActive);
-  EXPECT_EQ(gm.board.players[1].cardName, cards::DefaultCard.name());
+  EXPECT_TRUE(gm.CardRules().cardSwapActive);
+  EXPECT_EQ(gm.Board().players[1].cardName, cards::DefaultCard.name());
 }
 
 TEST_F(TurnAdvanceTest, TheNextAdvanceEndsTheHandOver) {
   Start(std::string(config::kHandOverCard.name()), "", {"a1", "b2", "e5", "e4"});
-  gm.seats.localPlayer = 0;
-  gm.seats.localPlayerCopy = 0;
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Seats(gm).localPlayerCopy = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.HandOverTurn(1);
-  ASSERT_TRUE(gm.cardRules.cardSwapActive);
-  ASSERT_EQ(gm.seats.localPlayer, 1);
-  gm.board.players[1].secondCardName = "";
+  ASSERT_TRUE(gm.CardRules().cardSwapActive);
+  ASSERT_EQ(gm.Seats().localPlayer, 1);
+  ControllerFields::Board(gm).players[1].secondCardName = "";
   gm.AdvanceTurn(kNone, false, true, false, true);
-  EXPECT_FALSE(gm.cardRules.cardSwapActive);
-  EXPECT_EQ(gm.board.players[1].cardName, "");
-  EXPECT_EQ(gm.seats.localPlayer, 0);
-  EXPECT_EQ(gm.seats.turnLocalPlayer, 0);
-  EXPECT_EQ(gm.seats.handOverTarget, kNone);
+  EXPECT_FALSE(gm.CardRules().cardSwapActive);
+  EXPECT_EQ(gm.Board().players[1].cardName, "");
+  EXPECT_EQ(gm.Seats().localPlayer, 0);
+  EXPECT_EQ(gm.Seats().turnLocalPlayer, 0);
+  EXPECT_EQ(gm.Seats().handOverTarget, kNone);
   // The rules engine's mover (player 1) is the one on turn.
-  EXPECT_EQ(gm.turn.currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
 }
 
 // --- the turn-start checks ---
@@ -289,19 +297,19 @@ TEST_F(TurnAdvanceTest, AResignationThatIsTheOnlyMoveIsPlayedAndTheOtherPlayerWi
   // The evaluation's bridge, so that a started evaluation would search.
   ControllerFields::Support(gm).aiBridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   fx.OpenLog();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   EXPECT_EQ(history.back(), config::kResignMoveText);
-  EXPECT_TRUE(gm.board.players[1].outFlag);
-  EXPECT_TRUE(gm.board.players[1].workers.empty());
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_TRUE(gm.board.players[0].won);
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].outFlag);
+  EXPECT_TRUE(gm.Board().players[1].workers.empty());
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_TRUE(gm.Board().players[0].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_EQ(result->text(), std::string(config::kWinPrefix) + "1" + std::string(config::kWinSuffix));
-  EXPECT_EQ(gm.timers.messageText, gm.Texts().textTable[config::kPromptLeadEntry] + "2" +
+  EXPECT_EQ(gm.Timers().messageText, gm.Texts().textTable[config::kPromptLeadEntry] + "2" +
                                        gm.Texts().textTable[config::kPromptTailEntry]);
-  EXPECT_TRUE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.Timers().messagePending);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(std::string(config::kHumanTypeCard.name()) + std::string(config::kResignLogText), 0), 0u);
@@ -315,47 +323,47 @@ TEST_F(TurnAdvanceTest, TheKnockOffCardTakesTheResigningWorkersOffWithoutAMessag
   Start("", "", kOnlyResignLeft);
   // Player 0 holds the knock-off card with its workers at x = -2 and x = 1:
   // their middle, truncated toward zero, is x = 0, where the victim stands.
-  gm.board.players[0].cardName = std::string(config::kKnockOffCard.name());
-  Worker& a = *gm.board.players[0].workers[0];
-  Worker& b = *gm.board.players[0].workers[1];
-  Worker& victim = *gm.board.players[1].workers[0];
+  ControllerFields::Board(gm).players[0].cardName = std::string(config::kKnockOffCard.name());
+  Worker& a = *gm.Board().players[0].workers[0];
+  Worker& b = *gm.Board().players[0].workers[1];
+  Worker& victim = *gm.Board().players[1].workers[0];
   a.cellX = -2;
   a.cellY = 0;
   b.cellX = 1;
   b.cellY = 0;
   victim.cellX = 0;
   victim.cellY = 0;
-  gm.timers.messageText = "kept";
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Timers(gm).messageText = "kept";
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   EXPECT_EQ(Started("PairKnockOffWorker"), 1);
   EXPECT_EQ(StartedEffectRoutines().front().name, "DismissAllFloatingLabels");
-  EXPECT_TRUE(gm.board.players[1].workers.empty());
-  EXPECT_TRUE(gm.board.players[1].outFlag);
+  EXPECT_TRUE(gm.Board().players[1].workers.empty());
+  EXPECT_TRUE(gm.Board().players[1].outFlag);
   // No message for a knock-off card's victim.
-  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_FALSE(gm.Timers().messagePending);
 }
 
 TEST_F(TurnAdvanceTest, TheTowerRuleRemovesThePlayerTheRulesWinnerNames) {
   Start("", "", kOnlyResignLeft);
-  gm.board.players[0].secondCardName = std::string(config::kTowerRuleCard.name());
-  gm.cardRules.completeTowers = 5;
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Board(gm).players[0].secondCardName = std::string(config::kTowerRuleCard.name());
+  ControllerFields::CardRules(gm).completeTowers = 5;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   // The resignation made the first player the rules winner: the tower rule
   // removes the player at index 1, and no message is asked for.
   ASSERT_EQ(fx.match().GetSnapshot().Winner, 1);
-  EXPECT_TRUE(gm.board.players[1].outFlag);
-  EXPECT_TRUE(gm.board.players[1].workers.empty());
-  EXPECT_FALSE(gm.board.players[0].outFlag);
-  EXPECT_FALSE(gm.timers.messagePending);
+  EXPECT_TRUE(gm.Board().players[1].outFlag);
+  EXPECT_TRUE(gm.Board().players[1].workers.empty());
+  EXPECT_FALSE(gm.Board().players[0].outFlag);
+  EXPECT_FALSE(gm.Timers().messagePending);
 }
 
 TEST_F(TurnAdvanceTest, AHumanWithOnlyThePassPassesAutomatically) {
   Start("Hourglass", "", kOnlyPassLeft);
   fx.OpenLog();
   const std::size_t before = fx.match().GetHistoryCopy().size();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   ASSERT_EQ(history.size(), before + 1);
@@ -367,9 +375,9 @@ TEST_F(TurnAdvanceTest, AHumanWithOnlyThePassPassesAutomatically) {
 
 TEST_F(TurnAdvanceTest, NoAutomaticPassForTheCardThatKeepsIt) {
   Start("Hourglass", "", kOnlyPassLeft);
-  gm.board.players[1].secondCardName = std::string(config::kNoAutoPassCard.name());
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(config::kNoAutoPassCard.name());
   const std::size_t before = fx.match().GetHistoryCopy().size();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
 }
@@ -379,18 +387,18 @@ TEST_F(TurnAdvanceTest, StuckWorkersAreMarkedForHumansOnly) {
   Start("", "", {"d2", "e1", "c1", "e3", "d2->e2", "blok:d1", "e3->d2", "blok:d1"});
   auto stuckCount = [&] {
     int n = 0;
-    for (const auto& w : gm.board.players[0].workers) n += w->stuck ? 1 : 0;
+    for (const auto& w : gm.Board().players[0].workers) n += w->stuck ? 1 : 0;
     return n;
   };
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   Advance();
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
   EXPECT_EQ(stuckCount(), 1);
   EXPECT_EQ(Started("ShowLabelOverModel"), 1);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 1);
   StartedEffectRoutines().clear();
-  gm.board.players[0].isComputer = true;
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Board(gm).players[0].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   Advance();
   EXPECT_EQ(stuckCount(), 0);
   EXPECT_EQ(Started("ShowLabelOverModel"), 0);
@@ -399,10 +407,10 @@ TEST_F(TurnAdvanceTest, StuckWorkersAreMarkedForHumansOnly) {
 TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfTurn) {
   platform::Social::localUser().Authenticate(nullptr);
   Start("", "", kOnlyResignLeft);
-  gm.board.players[0].cardName = std::string(config::kTurnAchievementCardA.name());
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Board(gm).players[0].cardName = std::string(config::kTurnAchievementCardA.name());
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
-  EXPECT_TRUE(gm.extraFlags.extraCardFlags[config::kAchievementClimbBlocker.flag][0]);
+  EXPECT_TRUE(gm.ExtraFlags().extraCardFlags[config::kAchievementClimbBlocker.flag][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kAchievementClimbBlocker.id)),
             config::kAchievementDoneMarker);
 }
@@ -412,17 +420,17 @@ TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
   // may end the turn with the card's own text, so none is stuck.
   Start(std::string(config::kOtherWorkerStepCard.name()), "", {"b2", "c4", "e5", "e1"});
   ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   Advance();
-  EXPECT_TRUE(gm.cardRules.secondMoveArmed);
+  EXPECT_TRUE(gm.CardRules().secondMoveArmed);
   EXPECT_EQ(Started("SpawnMarkerAboveWorker"), 2);
   EXPECT_EQ(Started("ShowLabelOverModel"), 0);
   // The select-all card selects its holder's first worker.
   Start(std::string(config::kSelectAllCard.name()), "", {"a1", "b2", "e5", "e4"});
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   Advance();
-  EXPECT_TRUE(gm.board.players[0].workers[0]->isSelected);
-  EXPECT_FALSE(gm.board.players[0].workers[1]->isSelected);
+  EXPECT_TRUE(gm.Board().players[0].workers[0]->isSelected);
+  EXPECT_FALSE(gm.Board().players[0].workers[1]->isSelected);
 }
 
 // --- the turn-start entry points ---
@@ -430,7 +438,7 @@ TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
 TEST_F(TurnAdvanceTest, TheTurnStartBeforeTheMatchBeginsShowsTheMoversCardPanel) {
   fx.StartMatch("", "");
   gm.RefreshTurnStart();
-  EXPECT_TRUE(gm.cardRules.matchBegun);  // a placement is legal
+  EXPECT_TRUE(gm.CardRules().matchBegun);  // a placement is legal
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
   ASSERT_GE(StartedEffectRoutines().size(), 3u);
   const StartedEffectRoutine& text = StartedEffectRoutines()[StartedEffectRoutines().size() - 2];
@@ -445,30 +453,30 @@ TEST_F(TurnAdvanceTest, TheTurnStartOnlineAsksTheRelayToSwitchPanels) {
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   const Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
-  gm.cardRules.matchBegun = true;
-  gm.seats.isOnline = true;
-  gm.seats.syncLogToNetwork = true;
-  gm.turn.currentPlayer = 0;
-  gm.seats.localPlayer = 1;
+  ControllerFields::CardRules(gm).matchBegun = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 1;
   gm.RefreshTurnStart();
   EXPECT_TRUE(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}).empty());  // not this device's turn
-  gm.seats.localPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 0;
   gm.RefreshTurnStart();
   EXPECT_EQ(testing::RelayCommands(*relay, {"SwitchPlayerPanel"}), std::vector<std::string>{"SwitchPlayerPanel"});
-  EXPECT_TRUE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::turnSwitchPending]);
 }
 
 TEST_F(TurnAdvanceTest, WithoutARelayTheTurnStartSaysSoAndDoesNotWait) {
   Start("", "", {"a1", "b2", "e5", "e4"});
-  gm.cardRules.matchBegun = true;
-  gm.seats.isOnline = true;
-  gm.seats.syncLogToNetwork = true;
-  gm.turn.currentPlayer = 0;
-  gm.seats.localPlayer = 0;
+  ControllerFields::CardRules(gm).matchBegun = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Seats(gm).localPlayer = 0;
   gm.RefreshTurnStart();
-  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageText, config::kNoRelayMessage);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageText, config::kNoRelayMessage);
 }
 
 TEST_F(TurnAdvanceTest, TheMovePromptComesFromTheRulesStatus) {
@@ -498,28 +506,28 @@ TEST_F(TurnAdvanceTest, TheMovePromptComesFromTheRulesStatus) {
 
 TEST_F(TurnAdvanceTest, AWorkersTurnEndsAndTheBoardIsRebuiltOnlyBeforeTheFirstTurn) {
   Start("", "", {"a1", "b2", "e5", "e4"});
-  gm.turn.currentPlayer = 0;
-  Worker& w = *gm.board.players[0].workers[1];
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  Worker& w = *gm.Board().players[0].workers[1];
   w.isSelected = true;
   w.stateTag = config::kActiveTag;
   gm.AdvanceTurnFor(0, 1);
   EXPECT_NE(w.stateTag, config::kActiveTag);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   gm.RebuildBoardAndAdvance();
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
-  gm.turn.currentPlayer = kNone;
-  gm.turn.tappedCellX = 2;
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::Turn(gm).tappedCellX = 2;
   gm.RebuildBoardAndAdvance();
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
 }
 
 TEST_F(TurnAdvanceTest, ThePlacementSlotIsTheFirstEmptyOne) {
   fx.StartMatch("", "");
   EXPECT_EQ(gm.GetPlacementWorkerSlot(), 0);
   fx.Play("a1");
-  gm.turn.placingPlayer = kNone;
+  ControllerFields::Turn(gm).placingPlayer = kNone;
   const int slot = gm.GetPlacementWorkerSlot();
   EXPECT_TRUE(slot == 1 || slot == 0) << slot;  // the next placer's first free slot
   fx.PlaceAll({"b2", "e5", "e4"});

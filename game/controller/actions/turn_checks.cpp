@@ -28,6 +28,14 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/extra_card_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -36,8 +44,8 @@ namespace {
 std::string S(std::string_view v) { return std::string(v); }
 
 PlayerState* PlayerOf(GameManager& gm, int p) {
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(p)];
 }
 
 bool CardOf(GameManager& gm, int p, cards::CardId card) {
@@ -60,13 +68,13 @@ bool OnlyLegal(GameManager& gm, std::string_view text) {
 std::string Status(GameManager& gm) { return gm.Links().match != nullptr ? MatchStatusText(*gm.Links().match) : std::string(); }
 
 bool HumanCurrent(GameManager& gm) {
-  const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* p = PlayerOf(gm, gm.Turn().currentPlayer);
   return p != nullptr && !p->isComputer;
 }
 
 // The tower rule is in force: its card is held and enough towers stand.
 bool TowersDecide(GameManager& gm) {
-  return gm.GetPlayerIndexWithCard(config::kTowerRuleCard) != kNone && gm.cardRules.completeTowers > 4;
+  return gm.GetPlayerIndexWithCard(config::kTowerRuleCard) != kNone && gm.CardRules().completeTowers > 4;
 }
 
 // Takes every worker of the player off the board except `keep` (-1: none),
@@ -99,9 +107,9 @@ void TakeOffWorkers(GameManager& gm, int player, int keep) {
 void ForgetOutPlayersInTurnCopy(GameManager& gm) {
   AIController* ai = dynamic_cast<AIController*>(gm.Support().aiController.get());
   if (ai == nullptr) return;
-  const std::size_t n = std::min(gm.board.players.size(), ai->searchState.players.size());
+  const std::size_t n = std::min(gm.Board().players.size(), ai->searchState.players.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (!gm.board.players[i].outFlag) continue;
+    if (!gm.Board().players[i].outFlag) continue;
     ai->searchState.players[i].workers.clear();
     ai->searchState.players[i].outFlag = true;
   }
@@ -115,8 +123,8 @@ void TakeOffPlayersTheRulesPutOut(GameManager& gm) {
   const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr || state->Result != rules::GameBase::kNoResult) return;
   bool any = false;
-  for (int p = 0; static_cast<std::size_t>(p) < gm.board.players.size() && p < state->GetPlayerCount(); ++p) {
-    if (gm.board.players[static_cast<std::size_t>(p)].outFlag) continue;
+  for (int p = 0; static_cast<std::size_t>(p) < gm.Board().players.size() && p < state->GetPlayerCount(); ++p) {
+    if (gm.Board().players[static_cast<std::size_t>(p)].outFlag) continue;
     if ((state->PlayerFlags[static_cast<std::size_t>(p + 1)] & rules::GameState::kEliminated) == 0) continue;
     gm.RemovePlayerWorkers(p);
     any = true;
@@ -127,16 +135,16 @@ void TakeOffPlayersTheRulesPutOut(GameManager& gm) {
 }  // namespace
 
 std::string GameManager::Internals::PlayerLogLabel(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  const bool computer = cp >= 0 && static_cast<std::size_t>(cp) < gm.board.players.size() &&
-                        gm.board.players[static_cast<std::size_t>(cp)].isComputer;
+  const int cp = gm.Turn().currentPlayer;
+  const bool computer = cp >= 0 && static_cast<std::size_t>(cp) < gm.Board().players.size() &&
+                        gm.Board().players[static_cast<std::size_t>(cp)].isComputer;
   if (computer) return S(config::kComputerLogPrefix) + gm.links.modeText.value_or(std::string());
   return S(config::kHumanTypeCard.name());
 }
 
 void GameManager::Internals::EarnTurnAchievement(GameManager& gm, int player, std::size_t flag, std::string_view id, std::string_view logLine) {
   if (player < 0 || player >= kPairPlayers || flag >= kExtraCardFlagCount) return;
-  PerPair<bool>& done = gm.extraFlags.extraCardFlags[flag];
+  PerPair<bool>& done = ControllerFields::ExtraFlags(gm).extraCardFlags[flag];
   if (done[static_cast<std::size_t>(player)] || !gm.ShouldReportForPlayer(player)) return;
   done[static_cast<std::size_t>(player)] = true;
   platform::Debug::Log(S(logLine));
@@ -161,19 +169,19 @@ void GameManager::Internals::AnnounceWinner(GameManager& gm, int winner, int foc
     MatchEffects::effectFinished() = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
   }
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
 }
 
 void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
-  const int count = static_cast<int>(gm.board.players.size());
+  const int count = static_cast<int>(gm.Board().players.size());
   if (gm.links.match == nullptr || count == 0) return;
   TakeOffPlayersTheRulesPutOut(gm);
   // A. The forced-move loop.
   int c = 1;
   for (;;) {
     gm.TimingPoint(10);
-    const int cp = gm.turn.currentPlayer;
+    const int cp = gm.Turn().currentPlayer;
     const int other = 1 - cp;
     PlayerState* current = PlayerOf(gm, cp);
     // 2. A player without workers of the second-move card plays its card's
@@ -240,16 +248,16 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
     gm.TimingPoint(11);
     // 9, 10. The prompt for the next player.
     const bool knockOffCard = CardOf(gm, other, config::kKnockOffCard);
-    if (!knockOffCard && !TowersDecide(gm)) gm.RequestMessage(gm.timers.messageText);
+    if (!knockOffCard && !TowersDecide(gm)) gm.RequestMessage(gm.Timers().messageText);
     current = PlayerOf(gm, cp);
     const std::string lead = gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1);
     if (current == nullptr || current->workers.empty()) {
-      gm.timers.messageText = lead + gm.texts.textTable[config::kNoWorkerTailEntry];
+      ControllerFields::Timers(gm).messageText = lead + gm.texts.textTable[config::kNoWorkerTailEntry];
     } else {
       gm.TimingPoint(12);
       if (!knockOffCard && !TowersDecide(gm)) {
         platform::Debug::Log(S(config::kDebugKnockOffPrompt));
-        gm.timers.messageText = lead + gm.texts.textTable[config::kPromptTailEntry];
+        ControllerFields::Timers(gm).messageText = lead + gm.texts.textTable[config::kPromptTailEntry];
       }
       if (cp != kNone) {
         if (CardOf(gm, other, config::kTurnAchievementCardA)) {
@@ -274,12 +282,12 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
     if (!knockedOut && !towersEnded) gm.RemovePlayerWorkers(cp);
     // 14. The next player still in play (the one just taken out included
     // among those passed over).
-    gm.turn.currentPlayer = gm.NextPlayerInPlay(cp);
+    ControllerFields::Turn(gm).currentPlayer = gm.NextPlayerInPlay(cp);
     ForgetOutPlayersInTurnCopy(gm);
     gm.PreviewTurnOptions();
     gm.TimingPoint(14);
     // 15.
-    if (gm.AreOtherPlayersOut(gm.turn.currentPlayer)) AnnounceWinner(gm, gm.turn.currentPlayer, 1);
+    if (gm.AreOtherPlayersOut(gm.Turn().currentPlayer)) AnnounceWinner(gm, gm.Turn().currentPlayer, 1);
     gm.TimingPoint(15);
     // 17.
     ++c;
@@ -287,14 +295,14 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
   }
   gm.TimingPoint(16);
   // C. The turn-outcome check.
-  gm.turn.outcomePending = gm.links.match->CheckTurnOutcomeCached();
-  if (gm.turn.outcomePending) {
-    if (!gm.seats.isGameOver && HumanCurrent(gm) && (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer)) {
+  ControllerFields::Turn(gm).outcomePending = gm.links.match->CheckTurnOutcomeCached();
+  if (gm.Turn().outcomePending) {
+    if (!gm.Seats().isGameOver && HumanCurrent(gm) && (!gm.Seats().isOnline || gm.Seats().localPlayer == gm.Turn().currentPlayer)) {
       platform::Debug::Log(S(config::kDebugOutcomePrompt));
       gm.RequestMessage(gm.texts.textTable[config::kOutcomeMessageEntry]);
       gm.ShowHint(config::kResignHint, true);
-    } else if (!HumanCurrent(gm) && PlayerOf(gm, gm.turn.currentPlayer) != nullptr &&
-               (gm.seats.isOnline || gm.IsLegalText(config::kResignText))) {
+    } else if (!HumanCurrent(gm) && PlayerOf(gm, gm.Turn().currentPlayer) != nullptr &&
+               (gm.Seats().isOnline || gm.IsLegalText(config::kResignText))) {
       // The computer resigns where the rules engine takes the resignation;
       // where it still lists steps (the turn may only fail to complete later)
       // the computer plays on, so that both boards end the match together.
@@ -307,18 +315,18 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
   // D. The no-moves result.
   if (count < c) {
     if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(S(config::kNoMovesResultText));
-    gm.seats.isGameOver = true;
-    if (gm.seats.isOnline) gm.UpdateStatistics(true, "");
+    ControllerFields::Seats(gm).isGameOver = true;
+    if (gm.Seats().isOnline) gm.UpdateStatistics(true, "");
   }
   gm.TimingPoint(18);
   // E. The automatic pass and resignation of a human player.
-  const PlayerState* current = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* current = PlayerOf(gm, gm.Turn().currentPlayer);
   if (current != nullptr && !current->isComputer && OnlyLegal(gm, config::kPassMoveText) &&
       current->secondCardName.find(config::kNoAutoPassCard.name()) == std::string::npos) {
     gm.PlayOnBothMatches(config::kPassMoveText);
     gm.AddLogLine(S(config::kAutoPassLogText) + Status(gm) + S(config::kLogLineTail));
     if (OnlyLegal(gm, config::kResignMoveText)) {
-      const int cp = gm.turn.currentPlayer;
+      const int cp = gm.Turn().currentPlayer;
       const std::string label = PlayerLogLabel(gm);
       gm.PlayOnBothMatches(config::kResignMoveText);
       gm.AddLogLine(label + S(config::kResignLogText) + Status(gm) + S(config::kLogLineTail));
@@ -335,14 +343,14 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
 }
 
 void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   PlayerState* current = PlayerOf(gm, cp);
   if (current == nullptr || gm.links.match == nullptr) return;
   const int other = 1 - cp;
   const std::vector<std::string> legal = Legal(gm);
   const std::string& card = current->cardName;
   const bool buildAnyOpen = cards::Is(card, config::kBuildAnyCard) && cp >= 0 && cp < kMaxPlayers &&
-                            !gm.cardRules.cardFlags48[static_cast<std::size_t>(cp)];
+                            !gm.CardRules().cardFlags48[static_cast<std::size_t>(cp)];
   auto isPanelText = [&](const std::string& t) {
     return t.size() > 3 && (t.compare(0, 4, config::kPanelPrefixA) == 0 || t.compare(0, 4, config::kPanelPrefixB) == 0);
   };
@@ -395,7 +403,7 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
       gm.StartCoroutine(MatchEffects::ShowLabelOverModel(worker->gameObject()));
       if (CardOf(gm, other, config::kLowStuckCard) && current->workers.size() == 2) {
         const Worker* partner = current->workers[k == 0 ? 1 : 0].get();
-        if (partner != nullptr && gm.board.HeightAt(partner->cellX, partner->cellY) < gm.board.HeightAt(worker->cellX, worker->cellY)) {
+        if (partner != nullptr && gm.Board().HeightAt(partner->cellX, partner->cellY) < gm.Board().HeightAt(worker->cellX, worker->cellY)) {
           gm.StartCoroutine(MatchEffects::AttachLowStuckWorkerEffect(worker->gameObject()));
           gm.PlaySoundOneShot(S(config::kStuckWorkerSound));
         }
@@ -406,18 +414,18 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
     if (other < 0 || other >= kPairPlayers) continue;
     const std::size_t o = static_cast<std::size_t>(other);
     const int index = static_cast<int>(k);
-    if (CardOf(gm, other, config::kRecordedWorkerCardA) && gm.secondKind.cardStateInts[o] == index) {
+    if (CardOf(gm, other, config::kRecordedWorkerCardA) && gm.SecondKind().cardStateInts[o] == index) {
       EarnTurnAchievement(gm, other, config::kAchievementStuckA.flag, config::kAchievementStuckA.id, config::kAchievementStuckA.logLine);
     }
-    if (CardOf(gm, other, config::kRecordedWorkerCardB) && gm.secondKind.cardStateIntsB[o] == index) {
+    if (CardOf(gm, other, config::kRecordedWorkerCardB) && gm.SecondKind().cardStateIntsB[o] == index) {
       EarnTurnAchievement(gm, other, config::kAchievementStuckB.flag, config::kAchievementStuckB.id, config::kAchievementStuckB.logLine);
     }
-    if (CardOf(gm, other, config::kRecordedWorkerCardC) && gm.secondKind.cardStateIntsC[o] == index) {
+    if (CardOf(gm, other, config::kRecordedWorkerCardC) && gm.SecondKind().cardStateIntsC[o] == index) {
       EarnTurnAchievement(gm, other, config::kAchievementStuckC.flag, config::kAchievementStuckC.id, config::kAchievementStuckC.logLine);
     }
     // This one reads the current player's recorded worker.
     if (CardOf(gm, other, config::kRecordedWorkerCardD) && cp >= 0 && cp < kPairPlayers &&
-        gm.secondKind.cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
+        gm.SecondKind().cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
       EarnTurnAchievement(gm, other, config::kAchievementStuckD.flag, config::kAchievementStuckD.id, config::kAchievementStuckD.logLine);
     }
   }

@@ -19,6 +19,12 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::handler {
 
@@ -39,7 +45,7 @@ void SetPanelIndicator(int index, bool active, bool shown) {
 
 // The message that frames the current player's number.
 std::string PlayerMessage(const GameManager& gm) {
-  return gm.Texts().textTable[1] + std::to_string(gm.turn.currentPlayer + 1) + gm.Texts().textTable[2];
+  return gm.Texts().textTable[1] + std::to_string(gm.Turn().currentPlayer + 1) + gm.Texts().textTable[2];
 }
 
 // The after-turn step's extra targets that the extra-targets card opens: the
@@ -98,7 +104,7 @@ void ResignCheck(GameManager& gm) {
   }
   const std::vector<std::string> history =
       gm.Links().match != nullptr ? gm.Links().match->GetHistoryCopy() : std::vector<std::string>();
-  if (gm.cardRules.workerSlotAdded || history.empty()) {
+  if (gm.CardRules().workerSlotAdded || history.empty()) {
     ResignResult(gm, kDebugForcedResign);
     return;
   }
@@ -120,20 +126,20 @@ void ResignCheck(GameManager& gm) {
     return;
   }
   platform::Debug::Log(std::string(kDebugResignAlternative));
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = true;
-  gm.timers.messageDetail = std::string(kMessageActionAlternative);
-  gm.timers.messageText = PlayerMessage(gm);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = true;
+  ControllerFields::Timers(gm).messageDetail = std::string(kMessageActionAlternative);
+  ControllerFields::Timers(gm).messageText = PlayerMessage(gm);
   DropSelection(gm);
   Leave(gm);
 }
 
 bool OptionDrawDue(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return false;
-  if (!Is(gm.board.players[static_cast<std::size_t>(cp)].secondCardName, kOptionListBCard)) return false;
-  const CardOptionList& list = gm.cardRules.slotEntriesB;
-  const int index = gm.cardRules.optionIndexB;
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return false;
+  if (!Is(gm.Board().players[static_cast<std::size_t>(cp)].secondCardName, kOptionListBCard)) return false;
+  const CardOptionList& list = gm.CardRules().slotEntriesB;
+  const int index = gm.CardRules().optionIndexB;
   return list != nullptr && index >= 0 && static_cast<std::size_t>(index) < list->size() &&
          Is((*list)[static_cast<std::size_t>(index)].cardName, kOptionListBCard);
 }
@@ -141,7 +147,7 @@ bool OptionDrawDue(const GameManager& gm) {
 }  // namespace
 
 void ResignResult(GameManager& gm, std::string_view debugLine) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   PlayerState* current = PlayerOf(gm, cp);
   PlayerState* other = PlayerOf(gm, Other(cp));
   if (current == nullptr || other == nullptr) {
@@ -155,10 +161,10 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
   gm.AddLogLine(prefix + std::string(kResignLogText) + StatusText(gm) + std::string(kLogLineTail));
   if (!Is(other->cardName, kNoResignMessageCard)) {
     platform::Debug::Log(std::string(debugLine));
-    gm.timers.messagePending = true;
-    gm.timers.messageSwitch = false;
-    gm.timers.messageDetail.clear();
-    gm.timers.messageText = PlayerMessage(gm);
+    ControllerFields::Timers(gm).messagePending = true;
+    ControllerFields::Timers(gm).messageSwitch = false;
+    ControllerFields::Timers(gm).messageDetail.clear();
+    ControllerFields::Timers(gm).messageText = PlayerMessage(gm);
   }
   gm.RemovePlayerWorkers(cp);
   other->won = true;
@@ -167,8 +173,8 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
                                               std::string(config::kWinnerLabelSuffix));
   }
   outcome::FocusOnAllWorkers(gm, Other(cp));
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, std::string());
   Leave(gm);
 }
 
@@ -177,14 +183,14 @@ namespace {
 // The rules engine still has the current player to move and offers the end
 // of the step: an optional extra of a card is left.
 bool ExtraLeft(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   return cp != kNone && RulesPlayer(gm) == cp + 1 && gm.Links().match != nullptr && gm.Links().match->IsLegal(kEndOfStepText);
 }
 
 }  // namespace
 
 void TakeTurnEndRoad(GameManager& gm, const Step& s) {
-  CardRuleState& c = gm.cardRules;
+  CardRuleState& c = ControllerFields::CardRules(gm);
   const auto p = static_cast<std::size_t>(s.player);
   const std::string card = CardOf(gm, s.player);
   Worker* w = WorkerOf(gm, s.player, s.worker);
@@ -208,11 +214,11 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (OptionDrawDue(gm)) {
-    if (gm.seats.isOnline) {
+    if (gm.Seats().isOnline) {
       // Only the device on turn asks the host for the draw, so it is drawn once.
-      if (gm.seats.localPlayer == gm.turn.currentPlayer) {
+      if (gm.Seats().localPlayer == gm.Turn().currentPlayer) {
         if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
-          gm.turn.awaitingNetwork = true;
+          ControllerFields::Turn(gm).awaitingNetwork = true;
           relay->CallCmdPickRandomOptionB();
         } else {
           platform::Debug::LogError(std::string(kNoRelayLog));
@@ -229,11 +235,11 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     Leave(gm);
     return;
   }
-  if (gm.cardRules.pendingTargetX != kNoCell && gm.cardRules.pendingTargetY != kNoCell && c.actingOverride &&
-      gm.turn.currentPlayer != kNone && gm.turn.selectedWorker != kNone && gm.CanAnyPlayerAddWorker() &&
+  if (gm.CardRules().pendingTargetX != kNoCell && gm.CardRules().pendingTargetY != kNoCell && c.actingOverride &&
+      gm.Turn().currentPlayer != kNone && gm.Turn().selectedWorker != kNone && gm.CanAnyPlayerAddWorker() &&
       !c.extraWorkerPlayers.empty() && Pending(gm)) {
     gm.UpdateCardIndicators();
-    Select(WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker), kWorkerStateCardStep);
+    Select(WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker), kWorkerStateCardStep);
     if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
       gm.ShowHint(kCardActionHint, true);
       MatchHud* hud = Hud(gm);
@@ -246,7 +252,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   Deselect(w, false);
   MatchHud* hud = Hud(gm);
   const bool handOver = c.cardSwapActive;
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   if (hud != nullptr &&
       ((hud->activePanelPlayer != cp && !handOver) ||
        (handOver && Is(CardOf(gm, Other(cp)), kHandOverCard) && hud->activePanelPlayer == cp))) {

@@ -20,6 +20,10 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -180,15 +184,15 @@ void AIController::SetupAnalysisBoard() {
   GameManager& gm = *gameManager;
   optionsDrawn = false;
   HideCardWidgets();
-  gm.board.players.assign(2, PlayerState());
+  ControllerFields::Board(gm).players.assign(2, PlayerState());
   ControllerFields::Scene(gm).playerCount = 2;
-  gm.seats.totalWorkers = 4;
+  ControllerFields::Seats(gm).totalWorkers = 4;
   gm.SaveTurnState();
   searchState.players.assign(2, PlayerState());
   executing = false;
   panel.cardChoiceA = std::string(ai_cards::CardNone.name());
   panel.cardChoiceB = std::string(ai_cards::CardNone.name());
-  gm.cardRules.trackedPointSingle = kNoCellPoint;
+  ControllerFields::CardRules(gm).trackedPointSingle = kNoCellPoint;
   const platform::Ref<platform::GameObject> holder = platform::GameObject::Find(ai_config::kAnalysisPiecesName);
   // The pieces of the previous set-up go first, so that each turn advance
   // leaves one set of four in the scene.
@@ -201,7 +205,7 @@ void AIController::SetupAnalysisBoard() {
     PlayerState& copy = searchState.players[static_cast<std::size_t>(p)];
     copy.workers.assign(2, nullptr);
     copy.cardName = copy.secondCardName = none;
-    PlayerState& live = gm.board.players[static_cast<std::size_t>(p)];
+    PlayerState& live = ControllerFields::Board(gm).players[static_cast<std::size_t>(p)];
     live.workerCount = 2;
     live.workers.assign(2, nullptr);
     live.outFlag = false;
@@ -230,7 +234,7 @@ void AIController::SetupAnalysisBoard() {
 void AIController::SyncFromGame() {
   if (gameManager == nullptr) return;
   const GameManager& gm = *gameManager;
-  searchState.CopyFrom(gm.board.players, gm.board.heights, gm.turn.currentPlayer);
+  searchState.CopyFrom(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer);
 }
 
 }  // namespace game

@@ -23,6 +23,10 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -42,7 +46,7 @@ class AiControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch("", "");
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     ai = gm.gameObject()->AddComponent<AIController>();
     ControllerFields::Support(gm).aiController = ai;
@@ -126,23 +130,23 @@ TEST_F(AiControllerTest, TheDebugSwitchOpensOneTurnLogThatStaysInUse) {
 }
 
 TEST_F(AiControllerTest, TheCopyOfTheBoardIsByValueWithEachWorkersCellLevel) {
-  gm.board.heights[0 + 2][0 + 2] = 4;
-  Worker& w = *gm.board.players[0].workers[0];
+  ControllerFields::Board(gm).heights[0 + 2][0 + 2] = 4;
+  Worker& w = *gm.Board().players[0].workers[0];
   const int wx = w.cellX;
   const int wy = w.cellY;
-  gm.board.heights[static_cast<std::size_t>(wx + 2)][static_cast<std::size_t>(wy + 2)] = 2;
+  ControllerFields::Board(gm).heights[static_cast<std::size_t>(wx + 2)][static_cast<std::size_t>(wy + 2)] = 2;
   ai->Setup();
   ai->SyncFromGame();
   AiSearchState& s = ai->searchState;
   ASSERT_EQ(s.players.size(), 2u);
   EXPECT_EQ(s.players[0].workers[0]->cellLevel, 2);
-  EXPECT_EQ(s.currentPlayer, gm.turn.currentPlayer);
-  EXPECT_EQ(s.heights, gm.board.heights);
+  EXPECT_EQ(s.currentPlayer, gm.Turn().currentPlayer);
+  EXPECT_EQ(s.heights, gm.Board().heights);
   s.players[0].workers[0]->cellX = 0;
   ai_internal::HeightRef(s.heights, 1, 1) = 3;
   EXPECT_EQ(w.cellX, wx);
-  EXPECT_EQ(gm.board.HeightAt(1, 1), 0);
-  EXPECT_NE(s.players[0].workers[0].get(), gm.board.players[0].workers[0].get());
+  EXPECT_EQ(gm.Board().HeightAt(1, 1), 0);
+  EXPECT_NE(s.players[0].workers[0].get(), gm.Board().players[0].workers[0].get());
 }
 
 TEST_F(AiControllerTest, TheAnalysisModeMakesAFreshTwoPlayerBoardAndKeepsOneSetOfPieces) {
@@ -151,15 +155,15 @@ TEST_F(AiControllerTest, TheAnalysisModeMakesAFreshTwoPlayerBoardAndKeepsOneSetO
   ai->piecePrefab = prefab;
   Ref<GameObject> holder = GameObject::New(std::string(ai_config::kAnalysisPiecesName));
   app::ProtectedPrefs::SetString(std::string(ai_config::kAnalysisKey), std::string(ai_config::kTrueText));
-  gm.cardRules.trackedPointSingle = {1, 1};
+  ControllerFields::CardRules(gm).trackedPointSingle = {1, 1};
   for (int round = 0; round < 2; ++round) {
     ai->Setup();
     ai->SyncFromGame();
-    ASSERT_EQ(gm.board.players.size(), 2u);
-    EXPECT_EQ(gm.seats.totalWorkers, 4);
-    EXPECT_TRUE(PointIsCell(gm.cardRules.trackedPointSingle, kNoCell, kNoCell));
+    ASSERT_EQ(gm.Board().players.size(), 2u);
+    EXPECT_EQ(gm.Seats().totalWorkers, 4);
+    EXPECT_TRUE(PointIsCell(gm.CardRules().trackedPointSingle, kNoCell, kNoCell));
     for (int p = 0; p < 2; ++p) {
-      const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
+      const PlayerState& player = gm.Board().players[static_cast<std::size_t>(p)];
       EXPECT_EQ(player.cardName, ai_cards::CardNone.name());
       EXPECT_EQ(player.secondCardName, ai_cards::CardNone.name());
       ASSERT_EQ(player.workers.size(), 2u);
@@ -182,19 +186,19 @@ TEST_F(AiControllerTest, TheAnalysisModeMakesAFreshTwoPlayerBoardAndKeepsOneSetO
 
 TEST_F(AiControllerTest, AnExecutedTurnPlaysTheSearchedTurnOnTheControllersBoardAndPassesTheTurn) {
   ai->Setup();
-  const int mover = gm.turn.currentPlayer;
-  const BoardTable<int> before = gm.board.heights;
-  const int optionIndex = gm.cardRules.optionIndex;
+  const int mover = gm.Turn().currentPlayer;
+  const BoardTable<int> before = gm.Board().heights;
+  const int optionIndex = gm.CardRules().optionIndex;
   ai->executeDepth = 1;
   ai->ExecuteTurn();
   EXPECT_TRUE(ai->optionsDrawn);
-  EXPECT_EQ(gm.cardRules.optionIndex, optionIndex + 1);
+  EXPECT_EQ(gm.CardRules().optionIndex, optionIndex + 1);
   EXPECT_EQ(ai->executedTurns, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 1 - mover);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1 - mover);
   EXPECT_EQ(ai->searchState.currentPlayer, 1 - mover);
   int built = 0;
   for (int x = -2; x <= 2; ++x) {
-    for (int y = -2; y <= 2; ++y) built += gm.board.HeightAt(x, y) - before[x + 2][y + 2];
+    for (int y = -2; y <= 2; ++y) built += gm.Board().HeightAt(x, y) - before[x + 2][y + 2];
   }
   EXPECT_EQ(built, 1);
   // The node is used up; the panel shows the new board and the score.
@@ -210,14 +214,14 @@ TEST_F(AiControllerTest, AnExecutedTurnPlaysTheSearchedTurnOnTheControllersBoard
 
 TEST_F(AiControllerTest, WithNoTurnThePlayerToMoveLosesAndTheTurnStays) {
   ai->Setup();
-  gm.turn.currentPlayer = 0;
-  for (Ref<Worker>& w : gm.board.players[0].workers) w = nullptr;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  for (Ref<Worker>& w : ControllerFields::Board(gm).players[0].workers) w = nullptr;
   ai->ExecuteTurn();
   EXPECT_TRUE(ai->noMoveAtRoot);
   EXPECT_EQ(ai->panel.resultLabel, ai_config::kSecondPlayerWins);
   EXPECT_FALSE(ai->panel.executeEnabled);
   EXPECT_TRUE(ai->panel.resultMarkerShown);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
 }
 
 // A position that a card win has already decided has no turn to play: the
@@ -227,29 +231,29 @@ TEST_F(AiControllerTest, APositionAlreadyWonByACardNamesItsHolder) {
     SCOPED_TRACE(holder);
     ai->Setup();
     ai->panel = AnalysisPanelModel();
-    PlayerState& p = gm.board.players[static_cast<std::size_t>(holder)];
+    PlayerState& p = ControllerFields::Board(gm).players[static_cast<std::size_t>(holder)];
     p.cardName = p.secondCardName = std::string(ai_cards::CardFiveTowers.name());
-    gm.cardRules.completeTowers = 5;
-    gm.turn.currentPlayer = holder;
+    ControllerFields::CardRules(gm).completeTowers = 5;
+    ControllerFields::Turn(gm).currentPlayer = holder;
     ai->executeDepth = 1;
     ai->ExecuteTurn();
     EXPECT_EQ(ai->panel.resultLabel, holder == 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
     EXPECT_FALSE(ai->panel.executeEnabled);
-    EXPECT_EQ(gm.turn.currentPlayer, holder);
+    EXPECT_EQ(gm.Turn().currentPlayer, holder);
     p.cardName = p.secondCardName = std::string(ai_cards::CardNone.name());
   }
 }
 
 TEST_F(AiControllerTest, OnlyTheWorkerThatClimbedWinsAndOnlyForItsOwnPlayer) {
   ai->Setup();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   // Player 0's worker on b2 (-1, -1) stands on level 2 next to c3 (0, 0) on
   // level 3; player 1's worker on d4 (1, 1) already stands on level 3.
-  gm.board.heights[1][1] = 2;
-  gm.board.players[0].workers[0]->cellLevel = 2;
-  gm.board.heights[2][2] = 3;
-  gm.board.heights[3][3] = 3;
-  gm.board.players[1].workers[1]->cellLevel = 3;
+  ControllerFields::Board(gm).heights[1][1] = 2;
+  ControllerFields::Board(gm).players[0].workers[0]->cellLevel = 2;
+  ControllerFields::Board(gm).heights[2][2] = 3;
+  ControllerFields::Board(gm).heights[3][3] = 3;
+  ControllerFields::Board(gm).players[1].workers[1]->cellLevel = 3;
   ai->SyncFromGame();
   AiSearchNode climb;
   climb.worker = 0;
@@ -289,12 +293,12 @@ TEST_F(AiControllerTest, AfterTheCopyTheControllersBoardEqualsTheSearchState) {
   s.players[1].cardName = "X";
   ai_internal::HeightRef(s.heights, 0, 0) = 1;
   s.currentPlayer = 1;
-  AIController::WriteStateToGame(s, gm.board.players, gm.board.heights, gm.turn.currentPlayer);
-  EXPECT_EQ(gm.board.players[0].workers[0]->cellX, 0);
-  EXPECT_EQ(gm.board.players[0].workers[0]->cellLevel, 1);
-  EXPECT_EQ(gm.board.players[1].cardName, "X");
-  EXPECT_EQ(gm.board.heights, s.heights);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  AIController::WriteStateToGame(s, ControllerFields::Board(gm).players, ControllerFields::Board(gm).heights, ControllerFields::Turn(gm).currentPlayer);
+  EXPECT_EQ(gm.Board().players[0].workers[0]->cellX, 0);
+  EXPECT_EQ(gm.Board().players[0].workers[0]->cellLevel, 1);
+  EXPECT_EQ(gm.Board().players[1].cardName, "X");
+  EXPECT_EQ(gm.Board().heights, s.heights);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game::ai_internal {
 
@@ -63,7 +66,7 @@ inline int DomesAround(const BoardTable<int>& h, int x, int y) {
 // search line's match is made with them).
 inline std::vector<std::optional<std::string>> LinePowers(const GameManager& gm) {
   std::vector<std::optional<std::string>> powers;
-  for (const PlayerState& p : gm.board.players) powers.push_back(GameManager::MapCardName(p.cardName));
+  for (const PlayerState& p : gm.Board().players) powers.push_back(GameManager::MapCardName(p.cardName));
   return powers;
 }
 
@@ -71,24 +74,24 @@ inline std::vector<std::optional<std::string>> LinePowers(const GameManager& gm)
 
 // The moved-up flag of a player (two players).
 inline bool PlayerCardFlag(const GameManager& gm, int p) {
-  return p >= 0 && p < kPairPlayers && gm.cardRules.movedUpFlags[static_cast<std::size_t>(p)];
+  return p >= 0 && p < kPairPlayers && gm.CardRules().movedUpFlags[static_cast<std::size_t>(p)];
 }
 inline void SetPlayerCardFlag(GameManager& gm, int p, bool value) {
-  if (p >= 0 && p < kPairPlayers) gm.cardRules.movedUpFlags[static_cast<std::size_t>(p)] = value;
+  if (p >= 0 && p < kPairPlayers) ControllerFields::CardRules(gm).movedUpFlags[static_cast<std::size_t>(p)] = value;
 }
-inline bool ExtraTurnPending(const GameManager& gm) { return gm.cardRules.extraTurnPending; }
-inline void SetExtraTurnPending(GameManager& gm, bool value) { gm.cardRules.extraTurnPending = value; }
-inline bool ExtraTurnActive(const GameManager& gm) { return gm.cardRules.extraTurnActive; }
+inline bool ExtraTurnPending(const GameManager& gm) { return gm.CardRules().extraTurnPending; }
+inline void SetExtraTurnPending(GameManager& gm, bool value) { ControllerFields::CardRules(gm).extraTurnPending = value; }
+inline bool ExtraTurnActive(const GameManager& gm) { return gm.CardRules().extraTurnActive; }
 inline bool MarkUsed(const GameManager& gm, int p) {
-  return p >= 0 && p < kMaxPlayers && gm.cardRules.markUsed[static_cast<std::size_t>(p)];
+  return p >= 0 && p < kMaxPlayers && gm.CardRules().markUsed[static_cast<std::size_t>(p)];
 }
 inline int BuildAllowance(const GameManager& gm, int p) {
-  return p >= 0 && p < kMaxPlayers ? gm.cardRules.buildAllowance[static_cast<std::size_t>(p)] : 0;
+  return p >= 0 && p < kMaxPlayers ? gm.CardRules().buildAllowance[static_cast<std::size_t>(p)] : 0;
 }
 // The card of the drawn option in play, or the empty text when none is drawn.
 inline std::string DrawnCard(const GameManager& gm) {
-  const CardOptionList& list = gm.cardRules.slotEntries;
-  const int i = gm.cardRules.optionIndex;
+  const CardOptionList& list = gm.CardRules().slotEntries;
+  const int i = gm.CardRules().optionIndex;
   if (list == nullptr || i < 0 || static_cast<std::size_t>(i) >= list->size()) return {};
   return (*list)[static_cast<std::size_t>(i)].cardName;
 }

@@ -19,6 +19,8 @@
 #include "game/testing/card_matches.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -62,7 +64,7 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
   ControllerFixture fx;
   GameManager& gm = fx.gm();
   fx.StartMatch(setting.card0, setting.card1);
-  for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
   // The engine searches to a fixed depth with ample time, so that its moves,
   // and so each seed's match, do not depend on the machine's speed.
   const int engineDepth = setting.agentLevel >= 5 ? 3 : setting.agentLevel >= 3 ? 2 : 1;
@@ -79,8 +81,8 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
   for (int text = 0; text < 200; ++text) {
     const match::GameSnapshot snap = fx.match().GetSnapshot();
     if (snap.Winner != 0) return snap.Winner - 1;
-    if (fx.LegalTexts().empty()) return 1 - gm.turn.currentPlayer;
-    if (gm.turn.currentPlayer == seat) {
+    if (fx.LegalTexts().empty()) return 1 - gm.Turn().currentPlayer;
+    if (gm.Turn().currentPlayer == seat) {
       const std::vector<std::string> texts = ai->ChooseTurnTexts(setting.depth);
       EXPECT_FALSE(texts.empty()) << setting.name << " seed " << seed << ": no turn";
       if (texts.empty()) return -1;
@@ -89,7 +91,7 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
         if (fx.match().GetSnapshot().Winner != 0) break;
       }
       // A card may list the end of its turn after the build.
-      if (fx.match().GetSnapshot().Winner == 0 && gm.turn.currentPlayer == seat) {
+      if (fx.match().GetSnapshot().Winner == 0 && gm.Turn().currentPlayer == seat) {
         for (const std::string& t : fx.LegalTexts()) {
           if (t.find("->") == std::string::npos && t.rfind("blok:", 0) != 0 && t.rfind("dome:", 0) != 0) {
             fx.Play(t);
@@ -98,8 +100,8 @@ int PlayMatch(const MatchSetting& setting, unsigned seed, int seat, int& aiTurns
         }
       }
       if (fx.match().GetSnapshot().Winner == 0) {
-        EXPECT_NE(gm.turn.currentPlayer, seat) << setting.name << " seed " << seed << ": turn not finished";
-        if (gm.turn.currentPlayer == seat) return -1;
+        EXPECT_NE(gm.Turn().currentPlayer, seat) << setting.name << " seed " << seed << ": turn not finished";
+        if (gm.Turn().currentPlayer == seat) return -1;
       }
       ++aiTurns;
     } else {
@@ -170,7 +172,7 @@ TEST(AiMatches, TheChosenTurnOfEveryCardIsLegalOnRandomPositions) {
       ControllerFixture fx;
       GameManager& gm = fx.gm();
       fx.StartMatch(name, name);
-      for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+      for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
       Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
       ControllerFields::Support(gm).aiController = ai;
       ai->Setup();
@@ -188,14 +190,14 @@ TEST(AiMatches, TheChosenTurnOfEveryCardIsLegalOnRandomPositions) {
       }
       if (!ready || fx.match().GetSnapshot().Winner != 0) continue;
       ++positions;
-      const int mover = gm.turn.currentPlayer;
+      const int mover = gm.Turn().currentPlayer;
       const std::vector<std::string> texts = ai->ChooseTurnTexts(1);
       if (texts.empty()) {
         ++notFollowed;
         continue;
       }
       for (const std::string& t : texts) EXPECT_NO_THROW(fx.Play(t)) << name << " seed " << seed << ": " << t;
-      if (gm.turn.currentPlayer != mover || fx.match().GetSnapshot().Winner != 0) ++played;
+      if (gm.Turn().currentPlayer != mover || fx.match().GetSnapshot().Winner != 0) ++played;
     }
     whole += played;
     table += name + " | " + std::to_string(played) + " | " + std::to_string(positions - played - notFollowed) +

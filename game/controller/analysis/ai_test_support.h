@@ -12,6 +12,9 @@
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -29,21 +32,21 @@ struct AiBoard {
             int current = 0) {
     fx.StartMatch();
     GameManager& g = gm();
-    g.board.players.assign(2, PlayerState{});
+    ControllerFields::Board(g).players.assign(2, PlayerState{});
     s.players.assign(2, PlayerState{});
     const std::vector<std::pair<int, int>>* cells[2] = {&first, &second};
     const ai_cards::CardId cards[2] = {card0, card1};
     for (std::size_t p = 0; p < 2; ++p) {
-      g.board.players[p].cardName = std::string(cards[p].name());
+      ControllerFields::Board(g).players[p].cardName = std::string(cards[p].name());
       s.players[p].cardName = std::string(cards[p].name());
       for (auto [x, y] : *cells[p]) {
-        g.board.players[p].workers.push_back(controllerWorkers.NewWorker(x, y, 0));
+        ControllerFields::Board(g).players[p].workers.push_back(controllerWorkers.NewWorker(x, y, 0));
         s.players[p].workers.push_back(s.NewWorker(x, y, 0));
       }
     }
     s.heights = {};
     s.currentPlayer = current;
-    g.turn.currentPlayer = current;
+    ControllerFields::Turn(g).currentPlayer = current;
     RefreshLevels();
   }
   void SetHeight(int x, int y, int h) {

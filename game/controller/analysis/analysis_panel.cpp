@@ -21,6 +21,10 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -211,7 +215,7 @@ void AIController::BuildSelectionPanel(int n) {
     (first ? panel.cardChoiceA : panel.cardChoiceB) = c;
     const std::size_t index = first ? 0 : 1;
     if (index < searchState.players.size()) searchState.players[index].cardName = c;
-    if (index < gm.board.players.size()) gm.board.players[index].cardName = c;
+    if (index < gm.Board().players.size()) ControllerFields::Board(gm).players[index].cardName = c;
 
     for (const CardWidget& row : kCardWidgets) {
       const std::string_view card = row.card.name();
@@ -245,8 +249,8 @@ void AIController::BuildSelectionPanel(int n) {
             }
             SetAnchored(widget, at);
             if (row.kind == WidgetKind::DirectionArrow) {
-              gm.cardRules.directionX = 1;
-              gm.cardRules.directionY = 0;
+              ControllerFields::CardRules(gm).directionX = 1;
+              ControllerFields::CardRules(gm).directionY = 0;
             }
             break;
           }
@@ -254,14 +258,14 @@ void AIController::BuildSelectionPanel(int n) {
             widget->SetActive(true);
             SetAnchored(widget, at);
             if (const auto toggle = widget->GetComponent<platform::Toggle>(); toggle != nullptr) {
-              toggle->set_isOn(gm.cardRules.extraTurnPending);
+              toggle->set_isOn(gm.CardRules().extraTurnPending);
             }
             break;
           case WidgetKind::Counter: {
             widget->SetActive(true);
             SetAnchored(widget, at);
-            const int cp = gm.turn.currentPlayer;
-            const int v = cp == 0 || cp == 1 ? gm.cardRules.aiLevels[static_cast<std::size_t>(cp)] : 0;
+            const int cp = gm.Turn().currentPlayer;
+            const int v = cp == 0 || cp == 1 ? gm.CardRules().aiLevels[static_cast<std::size_t>(cp)] : 0;
             // Shown without notification: the slider's range must not write
             // a clamped value back into the counter.
             if (const auto slider = widget->GetComponent<platform::Slider>(); slider != nullptr) {
@@ -274,8 +278,8 @@ void AIController::BuildSelectionPanel(int n) {
             widget->SetActive(true);
             SetAnchored(widget, at);
             const int holder = gm.GetPlayerIndexWithCard(ai_cards::CardAddWorker);
-            const int count = holder >= 0 && holder < static_cast<int>(gm.board.players.size())
-                                  ? WorkerCount(gm.board.players[static_cast<std::size_t>(holder)])
+            const int count = holder >= 0 && holder < static_cast<int>(gm.Board().players.size())
+                                  ? WorkerCount(gm.Board().players[static_cast<std::size_t>(holder)])
                                   : 0;
             if (const auto slider = widget->GetComponent<platform::Slider>(); slider != nullptr) {
               slider->SetValueWithoutNotify(static_cast<float>(count));
@@ -313,8 +317,8 @@ void AIController::SetBlockedStep() {
     if (const Ref<GameObject> marker = GameObject::FindWithTag(cfg::kDirectionArrowTag); marker != nullptr) {
       marker->transform()->set_rotation(platform::Quaternion::Euler(0.0f, row.yaw, 0.0f));
     }
-    gameManager->cardRules.directionX = row.dx;
-    gameManager->cardRules.directionY = row.dy;
+    ControllerFields::CardRules(*gameManager).directionX = row.dx;
+    ControllerFields::CardRules(*gameManager).directionY = row.dy;
   });
 }
 
@@ -332,8 +336,8 @@ void AIController::SetMarkedBuildCounter() {
   Handle("counter", [&] {
     const Ref<platform::Slider> slider = SceneSlider(cfg::kCounterSliderName);
     const int v = static_cast<int>(slider->value());
-    const int cp = gameManager->turn.currentPlayer;
-    if (cp == 0 || cp == 1) gameManager->cardRules.aiLevels[static_cast<std::size_t>(cp)] = v;
+    const int cp = gameManager->Turn().currentPlayer;
+    if (cp == 0 || cp == 1) ControllerFields::CardRules(*gameManager).aiLevels[static_cast<std::size_t>(cp)] = v;
     SetLabel(slider, CounterText(v));
   });
 }
@@ -355,7 +359,7 @@ void AIController::SetBuildCountLabel() {
 void AIController::SetExtraTurn() {
   if (gameManager == nullptr) return;
   Handle("extra turn", [&] {
-    gameManager->cardRules.extraTurnPending = Required<platform::Toggle>(cfg::kExtraTurnToggle)->isOn();
+    ControllerFields::CardRules(*gameManager).extraTurnPending = Required<platform::Toggle>(cfg::kExtraTurnToggle)->isOn();
   });
 }
 
@@ -403,8 +407,8 @@ void AIController::ResetAnalysis() {
     }
     Required<platform::Slider>(cfg::kPickDirectionSliderName)->set_value(1.0f);
     Required<platform::Slider>(cfg::kDirectionSliderName)->set_value(1.0f);
-    gm.cardRules.directionX = 1;
-    gm.cardRules.directionY = 0;
+    ControllerFields::CardRules(gm).directionX = 1;
+    ControllerFields::CardRules(gm).directionY = 0;
     for (int n = 1; n <= 25; ++n) Required<platform::InputField>(CellFieldName(n))->set_text("0");
     Required<platform::InputField>(cfg::kScoreField)->set_text("");
     Required<platform::Text>(cfg::kResultLabel)->set_text("");
@@ -423,7 +427,7 @@ void AIController::ResetAnalysis() {
       Required<platform::Toggle>(row.widget)->set_isOn(false);
     }
   });
-  gm.cardRules.trackedPointSingle = Vector2{-10.0f, -10.0f};
+  ControllerFields::CardRules(gm).trackedPointSingle = Vector2{-10.0f, -10.0f};
 }
 
 void AIController::PublishPanel() {

@@ -24,6 +24,9 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -110,7 +113,7 @@ TEST_F(AnalysisPanelTest, TheDropdownsHoldTheCardListAtTheNoCardEntryAndTheCardW
 
 TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBlockedStep) {
   Choose(1, ai_cards::CardBlockDirection);
-  EXPECT_EQ(gm.board.players[0].cardName, ai_cards::CardBlockDirection.name());
+  EXPECT_EQ(gm.Board().players[0].cardName, ai_cards::CardBlockDirection.name());
   EXPECT_EQ(ai->searchState.players[0].cardName, ai_cards::CardBlockDirection.name());
   ASSERT_EQ(DirectionArrows().size(), 1u);
   const Ref<GameObject> marker = DirectionArrows().front();
@@ -122,13 +125,13 @@ TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBloc
   EXPECT_TRUE(Shown(cfg::kDirectionSliderName));
   EXPECT_EQ(At(cfg::kDirectionSliderName), (platform::Vector2{44, 150}));
   EXPECT_EQ(W<platform::Slider>(cfg::kDirectionSliderName)->value(), 1.0f);
-  EXPECT_EQ(gm.cardRules.directionX, 1);
-  EXPECT_EQ(gm.cardRules.directionY, 0);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 0);
 
   // Slider to 4: one step up and to the left, the marker turned with it.
   Move(cfg::kDirectionSliderName, 4);
-  EXPECT_EQ(gm.cardRules.directionX, -1);
-  EXPECT_EQ(gm.cardRules.directionY, -1);
+  EXPECT_EQ(gm.CardRules().directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionY, -1);
   EXPECT_NEAR(marker->transform()->eulerAngles().y, 112.5f, 1e-3f);
 
   // The same card for the second player: no second marker, nothing reset.
@@ -136,7 +139,7 @@ TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBloc
   EXPECT_EQ(DirectionArrows().size(), 1u);
   EXPECT_EQ(W<platform::Slider>(cfg::kDirectionSliderName)->value(), 4.0f);
   EXPECT_EQ(At(cfg::kDirectionSliderName), (platform::Vector2{44, 150}));
-  EXPECT_EQ(gm.cardRules.directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionX, -1);
 
   // The first player changes card; the second still needs the widget.
   Choose(1, ai_cards::CardClimbTwo);
@@ -161,8 +164,8 @@ TEST_F(AnalysisPanelTest, TheDirectionTableCoversEveryValue) {
   for (const Row& r : {Row{1, 1, 0, 337.5f}, Row{2, 1, -1, 22.5f}, Row{3, 0, -1, 67.5f}, Row{5, -1, 0, 157.5f},
                        Row{6, -1, 1, 202.5f}, Row{7, 0, 1, 247.5f}, Row{8, 1, 1, 292.5f}}) {
     Move(cfg::kDirectionSliderName, static_cast<float>(r.v));
-    EXPECT_EQ(gm.cardRules.directionX, r.dx) << r.v;
-    EXPECT_EQ(gm.cardRules.directionY, r.dy) << r.v;
+    EXPECT_EQ(gm.CardRules().directionX, r.dx) << r.v;
+    EXPECT_EQ(gm.CardRules().directionY, r.dy) << r.v;
     EXPECT_NEAR(DirectionArrows().front()->transform()->eulerAngles().y, r.yaw, 1e-3f) << r.v;
   }
   // The second direction card turns only its own marker.
@@ -171,51 +174,51 @@ TEST_F(AnalysisPanelTest, TheDirectionTableCoversEveryValue) {
   ASSERT_EQ(markersB.size(), 1u);
   Move(cfg::kPickDirectionSliderName, 3);
   EXPECT_NEAR(markersB.front()->transform()->eulerAngles().y, 67.5f, 1e-3f);
-  EXPECT_EQ(gm.cardRules.directionX, 1);
-  EXPECT_EQ(gm.cardRules.directionY, 1);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 1);
 }
 
 TEST_F(AnalysisPanelTest, TheCounterSliderShowsAndStoresTheCurrentPlayersCounter) {
-  gm.turn.currentPlayer = 1;
-  gm.cardRules.aiLevels[1] = 2;
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  ControllerFields::CardRules(gm).aiLevels[1] = 2;
   Choose(1, ai_cards::CardMarkedBuild);
   EXPECT_TRUE(Shown(cfg::kCounterSliderName));
   EXPECT_EQ(W<platform::Slider>(cfg::kCounterSliderName)->value(), 2.0f);
   EXPECT_EQ(Label(cfg::kCounterSliderName), "2");
   Move(cfg::kCounterSliderName, 3);
-  EXPECT_EQ(gm.cardRules.aiLevels[1], 3);
+  EXPECT_EQ(gm.CardRules().aiLevels[1], 3);
   EXPECT_EQ(Label(cfg::kCounterSliderName), "3");
   Move(cfg::kCounterSliderName, 4);
-  EXPECT_EQ(gm.cardRules.aiLevels[1], 4);
+  EXPECT_EQ(gm.CardRules().aiLevels[1], 4);
   EXPECT_EQ(Label(cfg::kCounterSliderName), cfg::kCounterFullText);
-  EXPECT_EQ(gm.cardRules.aiLevels[0], 0);
+  EXPECT_EQ(gm.CardRules().aiLevels[0], 0);
 
   // A counter above the slider's range is shown as the maximum text and kept.
   Choose(1, ai_cards::CardNone);
-  gm.cardRules.aiLevels[1] = 12;
+  ControllerFields::CardRules(gm).aiLevels[1] = 12;
   Choose(1, ai_cards::CardMarkedBuild);
   EXPECT_EQ(Label(cfg::kCounterSliderName), cfg::kCounterFullText);
-  EXPECT_EQ(gm.cardRules.aiLevels[1], 12);
+  EXPECT_EQ(gm.CardRules().aiLevels[1], 12);
 
   // The build-count slider only labels its value.
   Choose(2, ai_cards::CardMultiBuild);
   EXPECT_EQ(At(cfg::kBuildCountSliderName), (platform::Vector2{44, 81}));
   Move(cfg::kBuildCountSliderName, 2);
   EXPECT_EQ(Label(cfg::kBuildCountSliderName), "2");
-  EXPECT_EQ(gm.cardRules.aiLevels[1], 12);
+  EXPECT_EQ(gm.CardRules().aiLevels[1], 12);
 }
 
 TEST_F(AnalysisPanelTest, TheExtraTurnToggleFollowsATapAndShowsThePendingTurn) {
-  gm.cardRules.extraTurnPending = true;
+  ControllerFields::CardRules(gm).extraTurnPending = true;
   Choose(2, ai_cards::CardExtraTurn);
   const auto toggle = W<platform::Toggle>(cfg::kExtraTurnToggle);
   EXPECT_TRUE(Shown(cfg::kExtraTurnToggle));
   EXPECT_TRUE(toggle->isOn());
   EXPECT_TRUE(toggle->Click());
   platform::Engine::Step();
-  EXPECT_FALSE(gm.cardRules.extraTurnPending);
+  EXPECT_FALSE(gm.CardRules().extraTurnPending);
   toggle->Click();
-  EXPECT_TRUE(gm.cardRules.extraTurnPending);
+  EXPECT_TRUE(gm.CardRules().extraTurnPending);
 }
 
 TEST_F(AnalysisPanelTest, TheWorkerCountSliderShowsTheHoldersWorkers) {
@@ -244,7 +247,7 @@ TEST_F(AnalysisPanelTest, ATurnAdvanceRefillsThePanelAndKeepsTheMarker) {
     EXPECT_EQ(W<platform::Dropdown>(name)->onValueChanged().listenerCount(), 1);
   }
   // The refill did not act on the set-up's empty players.
-  EXPECT_EQ(gm.board.players[0].cardName, ai_cards::CardNone.name());
+  EXPECT_EQ(gm.Board().players[0].cardName, ai_cards::CardNone.name());
   EXPECT_FALSE(Shown(cfg::kDirectionSliderName));
   EXPECT_FALSE(Shown(cfg::kEdgeBuildToggle));
   EXPECT_EQ(DirectionArrows().size(), 1u);
@@ -273,7 +276,7 @@ TEST_F(AnalysisPanelTest, TheResetButtonClearsThePanelAndTheAnalysisState) {
   W<platform::Button>(cfg::kExecuteButton)->set_enabled(false);
   ai->executedTurns = 5;
   ai->executing = true;
-  gm.cardRules.trackedPointSingle = Vector2{1, 1};
+  ControllerFields::CardRules(gm).trackedPointSingle = Vector2{1, 1};
 
   ASSERT_TRUE(W<platform::Button>(cfg::kResetButton)->Press());
   platform::Engine::Step();
@@ -298,10 +301,10 @@ TEST_F(AnalysisPanelTest, TheResetButtonClearsThePanelAndTheAnalysisState) {
         cfg::kBlockAllThreatsToggle, cfg::kBlockTwoThreatsToggle, cfg::kRemoveHighNeighbourToggle}) {
     EXPECT_FALSE(W<platform::Toggle>(name)->isOn()) << name;
   }
-  EXPECT_EQ(gm.cardRules.directionX, 1);
-  EXPECT_EQ(gm.cardRules.directionY, 0);
-  EXPECT_EQ(gm.cardRules.trackedPointSingle.x, -10.0f);
-  EXPECT_EQ(gm.cardRules.trackedPointSingle.y, -10.0f);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 0);
+  EXPECT_EQ(gm.CardRules().trackedPointSingle.x, -10.0f);
+  EXPECT_EQ(gm.CardRules().trackedPointSingle.y, -10.0f);
   // The marker and the dropdown choices stay.
   EXPECT_EQ(DirectionArrows().size(), 1u);
   EXPECT_EQ(W<platform::Dropdown>(cfg::kSecondCardDropdown)->options()[static_cast<std::size_t>(
@@ -335,7 +338,7 @@ TEST_F(AnalysisPanelTest, AnExecutedTurnIsShownOnThePanel) {
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
   // The played position typed into the board editor.
   for (int n = 1; n <= 25; ++n) W<platform::InputField>(CellFieldName(n))->set_text(ai->CellText(CellNumberX(n), CellNumberY(n)));
-  W<platform::InputField>(cfg::kCurrentPlayerField)->set_text(std::to_string(gm.turn.currentPlayer));
+  W<platform::InputField>(cfg::kCurrentPlayerField)->set_text(std::to_string(gm.Turn().currentPlayer));
   ai->executeDepth = 1;
   W<platform::Button>(cfg::kExecuteButton)->Press();
   platform::Engine::Step();
@@ -387,18 +390,18 @@ TEST_F(AnalysisPanelTest, AFingerDragsTheSliderAndTapsTheControls) {
   const float y = 150 + 12;
   fx.Drag({46, y}, {44 + 180.0f * 3.0f / 7.0f, y}, 4);
   EXPECT_EQ(W<platform::Slider>(cfg::kDirectionSliderName)->value(), 4.0f);
-  EXPECT_EQ(gm.cardRules.directionX, -1);
-  EXPECT_EQ(gm.cardRules.directionY, -1);
+  EXPECT_EQ(gm.CardRules().directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionY, -1);
 
   Choose(2, ai_cards::CardExtraTurn);
   fx.TapScreen({44 + 12, 81 + 12});
   EXPECT_TRUE(W<platform::Toggle>(cfg::kExtraTurnToggle)->isOn());
-  EXPECT_TRUE(gm.cardRules.extraTurnPending);
+  EXPECT_TRUE(gm.CardRules().extraTurnPending);
 
   fx.TapScreen({120 + 50, 10 + 15});  // the reset button
-  EXPECT_FALSE(gm.cardRules.extraTurnPending);
-  EXPECT_EQ(gm.cardRules.directionX, 1);
-  EXPECT_EQ(gm.cardRules.directionY, 0);
+  EXPECT_FALSE(gm.CardRules().extraTurnPending);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 0);
 }
 
 }  // namespace

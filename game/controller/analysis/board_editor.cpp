@@ -18,6 +18,9 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -173,7 +176,7 @@ bool AIController::ApplyBoardEditor() {
     }
   }
   if (searchState.players.size() < 2) searchState.players.resize(2);
-  if (gm.board.players.size() < 2) gm.board.players.resize(2);
+  if (gm.Board().players.size() < 2) ControllerFields::Board(gm).players.resize(2);
   const Ref<GameObject> holder = GameObject::Find(cfg::kAnalysisPiecesName);
   // 2. New workers for both players, with the old pieces destroyed.
   for (int p = 0; p < 2; ++p) {
@@ -188,7 +191,7 @@ bool AIController::ApplyBoardEditor() {
     }
     const std::vector<AiCellPick>& own = picks[static_cast<std::size_t>(p)];
     PlayerState& copy = searchState.players[static_cast<std::size_t>(p)];
-    PlayerState& live = gm.board.players[static_cast<std::size_t>(p)];
+    PlayerState& live = ControllerFields::Board(gm).players[static_cast<std::size_t>(p)];
     copy.workers.assign(own.size(), nullptr);
     live.workers.assign(own.size(), nullptr);
     live.workerCount = static_cast<int>(own.size());
@@ -222,11 +225,11 @@ bool AIController::ApplyBoardEditor() {
     const int x = CellNumberX(n), y = CellNumberY(n);
     const int h = cells[static_cast<std::size_t>(n - 1)].height;
     searchState.HeightAt(x, y) = h;
-    gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
+    ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
   }
   // 4. The player to move.
   searchState.currentPlayer = *mover;
-  gm.turn.currentPlayer = *mover;
+  ControllerFields::Turn(gm).currentPlayer = *mover;
   return true;
 }
 
@@ -235,7 +238,7 @@ void AIController::EvaluateEditedPosition() {
   GameManager& gm = *gameManager;
   const std::string cards[2] = {DropdownText(cfg::kFirstCardDropdown), DropdownText(cfg::kSecondCardDropdown)};
   for (std::size_t p = 0; p < 2; ++p) {
-    for (PlayerState* player : {&searchState.players[p], &gm.board.players[p]}) {
+    for (PlayerState* player : {&searchState.players[p], &ControllerFields::Board(gm).players[p]}) {
       player->cardName = cards[p];
       player->secondCardName = cards[p];
     }
@@ -254,19 +257,19 @@ platform::IEnumerator AIController::WalkReplayRoutine(bool climb) {
   GameManager& gm = *gameManager;
   StepPath path;
   VisitedGrid visited{};
-  if (gm.board.players.empty() || gm.board.players[0].workers.empty() || gm.board.players[0].workers[0] == nullptr) {
+  if (gm.Board().players.empty() || gm.Board().players[0].workers.empty() || gm.Board().players[0].workers[0] == nullptr) {
     platform::Debug::LogWarning("walk replay: the first player has no worker on the board");
     co_return;
   }
-  const Ref<Worker> worker = gm.board.players[0].workers[0];
+  const Ref<Worker> worker = gm.Board().players[0].workers[0];
   const int startX = worker->cellX, startY = worker->cellY;
-  const bool found = climb ? AiGridSteps::FindReachable(gm.board.players, gm.board.heights, 0, 0, 0, path, visited, gm)
-                           : AiGridSteps::FindReachable(gm.board.players, gm.board.heights, 0, 0, 0, 0, path,
+  const bool found = climb ? AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, path, visited, gm)
+                           : AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, 0, path,
                                                         visited, gm);
   worker->cellX = startX;
   worker->cellY = startY;
   platform::Debug::Log(S(cfg::kReplayAnswerLabel) + (found ? "true" : "false"));
-  platform::Debug::Log(S(cfg::kReplayCentreLabel) + std::to_string(gm.board.HeightAt(0, 0)));
+  platform::Debug::Log(S(cfg::kReplayCentreLabel) + std::to_string(gm.Board().HeightAt(0, 0)));
   for (std::size_t i = 0; i < path.size(); ++i) {
     const int dx = static_cast<int>(path[i].x), dy = static_cast<int>(path[i].y);
     platform::Debug::Log(S(cfg::kReplayStepLabel) + std::to_string(dx) + S(cfg::kReplayStepSeparator) +
@@ -274,10 +277,10 @@ platform::IEnumerator AIController::WalkReplayRoutine(bool climb) {
     if (worker == nullptr || !IsOnBoard(worker->cellX + dx, worker->cellY + dy)) break;
     worker->cellX += dx;
     worker->cellY += dy;
-    worker->level = gm.board.HeightAt(worker->cellX, worker->cellY);
+    worker->level = gm.Board().HeightAt(worker->cellX, worker->cellY);
     for (int n = 1; n <= 25; ++n) {
       const int x = CellNumberX(n), y = CellNumberY(n);
-      const auto code = EncodeCell(GameManager::GetPlayerIndexAt(gm.board.players, x, y), gm.board.HeightAt(x, y));
+      const auto code = EncodeCell(GameManager::GetPlayerIndexAt(gm.Board().players, x, y), gm.Board().HeightAt(x, y));
       if (!code) continue;
       panel.cellFields[static_cast<std::size_t>(n - 1)] = *code;
       if (const Ref<platform::InputField> f = Field(CellFieldName(n)); f != nullptr) f->set_text(*code);

@@ -24,6 +24,8 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -95,9 +97,9 @@ TEST_F(BoardEditorTest, AnEmptyBoardIsFiveRowsOfZeros) {
 TEST_F(BoardEditorTest, APlayedPositionGoesThroughTheEditorAndBack) {
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
   for (int i = 0; i < 6; ++i) fx.Play(fx.LegalTexts().front());
-  const auto heights = gm.board.heights;
-  const int mover = gm.turn.currentPlayer;
-  const auto first = Cells(gm.board.players, 0), second = Cells(gm.board.players, 1);
+  const auto heights = gm.Board().heights;
+  const int mover = gm.Turn().currentPlayer;
+  const auto first = Cells(gm.Board().players, 0), second = Cells(gm.Board().players, 1);
   ai->SyncFromGame();
   const std::string text = AIController::BoardToString(ai->searchState);
   ASSERT_EQ(text.size(), 30u);
@@ -107,12 +109,12 @@ TEST_F(BoardEditorTest, APlayedPositionGoesThroughTheEditorAndBack) {
 
   ASSERT_TRUE(ai->ApplyBoardEditor()) << ai->editorError;
   EXPECT_EQ(AIController::BoardToString(ai->searchState), text);
-  EXPECT_EQ(gm.board.heights, heights);
+  EXPECT_EQ(gm.Board().heights, heights);
   EXPECT_EQ(ai->searchState.heights, heights);
-  EXPECT_EQ(Cells(gm.board.players, 0), first);
-  EXPECT_EQ(Cells(gm.board.players, 1), second);
+  EXPECT_EQ(Cells(gm.Board().players, 0), first);
+  EXPECT_EQ(Cells(gm.Board().players, 1), second);
   EXPECT_EQ(Cells(ai->searchState.players, 0), first);
-  EXPECT_EQ(gm.turn.currentPlayer, mover);
+  EXPECT_EQ(gm.Turn().currentPlayer, mover);
   EXPECT_EQ(ai->searchState.currentPlayer, mover);
   // One set of pieces per player stands in the scene after the frame.
   ai->ApplyBoardEditor();
@@ -125,20 +127,20 @@ TEST_F(BoardEditorTest, SymbolsBecomeWorkersAndHeights) {
   Type({"c0000", "00000", "00000", "00000", "0000w"}, "1");
   Cell(2)->set_text("72");
   ASSERT_TRUE(ai->ApplyBoardEditor());
-  ASSERT_EQ(gm.board.players[0].workers.size(), 1u);
-  ASSERT_EQ(gm.board.players[1].workers.size(), 1u);
-  const Worker& a = *gm.board.players[0].workers[0];
+  ASSERT_EQ(gm.Board().players[0].workers.size(), 1u);
+  ASSERT_EQ(gm.Board().players[1].workers.size(), 1u);
+  const Worker& a = *gm.Board().players[0].workers[0];
   EXPECT_EQ(std::make_pair(a.cellX, a.cellY), std::make_pair(-2, 2));
   EXPECT_EQ(a.level, 2);
   EXPECT_EQ(a.index, 0);
-  const Worker& z = *gm.board.players[1].workers[0];
+  const Worker& z = *gm.Board().players[1].workers[0];
   EXPECT_EQ(std::make_pair(z.cellX, z.cellY), std::make_pair(2, -2));
-  EXPECT_EQ(gm.board.HeightAt(-2, 2), 2);
-  EXPECT_EQ(gm.board.HeightAt(2, -2), 0);
-  EXPECT_EQ(gm.board.HeightAt(-1, 2), 7);
+  EXPECT_EQ(gm.Board().HeightAt(-2, 2), 2);
+  EXPECT_EQ(gm.Board().HeightAt(2, -2), 0);
+  EXPECT_EQ(gm.Board().HeightAt(-1, 2), 7);
   EXPECT_EQ(ai->searchState.HeightAt(-1, 2), 7);
   EXPECT_EQ(ai->searchState.WorkerAt(0, 0)->level, 2);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
 
   // Five symbols of one player: the first four in cell order.
   Type({"aab00", "00000", "0a000", "a0000", "0000w"});
@@ -147,19 +149,19 @@ TEST_F(BoardEditorTest, SymbolsBecomeWorkersAndHeights) {
   EXPECT_EQ(AIController::FindCellPick(1, 1).x, -10);
   EXPECT_EQ(AIController::FindCellPick(2, 0).x, -10);
   ASSERT_TRUE(ai->ApplyBoardEditor());
-  ASSERT_EQ(gm.board.players[0].workers.size(), 4u);
-  EXPECT_EQ(gm.board.players[0].workers[3]->cellX, -1);
-  EXPECT_EQ(gm.board.players[0].workers[3]->cellY, 0);
-  EXPECT_EQ(gm.board.players[0].workers[3]->index, 3);
+  ASSERT_EQ(gm.Board().players[0].workers.size(), 4u);
+  EXPECT_EQ(gm.Board().players[0].workers[3]->cellX, -1);
+  EXPECT_EQ(gm.Board().players[0].workers[3]->cellY, 0);
+  EXPECT_EQ(gm.Board().players[0].workers[3]->index, 3);
   EXPECT_EQ(ai->searchState.players[0].workers.size(), 4u);
 }
 
 TEST_F(BoardEditorTest, TextsThatAreNotAPositionAreRefusedWithNothingChanged) {
   Type({"b1200", "00300", "00000", "00000", "0000x"}, "1");
   ASSERT_TRUE(ai->ApplyBoardEditor());
-  const auto heights = gm.board.heights;
+  const auto heights = gm.Board().heights;
   const std::string before = AIController::BoardToString(ai->searchState);
-  const auto workers = gm.board.players[0].workers;
+  const auto workers = gm.Board().players[0].workers;
   struct Case {
     int cell;
     std::string cellText;
@@ -173,10 +175,10 @@ TEST_F(BoardEditorTest, TextsThatAreNotAPositionAreRefusedWithNothingChanged) {
     EXPECT_FALSE(ai->ApplyBoardEditor()) << c.cell << " " << c.mover;
     EXPECT_FALSE(ai->editorError.empty());
     EXPECT_EQ(W<platform::Text>(cfg::kResultLabel)->text(), ai->editorError);
-    EXPECT_EQ(gm.board.heights, heights);
+    EXPECT_EQ(gm.Board().heights, heights);
     EXPECT_EQ(AIController::BoardToString(ai->searchState), before);
-    EXPECT_EQ(gm.board.players[0].workers, workers);
-    EXPECT_EQ(gm.turn.currentPlayer, 1);
+    EXPECT_EQ(gm.Board().players[0].workers, workers);
+    EXPECT_EQ(gm.Turn().currentPlayer, 1);
   }
 }
 
@@ -189,8 +191,8 @@ TEST_F(BoardEditorTest, TheEvaluateButtonShowsTheScoreOfTheEditedPosition) {
   }
   ASSERT_TRUE(W<platform::Button>(cfg::kEvaluateButton)->Press());
   platform::Engine::Step();
-  EXPECT_EQ(gm.board.players[0].cardName, ai_cards::CardClimbTwo.name());
-  EXPECT_EQ(gm.board.players[0].secondCardName, ai_cards::CardClimbTwo.name());
+  EXPECT_EQ(gm.Board().players[0].cardName, ai_cards::CardClimbTwo.name());
+  EXPECT_EQ(gm.Board().players[0].secondCardName, ai_cards::CardClimbTwo.name());
   EXPECT_EQ(ai->searchState.players[1].secondCardName, ai_cards::CardNone.name());
   const int score = ai->Evaluate(ai->searchState, 0, "", false, false, false, -1, -1, 0);
   EXPECT_EQ(W<platform::InputField>(cfg::kScoreField)->text(), std::to_string(score));
@@ -212,8 +214,8 @@ TEST_F(BoardEditorTest, TheExecuteButtonPlaysTheTypedPosition) {
   platform::Engine::Step();
   EXPECT_EQ(ai->executedTurns, 1);
   EXPECT_EQ(W<platform::Text>(cfg::kResultLabel)->text(), cfg::kFirstPlayerWins);
-  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, 0, 0), 0);
-  EXPECT_EQ(gm.board.HeightAt(0, 0), 3);
+  EXPECT_EQ(GameManager::GetPlayerIndexAt(gm.Board().players, 0, 0), 0);
+  EXPECT_EQ(gm.Board().HeightAt(0, 0), 3);
   // A typed text that is not a position plays nothing and says why.
   W<platform::Button>(cfg::kResetButton)->Press();
   Type({"00000", "0w0w0", "00?00", "0c0a0", "00000"}, "0");
@@ -229,15 +231,15 @@ TEST_F(BoardEditorTest, TheClimbReplayShowsTheMatchsStepToTheGoal) {
   // board is the match's position with a level-3 cell beside the first
   // player's worker.
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
-  const Worker& start = *gm.board.players[0].workers[0];
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
+  const Worker& start = *gm.Board().players[0].workers[0];
   const int x0 = start.cellX, y0 = start.cellY;
   ai->SyncFromGame();
   const std::string text = AIController::BoardToString(ai->searchState);
   std::vector<std::string> rows;
   for (int r = 0; r < 5; ++r) rows.push_back(text.substr(static_cast<std::size_t>(r) * 6, 5));
   const int gx = x0, gy = y0 + 1;  // the cell above the worker, free in the match
-  ASSERT_EQ(GameManager::GetPlayerIndexAt(gm.board.players, gx, gy), -1);
+  ASSERT_EQ(GameManager::GetPlayerIndexAt(gm.Board().players, gx, gy), -1);
   rows[static_cast<std::size_t>(2 - gy)][static_cast<std::size_t>(gx + 2)] = '3';
   Type(rows, "0");
   const int goalCell = (2 - gy) * 5 + gx + 3;
@@ -261,10 +263,10 @@ TEST_F(BoardEditorTest, TheClimbReplayShowsTheMatchsStepToTheGoal) {
   // while the heights and the search state stay as edited.
   platform::Engine::RunFrames(12, 0.1f);
   EXPECT_EQ(StepLines(log), 1);
-  const Worker& w = *gm.board.players[0].workers[0];
+  const Worker& w = *gm.Board().players[0].workers[0];
   EXPECT_EQ(std::make_pair(w.cellX, w.cellY), std::make_pair(gx, gy));
   EXPECT_EQ(w.level, 3);
-  EXPECT_EQ(gm.board.HeightAt(gx, gy), 3);
+  EXPECT_EQ(gm.Board().HeightAt(gx, gy), 3);
   EXPECT_EQ(ai->searchState.WorkerAt(0, 0)->cellX, x0);
   EXPECT_EQ(ai->searchState.WorkerAt(0, 0)->cellY, y0);
 }

@@ -10,6 +10,8 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 
@@ -131,17 +133,17 @@ struct BuildScan {
 
   void MarkOpponent(int dx, int dy) {
     if (MarkUsed(gm, P) || !upper) return;
-    const int savedPlayer = gm.cardRules.pickedPlayer;
-    const int savedWorker = gm.cardRules.pickedWorker;
+    const int savedPlayer = gm.CardRules().pickedPlayer;
+    const int savedWorker = gm.CardRules().pickedWorker;
     for (std::size_t n = 0; n < state.players.size(); ++n) {
       if (static_cast<int>(n) == P) continue;
       for (std::size_t i = 0; i < state.players[n].workers.size(); ++i) {
         if (state.players[n].workers[i] == nullptr) continue;
-        gm.cardRules.pickedPlayer = static_cast<int>(n);
-        gm.cardRules.pickedWorker = static_cast<int>(i);
+        ControllerFields::CardRules(gm).pickedPlayer = static_cast<int>(n);
+        ControllerFields::CardRules(gm).pickedWorker = static_cast<int>(i);
         const int worstMarked = WorstReply(static_cast<int>(n), static_cast<int>(i));
-        gm.cardRules.pickedPlayer = savedPlayer;
-        gm.cardRules.pickedWorker = savedWorker;
+        ControllerFields::CardRules(gm).pickedPlayer = savedPlayer;
+        ControllerFields::CardRules(gm).pickedWorker = savedWorker;
         const int worstUnmarked = WorstReply(static_cast<int>(n), static_cast<int>(i));
         if (worstMarked != 20000000 && worstUnmarked != 20000000 && worstMarked >= worstUnmarked + 300000) {
           AppendPlain(dx, dy).chosenPair = V(static_cast<int>(n), static_cast<int>(i));

@@ -10,6 +10,9 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -21,7 +24,7 @@ int AIController::CheckSpecialOutcome(const std::vector<PlayerState>& players, i
   if (IsCard(CardOf(players, player), ai_cards::CardBlockedPoints)) return 1;
   const Worker* w = WorkerOf(players, player, worker);
   if (w == nullptr) return 1;
-  const CardRuleState& r = gm.cardRules;
+  const CardRuleState& r = gm.CardRules();
   for (const Vector2& point : {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4}) {
     if (PointIsCell(point, w->cellX, w->cellY)) return -1;
   }
@@ -133,7 +136,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
                            bool domeBuilt, bool levelThreeBuilt, int bonusPlayer, int bonusUnits, int offCellCount) {
   GameManager& gm = *gameManager;
   const int P = player;
-  const int G = gm.turn.currentPlayer;
+  const int G = gm.Turn().currentPlayer;
   auto holderOf = [&gm](auto card) { return gm.GetPlayerIndexWithCard(card); };
   const std::vector<PlayerState>& players = state.players;
 
@@ -146,7 +149,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
     if (holder != kNone && holder != P && P == G && P >= 0 && static_cast<std::size_t>(P) < players.size()) {
       for (const platform::Ref<Worker>& w : players[static_cast<std::size_t>(P)].workers) {
         if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-        if (!gm.board.cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
+        if (!gm.Board().cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
           score -= 300000;
         }
       }
@@ -169,7 +172,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
   const int towerHolder = holderOf(ai_cards::CardFiveTowers);
   int towerTerm = 0;
   if (towerHolder != kNone) {
-    const int T = gm.cardRules.completeTowers;
+    const int T = gm.CardRules().completeTowers;
     if (T >= 5) return towerHolder == G ? 1000000 : -1000000;
     towerTerm = towerHolder == G ? T * 150000 : T * -150000;
     score += towerTerm;
@@ -235,8 +238,8 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
         if (pairHolder != kNone && pairHolder != P && pairHolder != pi) score -= 21 * Power100(L) * s;
       }
       // 9.4 Domes next to the extra-worker holder.
-      if (pi == addWorkerHolder && static_cast<std::size_t>(addWorkerHolder) < gm.board.players.size() &&
-          gm.board.players[static_cast<std::size_t>(addWorkerHolder)].workers.size() <= 3) {
+      if (pi == addWorkerHolder && static_cast<std::size_t>(addWorkerHolder) < gm.Board().players.size() &&
+          gm.Board().players[static_cast<std::size_t>(addWorkerHolder)].workers.size() <= 3) {
         score += 50000 * s * DomesAround(state.heights, w->cellX, w->cellY);
       }
       // 9.5 Step down.

@@ -19,6 +19,8 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -31,7 +33,7 @@ class AiBoardTest : public ::testing::Test {
   void Start(const std::string& card0 = "", const std::string& card1 = "",
              const std::vector<std::string>& cells = {"a1", "e1", "a5", "e5"}) {
     fx.StartMatch(card0, card1);
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     fx.PlaceAll(cells);
     ai = gm.gameObject()->AddComponent<AIController>();
     ControllerFields::Support(gm).aiController = ai;
@@ -52,7 +54,7 @@ class AiBoardTest : public ::testing::Test {
 
 TEST_F(AiBoardTest, APlainPositionScoresTheHeightAndMobilityOfEveryWorker) {
   Start();
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
   // Four workers in the corners on level 0: each sees 3 free cells of its own
   // level and none above. Own workers add 13, the opponent's subtract 13
   // times a quarter of their squared distance (16) to the nearest own worker.
@@ -193,7 +195,7 @@ TEST_P(AiBuildsRandom, EveryGeneratedMainBuildIsListedByTheRulesEngine) {
     ControllerFixture fx;
     GameManager& gm = fx.gm();
     fx.StartMatch(card, card);
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     std::mt19937 random(static_cast<unsigned>(seed));
     Ref<AIController> ai = gm.gameObject()->AddComponent<AIController>();
     ai->Setup();
@@ -212,7 +214,7 @@ TEST_P(AiBuildsRandom, EveryGeneratedMainBuildIsListedByTheRulesEngine) {
     const Vector2 to = GameManager::NotationToCell(lastMove.substr(4, 2));
     const int tx = static_cast<int>(to.x) - 2;
     const int ty = static_cast<int>(to.y) - 2;
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     const int w = GameManager::GetWorkerIndexAt(ai->searchState.players, tx, ty);
     ASSERT_NE(w, kNone) << lastMove;
     ai->rootDepth = 2;
@@ -236,7 +238,7 @@ TEST_P(AiBuildsRandom, EveryGeneratedMainBuildIsListedByTheRulesEngine) {
     }
     // The search state and the controller's board are as they were.
     AiSearchState fresh;
-    fresh.CopyFrom(gm.board.players, gm.board.heights, gm.turn.currentPlayer);
+    fresh.CopyFrom(gm.Board().players, gm.Board().heights, gm.Turn().currentPlayer);
     EXPECT_EQ(fresh.heights, ai->searchState.heights);
     ++positions;
   }

@@ -8,6 +8,8 @@
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -28,7 +30,7 @@ class GridStepsTest : public ::testing::Test {
     std::vector<std::string> names;
     for (auto [x, y] : cells) names.push_back(ControllerFixture::Cell(x, y));
     fx.PlaceAll(names);
-    s.CopyFrom(gm().board.players, gm().board.heights, gm().turn.currentPlayer);
+    s.CopyFrom(gm().Board().players, gm().Board().heights, gm().Turn().currentPlayer);
   }
   Worker& W(int p, int w) { return *s.WorkerAt(p, w); }
 };
@@ -83,7 +85,7 @@ TEST_F(GridStepsTest, ALinkedCellWithoutAFreePartnerKeepsTheWorker) {
 
 TEST_F(GridStepsTest, TheClimbWalkNeedsAReachableLevelThreeGoal) {
   Start({{0, 0}, {-2, -2}, {-2, 2}, {2, -2}});
-  const int p = gm().turn.currentPlayer;
+  const int p = gm().Turn().currentPlayer;
   ASSERT_EQ(p, 0);
   StepPath path;
   VisitedGrid visited{};

@@ -17,6 +17,9 @@
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -46,52 +49,52 @@ struct AIController::TurnValues {
 AIController::TurnValues AIController::SaveTurnValues(int flagPlayer) const {
   const GameManager& gm = *gameManager;
   TurnValues v;
-  v.blockedX = gm.cardRules.directionX;
-  v.blockedY = gm.cardRules.directionY;
+  v.blockedX = gm.CardRules().directionX;
+  v.blockedY = gm.CardRules().directionY;
   v.flagPlayer = flagPlayer;
   v.cardFlag = PlayerCardFlag(gm, flagPlayer);
-  v.counterPlayer = gm.turn.currentPlayer;
+  v.counterPlayer = gm.Turn().currentPlayer;
   if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
-    v.markedCounter = gm.cardRules.guardCounts[static_cast<std::size_t>(v.counterPlayer)];
+    v.markedCounter = gm.CardRules().guardCounts[static_cast<std::size_t>(v.counterPlayer)];
   }
   v.extraTurnPending = ExtraTurnPending(gm);
-  v.completeTowers = gm.cardRules.completeTowers;
-  v.powerTaken = gm.cardRules.powerTaken;
-  v.takenCard = gm.cardRules.cardText;
-  v.takenFrom = gm.cardRules.powerTakenFrom;
-  v.cardPlayer = gm.turn.currentPlayer;
-  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.board.players.size()) {
-    v.currentCard = gm.board.players[static_cast<std::size_t>(v.cardPlayer)].cardName;
+  v.completeTowers = gm.CardRules().completeTowers;
+  v.powerTaken = gm.CardRules().powerTaken;
+  v.takenCard = gm.CardRules().cardText;
+  v.takenFrom = gm.CardRules().powerTakenFrom;
+  v.cardPlayer = gm.Turn().currentPlayer;
+  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
+    v.currentCard = gm.Board().players[static_cast<std::size_t>(v.cardPlayer)].cardName;
   }
-  v.optionIndex = gm.cardRules.optionIndex;
-  v.markedPlayer = gm.cardRules.pickedPlayer;
-  v.markedWorker = gm.cardRules.pickedWorker;
-  v.rememberedX = gm.cardRules.rememberedCellX;
-  v.rememberedY = gm.cardRules.rememberedCellY;
+  v.optionIndex = gm.CardRules().optionIndex;
+  v.markedPlayer = gm.CardRules().pickedPlayer;
+  v.markedWorker = gm.CardRules().pickedWorker;
+  v.rememberedX = gm.CardRules().rememberedCellX;
+  v.rememberedY = gm.CardRules().rememberedCellY;
   return v;
 }
 
 void AIController::RestoreTurnValues(const TurnValues& v) {
   GameManager& gm = *gameManager;
-  gm.cardRules.directionX = v.blockedX;
-  gm.cardRules.directionY = v.blockedY;
+  ControllerFields::CardRules(gm).directionX = v.blockedX;
+  ControllerFields::CardRules(gm).directionY = v.blockedY;
   SetPlayerCardFlag(gm, v.flagPlayer, v.cardFlag);
   if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
-    gm.cardRules.guardCounts[static_cast<std::size_t>(v.counterPlayer)] = v.markedCounter;
+    ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(v.counterPlayer)] = v.markedCounter;
   }
   SetExtraTurnPending(gm, v.extraTurnPending);
-  gm.cardRules.completeTowers = v.completeTowers;
-  gm.cardRules.powerTaken = v.powerTaken;
-  gm.cardRules.cardText = v.takenCard;
-  gm.cardRules.powerTakenFrom = v.takenFrom;
-  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.board.players.size()) {
-    gm.board.players[static_cast<std::size_t>(v.cardPlayer)].cardName = v.currentCard;
+  ControllerFields::CardRules(gm).completeTowers = v.completeTowers;
+  ControllerFields::CardRules(gm).powerTaken = v.powerTaken;
+  ControllerFields::CardRules(gm).cardText = v.takenCard;
+  ControllerFields::CardRules(gm).powerTakenFrom = v.takenFrom;
+  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(v.cardPlayer)].cardName = v.currentCard;
   }
-  gm.cardRules.optionIndex = v.optionIndex;
-  gm.cardRules.pickedPlayer = v.markedPlayer;
-  gm.cardRules.pickedWorker = v.markedWorker;
-  gm.cardRules.rememberedCellX = v.rememberedX;
-  gm.cardRules.rememberedCellY = v.rememberedY;
+  ControllerFields::CardRules(gm).optionIndex = v.optionIndex;
+  ControllerFields::CardRules(gm).pickedPlayer = v.markedPlayer;
+  ControllerFields::CardRules(gm).pickedWorker = v.markedWorker;
+  ControllerFields::CardRules(gm).rememberedCellX = v.rememberedX;
+  ControllerFields::CardRules(gm).rememberedCellY = v.rememberedY;
 }
 
 void AIController::SetProgress(float percent) {
@@ -146,12 +149,12 @@ class LineScope {
 class TrialGuard {
  public:
   explicit TrialGuard(GameManager& gm)
-      : gm_(gm), selected_(gm.turn.selectedWorker), shown_(gm.cardRules.opponentCardEffectShown) {
-    gm_.turn.selectedWorker = kNone;
+      : gm_(gm), selected_(gm.Turn().selectedWorker), shown_(gm.CardRules().opponentCardEffectShown) {
+    ControllerFields::Turn(gm_).selectedWorker = kNone;
   }
   ~TrialGuard() {
-    gm_.turn.selectedWorker = selected_;
-    gm_.cardRules.opponentCardEffectShown = shown_;
+    ControllerFields::Turn(gm_).selectedWorker = selected_;
+    ControllerFields::CardRules(gm_).opponentCardEffectShown = shown_;
   }
   TrialGuard(const TrialGuard&) = delete;
   TrialGuard& operator=(const TrialGuard&) = delete;
@@ -191,7 +194,7 @@ int AIController::RunSearch() {
   SetProgress(0.0f);
   rootDepth = pendingSearchDepth;
   searchNodes = 0;
-  const TurnValues saved = SaveTurnValues(gameManager->turn.currentPlayer);
+  const TurnValues saved = SaveTurnValues(gameManager->Turn().currentPlayer);
   const TrialGuard guard(*gameManager);
   AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
   LineScope scope(line_, line);
@@ -220,7 +223,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
                          int offMarkDepth) {
   GameManager& gm = *gameManager;
   ++searchNodes;
-  const int G = gm.turn.currentPlayer;
+  const int G = gm.Turn().currentPlayer;
   // 1. The maximising sense, inverted while an extra turn is pending or played.
   bool maximising = player == G;
   if (ExtraTurnPending(gm) || ExtraTurnActive(gm)) maximising = !maximising;
@@ -241,7 +244,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       }
     }
   }
-  if (gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone && gm.cardRules.completeTowers > 4) terminal = true;
+  if (gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone && gm.CardRules().completeTowers > 4) terminal = true;
   // 3. Leaf.
   if (lastStepDownWorker != kNone || eventPlayer != kNone || depth == 0 || terminal) {
     int score;
@@ -324,7 +327,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
         static_cast<std::size_t>(player) < state.players.size()) {
       for (const platform::Ref<Worker>& w : state.players[static_cast<std::size_t>(player)].workers) {
         if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-        if (!gm.board.cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
+        if (!gm.Board().cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
           ++localOffCount;
           localOffDepth = depth;
         }
@@ -405,19 +408,19 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       if (m != kNone && m >= 0 && static_cast<std::size_t>(m) < state.players.size() &&
           !IsCard(state.players[static_cast<std::size_t>(m)].secondCardName, ai_cards::CardTakePower)) {
         if (!GameManager::AreWorkersChained(state.players, m)) {
-          gm.cardRules.powerTaken = true;
-          gm.cardRules.cardText = state.players[static_cast<std::size_t>(m)].secondCardName;
-          gm.cardRules.powerTakenFrom = m;
+          ControllerFields::CardRules(gm).powerTaken = true;
+          ControllerFields::CardRules(gm).cardText = state.players[static_cast<std::size_t>(m)].secondCardName;
+          ControllerFields::CardRules(gm).powerTakenFrom = m;
         } else {
-          gm.cardRules.powerTaken = false;
-          gm.cardRules.cardText.clear();
-          gm.cardRules.powerTakenFrom = kNone;
+          ControllerFields::CardRules(gm).powerTaken = false;
+          ControllerFields::CardRules(gm).cardText.clear();
+          ControllerFields::CardRules(gm).powerTakenFrom = kNone;
         }
       }
     } else {
-      gm.cardRules.powerTaken = false;
-      gm.cardRules.cardText.clear();
-      gm.cardRules.powerTakenFrom = kNone;
+      ControllerFields::CardRules(gm).powerTaken = false;
+      ControllerFields::CardRules(gm).cardText.clear();
+      ControllerFields::CardRules(gm).powerTakenFrom = kNone;
     }
     // 13-15. The turn passes on, unless the extra-turn card built a dome.
     const bool extraBefore = ExtraTurnPending(gm);
@@ -435,10 +438,10 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if (n >= 0 && static_cast<std::size_t>(n) < state.players.size()) {
       PlayerState& p = state.players[static_cast<std::size_t>(n)];
       const bool takes = IsCard(p.secondCardName, ai_cards::CardTakePower);
-      if (takes && gm.cardRules.powerTaken) {
-        p.cardName = gm.cardRules.cardText;
-      } else if (!takes && gm.cardRules.powerTaken && !gm.cardRules.cardText.empty() &&
-                 gm.cardRules.powerTakenFrom == n) {
+      if (takes && gm.CardRules().powerTaken) {
+        p.cardName = gm.CardRules().cardText;
+      } else if (!takes && gm.CardRules().powerTaken && !gm.CardRules().cardText.empty() &&
+                 gm.CardRules().powerTakenFrom == n) {
         p.cardName = std::string(ai_cards::CardNone.name());
       } else if (IsCard(p.secondCardName, ai_cards::CardDrawnPower)) {
         p.cardName = DrawnCard(gm);
@@ -449,7 +452,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     // 17. Log.
     if (turnLogEnabled) {
       std::ostringstream line;
-      line << gm.turn.turnCounter << ' ' << G << ' ' << CardOf(gm.board.players, G) << ' ' << depth << ' ' << player
+      line << gm.Turn().turnCounter << ' ' << G << ' ' << CardOf(gm.Board().players, G) << ' ' << depth << ' ' << player
            << ' ' << c.worker;
       if (moved != nullptr) {
         const int sx = IsSet(c.move.direction) ? Trunc(c.move.direction.x) : 0;
@@ -515,7 +518,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       LogLine(std::string(ai_config::kSeparator));
       LogLine(std::string(ai_config::kAfterLine));
       LogLine(std::string(ai_config::kSeparator));
-      LogLine(std::to_string(gm.turn.turnCounter) + ' ' + std::to_string(G) + ' ' + std::to_string(depth) + ' ' +
+      LogLine(std::to_string(gm.Turn().turnCounter) + ' ' + std::to_string(G) + ' ' + std::to_string(depth) + ' ' +
               std::to_string(player) + ' ' + std::to_string(c.worker) + ' ' + std::to_string(alpha) + ' ' +
               std::to_string(beta) + ' ' + std::to_string(best));
     }

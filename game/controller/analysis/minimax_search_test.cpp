@@ -22,6 +22,9 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/support_refs.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -48,7 +51,7 @@ std::vector<std::string> WinningClimbs(ControllerFixture& fx) {
     if (t.size() != 6 || t.substr(2, 2) != "->") continue;
     const Cellxy from = CellOf(t.substr(0, 2));
     const Cellxy to = CellOf(t.substr(4, 2));
-    if (gm.board.HeightAt(from.x, from.y) == 2 && gm.board.HeightAt(to.x, to.y) == 3) wins.push_back(t);
+    if (gm.Board().HeightAt(from.x, from.y) == 2 && gm.Board().HeightAt(to.x, to.y) == 3) wins.push_back(t);
   }
   return wins;
 }
@@ -64,7 +67,7 @@ class AiSearchTest : public ::testing::Test {
  protected:
   void Start() {
     fx.StartMatch("", "");
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     ai = gm.gameObject()->AddComponent<AIController>();
     ControllerFields::Support(gm).aiController = ai;
@@ -91,12 +94,12 @@ class AiSearchTest : public ::testing::Test {
   int Search(int depth) {
     ai->Setup();
     ai->SyncFromGame();
-    return ai->RunSearch(ai->searchState, gm.turn.currentPlayer, -2000000, 2000000, depth);
+    return ai->RunSearch(ai->searchState, gm.Turn().currentPlayer, -2000000, 2000000, depth);
   }
   // The texts of the chosen turn of the plain game: the step and the build.
   std::vector<std::string> ChosenTexts() {
     const AiSearchNode& n = ai->rootNode;
-    const Worker* w = ai_internal::WorkerOf(gm.board.players, gm.turn.currentPlayer, n.worker);
+    const Worker* w = ai_internal::WorkerOf(gm.Board().players, gm.Turn().currentPlayer, n.worker);
     if (w == nullptr || !IsSet(n.move.direction)) return {};
     const int tx = w->cellX + Trunc(n.move.direction.x);
     const int ty = w->cellY + Trunc(n.move.direction.y);
@@ -130,7 +133,7 @@ class AiSearchTest : public ::testing::Test {
 TEST_F(AiSearchTest, DepthZeroScoresTheRootItselfAndChoosesNothing) {
   Start();
   const int score = Search(0);
-  EXPECT_EQ(score, ai->Evaluate(ai->searchState, gm.turn.currentPlayer, "", false, false, false, kNone, -1, 0));
+  EXPECT_EQ(score, ai->Evaluate(ai->searchState, gm.Turn().currentPlayer, "", false, false, false, kNone, -1, 0));
   EXPECT_EQ(ai->rootNode.worker, kNone);
   EXPECT_EQ(ai->searchProgress, 0.0f);
   EXPECT_TRUE(ai->searchFinished);
@@ -149,9 +152,9 @@ TEST_F(AiSearchTest, TheChosenTurnIsLegalAndTheSearchLeavesStateAndControllerAsT
     for (const PlayerState& p : ai->searchState.players) {
       for (const Ref<Worker>& w : p.workers) cells.emplace_back(w->cellX, w->cellY);
     }
-    const CardRuleState before = gm.cardRules;
+    const CardRuleState before = gm.CardRules();
     const std::vector<std::string> history = fx.match().GetHistoryCopy();
-    ai->RunSearch(ai->searchState, gm.turn.currentPlayer, -2000000, 2000000, 2);
+    ai->RunSearch(ai->searchState, gm.Turn().currentPlayer, -2000000, 2000000, 2);
     // Unchanged: the search state, the controller's card values and its match.
     EXPECT_EQ(ai->searchState.heights, heights);
     EXPECT_EQ(ai->searchState.currentPlayer, current);
@@ -162,10 +165,10 @@ TEST_F(AiSearchTest, TheChosenTurnIsLegalAndTheSearchLeavesStateAndControllerAsT
         ++k;
       }
     }
-    EXPECT_EQ(gm.cardRules.directionX, before.directionX);
-    EXPECT_EQ(gm.cardRules.completeTowers, before.completeTowers);
-    EXPECT_EQ(gm.cardRules.powerTaken, before.powerTaken);
-    EXPECT_EQ(gm.cardRules.extraTurnPending, before.extraTurnPending);
+    EXPECT_EQ(gm.CardRules().directionX, before.directionX);
+    EXPECT_EQ(gm.CardRules().completeTowers, before.completeTowers);
+    EXPECT_EQ(gm.CardRules().powerTaken, before.powerTaken);
+    EXPECT_EQ(gm.CardRules().extraTurnPending, before.extraTurnPending);
     EXPECT_EQ(fx.match().GetHistoryCopy(), history);
     EXPECT_FLOAT_EQ(ai->searchProgress, 100.0f);
     ASSERT_NE(ai->rootNode.worker, kNone) << "turn " << turn;
@@ -187,12 +190,12 @@ TEST_P(AiSearchWins, AWinningClimbIsFoundAndPlayed) {
   for (unsigned seed = c.seed; seed < c.seed + 40 && found < 3; ++seed) {
     // A fresh match per seed, on the test's own fixture.
     fx.StartMatch("", "");
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     if (ai == nullptr) ai = gm.gameObject()->AddComponent<AIController>();
     std::mt19937 random(seed);
     if (!PlayUntil(random, [&] { return !WinningClimbs(fx).empty(); }, 60)) continue;
-    const int mover = gm.turn.currentPlayer;
+    const int mover = gm.Turn().currentPlayer;
     const int score = Search(c.depth);
     EXPECT_GE(score, 999999) << "seed " << seed;
     const std::vector<std::string> texts = ChosenTexts();
@@ -229,7 +232,7 @@ TEST_F(AiSearchTest, AnOpponentsWinningClimbIsBlockedWhenATurnCanBlockIt) {
   int lostPositions = 0;
   for (unsigned seed = 300; seed < 700 && (checked < 3 || lostPositions < 1); ++seed) {
     fx.StartMatch("", "");
-    for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
     fx.PlaceAll({"b2", "d2", "b4", "d4"});
     if (ai == nullptr) ai = gm.gameObject()->AddComponent<AIController>();
     std::mt19937 random(seed);
@@ -315,8 +318,8 @@ TEST_F(AiSearchTest, ARootWithoutATurnIsLostAndSetsTheNoMoveFlag) {
   ai->Setup();
   ai->SyncFromGame();
   // The player to move has no workers in the copy: no child at the root.
-  ai->searchState.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers.clear();
-  const int score = ai->RunSearch(ai->searchState, gm.turn.currentPlayer, -2000000, 2000000, 2);
+  ai->searchState.players[static_cast<std::size_t>(gm.Turn().currentPlayer)].workers.clear();
+  const int score = ai->RunSearch(ai->searchState, gm.Turn().currentPlayer, -2000000, 2000000, 2);
   EXPECT_EQ(score, -1000000);
   EXPECT_TRUE(ai->noMoveAtRoot);
   EXPECT_EQ(ai->searchProgress, 0.0f);
@@ -327,15 +330,15 @@ TEST_F(AiSearchTest, TrialBuildsStartNoCardEffectOnTheController) {
   // The opponent's second card shows its panel once when the selected worker
   // comes near; the search's trial builds must not set it off.
   fx.StartMatch("", std::string(ai_cards::CardPullOpponent.name()));
-  for (PlayerState& p : gm.board.players) p.secondCardName = p.cardName;
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.secondCardName = p.cardName;
   fx.PlaceAll({"b2", "d2", "b4", "d4"});
   ai = gm.gameObject()->AddComponent<AIController>();
-  ASSERT_EQ(gm.turn.currentPlayer, 0);
-  gm.turn.selectedWorker = 0;
-  gm.cardRules.opponentCardEffectShown = false;
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::CardRules(gm).opponentCardEffectShown = false;
   Search(1);
-  EXPECT_FALSE(gm.cardRules.opponentCardEffectShown);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_FALSE(gm.CardRules().opponentCardEffectShown);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   EXPECT_NE(ai->rootNode.worker, kNone);
 }
 
@@ -343,7 +346,7 @@ TEST_F(AiSearchTest, TheRoutineFormShowsTheEmptyBarFirstAndSearchesInItsSecondSt
   Start();
   ai->Setup();
   ai->SyncFromGame();
-  platform::IEnumerator routine = ai->RunSearchRoutine(ai->searchState, gm.turn.currentPlayer, -2000000, 2000000, 1);
+  platform::IEnumerator routine = ai->RunSearchRoutine(ai->searchState, gm.Turn().currentPlayer, -2000000, 2000000, 1);
   ASSERT_TRUE(routine.MoveNext());
   EXPECT_TRUE(ai->searchRunning);
   EXPECT_FALSE(ai->searchFinished);

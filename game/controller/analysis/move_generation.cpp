@@ -10,6 +10,7 @@
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 
@@ -212,7 +213,7 @@ void AiMoveGenerator::CornerOpponentsPass(AiSearchState& s, int w, std::vector<A
   }
   std::vector<CellPair> corners;
   for (const CellPair& c : {CellPair{2, 2}, CellPair{2, -2}, CellPair{-2, 2}, CellPair{-2, -2}}) {
-    if (gm_.IsCellFree(s.players, c.x, c.y) && gm_.board.HeightAt(c.x, c.y) <= 3) corners.push_back(c);
+    if (gm_.IsCellFree(s.players, c.x, c.y) && gm_.Board().HeightAt(c.x, c.y) <= 3) corners.push_back(c);
   }
   if (opponents.empty() || corners.empty()) return;
   const std::size_t n = std::min(opponents.size(), corners.size());

@@ -20,6 +20,10 @@
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -110,17 +114,17 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
   ControllerFixture fx;
   fx.StartMatch(card0, card1);
   GameManager& gm = fx.gm();
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   for (int ply = 0; ply < plies; ++ply) {
     const std::vector<std::string> legalList = fx.LegalTexts();
     if (legalList.empty()) break;
     const std::set<std::string> legal(legalList.begin(), legalList.end());
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     const bool movePhase = p >= 0 && std::any_of(legalList.begin(), legalList.end(),
                                                  [](const std::string& t) { return t.find("->") != std::string::npos; });
     if (movePhase) {
       AiSearchState s;
-      s.CopyFrom(gm.board.players, gm.board.heights, p);
+      s.CopyFrom(gm.Board().players, gm.Board().heights, p);
       const AiControllerValues before = AiControllerValues::Capture(gm);
       AiMoveGenerator gen(gm, Flat);
       gen.rootDepth = 2;
@@ -240,7 +244,7 @@ class MoveGenerationTest : public ::testing::Test {
     for (auto [x, y] : cells) names.push_back(ControllerFixture::Cell(x, y));
     fx.PlaceAll(names);
     // The state's cards are the AI's identities whatever the rules engine plays.
-    s.CopyFrom(gm().board.players, gm().board.heights, gm().turn.currentPlayer);
+    s.CopyFrom(gm().Board().players, gm().Board().heights, gm().Turn().currentPlayer);
   }
   std::vector<AiMoveCandidate> Generate(int worker, int depth, int rootDepth, AiMoveGenerator::PlainEvaluation eval = Flat) {
     AiMoveGenerator gen(gm(), std::move(eval));
@@ -284,7 +288,7 @@ TEST_F(MoveGenerationTest, TheOpponentsTheMatchLetsTheHolderMoveArePickedInEvery
   const std::vector<std::string> legal = fx.LegalTexts();
   std::vector<Vector2> movable;
   for (int w = 0; w < 2; ++w) {
-    const Worker& o = *gm().board.players[1].workers[static_cast<std::size_t>(w)];
+    const Worker& o = *gm().Board().players[1].workers[static_cast<std::size_t>(w)];
     const std::string start = Cell(o.cellX, o.cellY) + "->";
     if (std::any_of(legal.begin(), legal.end(), [&](const std::string& t) { return t.size() == 6 && t.starts_with(start); })) {
       movable.push_back(Vector2(1, w));

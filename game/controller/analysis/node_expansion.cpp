@@ -9,6 +9,8 @@
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -79,11 +81,11 @@ bool AiNodeExpander::Decides(const AiSearchState& state, int player, int worker)
       state.winText == std::to_string(player) + std::to_string(worker)) {
     return true;
   }
-  return SomebodyHolds(gm_, CardFiveTowers) && gm_.cardRules.completeTowers > 4;
+  return SomebodyHolds(gm_, CardFiveTowers) && gm_.CardRules().completeTowers > 4;
 }
 
 int AiNodeExpander::DecidedScore(const AiSearchState& state, int player, int worker) const {
-  const int root = gm_.turn.currentPlayer;
+  const int root = gm_.Turn().currentPlayer;
   const int holder = HolderOf(gm_, CardNoPerimeterWin);
   const Worker* w = state.WorkerAt(player, worker);
   if (holder != kNone && holder != root && w != nullptr && (std::abs(w->cellX) > 1 || std::abs(w->cellY) > 1)) {
@@ -111,7 +113,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
   if (player < 0 || static_cast<std::size_t>(player) >= state.players.size()) return result;
   const std::string card = state.players[static_cast<std::size_t>(player)].cardName;
   auto is = [&card](CardId c) { return card == c.name(); };
-  const int root = gm_.turn.currentPlayer;
+  const int root = gm_.Turn().currentPlayer;
   auto evaluate = [&](const std::string& mover, bool penalty, bool dome, bool levelThree, int offCells) {
     return hooks_.evaluate ? hooks_.evaluate(state, root, mover, penalty, dome, levelThree, kNone, kNone, offCells) : 0;
   };

@@ -8,6 +8,8 @@
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 namespace {
@@ -102,8 +104,8 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   b.SetHeight(1, 0, 3);
   b.SetHeight(0, 1, 3);
   ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
-  gm().cardRules.completeTowers = 2;
-  gm().cardRules.guardCounts = {1, 2, 0, 0};
+  ControllerFields::CardRules(gm()).completeTowers = 2;
+  ControllerFields::CardRules(gm()).guardCounts = {1, 2, 0, 0};
   const AiControllerValues before = AiControllerValues::Capture(gm());
   const AiStateSnapshot board = AiNodeExpander::CloneState(b.s);
   AiNodeExpander e(gm(), Hooks());
@@ -157,7 +159,7 @@ TEST_F(NodeExpansionTest, AClimbOnThePerimeterScoresNothingWhileAnotherPlayerFor
   // player holds the perimeter card, a decided move that ends on the
   // perimeter is worth nothing.
   b.Make({{1, 1}, {-2, -2}}, {{-2, 2}, {0, -2}}, CardFiveTowers, CardNoPerimeterWin);
-  gm().cardRules.completeTowers = 5;
+  ControllerFields::CardRules(gm()).completeTowers = 5;
   const std::vector<AiSearchNode> decided = AiNodeExpander(gm(), Hooks(false)).ExpandNode(b.s, 0, true, 1, false, 0);
   int edge = 0;
   int inner = 0;
@@ -210,15 +212,15 @@ TEST_F(NodeExpansionTest, TheSnapshotTakesTheHeightUnderEachWorker) {
   const AiStateSnapshot snap = AiNodeExpander::CloneState(b.s);
   EXPECT_EQ(snap.players[0].workers[0].level, 2);
   b.W(0, 0).cellX = 1;
-  gm().cardRules.completeTowers = 9;
+  ControllerFields::CardRules(gm()).completeTowers = 9;
   b.s.hasSavedValues = true;
   b.s.savedValues.completeTowers = 3;
   AiNodeExpander::RestoreState(snap, b.s, false, gm());
   EXPECT_EQ(b.W(0, 0).cellX, 0);
   EXPECT_EQ(b.W(0, 0).level, 2);
-  EXPECT_EQ(gm().cardRules.completeTowers, 9);
+  EXPECT_EQ(gm().CardRules().completeTowers, 9);
   AiNodeExpander::RestoreState(snap, b.s, true, gm());
-  EXPECT_EQ(gm().cardRules.completeTowers, 3);
+  EXPECT_EQ(gm().CardRules().completeTowers, 3);
   // A worker taken off the board (parked outside the grid) keeps its level
   // and reads no height outside the grid.
   b.W(1, 0).cellX = 4;

@@ -8,6 +8,8 @@
 #include "app/shared_types.h"
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -72,14 +74,14 @@ TEST(CardTestsTest, TheThreeCardTests) {
   b.Make({{0, 0}, {1, 1}}, {{-2, -2}, {2, 2}}, CardSwap, CardWrapAround);
   GameManager& gm = b.gm();
   // A second card counts for the holder test, not for the player's own card.
-  gm.board.players[0].secondCardName = std::string(CardMoveBoth.name());
+  ControllerFields::Board(gm).players[0].secondCardName = std::string(CardMoveBoth.name());
   b.s.players[0].secondCardName = std::string(CardMoveBoth.name());
   EXPECT_EQ(HolderOf(gm, CardMoveBoth), 0);
   EXPECT_FALSE(PlayerHolds(b.s.players, 0, CardMoveBoth));
   EXPECT_TRUE(PlayerHolds(b.s.players, 0, CardSwap));
   EXPECT_FALSE(PlayerHolds(b.s.players, 5, CardSwap));
   // Two holders: the lower index.
-  gm.board.players[1].cardName = std::string(CardSwap.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(CardSwap.name());
   EXPECT_EQ(HolderOf(gm, CardSwap), 0);
   EXPECT_FALSE(SomebodyHolds(gm, CardClimbTwo));
   // The occupant's card; a free cell holds none, the no-card entry included.

@@ -10,6 +10,8 @@
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 
@@ -28,36 +30,36 @@ constexpr const char* kWorkerRecordName = "AiWorkerRecord";
 
 AiControllerValues AiControllerValues::Capture(const GameManager& gm) {
   AiControllerValues v;
-  v.directionX = gm.cardRules.directionX;
-  v.directionY = gm.cardRules.directionY;
-  v.movedUpFlags = gm.cardRules.movedUpFlags;
-  v.guardCounts = gm.cardRules.guardCounts;
-  v.completeTowers = gm.cardRules.completeTowers;
-  v.optionIndex = gm.cardRules.optionIndex;
-  v.rememberedCellX = gm.cardRules.rememberedCellX;
-  v.rememberedCellY = gm.cardRules.rememberedCellY;
+  v.directionX = gm.CardRules().directionX;
+  v.directionY = gm.CardRules().directionY;
+  v.movedUpFlags = gm.CardRules().movedUpFlags;
+  v.guardCounts = gm.CardRules().guardCounts;
+  v.completeTowers = gm.CardRules().completeTowers;
+  v.optionIndex = gm.CardRules().optionIndex;
+  v.rememberedCellX = gm.CardRules().rememberedCellX;
+  v.rememberedCellY = gm.CardRules().rememberedCellY;
   v.markedCells = gm.Markers().markedCells;
   v.linkedCellLists = gm.Markers().linkedCellLists;
   v.guardedCellLists = gm.Markers().guardedCellLists;
-  v.cardNames.reserve(gm.board.players.size());
-  for (const PlayerState& p : gm.board.players) v.cardNames.push_back(p.cardName);
+  v.cardNames.reserve(gm.Board().players.size());
+  for (const PlayerState& p : gm.Board().players) v.cardNames.push_back(p.cardName);
   return v;
 }
 
 void AiControllerValues::Restore(GameManager& gm) const {
-  gm.cardRules.directionX = directionX;
-  gm.cardRules.directionY = directionY;
-  gm.cardRules.movedUpFlags = movedUpFlags;
-  gm.cardRules.guardCounts = guardCounts;
-  gm.cardRules.completeTowers = completeTowers;
-  gm.cardRules.optionIndex = optionIndex;
-  gm.cardRules.rememberedCellX = rememberedCellX;
-  gm.cardRules.rememberedCellY = rememberedCellY;
+  ControllerFields::CardRules(gm).directionX = directionX;
+  ControllerFields::CardRules(gm).directionY = directionY;
+  ControllerFields::CardRules(gm).movedUpFlags = movedUpFlags;
+  ControllerFields::CardRules(gm).guardCounts = guardCounts;
+  ControllerFields::CardRules(gm).completeTowers = completeTowers;
+  ControllerFields::CardRules(gm).optionIndex = optionIndex;
+  ControllerFields::CardRules(gm).rememberedCellX = rememberedCellX;
+  ControllerFields::CardRules(gm).rememberedCellY = rememberedCellY;
   ControllerFields::Markers(gm).markedCells = markedCells;
   ControllerFields::Markers(gm).linkedCellLists = linkedCellLists;
   ControllerFields::Markers(gm).guardedCellLists = guardedCellLists;
-  for (std::size_t i = 0; i < cardNames.size() && i < gm.board.players.size(); ++i) {
-    gm.board.players[i].cardName = cardNames[i];
+  for (std::size_t i = 0; i < cardNames.size() && i < gm.Board().players.size(); ++i) {
+    ControllerFields::Board(gm).players[i].cardName = cardNames[i];
   }
 }
 

@@ -11,6 +11,8 @@
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -37,7 +39,7 @@ struct BuildContext {
   bool guardHeld;
 
   void TowerCheck(int v) {
-    if (towerHeld && v == 3) gm.cardRules.completeTowers += 1;
+    if (towerHeld && v == 3) ControllerFields::CardRules(gm).completeTowers += 1;
   }
   void Hooks(int x, int y) {
     if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
@@ -127,20 +129,20 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
                                GameManager& gm) {
   // 1.
   if (saveControllerValues) {
-    savedDirectionX = gm.cardRules.directionX;
-    savedDirectionY = gm.cardRules.directionY;
+    savedDirectionX = gm.CardRules().directionX;
+    savedDirectionY = gm.CardRules().directionY;
     savedMovedUpPlayer = currentPlayer;
     savedMovedUp = currentPlayer >= 0 && currentPlayer < kPairPlayers
-                       ? gm.cardRules.movedUpFlags[static_cast<std::size_t>(currentPlayer)]
+                       ? gm.CardRules().movedUpFlags[static_cast<std::size_t>(currentPlayer)]
                        : false;
-    savedGuardPlayer = gm.turn.currentPlayer;
-    savedGuardCount = gm.turn.currentPlayer >= 0 && gm.turn.currentPlayer < kMaxPlayers
-                          ? gm.cardRules.guardCounts[static_cast<std::size_t>(gm.turn.currentPlayer)]
+    savedGuardPlayer = gm.Turn().currentPlayer;
+    savedGuardCount = gm.Turn().currentPlayer >= 0 && gm.Turn().currentPlayer < kMaxPlayers
+                          ? gm.CardRules().guardCounts[static_cast<std::size_t>(gm.Turn().currentPlayer)]
                           : 0;
-    savedTowerCount = gm.cardRules.completeTowers;
-    savedOptionIndex = gm.cardRules.optionIndex;
-    savedRememberedCellX = gm.cardRules.rememberedCellX;
-    savedRememberedCellY = gm.cardRules.rememberedCellY;
+    savedTowerCount = gm.CardRules().completeTowers;
+    savedOptionIndex = gm.CardRules().optionIndex;
+    savedRememberedCellX = gm.CardRules().rememberedCellX;
+    savedRememberedCellY = gm.CardRules().rememberedCellY;
     savedValues = AiControllerValues::Capture(gm);
     hasSavedValues = true;
   }
@@ -186,8 +188,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   // 6. The card sections, in order.
   // 1.
   if (is(CardMarkOpponent) && IsSet(build.chosenPair)) {
-    gm.cardRules.rememberedCellX = Trunc(build.chosenPair.x);
-    gm.cardRules.rememberedCellY = Trunc(build.chosenPair.y);
+    ControllerFields::CardRules(gm).rememberedCellX = Trunc(build.chosenPair.x);
+    ControllerFields::CardRules(gm).rememberedCellY = Trunc(build.chosenPair.y);
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kMarkOpponentToggle);
   }
   // 2.
@@ -252,18 +254,18 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   // 14.
   if (is(CardRemoveBlock) && IsSet(build.removedCell) && IsOnBoard(build.removedCell.x, build.removedCell.y)) {
     int& v = HeightAt(build.removedCell.x, build.removedCell.y);
-    if (c.towerHeld && v == 4) gm.cardRules.completeTowers -= 1;
+    if (c.towerHeld && v == 4) ControllerFields::CardRules(gm).completeTowers -= 1;
     v -= 1;
     c.Hooks(build.removedCell.x, build.removedCell.y);
   }
   // 15.
   if (is(CardMarkedBuild)) {
-    const int p = gm.turn.currentPlayer;
-    if (p >= 0 && p < kMaxPlayers) gm.cardRules.guardCounts[static_cast<std::size_t>(p)] += 1;
+    const int p = gm.Turn().currentPlayer;
+    if (p >= 0 && p < kMaxPlayers) ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(p)] += 1;
     if (offsetSet && gm.IsGuardedCell(bw->cellX + ox, bw->cellY + oy)) {
       gm.DestroyTaggedObjectsNear(bw->cellX + ox, bw->cellY + oy, false);
     }
-    if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(gm.cardRules.guardCounts[static_cast<std::size_t>(p)]);
+    if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(gm.CardRules().guardCounts[static_cast<std::size_t>(p)]);
   }
   // 16.
   if (is(CardRemoveHighNeighbour) && executeMode && IsSet(build.removedWorker)) {
@@ -271,8 +273,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   }
   // 17.
   if (is(CardBlockDirection) && IsSet(build.direction)) {
-    gm.cardRules.directionX = build.direction.x;
-    gm.cardRules.directionY = build.direction.y;
+    ControllerFields::CardRules(gm).directionX = build.direction.x;
+    ControllerFields::CardRules(gm).directionY = build.direction.y;
     if (executeMode) ShowDirection(build.direction.x, build.direction.y);
   }
   // 18.

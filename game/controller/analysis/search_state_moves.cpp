@@ -10,6 +10,10 @@
 #include "game/controller/analysis/search_state_internal.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -34,13 +38,13 @@ void StepCardOption(GameManager& gm, bool executeMode) {
     gm.SelectCardOption(kNone, false);
     return;
   }
-  const int i = gm.cardRules.optionIndex + 1;
-  const std::size_t length = gm.cardRules.slotEntries == nullptr ? 0 : gm.cardRules.slotEntries->size();
+  const int i = gm.CardRules().optionIndex + 1;
+  const std::size_t length = gm.CardRules().slotEntries == nullptr ? 0 : gm.CardRules().slotEntries->size();
   if (i < 0 || static_cast<std::size_t>(i) >= length) return;
-  gm.cardRules.optionIndex = i;
+  ControllerFields::CardRules(gm).optionIndex = i;
   const int holder = HolderOf(gm, CardDrawnPower);
   if (holder == kNone) return;
-  gm.board.players[static_cast<std::size_t>(holder)].cardName = (*gm.cardRules.slotEntries)[static_cast<std::size_t>(i)].cardName;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(holder)].cardName = (*gm.CardRules().slotEntries)[static_cast<std::size_t>(i)].cardName;
 }
 
 }  // namespace ai_detail
@@ -64,7 +68,7 @@ struct MoveContext {
   void StateBuild(int x, int y, std::string_view toggle) {
     if (!IsOnBoard(x, y)) return;
     int& h = s.HeightAt(x, y);
-    if (towerHeld && h == 3) gm.cardRules.completeTowers += 1;
+    if (towerHeld && h == 3) ControllerFields::CardRules(gm).completeTowers += 1;
     h += 1;
     if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
     if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
@@ -136,18 +140,18 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
                               bool executeMode, GameManager& gm) {
   // 1. The controller values a move or build may change.
   if (saveControllerValues) {
-    savedDirectionX = gm.cardRules.directionX;
-    savedDirectionY = gm.cardRules.directionY;
+    savedDirectionX = gm.CardRules().directionX;
+    savedDirectionY = gm.CardRules().directionY;
     savedMovedUpPlayer = currentPlayer;
     savedMovedUp = currentPlayer >= 0 && currentPlayer < kPairPlayers
-                       ? gm.cardRules.movedUpFlags[static_cast<std::size_t>(currentPlayer)]
+                       ? gm.CardRules().movedUpFlags[static_cast<std::size_t>(currentPlayer)]
                        : false;
-    savedGuardPlayer = gm.turn.currentPlayer;
-    savedGuardCount = gm.turn.currentPlayer >= 0 && gm.turn.currentPlayer < kMaxPlayers
-                          ? gm.cardRules.guardCounts[static_cast<std::size_t>(gm.turn.currentPlayer)]
+    savedGuardPlayer = gm.Turn().currentPlayer;
+    savedGuardCount = gm.Turn().currentPlayer >= 0 && gm.Turn().currentPlayer < kMaxPlayers
+                          ? gm.CardRules().guardCounts[static_cast<std::size_t>(gm.Turn().currentPlayer)]
                           : 0;
-    savedTowerCount = gm.cardRules.completeTowers;
-    savedOptionIndex = gm.cardRules.optionIndex;
+    savedTowerCount = gm.CardRules().completeTowers;
+    savedOptionIndex = gm.CardRules().optionIndex;
     savedValues = AiControllerValues::Capture(gm);
     hasSavedValues = true;
   }
@@ -250,7 +254,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
     }
     winText = c.Wins(s, e, m->cellX, m->cellY) ? ai_detail::WinText(currentPlayer, workerIndex) : std::string();
     if (c.Is(CardMovedUpFlag) && currentPlayer >= 0 && currentPlayer < kPairPlayers) {
-      gm.cardRules.movedUpFlags[static_cast<std::size_t>(currentPlayer)] = l == s + 1;
+      ControllerFields::CardRules(gm).movedUpFlags[static_cast<std::size_t>(currentPlayer)] = l == s + 1;
     }
   }
   // 10. Both workers walk.

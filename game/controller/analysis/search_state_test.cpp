@@ -12,6 +12,10 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/marker_lists.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -157,11 +161,11 @@ TEST_F(SearchStateTest, TheMovedUpFlagFollowsTheLastStep) {
   } cases[] = {{1, 2, true}, {1, 1, false}, {2, 1, false}};
   for (const auto& c : cases) {
     b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMovedUpFlag);
-    gm().cardRules.movedUpFlags[0] = !c.flag;
+    ControllerFields::CardRules(gm()).movedUpFlags[0] = !c.flag;
     b.SetHeight(0, 0, c.from);
     b.SetHeight(1, 0, c.to);
     b.s.ApplyMove(0, Step(1, 0), false, false, gm());
-    EXPECT_EQ(gm().cardRules.movedUpFlags[0], c.flag) << c.from << " to " << c.to;
+    EXPECT_EQ(gm().CardRules().movedUpFlags[0], c.flag) << c.from << " to " << c.to;
   }
 }
 
@@ -233,12 +237,12 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   raise.preBuildA = {1, 1};
   b.s.ApplyMove(0, raise, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 1), 4);
-  EXPECT_EQ(gm().cardRules.completeTowers, 1);
+  EXPECT_EQ(gm().CardRules().completeTowers, 1);
   b.W(0, 0).cellY = 0;
   raise.preBuildA = {1, 0};
   b.s.ApplyMove(0, raise, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 3);
-  EXPECT_EQ(gm().cardRules.completeTowers, 1);
+  EXPECT_EQ(gm().CardRules().completeTowers, 1);
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBuildBeforeMove, CardLinkCells);
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
@@ -257,7 +261,7 @@ TEST_F(SearchStateTest, ADefaultRecordBuildsNothing) {
   b.s.ApplyBuild(0, TurnRecord{}, false, false, gm());
   EXPECT_EQ(b.s.heights, heights);
   // The guarded-cell card still counts the build.
-  EXPECT_EQ(gm().cardRules.guardCounts[0], 1);
+  EXPECT_EQ(gm().CardRules().guardCounts[0], 1);
 }
 
 TEST_F(SearchStateTest, AnOrdinaryBuildOnLevelThreeCompletesATower) {
@@ -265,7 +269,7 @@ TEST_F(SearchStateTest, AnOrdinaryBuildOnLevelThreeCompletesATower) {
   b.SetHeight(1, 0, 3);
   b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 4);
-  EXPECT_EQ(gm().cardRules.completeTowers, 1);
+  EXPECT_EQ(gm().CardRules().completeTowers, 1);
   EXPECT_TRUE(b.s.domeBuilt);
   EXPECT_EQ(b.s.domeCellX, 1);
   EXPECT_EQ(b.s.domeCellY, 0);
@@ -334,11 +338,11 @@ TEST_F(SearchStateTest, TheCounterAndDirectionDisplaysFollowTheirCards) {
   arrow->set_tag(std::string(ai_config::kDirectionArrowTag));
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMarkedBuild);
-  gm().cardRules.guardCounts[0] = 2;
+  ControllerFields::CardRules(gm()).guardCounts[0] = 2;
   b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
   EXPECT_EQ(counterSlider->value(), 3.0f);
   EXPECT_EQ(label->text(), "3");
-  gm().cardRules.guardCounts[0] = 4;
+  ControllerFields::CardRules(gm()).guardCounts[0] = 4;
   b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
   EXPECT_EQ(counterSlider->value(), 4.0f);
   EXPECT_EQ(label->text(), ai_config::kCounterFullText);
@@ -347,15 +351,15 @@ TEST_F(SearchStateTest, TheCounterAndDirectionDisplaysFollowTheirCards) {
   TurnRecord dir = Build(1, 0);
   dir.direction = {0, -1};
   b.s.ApplyBuild(0, dir, false, true, gm());
-  EXPECT_EQ(gm().cardRules.directionX, 0);
-  EXPECT_EQ(gm().cardRules.directionY, -1);
+  EXPECT_EQ(gm().CardRules().directionX, 0);
+  EXPECT_EQ(gm().CardRules().directionY, -1);
   EXPECT_EQ(directionSlider->value(), 3.0f);
   EXPECT_NEAR(arrow->transform()->rotation().eulerAngles().y, 67.5f, 0.01f);
   // (0, 0) is stored, the slider stays and the arrow turns to 0.
   dir.direction = {0, 0};
   b.s.ApplyBuild(0, dir, false, true, gm());
-  EXPECT_EQ(gm().cardRules.directionX, 0);
-  EXPECT_EQ(gm().cardRules.directionY, 0);
+  EXPECT_EQ(gm().CardRules().directionX, 0);
+  EXPECT_EQ(gm().CardRules().directionY, 0);
   EXPECT_EQ(directionSlider->value(), 3.0f);
   EXPECT_NEAR(arrow->transform()->rotation().eulerAngles().y, 0.0f, 0.01f);
 }
@@ -393,12 +397,12 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   // A removal lowers an absolute cell, a counted tower going with it.
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardRemoveBlock, CardFiveTowers);
   b.SetHeight(2, 2, 4);
-  gm().cardRules.completeTowers = 3;
+  ControllerFields::CardRules(gm()).completeTowers = 3;
   TurnRecord removal;
   removal.removedCell = {2, 2};
   b.s.ApplyBuild(0, removal, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(2, 2), 3);
-  EXPECT_EQ(gm().cardRules.completeTowers, 2);
+  EXPECT_EQ(gm().CardRules().completeTowers, 2);
   // A build under the builder itself lifts it.
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardBuildUnderSelf);
   b.s.ApplyBuild(0, Build(0, 0), false, false, gm());
@@ -408,8 +412,8 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   TurnRecord mark;
   mark.chosenPair = {1, 0};
   b.s.ApplyBuild(0, mark, false, false, gm());
-  EXPECT_EQ(gm().cardRules.rememberedCellX, 1);
-  EXPECT_EQ(gm().cardRules.rememberedCellY, 0);
+  EXPECT_EQ(gm().CardRules().rememberedCellX, 1);
+  EXPECT_EQ(gm().CardRules().rememberedCellY, 0);
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardBlockerToken);
   ControllerFields::Markers(gm()).markedCells = {{-2, 2, 7}};
   TurnRecord token;
@@ -420,15 +424,15 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
 
 // Options of the drawn-power card, held by player 1.
 void GiveOptions(GameManager& gm) {
-  gm.cardRules.slotEntries = std::make_shared<std::vector<CardOption>>();
+  ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>();
   for (CardId c : {CardClimbTwo, CardSwap, CardWrapAround}) {
     CardOption o;
     o.cardName = std::string(c.name());
-    gm.cardRules.slotEntries->push_back(o);
+    ControllerFields::CardRules(gm).slotEntries->push_back(o);
   }
-  gm.cardRules.optionIndex = 0;
-  gm.board.players[1].secondCardName = std::string(CardDrawnPower.name());
-  gm.board.players[1].cardName = std::string(CardClimbTwo.name());
+  ControllerFields::CardRules(gm).optionIndex = 0;
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(CardDrawnPower.name());
+  ControllerFields::Board(gm).players[1].cardName = std::string(CardClimbTwo.name());
 }
 
 TEST_F(SearchStateTest, ADomeStepsTheDrawnPowerOptionOnce) {
@@ -436,28 +440,28 @@ TEST_F(SearchStateTest, ADomeStepsTheDrawnPowerOptionOnce) {
   GiveOptions(gm());
   b.SetHeight(1, 0, 3);
   b.s.ApplyBuild(0, Build(1, 0), false, false, gm());
-  EXPECT_EQ(gm().cardRules.optionIndex, 1);
-  EXPECT_EQ(gm().board.players[1].cardName, CardSwap.name());
+  EXPECT_EQ(gm().CardRules().optionIndex, 1);
+  EXPECT_EQ(gm().Board().players[1].cardName, CardSwap.name());
 }
 
 TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheControllerAsItWas) {
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardMarkedBuild, CardLinkCells);
   GiveOptions(gm());
-  gm().board.players[1].cardName = std::string(CardLinkCells.name());  // the option in effect
-  gm().seats.isOnline = true;  // no relay: a relay call would be refused and logged
+  ControllerFields::Board(gm()).players[1].cardName = std::string(CardLinkCells.name());  // the option in effect
+  ControllerFields::Seats(gm()).isOnline = true;  // no relay: a relay call would be refused and logged
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
-  gm().cardRules.movedUpFlags = {true, false};
+  ControllerFields::CardRules(gm()).movedUpFlags = {true, false};
   const AiControllerValues before = AiControllerValues::Capture(gm());
   b.SetHeight(1, 0, 3);
   b.s.currentPlayer = 0;
-  gm().turn.currentPlayer = 1;  // the controller's player differs from the state's
+  ControllerFields::Turn(gm()).currentPlayer = 1;  // the controller's player differs from the state's
   b.s.ApplyMove(0, AiMoveCandidate{}, true, false, gm());
   b.s.ApplyBuild(0, Build(1, 0), true, false, gm());
   // The trial changed the controller: a tower dome stepped the option, the
   // linked cell left its list, the guard counter rose.
-  EXPECT_EQ(gm().cardRules.optionIndex, 1);
-  EXPECT_FALSE(gm().turn.awaitingNetwork);
+  EXPECT_EQ(gm().CardRules().optionIndex, 1);
+  EXPECT_FALSE(gm().Turn().awaitingNetwork);
   EXPECT_TRUE(gm().Markers().linkedCellLists[1].size() == 1);
   EXPECT_TRUE(b.s.guardedBuild);
   b.s.RestoreSavedValues(gm());

@@ -21,6 +21,9 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -52,15 +55,15 @@ int SymbolPlayer(char c, int* level = nullptr) {
 int StandingCardWinner(const GameManager& gm) {
   int winner = kNone;
   if (const int towers = gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers);
-      towers != kNone && gm.cardRules.completeTowers >= 5) {
+      towers != kNone && gm.CardRules().completeTowers >= 5) {
     winner = towers;
   }
   if (const int pair = gm.GetPlayerIndexWithCard(ai_cards::CardPairWin);
-      pair != kNone && WorkerCount(gm.board.players, pair) == 2) {
-    const Worker* a = WorkerOf(gm.board.players, pair, 0);
-    const Worker* b = WorkerOf(gm.board.players, pair, 1);
+      pair != kNone && WorkerCount(gm.Board().players, pair) == 2) {
+    const Worker* a = WorkerOf(gm.Board().players, pair, 0);
+    const Worker* b = WorkerOf(gm.Board().players, pair, 1);
     if (a != nullptr && b != nullptr && std::abs(a->cellX - b->cellX) <= 1 && std::abs(a->cellY - b->cellY) <= 1 &&
-        gm.board.HeightAt(a->cellX, a->cellY) == 1 && gm.board.HeightAt(b->cellX, b->cellY) == 1) {
+        gm.Board().HeightAt(a->cellX, a->cellY) == 1 && gm.Board().HeightAt(b->cellX, b->cellY) == 1) {
       winner = pair;
     }
   }
@@ -98,11 +101,11 @@ void AIController::WriteStateToGame(const AiSearchState& state, std::vector<Play
 
 std::string AIController::CellText(int x, int y) const {
   const GameManager& gm = *gameManager;
-  const int h = gm.board.HeightAt(x, y);
-  const int p = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
+  const int h = gm.Board().HeightAt(x, y);
+  const int p = GameManager::GetPlayerIndexAt(gm.Board().players, x, y);
   std::string text = p == 0 || p == 1 ? std::string(1, ai_config::kWorkerSymbols[p][std::clamp(h, 0, 3)])
                                       : std::to_string(h);
-  const CardRuleState& r = gm.cardRules;
+  const CardRuleState& r = gm.CardRules();
   if (gm.IsLinkedCell(x, y)) text += ai_config::kMarkerSymbols[0];
   if (gm.IsGuardedCell(x, y)) text += ai_config::kMarkerSymbols[1];
   if (PointIsCell(r.trackedPointSingle, x, y)) text += ai_config::kMarkerSymbols[2];
@@ -124,11 +127,11 @@ void AIController::WriteTurnLog() {
   out << ai_config::kSeparator << '\n';
   out << ai_config::kTurnText << executedTurns << (executedTurns <= 9 ? ai_config::kClosingA : ai_config::kClosingB)
       << '\n';
-  out << ai_config::kPlayerText << gm.turn.currentPlayer << ai_config::kClosingB << '\n';
+  out << ai_config::kPlayerText << gm.Turn().currentPlayer << ai_config::kClosingB << '\n';
   out << ai_config::kSeparator << '\n' << ai_config::kSeparator << '\n';
   const auto& t = ai_config::kWorkerLineTexts;
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    const PlayerState& player = gm.board.players[p];
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    const PlayerState& player = gm.Board().players[p];
     for (std::size_t w = 0; w < player.workers.size(); ++w) {
       if (player.workers[w] == nullptr) continue;
       out << t[0] << p << t[1] << w << t[2] << player.workers[w]->cellX << t[3] << player.workers[w]->cellY << t[4]
@@ -138,8 +141,8 @@ void AIController::WriteTurnLog() {
   out << ai_config::kSeparator << '\n';
   for (int y = 2; y >= -2; --y) {
     for (int x = -2; x <= 2; ++x) {
-      const int p = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
-      const int h = gm.board.HeightAt(x, y);
+      const int p = GameManager::GetPlayerIndexAt(gm.Board().players, x, y);
+      const int h = gm.Board().HeightAt(x, y);
       if (p == 0 || p == 1) {
         out << ai_config::kWorkerSymbols[p][std::clamp(h, 0, 3)];
       } else {
@@ -178,37 +181,37 @@ void AIController::ExecuteTurn() {
   if (!optionsDrawn) {
     optionsDrawn = true;
     gm.DrawOptionPoolCards();
-    ++gm.cardRules.optionIndex;
+    ++ControllerFields::CardRules(gm).optionIndex;
   }
   ++executedTurns;
   // 3. Without the panel the position is the controller's board.
   if (!editor) SyncFromGame();
   // 4. Chosen cards.
-  const std::size_t count = std::min(gm.board.players.size(), searchState.players.size());
+  const std::size_t count = std::min(gm.Board().players.size(), searchState.players.size());
   for (std::size_t p = 0; p < count && p < 2; ++p) {
-    const std::string chosen = ChosenCard(p == 0 ? panel.cardChoiceA : panel.cardChoiceB, gm.board.players[p]);
-    for (PlayerState* player : {&searchState.players[p], &gm.board.players[p]}) {
+    const std::string chosen = ChosenCard(p == 0 ? panel.cardChoiceA : panel.cardChoiceB, gm.Board().players[p]);
+    for (PlayerState* player : {&searchState.players[p], &ControllerFields::Board(gm).players[p]}) {
       player->cardName = chosen;
       player->secondCardName = chosen;
     }
   }
   // 5. Turn label.
   const std::string currentChoice =
-      count > 0 ? ChosenCard(gm.turn.currentPlayer == 0 ? panel.cardChoiceA : panel.cardChoiceB,
-                             gm.board.players[gm.turn.currentPlayer == 0 ? 0 : std::min<std::size_t>(1, count - 1)])
+      count > 0 ? ChosenCard(gm.Turn().currentPlayer == 0 ? panel.cardChoiceA : panel.cardChoiceB,
+                             gm.Board().players[gm.Turn().currentPlayer == 0 ? 0 : std::min<std::size_t>(1, count - 1)])
                 : std::string();
   panel.turnLabel = "Turn " + std::to_string(executedTurns) + ": " + currentChoice;
   // 6. Taken power.
-  CardRuleState& r = gm.cardRules;
+  CardRuleState& r = ControllerFields::CardRules(gm);
   if (gm.GetPlayerIndexWithCard(ai_cards::CardTakePower) == kNone) {
     r.powerTaken = false;
     r.cardText.clear();
     r.powerTakenFrom = kNone;
   } else {
     for (std::size_t p = 0; p < count && p < 2; ++p) {
-      const PlayerState& player = gm.board.players[p];
+      const PlayerState& player = gm.Board().players[p];
       if (IsCard(player.secondCardName, ai_cards::CardTakePower)) continue;
-      if (!GameManager::AreWorkersChained(gm.board.players, static_cast<int>(p))) {
+      if (!GameManager::AreWorkersChained(gm.Board().players, static_cast<int>(p))) {
         r.powerTaken = true;
         r.cardText = player.secondCardName;
         r.powerTakenFrom = static_cast<int>(p);
@@ -221,7 +224,7 @@ void AIController::ExecuteTurn() {
   }
   // 7. Cards in effect.
   for (std::size_t p = 0; p < count && p < 2; ++p) {
-    const std::string chosen = gm.board.players[p].secondCardName;
+    const std::string chosen = gm.Board().players[p].secondCardName;
     std::string effect;
     if (IsCard(chosen, ai_cards::CardTakePower) && r.powerTaken) {
       effect = r.cardText;
@@ -235,7 +238,7 @@ void AIController::ExecuteTurn() {
     } else {
       effect = chosen;
     }
-    gm.board.players[p].cardName = effect;
+    ControllerFields::Board(gm).players[p].cardName = effect;
     searchState.players[p].cardName = effect;
   }
   // 8. Active-card labels.
@@ -263,11 +266,11 @@ void AIController::ExecuteTurn() {
   }
   // 11. Board copy.
   ControllerFields::Scene(gm).playerCount = 2;
-  gm.board.heights = searchState.heights;
+  ControllerFields::Board(gm).heights = searchState.heights;
   for (std::size_t p = 0; p < count; ++p) {
-    for (std::size_t w = 0; w < searchState.players[p].workers.size() && w < gm.board.players[p].workers.size(); ++w) {
+    for (std::size_t w = 0; w < searchState.players[p].workers.size() && w < gm.Board().players[p].workers.size(); ++w) {
       const Worker* src = searchState.players[p].workers[w].get();
-      Worker* dst = gm.board.players[p].workers[w].get();
+      Worker* dst = ControllerFields::Board(gm).players[p].workers[w].get();
       if (src == nullptr || dst == nullptr) continue;
       dst->cellX = src->cellX;
       dst->cellY = src->cellY;
@@ -299,7 +302,7 @@ void AIController::ExecuteTurn() {
     if (decided != kNone) {
       ShowResult(decided == 1 ? ai_config::kSecondPlayerWins : ai_config::kFirstPlayerWins);
     } else {
-      ShowResult(gm.turn.currentPlayer != 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
+      ShowResult(gm.Turn().currentPlayer != 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
     }
     if (turnLogEnabled && turnLog != nullptr) turnLog->flush();
     PublishPanel();
@@ -310,33 +313,33 @@ void AIController::ExecuteTurn() {
   rootNode = AiSearchNode();
   searchState.ApplyMove(node.worker, node.move, false, true, gm);
   searchState.ApplyBuild(node.worker, node.build, false, true, gm);
-  WriteStateToGame(searchState, gm.board.players, gm.board.heights, gm.turn.currentPlayer);
-  const int mover = gm.turn.currentPlayer;
-  const int players = static_cast<int>(std::max<std::size_t>(1, gm.board.players.size()));
+  WriteStateToGame(searchState, ControllerFields::Board(gm).players, ControllerFields::Board(gm).heights, ControllerFields::Turn(gm).currentPlayer);
+  const int mover = gm.Turn().currentPlayer;
+  const int players = static_cast<int>(std::max<std::size_t>(1, gm.Board().players.size()));
   // 15. The search state's turn.
   if (!ExtraTurnPending(gm)) searchState.currentPlayer = (searchState.currentPlayer + 1) % players;
   // 16. Step-down win.
   const int perimeterHolder = gm.GetPlayerIndexWithCard(ai_cards::CardNoPerimeterWin);
-  if (IsCard(CardOf(gm.board.players, mover), ai_cards::CardStepDownWin) && searchState.downWinWorker != kNone) {
-    const Worker* w = WorkerOf(gm.board.players, mover, node.worker);
+  if (IsCard(CardOf(gm.Board().players, mover), ai_cards::CardStepDownWin) && searchState.downWinWorker != kNone) {
+    const Worker* w = WorkerOf(gm.Board().players, mover, node.worker);
     if (perimeterHolder == kNone || (w != nullptr && Inner(w->cellX, w->cellY))) {
       ShowResult(S(ai_config::kNumberedWinPrefix) + std::to_string(mover + 1) + S(ai_config::kNumberedWinSuffix));
     }
   }
   // 17-18. The turn passes on, or stays for an extra turn.
-  const std::string moverCard(CardOf(gm.board.players, mover));
+  const std::string moverCard(CardOf(gm.Board().players, mover));
   if (ExtraTurnPending(gm)) {
     SetExtraTurnPending(gm, false);
     panel.extraTurnToggle = false;
   } else {
-    gm.turn.currentPlayer = (gm.turn.currentPlayer + 1) % players;
+    ControllerFields::Turn(gm).currentPlayer = (gm.Turn().currentPlayer + 1) % players;
   }
   if (searchState.domeBuilt && IsCard(moverCard, ai_cards::CardExtraTurn)) {
     SetExtraTurnPending(gm, true);
     panel.extraTurnToggle = true;
   }
   // 19. The panel shows the new position.
-  panel.currentPlayerField = std::to_string(gm.turn.currentPlayer);
+  panel.currentPlayerField = std::to_string(gm.Turn().currentPlayer);
   for (int y = 2; y >= -2; --y) {
     for (int x = -2; x <= 2; ++x) panel.cellFields[static_cast<std::size_t>(x + 5 * (2 - y) + 2)] = CellText(x, y);
   }
@@ -345,12 +348,12 @@ void AIController::ExecuteTurn() {
   auto holderSymbol = [](int holder) { return std::string(1, ai_config::kWorkerSymbols[holder == 0 ? 0 : 1][0]); };
   if (searchState.domeBuilt) {
     const int adder = gm.GetPlayerIndexWithCard(ai_cards::CardAddWorker);
-    if (adder != kNone && WorkerCount(gm.board.players, adder) <= 3 &&
-        gm.AnyNeighbourHasLegalMove(gm.board.players, gm.board.heights, searchState.domeCellX, searchState.domeCellY)) {
-      panel.workerCountSlider = WorkerCount(gm.board.players, adder);
+    if (adder != kNone && WorkerCount(gm.Board().players, adder) <= 3 &&
+        gm.AnyNeighbourHasLegalMove(gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY)) {
+      panel.workerCountSlider = WorkerCount(gm.Board().players, adder);
       panel.workerCountText = std::to_string(panel.workerCountSlider);
       const Vector2 cell =
-          gm.ChoosePlacementNextTo(gm.board.players, gm.board.heights, searchState.domeCellX, searchState.domeCellY);
+          gm.ChoosePlacementNextTo(gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY);
       if (IsOnBoard(Trunc(cell.x), Trunc(cell.y))) {
         panel.cellFields[static_cast<std::size_t>(Trunc(cell.x) + 5 * (2 - Trunc(cell.y)) + 2)] = holderSymbol(adder);
       }
@@ -366,8 +369,8 @@ void AIController::ExecuteTurn() {
   if (climb.size() >= 2) {
     const int cp = climb[0] - '0';
     const int cw = std::atoi(climb.c_str() + 1);
-    const Worker* w = WorkerOf(gm.board.players, cp, cw);
-    if ((cp == 0 || cp == 1) && w != nullptr && gm.board.HeightAt(w->cellX, w->cellY) == 3) {
+    const Worker* w = WorkerOf(gm.Board().players, cp, cw);
+    if ((cp == 0 || cp == 1) && w != nullptr && gm.Board().HeightAt(w->cellX, w->cellY) == 3) {
       const bool perimeterBlocks = perimeterHolder != kNone && perimeterHolder != cp && !Inner(w->cellX, w->cellY);
       if (!perimeterBlocks) ShowResult(cp == 0 ? ai_config::kFirstPlayerWins : ai_config::kSecondPlayerWins);
     }

@@ -14,6 +14,11 @@
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "game/controller/game_manager_internal.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -30,10 +35,10 @@ struct AchievementRow {
 
 int HeightAt(const GameManager& gm, int x, int y) {
   if (x < -2 || x > 2 || y < -2 || y > 2) return kNone;
-  return gm.board.HeightAt(x, y);
+  return gm.Board().HeightAt(x, y);
 }
 
-const PlayerState& P(const GameManager& gm, int p) { return gm.board.players[Index(p)]; }
+const PlayerState& P(const GameManager& gm, int p) { return gm.Board().players[Index(p)]; }
 
 bool AllWorkersAtHeight(const GameManager& gm, int p, std::size_t count, int height) {
   const PlayerState& player = P(gm, p);
@@ -48,11 +53,11 @@ bool AllWorkersAtHeight(const GameManager& gm, int p, std::size_t count, int hei
 const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
   using G = const GameManager&;
   static const std::array<AchievementRow, achievement_keys::kCount> rows = {{
-      {3, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 1; }},
-      {18, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 1; }},
-      {32, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 0; }},
-      {43, false, [](G gm, int c, int) { return gm.secondKind.cardState[Index(c)] == 3; }},
-      {28, false, [](G gm, int, int) { return gm.secondKind.levelAfterStep == 3 && gm.secondKind.levelAtTurnStart == 0; }},
+      {3, false, [](G gm, int, int) { return gm.SecondKind().levelAfterStep == 3 && gm.SecondKind().levelAtTurnStart == 1; }},
+      {18, false, [](G gm, int, int) { return gm.SecondKind().levelAfterStep == 3 && gm.SecondKind().levelAtTurnStart == 1; }},
+      {32, false, [](G gm, int, int) { return gm.SecondKind().levelAfterStep == 3 && gm.SecondKind().levelAtTurnStart == 0; }},
+      {43, false, [](G gm, int c, int) { return gm.SecondKind().cardState[Index(c)] == 3; }},
+      {28, false, [](G gm, int, int) { return gm.SecondKind().levelAfterStep == 3 && gm.SecondKind().levelAtTurnStart == 0; }},
       {1, false, [](G gm, int, int) { return gm.HasUniformHeightLine(); }},
       {24, false, [](G gm, int, int) { return gm.IsCentreFullyDomed(); }},
       {4, true, [](G gm, int c, int) { return !gm.boardInput.card4Flags[Index(c)]; }},
@@ -71,7 +76,7 @@ const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
       {41, true, [](G gm, int c, int) { return !gm.internals().offPerimeter[Index(c)]; }},
       {37, false, [](G gm, int, int o) { return gm.CheckWorkerPairHeights(o); }},
       {35, true, [](G gm, int, int o) { return !gm.boardInput.card35Flags[Index(o)]; }},
-      {14, true, [](G gm, int, int o) { return Index(o) < gm.board.players.size() && P(gm, o).workers.empty(); }},
+      {14, true, [](G gm, int, int o) { return Index(o) < gm.Board().players.size() && P(gm, o).workers.empty(); }},
       {17, true, [](G gm, int c, int) { return gm.boardInput.card17Counts[Index(c)] >= 6; }},
       {10, false, [](G gm, int c, int) { return gm.HasCrowdedLevelTwo(c); }},
       {16, true, [](G gm, int, int o) { return gm.AnyWorkerOnGround(o); }},
@@ -80,7 +85,7 @@ const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
       {44, false, [](G gm, int, int) { return gm.boardInput.card44Count >= 2; }},
       {33, true, [](G gm, int c, int) { return !gm.boardInput.card33Flags[Index(c)]; }},
       {39, true, [](G gm, int, int) { return gm.boardInput.card39Flag; }},
-      {20, true, [](G gm, int c, int) { return gm.cardRules.cardCounts20[Index(c)] <= 1; }},
+      {20, true, [](G gm, int c, int) { return gm.CardRules().cardCounts20[Index(c)] <= 1; }},
       {64, true, [](G gm, int c, int) { return gm.boardInput.card64Flags[Index(c)]; }},
       {63, false, [](G gm, int c, int) {
          for (bool set : gm.boardInput.card63Table[Index(c)]) {

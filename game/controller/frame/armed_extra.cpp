@@ -9,16 +9,20 @@
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::armed_extra {
 
 namespace {
 
 Worker* SelectedWorker(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  const int sel = gm.turn.selectedWorker;
-  if (cp < 0 || sel < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  const int cp = gm.Turn().currentPlayer;
+  const int sel = gm.Turn().selectedWorker;
+  if (cp < 0 || sel < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return nullptr;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(cp)];
   return static_cast<std::size_t>(sel) < p.workers.size() ? p.workers[static_cast<std::size_t>(sel)].get() : nullptr;
 }
 
@@ -29,13 +33,13 @@ bool IsBuildText(std::string_view t) {
 }  // namespace
 
 bool Offered(GameManager& gm) {
-  return OnOffer(gm) && (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+  return OnOffer(gm) && (!gm.Seats().isOnline || gm.Turn().currentPlayer == gm.Seats().localPlayer);
 }
 
 bool OnOffer(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size() || gm.Links().match == nullptr) return false;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(cp)];
   bool holds = false;
   for (cards::CardId c : config::roles::kArmedExtraBuildCards) holds = holds || cards::Is(p.cardName, c);
   if (!holds || p.isComputer) return false;
@@ -52,10 +56,10 @@ bool OnOffer(GameManager& gm) {
 }
 
 void Wait(GameManager& gm, int player, int worker) {
-  gm.turn.selectedWorker = worker;
+  ControllerFields::Turn(gm).selectedWorker = worker;
   gm.ClearCellHighlights();
-  if (gm.board.players[static_cast<std::size_t>(player)].workers.size() > static_cast<std::size_t>(worker)) {
-    if (Worker* w = gm.board.players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)].get()) {
+  if (gm.Board().players[static_cast<std::size_t>(player)].workers.size() > static_cast<std::size_t>(worker)) {
+    if (Worker* w = gm.Board().players[static_cast<std::size_t>(player)].workers[static_cast<std::size_t>(worker)].get()) {
       // Not a listed state: its taps build nothing until the extra is armed.
       w->stateText = std::string(worker_states::kWorkerStateChosen);
       w->selected = true;

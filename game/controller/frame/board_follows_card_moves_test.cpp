@@ -28,6 +28,9 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -71,7 +74,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   // the rules engine's tokens; empty where they agree.
   std::string TokenDifference() {
     Cells all;
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
       const Cells engine = EngineTokens(static_cast<int>(p));
       Cells listed;
       for (const Vector2& c : gm.Markers().linkedCellLists[p])
@@ -95,8 +98,8 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   // or left halfway); empty where every piece does.
   std::string PieceOffItsCell() {
     const float s = gm.Geometry().cellSize;
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-      for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+      for (const platform::Ref<Worker>& w : gm.Board().players[p].workers) {
         if (w == nullptr || std::abs(w->cellX) > 2 || std::abs(w->cellY) > 2) continue;
         const platform::Vector3 at = w->transform()->position();
         if (std::abs(at.x - s * static_cast<float>(w->cellX)) > 0.01f ||
@@ -111,8 +114,8 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   Picture Shown() {
     Picture p;
     for (int x = -2; x <= 2; ++x)
-      for (int y = -2; y <= 2; ++y) p.levels.push_back(gm.board.HeightAt(x, y));
-    for (const PlayerState& player : gm.board.players) {
+      for (int y = -2; y <= 2; ++y) p.levels.push_back(gm.Board().HeightAt(x, y));
+    for (const PlayerState& player : gm.Board().players) {
       Cells cells;
       for (const platform::Ref<Worker>& w : player.workers)
         if (w != nullptr) cells.emplace_back(w->cellX, w->cellY);
@@ -166,7 +169,7 @@ class SpecialStepsByTaps : public testing::RoadsTapFixture {
   bool OwnStep(const match::GameSnapshot& position, const std::string& t, bool afterOwnBuild) {
     if (t == "resign" || t == "pass" || t == "done" || !Tappable(t)) return false;
     if (!testing::PlainShape(t) || !PlainAllows(position, t)) return true;
-    if (t.size() == 2) return gm.turn.placedWorkers >= gm.seats.totalWorkers;
+    if (t.size() == 2) return gm.Turn().placedWorkers >= gm.Seats().totalWorkers;
     return afterOwnBuild;
   }
 };
@@ -245,7 +248,7 @@ TEST_P(UndoAfterAnOpposingMove, AtTheNextTurnsStartLeavesTheBoardTheRulesOne) {
       movedOther = movedOther || (t.size() == 6 && t.substr(2, 2) == "->" &&
                                   before.CellAt(t[0] - 'a', t[1] - '1').WorkerOwner > 1);
     }
-    if (!movedOther || gm.seats.isGameOver || fx.match().GetSnapshot().CurrentPlayer != 2) continue;
+    if (!movedOther || gm.Seats().isGameOver || fx.match().GetSnapshot().CurrentPlayer != 2) continue;
     movedOther = false;
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Difference(), "") << "after Drill's turn";
@@ -297,7 +300,7 @@ TEST_P(UndoOfASpecialStep, OneClickOnTheBubbleTakesItBack) {
   std::string taken;
   for (int ply = 0; ply < 60 && taken.empty(); ++ply) {
     ASSERT_TRUE(Settle());
-    if (gm.seats.isGameOver) break;
+    if (gm.Seats().isGameOver) break;
     const match::GameSnapshot position = fx.match().GetSnapshot();
     const int mover = position.CurrentPlayer - 1;
     const std::vector<std::string> history = History();
@@ -306,7 +309,7 @@ TEST_P(UndoOfASpecialStep, OneClickOnTheBubbleTakesItBack) {
       startPicture = Shown();
       lastMover = mover;
     }
-    const bool placed = gm.turn.placedWorkers >= gm.seats.totalWorkers;
+    const bool placed = gm.Turn().placedWorkers >= gm.Seats().totalWorkers;
     const bool afterOwnBuild = history.size() > turnStart && IsBuildText(history.back());
     std::vector<std::string> own;
     if (mover == 0 && placed) {
@@ -342,9 +345,9 @@ TEST_P(UndoOfASpecialStep, OneClickOnTheBubbleTakesItBack) {
   }
   // A step that decides the match, or ends the turn, is not taken back: the
   // undo takes back the turn under way, and the next player's is untouched.
-  if (gm.seats.isGameOver || fx.match().GetSnapshot().CurrentPlayer != 1) {
+  if (gm.Seats().isGameOver || fx.match().GetSnapshot().CurrentPlayer != 1) {
     std::printf("%s: '%s' %s\n", c.card.c_str(), taken.c_str(),
-                gm.seats.isGameOver ? "decided the match" : "ended the turn");
+                gm.Seats().isGameOver ? "decided the match" : "ended the turn");
     return;
   }
   const std::size_t played = History().size();

@@ -23,6 +23,12 @@
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::card_controls {
 
@@ -88,22 +94,22 @@ bool IsCellName(std::string_view t, std::size_t at) {
 bool IsBuild(std::string_view t) { return t.starts_with(T::kBlockPrefix) || t.starts_with(T::kDomePrefix); }
 
 const PlayerState* Mover(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(cp)];
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return nullptr;
+  return &gm.Board().players[static_cast<std::size_t>(cp)];
 }
 
 Worker* Selected(GameManager& gm) {
   const PlayerState* p = Mover(gm);
-  const int w = gm.turn.selectedWorker;
+  const int w = gm.Turn().selectedWorker;
   if (p == nullptr || w < 0 || !p->HasWorkerInSlot(static_cast<std::size_t>(w))) return nullptr;
   return p->workers[static_cast<std::size_t>(w)].get();
 }
 
 // The player (index) whose worker stands on the cell, or -1.
 int OwnerAt(const GameManager& gm, Cell c) {
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    for (const platform::Ref<Worker>& w : gm.Board().players[p].workers) {
       if (w != nullptr && w->cellX == c.x && w->cellY == c.y) return static_cast<int>(p);
     }
   }
@@ -112,7 +118,7 @@ int OwnerAt(const GameManager& gm, Cell c) {
 
 bool Opposing(const GameManager& gm, Cell c) {
   const int owner = OwnerAt(gm, c);
-  return owner >= 0 && owner != gm.turn.currentPlayer;
+  return owner >= 0 && owner != gm.Turn().currentPlayer;
 }
 
 // What the legal texts offer now, read once per question.
@@ -125,7 +131,7 @@ Offer ReadOffer(GameManager& gm) {
   Offer o;
   const Worker* sel = Selected(gm);
   const std::string from = sel != nullptr ? CellName({sel->cellX, sel->cellY}) : std::string();
-  const bool placed = gm.turn.placedWorkers >= gm.seats.totalWorkers;
+  const bool placed = gm.Turn().placedWorkers >= gm.Seats().totalWorkers;
   auto add = [](std::vector<Cell>& list, Cell c) {
     if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
   };
@@ -273,10 +279,10 @@ std::string_view Text(Words words) {
 
 bool PersonOnTurn(GameManager& gm) {
   const PlayerState* p = Mover(gm);
-  if (p == nullptr || p->isComputer || gm.Links().match == nullptr || gm.seats.isGameOver) return false;
-  if (gm.seats.isOnline && gm.turn.currentPlayer != gm.seats.localPlayer) return false;
-  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
-  return !gm.IsInputBlocked(false) && !gm.busy[BusyFlag::turnSwitchPending];
+  if (p == nullptr || p->isComputer || gm.Links().match == nullptr || gm.Seats().isGameOver) return false;
+  if (gm.Seats().isOnline && gm.Turn().currentPlayer != gm.Seats().localPlayer) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.Turn().currentPlayer + 1) return false;
+  return !gm.IsInputBlocked(false) && !gm.Busy()[BusyFlag::turnSwitchPending];
 }
 
 bool BuildFirstOffered(GameManager& gm) {
@@ -300,8 +306,8 @@ bool BuildFirstOffered(GameManager& gm) {
 }
 
 bool BringInOffered(GameManager& gm) {
-  if (!PersonOnTurn(gm) || gm.turn.placedWorkers < gm.seats.totalWorkers) return false;
-  if (!gm.cardRules.extraWorkerPlayers.empty()) return false;  // a worker added after a dome: its own road
+  if (!PersonOnTurn(gm) || gm.Turn().placedWorkers < gm.Seats().totalWorkers) return false;
+  if (!gm.CardRules().extraWorkerPlayers.empty()) return false;  // a worker added after a dome: its own road
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.size() == 2 && IsCellName(t, 0)) return true;
   }
@@ -309,8 +315,8 @@ bool BringInOffered(GameManager& gm) {
 }
 
 bool PersonTokensDue(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
-  if (gm.board.players[static_cast<std::size_t>(player)].isComputer) return false;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size() || gm.Links().match == nullptr) return false;
+  if (gm.Board().players[static_cast<std::size_t>(player)].isComputer) return false;
   if (gm.Links().match->GetSnapshot().CurrentPlayer != player + 1) return false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (t.starts_with(T::kTokenDefaultPrefix)) return true;
@@ -319,14 +325,14 @@ bool PersonTokensDue(GameManager& gm, int player) {
 }
 
 bool PersonTokensOffered(GameManager& gm, int player) {
-  if (gm.seats.isOnline && player != gm.seats.localPlayer) return false;
+  if (gm.Seats().isOnline && player != gm.Seats().localPlayer) return false;
   return PersonTokensDue(gm, player);
 }
 
 bool SomethingToLower(const GameManager& gm) {
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      if (gm.board.HeightAt(x, y) > 0) return true;
+      if (gm.Board().HeightAt(x, y) > 0) return true;
     }
   }
   return false;
@@ -424,7 +430,7 @@ void RefreshNow(GameManager& gm) {
   // computer or another device plays.
   const PlayerState* mover = Mover(gm);
   const bool personSeat = mover != nullptr && !mover->isComputer &&
-                          (!gm.seats.isOnline || gm.turn.currentPlayer == gm.seats.localPlayer);
+                          (!gm.Seats().isOnline || gm.Turn().currentPlayer == gm.Seats().localPlayer);
   if (!personSeat) Show(gm, end_step::kEndStepHint, false);
   // Wherever the rules engine offers the end of the step (the rest of a
   // card's step declined: an extra build or move, tokens to set), the
@@ -475,39 +481,39 @@ bool Changed(GameManager& gm) {
   const std::string_view state = sel != nullptr ? std::string_view(sel->stateText) : std::string_view();
   const bool same = seen.gm == &gm && seen.match == gm.Links().match.get() &&
                     seen.plies == (gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0) &&
-                    seen.player == gm.turn.currentPlayer && seen.selected == gm.turn.selectedWorker &&
-                    seen.placed == gm.turn.placedWorkers && seen.pull == gm.resolution.pullWorker &&
+                    seen.player == gm.Turn().currentPlayer && seen.selected == gm.Turn().selectedWorker &&
+                    seen.placed == gm.Turn().placedWorkers && seen.pull == gm.resolution.pullWorker &&
                     seen.chosenX == gm.stepChain.chosenOtherX && seen.chosenY == gm.stepChain.chosenOtherY &&
                     seen.on == (toggle != nullptr && toggle->isOn()) && seen.blocked == gm.IsInputBlocked(false) &&
-                    seen.pending == gm.busy[BusyFlag::turnSwitchPending] && seen.over == gm.seats.isGameOver &&
-                    seen.second == SecondLanguage() && seen.state == state && seen.walk == gm.cardRules.actionText &&
-                    seen.steps == gm.cardRules.cardStepCounter;
+                    seen.pending == gm.Busy()[BusyFlag::turnSwitchPending] && seen.over == gm.Seats().isGameOver &&
+                    seen.second == SecondLanguage() && seen.state == state && seen.walk == gm.CardRules().actionText &&
+                    seen.steps == gm.CardRules().cardStepCounter;
   if (same) return false;
   LogNewSteps(gm, seen);
   seen.gm = &gm;
   seen.match = gm.Links().match.get();
   seen.plies = gm.Links().match != nullptr ? gm.Links().match->HistorySize() : 0;
-  seen.player = gm.turn.currentPlayer;
-  seen.selected = gm.turn.selectedWorker;
-  seen.placed = gm.turn.placedWorkers;
+  seen.player = gm.Turn().currentPlayer;
+  seen.selected = gm.Turn().selectedWorker;
+  seen.placed = gm.Turn().placedWorkers;
   seen.pull = gm.resolution.pullWorker;
   seen.chosenX = gm.stepChain.chosenOtherX;
   seen.chosenY = gm.stepChain.chosenOtherY;
   seen.on = toggle != nullptr && toggle->isOn();
   seen.blocked = gm.IsInputBlocked(false);
-  seen.pending = gm.busy[BusyFlag::turnSwitchPending];
-  seen.over = gm.seats.isGameOver;
+  seen.pending = gm.Busy()[BusyFlag::turnSwitchPending];
+  seen.over = gm.Seats().isGameOver;
   seen.second = SecondLanguage();
   seen.state.assign(state);
-  seen.walk = gm.cardRules.actionText;
-  seen.steps = gm.cardRules.cardStepCounter;
+  seen.walk = gm.CardRules().actionText;
+  seen.steps = gm.CardRules().cardStepCounter;
   const rules::GameState* now = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
   if (now == nullptr) {
     seen.position.reset();
   } else {
     seen.position.emplace(*now);
   }
-  seen.bringIn = gm.turn.placedWorkers >= gm.seats.totalWorkers && gm.seats.totalWorkers > 0;
+  seen.bringIn = gm.Turn().placedWorkers >= gm.Seats().totalWorkers && gm.Seats().totalWorkers > 0;
   return true;
 }
 

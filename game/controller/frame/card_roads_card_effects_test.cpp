@@ -27,6 +27,10 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -45,10 +49,10 @@ class CardEffectRoadsByTaps : public RoadsTapFixture, public ::testing::WithPara
  protected:
   // Where a piece does not stand on its cell's top, or empty.
   std::string PieceOffItsCell() {
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-      for (const platform::Ref<Worker>& w : gm.board.players[p].workers) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+      for (const platform::Ref<Worker>& w : gm.Board().players[p].workers) {
         if (w == nullptr || std::abs(w->cellX) > 2 || std::abs(w->cellY) > 2) continue;
-        const float top = gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY)));
+        const float top = gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(w->cellX, w->cellY)));
         if (std::abs(w->transform()->position().y - top) > 0.01f) {
           return "the piece of player " + std::to_string(p) + " on " +
                  testing::ControllerFixture::Cell(w->cellX, w->cellY) + " stands at " +
@@ -65,7 +69,7 @@ class CardEffectRoadsByTaps : public RoadsTapFixture, public ::testing::WithPara
     if (board == nullptr) return "no board";
     for (int x = -2; x <= 2; ++x) {
       for (int y = -2; y <= 2; ++y) {
-        const int h = gm.board.HeightAt(x, y);
+        const int h = gm.Board().HeightAt(x, y);
         if (h == 4) continue;  // a dome's level below it is not shown apart
         const bool top = h == 0 || board->transform()->Find(config::PieceName(h, x, y)) != nullptr;
         const bool above = board->transform()->Find(config::PieceName(h + 1, x, y)) != nullptr;
@@ -201,9 +205,9 @@ TEST_P(CardEffectRoadsBySeed, PlayThroughTheBoard) {
   // on who won.
   if (r.plies < c.plies) {
     const int winner = fx.match().GetSnapshot().Winner;
-    ASSERT_TRUE(gm.seats.isGameOver) << c.card << " stopped after " << r.plies << " plies with the match going on";
+    ASSERT_TRUE(gm.Seats().isGameOver) << c.card << " stopped after " << r.plies << " plies with the match going on";
     ASSERT_GT(winner, 0) << c.card << ": the controller ended a match the rules engine goes on with";
-    EXPECT_TRUE(gm.board.players.at(static_cast<std::size_t>(winner - 1)).won) << c.card;
+    EXPECT_TRUE(ControllerFields::Board(gm).players.at(static_cast<std::size_t>(winner - 1)).won) << c.card;
   }
   EXPECT_GE(r.special, c.special) << c.card << ": the card's own texts played: " << texts;
 }
@@ -260,7 +264,7 @@ TEST_F(CardWordButtonsInTheScene, ATapOnTheShownButtonPlaysTheWord) {
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
   ASSERT_TRUE(driver.Settle()) << driver.Holding();
   // The holder plays first or second: a turn by taps brings it on.
-  if (driver.gm().board.players[static_cast<std::size_t>(driver.gm().turn.currentPlayer)].cardName != "Abacus") {
+  if (driver.gm().Board().players[static_cast<std::size_t>(driver.gm().Turn().currentPlayer)].cardName != "Abacus") {
     ASSERT_TRUE(driver.TurnByTaps(random, why)) << why;
     ASSERT_TRUE(driver.Settle()) << driver.Holding();
   }
@@ -287,7 +291,7 @@ TEST_F(CardWordButtonsInTheScene, ATapOnTheShownButtonPlaysTheWord) {
   EXPECT_EQ(driver.History().back(), "save one");
   // The turn went on to the other player, who has no words.
   EXPECT_FALSE(save->activeSelf());
-  EXPECT_NE(driver.gm().board.players[static_cast<std::size_t>(driver.gm().turn.currentPlayer)].cardName, "Abacus");
+  EXPECT_NE(driver.gm().Board().players[static_cast<std::size_t>(driver.gm().Turn().currentPlayer)].cardName, "Abacus");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "game/testing/roads_tap_fixture.h"
 #include "match/snapshot.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -74,7 +75,7 @@ TEST_P(CardTextRoadsByTaps, PlayTheCardsOwnTexts) {
   }
   EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies";
   EXPECT_EQ(Difference(), "") << c.card;
-  EXPECT_GE(r.plies, c.plies) << c.card << (gm.seats.isGameOver ? ": the match ended" : "");
+  EXPECT_GE(r.plies, c.plies) << c.card << (gm.Seats().isGameOver ? ": the match ended" : "");
   EXPECT_GE(own, c.count) << c.card << ": its own texts played: " << texts;
 }
 

@@ -31,6 +31,9 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -298,7 +301,7 @@ TEST_F(CardControlsInTheColumn, TheDomeSwitchSaysWhatTheNextBuildIs) {
   EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptDomeOn));
   std::string dome;
   for (const std::string& t : fx.LegalTexts()) {
-    if (t.starts_with("dome:") && t.size() == 7 && gm.board.HeightAt(CellOf(t.substr(5, 2)).x, CellOf(t.substr(5, 2)).y) < 3)
+    if (t.starts_with("dome:") && t.size() == 7 && gm.Board().HeightAt(CellOf(t.substr(5, 2)).x, CellOf(t.substr(5, 2)).y) < 3)
       dome = t;
   }
   ASSERT_FALSE(dome.empty());
@@ -327,7 +330,7 @@ TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
   std::string step;
   auto offered = [&] {
     step.clear();
-    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.turn.placedWorkers < gm.seats.totalWorkers)
+    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.Turn().placedWorkers < gm.Seats().totalWorkers)
       return false;
     for (const std::string& t : fx.LegalTexts()) {
       if (t.starts_with("blok:") && t.find(" using ") != std::string::npos) step = t;
@@ -358,7 +361,7 @@ TEST_F(CardControlsInTheColumn, OneUndoTakesBackABuildBeforeTheMove) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(Difference(), "");
-  EXPECT_EQ(gm.board.HeightAt(cell.x, cell.y), fx.match().GetSnapshot().CellAt(cell.x + 2, cell.y + 2).Height);
+  EXPECT_EQ(gm.Board().HeightAt(cell.x, cell.y), fx.match().GetSnapshot().CellAt(cell.x + 2, cell.y + 2).Height);
   // The same step can be entered again.
   TapWorkerPiece(0, WorkerOn(0, builder));
   ASSERT_TRUE(Settle());
@@ -378,7 +381,7 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithoutABuildFirstButton
   std::string step;
   auto bothMoved = [&] {
     step.clear();
-    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.turn.placedWorkers < gm.seats.totalWorkers)
+    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.Turn().placedWorkers < gm.Seats().totalWorkers)
       return false;
     for (const std::string& t : fx.LegalTexts()) {
       if (IsMove(t)) return false;
@@ -478,7 +481,7 @@ TEST_F(CardControlsInTheColumn, AWorkerWithNoMoveYetBuildsFirstByItsButton) {
     ASSERT_TRUE(Settle()) << t;
     const std::size_t before = History().size();
     if (const std::size_t using_ = t.find(" using "); using_ != std::string::npos) {
-      TapWorkerPiece(gm.turn.currentPlayer, WorkerOn(gm.turn.currentPlayer, CellOf(t.substr(using_ + 7, 2))));
+      TapWorkerPiece(gm.Turn().currentPlayer, WorkerOn(gm.Turn().currentPlayer, CellOf(t.substr(using_ + 7, 2))));
       ASSERT_TRUE(Settle());
       card_controls::PressBuildFirst(gm);
       ASSERT_TRUE(Settle());

@@ -24,6 +24,9 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/display_texts.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -71,7 +74,7 @@ class FlockFollowerByTaps : public testing::RoadsTapFixture, public ::testing::W
   RoadCell FarFreeCell(RoadCell from) {
     for (int x = -2; x <= 2; ++x) {
       for (int y = -2; y <= 2; ++y) {
-        if ((std::abs(x - from.x) >= 2 || std::abs(y - from.y) >= 2) && gm.IsCellFree(gm.board.players, x, y)) {
+        if ((std::abs(x - from.x) >= 2 || std::abs(y - from.y) >= 2) && gm.IsCellFree(gm.Board().players, x, y)) {
           return {x, y};
         }
       }
@@ -95,7 +98,7 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
   std::vector<std::string> follows;
   for (int k = 0; k < 24 && step.empty(); ++k) {
     ASSERT_TRUE(Settle());
-    if (gm.turn.currentPlayer == 0 && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+    if (gm.Turn().currentPlayer == 0 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
       for (const std::string& t : fx.LegalTexts()) {
         if (!FollowedMove(t) || Follows(t.substr(0, 6)).size() < 2) continue;
         step = t.substr(0, 6);
@@ -118,7 +121,7 @@ TEST_P(FlockFollowerByTaps, TheTappedFollowerComesAlong) {
   auto tapMove = [&] {
     const int w = WorkerOn(0, from);
     ASSERT_NE(w, kNone);
-    if (gm.turn.selectedWorker != w) TapWorkerPiece(0, w);
+    if (gm.Turn().selectedWorker != w) TapWorkerPiece(0, w);
     ASSERT_TRUE(Settle());
     TapCellTop(to);
     ASSERT_TRUE(Settle());

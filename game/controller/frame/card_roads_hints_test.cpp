@@ -17,6 +17,9 @@
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -84,11 +87,11 @@ TEST_P(EndStepByTaps, TheButtonEndsTheStep) {
     const int before = fx.match().GetSnapshot().CurrentPlayer;
     if (!Ply(random, out)) break;
     // A turn of the holder starts: its step counters are those of a new turn.
-    if (before != 1 && fx.match().GetSnapshot().CurrentPlayer == 1 && gm.turn.placedWorkers >= gm.seats.totalWorkers) {
+    if (before != 1 && fx.match().GetSnapshot().CurrentPlayer == 1 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
       ++holderTurns;
-      if (gm.cardRules.cardCountA != 0 || gm.cardRules.cardCountC != 0) {
-        counters += " turn " + std::to_string(holderTurns) + ": " + std::to_string(gm.cardRules.cardCountA) + "/" +
-                    std::to_string(gm.cardRules.cardCountC);
+      if (gm.CardRules().cardCountA != 0 || gm.CardRules().cardCountC != 0) {
+        counters += " turn " + std::to_string(holderTurns) + ": " + std::to_string(gm.CardRules().cardCountA) + "/" +
+                    std::to_string(gm.CardRules().cardCountC);
       }
     }
   }

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "game/testing/roads_tap_fixture.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -111,12 +113,12 @@ TEST_P(OtherWorkerRoadsSurvey, DISABLED_Card) {
     if (trace) {
       Settle();
       std::string w;
-      for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-        for (const auto& x : gm.board.players[p].workers) {
+      for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+        for (const auto& x : gm.Board().players[p].workers) {
           if (x != nullptr) w += std::to_string(p) + ":" + x->stateText + (x->canAct ? "+" : "-") + (x->selected ? "*" : "") + " ";
         }
       }
-      std::printf("  cur=%d sel=%d [%s] last=%s\n", gm.turn.currentPlayer, gm.turn.selectedWorker, w.c_str(),
+      std::printf("  cur=%d sel=%d [%s] last=%s\n", gm.Turn().currentPlayer, gm.Turn().selectedWorker, w.c_str(),
                   History().empty() ? "" : History().back().c_str());
     }
     if (!Ply(random, r)) break;

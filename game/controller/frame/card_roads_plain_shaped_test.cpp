@@ -16,6 +16,8 @@
 #include "game/testing/power_cards.h"
 #include "game/records/card_table.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -56,8 +58,8 @@ TEST_P(PlainShapedRoadsByTaps, PlayTheirOwnRoad) {
   // engine's winner.
   const int winner = fx.match().GetSnapshot().Winner;
   if (winner > 0) {
-    EXPECT_TRUE(gm.seats.isGameOver) << c.card;
-    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(winner - 1)].won) << c.card;
+    EXPECT_TRUE(gm.Seats().isGameOver) << c.card;
+    EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(winner - 1)].won) << c.card;
   }
 }
 

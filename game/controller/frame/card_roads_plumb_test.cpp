@@ -22,6 +22,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -78,7 +81,7 @@ TEST_F(PlumbRoadByTaps, TheMarksAreDrawnOnTheirCells) {
         const platform::Vector3 at = o->transform()->position();
         EXPECT_FLOAT_EQ(at.x, gm.Geometry().cellSize * static_cast<float>(x));
         EXPECT_FLOAT_EQ(at.z, gm.Geometry().cellSize * static_cast<float>(y));
-        EXPECT_GT(at.y, gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(x, y))));
+        EXPECT_GT(at.y, gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(x, y))));
         const bool bar = board_marks::EngineMarkAt(gm, x, y) == board_marks::CellMark::kBar;
         EXPECT_EQ(o->transform()->Find("Bar") != nullptr, bar) << x << "," << y;
       }
@@ -151,7 +154,7 @@ TEST_F(PlumbRoadByTaps, EachMarkOfTheKindTappedBarOrRing) {
   bool buttonsSeen = false;
   while (r.plies < 12 && marksMade() < 5) {
     ASSERT_TRUE(Settle());
-    if (gm.turn.placedWorkers >= gm.seats.totalWorkers && marksMade() < 5) {
+    if (gm.Turn().placedWorkers >= gm.Seats().totalWorkers && marksMade() < 5) {
       platform::Engine::RunFrames(1);
       const platform::Ref<platform::GameObject> ring = shownButton(0);
       const platform::Ref<platform::GameObject> bar = shownButton(1);

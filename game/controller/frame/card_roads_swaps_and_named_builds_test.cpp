@@ -16,6 +16,7 @@
 
 #include "game/testing/roads_tap_fixture.h"
 #include "match/snapshot.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -104,7 +105,7 @@ TEST_P(SwapAndNamedBuildRoadsByTaps, PlaysTheCardsOwnRoadByTaps) {
   std::string texts;
   for (const std::string& t : roadTexts) texts += t + " ";
   EXPECT_EQ(out.broken, "") << row.card << " after " << out.plies << " plies";
-  EXPECT_GE(out.plies, row.plies) << row.card << (gm.seats.isGameOver ? ": the match ended" : "");
+  EXPECT_GE(out.plies, row.plies) << row.card << (gm.Seats().isGameOver ? ": the match ended" : "");
   EXPECT_GE(road, row.roadSteps) << row.card << ": its own road taken by " << texts;
 }
 

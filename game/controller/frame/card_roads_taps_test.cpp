@@ -17,6 +17,10 @@
 #include "game/records/card_table.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -92,11 +96,11 @@ TEST_F(WorkerTapUnderAButton, TapsThePieceBesideTheButton) {
   std::mt19937 random(3);
   RoadResult out;
   Begin("Chain", "");
-  while (gm.turn.placedWorkers < gm.seats.totalWorkers && Ply(random, out)) {
+  while (gm.Turn().placedWorkers < gm.Seats().totalWorkers && Ply(random, out)) {
   }
   ASSERT_EQ(out.broken, "");
   ASSERT_TRUE(Settle());
-  const int mover = gm.turn.currentPlayer;
+  const int mover = gm.Turn().currentPlayer;
   std::string move;
   for (const std::string& t : fx.LegalTexts())
     if (t.size() == 6 && t.substr(2, 2) == "->") move = t;
@@ -104,7 +108,7 @@ TEST_F(WorkerTapUnderAButton, TapsThePieceBesideTheButton) {
   const int index = WorkerOn(mover, testing::CellOf(move.substr(0, 2)));
   ASSERT_NE(index, kNone);
   const platform::Ref<Worker> worker =
-      gm.board.players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
+      ControllerFields::Board(gm).players.at(static_cast<std::size_t>(mover)).workers.at(static_cast<std::size_t>(index));
   // The head: the first spot the worker tap tries.
   const platform::Vector3 head = platform::Camera::main()->WorldToScreenPoint(worker->transform()->position() +
                                                                               platform::Vector3{0.0f, 1.2f, 0.0f});

@@ -23,6 +23,7 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -162,7 +163,7 @@ TEST_P(CardRoadsToAWin, FromPlacementToADecidedEnd) {
   std::string texts;
   for (const std::string& t : r.specialTexts) texts += t + " ";
   for (const std::string& t : r.ownTexts) texts += t + " ";
-  const bool reached = r.broken.empty() && over && winner != 0 && gm.seats.isGameOver;
+  const bool reached = r.broken.empty() && over && winner != 0 && gm.Seats().isGameOver;
   if (!r.broken.empty()) {
     // Where the taps stopped: the last plies and what the engine offered.
     std::string where = "history:";
@@ -180,7 +181,7 @@ TEST_P(CardRoadsToAWin, FromPlacementToADecidedEnd) {
   EXPECT_EQ(r.broken, "") << card << " after " << r.plies << " plies";
   EXPECT_TRUE(over) << card << ": not over after " << r.plies << " plies";
   EXPECT_NE(winner, 0) << card << ": the match ended without a winner";
-  EXPECT_TRUE(gm.seats.isGameOver) << card << ": the controller does not show the match over";
+  EXPECT_TRUE(gm.Seats().isGameOver) << card << ": the controller does not show the match over";
   if (!RoadNotSteered(card)) {
     EXPECT_GT(r.own + r.special, 0) << card << ": the card's own road was never played";
   }

@@ -14,6 +14,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/routines/routines_config.h"
 #include "game/testing/roads_tap_fixture.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -56,7 +57,7 @@ TEST_P(TokenAndTargetRoadsByTaps, PlayThroughTheBoard) {
   EXPECT_EQ(Difference(), "") << c.card;
   EXPECT_GE(own, c.own) << c.card << ": its own texts played: " << texts;
   if (c.finished) {
-    EXPECT_TRUE(gm.seats.isGameOver) << c.card;
+    EXPECT_TRUE(gm.Seats().isGameOver) << c.card;
     EXPECT_NE(fx.match().GetSnapshot().Winner, 0) << c.card;
     EXPECT_EQ(History().back(), "resign") << c.card;
   } else {

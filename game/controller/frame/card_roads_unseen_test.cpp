@@ -31,6 +31,11 @@
 #include "rules/powers/power_definition.h"
 #include "rules/test_support/random_games.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -59,13 +64,13 @@ class UnseenRoads : public RoadsTapFixture {
 
   int HeightOf(const std::string& cell) {
     const testing::RoadCell c = testing::CellOf(cell);
-    return gm.board.HeightAt(c.x, c.y);
+    return gm.Board().HeightAt(c.x, c.y);
   }
 
   // Pieces of the player on the board.
   int PiecesOf(int player) {
     int n = 0;
-    for (const auto& w : gm.board.players[static_cast<std::size_t>(player)].workers) {
+    for (const auto& w : gm.Board().players[static_cast<std::size_t>(player)].workers) {
       if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2) ++n;
     }
     return n;
@@ -78,9 +83,9 @@ class UnseenRoads : public RoadsTapFixture {
     platform::Engine::RunFrames(3);
     EXPECT_EQ(fx.match().GetSnapshot().Winner, seat + 1) << what;
     EXPECT_TRUE(fx.match().CurrentState()->IsGameOver()) << what;
-    EXPECT_TRUE(gm.seats.isGameOver) << what;
-    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(seat)].won) << what;
-    EXPECT_FALSE(gm.board.players[static_cast<std::size_t>(1 - seat)].won) << what;
+    EXPECT_TRUE(gm.Seats().isGameOver) << what;
+    EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(seat)].won) << what;
+    EXPECT_FALSE(gm.Board().players[static_cast<std::size_t>(1 - seat)].won) << what;
     EXPECT_TRUE(gm.endPresentationShown) << what;
     bool panel = false;
     for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
@@ -125,8 +130,8 @@ TEST_P(AddedWorkersByTaps, PlayTheAddedWorker) {
   std::string seen;
   while (r.plies < 120 && after != 0) {
     ASSERT_TRUE(Settle());
-    const bool pending = gm.turn.placedWorkers >= gm.seats.totalWorkers && !gm.cardRules.extraWorkerPlayers.empty();
-    const int turnOf = gm.turn.currentPlayer;
+    const bool pending = gm.Turn().placedWorkers >= gm.Seats().totalWorkers && !gm.CardRules().extraWorkerPlayers.empty();
+    const int turnOf = gm.Turn().currentPlayer;
     const int before = PiecesOf(0);
     if (pending && turnOf == 1) {
       // The holder acts in the other player's turn: the screen's panel of
@@ -187,14 +192,14 @@ TEST_F(UnseenRoads, APersonAgainstTheComputersAddedWorker) {
   std::mt19937 random(1);
   lastPlayer = -1;
   Begin("Termite", "");
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   // While the rules engine's player to act is the computer, frames pass
   // (the search thinks on its thread) until it has played, in bounded time;
   // its choice is the opening's text, and after the dome a cell.
   auto computerPlies = [&]() -> std::string {
     const auto start = std::chrono::steady_clock::now();
     std::size_t seen = History().size();
-    while (!gm.seats.isGameOver && fx.match().GetSnapshot().CurrentPlayer == 1) {
+    while (!gm.Seats().isGameOver && fx.match().GetSnapshot().CurrentPlayer == 1) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) return "the computer did not play";
       if (bridge->state.load() == kBridgeAccepted) {
         if (seen < opening.size()) {
@@ -221,9 +226,9 @@ TEST_F(UnseenRoads, APersonAgainstTheComputersAddedWorker) {
     return Difference();
   };
   int after = -1;
-  while (r.plies < 40 && after != 0 && !gm.seats.isGameOver) {
+  while (r.plies < 40 && after != 0 && !gm.Seats().isGameOver) {
     ASSERT_EQ(computerPlies(), "") << Joined(History());
-    if (gm.seats.isGameOver || !Ply(random, r)) break;
+    if (gm.Seats().isGameOver || !Ply(random, r)) break;
     if (History().size() == opening.size()) {
       // The person's dome: the holder acts in the person's turn.
       const auto* hud = dynamic_cast<const PlayerHud*>(gm.Support().hud.get());
@@ -255,7 +260,7 @@ TEST_F(UnseenRoads, AnExtraPieceOnTheBoardIsADifference) {
   std::mt19937 random(1);
   lastPlayer = -1;
   Begin("Termite", "");
-  while (gm.turn.placedWorkers < gm.seats.totalWorkers) ASSERT_TRUE(Ply(random, r)) << r.broken;
+  while (gm.Turn().placedWorkers < gm.Seats().totalWorkers) ASSERT_TRUE(Ply(random, r)) << r.broken;
   ASSERT_TRUE(Settle());
   ASSERT_EQ(Difference(), "");
   std::string free;
@@ -264,7 +269,7 @@ TEST_F(UnseenRoads, AnExtraPieceOnTheBoardIsADifference) {
   }
   ASSERT_FALSE(free.empty());
   const testing::RoadCell c = testing::CellOf(free);
-  std::vector<platform::Ref<Worker>>& pieces = gm.board.players[0].workers;
+  std::vector<platform::Ref<Worker>>& pieces = ControllerFields::Board(gm).players[0].workers;
   pieces.resize(pieces.size() + 1);
   pieces.back() = scenes::PlaceWorkerPiece(gm, 0, static_cast<int>(pieces.size()) - 1, c.x, c.y);
   ASSERT_NE(pieces.back(), nullptr);
@@ -289,8 +294,8 @@ TEST_F(UnseenRoads, DISABLED_AddedWorkerCapture) {
   };
   while (r.plies < 60) {
     ASSERT_TRUE(Settle());
-    const bool pending = gm.turn.placedWorkers >= gm.seats.totalWorkers && !gm.cardRules.extraWorkerPlayers.empty();
-    if (pending && gm.turn.currentPlayer == 1) {
+    const bool pending = gm.Turn().placedWorkers >= gm.Seats().totalWorkers && !gm.CardRules().extraWorkerPlayers.empty();
+    if (pending && gm.Turn().currentPlayer == 1) {
       keep(fx.CaptureFrame("termite_added_worker_prompt.png"));
       ASSERT_TRUE(Ply(random, r)) << r.broken;
       ASSERT_TRUE(Settle());
@@ -341,8 +346,8 @@ TEST_P(OwnWinsByTaps, WinTheCardsWay) {
       const std::string climb = History().back();
       ASSERT_TRUE(Settle());
       EXPECT_EQ(fx.match().GetSnapshot().Winner, 0) << climb << " won in the rules engine";
-      EXPECT_FALSE(gm.seats.isGameOver) << climb << " ended the match on the screen";
-      EXPECT_FALSE(gm.board.players[1].won);
+      EXPECT_FALSE(gm.Seats().isGameOver) << climb << " ended the match on the screen";
+      EXPECT_FALSE(gm.Board().players[1].won);
     }
   }
   EXPECT_EQ(r.broken, "") << c.card << " after " << r.plies << " plies: " << Joined(History());

@@ -19,6 +19,7 @@
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 namespace {
@@ -220,7 +221,7 @@ TEST_P(HeldWalkByClicks, HeldOnTheBoardUndoneAndPlayed) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(Difference(), "") << "after the undo";
-  EXPECT_EQ(gm.cardRules.actionText, "");
+  EXPECT_EQ(gm.CardRules().actionText, "");
   EXPECT_EQ(WorkerOn(0, testing::CellOf("b3")), w);
 
   TapWorkerPiece(0, w);
@@ -235,7 +236,7 @@ TEST_P(HeldWalkByClicks, HeldOnTheBoardUndoneAndPlayed) {
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), r.endByButton ? first : walk);
   EXPECT_EQ(Difference(), "");
-  EXPECT_EQ(gm.cardRules.actionText, "");
+  EXPECT_EQ(gm.CardRules().actionText, "");
   // The turn goes on by taps as the rules engine has it (a build, or the
   // other worker's move).
   std::mt19937 random(7);

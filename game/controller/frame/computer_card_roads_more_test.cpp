@@ -18,6 +18,9 @@
 #include "game/testing/computer_match_runner.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -86,11 +89,11 @@ bool BeaconSteer(GameManager& gm, const std::string& chosen, const std::string& 
 // are the rules engine's.
 std::string BeaconAgrees(GameManager& gm) {
   const std::string beacon = EngineBeaconCell(gm);
-  if (beacon.empty() || gm.cardRules.cellMarkerObject == nullptr) return {};
-  const Vector2 kept = gm.cardRules.trackedPointSingle;
+  if (beacon.empty() || gm.CardRules().cellMarkerObject == nullptr) return {};
+  const Vector2 kept = gm.CardRules().trackedPointSingle;
   const std::string keptCell =
       testing::ControllerFixture::Cell(static_cast<int>(std::lround(kept.x)), static_cast<int>(std::lround(kept.y)));
-  const platform::Vector3 at = gm.cardRules.cellMarkerObject->transform()->position();
+  const platform::Vector3 at = gm.CardRules().cellMarkerObject->transform()->position();
   const std::string tokenCell =
       testing::ControllerFixture::Cell(static_cast<int>(std::lround(at.x / gm.Geometry().cellSize)),
                                        static_cast<int>(std::lround(at.z / gm.Geometry().cellSize)));
@@ -112,10 +115,10 @@ constexpr int kSecondsLimit = 60;
 // What the controller and the rules engine hold in the last frame: shown
 // when a row fails.
 std::string Picture(GameManager& gm, AIEngineBridge& bridge) {
-  std::string out = "player " + std::to_string(gm.turn.currentPlayer) + " worker " +
-                    std::to_string(gm.turn.selectedWorker) + " bridge " + std::to_string(bridge.state.load()) + " '" +
+  std::string out = "player " + std::to_string(gm.Turn().currentPlayer) + " worker " +
+                    std::to_string(gm.Turn().selectedWorker) + " bridge " + std::to_string(bridge.state.load()) + " '" +
                     bridge.chosenMove + "' states";
-  for (const PlayerState& p : gm.board.players) {
+  for (const PlayerState& p : gm.Board().players) {
     for (const auto& w : p.workers) {
       out += " " + (w != nullptr ? w->stateText + "@" + testing::ControllerFixture::Cell(w->cellX, w->cellY) : std::string("-"));
     }
@@ -141,7 +144,7 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture, std::stri
   std::size_t checked = 0;
   o.eachFrame = [picture, disagreement, &c, &steeredToMark, &checked](GameManager& gm, AIEngineBridge& bridge) {
     if ((c.steer || c.steerOnBoard) && !(c.steerUntilMarked && steeredToMark) &&
-        bridge.state.load() == kBridgeAccepted && gm.turn.currentPlayer == 0 && gm.Links().match != nullptr &&
+        bridge.state.load() == kBridgeAccepted && gm.Turn().currentPlayer == 0 && gm.Links().match != nullptr &&
         gm.Links().match->GetSnapshot().CurrentPlayer == 1) {
       for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
         if ((c.steer && c.steer(bridge.chosenMove, legal.Text)) ||

@@ -17,6 +17,7 @@
 #include "game/records/card_table.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoads,
 TEST(ComputerCardRoadsSteered, BuildBeforeTheMoveThenTheMove) {
   ComputerMatchOptions o = RoadOptions(Road::kOwnText, 2);
   o.eachFrame = [](GameManager& gm, AIEngineBridge& bridge) {
-    if (bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.turn.stepTaken ||
+    if (bridge.state.load() != kBridgeAccepted || gm.Turn().currentPlayer != 0 || gm.Turn().stepTaken ||
         gm.Links().match == nullptr || bridge.chosenMove.size() != 6) {
       return;
     }

@@ -16,6 +16,10 @@
 #include "game/controller/frame/dispatch_internal.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -111,12 +115,12 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
 // far wait to be played).
 bool AwaitsDecision(Ctx& c) {
   GameManager& gm = c.gm;
-  const bool walking = (c.Is(59) || c.Is(27)) && !gm.cardRules.actionText.empty();
-  const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.seats.isGameOver &&
+  const bool walking = (c.Is(59) || c.Is(27)) && !gm.CardRules().actionText.empty();
+  const bool waits = c.State() == kBridgeIdle && !c.bridge.SearchRunning() && !c.Blocked() && !gm.Seats().isGameOver &&
                      (c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep) ||
                       (c.In(WorkerState::MoveAgain) && gm.IsLegalText(D::kEndOfStepText))) &&
                      !c.Is(47) && !walking &&
-                     gm.turn.tappedCellX == kNoCell && gm.Links().match != nullptr &&
+                     gm.Turn().tappedCellX == kNoCell && gm.Links().match != nullptr &&
                      gm.Links().match->GetSnapshot().CurrentPlayer == c.cur + 1;
   if (!waits) {
     gm.boardInput.computerWaitFrames = 0;

@@ -31,6 +31,8 @@
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -59,7 +61,7 @@ bool RaiseOfTwo(const std::string& t) { return t.size() == 7 && At(t, 0, D::kCar
 using Steer = std::function<std::string(const std::string& chosen, const std::string& legal)>;
 
 void SteerChoice(GameManager& gm, AIEngineBridge& bridge, const Steer& wanted) {
-  if (!wanted || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 || gm.Links().match == nullptr ||
+  if (!wanted || bridge.state.load() != kBridgeAccepted || gm.Turn().currentPlayer != 0 || gm.Links().match == nullptr ||
       gm.Links().match->GetSnapshot().CurrentPlayer != 1) {
     return;
   }
@@ -102,7 +104,7 @@ TEST_P(ComputerDispatchSequences, TheCardsTextIsShownOverSeveralFramesAndPlayedO
   o.maxPlies = kMaxPlies;
   o.secondsLimit = kSecondsLimit;
   o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
-    if (gm.turn.currentPlayer == 0 && c.midway(gm, bridge)) midway = true;
+    if (gm.Turn().currentPlayer == 0 && c.midway(gm, bridge)) midway = true;
     SteerChoice(gm, bridge, c.steer);
   };
   auto ownTexts = [&](GameManager& gm, const std::vector<std::string>& history) {
@@ -141,20 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{3, 1, "the first of two moves shown alone", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(b.chosenMove) &&
-                              gm.cardRules.cardStepCounter == 1 && gm.Links().match != nullptr &&
+                              gm.CardRules().cardStepCounter == 1 && gm.Links().match != nullptr &&
                               gm.Links().match->IsLegal(b.chosenMove);
                      }},
         // The steps of a walk shown one by one and played as one text.
         SequenceCase{28, 1, "the steps collected one by one", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
-                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.cardRules.actionText);
+                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.CardRules().actionText);
                      }},
         // The walk of two steps across the ground, shown step by step and
         // played as one text; the single step chosen first becomes a walk of
         // the same worker.
         SequenceCase{27, 1, "the ground walk's steps collected one by one", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
-                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.cardRules.actionText);
+                       return b.state.load() == kBridgeIdle && WalkOfSteps(gm.CardRules().actionText);
                      },
                      [](const std::string& chosen, const std::string& legal) {
                        const bool step = chosen.size() == 6 && At(chosen, 2, D::kMoveCode);

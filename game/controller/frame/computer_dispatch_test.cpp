@@ -21,6 +21,11 @@
 #include "platform/core/engine.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -43,15 +48,15 @@ class ComputerDispatch : public ::testing::Test {
     fx.ReadyForTaps();
     ControllerFields::Links(gm).modeText = "0";
     ASSERT_TRUE(bridge->ResyncMatches(""));
-    gm.board.players[0].isComputer = true;
-    gm.seats.randomSeat = true;
+    ControllerFields::Board(gm).players[0].isComputer = true;
+    ControllerFields::Seats(gm).randomSeat = true;
     fx.OpenLog();
     Select(0, WorkerState::Move);
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int w) { return *gm.board.players[0].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int w) { return *gm.Board().players[0].workers[static_cast<std::size_t>(w)]; }
   void Select(int w, std::string_view state) {
-    gm.turn.selectedWorker = w;
+    ControllerFields::Turn(gm).selectedWorker = w;
     W(w).selected = true;
     W(w).stateText = std::string(state);
   }
@@ -84,8 +89,8 @@ TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDec
   EXPECT_EQ(History().back(), move);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), move);
   const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
-  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellY, static_cast<int>(dest.y) - 2);
   // The tapped-cell stage of the same frame takes the destination.
   EXPECT_TRUE(gm.frame.cellAccepted);
   EXPECT_FALSE(gm.Links().turnUntouched);
@@ -100,8 +105,8 @@ TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDec
 // its cell and the selected worker stays where it stands.
 TEST_F(ComputerDispatch, AnOpposingWorkersMoveWithoutTheCardIsPlayedWholeAndItsPieceFollows) {
   Start(static_cast<int>(cards::NoReselectCard.index));
-  gm.board.players[0].cardName = std::string(cards::DefaultCard.name());
-  const Worker& opposing = *gm.board.players[1].workers[0];
+  ControllerFields::Board(gm).players[0].cardName = std::string(cards::DefaultCard.name());
+  const Worker& opposing = *gm.Board().players[1].workers[0];
   const std::string move = LegalFrom(Cell(opposing.cellX, opposing.cellY) + std::string(D::kMoveCode), 6);
   ASSERT_FALSE(move.empty()) << "no move of the opposing worker is listed";
   const int ownX = W(0).cellX;
@@ -124,12 +129,12 @@ TEST_F(ComputerDispatch, WhileInputIsBlockedTheTextWaitsInTheBridge) {
   ASSERT_FALSE(move.empty());
   const std::size_t before = History().size();
   Choose(move);
-  gm.busy[BusyFlag::presentationBusy] = true;
+  ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
   gm.UpdateStage24();
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(bridge->chosenMove, move);
-  gm.busy[BusyFlag::presentationBusy] = false;
+  ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = false;
   gm.UpdateStage24();
   EXPECT_EQ(History().size(), before + 1);
 }
@@ -151,7 +156,7 @@ TEST_F(ComputerDispatch, ATextNoCaseTakesIsDroppedAndDecidedAgainThenTheComputer
   Choose("no such text");
   gm.UpdateStage24();
   EXPECT_TRUE(Logged(D::kGivesUpResign));
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_TRUE(bridge->chosenMove.empty());
 }
 
@@ -186,8 +191,8 @@ TEST_F(ComputerDispatch, ABuildTextAfterTheMoveIsPlayedAndItsCellTapped) {
   EXPECT_EQ(History().back(), build);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), build);
   const Vector2 cell = GameManager::NotationToCell(build.substr(5, 2));
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(cell.x) - 2);
-  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(cell.y) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(cell.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellY, static_cast<int>(cell.y) - 2);
   EXPECT_TRUE(Logged(std::string(D::kKindBuild) + build));
   // A plain card starts no decision after the build.
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
@@ -209,18 +214,18 @@ TEST_F(ComputerDispatch, TheOtherWorkersMoveInPlaceOfTheBuildIsPlayedByThatWorke
   ASSERT_FALSE(History().empty());
   EXPECT_EQ(History().back(), other);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), other);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_FALSE(W(0).selected);
   const Vector2 dest = GameManager::NotationToCell(other.substr(4, 2));
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
-  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellY, static_cast<int>(dest.y) - 2);
   EXPECT_TRUE(gm.frame.cellAccepted);
   EXPECT_FALSE(Logged(D::kDiscardedText));
 }
 
 TEST_F(ComputerDispatch, TheGateLetsAHumanTurnAlone) {
   Start();
-  gm.board.players[0].isComputer = false;
+  ControllerFields::Board(gm).players[0].isComputer = false;
   const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY), 6);
   const std::size_t before = History().size();
   Choose(move);
@@ -236,7 +241,7 @@ TEST_F(ComputerDispatch, RestartTakesTheModeOfTheSavedPlayerWhileAHandOverIsInFo
   gm.RestartComputerTurn();
   EXPECT_EQ(bridge->modeName, "first");
   bridge->state = kBridgeIdle;
-  gm.seats.savedCurrentPlayer = 1;
+  ControllerFields::Seats(gm).savedCurrentPlayer = 1;
   gm.RestartComputerTurn();
   EXPECT_EQ(bridge->modeName, "second");
 }
@@ -250,14 +255,14 @@ TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsR
   gm.UpdateStage24();
   // The first frame only shows the step.
   EXPECT_EQ(History().size(), before);
-  EXPECT_EQ(gm.cardRules.actionText, move);
+  EXPECT_EQ(gm.CardRules().actionText, move);
   EXPECT_TRUE(bridge->chosenMove.empty());
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_FALSE(gm.boardInput.stepStartFlag);
   const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
   // Until the step is resolved nothing more happens.
-  gm.turn.tappedCellX = kNoCell;
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
   gm.UpdateStage24();
   EXPECT_EQ(History().size(), before);
   // The resolved step: the whole move is played and the next decision starts.
@@ -278,16 +283,16 @@ TEST_F(ComputerDispatch, AStepByStepMoveThatClimbsOntoTheTopIsPlayedAsItsStepIsS
   const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY) + std::string(D::kMoveCode), 6);
   ASSERT_FALSE(move.empty());
   const Vector2 dest = GameManager::NotationToCell(move.substr(4, 2));
-  gm.board.heights[static_cast<std::size_t>(W(0).cellX + 2)][static_cast<std::size_t>(W(0).cellY + 2)] = 2;
-  gm.board.heights[static_cast<std::size_t>(dest.x)][static_cast<std::size_t>(dest.y)] = 3;
+  ControllerFields::Board(gm).heights[static_cast<std::size_t>(W(0).cellX + 2)][static_cast<std::size_t>(W(0).cellY + 2)] = 2;
+  ControllerFields::Board(gm).heights[static_cast<std::size_t>(dest.x)][static_cast<std::size_t>(dest.y)] = 3;
   const std::size_t before = History().size();
   Choose(move);
   gm.UpdateStage24();
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(dest.x) - 2);
-  EXPECT_EQ(gm.turn.tappedCellY, static_cast<int>(dest.y) - 2);
-  gm.turn.tappedCellX = kNoCell;
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellY, static_cast<int>(dest.y) - 2);
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
   gm.boardInput.stepStartFlag = true;
   gm.UpdateStage24();
   EXPECT_EQ(History().size(), before + 1);
@@ -300,11 +305,11 @@ TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSil
   fx.PlaceAll({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
   fx.ReadyForTaps();
   ASSERT_TRUE(bridge->ResyncMatches(""));
-  gm.seats.randomSeat = false;
-  gm.board.players[0].isComputer = false;
-  gm.board.players[1].isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = false;
+  ControllerFields::Board(gm).players[0].isComputer = false;
+  ControllerFields::Board(gm).players[1].isComputer = true;
   gm.boardInput.outOfTurnStepActive = true;
-  gm.cardRules.extraWorkerPlayers = {1};
+  ControllerFields::CardRules(gm).extraWorkerPlayers = {1};
   Select(0, WorkerState::CardCell);
   app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "1" + std::string(D::kAiModeKeySuffix),
                                  std::string(CatalogCardName(0)));
@@ -335,20 +340,20 @@ TEST_F(ComputerDispatch, TheSpecialEntryIsShownInThreeFramesAndPlayedInTheLast) 
   Choose(move);
   gm.UpdateStage24();
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
-  EXPECT_EQ(gm.turn.tappedCellX, W(0).cellX);
-  EXPECT_EQ(gm.turn.tappedCellY, W(0).cellY);
+  EXPECT_EQ(gm.Turn().tappedCellX, W(0).cellX);
+  EXPECT_EQ(gm.Turn().tappedCellY, W(0).cellY);
   W(0).stateText = std::string(WorkerState::ActionSTarget);
   gm.UpdateStage24();
   EXPECT_EQ(bridge->state.load(), D::kBridgeCardStep);
   const Vector2 second = GameManager::NotationToCell(move.substr(4, 2));
-  EXPECT_EQ(gm.turn.tappedCellX, static_cast<int>(second.x) - 2);
+  EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(second.x) - 2);
   EXPECT_EQ(History().size(), before);
   W(0).stateText = std::string(WorkerState::Move);
-  gm.turn.stepTaken = true;
+  ControllerFields::Turn(gm).stepTaken = true;
   gm.UpdateStage24();
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
-  EXPECT_FALSE(gm.turn.stepTaken);
+  EXPECT_FALSE(gm.Turn().stepTaken);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
@@ -365,8 +370,8 @@ TEST_F(ComputerDispatch, ATwoPartMoveTapsTheSelectedWorkersTargetFirstAndWaitsFo
   Choose(text);
   gm.UpdateStage24();
   // The selected worker stands on the second start cell: its target is tapped.
-  EXPECT_EQ(gm.turn.tappedCellX, -2);
-  EXPECT_EQ(gm.turn.tappedCellY, -2);
+  EXPECT_EQ(gm.Turn().tappedCellX, -2);
+  EXPECT_EQ(gm.Turn().tappedCellY, -2);
   EXPECT_EQ(bridge->chosenMove, b + "e5");
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(gm.boardInput.card31MoveText, text);

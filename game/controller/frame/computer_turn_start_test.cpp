@@ -12,6 +12,9 @@
 #include "platform/core/engine.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -31,10 +34,10 @@ class ComputerTurnStartTest : public ::testing::Test {
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     ASSERT_TRUE(bridge->ResyncMatches(""));
     fx.ReadyForTaps();
-    fx.gm().turn.placementActive = true;
-    fx.gm().seats.randomSeat = true;
-    cp = fx.gm().turn.currentPlayer;
-    fx.gm().board.players[static_cast<std::size_t>(cp)].isComputer = true;
+    ControllerFields::Turn(fx.gm()).placementActive = true;
+    ControllerFields::Seats(fx.gm()).randomSeat = true;
+    cp = fx.gm().Turn().currentPlayer;
+    ControllerFields::Board(fx.gm()).players[static_cast<std::size_t>(cp)].isComputer = true;
   }
   ~ComputerTurnStartTest() override {
     // Let a running choice finish before the bridge goes.
@@ -47,11 +50,11 @@ TEST_F(ComputerTurnStartTest, AnIdleBridgeStartsTheChoiceOnce) {
   EXPECT_FALSE(g.UpdateStage19());
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
   EXPECT_FALSE(g.UpdateStage19());  // still choosing: nothing more
-  EXPECT_FALSE(g.turn.stepTaken);
+  EXPECT_FALSE(g.Turn().stepTaken);
   // A human current player is left alone.
   for (int f = 0; f < 2000 && bridge->state == kBridgeRunning; ++f) platform::Engine::Step(0.02f);
   bridge->state = kBridgeIdle;
-  g.board.players[static_cast<std::size_t>(cp)].isComputer = false;
+  ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = false;
   g.UpdateStage19();
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
@@ -67,18 +70,18 @@ TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
   bridge->state = kBridgeAccepted;
   EXPECT_FALSE(g.UpdateStage19());
   const Vector2 from = GameManager::NotationToCell(text.substr(0, 2));
-  const int w = GameManager::GetWorkerIndexAt(g.board.players, static_cast<int>(from.x) - 2,
+  const int w = GameManager::GetWorkerIndexAt(g.Board().players, static_cast<int>(from.x) - 2,
                                               static_cast<int>(from.y) - 2);
   ASSERT_NE(w, kNone);
-  EXPECT_EQ(g.turn.selectedWorker, w);
-  EXPECT_TRUE(g.turn.stepTaken);
-  EXPECT_TRUE(g.board.players[static_cast<std::size_t>(cp)].workers[static_cast<std::size_t>(w)]->selected);
+  EXPECT_EQ(g.Turn().selectedWorker, w);
+  EXPECT_TRUE(g.Turn().stepTaken);
+  EXPECT_TRUE(g.Board().players[static_cast<std::size_t>(cp)].workers[static_cast<std::size_t>(w)]->selected);
   // The text stays for the dispatch, and the stage is done for the turn.
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(bridge->chosenMove, text);
-  g.turn.selectedWorker = kNone;
+  ControllerFields::Turn(g).selectedWorker = kNone;
   g.UpdateStage19();
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "game/controller/frame/dispatch_internal.h"
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game::dispatch {
 
@@ -25,8 +30,8 @@ Outcome WorkerBuildTexts(Ctx& c) {
   if (!(c.State() == kBridgeAccepted && IsWorkerBuildText(t))) return Outcome::kPass;
   if ((c.In(WorkerState::Build) || gm.boardInput.card40Flag) && c.Is(40)) {
     const CellPair builder = CellAt(t, 14);
-    const int w = GameManager::GetWorkerIndexAt(gm.board.players, builder.x, builder.y);
-    if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, builder.x, builder.y) != c.cur) {
+    const int w = GameManager::GetWorkerIndexAt(gm.Board().players, builder.x, builder.y);
+    if (w == kNone || GameManager::GetPlayerIndexAt(gm.Board().players, builder.x, builder.y) != c.cur) {
       return Outcome::kUnknown;
     }
     if (!Apply(c, D::kKindBuild)) return Outcome::kDone;
@@ -36,7 +41,7 @@ Outcome WorkerBuildTexts(Ctx& c) {
       last->stateText = std::string(WorkerState::Idle);
       last->SelectWorker(true);
     }
-    gm.turn.selectedWorker = w;
+    ControllerFields::Turn(gm).selectedWorker = w;
     if (Worker* now = Selected(c)) {
       now->stateText = std::string(WorkerState::Build);
       now->SelectWorker(true);
@@ -62,8 +67,8 @@ Outcome WorkerBuildTexts(Ctx& c) {
     if (c.Is(19)) {
       const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
                                                                  : kNone;
-      if (next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() &&
-          gm.board.players[static_cast<std::size_t>(next)].isComputer) {
+      if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
+          gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
         gm.RestartComputerTurn();
       }
     }
@@ -87,7 +92,7 @@ Outcome SpecialAndPass(Ctx& c) {
       (c.Is(7) || c.Is(11) || c.Is(17) || c.Is(22) || c.Is(25) || c.Is(41))) {
     const std::size_t s = c.Seat();
     const BoardInputState& bi = gm.boardInput;
-    const CardRuleState& r = gm.cardRules;
+    const CardRuleState& r = gm.CardRules();
     const bool held = bi.card7StepCount != 1 && bi.card11StepCount <= 0 && bi.card17Counts[s] <= 0 &&
                       r.cardFlags22[s] && !r.cardFlags22B[s] && (bi.card25FlagsA[s] || bi.card25FlagsB[s]) &&
                       bi.card41StepCount != 1;
@@ -282,20 +287,20 @@ Outcome TwoPartMove(Ctx& c) {
 // Case 13: the extra-worker card's action out of turn, checked first.
 bool OutOfTurnTrigger(Ctx& c) {
   GameManager& gm = c.gm;
-  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  const std::vector<int>& queue = gm.CardRules().extraWorkerPlayers;
   if (!gm.boardInput.outOfTurnStepActive || !c.Holder(9) || queue.empty()) return false;
   const int q = queue.front();
-  if (q < 0 || static_cast<std::size_t>(q) >= gm.board.players.size()) return false;
-  const bool swapped = gm.boardInput.handOverReturned && gm.cardRules.handOverSwappedComputer;
-  return gm.board.players[static_cast<std::size_t>(q)].isComputer != swapped && c.worker != nullptr &&
+  if (q < 0 || static_cast<std::size_t>(q) >= gm.Board().players.size()) return false;
+  const bool swapped = gm.boardInput.handOverReturned && gm.CardRules().handOverSwappedComputer;
+  return gm.Board().players[static_cast<std::size_t>(q)].isComputer != swapped && c.worker != nullptr &&
          c.In(WorkerState::CardCell);
 }
 
 Outcome OutOfTurnAction(Ctx& c) {
   GameManager& gm = c.gm;
-  const int q = gm.cardRules.extraWorkerPlayers.front();
+  const int q = ControllerFields::CardRules(gm).extraWorkerPlayers.front();
   if (c.State() == kBridgeIdle) {
-    const int b = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : q;
+    const int b = gm.Seats().savedCurrentPlayer != kNone ? gm.Seats().savedCurrentPlayer : q;
     int n = b + 1;
     if (StoredMode(n) == CatalogCardName(0)) n = b == 0 ? 2 : 1;
     c.bridge.modeName = StoredMode(n);
@@ -324,7 +329,7 @@ Outcome OutOfTurnAction(Ctx& c) {
 // Case 14: the edge-cell text of the one-cell action card.
 Outcome EdgeCell(Ctx& c) {
   GameManager& gm = c.gm;
-  if (gm.cardRules.cardFlags45[c.Seat()] || !c.Is(45) || c.State() != kBridgeAccepted || c.Text().size() != 2) {
+  if (gm.CardRules().cardFlags45[c.Seat()] || !c.Is(45) || c.State() != kBridgeAccepted || c.Text().size() != 2) {
     return Outcome::kPass;
   }
   if (Apply(c, D::kKindCell)) gm.RestartComputerTurn(0);

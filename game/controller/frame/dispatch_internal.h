@@ -9,6 +9,9 @@
 #include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game::dispatch {
 
@@ -36,12 +39,12 @@ struct Ctx {
 
 // The pending tapped cell := cell.
 inline void Tap(Ctx& c, CellPair cell) {
-  c.gm.turn.tappedCellX = cell.x;
-  c.gm.turn.tappedCellY = cell.y;
+  ControllerFields::Turn(c.gm).tappedCellX = cell.x;
+  ControllerFields::Turn(c.gm).tappedCellY = cell.y;
 }
 // The current player's selected worker now (the cases may change it).
 inline Worker* Selected(Ctx& c) {
-  const int sel = c.gm.turn.selectedWorker;
+  const int sel = c.gm.Turn().selectedWorker;
   if (sel < 0 || static_cast<std::size_t>(sel) >= c.player.workers.size()) return nullptr;
   return c.player.workers[static_cast<std::size_t>(sel)].get();
 }

@@ -18,6 +18,12 @@
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::dispatch {
 
@@ -37,7 +43,7 @@ bool CellsDifferInHeight(const GameManager& gm, std::string_view text) {
   const CellPair a = CellAt(text, 0);
   const CellPair b = CellAt(text, 4);
   if (!IsOnBoard(a.x, a.y) || !IsOnBoard(b.x, b.y)) return false;
-  return gm.board.HeightAt(a.x, a.y) != gm.board.HeightAt(b.x, b.y);
+  return gm.Board().HeightAt(a.x, a.y) != gm.Board().HeightAt(b.x, b.y);
 }
 
 // A card #27 text that is a single move between cells of different heights
@@ -67,7 +73,7 @@ void SetDomeToggle(GameManager& gm, bool on) {
 void Reselect(Ctx& c) {
   for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
     if (Worker* w = c.player.workers[i].get()) {
-      w->selected = static_cast<int>(i) == c.gm.turn.selectedWorker;
+      w->selected = static_cast<int>(i) == c.gm.Turn().selectedWorker;
       w->SelectWorker(true);
     }
   }
@@ -102,7 +108,7 @@ Outcome Card52AndPush(Ctx& c) {
   }
   if (t.size() == 6 && At(t, 2, D::kAltMoveCode) && c.Is(40)) {
     const CellPair from = CellAt(t, 0);
-    if (GameManager::GetPlayerIndexAt(c.gm.board.players, from.x, from.y) != c.cur) {
+    if (GameManager::GetPlayerIndexAt(c.gm.Board().players, from.x, from.y) != c.cur) {
       // The opposing worker's move is played whole: its piece goes to the
       // rules engine's cell, and the computer decides its build next.
       if (!PlayWholeText(c.gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
@@ -124,7 +130,7 @@ Outcome Card49Leap(Ctx& c) {
     return Outcome::kPass;
   }
   const CellPair from = CellAt(t, 0);
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y);
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, from.x, from.y);
   if (owner == kNone || owner == c.cur) return Outcome::kPass;
   if (c.State() == kBridgeAccepted) {
     if (c.Blocked()) return Outcome::kWait;
@@ -136,7 +142,7 @@ Outcome Card49Leap(Ctx& c) {
     Tap(c, from);
     return Outcome::kDone;
   }
-  if (c.State() == kBridgeIdle && !c.Blocked() && gm.turn.tappedCellX == kNoCell &&
+  if (c.State() == kBridgeIdle && !c.Blocked() && gm.Turn().tappedCellX == kNoCell &&
       gm.stepChain.chosenOtherX == from.x && gm.stepChain.chosenOtherY == from.y) {
     if (!PlayText(c, t, D::kKindOtherMove, true)) {
       Discard(c, D::kIllegalText);
@@ -159,7 +165,7 @@ Outcome Card49(Ctx& c) {
   // in the move state): the power at 49 writes its worker's ordinary move in
   // the same shape, and it is played as one.
   const Worker* w = Selected(c);
-  if (c.In(WorkerState::Move) && c.State() == kBridgeIdle && !c.Blocked() && c.gm.turn.tappedCellX == kNoCell &&
+  if (c.In(WorkerState::Move) && c.State() == kBridgeIdle && !c.Blocked() && c.gm.Turn().tappedCellX == kNoCell &&
       w != nullptr && t.compare(0, 2, GameManager::CellToNotation(static_cast<float>(w->cellX + 2),
                                                                   static_cast<float>(w->cellY + 2))) == 0 &&
       c.gm.IsLegalText(t)) {
@@ -182,7 +188,7 @@ Outcome Card49(Ctx& c) {
     return Outcome::kDone;
   }
   if (c.In(WorkerState::Move) && c.State() == D::kBridgeCardStep) {
-    if (Apply(c, D::kKindCard49)) c.gm.turn.stepTaken = false;
+    if (Apply(c, D::kKindCard49)) ControllerFields::Turn(c.gm).stepTaken = false;
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -204,12 +210,12 @@ Outcome OrdinaryMove(Ctx& c) {
   }
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
   if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
-  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.busy[BusyFlag::presentationBusy]) || gm.cardRules.flaggedStepArmed[c.Seat()] ||
+  if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.Busy()[BusyFlag::presentationBusy]) || gm.CardRules().flaggedStepArmed[c.Seat()] ||
       gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
     return Outcome::kPass;
   }
   const bool mcAt2 = At(t, 2, D::kMoveCode);
-  const bool firstOfTwo = t.size() >= 10 && mcAt2 && c.Is(3) && SecondMoveCode(t) && gm.cardRules.cardStepCounter == 0;
+  const bool firstOfTwo = t.size() >= 10 && mcAt2 && c.Is(3) && SecondMoveCode(t) && gm.CardRules().cardStepCounter == 0;
   const bool cellForm = t.size() >= 5 && !mcAt2 && At(t, 2, D::kCellActionPrefix) && c.Is(13);
   const bool altAt6 = t.size() >= 10 && mcAt2 && At(t, 6, D::kAltMoveCode);
   const bool linkAlt = t.size() >= 13 && mcAt2 && At(t, 6, D::kLinkCode) && At(t, 9, D::kAltMoveCode);
@@ -231,7 +237,7 @@ Outcome OrdinaryMove(Ctx& c) {
   // A move of another player's worker (the move-other power, which the rules
   // engine keeps while the controller plays a hand-over turn without the
   // card) is no tap beside the selected worker: played whole.
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, a.x, a.y);
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, a.x, a.y);
   if (t.size() == 6 && mcAt2 && owner != kNone && owner != c.cur) {
     if (!PlayWholeText(gm, c.bridge, c.cur)) Discard(c, D::kIllegalText);
     return Outcome::kDone;
@@ -267,9 +273,9 @@ Outcome SwitchesAndPasses(Ctx& c) {
   // the build (which ends the turn). That worker takes the step.
   if (c.Is(60) && t.size() == 6 && At(t, 2, D::kMoveCode)) {
     const CellPair from = CellAt(t, 0);
-    const int other = GameManager::GetWorkerIndexAt(gm.board.players, from.x, from.y);
-    if (other == kNone || other == gm.turn.selectedWorker ||
-        GameManager::GetPlayerIndexAt(gm.board.players, from.x, from.y) != c.cur) {
+    const int other = GameManager::GetWorkerIndexAt(gm.Board().players, from.x, from.y);
+    if (other == kNone || other == gm.Turn().selectedWorker ||
+        GameManager::GetPlayerIndexAt(gm.Board().players, from.x, from.y) != c.cur) {
       return Outcome::kPass;
     }
     if (c.Blocked()) return Outcome::kWait;
@@ -281,7 +287,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
       w->HideIndicatorSet1();
     }
     gm.ClearCellHighlights();
-    gm.turn.selectedWorker = other;
+    ControllerFields::Turn(gm).selectedWorker = other;
     if (Worker* w = Selected(c)) {
       w->canAct = true;
       w->selected = true;
@@ -297,7 +303,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
   }
   if (c.Is(59) && c.WorkerCount() == 1 && t == D::kPassText) {
     c.bridge.state.store(kBridgeIdle);
-    gm.busy[BusyFlag::moveDecisionOpen] = true;
+    ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = true;
     if (Worker* w = Selected(c)) {
       w->selected = false;
       w->stateText = std::string(WorkerState::Idle);
@@ -310,8 +316,8 @@ Outcome SwitchesAndPasses(Ctx& c) {
       Discard(c, D::kIllegalText);
       return Outcome::kDone;
     }
-    gm.turn.previousWorker = gm.turn.selectedWorker;
-    gm.turn.selectedWorker = kNone;
+    ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+    ControllerFields::Turn(gm).selectedWorker = kNone;
     platform::Debug::Log(std::string(D::kDebugSingleWorkerPass));
     gm.AdvanceTurn(-1, false, true, false, true);
     return Outcome::kDone;
@@ -332,13 +338,13 @@ Outcome NotedWorkerMoves(Ctx& c) {
     return Outcome::kPass;
   }
   if (!c.Is(57) && !c.Is(58)) return Outcome::kPass;
-  int& refPlayer = c.Is(57) ? gm.cardRules.pickedPlayer : gm.cardRules.cellEffectPlayer;
-  int& refWorker = c.Is(57) ? gm.cardRules.pickedWorker : gm.cardRules.cellEffectWorker;
+  int& refPlayer = c.Is(57) ? ControllerFields::CardRules(gm).pickedPlayer : ControllerFields::CardRules(gm).cellEffectPlayer;
+  int& refWorker = c.Is(57) ? ControllerFields::CardRules(gm).pickedWorker : ControllerFields::CardRules(gm).cellEffectWorker;
   if (c.State() == kBridgeAccepted) {
     c.bridge.state.store(kBridgeIdle);
     const CellPair cell = CellAt(t, 7);
-    refPlayer = GameManager::GetPlayerIndexAt(gm.board.players, cell.x, cell.y);
-    refWorker = GameManager::GetWorkerIndexAt(gm.board.players, cell.x, cell.y);
+    refPlayer = GameManager::GetPlayerIndexAt(gm.Board().players, cell.x, cell.y);
+    refWorker = GameManager::GetWorkerIndexAt(gm.Board().players, cell.x, cell.y);
     // With nobody on that cell the second frame could never play the text.
     if (refPlayer == kNone || refWorker == kNone) {
       c.bridge.state.store(kBridgeAccepted);
@@ -361,7 +367,7 @@ Outcome NotedWorkerMoves(Ctx& c) {
 // The card whose workers take turns moving: worker w takes the step (the
 // move state, selected), the others wait.
 void TakeTheWalk(Ctx& c, int w) {
-  c.gm.turn.selectedWorker = w;
+  ControllerFields::Turn(c.gm).selectedWorker = w;
   for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
     if (Worker* piece = c.player.workers[i].get()) {
       const bool walker = static_cast<int>(i) == w;
@@ -379,13 +385,13 @@ bool GroundWalk(Ctx& c) {
   if (!c.Is(27)) return false;
   const std::string& t = c.Text();
   if (c.State() == kBridgeAccepted) return At(t, 2, D::kMoveCode) && SecondMoveCode(t);
-  return c.State() == kBridgeIdle && !c.gm.cardRules.actionText.empty();
+  return c.State() == kBridgeIdle && !c.gm.CardRules().actionText.empty();
 }
 
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
   return (c.Is(27) && (gm.boardInput.card27Active || GroundWalk(c))) || c.Is(28) || c.Is(59) ||
-         (c.Is(32) && gm.cardRules.flaggedStepArmed[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+         (c.Is(32) && gm.CardRules().flaggedStepArmed[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
 }
 
 // The whole step-by-step move collected so far is played on both matches.
@@ -397,11 +403,11 @@ bool MoveOpening(Ctx& c) {
 // A step from `from` up onto the top level (the step wins).
 bool Climbs(const GameManager& gm, CellPair from, CellPair to) {
   if (!IsOnBoard(from.x, from.y) || !IsOnBoard(to.x, to.y)) return false;
-  return gm.board.HeightAt(to.x, to.y) == 3 && gm.board.HeightAt(from.x, from.y) < 3;
+  return gm.Board().HeightAt(to.x, to.y) == 3 && gm.Board().HeightAt(from.x, from.y) < 3;
 }
 
 bool PlayWalk(Ctx& c) {
-  if (!PlayText(c, c.gm.cardRules.actionText, D::kKindMove, true)) {
+  if (!PlayText(c, c.gm.CardRules().actionText, D::kKindMove, true)) {
     c.gm.boardInput.walkPlayed = false;
     Discard(c, D::kIllegalText);
     return false;
@@ -425,18 +431,18 @@ Outcome StepByStep(Ctx& c) {
   if (c.State() == kBridgeAccepted && At(t, 2, D::kMoveCode) && !c.Blocked() && MoveOpening(c) &&
       !(c.Is(27) && SingleLevelMove(gm, t))) {
     const CellPair start = CellAt(t, 0);
-    const int w = GameManager::GetWorkerIndexAt(gm.board.players, start.x, start.y);
-    if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, start.x, start.y) != c.cur) {
+    const int w = GameManager::GetWorkerIndexAt(gm.Board().players, start.x, start.y);
+    if (w == kNone || GameManager::GetPlayerIndexAt(gm.Board().players, start.x, start.y) != c.cur) {
       return Outcome::kUnknown;
     }
     if (turns) {
       TakeTheWalk(c, w);
     } else {
-      gm.turn.selectedWorker = w;
+      ControllerFields::Turn(gm).selectedWorker = w;
       Reselect(c);
     }
     c.bridge.state.store(kBridgeIdle);
-    std::string& collected = gm.cardRules.actionText;
+    std::string& collected = ControllerFields::CardRules(gm).actionText;
     // A forced step after the first one is shown with it; a further chosen
     // step (kMoveCode) is the next step of the walk.
     collected = t.substr(0, 6);
@@ -451,16 +457,16 @@ Outcome StepByStep(Ctx& c) {
     return Outcome::kDone;
   }
   if (c.State() == kBridgeIdle && !c.Blocked() && MoveOpening(c) && gm.boardInput.stepStartFlag &&
-      (!turns || !gm.cardRules.actionText.empty())) {
-    std::string& collected = gm.cardRules.actionText;
+      (!turns || !gm.CardRules().actionText.empty())) {
+    std::string& collected = ControllerFields::CardRules(gm).actionText;
     if (t.size() >= 4) {
       const std::string next = t.substr(2, 2);
       const CellPair here = CellAt(collected, collected.size() - 2);
       // After each step the turn's rule hands the move to the other worker
       // (a walk of one step): the walker takes it back for its next step.
       if (turns) {
-        const int walker = GameManager::GetWorkerIndexAt(gm.board.players, here.x, here.y);
-        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.board.players, here.x, here.y) != c.cur) {
+        const int walker = GameManager::GetWorkerIndexAt(gm.Board().players, here.x, here.y);
+        if (walker == kNone || GameManager::GetPlayerIndexAt(gm.Board().players, here.x, here.y) != c.cur) {
           return Outcome::kUnknown;
         }
         TakeTheWalk(c, walker);
@@ -492,7 +498,7 @@ Outcome StepByStep(Ctx& c) {
         gm.RestartComputerTurn();
         return Outcome::kDone;
       }
-      if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
+      if (!gm.Seats().isOnline || gm.Seats().localPlayer == c.cur) {
         gm.AddLogLine(D::kStepsCommitted);
         gm.CommitSelectedMove(false);
       }
@@ -515,7 +521,7 @@ Outcome StepByStep(Ctx& c) {
   }
   if (c.State() == kBridgeAccepted && c.Is(27) && gm.boardInput.card27Active && t == D::kPassText) {
     if (!Apply(c, D::kKindMove)) return Outcome::kDone;
-    if (!gm.seats.isOnline || gm.seats.localPlayer == c.cur) {
+    if (!gm.Seats().isOnline || gm.Seats().localPlayer == c.cur) {
       gm.AddLogLine(D::kPassCommitted);
       gm.CommitSelectedMove(false);
     }
@@ -533,7 +539,7 @@ Outcome SecondMove(Ctx& c) {
   GameManager& gm = c.gm;
   const std::string& t = c.Text();
   if (!((c.In(WorkerState::Move) || c.In(WorkerState::MoveAgain)) && c.State() == kBridgeIdle && t.size() >= 10 && At(t, 2, D::kMoveCode) && c.Is(3) &&
-        SecondMoveCode(t) && gm.cardRules.cardStepCounter == 1)) {
+        SecondMoveCode(t) && gm.CardRules().cardStepCounter == 1)) {
     return Outcome::kPass;
   }
   if (!PlayText(c, t, D::kKindMove, true)) {
@@ -593,7 +599,7 @@ Outcome BuildText(Ctx& c) {
     return Outcome::kPass;
   }
   const CellPair cell = CellAt(t, 5);
-  const int level = IsOnBoard(cell.x, cell.y) ? gm.board.HeightAt(cell.x, cell.y) : 0;
+  const int level = IsOnBoard(cell.x, cell.y) ? gm.Board().HeightAt(cell.x, cell.y) : 0;
   const bool dome = At(t, 0, D::kDomePrefix);
   Worker* w = Selected(c);
   const bool adjacent = w != nullptr && std::abs(w->cellX - cell.x) <= 1 && std::abs(w->cellY - cell.y) <= 1;
@@ -607,9 +613,9 @@ Outcome BuildText(Ctx& c) {
     Discard(c, D::kIllegalText);
     return Outcome::kDone;
   }
-  gm.turn.stepSwitch = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
   if (specialDome) gm.StartSpecialMove(false);
-  if (c.Is(45)) gm.busy[BusyFlag::presentationBusy] = false;
+  if (c.Is(45)) ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = false;
   if (c.Is(4) && dome && level != 3) gm.ShowHint(D::kCard4HintName, true);
   const std::size_t s = c.Seat();
   BoardInputState& bi = gm.boardInput;
@@ -629,10 +635,10 @@ Outcome BuildText(Ctx& c) {
     for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
       const Worker* other = c.player.workers[i].get();
       if (other != nullptr && std::abs(other->cellX - cell.x) <= 1 && std::abs(other->cellY - cell.y) <= 1) {
-        gm.turn.selectedWorker = static_cast<int>(i);
+        ControllerFields::Turn(gm).selectedWorker = static_cast<int>(i);
       }
     }
-    if (gm.seats.isOnline) {
+    if (gm.Seats().isOnline) {
       GameManager::SendClearCellHighlights();
     } else {
       gm.ClearCellHighlights();
@@ -640,7 +646,7 @@ Outcome BuildText(Ctx& c) {
     for (std::size_t i = 0; i < c.player.workers.size(); ++i) {
       Worker* other = c.player.workers[i].get();
       if (other == nullptr) continue;
-      const bool chosen = static_cast<int>(i) == gm.turn.selectedWorker;
+      const bool chosen = static_cast<int>(i) == gm.Turn().selectedWorker;
       other->stateText = std::string(chosen ? WorkerState::Build : WorkerState::Idle);
       other->selected = chosen;
       other->SelectWorker(true);
@@ -648,7 +654,7 @@ Outcome BuildText(Ctx& c) {
   }
   Tap(c, cell);
   const std::string status = gm.Links().match->GetSnapshot().StatusText;
-  const CardRuleState& r = gm.cardRules;
+  const CardRuleState& r = gm.CardRules();
   const bool restart =
       (c.Is(22) && r.cardFlags22[s] && r.cardFlags22B[s]) ||
       (c.Is(63) && status.find(D::kCard63StateMarker) != std::string::npos) || (c.Is(41) && bi.card41StepCount == 0) ||
@@ -698,9 +704,9 @@ Outcome WorkerBuild(Ctx& c) {
     return Outcome::kPass;
   }
   const CellPair builder = CellAt(t, 14);
-  const int w = GameManager::GetWorkerIndexAt(gm.board.players, builder.x, builder.y);
+  const int w = GameManager::GetWorkerIndexAt(gm.Board().players, builder.x, builder.y);
   // No worker of the player on the builder's cell: nobody to build.
-  if (w == kNone || GameManager::GetPlayerIndexAt(gm.board.players, builder.x, builder.y) != c.cur) {
+  if (w == kNone || GameManager::GetPlayerIndexAt(gm.Board().players, builder.x, builder.y) != c.cur) {
     return Outcome::kUnknown;
   }
   if (!Apply(c, D::kKindBuild)) return Outcome::kDone;
@@ -709,7 +715,7 @@ Outcome WorkerBuild(Ctx& c) {
     old->stateText = std::string(WorkerState::Idle);
     old->SelectWorker(true);
   }
-  gm.turn.selectedWorker = w;
+  ControllerFields::Turn(gm).selectedWorker = w;
   if (Worker* now = Selected(c)) {
     now->stateText = std::string(WorkerState::Build);
     now->SelectWorker(true);
@@ -732,7 +738,7 @@ Outcome TokenShift(Ctx& c) {
   int y = kNoCell;
   if (!token_shift::ComputerShift(c.gm, c.cur, c.Text(), worker, x, y)) return Outcome::kPass;
   if (!Apply(c, D::kKindTokenShift)) return Outcome::kDone;
-  c.gm.turn.selectedWorker = worker;
+  ControllerFields::Turn(c.gm).selectedWorker = worker;
   c.gm.StartCoroutine(token_shift::Shifted(c.gm, c.cur, worker, x, y));
   return Outcome::kDone;
 }

@@ -9,6 +9,9 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::dome_toggle {
 
@@ -19,10 +22,10 @@ std::string CellName(int x, int y) {
 }
 
 bool PersonToMove(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return false;
-  if (gm.board.players[static_cast<std::size_t>(cp)].isComputer) return false;
-  return !gm.seats.isOnline || cp == gm.seats.localPlayer;
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return false;
+  if (gm.Board().players[static_cast<std::size_t>(cp)].isComputer) return false;
+  return !gm.Seats().isOnline || cp == gm.Seats().localPlayer;
 }
 
 // A dome text of the rules engine on (x, y), with or without its builder.
@@ -47,7 +50,7 @@ platform::Ref<platform::Toggle> SceneToggle() {
 
 bool LowDomeOffered(GameManager& gm) {
   if (!PersonToMove(gm) || gm.Links().match == nullptr) return false;
-  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.turn.currentPlayer + 1) return false;
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != gm.Turn().currentPlayer + 1) return false;
   const std::string_view prefix = rules::texts::kDomePrefix;
   for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
     const std::string& t = legal.Text;
@@ -55,7 +58,7 @@ bool LowDomeOffered(GameManager& gm) {
     const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(prefix.size(), 2));
     const int x = static_cast<int>(c.x) - 2;
     const int y = static_cast<int>(c.y) - 2;
-    if (IsOnBoard(x, y) && gm.board.HeightAt(x, y) < 3) return true;
+    if (IsOnBoard(x, y) && gm.Board().HeightAt(x, y) < 3) return true;
   }
   return false;
 }

@@ -13,6 +13,11 @@
 #include "platform/core/transform.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/records/card_table.h"
 
 namespace game {
 

@@ -7,35 +7,39 @@
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::end_step {
 
 bool Open(GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) return false;
-  if (gm.seats.isGameOver || gm.board.players[static_cast<std::size_t>(cp)].isComputer) return false;
-  if (gm.seats.isOnline && cp != gm.seats.localPlayer) return false;
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size() || gm.Links().match == nullptr) return false;
+  if (gm.Seats().isGameOver || gm.Board().players[static_cast<std::size_t>(cp)].isComputer) return false;
+  if (gm.Seats().isOnline && cp != gm.Seats().localPlayer) return false;
   return !gm.IsInputBlocked(false);
 }
 
 bool WalkHeld(GameManager& gm) {
   if (!Open(gm)) return false;
   // The walking cards hold every step of a walk that may go on.
-  const bool walking = held_walk::Holding(gm, gm.turn.currentPlayer);
-  if (!walking && gm.cardRules.cardStepCounter < 1) return false;
-  const int cp = gm.turn.currentPlayer;
-  const PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
-  const int w = gm.turn.selectedWorker;
+  const bool walking = held_walk::Holding(gm, gm.Turn().currentPlayer);
+  if (!walking && gm.CardRules().cardStepCounter < 1) return false;
+  const int cp = gm.Turn().currentPlayer;
+  const PlayerState& player = gm.Board().players[static_cast<std::size_t>(cp)];
+  const int w = gm.Turn().selectedWorker;
   if (w < 0 || !player.HasWorkerInSlot(static_cast<std::size_t>(w))) return false;
   const Worker& piece = *player.workers[static_cast<std::size_t>(w)];
   const std::string at = GameManager::CellToNotation(static_cast<float>(piece.cellX + 2), static_cast<float>(piece.cellY + 2));
   // The steps so far: the card's collected walk, or for the two-step card
   // (whose first step is held) the move from the turn's start cell.
-  std::string walk = gm.cardRules.actionText;
-  if (walk.empty() && gm.cardRules.cardStepCounter == 1 && cards::Is(player.cardName, cards::ReturnBanCard) &&
-      gm.cardRules.bannedCellX != kNoCell) {
-    walk = GameManager::CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
-                                       static_cast<float>(gm.cardRules.bannedCellY + 2)) +
+  std::string walk = gm.CardRules().actionText;
+  if (walk.empty() && gm.CardRules().cardStepCounter == 1 && cards::Is(player.cardName, cards::ReturnBanCard) &&
+      gm.CardRules().bannedCellX != kNoCell) {
+    walk = GameManager::CellToNotation(static_cast<float>(gm.CardRules().bannedCellX + 2),
+                                       static_cast<float>(gm.CardRules().bannedCellY + 2)) +
            std::string(rules::texts::kStepSeparator) + at;
   }
   const bool stepped = walk.size() >= 6 && (walk.substr(2, 2) == rules::texts::kStepSeparator ||
@@ -53,7 +57,7 @@ void Press(GameManager& gm) {
     return;
   }
   gm.ShowHint(kEndStepHint, false);
-  const bool endListed = gm.Links().match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
+  const bool endListed = gm.Links().match->GetSnapshot().CurrentPlayer == gm.Turn().currentPlayer + 1 &&
                          gm.IsLegalText(rules::texts::kNoCellText);
   if (endListed) {
     gm.EndSpecialStep(false);

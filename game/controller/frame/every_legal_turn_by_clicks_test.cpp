@@ -42,6 +42,9 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -199,9 +202,9 @@ class ClickMatch : public testing::RoadsTapFixture {
       fx.TapScreen(drawn[random() % drawn.size()].at);
     } else if (kind <= 2) {
       std::vector<std::pair<int, int>> pieces;
-      for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-        for (std::size_t k = 0; k < gm.board.players[p].workers.size(); ++k) {
-          const Worker* w = gm.board.players[p].workers[k].get();
+      for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+        for (std::size_t k = 0; k < gm.Board().players[p].workers.size(); ++k) {
+          const Worker* w = gm.Board().players[p].workers[k].get();
           if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2)
             pieces.emplace_back(static_cast<int>(p), static_cast<int>(k));
         }
@@ -277,9 +280,9 @@ class ClickMatch : public testing::RoadsTapFixture {
     // A worker brought in: one of the player's workers chosen, the card's
     // control, then the cell.
     if (BroughtInWorker(t)) {
-      const int p = gm.turn.currentPlayer;
-      const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
-      if (gm.turn.selectedWorker == kNone) {
+      const int p = gm.Turn().currentPlayer;
+      const PlayerState& player = gm.Board().players[static_cast<std::size_t>(p)];
+      if (gm.Turn().selectedWorker == kNone) {
         for (std::size_t k = 0; k < player.workers.size(); ++k) {
           if (player.workers[k] == nullptr) continue;
           TapWorkerPiece(p, static_cast<int>(k));
@@ -295,7 +298,7 @@ class ClickMatch : public testing::RoadsTapFixture {
     if (FollowedMove(t)) {
       Settle();
       if (gm.resolution.followerChoice.open) {
-        const int p = gm.turn.currentPlayer;
+        const int p = gm.Turn().currentPlayer;
         const int w = WorkerOn(p, testing::CellOf(t.substr(7, 2)));
         if (w != kNone) TapWorkerPiece(p, w);
       }
@@ -338,7 +341,7 @@ class ClickMatch : public testing::RoadsTapFixture {
     if (IsBuildText(t) && Slot(true) && t.starts_with("dome:")) Slot(true);
     const std::vector<std::string> cells = testing::CellsIn(t);
     if (cells.empty()) return;
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     // A walk held back for a further step ends where the worker stands.
     const bool walk = WalkChain(t, cells) || (cells.size() == 2 && t == cells.front() + "->" + cells.back());
     if (walk && SelectedWorkerOn(testing::CellOf(cells.back())) && WorkerOn(p, testing::CellOf(cells.front())) == kNone) {
@@ -361,8 +364,8 @@ class ClickMatch : public testing::RoadsTapFixture {
         // cell: chosen and shown as chosen).
         const int w = WorkerOn(p, testing::CellOf(cells.front()));
         const Worker* piece =
-            w != kNone ? gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get() : nullptr;
-        if (w != kNone && (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected)) TapWorkerPiece(p, w);
+            w != kNone ? gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get() : nullptr;
+        if (w != kNone && (gm.Turn().selectedWorker != w || piece == nullptr || !piece->selected)) TapWorkerPiece(p, w);
       }
       const std::size_t before = History().size();
       for (std::size_t k = at + 1; k < cells.size(); ++k) {
@@ -381,7 +384,7 @@ class ClickMatch : public testing::RoadsTapFixture {
     // A step of another player's worker: that piece, then its target.
     const bool stepOfOther = t.size() == 6 && (t.substr(2, 2) == "->" || t.substr(2, 2) == "=>");
     if (!from.empty() && stepOfOther && WorkerOn(p, testing::CellOf(from)) == kNone) {
-      for (int other = 0; other < static_cast<int>(gm.board.players.size()); ++other) {
+      for (int other = 0; other < static_cast<int>(gm.Board().players.size()); ++other) {
         const int w = other != p ? WorkerOn(other, testing::CellOf(from)) : kNone;
         if (w != kNone) TapWorkerPiece(other, w);
       }
@@ -389,11 +392,11 @@ class ClickMatch : public testing::RoadsTapFixture {
     if (!from.empty()) {
       const int w = WorkerOn(p, testing::CellOf(from));
       if (w != kNone) {
-        const Worker* piece = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
-        if (gm.turn.selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
+        const Worker* piece = gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
+        if (gm.Turn().selectedWorker != w || piece == nullptr || !piece->selected) TapWorkerPiece(p, w);
         // A build before the move: the worker chosen, then the control
         // that makes it build first.
-        if (IsBuildText(t) && gm.turn.selectedWorker == w && piece != nullptr &&
+        if (IsBuildText(t) && gm.Turn().selectedWorker == w && piece != nullptr &&
             piece->stateText != WorkerState::Build) {
           Slot(false);
         }
@@ -564,11 +567,11 @@ class CardWalk {
   static Offer OfferOf(ClickMatch& m) {
     Offer o;
     const rules::GameState* state = m.fx.match().CurrentState();
-    o.over = m.gm.seats.isGameOver || state == nullptr || state->IsGameOver();
+    o.over = m.gm.Seats().isGameOver || state == nullptr || state->IsGameOver();
     if (o.over) return o;
     o.legal = m.fx.LegalTexts();
     o.mover = m.fx.match().GetSnapshot().CurrentPlayer - 1;
-    o.placing = m.gm.turn.placedWorkers < m.gm.seats.totalWorkers;
+    o.placing = m.gm.Turn().placedWorkers < m.gm.Seats().totalWorkers;
     return o;
   }
 
@@ -625,7 +628,7 @@ class CardWalk {
     const std::size_t before = m->History().size();
     for (int k = 0; k < limits_.strays; ++k) {
       m->StrayClick(random);
-      if (m->fx.match().CurrentState() == nullptr || m->gm.seats.isGameOver) break;
+      if (m->fx.match().CurrentState() == nullptr || m->gm.Seats().isGameOver) break;
     }
     if (const std::string bad = IllegalAmong(start, m->History(), before); !bad.empty()) {
       Fail("stray clicks played '" + bad + "', which the rules do not allow there");

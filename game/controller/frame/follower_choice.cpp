@@ -13,6 +13,10 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::follower_choice {
 
@@ -44,7 +48,7 @@ CellPair FollowerOf(const std::string& t) {
 bool StillFits(GameManager& gm) {
   const FollowerChoice& c = gm.resolution.followerChoice;
   const Worker* w = step_chain::WorkerOf(gm, c.player, c.worker);
-  return c.player == gm.turn.currentPlayer && c.worker == gm.turn.selectedWorker && w != nullptr &&
+  return c.player == gm.Turn().currentPlayer && c.worker == gm.Turn().selectedWorker && w != nullptr &&
          w->cellX == c.from.x && w->cellY == c.from.y && gm.Links().match != nullptr &&
          gm.Links().match->HistorySize() == c.plies;
 }
@@ -58,9 +62,9 @@ bool Pick(GameManager& gm, int x, int y) {
   board_ports::Call(board_ports::ports.hideFollowerMarks);
   ShowChoiceHint(gm, false);
   // The move's target, tapped again: the step chain plays the move now.
-  gm.turn.tappedCellX = c.to.x;
-  gm.turn.tappedCellY = c.to.y;
-  if (gm.cardRules.matchBegun) gm.turn.cellTapped = true;
+  ControllerFields::Turn(gm).tappedCellX = c.to.x;
+  ControllerFields::Turn(gm).tappedCellY = c.to.y;
+  if (gm.CardRules().matchBegun) ControllerFields::Turn(gm).cellTapped = true;
   return true;
 }
 
@@ -74,7 +78,7 @@ std::vector<std::string> FollowTexts(GameManager& gm, const std::string& step) {
   for (const std::string& m : card_actions::LegalMoveTexts(gm)) {
     if (m.size() != lead.size() + 6 || !m.starts_with(lead) || !m.ends_with(back)) continue;
     const CellPair f = FollowerOf(m);
-    if (GameManager::GetPlayerIndexAt(gm.board.players, f.x, f.y) != gm.turn.currentPlayer) continue;
+    if (GameManager::GetPlayerIndexAt(gm.Board().players, f.x, f.y) != gm.Turn().currentPlayer) continue;
     out.push_back(m);
   }
   return out;
@@ -82,7 +86,7 @@ std::vector<std::string> FollowTexts(GameManager& gm, const std::string& step) {
 
 std::string Picked(const GameManager& gm, const std::vector<std::string>& texts, const std::string& step) {
   const FollowerChoice& c = gm.resolution.followerChoice;
-  if (c.open || c.chosen == CellPair{} || step.size() != 6 || c.player != gm.turn.currentPlayer) return {};
+  if (c.open || c.chosen == CellPair{} || step.size() != 6 || c.player != gm.Turn().currentPlayer) return {};
   if (!(CellOfName(std::string_view(step).substr(0, 2)) == c.from) ||
       !(CellOfName(std::string_view(step).substr(4, 2)) == c.to)) {
     return {};
@@ -132,8 +136,8 @@ void TakeTappedCell(GameManager& gm) {
     Drop(gm);
     return;
   }
-  const int x = gm.turn.tappedCellX;
-  const int y = gm.turn.tappedCellY;
+  const int x = gm.Turn().tappedCellX;
+  const int y = gm.Turn().tappedCellY;
   if (x == kNoCell || y == kNoCell) return;
   if (!Pick(gm, x, y)) Drop(gm);
 }

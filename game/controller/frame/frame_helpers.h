@@ -6,6 +6,9 @@
 #include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::frame_detail {
 
@@ -15,8 +18,8 @@ inline std::string S(std::string_view text) { return std::string(text); }
 inline bool IsCard(std::string_view name, int index) { return !name.empty() && name == CatalogCardName(index); }
 
 inline const PlayerState* PlayerOf(const GameManager& gm, int p) {
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &gm.Board().players[static_cast<std::size_t>(p)];
 }
 
 inline Worker* WorkerOf(const GameManager& gm, int p, int w) {
@@ -26,7 +29,7 @@ inline Worker* WorkerOf(const GameManager& gm, int p, int w) {
 }
 
 inline bool CurrentHolds(const GameManager& gm, int card) {
-  const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* p = PlayerOf(gm, gm.Turn().currentPlayer);
   return p != nullptr && IsCard(p->cardName, card);
 }
 

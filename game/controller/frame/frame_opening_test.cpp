@@ -29,6 +29,13 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -53,12 +60,12 @@ class FrameOpeningTest : public ::testing::Test {
   void TearDown() override { app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff)); }
   void Start(const std::string& card0 = "", const std::string& card1 = "") {
     fx.StartMatch(card0, card1);
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     fx.PlaceAll({"a1", "b2", "e5", "e4"});
-    gm.board.players[0].isComputer = false;
-    gm.board.players[1].isComputer = false;
+    ControllerFields::Board(gm).players[0].isComputer = false;
+    ControllerFields::Board(gm).players[1].isComputer = false;
   }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
 
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -66,7 +73,7 @@ class FrameOpeningTest : public ::testing::Test {
 
 TEST_F(FrameOpeningTest, AnAnalysisMatchEndsEveryFrameAfterTheMarkerSets) {
   Start();
-  gm.seats.isGameOver = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOn));
   platform::Engine::RunFrames(3);
   EXPECT_FALSE(gm.endPresentationShown);  // stage 10 never reached
@@ -77,13 +84,13 @@ TEST_F(FrameOpeningTest, AnAnalysisMatchEndsEveryFrameAfterTheMarkerSets) {
 
 TEST_F(FrameOpeningTest, TheEndOfTheMatchIsPresentedOnceWhenInputIsFreeAndShowsEveryWorker) {
   Start();
-  gm.board.players[1].won = true;
-  gm.seats.isGameOver = true;
-  gm.busy[BusyFlag::undoBusy] = true;  // an animation still runs
+  ControllerFields::Board(gm).players[1].won = true;
+  ControllerFields::Seats(gm).isGameOver = true;
+  ControllerFields::Busy(gm)[BusyFlag::undoBusy] = true;  // an animation still runs
   platform::Engine::RunFrames(2);
   EXPECT_FALSE(gm.endPresentationShown);
   W(0, 1).gameObject()->SetActive(false);
-  gm.busy[BusyFlag::undoBusy] = false;
+  ControllerFields::Busy(gm)[BusyFlag::undoBusy] = false;
   platform::Engine::RunFrames(3);
   EXPECT_TRUE(gm.endPresentationShown);
   EXPECT_EQ(Started("FadeInPlayerCardPanel"), 1);
@@ -145,20 +152,20 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
   for (const Case& c : cases) {
     Start();
     gm.endPresentationShown = false;
-    gm.seats.isOnline = c.online;
-    gm.seats.localPlayer = 0;
-    gm.seats.reportEligible = c.eligible;
+    ControllerFields::Seats(gm).isOnline = c.online;
+    ControllerFields::Seats(gm).localPlayer = 0;
+    ControllerFields::Seats(gm).reportEligible = c.eligible;
     if (c.threeWonByLast) {
-      gm.board.players.resize(3);
-      gm.board.players[2].won = true;
-      gm.board.players[2].isComputer = c.winnerComputer;
-      gm.board.players[0].isComputer = gm.board.players[1].isComputer = c.loserComputer;
+      ControllerFields::Board(gm).players.resize(3);
+      ControllerFields::Board(gm).players[2].won = true;
+      ControllerFields::Board(gm).players[2].isComputer = c.winnerComputer;
+      ControllerFields::Board(gm).players[0].isComputer = ControllerFields::Board(gm).players[1].isComputer = c.loserComputer;
     } else {
-      gm.board.players[0].won = true;
-      gm.board.players[0].isComputer = c.winnerComputer;
-      gm.board.players[1].isComputer = c.loserComputer;
+      ControllerFields::Board(gm).players[0].won = true;
+      ControllerFields::Board(gm).players[0].isComputer = c.winnerComputer;
+      ControllerFields::Board(gm).players[1].isComputer = c.loserComputer;
     }
-    gm.seats.isGameOver = true;
+    ControllerFields::Seats(gm).isGameOver = true;
     EXPECT_TRUE(gm.UpdateStage10());
     EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
     platform::Engine::RunFrames(2);
@@ -214,25 +221,25 @@ TEST_F(FrameOpeningTest, AMatchAtThePlyLimitEndsUndecidedOnEveryDevice) {
     SCOPED_TRACE(c.panel + (c.online ? " online, seat " + std::to_string(c.localPlayer) : " offline"));
     Start();
     gm.endPresentationShown = false;
-    gm.cardRules.statisticsSwitch = false;
-    gm.seats.isOnline = c.online;
-    gm.seats.localPlayer = c.localPlayer;
-    gm.seats.reportEligible = c.eligible;
-    gm.board.players[1].isComputer = !c.online && c.eligible;
+    ControllerFields::CardRules(gm).statisticsSwitch = false;
+    ControllerFields::Seats(gm).isOnline = c.online;
+    ControllerFields::Seats(gm).localPlayer = c.localPlayer;
+    ControllerFields::Seats(gm).reportEligible = c.eligible;
+    ControllerFields::Board(gm).players[1].isComputer = !c.online && c.eligible;
     // The local seat rated 1500, the other 1600.
-    gm.board.players[static_cast<std::size_t>(c.localPlayer)].rating = 1500;
-    gm.board.players[static_cast<std::size_t>(1 - c.localPlayer)].rating = 1600;
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(c.localPlayer)].rating = 1500;
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(1 - c.localPlayer)].rating = 1600;
     app::ProtectedPrefs::SetString(S(config::kRatedCountKey), "");
     app::ProtectedPrefs::SetString(S(config::kLossNoticeKey), "");
     auto label = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
     ControllerFields::Presentation(gm).playerInfoLabel = label;
     fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
     fx.Play(fx.LegalTexts().front());
-    ASSERT_FALSE(gm.seats.isGameOver);
+    ASSERT_FALSE(gm.Seats().isGameOver);
     platform::Engine::RunFrames(2);
-    EXPECT_TRUE(gm.seats.isGameOver);
-    EXPECT_FALSE(gm.board.players[0].won);
-    EXPECT_FALSE(gm.board.players[1].won);
+    EXPECT_TRUE(gm.Seats().isGameOver);
+    EXPECT_FALSE(gm.Board().players[0].won);
+    EXPECT_FALSE(gm.Board().players[1].won);
     EXPECT_EQ(label->text(), config::kUndecidedMessage);
     EXPECT_EQ(Started("FadeInPlayerCardPanel"), 0) << "no winner's card is shown";
     // Online the match counts once, as a draw (half a point against the
@@ -240,7 +247,7 @@ TEST_F(FrameOpeningTest, AMatchAtThePlyLimitEndsUndecidedOnEveryDevice) {
     // match not won.
     EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kRatedCountKey)), c.online ? "1" : "");
     EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kLossNoticeKey)), c.online ? S(config::kNoticeFlag) : "");
-    EXPECT_EQ(gm.board.players[static_cast<std::size_t>(c.localPlayer)].rating, c.online ? 1506 : 1500);
+    EXPECT_EQ(gm.Board().players[static_cast<std::size_t>(c.localPlayer)].rating, c.online ? 1506 : 1500);
     platform::Engine::RunFrames(300);
     std::vector<std::string> shown;
     for (int i = 0; i < canvas->transform()->childCount(); ++i) {
@@ -273,8 +280,8 @@ TEST_F(FrameOpeningTest, TheEvaluationIsLoggedOnceAndOnlyWhenApplied) {
 
 TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmptyOrItIsNotRunning) {
   fx.StartMatch();
-  gm.seats.isOnline = false;
-  gm.cardRules.scriptFlag = true;
+  ControllerFields::Seats(gm).isOnline = false;
+  ControllerFields::CardRules(gm).scriptFlag = true;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
   // A started routine tries to fast-forward the script's next ply, which is
   // not a legal text here: every start logs the refusal once.
@@ -303,11 +310,11 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
 
 TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   Start(Card(53));
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   ASSERT_EQ(cp, 0);
   auto hud = gm.gameObject()->AddComponent<PlayerHud>();
   ControllerFields::Support(gm).hud = hud;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = S(WorkerState::Move);
   hud->activePanelIndex = 1;  // the HUD still shows the other player
   gm.UpdateStage02();
@@ -328,14 +335,14 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   }
   // A selected index past the worker array has no worker: no prompt.
   StartedEffectRoutines().clear();
-  gm.turn.selectedWorker = 5;
+  ControllerFields::Turn(gm).selectedWorker = 5;
   gm.UpdateStage02();
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
 }
 
 TEST_F(FrameOpeningTest, AnInnerCellSetsThePerimeterRecordForTheRestOfTheMatch) {
   fx.StartMatch(Card(41), "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"a1", "a5", "e1", "e5"});  // the four corners: the border
   gm.UpdateStage05();
   EXPECT_FALSE(gm.internals().offPerimeter[0]);
@@ -355,25 +362,25 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   platform::Social::Update();
   ASSERT_TRUE(platform::Social::localUser().authenticated());
   Start(Card(9));
-  gm.seats.reportEligible = true;
+  ControllerFields::Seats(gm).reportEligible = true;
   const std::string id = "achievement.card.13";
   app::ProtectedPrefs::SetString(id, "");
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   ASSERT_EQ(cp, 0);
   // A row that needs the win: not while the match runs.
   gm.UpdateStage04();
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
-  gm.board.players[0].won = true;
-  gm.seats.isGameOver = true;
-  gm.board.players[0].isComputer = true;  // a computer never records
+  ControllerFields::Board(gm).players[0].won = true;
+  ControllerFields::Seats(gm).isGameOver = true;
+  ControllerFields::Board(gm).players[0].isComputer = true;  // a computer never records
   gm.UpdateStage04();
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
-  gm.board.players[0].isComputer = false;
+  ControllerFields::Board(gm).players[0].isComputer = false;
   ASSERT_TRUE(gm.ShouldReportForPlayer(0));
-  ASSERT_EQ(gm.board.players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
+  ASSERT_EQ(gm.Board().players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
   gm.UpdateStage04();
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
-  gm.board.players[0].workers.resize(3);
+  ControllerFields::Board(gm).players[0].workers.resize(3);
   gm.UpdateStage04();
   EXPECT_TRUE(gm.internals().achievementDone[12][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
@@ -393,14 +400,14 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     void (*set)(GameManager&, bool met);
   };
   const Case cases[] = {
-      {3, 1, false, [](GameManager& g, bool met) { g.secondKind.levelAtTurnStart = 1; g.secondKind.levelAfterStep = met ? 3 : 2; }},
-      {32, 3, false, [](GameManager& g, bool met) { g.secondKind.levelAfterStep = 3; g.secondKind.levelAtTurnStart = met ? 0 : 1; }},
-      {43, 4, false, [](GameManager& g, bool met) { g.secondKind.cardState[0] = met ? 3 : 2; }},
+      {3, 1, false, [](GameManager& g, bool met) { ControllerFields::SecondKind(g).levelAtTurnStart = 1; ControllerFields::SecondKind(g).levelAfterStep = met ? 3 : 2; }},
+      {32, 3, false, [](GameManager& g, bool met) { ControllerFields::SecondKind(g).levelAfterStep = 3; ControllerFields::SecondKind(g).levelAtTurnStart = met ? 0 : 1; }},
+      {43, 4, false, [](GameManager& g, bool met) { ControllerFields::SecondKind(g).cardState[0] = met ? 3 : 2; }},
       {4, 8, true, [](GameManager& g, bool met) { g.boardInput.card4Flags[0] = !met; }},
       {17, 21, true, [](GameManager& g, bool met) { g.boardInput.card17Counts[0] = met ? 6 : 5; }},
       {11, 25, false, [](GameManager& g, bool met) { g.boardInput.card11Count = met ? 3 : 2; }},
       {44, 26, false, [](GameManager& g, bool met) { g.boardInput.card44Count = met ? 2 : 1; }},
-      {20, 29, true, [](GameManager& g, bool met) { g.cardRules.cardCounts20[0] = met ? 1 : 2; }},
+      {20, 29, true, [](GameManager& g, bool met) { ControllerFields::CardRules(g).cardCounts20[0] = met ? 1 : 2; }},
       {64, 30, true, [](GameManager& g, bool met) { g.boardInput.card64Flags[0] = met; }},
   };
   for (const Case& c : cases) {
@@ -408,29 +415,29 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     testing::ControllerFixture row;
     GameManager& g = row.gm();
     row.StartMatch(Card(c.card));
-    g.seats.isOnline = false;
-    g.turn.currentPlayer = 0;
-    for (PlayerState& p : g.board.players) p.isComputer = false;
-    g.seats.reportEligible = true;
+    ControllerFields::Seats(g).isOnline = false;
+    ControllerFields::Turn(g).currentPlayer = 0;
+    for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = false;
+    ControllerFields::Seats(g).reportEligible = true;
     platform::Social::localUser().Authenticate(nullptr);
     platform::Social::Update();
     ASSERT_TRUE(g.ShouldReportForPlayer(0));
     const std::string id = "achievement.card." + std::to_string(c.row);
     app::ProtectedPrefs::SetString(id, "");
     c.set(g, false);
-    g.board.players[0].won = true;
-    g.seats.isGameOver = true;
+    ControllerFields::Board(g).players[0].won = true;
+    ControllerFields::Seats(g).isGameOver = true;
     g.UpdateStage04();
     EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "one short";
     c.set(g, true);
     if (c.needsWin) {
-      g.board.players[0].won = false;
+      ControllerFields::Board(g).players[0].won = false;
       g.UpdateStage04();
       EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "met, but the match not won";
-      g.board.players[0].won = true;
+      ControllerFields::Board(g).players[0].won = true;
     } else {
-      g.seats.isGameOver = false;
-      g.board.players[0].won = false;
+      ControllerFields::Seats(g).isGameOver = false;
+      ControllerFields::Board(g).players[0].won = false;
     }
     g.UpdateStage04();
     EXPECT_TRUE(g.internals().achievementDone[c.row - 1][0]) << "met";
@@ -445,13 +452,13 @@ TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   ControllerFields::Support(gm).serviceBridge = service;
   service->resultReceived = true;
   service->foundValue = 3.7;
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 0;
-  gm.board.players[0].secondCardName = "Tall Tower";
-  gm.board.players[1].won = true;  // the remote player's win
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Board(gm).players[0].secondCardName = "Tall Tower";
+  ControllerFields::Board(gm).players[1].won = true;  // the remote player's win
   gm.UpdateStage08();
   EXPECT_FALSE(service->valueSubmitted);
-  gm.board.players[0].won = true;
+  ControllerFields::Board(gm).players[0].won = true;
   gm.UpdateStage08();
   EXPECT_TRUE(service->valueSubmitted);
   // Once: the flag keeps a second frame from submitting again.
@@ -462,24 +469,24 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   Start();
   const bool probe = fx.match().CheckTurnOutcomeCached();
   // The probe changed since the turn started.
-  gm.turn.outcomePending = !probe;
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Turn(gm).outcomePending = !probe;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   ControllerFields::Links(gm).turnUntouched = true;
   gm.UpdateStage09();
-  EXPECT_FALSE(gm.timers.messagePending);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
-  gm.board.players[0].isComputer = true;
+  EXPECT_FALSE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  ControllerFields::Board(gm).players[0].isComputer = true;
   ControllerFields::Links(gm).turnUntouched = false;
   gm.UpdateStage09();
-  EXPECT_FALSE(gm.timers.messagePending);
-  gm.board.players[0].isComputer = false;
+  EXPECT_FALSE(gm.Timers().messagePending);
+  ControllerFields::Board(gm).players[0].isComputer = false;
   gm.UpdateStage09();
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_TRUE(gm.timers.messageSwitch);
-  EXPECT_EQ(gm.timers.messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
-  EXPECT_EQ(gm.timers.messageText, "Player 1 to move");
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 1);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_TRUE(gm.Timers().messageSwitch);
+  EXPECT_EQ(gm.Timers().messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
+  EXPECT_EQ(gm.Timers().messageText, "Player 1 to move");
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 1);
 }
 
 TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeavesAWayOn) {
@@ -490,7 +497,7 @@ TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeave
   EXPECT_FALSE(gm.ForcedLossTest());
   EXPECT_EQ(fx.match().GetHistoryCopy(), before);
   EXPECT_EQ(fx.LegalTexts(), legal);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
 TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnlyWhileSwitchedOn) {
@@ -502,7 +509,7 @@ TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnly
     gm.Update();
     EXPECT_FALSE(log.Contains(mid));
   }
-  gm.turn.timingLog = true;
+  ControllerFields::Turn(gm).timingLog = true;
   {
     classlib::LogCapture log;
     gm.Update();
@@ -510,13 +517,13 @@ TEST_F(FrameOpeningTest, TimingLinesAreWrittenMidFrameAndWhenAFrameEndsEarlyOnly
   }
   {
     // A decided match ends the frame at the end presentation, before stage 11.
-    gm.seats.isGameOver = true;
+    ControllerFields::Seats(gm).isGameOver = true;
     classlib::LogCapture log;
     gm.Update();
     EXPECT_FALSE(log.Contains(mid));
     EXPECT_TRUE(log.Contains(early));
   }
-  gm.turn.timingLog = false;
+  ControllerFields::Turn(gm).timingLog = false;
 }
 
 }  // namespace

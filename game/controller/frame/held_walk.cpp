@@ -7,6 +7,9 @@
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::held_walk {
 
@@ -45,8 +48,8 @@ std::vector<std::string> LegalWalks(GameManager& gm) {
 }  // namespace
 
 bool Applies(const GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return false;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return false;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
   if (p.isComputer) return false;
   for (const cards::CardId c : kWalkingCards) {
     if (cards::Is(p.cardName, c)) return true;
@@ -56,7 +59,7 @@ bool Applies(const GameManager& gm, int player) {
 
 std::string Extended(GameManager& gm, int wx, int wy, int bx, int by) {
   const std::string at = N(wx, wy);
-  const std::string held = gm.cardRules.walkHeld ? gm.cardRules.actionText : std::string();
+  const std::string held = gm.CardRules().walkHeld ? gm.CardRules().actionText : std::string();
   if (!held.empty() && !held.ends_with(at)) return {};
   const std::string base = held.empty() ? at : held;
   const std::vector<std::string> walks = LegalWalks(gm);
@@ -77,7 +80,7 @@ bool GoesOn(GameManager& gm, const std::string& walk) {
 }
 
 bool Holding(const GameManager& gm, int player) {
-  return player == gm.turn.currentPlayer && gm.cardRules.walkHeld && !gm.cardRules.actionText.empty() &&
+  return player == gm.Turn().currentPlayer && gm.CardRules().walkHeld && !gm.CardRules().actionText.empty() &&
          Applies(gm, player);
 }
 

@@ -16,6 +16,8 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::linked_tokens {
 
@@ -71,7 +73,7 @@ void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
   for (const platform::Vector2& p : cells) {
     const int x = static_cast<int>(p.x);
     const int y = static_cast<int>(p.y);
-    const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
+    const int level = IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : 0;
     const Vector3 at{size * p.x, gm.GetBuildingHeight(static_cast<float>(level)), size * p.y};
     const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(x) +
                              std::string(config::kCellSeparator) + std::to_string(y) + std::string(config::kCellSuffix);
@@ -79,7 +81,7 @@ void DrawTokens(GameManager& gm, const std::vector<platform::Vector2>& cells) {
     // step may be waiting for (a worker's jump to this very token) is not
     // marked finished by it.
     const bool finished = MatchEffects::EffectFinished;
-    gm.StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(gm.turn.currentPlayer, name, false, at));
+    gm.StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(gm.Turn().currentPlayer, name, false, at));
     MatchEffects::EffectFinished = finished;
   }
 }
@@ -116,7 +118,7 @@ void Follow(GameManager& gm) {
   // The token pieces: the holders' tokens, one or both; another card's
   // linked cells as they are.
   std::vector<platform::Vector2> pieces;
-  for (std::size_t p = 0; p < gm.Markers().linkedCellLists.size() && p < gm.board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm.Markers().linkedCellLists.size() && p < gm.Board().players.size(); ++p) {
     if (!HoldsTheTokens(*s, static_cast<int>(p) + 1)) {
       pieces.insert(pieces.end(), gm.Markers().linkedCellLists[p].begin(), gm.Markers().linkedCellLists[p].end());
       continue;

@@ -9,6 +9,8 @@
 #include "rules/turn_phase.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game::mark_kind_choice {
 
@@ -22,13 +24,13 @@ platform::Ref<MarkKindState> StateOf(GameManager& gm, bool make) {
 
 // A person of this device makes the engine's set-up choice now.
 bool PersonChooses(GameManager& gm) {
-  if (gm.Links().match == nullptr || gm.seats.isGameOver) return false;
+  if (gm.Links().match == nullptr || gm.Seats().isGameOver) return false;
   const rules::GameState* state = gm.Links().match->CurrentState();
   if (state == nullptr || state->Phase == nullptr || !state->Phase->Is(rules::PhaseId::SETUP_CHOICE)) return false;
   const int r = state->GetCurrentPlayer() - 1;
-  if (r < 0 || static_cast<std::size_t>(r) >= gm.board.players.size()) return false;
-  if (gm.board.players[static_cast<std::size_t>(r)].isComputer) return false;
-  return !gm.seats.isOnline || r == gm.seats.localPlayer;
+  if (r < 0 || static_cast<std::size_t>(r) >= gm.Board().players.size()) return false;
+  if (gm.Board().players[static_cast<std::size_t>(r)].isComputer) return false;
+  return !gm.Seats().isOnline || r == gm.Seats().localPlayer;
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "game/controller/match_effects.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game {
 
@@ -19,7 +23,7 @@ namespace {
 // The current player's workers are ready to move: the first in the move
 // state, and the second too when there is one (further ones are not looked at).
 bool WorkersReady(const GameManager& gm) {
-  const PlayerState* p = PlayerOf(gm, gm.turn.currentPlayer);
+  const PlayerState* p = PlayerOf(gm, gm.Turn().currentPlayer);
   if (p == nullptr || p->workers.empty()) return false;
   if (!InState(p->workers[0].get(), WorkerState::Move)) return false;
   return p->workers.size() == 1 || InState(p->workers[1].get(), WorkerState::Move);

@@ -15,6 +15,10 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -29,12 +33,12 @@ std::string PlayerNumberText(const GameManager& gm, int player) {
 
 void PostTurnResetNotice(GameManager& gm, std::string_view tag, std::string_view debugText) {
   platform::Debug::Log(S(debugText));
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = true;
-  gm.timers.messageDetail = S(tag);
-  gm.timers.messageText = PlayerNumberText(gm, gm.turn.currentPlayer);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = true;
+  ControllerFields::Timers(gm).messageDetail = S(tag);
+  ControllerFields::Timers(gm).messageText = PlayerNumberText(gm, gm.Turn().currentPlayer);
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
 }
 
 bool OnlyResignLeft(match::GameMatch& m) {

@@ -25,6 +25,9 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -62,7 +65,7 @@ std::string BoxedLine(std::string_view prefix, std::string_view value) {
 
 // All peers have started and both player objects exist; this device hosts.
 bool ReadyOnline(const GameManager& gm) {
-  return gm.switches.syncedInt == gm.Scene().playerCount && gm.seats.localPlayer == 0 &&
+  return gm.Switches().syncedInt == gm.Scene().playerCount && gm.Seats().localPlayer == 0 &&
          static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size()) ==
              gm.Scene().playerCount;
 }
@@ -75,7 +78,7 @@ bool HoldsCardOrStoredChoice(GameManager& gm, cards::CardId card) {
 
 void ShowPlacementPanelForCard15(GameManager& gm) {
   MatchHud* hud = HudOf(gm);
-  if (gm.board.players.size() > 1 && gm.board.players[1].cardName == cards::PlacementSpacingCard.name() &&
+  if (gm.Board().players.size() > 1 && gm.Board().players[1].cardName == cards::PlacementSpacingCard.name() &&
       hud != nullptr && hud->activePanelIndex == 0) {
     platform::Debug::Log(F::kDebugFirstPanel);
     hud->ShowPlayerPanel(true, false);

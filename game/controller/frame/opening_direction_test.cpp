@@ -22,6 +22,11 @@
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -41,23 +46,23 @@ class OpeningDirectionTest : public ::testing::Test {
     app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
     app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
     fx.StartMatch(std::string(cards::NoReselectCard.name()), "");
-    gm.seats.isOnline = false;
-    gm.turn.currentPlayer = kNone;
-    gm.cardRules.matchBegun = false;
-    for (PlayerState& p : gm.board.players) p.isComputer = false;
+    ControllerFields::Seats(gm).isOnline = false;
+    ControllerFields::Turn(gm).currentPlayer = kNone;
+    ControllerFields::CardRules(gm).matchBegun = false;
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = false;
   }
   // The choice is due and not over: the rules match's texts are move texts
   // (its workers stand), while the controller is still before placement.
   void ChoiceDue() {
     fx.PlaceAll({"a1", "b2", "e5", "e4"});
-    gm.turn.currentPlayer = kNone;
-    gm.turn.placedWorkers = 0;
-    gm.cardRules.matchBegun = false;
+    ControllerFields::Turn(gm).currentPlayer = kNone;
+    ControllerFields::Turn(gm).placedWorkers = 0;
+    ControllerFields::CardRules(gm).matchBegun = false;
     ASSERT_FALSE(gm.DirectionChoiceOver());
   }
   void Tap(int x, int y) {
-    gm.turn.tappedCellX = x;
-    gm.turn.tappedCellY = y;
+    ControllerFields::Turn(gm).tappedCellX = x;
+    ControllerFields::Turn(gm).tappedCellY = y;
   }
   testing::ControllerFixture fx;
   GameManager& gm = fx.gm();
@@ -66,16 +71,16 @@ class OpeningDirectionTest : public ::testing::Test {
 TEST_F(OpeningDirectionTest, WithPlacementsOfferedTheMatchBeginsAtOnceForAPersonAndTheComputer) {
   for (bool computer : {false, true}) {
     StartedEffectRoutines().clear();
-    gm.cardRules.matchBegun = false;
-    gm.board.players[0].isComputer = computer;
-    gm.seats.randomSeat = computer;
+    ControllerFields::CardRules(gm).matchBegun = false;
+    ControllerFields::Board(gm).players[0].isComputer = computer;
+    ControllerFields::Seats(gm).randomSeat = computer;
     platform::Engine::RunFrames(1);
-    EXPECT_TRUE(gm.cardRules.matchBegun) << computer;
+    EXPECT_TRUE(gm.CardRules().matchBegun) << computer;
     EXPECT_EQ(Started("SpawnDirectionArrowB"), 0);
     EXPECT_EQ(Started("DestroyTaggedB"), 1);
   }
   // Placement starts in the same frame (no area token is due).
-  EXPECT_TRUE(gm.cardRules.scriptFlag);
+  EXPECT_TRUE(gm.CardRules().scriptFlag);
 }
 
 TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheCentreCount) {
@@ -96,21 +101,21 @@ TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheC
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, -2}}) {
     Tap(x, y);
     gm.UpdateStage14();
-    EXPECT_EQ(gm.turn.tappedCellX, x) << "no choice, left pending";
+    EXPECT_EQ(gm.Turn().tappedCellX, x) << "no choice, left pending";
     EXPECT_EQ(Started("DestroyTaggedB"), 0);
   }
   // A tap on (1, 0) chooses the direction towards the centre, west; the rules
   // match does not offer it here: the arrows go and nothing is played.
   Tap(1, 0);
   gm.UpdateStage14();
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
-  EXPECT_FALSE(gm.busy[BusyFlag::turnSwitchPending]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
   // The arrows come back only when the flag is cleared.
   gm.UpdateStage14();
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 8);
-  gm.turn.directionArrowsShown = false;
+  ControllerFields::Turn(gm).directionArrowsShown = false;
   gm.UpdateStage14();
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 16);
 }
@@ -120,15 +125,15 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.seats.syncLogToNetwork = true;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).syncLogToNetwork = true;
   const int r = gm.FrameRulesPlayer();
-  gm.seats.localPlayer = r == 1 ? 1 : 0;  // not the chooser
+  ControllerFields::Seats(gm).localPlayer = r == 1 ? 1 : 0;  // not the chooser
   Tap(0, 1);
   gm.UpdateStage14();
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"SetPendingCell"}).empty());
-  gm.seats.localPlayer = r - 1;
+  ControllerFields::Seats(gm).localPlayer = r - 1;
   Tap(0, 1);
   gm.UpdateStage14();
   const auto cells = testing::RelayCommandArgs<relay::args::SetPendingCell>(*relay, "SetPendingCell");
@@ -136,7 +141,7 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   EXPECT_EQ(cells[0], std::make_tuple(0, 1));
   EXPECT_EQ(Started("DestroyTaggedB"), 0);  // not applied where it was made
   // The relayed cell: applied (south is not offered here, so only the arrows go).
-  gm.turn.pendingCellFromNetwork = true;
+  ControllerFields::Turn(gm).pendingCellFromNetwork = true;
   Tap(0, 1);
   gm.UpdateStage14();
   EXPECT_EQ(testing::RelayCommands(*relay, {"SetPendingCell"}).size(), 1u);
@@ -148,7 +153,7 @@ TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnoffer
   platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   ControllerFields::Support(gm).aiBridge = bridge;
   const int r = gm.FrameRulesPlayer();
-  gm.board.players[static_cast<std::size_t>(r - 1)].isComputer = true;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(r - 1)].isComputer = true;
   gm.boardInput.suppressComputerDirection = true;
   gm.UpdateStage14();
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);  // never asked
@@ -157,11 +162,11 @@ TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnoffer
   bridge->chosenMove = "northeast";
   bridge->state = kBridgeAccepted;
   gm.UpdateStage14();
-  EXPECT_EQ(gm.turn.tappedCellX, -1);
-  EXPECT_EQ(gm.turn.tappedCellY, -1);
+  EXPECT_EQ(gm.Turn().tappedCellX, -1);
+  EXPECT_EQ(gm.Turn().tappedCellY, -1);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
-  EXPECT_FALSE(gm.cardRules.matchBegun);
+  EXPECT_FALSE(gm.CardRules().matchBegun);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -37,23 +43,23 @@ int RulesPlayer(const GameManager& gm) {
 }
 
 bool IsComputer(const GameManager& gm, int p) {
-  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() &&
-         gm.board.players[static_cast<std::size_t>(p)].isComputer;
+  return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size() &&
+         gm.Board().players[static_cast<std::size_t>(p)].isComputer;
 }
 
 const std::string& FirstCard(const GameManager& gm, int p) {
   static const std::string none;
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return none;
-  return gm.board.players[static_cast<std::size_t>(p)].cardName;
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return none;
+  return gm.Board().players[static_cast<std::size_t>(p)].cardName;
 }
 
 bool PendingCellSet(const GameManager& gm) {
-  return gm.turn.tappedCellX != kNoCell && gm.turn.tappedCellY != kNoCell;
+  return gm.Turn().tappedCellX != kNoCell && gm.Turn().tappedCellY != kNoCell;
 }
 
 void ResetPendingCell(GameManager& gm) {
-  gm.turn.tappedCellX = kNoCell;
-  gm.turn.tappedCellY = kNoCell;
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
+  ControllerFields::Turn(gm).tappedCellY = kNoCell;
 }
 
 // The placement-rule notice of the two spacing cards is closed once a

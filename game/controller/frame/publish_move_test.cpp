@@ -19,6 +19,10 @@
 #include "platform/core/engine.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -35,7 +39,7 @@ class PublishMoveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.StartMatch();
-    gm.seats.isOnline = false;
+    ControllerFields::Seats(gm).isOnline = false;
     fx.PlaceAll({"a1", "b2", "e5", "e4"});
     fx.OpenLog();
   }
@@ -82,8 +86,8 @@ TEST_F(PublishMoveTest, OnlineTheSenderPlaysOnceSendsTheTextAndTheStepAndLogsNot
   app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = gm.turn.currentPlayer;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
   const std::string move = FirstLegal();
   const std::size_t before = History().size();
   ASSERT_TRUE(gm.PlayAndPublishMove(move, "step ", Follow()));
@@ -92,29 +96,29 @@ TEST_F(PublishMoveTest, OnlineTheSenderPlaysOnceSendsTheTextAndTheStepAndLogsNot
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(std::get<0>(texts[0]), move);
   EXPECT_EQ(std::get<1>(texts[0]), "step " + move);
-  EXPECT_EQ(std::get<2>(texts[0]), gm.seats.localPlayer);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(std::get<2>(texts[0]), gm.Seats().localPlayer);
+  EXPECT_TRUE(gm.Turn().awaitingNetwork);
   EXPECT_EQ(onlineSends, 1);
   EXPECT_EQ(offlineRuns, 0);
   EXPECT_TRUE(fx.LogLines().empty());
   // The relayed call comes back to the sender: skipped, the history holds the text once.
-  gm.ApplyRemoteMoveText(move, "step " + move, gm.seats.localPlayer, false, false);
+  gm.ApplyRemoteMoveText(move, "step " + move, gm.Seats().localPlayer, false, false);
   EXPECT_EQ(History().size(), before + 1);
 }
 
 TEST_F(PublishMoveTest, OnlineWithoutARelayNothingIsPlayedAndThePlayerIsTold) {
-  gm.seats.isOnline = true;
+  ControllerFields::Seats(gm).isOnline = true;
   const std::vector<std::string> before = History();
   EXPECT_FALSE(gm.PlayAndPublishMove(FirstLegal(), "step ", Follow()));
   EXPECT_EQ(History(), before);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageText, F::kNoRelayMessage);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageText, F::kNoRelayMessage);
   EXPECT_EQ(onlineSends + offlineRuns, 0);
 }
 
 TEST_F(PublishMoveTest, AComputerPlayersStepStartsItsFollowUpWithoutPlayingAgain) {
-  gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].isComputer = true;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(gm.Turn().currentPlayer)].isComputer = true;
   const std::vector<std::string> before = History();
   EXPECT_TRUE(gm.PlayAndPublishMove(FirstLegal(), "step ", Follow()));
   EXPECT_EQ(History(), before);

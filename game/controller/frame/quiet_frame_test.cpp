@@ -20,6 +20,10 @@
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -77,9 +81,9 @@ class QuietFrameTest : public ::testing::Test {
     fx.PlaceAll({"a1", "c3", "e5", "e1"});
     for (const char* t : {"c3->b3", "blok:b2", "e1->d1", "blok:c1"}) fx.Play(t);
     fx.ReadyForTaps();
-    gm.cardRules.scriptFlag = true;
-    gm.turn.placementActive = true;
-    gm.busy[BusyFlag::boardReady] = true;
+    ControllerFields::CardRules(gm).scriptFlag = true;
+    ControllerFields::Turn(gm).placementActive = true;
+    ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
     ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   }
   void TearDown() override {
@@ -120,14 +124,14 @@ TEST_F(QuietFrameTest, AQuietFrameAsksForNoMemoryWithTheSettingsAbsentOrStored) 
 TEST_F(QuietFrameTest, ThePromptLineFollowsItsInputsAndAStoredSettingIsReadAgainOnChange) {
   gm.Update();
   const std::string before = gm.Presentation().playerInfoLabel->text();
-  gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].displayName = "Someone else";
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(gm.Turn().currentPlayer)].displayName = "Someone else";
   gm.Update();
   const std::string after = gm.Presentation().playerInfoLabel->text();
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("Someone else"), std::string::npos);
   // An analysis match ends the frame before the line: a name change no longer shows.
   app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOn));
-  gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].displayName = "A third";
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(gm.Turn().currentPlayer)].displayName = "A third";
   gm.Update();
   EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), after);
   app::ProtectedPrefs::SetString(S(board_config::kAnalysisFlagKey), S(app::prefs::kModeFlagOff));
@@ -141,7 +145,7 @@ TEST_F(QuietFrameTest, CandidateSetCIsCreatedOnceWhileItsConditionHoldsAndFadedO
   EXPECT_EQ(Started("FadeOutTaggedParticlesB"), 1);
   EXPECT_NE(platform::GameObject::Find(F::kMarkerSetC), nullptr);
   // The move step ends: the set fades once.
-  PlayerState& current = gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)];
+  PlayerState& current = ControllerFields::Board(gm).players[static_cast<std::size_t>(gm.Turn().currentPlayer)];
   current.workers[0]->stateText = S(WorkerState::Build);
   for (int i = 0; i < 3; ++i) gm.Update();
   EXPECT_EQ(Started("FadeOutTaggedParticlesB"), 2);

@@ -10,6 +10,11 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -24,11 +29,11 @@ class SelectionCheckTest : public ::testing::Test {
     fx.StartMatch("", card1);
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     fx.ReadyForTaps();
-    fx.gm().turn.placementActive = true;
-    cp = fx.gm().turn.currentPlayer;
+    ControllerFields::Turn(fx.gm()).placementActive = true;
+    cp = fx.gm().Turn().currentPlayer;
     ASSERT_NE(cp, kNone);
   }
-  Worker& W(int i) { return *fx.gm().board.players[static_cast<std::size_t>(cp)].workers[static_cast<std::size_t>(i)]; }
+  Worker& W(int i) { return *fx.gm().Board().players[static_cast<std::size_t>(cp)].workers[static_cast<std::size_t>(i)]; }
 };
 
 TEST_F(SelectionCheckTest, ALostSelectionIsRecoveredAndTheOtherWorkerWorkedOut) {
@@ -41,63 +46,63 @@ TEST_F(SelectionCheckTest, ALostSelectionIsRecoveredAndTheOtherWorkerWorkedOut) 
   for (const Case c : {Case{0, 1}, Case{1, 0}}) {
     W(0).selected = W(1).selected = false;
     W(c.selected).selected = true;
-    g.turn.selectedWorker = kNone;
+    ControllerFields::Turn(g).selectedWorker = kNone;
     EXPECT_FALSE(g.UpdateStage20()) << c.selected;  // on to the step stages
-    EXPECT_EQ(g.turn.selectedWorker, c.selected);
+    EXPECT_EQ(g.Turn().selectedWorker, c.selected);
     EXPECT_EQ(g.frame.otherWorker, c.other);
     EXPECT_FALSE(g.frame.noOtherWorker);
   }
   // Without a selection the frame ends here.
   W(0).selected = W(1).selected = false;
-  g.turn.selectedWorker = kNone;
+  ControllerFields::Turn(g).selectedWorker = kNone;
   EXPECT_TRUE(g.UpdateStage20());
   // A selection beyond the workers ends it too.
-  g.turn.selectedWorker = 2;
+  ControllerFields::Turn(g).selectedWorker = 2;
   EXPECT_TRUE(g.UpdateStage20());
 }
 
 TEST_F(SelectionCheckTest, UnderTheOpponentsCard16ASelectionWithoutAMoveIsDropped) {
   Start(std::string(cards::ForcedClimbCard.name()));
   GameManager& g = fx.gm();
-  g.board.players[static_cast<std::size_t>(1 - cp)].cardName = std::string(cards::ForcedClimbCard.name());
-  g.board.players[static_cast<std::size_t>(1 - cp)].secondCardName = std::string(cards::ForcedClimbCard.name());
+  ControllerFields::Board(g).players[static_cast<std::size_t>(1 - cp)].cardName = std::string(cards::ForcedClimbCard.name());
+  ControllerFields::Board(g).players[static_cast<std::size_t>(1 - cp)].secondCardName = std::string(cards::ForcedClimbCard.name());
   // A worker whose cell starts legal texts keeps its selection.
   W(0).selected = true;
-  g.turn.selectedWorker = 0;
+  ControllerFields::Turn(g).selectedWorker = 0;
   EXPECT_FALSE(g.UpdateStage20());
-  EXPECT_EQ(g.turn.selectedWorker, 0);
-  EXPECT_FALSE(g.timers.messagePending);
+  EXPECT_EQ(g.Turn().selectedWorker, 0);
+  EXPECT_FALSE(g.Timers().messagePending);
   // A piece on a cell that starts no legal text: the notice, and no selection.
   W(0).cellX = 0;
   W(0).cellY = 0;
   EXPECT_TRUE(g.UpdateStage20());
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
-  EXPECT_EQ(g.turn.previousWorker, 0);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
+  EXPECT_EQ(g.Turn().previousWorker, 0);
   EXPECT_FALSE(W(0).selected);
-  EXPECT_TRUE(g.timers.messagePending);
+  EXPECT_TRUE(g.Timers().messagePending);
   // A whole sentence, not the tail of a player's message (" to move").
-  EXPECT_EQ(g.timers.messageText, "This worker cannot move");
+  EXPECT_EQ(g.Timers().messageText, "This worker cannot move");
   // Online on the peer that is not to move: dropped without a notice.
-  g.timers.messagePending = false;
-  g.seats.isOnline = true;
-  g.seats.localPlayer = 1 - cp;
+  ControllerFields::Timers(g).messagePending = false;
+  ControllerFields::Seats(g).isOnline = true;
+  ControllerFields::Seats(g).localPlayer = 1 - cp;
   W(0).selected = true;
-  g.turn.selectedWorker = 0;
+  ControllerFields::Turn(g).selectedWorker = 0;
   EXPECT_TRUE(g.UpdateStage20());
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
-  EXPECT_FALSE(g.timers.messagePending);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
+  EXPECT_FALSE(g.Timers().messagePending);
 }
 
 TEST_F(SelectionCheckTest, WithoutTheCard16HolderNothingIsScanned) {
   Start("");
   GameManager& g = fx.gm();
   W(0).selected = true;
-  g.turn.selectedWorker = 0;
+  ControllerFields::Turn(g).selectedWorker = 0;
   W(0).cellX = 0;
   W(0).cellY = 0;
   EXPECT_FALSE(g.UpdateStage20());
-  EXPECT_EQ(g.turn.selectedWorker, 0);
-  EXPECT_FALSE(g.timers.messagePending);
+  EXPECT_EQ(g.Turn().selectedWorker, 0);
+  EXPECT_FALSE(g.Timers().messagePending);
 }
 
 }  // namespace

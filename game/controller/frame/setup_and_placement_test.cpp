@@ -23,6 +23,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -47,8 +52,8 @@ class MatchSetupStageTest : public ::testing::Test {
     app::ProtectedPrefs::SetString(std::string(config::kCardKeySecond), std::string(cards::ForcedClimbCard.name()));
     GameManager& g = fx.gm();
     g.ResetMatchState();
-    g.seats.isOnline = false;
-    g.board.players.assign(2, PlayerState{});
+    ControllerFields::Seats(g).isOnline = false;
+    ControllerFields::Board(g).players.assign(2, PlayerState{});
     fx.OpenLog();
     StartedEffectRoutines().clear();
   }
@@ -59,8 +64,8 @@ TEST_F(MatchSetupStageTest, OfflineTheFirstFrameCreatesSixMatchesWithTheCardsOnc
   EXPECT_FALSE(g.UpdateStage12());
   ASSERT_NE(g.Links().match, nullptr);
   EXPECT_TRUE(g.setup.matchCreated && g.setup.firstPromptShown);
-  EXPECT_EQ(g.board.players[0].cardName, cards::ReturnBanCard.name());
-  EXPECT_EQ(g.board.players[1].cardName, cards::ForcedClimbCard.name());
+  EXPECT_EQ(g.Board().players[0].cardName, cards::ReturnBanCard.name());
+  EXPECT_EQ(g.Board().players[1].cardName, cards::ForcedClimbCard.name());
   for (match::GameMatch* m : {bridge->match1.get(), bridge->match2.get(), bridge->match3.get(),
                               bridge->match4.get(), bridge->match5.get()}) {
     ASSERT_NE(m, nullptr);
@@ -85,7 +90,7 @@ TEST_F(MatchSetupStageTest, TheLogHeaderBoxesVersionAndFormatToOneWidth) {
     platform::Application::set_version(version);
     GameManager& g = fx.gm();
     g.ResetMatchState();
-    g.seats.isOnline = false;
+    ControllerFields::Seats(g).isOnline = false;
     fx.OpenLog();
     ASSERT_FALSE(g.UpdateStage12());
     const std::vector<std::string> lines = fx.LogLines();
@@ -116,7 +121,7 @@ TEST_F(MatchSetupStageTest, ThePlatformChoosesTheModePrefix) {
     platform::Application::set_platform(c.platform);
     GameManager& g = fx.gm();
     g.ResetMatchState();
-    g.seats.isOnline = false;
+    ControllerFields::Seats(g).isOnline = false;
     g.UpdateStage12();
     platform::Application::set_platform(before);
     ASSERT_TRUE(g.Links().modeText.has_value());
@@ -128,8 +133,8 @@ TEST_F(MatchSetupStageTest, AnOnlineGuestWaitsWithTheWaitingText) {
   GameManager& g = fx.gm();
   auto label = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   ControllerFields::Presentation(g).playerInfoLabel = label;
-  g.seats.isOnline = true;
-  g.seats.localPlayer = 1;
+  ControllerFields::Seats(g).isOnline = true;
+  ControllerFields::Seats(g).localPlayer = 1;
   g.SetSyncedInt(2);
   EXPECT_TRUE(g.UpdateStage12());  // the frame ends here
   EXPECT_TRUE(g.UpdateStage12());
@@ -150,10 +155,10 @@ class PlacementStageTest : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch();
     GameManager& g = fx.gm();
-    g.seats.isOnline = false;
-    g.cardRules.matchBegun = true;
-    g.cardRules.scriptFlag = false;
-    g.busy[BusyFlag::boardReady] = true;
+    ControllerFields::Seats(g).isOnline = false;
+    ControllerFields::CardRules(g).matchBegun = true;
+    ControllerFields::CardRules(g).scriptFlag = false;
+    ControllerFields::Busy(g)[BusyFlag::boardReady] = true;
     fx.OpenLog();
     StartedEffectRoutines().clear();
     testing::StartedRoutines().clear();
@@ -166,14 +171,14 @@ class PlacementStageTest : public ::testing::Test {
     GameManager& g = fx.gm();
     g.UpdateStage16();
     platform::Engine::Step(0.02f);
-    const int current = g.turn.currentPlayer;
+    const int current = g.Turn().currentPlayer;
     fx.Mirror();
-    if (g.turn.placedWorkers < g.seats.totalWorkers) g.turn.currentPlayer = current;
+    if (g.Turn().placedWorkers < g.Seats().totalWorkers) ControllerFields::Turn(g).currentPlayer = current;
   }
   void Tap(int x, int y) {
-    fx.gm().turn.tappedCellX = x;
-    fx.gm().turn.tappedCellY = y;
-    fx.gm().turn.cellTapped = true;
+    ControllerFields::Turn(fx.gm()).tappedCellX = x;
+    ControllerFields::Turn(fx.gm()).tappedCellY = y;
+    ControllerFields::Turn(fx.gm()).cellTapped = true;
   }
   std::vector<std::string> History() {
     return fx.match().GetHistoryCopy();
@@ -183,9 +188,9 @@ class PlacementStageTest : public ::testing::Test {
 TEST_F(PlacementStageTest, TapsPlaceEveryWorkerAndTheFirstTurnBegins) {
   GameManager& g = fx.gm();
   Frame();
-  EXPECT_TRUE(g.cardRules.scriptFlag);
-  EXPECT_TRUE(g.turn.placementActive);
-  EXPECT_EQ(g.turn.placingPlayer, 0);
+  EXPECT_TRUE(g.CardRules().scriptFlag);
+  EXPECT_TRUE(g.Turn().placementActive);
+  EXPECT_EQ(g.Turn().placingPlayer, 0);
   EXPECT_EQ(CountStarted("SpawnCellIndicatorB"), 25);  // every free cell is marked
 
   const std::vector<std::pair<int, int>> cells = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
@@ -197,33 +202,33 @@ TEST_F(PlacementStageTest, TapsPlaceEveryWorkerAndTheFirstTurnBegins) {
     const std::string name = testing::ControllerFixture::Cell(cells[k].first, cells[k].second);
     ASSERT_EQ(History().size(), k + 1);
     EXPECT_EQ(History().back(), name);
-    EXPECT_EQ(g.turn.placedWorkers, static_cast<int>(k + 1));
+    EXPECT_EQ(g.Turn().placedWorkers, static_cast<int>(k + 1));
     // The same player places again: its cells are marked again at once.
     const bool again = k + 1 < cells.size() && g.GetPlacementPlayerIndex() == placer;
     EXPECT_EQ(CountStarted("SpawnCellIndicatorB") > 0, again) << k;
     // Present the next placing player as the turn switch would.
-    for (int f = 0; f < 3 && g.turn.placedWorkers < g.seats.totalWorkers; ++f) {
-      if (g.busy[BusyFlag::turnSwitchPending]) {
-        g.busy[BusyFlag::turnSwitchPending] = false;
-        g.turn.placementActive = true;
-        g.turn.placingPlayer = g.GetPlacementPlayerIndex();
+    for (int f = 0; f < 3 && g.Turn().placedWorkers < g.Seats().totalWorkers; ++f) {
+      if (g.Busy()[BusyFlag::turnSwitchPending]) {
+        ControllerFields::Busy(g)[BusyFlag::turnSwitchPending] = false;
+        ControllerFields::Turn(g).placementActive = true;
+        ControllerFields::Turn(g).placingPlayer = g.GetPlacementPlayerIndex();
       }
       Frame();
     }
   }
-  EXPECT_EQ(g.turn.placedWorkers, g.seats.totalWorkers);
+  EXPECT_EQ(g.Turn().placedWorkers, g.Seats().totalWorkers);
   const std::vector<std::string> lines = fx.LogLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind(F::kPlacementLogPrefix, 0) == 0; }),
             4);
   // The hand-over to the first turn once the last placement is presented.
-  g.turn.currentPlayer = kNone;
-  g.turn.placementActive = true;
+  ControllerFields::Turn(g).currentPlayer = kNone;
+  ControllerFields::Turn(g).placementActive = true;
   Frame();
-  EXPECT_NE(g.turn.currentPlayer, kNone);
+  EXPECT_NE(g.Turn().currentPlayer, kNone);
   // Once the first turn is presented, the cell-token step is done at once
   // without a holder of that card.
-  g.turn.placementActive = true;
+  ControllerFields::Turn(g).placementActive = true;
   Frame();
   EXPECT_TRUE(g.boardInput.postPlacementStepDoneA);  // no cell-token card
 }
@@ -231,11 +236,11 @@ TEST_F(PlacementStageTest, TapsPlaceEveryWorkerAndTheFirstTurnBegins) {
 TEST_F(PlacementStageTest, OffBoardAndOccupiedTapsPlaceNothing) {
   GameManager& g = fx.gm();
   Frame();
-  g.busy[BusyFlag::presentationBusy] = true;
+  ControllerFields::Busy(g)[BusyFlag::presentationBusy] = true;
   Tap(0, 3);  // the marker grid's outer ring
   g.UpdateStage16();
-  EXPECT_EQ(g.turn.tappedCellX, kNoCell);
-  EXPECT_FALSE(g.busy[BusyFlag::presentationBusy]);
+  EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
+  EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
   EXPECT_TRUE(History().empty());
   Tap(0, 0);
   Frame();
@@ -254,8 +259,8 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   ControllerFields::Support(g).aiBridge = bridge;
   ASSERT_TRUE(bridge->ResyncMatches(""));
   ControllerFields::Links(g).modeText = "test";
-  g.seats.randomSeat = true;
-  g.board.players[0].isComputer = true;
+  ControllerFields::Seats(g).randomSeat = true;
+  ControllerFields::Board(g).players[0].isComputer = true;
   Frame();
   ASSERT_EQ(g.GetPlacementPlayerIndex(), 0);
   // The computer's choice is in: the bridge holds the cell.
@@ -269,11 +274,11 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   // The placement began in the same frame: the piece stands registered on its
   // cell and input waits for its landing.
-  const platform::Ref<Worker> placed = g.board.players[0].workers[0];
+  const platform::Ref<Worker> placed = g.Board().players[0].workers[0];
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->cellX, 2);
   EXPECT_EQ(placed->cellY, 2);
-  EXPECT_TRUE(g.busy[BusyFlag::presentationBusy]);
+  EXPECT_TRUE(g.Busy()[BusyFlag::presentationBusy]);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(F::kComputerPlacementKind), std::string::npos);
@@ -289,34 +294,34 @@ TEST(OpeningPassStageTest, WithoutTheDirectionCardTheMatchBeginsAtOnceOffline) {
   testing::ControllerFixture fx;
   fx.StartMatch();
   GameManager& g = fx.gm();
-  g.seats.isOnline = false;
-  g.turn.currentPlayer = kNone;
-  g.cardRules.matchBegun = false;
+  ControllerFields::Seats(g).isOnline = false;
+  ControllerFields::Turn(g).currentPlayer = kNone;
+  ControllerFields::CardRules(g).matchBegun = false;
   EXPECT_FALSE(g.UpdateStage13());
-  EXPECT_TRUE(g.cardRules.matchBegun);
+  EXPECT_TRUE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, 0);
   // Online it waits for the online set-up.
-  g.cardRules.matchBegun = false;
-  g.seats.isOnline = true;
-  g.seats.syncLogToNetwork = false;
+  ControllerFields::CardRules(g).matchBegun = false;
+  ControllerFields::Seats(g).isOnline = true;
+  ControllerFields::Seats(g).syncLogToNetwork = false;
   g.UpdateStage13();
-  EXPECT_FALSE(g.cardRules.matchBegun);
-  g.seats.syncLogToNetwork = true;
+  EXPECT_FALSE(g.CardRules().matchBegun);
+  ControllerFields::Seats(g).syncLogToNetwork = true;
   g.UpdateStage13();
-  EXPECT_TRUE(g.cardRules.matchBegun);
+  EXPECT_TRUE(g.CardRules().matchBegun);
 }
 
 TEST(OpeningPassStageTest, WithTheDirectionCardTheMatchWaitsForTheChoice) {
   testing::ControllerFixture fx;
   fx.StartMatch(std::string(cards::NoReselectCard.name()), "");
   GameManager& g = fx.gm();
-  g.seats.isOnline = false;
-  g.turn.currentPlayer = kNone;
-  g.cardRules.matchBegun = false;
+  ControllerFields::Seats(g).isOnline = false;
+  ControllerFields::Turn(g).currentPlayer = kNone;
+  ControllerFields::CardRules(g).matchBegun = false;
   const bool passOffered = fx.match().IsLegal(std::string(config::kPassText));
   const std::size_t before = fx.match().GetHistoryCopy().size();
   EXPECT_FALSE(g.UpdateStage13());
-  EXPECT_FALSE(g.cardRules.matchBegun);
+  EXPECT_FALSE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, passOffered ? 1 : 0);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + (passOffered ? 1 : 0));
 }

@@ -21,6 +21,10 @@
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {

@@ -15,6 +15,11 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -25,15 +30,15 @@ class AreaTokenTest : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch(std::string(cards::WinCellClaimCard.name()), "");
     GameManager& g = fx.gm();
-    g.seats.isOnline = false;
-    g.seats.randomSeat = false;
-    g.cardRules.matchBegun = true;
-    g.cardRules.scriptFlag = false;
+    ControllerFields::Seats(g).isOnline = false;
+    ControllerFields::Seats(g).randomSeat = false;
+    ControllerFields::CardRules(g).matchBegun = true;
+    ControllerFields::CardRules(g).scriptFlag = false;
   }
-  platform::Vector3 Token() { return fx.gm().cardRules.zoneObject->transform()->position(); }
+  platform::Vector3 Token() { return fx.gm().CardRules().zoneObject->transform()->position(); }
   void Tap(int x, int y) {
-    fx.gm().turn.tappedCellX = x;
-    fx.gm().turn.tappedCellY = y;
+    ControllerFields::Turn(fx.gm()).tappedCellX = x;
+    ControllerFields::Turn(fx.gm()).tappedCellY = y;
   }
 };
 
@@ -41,19 +46,19 @@ TEST_F(AreaTokenTest, ATapBesideTheBlockMovesItOneCell) {
   GameManager& g = fx.gm();
   const float s = g.Geometry().cellSize;
   g.UpdateStage15();
-  ASSERT_NE(g.cardRules.zoneObject, nullptr);
+  ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
-  EXPECT_TRUE(g.cardRules.zoneObject->activeSelf());
+  EXPECT_TRUE(g.CardRules().zoneObject->activeSelf());
   Tap(2, 2);  // diagonal to the block: no move, left pending
   g.UpdateStage15();
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
-  EXPECT_EQ(g.turn.tappedCellX, 2);
+  EXPECT_EQ(g.Turn().tappedCellX, 2);
   Tap(2, 0);  // right of the block, in its rows: columns 1 and 2 now
   g.UpdateStage15();
   EXPECT_FLOAT_EQ(Token().x, 1.5f * s);
-  EXPECT_EQ(g.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   Tap(0, -1);  // below column 0, outside the block's columns 1-2: no move
   g.UpdateStage15();
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
@@ -61,41 +66,41 @@ TEST_F(AreaTokenTest, ATapBesideTheBlockMovesItOneCell) {
   g.UpdateStage15();
   EXPECT_FLOAT_EQ(Token().z, -0.5f * s);
   // Created once.
-  const auto first = g.cardRules.zoneObject;
+  const auto first = g.CardRules().zoneObject;
   g.UpdateStage15();
-  EXPECT_EQ(g.cardRules.zoneObject, first);
+  EXPECT_EQ(g.CardRules().zoneObject, first);
 }
 
 TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   GameManager& g = fx.gm();
-  g.seats.randomSeat = true;
-  g.board.players[0].isComputer = true;
+  ControllerFields::Seats(g).randomSeat = true;
+  ControllerFields::Board(g).players[0].isComputer = true;
   const float s = g.Geometry().cellSize;
   g.UpdateStage15();
-  ASSERT_NE(g.cardRules.zoneObject, nullptr);
-  EXPECT_FALSE(g.cardRules.zoneObject->activeSelf());
+  ASSERT_NE(g.CardRules().zoneObject, nullptr);
+  EXPECT_FALSE(g.CardRules().zoneObject->activeSelf());
   const float u = Token().x / s - 0.5f;
   const float v = Token().z / s - 0.5f;
   EXPECT_GE(u, -2.0f);
   EXPECT_LE(u, 1.0f);
   EXPECT_GE(v, -2.0f);
   EXPECT_LE(v, 1.0f);
-  EXPECT_TRUE(g.cardRules.zonePlaced);
+  EXPECT_TRUE(g.CardRules().zonePlaced);
   // The confirmation lets the placement start.
   g.UpdateStage15();
-  EXPECT_TRUE(g.cardRules.scriptFlag);
+  EXPECT_TRUE(g.CardRules().scriptFlag);
 }
 
 TEST_F(AreaTokenTest, APersonsConfirmationEndsThePhaseAndTheTokenIsTheZoneTheConfirmationHides) {
   GameManager& g = fx.gm();
   g.UpdateStage15();
-  ASSERT_NE(g.cardRules.zoneObject, nullptr);
-  EXPECT_EQ(g.cardRules.zoneObject->name(), std::string(config::card_actions::kZoneObjectName));
+  ASSERT_NE(g.CardRules().zoneObject, nullptr);
+  EXPECT_EQ(g.CardRules().zoneObject->name(), std::string(config::card_actions::kZoneObjectName));
   g.SyncFourPoints(false);  // the confirm button
-  EXPECT_FALSE(g.cardRules.scriptFlag);
+  EXPECT_FALSE(g.CardRules().scriptFlag);
   g.UpdateStage15();
-  EXPECT_TRUE(g.cardRules.scriptFlag);
-  EXPECT_EQ(g.cardRules.trackedPoint1, (Vector2{1.0f, 1.0f}));
+  EXPECT_TRUE(g.CardRules().scriptFlag);
+  EXPECT_EQ(g.CardRules().trackedPoint1, (Vector2{1.0f, 1.0f}));
 }
 
 // --- the cell token of card #55 ---
@@ -108,15 +113,15 @@ class CellTokenTest : public ::testing::Test {
   void SetUp() override {
     fx.StartMatch(std::string(cards::PlaceNextCard.name()), "");
     fx.PlaceAll({"a1", "b2", "e5", "e4"});
-    g.seats.isOnline = false;
-    g.seats.randomSeat = false;
-    for (PlayerState& p : g.board.players) p.isComputer = false;
-    g.cardRules.matchBegun = true;
-    g.cardRules.scriptFlag = true;
-    g.turn.placementActive = true;
+    ControllerFields::Seats(g).isOnline = false;
+    ControllerFields::Seats(g).randomSeat = false;
+    for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = false;
+    ControllerFields::CardRules(g).matchBegun = true;
+    ControllerFields::CardRules(g).scriptFlag = true;
+    ControllerFields::Turn(g).placementActive = true;
     g.boardInput.postPlacementStepDoneA = false;
-    ASSERT_EQ(g.turn.placedWorkers, g.seats.totalWorkers);
-    ASSERT_NE(g.turn.currentPlayer, kNone);
+    ASSERT_EQ(g.Turn().placedWorkers, g.Seats().totalWorkers);
+    ASSERT_NE(g.Turn().currentPlayer, kNone);
     platform::GameObject::New(std::string(config::kBoardRootName));
     platform::Ref<platform::GameObject> root = platform::GameObject::New(std::string(config::kInterfaceRootName));
     button = platform::GameObject::New(std::string(config::frame::kCellTokenButton));
@@ -124,50 +129,50 @@ class CellTokenTest : public ::testing::Test {
     button->SetActive(false);
   }
   std::pair<int, int> Cell() {
-    const platform::Vector3 p = g.cardRules.cellMarkerObject->transform()->position();
+    const platform::Vector3 p = g.CardRules().cellMarkerObject->transform()->position();
     const float s = g.Geometry().cellSize;
     return {static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
   }
-  bool Free(std::pair<int, int> c) { return g.IsCellFree(g.board.players, c.first, c.second); }
+  bool Free(std::pair<int, int> c) { return g.IsCellFree(g.Board().players, c.first, c.second); }
   void Tap(int x, int y) {
-    g.turn.tappedCellX = x;
-    g.turn.tappedCellY = y;
+    ControllerFields::Turn(g).tappedCellX = x;
+    ControllerFields::Turn(g).tappedCellY = y;
   }
 };
 
 TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIsConfirmed) {
   g.UpdateStage17();
-  ASSERT_NE(g.cardRules.cellMarkerObject, nullptr);
-  EXPECT_TRUE(g.cardRules.cellMarkerObject->activeSelf());
+  ASSERT_NE(g.CardRules().cellMarkerObject, nullptr);
+  EXPECT_TRUE(g.CardRules().cellMarkerObject->activeSelf());
   EXPECT_TRUE(button->activeSelf());
   EXPECT_TRUE(Free(Cell()));
-  EXPECT_EQ(g.cardRules.cellMarkerObject->GetComponent<MarkerGroup>()->modeText, std::string(WorkerState::Move));
+  EXPECT_EQ(g.CardRules().cellMarkerObject->GetComponent<MarkerGroup>()->modeText, std::string(WorkerState::Move));
   // Put it beside the workers of a1 and b2 to see the refusals: on c2.
   const float s = g.Geometry().cellSize;
-  g.cardRules.cellMarkerObject->transform()->set_position({0.0f, 0.1f, -1.0f * s});
+  g.CardRules().cellMarkerObject->transform()->set_position({0.0f, 0.1f, -1.0f * s});
   Tap(-1, -1);  // b2, a worker: no move, left pending
   g.UpdateStage17();
   EXPECT_EQ(Cell(), (std::pair{0, -1}));
-  EXPECT_EQ(g.turn.tappedCellX, -1);
+  EXPECT_EQ(g.Turn().tappedCellX, -1);
   Tap(1, 0);  // diagonal: no move
   g.UpdateStage17();
   EXPECT_EQ(Cell(), (std::pair{0, -1}));
   Tap(1, -1);  // d2, free: one cell right
   g.UpdateStage17();
   EXPECT_EQ(Cell(), (std::pair{1, -1}));
-  EXPECT_EQ(g.turn.tappedCellX, kNoCell);
+  EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   Tap(1, 0);  // above, free
   g.UpdateStage17();
   EXPECT_EQ(Cell(), (std::pair{1, 0}));
-  const auto token = g.cardRules.cellMarkerObject;
+  const auto token = g.CardRules().cellMarkerObject;
   g.UpdateStage17();
-  EXPECT_EQ(g.cardRules.cellMarkerObject, token);  // created once
+  EXPECT_EQ(g.CardRules().cellMarkerObject, token);  // created once
   // The confirm button: the cell is recorded and the first turn may start.
   g.SyncOnePoint(false);
   EXPECT_FALSE(g.boardInput.postPlacementStepDoneA);
   g.UpdateStage17();
   EXPECT_TRUE(g.boardInput.postPlacementStepDoneA);
-  EXPECT_EQ(g.cardRules.trackedPointSingle, (Vector2{1.0f, 0.0f}));
+  EXPECT_EQ(g.CardRules().trackedPointSingle, (Vector2{1.0f, 0.0f}));
   EXPECT_FALSE(token->activeSelf());
 }
 
@@ -177,31 +182,31 @@ TEST_F(CellTokenTest, AComputerHoldersTokenIsPutOnAFreeCellAndConfirmedAtOnce) {
     GameManager& m = f.gm();
     f.StartMatch(std::string(cards::PlaceNextCard.name()), "");
     f.PlaceAll({"a1", "b2", "e5", "e4"});
-    m.seats.isOnline = false;
-    m.seats.randomSeat = true;
-    m.board.players[0].isComputer = true;
-    m.cardRules.matchBegun = true;
-    m.cardRules.scriptFlag = true;
-    m.turn.placementActive = true;
+    ControllerFields::Seats(m).isOnline = false;
+    ControllerFields::Seats(m).randomSeat = true;
+    ControllerFields::Board(m).players[0].isComputer = true;
+    ControllerFields::CardRules(m).matchBegun = true;
+    ControllerFields::CardRules(m).scriptFlag = true;
+    ControllerFields::Turn(m).placementActive = true;
     m.boardInput.postPlacementStepDoneA = false;
     m.UpdateStage17();
-    ASSERT_NE(m.cardRules.cellMarkerObject, nullptr);
-    EXPECT_FALSE(m.cardRules.cellMarkerObject->activeSelf());
+    ASSERT_NE(m.CardRules().cellMarkerObject, nullptr);
+    EXPECT_FALSE(m.CardRules().cellMarkerObject->activeSelf());
     EXPECT_TRUE(m.boardInput.postPlacementStepDoneA);
-    const Vector2 c = m.cardRules.trackedPointSingle;
-    EXPECT_TRUE(m.IsCellFree(m.board.players, static_cast<int>(c.x), static_cast<int>(c.y))) << c.x << "," << c.y;
+    const Vector2 c = m.CardRules().trackedPointSingle;
+    EXPECT_TRUE(m.IsCellFree(m.Board().players, static_cast<int>(c.x), static_cast<int>(c.y))) << c.x << "," << c.y;
   }
 }
 
 TEST_F(CellTokenTest, WithoutAHolderOrBeforeAllArePlacedNothingIsCreated) {
-  g.turn.placedWorkers = g.seats.totalWorkers - 1;
+  ControllerFields::Turn(g).placedWorkers = g.Seats().totalWorkers - 1;
   g.UpdateStage17();
-  EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
-  g.turn.placedWorkers = g.seats.totalWorkers;
-  g.board.players[0].cardName.clear();
-  g.board.players[0].secondCardName.clear();
+  EXPECT_EQ(g.CardRules().cellMarkerObject, nullptr);
+  ControllerFields::Turn(g).placedWorkers = g.Seats().totalWorkers;
+  ControllerFields::Board(g).players[0].cardName.clear();
+  ControllerFields::Board(g).players[0].secondCardName.clear();
   g.UpdateStage17();
-  EXPECT_EQ(g.cardRules.cellMarkerObject, nullptr);
+  EXPECT_EQ(g.CardRules().cellMarkerObject, nullptr);
 }
 
 }  // namespace

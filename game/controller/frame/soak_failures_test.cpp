@@ -15,6 +15,8 @@
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -198,8 +200,8 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
   testing::ComputerMatchOptions o;
   o.secondsLimit = 60;
   o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
-    if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.turn.currentPlayer != 0 ||
-        gm.turn.stepTaken || gm.Links().match == nullptr || bridge.chosenMove.size() != 6 ||
+    if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.Turn().currentPlayer != 0 ||
+        gm.Turn().stepTaken || gm.Links().match == nullptr || bridge.chosenMove.size() != 6 ||
         bridge.chosenMove.substr(2, 2) != "->") {
       return;
     }
@@ -245,8 +247,8 @@ bool TwoSteps(GameManager&, const std::string& t) {
 bool OpposingWorkerMove(GameManager& gm, const std::string& t) {
   if (t.size() != 6 || t.substr(2, 2) != "->") return false;
   const Vector2 a = GameManager::NotationToCell(t.substr(0, 2));
-  const int owner = GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(a.x) - 2, static_cast<int>(a.y) - 2);
-  return owner != kNone && owner != gm.turn.currentPlayer;
+  const int owner = GameManager::GetPlayerIndexAt(gm.Board().players, static_cast<int>(a.x) - 2, static_cast<int>(a.y) - 2);
+  return owner != kNone && owner != gm.Turn().currentPlayer;
 }
 
 // A move of a worker the tagging card has tagged onto a level-3 cell (the
@@ -255,7 +257,7 @@ bool TaggedClimb(GameManager& gm, const std::string& t) {
   if (t.size() != 6 || t.substr(2, 2) != "->" || gm.Links().match == nullptr) return false;
   const rules::GameState* state = gm.Links().match->CurrentState();
   const Vector2 to = GameManager::NotationToCell(t.substr(4, 2));
-  if (state == nullptr || gm.board.heights[static_cast<int>(to.x)][static_cast<int>(to.y)] != 3) return false;
+  if (state == nullptr || gm.Board().heights[static_cast<int>(to.x)][static_cast<int>(to.y)] != 3) return false;
   for (int c = 0; c < kBoardSize * kBoardSize; ++c) {
     if ((state->Cells[static_cast<std::size_t>(c)] & rules::CellCodec::kFlag16) != 0 &&
         state->CellName(c) == t.substr(0, 2)) {

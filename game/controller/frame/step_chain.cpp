@@ -18,6 +18,11 @@
 #include "game/controller/frame/token_shift.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -59,17 +64,17 @@ std::string LastPlayed(GameManager& gm) {
 // The card-21 holder's worker stands on (bx, by), and the mover is not that holder.
 bool OnTransparentWorker(Step& s, int bx, int by) {
   return !Holds(s.gm, 21) && s.gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
-         cards::Is(s.gm.GetOccupantAt(s.gm.board.players, bx, by), cards::CardId{21});
+         cards::Is(s.gm.GetOccupantAt(s.gm.Board().players, bx, by), cards::CardId{21});
 }
 
 void CompleteOnTransparentWorker(Step& s, int bx, int by, bool raiseWaiting) {
   GameManager& gm = s.gm;
-  if (gm.seats.isOnline) {
-    if (raiseWaiting) gm.turn.awaitingNetwork = true;
+  if (gm.Seats().isOnline) {
+    if (raiseWaiting) ControllerFields::Turn(gm).awaitingNetwork = true;
     if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
       relay->CallCmdCompleteWorkerStep(s.player, s.worker, bx, by, s.fx, s.fy);
     } else {
-      gm.turn.awaitingNetwork = false;
+      ControllerFields::Turn(gm).awaitingNetwork = false;
       platform::Debug::LogError(Str(sc::kNoRelayLog));
     }
     return;
@@ -77,8 +82,8 @@ void CompleteOnTransparentWorker(Step& s, int bx, int by, bool raiseWaiting) {
   s.w->stateText = Str(WorkerState::StepDone);
   gm.stepChain.card21CellX = bx;
   gm.stepChain.card21CellY = by;
-  gm.turn.stepSwitch = false;
-  gm.seats.stepFlag = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Seats(gm).stepFlag = false;
 }
 
 // --- the worker-state steps ---
@@ -104,16 +109,16 @@ bool DirectionStepLink(Step& s) {
 
 bool ActOnNeighbourLink(Step& s) {
   GameManager& gm = s.gm;
-  bool accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, s.wx, s.wy, s.dx, s.dy);
+  bool accepted = gm.CheckNeighbourRule(gm.Board().players, gm.Board().heights, s.player, s.wx, s.wy, s.dx, s.dy);
   if (!accepted && Holds(gm, 23)) {
     const int other = OtherWorker(gm);
     const Worker* o = other != kNone ? WorkerOf(gm, s.player, other) : nullptr;
     if (o != nullptr && InState(o, WorkerState::ActOnNeighbour)) {
-      accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, o->cellX, o->cellY,
+      accepted = gm.CheckNeighbourRule(gm.Board().players, gm.Board().heights, s.player, o->cellX, o->cellY,
                                        s.dx - o->cellX, s.dy - o->cellY);
     }
     if (!accepted && InState(s.w, WorkerState::ActOnNeighbour)) {
-      accepted = gm.CheckNeighbourRule(gm.board.players, gm.board.heights, s.player, s.wx, s.wy, s.dx - s.wx,
+      accepted = gm.CheckNeighbourRule(gm.Board().players, gm.Board().heights, s.player, s.wx, s.wy, s.dx - s.wx,
                                        s.dy - s.wy);
     }
   }
@@ -126,7 +131,7 @@ bool ActOnNeighbourLink(Step& s) {
     Cancel(gm);
     return true;
   }
-  if (gm.seats.isOnline && gm.seats.localPlayer == s.player) {
+  if (gm.Seats().isOnline && gm.Seats().localPlayer == s.player) {
     FollowUp(
         gm, [&](MatchRelay& r) { r.CallCmdWorkerAction(s.player, s.worker, s.fx, s.fy, true); },
         [&] { return gm.WorkerActionRoutine(s.player, s.worker, s.fx, s.fy, true); });
@@ -139,7 +144,7 @@ bool ActOnNeighbourLink(Step& s) {
 bool RemoveAtLink(Step& s) {
   GameManager& gm = s.gm;
   if (!s.computer) {
-    if (!gm.HasShortActionTextOn(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+    if (!gm.HasShortActionTextOn(gm.Board().players, gm.Board().heights, s.wx, s.wy, s.dx, s.dy) ||
         !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(s.wx + s.dx, s.wy + s.dy), sc::kRemoveLogPrefix)) {
       Cancel(gm);
       return true;
@@ -189,18 +194,18 @@ bool ActionSTargetLink(Step& s) {
   for (const std::string& m : card_actions::LegalMoveTexts(gm)) {
     if (m.size() == 6 && m.compare(2, 2, sc::kAltMoveCode) == 0 && m.compare(4, 2, target) == 0) named = true;
   }
-  if (!gm.GetOccupantAt(gm.board.players, tx, ty).empty() || !named) {
+  if (!gm.GetOccupantAt(gm.Board().players, tx, ty).empty() || !named) {
     Cancel(gm);
     return true;
   }
-  const int cx = gm.cardRules.selectionCellX;
-  const int cy = gm.cardRules.selectionCellY;
+  const int cx = gm.CardRules().selectionCellX;
+  const int cy = gm.CardRules().selectionCellY;
   if (!s.computer && !gm.PlayStepText(N(cx, cy) + Str(sc::kAltMoveCode) + target, sc::kActionSLogPrefix)) {
     Cancel(gm);
     return true;
   }
-  const int p = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
-  const int i = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+  const int p = GameManager::GetPlayerIndexAt(gm.Board().players, cx, cy);
+  const int i = GameManager::GetWorkerIndexAt(gm.Board().players, cx, cy);
   const float x = static_cast<float>(tx);
   const float y = static_cast<float>(ty);
   FollowUp(
@@ -214,13 +219,13 @@ bool RangedCellLink(Step& s) {
   const int tx = s.wx + s.dx;
   const int ty = s.wy + s.dy;
   if (!s.computer) {
-    if (!gm.HasShortActionShapedOn(gm.board.players, gm.board.heights, s.wx, s.wy, s.dx, s.dy) ||
+    if (!gm.HasShortActionShapedOn(gm.Board().players, gm.Board().heights, s.wx, s.wy, s.dx, s.dy) ||
         !gm.PlayStepText(Str(sc::kCellActionPrefix) + N(tx, ty), sc::kRangedLogPrefix)) {
       Cancel(gm);
       return true;
     }
   }
-  const int n = OnBoard(tx, ty) ? gm.board.HeightAt(tx, ty) : 0;
+  const int n = OnBoard(tx, ty) ? gm.Board().HeightAt(tx, ty) : 0;
   for (int i = 1; i <= n; ++i) {
     const bool last = i == n;
     FollowUp(
@@ -228,13 +233,13 @@ bool RangedCellLink(Step& s) {
         [&] { return gm.MoveAndBuildRoutine(s.player, s.worker, s.fx, s.fy, last); });
   }
   if (!card_actions::SinglePass(gm)) return true;
-  if (!gm.seats.isOnline) {
+  if (!gm.Seats().isOnline) {
     ControllerFields::Links(gm).turnUntouched = false;
     gm.PlayOnBothMatches(sc::kPassText);
   } else if (!s.computer) {
     gm.PlayOnBothMatches(sc::kPassText);
     if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
-      relay->CallCmdApplyRemoteMoveText(Str(sc::kPassText), Str(sc::kPassLogText), gm.seats.localPlayer, false, false);
+      relay->CallCmdApplyRemoteMoveText(Str(sc::kPassText), Str(sc::kPassLogText), gm.Seats().localPlayer, false, false);
     }
   }
   const std::string status = card_actions::StatusText(gm);
@@ -273,7 +278,7 @@ bool Card26CellLink(Step& s) {
     Cancel(gm);
     return true;
   }
-  if (!gm.seats.isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
+  if (!gm.Seats().isOnline) gm.boardInput.card26Counts[static_cast<std::size_t>(s.player)] -= 1;
   FollowUp(
       gm, [&](MatchRelay& r) { r.CallCmdShortActionB(s.player, s.worker, s.fx, s.fy); },
       [&] { return gm.LinkedCellActionRoutine(s.player, s.worker, s.fx, s.fy); });
@@ -286,12 +291,12 @@ bool PickLink(Step& s) {
   GameManager& gm = s.gm;
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
-  if (gm.GetOccupantAt(gm.board.players, bx, by).empty()) {
+  if (gm.GetOccupantAt(gm.Board().players, bx, by).empty()) {
     Cancel(gm);
     return true;
   }
-  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
-  const int i = GameManager::GetWorkerIndexAt(gm.board.players, bx, by);
+  const int p = GameManager::GetPlayerIndexAt(gm.Board().players, bx, by);
+  const int i = GameManager::GetWorkerIndexAt(gm.Board().players, bx, by);
   const bool accepted = (InState(s.w, WorkerState::PickOwn) && p == s.player) ||
                         (InState(s.w, WorkerState::PickOther) && p != s.player && !gm.IsGuardedCell(bx, by));
   if (!accepted) {
@@ -313,7 +318,7 @@ bool MoveOtherByTaps(Step& s) {
   GameManager::StepChainFields& c = gm.stepChain;
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
-  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  const int p = GameManager::GetPlayerIndexAt(gm.Board().players, bx, by);
   const std::string_view separator = step_chain::OtherMoveSeparator(gm);
   if (p != kNone && p != s.player && step_chain::OtherWorkerMayMove(gm, bx, by)) {
     c.chosenOtherX = bx;
@@ -328,8 +333,8 @@ bool MoveOtherByTaps(Step& s) {
   if (cx == kNoCell || p != kNone) return false;
   const std::string text = N(cx, cy) + Str(separator) + N(bx, by);
   if (!gm.IsLegalText(text) && !(s.computer && LastPlayed(gm) == text)) return false;
-  const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
-  const int oi = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+  const int op = GameManager::GetPlayerIndexAt(gm.Board().players, cx, cy);
+  const int oi = GameManager::GetWorkerIndexAt(gm.Board().players, cx, cy);
   if (!gm.PlayStepText(text, sc::kMoveLogPrefix)) {
     Cancel(gm);
     return true;
@@ -360,14 +365,14 @@ bool MoveOtherAction(Step& s) {
   if (!s.computer && MoveOtherByTaps(s)) return true;
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
-  const int p = GameManager::GetPlayerIndexAt(gm.board.players, bx, by);
+  const int p = GameManager::GetPlayerIndexAt(gm.Board().players, bx, by);
   if (p == kNone) return false;
-  if (!s.computer && !gm.HasLegalMoveAt(gm.board.players, gm.board.heights, bx, by)) return false;
-  const int i = GameManager::GetWorkerIndexAt(gm.board.players, bx, by);
+  if (!s.computer && !gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, bx, by)) return false;
+  const int i = GameManager::GetWorkerIndexAt(gm.Board().players, bx, by);
   const Worker* occupant = WorkerOf(gm, p, i);
   if (occupant == nullptr || InState(occupant, WorkerState::Locked) || p == s.player) return false;
   if (gm.GetPlayerIndexWithCard(cards::CardId{21}) != kNone &&
-      cards::Is(gm.board.players[static_cast<std::size_t>(p)].cardName, cards::CardId{21})) {
+      cards::Is(gm.Board().players[static_cast<std::size_t>(p)].cardName, cards::CardId{21})) {
     return false;
   }
   const auto cp = static_cast<std::size_t>(s.player);
@@ -387,7 +392,7 @@ bool OneCellCardLink(Step& s) {
   const int by = s.wy + s.dy;
   const std::string text = N(bx, by);
   if (card_actions::RulesPlayer(gm) == s.player + 1 && Holds(gm, 45) &&
-      (s.computer || gm.HasOneCellActionAt(gm.board.players, gm.board.heights, bx, by))) {
+      (s.computer || gm.HasOneCellActionAt(gm.Board().players, gm.Board().heights, bx, by))) {
     if (!s.computer && !gm.PlayStepText(text, sc::kCardCellLogPrefix)) {
       Cancel(gm);
       return true;
@@ -400,29 +405,29 @@ bool OneCellCardLink(Step& s) {
         [&] { return gm.CardActionRoutine(s.player, s.worker, x, y, true); });
     return true;
   }
-  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  const std::vector<int>& queue = gm.CardRules().extraWorkerPlayers;
   if (gm.GetPlayerIndexWithCard(cards::CardId{9}) == kNone || !gm.boardInput.outOfTurnStepActive || queue.empty() ||
-      queue.front() < 0 || static_cast<std::size_t>(queue.front()) >= gm.board.players.size()) {
+      queue.front() < 0 || static_cast<std::size_t>(queue.front()) >= gm.Board().players.size()) {
     Cancel(gm);
     return true;
   }
   const int q = queue.front();
-  const PlayerState& queued = gm.board.players[static_cast<std::size_t>(q)];
-  if (!queued.isComputer && !gm.HasOneCellActionWithOrigin(gm.board.players, 0, 0, 0, bx, by)) {
+  const PlayerState& queued = gm.Board().players[static_cast<std::size_t>(q)];
+  if (!queued.isComputer && !gm.HasOneCellActionWithOrigin(gm.Board().players, 0, 0, 0, bx, by)) {
     Cancel(gm);
     return true;
   }
-  const bool handOver = gm.boardInput.handOverReturned && gm.cardRules.handOverSwappedComputer;
+  const bool handOver = gm.boardInput.handOverReturned && gm.CardRules().handOverSwappedComputer;
   if (queued.isComputer == handOver) {
     if (!gm.IsLegalText(text)) {
       platform::Debug::LogError(Str(sc::kIllegalStepLog) + text);
       Cancel(gm);
       return true;
     }
-    if (gm.seats.isOnline) {
+    if (gm.Seats().isOnline) {
       gm.PlayOnBothMatches(text);
       if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
-        relay->CallCmdApplyRemoteMoveText(text, Str(sc::kCardCellLogPrefix) + text, gm.seats.localPlayerCopy, false,
+        relay->CallCmdApplyRemoteMoveText(text, Str(sc::kCardCellLogPrefix) + text, gm.Seats().localPlayerCopy, false,
                                           true);
       }
     } else {
@@ -491,7 +496,7 @@ bool BuildLink(Step& s) {
     if (!shift.empty()) return ShiftLink(s, shift);
   }
   if (!s.computer &&
-      !gm.CheckBuildRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy)) {
+      !gm.CheckBuildRules(gm.Board().players, gm.Board().heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy)) {
     Cancel(gm);
     return true;
   }
@@ -506,7 +511,7 @@ bool BuildLink(Step& s) {
       bx = Wrap(bx, s.dx);
       by = Wrap(by, s.dy);
     }
-    const int h = OnBoard(bx, by) ? gm.board.HeightAt(bx, by) : 0;
+    const int h = OnBoard(bx, by) ? gm.Board().HeightAt(bx, by) : 0;
     // A person's dome below the top level, by the dome toggle.
     const bool toggled = OnBoard(bx, by) && dome_toggle::DomeByToggle(gm, bx, by, h);
     const bool dome = h == 3 || (Holds(gm, 4) && h <= 2 && gm.stepChain.domeToggleOn) || toggled;
@@ -517,7 +522,7 @@ bool BuildLink(Step& s) {
         (Holds(gm, 19) && gm.boardInput.card19FlagsA[cp] && c.card19FlagsB[cp]) ||
         (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
         Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
-        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.busy[BusyFlag::buildDecisionOpen]) ||
+        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.Busy()[BusyFlag::buildDecisionOpen]) ||
         (Holds(gm, 40) && gm.boardInput.card40Flag);
     if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
     // The build as the rules engine offers it: a card's power may name the
@@ -531,7 +536,7 @@ bool BuildLink(Step& s) {
         text = named;
       }
     }
-    const bool rewrite = (Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp]) ||
+    const bool rewrite = (Holds(gm, 22) && gm.CardRules().cardFlags22[cp] && gm.CardRules().cardFlags22B[cp]) ||
                          (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
                          (Holds(gm, 33) && gm.boardInput.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
     bool play = true;
@@ -579,7 +584,7 @@ bool MoveLink(Step& s) {
   // plain step is the last text played.
   const std::string step = N(s.wx, s.wy) + Str(sc::kMoveCode) + N(s.wx + s.dx, s.wy + s.dy);
   const bool plainStep = Holds(gm, 58) && (gm.IsLegalText(step) || (s.computer && LastPlayed(gm) == step));
-  const bool noReference = gm.cardRules.cellEffectPlayer == kNone && gm.cardRules.cellEffectWorker == kNone &&
+  const bool noReference = gm.CardRules().cellEffectPlayer == kNone && gm.CardRules().cellEffectWorker == kNone &&
                            Holds(gm, 58) && WorkerCount(gm, s.player) > 1 && !plainStep;
   if (move && noReference) {
     Cancel(gm);
@@ -590,16 +595,16 @@ bool MoveLink(Step& s) {
   const int bx = s.wx + s.dx;
   const int by = s.wy + s.dy;
   const auto cp = static_cast<std::size_t>(s.player);
-  const bool otherOnTarget = !gm.GetOccupantAt(gm.board.players, bx, by).empty() &&
-                             GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player;
+  const bool otherOnTarget = !gm.GetOccupantAt(gm.Board().players, bx, by).empty() &&
+                             GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != s.player;
   const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.HasStepOntoCorner();
   // The swap card's step onto a neighbouring opponent is its swap, which the
   // rules engine lists in its own shape ("d2<>d1"), not as a move.
   const bool swapAction =
-      Holds(gm, 13) && GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != kNone &&
-      GameManager::GetPlayerIndexAt(gm.board.players, bx, by) != s.player && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kSwapSeparator) + N(bx, by));
+      Holds(gm, 13) && GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != kNone &&
+      GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != s.player && gm.IsLegalText(N(s.wx, s.wy) + Str(sc::kSwapSeparator) + N(bx, by));
   if (!s.computer &&
-      !gm.CheckMoveRules(gm.board.players, gm.board.heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy, false, false,
+      !gm.CheckMoveRules(gm.Board().players, gm.Board().heights, s.player, s.worker, s.wx, s.wy, s.dx, s.dy, false, false,
                          false, true) &&
       !card49Action && !swapAction) {
     Cancel(gm);
@@ -608,7 +613,7 @@ bool MoveLink(Step& s) {
   if (OnTransparentWorker(s, bx, by)) {
     const bool keep = Holds(gm, 13) ||
                       (Holds(gm, 48) && std::abs(bx) != 2 && std::abs(by) != 2 &&
-                       gm.HasChainStepThrough(gm.board.players, 0, s.wx, s.wy, s.dx, s.dy));
+                       gm.HasChainStepThrough(gm.Board().players, 0, s.wx, s.wy, s.dx, s.dy));
     if (!keep) {
       CompleteOnTransparentWorker(s, bx, by, false);
       return true;
@@ -622,7 +627,7 @@ bool MoveLink(Step& s) {
   // whole at its last step.
   bool walkHeld = false;
   if (!s.computer && held_walk::Applies(gm, s.player)) {
-    CardRuleState& cr = gm.cardRules;
+    CardRuleState& cr = ControllerFields::CardRules(gm);
     const std::string walk = held_walk::Extended(gm, s.wx, s.wy, bx, by);
     if (!walk.empty() && held_walk::GoesOn(gm, walk)) {
       cr.actionText = walk;
@@ -639,9 +644,9 @@ bool MoveLink(Step& s) {
     }
   }
   if (!s.computer && !walkHeld) {
-    const bool card32Deferred = Holds(gm, 32) && gm.cardRules.flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp];
+    const bool card32Deferred = Holds(gm, 32) && gm.CardRules().flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp];
     const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
-                                gm.board.HeightAt(bx, by) == gm.board.HeightAt(s.wx, s.wy);
+                                gm.Board().HeightAt(bx, by) == gm.Board().HeightAt(s.wx, s.wy);
     const bool deferred = Holds(gm, 3) || card27Deferred || Holds(gm, 28) || card32Deferred;
     std::string text;
     bool play = !deferred;
@@ -653,7 +658,7 @@ bool MoveLink(Step& s) {
         return true;
       }
     } else if (Holds(gm, 3)) {
-      if (gm.cardRules.cardStepCounter == 1) {
+      if (gm.CardRules().cardStepCounter == 1) {
         text = ComposeCard3MoveText(gm, s.wx, s.wy, s.dx, s.dy);
         play = true;
       }
@@ -664,7 +669,7 @@ bool MoveLink(Step& s) {
         const Vector2 l = gm.LinkedPartnerOf(bx, by);
         d += Str(sc::kAltMoveCode) + N(static_cast<int>(l.x), static_cast<int>(l.y));
       }
-      std::string& action = gm.cardRules.actionText;
+      std::string& action = ControllerFields::CardRules(gm).actionText;
       action = action.empty() ? N(s.wx, s.wy) + Str(sc::kMoveCode) + d : action + Str(sc::kMoveCode) + d;
     }
     if (play && !gm.PlayStepText(text, sc::kMoveLogPrefix)) {
@@ -673,7 +678,7 @@ bool MoveLink(Step& s) {
     }
   }
   gm.boardInput.stepStartFlag = false;
-  const std::string action = gm.cardRules.actionText;
+  const std::string action = gm.CardRules().actionText;
   FollowUp(
       gm, [&](MatchRelay& r) { r.CallCmdResolveAction(s.player, s.worker, s.fx, s.fy, action); },
       [&] { return gm.ResolveActionRoutine(s.player, s.worker, s.fx, s.fy); });
@@ -731,12 +736,12 @@ platform::IEnumerator OtherWorkerMoved(GameManager& gm, platform::IEnumerator mo
   co_yield std::move(move);
   // The leap card's holder moves after the leap: the rules engine offers
   // moves of the player's workers, and any of them may be chosen.
-  if (gm.turn.currentPlayer != player || !Holds(gm, 49)) co_return;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (gm.Turn().currentPlayer != player || !Holds(gm, 49)) co_return;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
   gm.ClearCellHighlights();
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   // A computer chooses the move at the turn start again.
-  if (p.isComputer) gm.turn.stepTaken = false;
+  if (p.isComputer) ControllerFields::Turn(gm).stepTaken = false;
   for (const platform::Ref<Worker>& w : p.workers) {
     if (w == nullptr) continue;
     w->selected = false;
@@ -765,8 +770,8 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
     bx = Wrap(bx, dx);
     by = Wrap(by, dy);
   }
-  const bool ref57 = gm.cardRules.pickedPlayer != kNone && gm.cardRules.pickedWorker != kNone;
-  const bool ref58 = gm.cardRules.cellEffectPlayer != kNone && gm.cardRules.cellEffectWorker != kNone;
+  const bool ref57 = gm.CardRules().pickedPlayer != kNone && gm.CardRules().pickedWorker != kNone;
+  const bool ref58 = gm.CardRules().cellEffectPlayer != kNone && gm.CardRules().cellEffectWorker != kNone;
   const bool with57 = Holds(gm, 57) && ref57;
   const bool with58 = Holds(gm, 58) && ref58;
   std::string text;
@@ -799,7 +804,7 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   const int oy = wy + dy;
   // Any worker on the target counts, a card-less player's too (its card name
   // is empty).
-  if (GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
+  if (GameManager::GetPlayerIndexAt(gm.Board().players, ox, oy) != kNone) {
     if (Holds(gm, 13)) {
       text = N(wx, wy) + Str(sc::kSwapSeparator) + N(ox, oy);
       for (const std::string& m : legal) {
@@ -815,7 +820,7 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
   }
   // A push of the worker on the target straight on (whatever card its
   // player holds): the listed text.
-  if (text == start + N(ox, oy) && GameManager::GetPlayerIndexAt(gm.board.players, ox, oy) != kNone) {
+  if (text == start + N(ox, oy) && GameManager::GetPlayerIndexAt(gm.Board().players, ox, oy) != kNone) {
     const std::string push = text + Str(rules::texts::kPushSeparator);
     for (const std::string& m : legal) {
       if (m.starts_with(push)) text = m;
@@ -836,8 +841,8 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
       const Vector2 f = GameManager::NotationToCell(std::string_view(m).substr(text.size() + 1, 2));
       const int fx = static_cast<int>(f.x) - 2;
       const int fy = static_cast<int>(f.y) - 2;
-      rs.takerPlayer = gm.turn.currentPlayer;
-      rs.takerWorker = GameManager::GetWorkerIndexAt(gm.board.players, fx, fy);
+      rs.takerPlayer = gm.Turn().currentPlayer;
+      rs.takerWorker = GameManager::GetWorkerIndexAt(gm.Board().players, fx, fy);
       return m;
     }
   }
@@ -847,9 +852,9 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
     return r != nullptr ? N(r->cellX, r->cellY) : std::string();
   };
   const std::string refPart =
-      with57 ? Str(sc::kPartSeparator) + refCell(gm.cardRules.pickedPlayer, gm.cardRules.pickedWorker) +
+      with57 ? Str(sc::kPartSeparator) + refCell(gm.CardRules().pickedPlayer, gm.CardRules().pickedWorker) +
                    Str(sc::kAltMoveCode) + N(wx, wy)
-      : with58 ? Str(sc::kPartSeparator) + refCell(gm.cardRules.cellEffectPlayer, gm.cardRules.cellEffectWorker) +
+      : with58 ? Str(sc::kPartSeparator) + refCell(gm.CardRules().cellEffectPlayer, gm.CardRules().cellEffectWorker) +
                      Str(sc::kAltMoveCode) + N(wx, wy)
                : std::string();
   // The pull card's step with a worker marked to be pulled into the cell
@@ -897,8 +902,8 @@ std::string ComposeMoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
 }
 
 std::string ComposeCard3MoveText(GameManager& gm, int wx, int wy, int dx, int dy) {
-  const int cx = gm.cardRules.bannedCellX;
-  const int cy = gm.cardRules.bannedCellY;
+  const int cx = gm.CardRules().bannedCellX;
+  const int cy = gm.CardRules().bannedCellY;
   const int bx = wx + dx;
   const int by = wy + dy;
   std::string d = N(bx, by);

@@ -8,6 +8,7 @@
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::step_chain {
 
@@ -30,16 +31,16 @@ inline bool CurrentIsComputer(GameManager& gm) {
 inline bool InState(const Worker* w, std::string_view state) { return w != nullptr && w->stateText == state; }
 // The current player has no workers and acts on cells (the two cell cards).
 inline bool CellCardWithoutWorkers(GameManager& gm) {
-  return Current(gm) != nullptr && WorkerCount(gm, gm.turn.currentPlayer) == 0 && (Holds(gm, 45) || Holds(gm, 40));
+  return Current(gm) != nullptr && WorkerCount(gm, gm.Turn().currentPlayer) == 0 && (Holds(gm, 45) || Holds(gm, 40));
 }
 // The selected index is below the current player's worker count.
 inline bool SelectionValid(GameManager& gm) {
-  return gm.turn.selectedWorker >= 0 && gm.turn.selectedWorker < WorkerCount(gm, gm.turn.currentPlayer);
+  return gm.Turn().selectedWorker >= 0 && gm.Turn().selectedWorker < WorkerCount(gm, gm.Turn().currentPlayer);
 }
 // The other worker of a two-worker player, -1 none.
 inline int OtherWorker(GameManager& gm) {
-  if (WorkerCount(gm, gm.turn.currentPlayer) != 2 || !SelectionValid(gm)) return kNone;
-  return card_actions::Other(gm.turn.selectedWorker);
+  if (WorkerCount(gm, gm.Turn().currentPlayer) != 2 || !SelectionValid(gm)) return kNone;
+  return card_actions::Other(gm.Turn().selectedWorker);
 }
 // Wrap-around of a board coordinate c reached with offset d.
 inline int Wrap(int c, int d) {

@@ -23,6 +23,13 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -38,7 +45,7 @@ class StepChainTest : public ::testing::Test {
     fx.ReadyForTaps();
   }
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
   std::string LastPlayed() {
     const std::vector<std::string> h = fx.match().GetHistoryCopy();
     return h.empty() ? std::string() : h.back();
@@ -47,8 +54,8 @@ class StepChainTest : public ::testing::Test {
   // The tapped-cell stage's acceptance, then the stages that follow it.
   // Returns the stage that ended the frame (25..28).
   int RunAfterAcceptance(int x, int y) {
-    gm.turn.tappedCellX = x;
-    gm.turn.tappedCellY = y;
+    ControllerFields::Turn(gm).tappedCellX = x;
+    ControllerFields::Turn(gm).tappedCellY = y;
     gm.frame.cellAccepted = true;
     if (gm.UpdateStage25()) return 25;
     if (gm.UpdateStage26()) return 26;
@@ -57,10 +64,10 @@ class StepChainTest : public ::testing::Test {
   }
   void SelectThroughTap(int p, int w) {
     fx.TapWorker(p, w);
-    ASSERT_EQ(gm.turn.selectedWorker, w);
+    ASSERT_EQ(gm.Turn().selectedWorker, w);
   }
   bool Cancelled() const {
-    return PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell) && !gm.turn.stepSwitch && !gm.seats.stepFlag;
+    return PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell) && !gm.Turn().stepSwitch && !gm.Seats().stepFlag;
   }
 
   testing::ControllerFixture fx;
@@ -76,8 +83,8 @@ TEST_F(StepChainTest, APersonsMoveIsPlayedWithItsComposedTextAndResolved) {
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
   // The plain move: start cell, move code, destination; played on the match.
   EXPECT_EQ(LastPlayed(), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(std::string(sc::kMoveLogPrefix) + LastPlayed()), std::string::npos);
@@ -90,7 +97,7 @@ TEST_F(StepChainTest, ABuildAfterTheMoveIsPlayedAsBlockOrDomeByHeight) {
   Start();
   fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
   fx.Mirror();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
   const std::size_t before = Played();
   EXPECT_EQ(RunAfterAcceptance(-2, -1), 27);
@@ -106,7 +113,7 @@ TEST_F(StepChainTest, ATargetThatNoRuleAllowsCancelsTheStepAndPlaysNothing) {
   EXPECT_EQ(RunAfterAcceptance(0, 0), 27);
   EXPECT_EQ(Played(), before + 1);  // (0, 0) was free: moved
   fx.Mirror();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Move);
   const std::size_t after = Played();
   EXPECT_EQ(RunAfterAcceptance(1, 1), 27);
@@ -116,34 +123,34 @@ TEST_F(StepChainTest, ATargetThatNoRuleAllowsCancelsTheStepAndPlaysNothing) {
 
 TEST_F(StepChainTest, AnOwnCellTapIsRefusedAndASecondTargetWaits) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   EXPECT_EQ(RunAfterAcceptance(-1, -1), 26);  // refused: no target, the frame's work ends
-  EXPECT_FALSE(gm.turn.stepSwitch);
-  EXPECT_EQ(gm.turn.tappedCellX, kNoCell);
+  EXPECT_FALSE(gm.Turn().stepSwitch);
+  EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   // A cell that arrives while a target waits is refused; the target stays.
-  gm.turn.targetPosition = {1.0f, 0.0f};
-  gm.turn.tappedCellX = -2;
-  gm.turn.tappedCellY = -1;
+  ControllerFields::Turn(gm).targetPosition = {1.0f, 0.0f};
+  ControllerFields::Turn(gm).tappedCellX = -2;
+  ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
   EXPECT_FALSE(gm.UpdateStage25());
-  EXPECT_FALSE(gm.turn.stepSwitch);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, 1, 0));
+  EXPECT_FALSE(gm.Turn().stepSwitch);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, 1, 0));
 }
 
 TEST_F(StepChainTest, TheTargetIsTruncatedTowardZero) {
   Start();
-  gm.turn.selectedWorker = 0;
-  gm.turn.targetPosition = {0.9f, -0.9f};
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  ControllerFields::Turn(gm).targetPosition = {0.9f, -0.9f};
   EXPECT_FALSE(gm.UpdateStage26());
   EXPECT_EQ(gm.frame.targetDx, 0);
   EXPECT_EQ(gm.frame.targetDy, 0);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
 }
 
 TEST_F(StepChainTest, AComputerPlayersStepPlaysNoTextAndOnlyStartsTheCoroutine) {
   Start();
-  gm.board.players[0].isComputer = true;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Board(gm).players[0].isComputer = true;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Move);
   const std::size_t before = Played();
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
@@ -155,12 +162,12 @@ TEST_F(StepChainTest, OnlineTheMoveGoesToThePeersWithTheResolutionCommand) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
-  gm.seats.isOnline = true;
-  gm.seats.localPlayer = 0;
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Seats(gm).isOnline = true;
+  ControllerFields::Seats(gm).localPlayer = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Move);
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
-  EXPECT_TRUE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(gm.Turn().awaitingNetwork);
   const std::vector<std::string> sent = testing::RelayCommands(*relay);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), "ResolveAction");
@@ -171,24 +178,24 @@ TEST_F(StepChainTest, ComposedTextsForLinkedAndOccupiedCells) {
   // Plain rules: six characters, start, move code, destination.
   EXPECT_EQ(step_chain::ComposeMoveText(gm, -1, -1, 0, -1), Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-1, -2));
   // The card's stored start cell with nothing legal from it gives the empty text.
-  gm.cardRules.bannedCellX = 2;
-  gm.cardRules.bannedCellY = 2;
+  ControllerFields::CardRules(gm).bannedCellX = 2;
+  ControllerFields::CardRules(gm).bannedCellY = 2;
   EXPECT_EQ(step_chain::ComposeCard3MoveText(gm, -1, -1, 0, -1), "");
 }
 
 TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
   // Stage 23 entered from the build check: with a legal list other than the
   // lone resign text it raises the reset notice and drops the selection.
   gm.stepChain.stuckBuildOutcome = true;
   EXPECT_FALSE(gm.UpdateStage23());
-  EXPECT_TRUE(gm.timers.messagePending);
-  EXPECT_EQ(gm.timers.messageDetail, sc::kBuildResetTag);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 0);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Timers().messagePending);
+  EXPECT_EQ(gm.Timers().messageDetail, sc::kBuildResetTag);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 0);
+  EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
 // Each reset notice is shown as its own sentence, with the button that
@@ -204,11 +211,11 @@ TEST_F(StepChainTest, EachResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
   for (const Case& c : {Case{true, sc::kBuildResetTag, "NO BUILD IS LEFT FOR THIS WORKER"},
                         Case{false, sc::kMoveResetTag, "NO MOVE IS LEFT FOR THIS WORKER"}}) {
     SCOPED_TRACE(std::string(c.tag));
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
     W(0, 0).stateText = std::string(c.build ? WorkerState::Build : WorkerState::Move);
     (c.build ? gm.stepChain.stuckBuildOutcome : gm.stepChain.stuckMoveOutcome) = true;
     EXPECT_FALSE(gm.UpdateStage23());
-    EXPECT_EQ(gm.timers.messageDetail, c.tag);
+    EXPECT_EQ(gm.Timers().messageDetail, c.tag);
     // The display shows the pending notice (the match's welcome is closed).
     while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
       platform::Object::DestroyImmediate(earlier);
@@ -230,18 +237,18 @@ TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
     int winner;
   };
   for (const Case c : {Case{1, 0}, Case{0, 1}}) {
-    gm.board.players[0].won = gm.board.players[1].won = false;
-    gm.seats.isGameOver = false;
+    ControllerFields::Board(gm).players[0].won = ControllerFields::Board(gm).players[1].won = false;
+    ControllerFields::Seats(gm).isGameOver = false;
     gm.ShowResignOutcome(c.loser, "test");
-    EXPECT_TRUE(gm.board.players[static_cast<std::size_t>(c.winner)].won);
-    EXPECT_FALSE(gm.board.players[static_cast<std::size_t>(c.loser)].won);
-    EXPECT_TRUE(gm.seats.isGameOver);
+    EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(c.winner)].won);
+    EXPECT_FALSE(gm.Board().players[static_cast<std::size_t>(c.loser)].won);
+    EXPECT_TRUE(gm.Seats().isGameOver);
   }
 }
 
 TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
   Start();
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   EXPECT_FALSE(gm.UpdateStage21());
   EXPECT_FALSE(gm.UpdateStage22());
   EXPECT_FALSE(gm.stepChain.stuckBuildOutcome);
@@ -262,11 +269,11 @@ class StepChainCardTest : public StepChainTest {};
 TEST_F(StepChainCardTest, AComposedTextThatIsNotLegalCancelsTheStep) {
   const std::string card(CatalogCardName(3));
   Start(card, "");
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Move);
-  gm.cardRules.cardStepCounter = 1;
-  gm.cardRules.bannedCellX = 2;
-  gm.cardRules.bannedCellY = 2;
+  ControllerFields::CardRules(gm).cardStepCounter = 1;
+  ControllerFields::CardRules(gm).bannedCellX = 2;
+  ControllerFields::CardRules(gm).bannedCellY = 2;
   const std::size_t before = Played();
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
   EXPECT_EQ(Played(), before);
@@ -277,8 +284,8 @@ TEST_F(StepChainCardTest, ALevelThreeCellIsDomed) {
   Start();
   fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
   fx.Mirror();
-  gm.board.heights[0][1] = 3;  // (-2, -1) as the board shows it
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Board(gm).heights[0][1] = 3;  // (-2, -1) as the board shows it
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
   // The match still has the cell at level 0: the dome text is not legal
   // there, so the step is cancelled rather than played.
@@ -293,19 +300,19 @@ TEST_F(StepChainCardTest, TheWrapCardFoldsATapAcrossTheEdge) {
   Start(card, "");
   fx.Play(Cell(-1, -1) + std::string(sc::kMoveCode) + Cell(-2, -2));
   fx.Mirror();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
-  gm.turn.tappedCellX = 2;
-  gm.turn.tappedCellY = -2;
+  ControllerFields::Turn(gm).tappedCellX = 2;
+  ControllerFields::Turn(gm).tappedCellY = -2;
   gm.frame.cellAccepted = true;
   EXPECT_FALSE(gm.UpdateStage25());
-  EXPECT_EQ(gm.turn.tappedCellX, -3);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, -1, 0));
+  EXPECT_EQ(gm.Turn().tappedCellX, -3);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, -1, 0));
 }
 
 TEST_F(StepChainCardTest, TheStepDoneStateStartsTheClearingRoutineWithoutAText) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::StepDone);
   const std::size_t before = Played();
   EXPECT_EQ(RunAfterAcceptance(-2, -2), 27);
@@ -314,7 +321,7 @@ TEST_F(StepChainCardTest, TheStepDoneStateStartsTheClearingRoutineWithoutAText) 
 
 TEST_F(StepChainCardTest, ADirectionStepPlaysOnlyTheDirectionName) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::DirectionStep);
   const std::size_t before = Played();
   RunAfterAcceptance(-2, -2);
@@ -331,26 +338,26 @@ namespace {
 
 TEST_F(StepChainTest, AWorkerThatCannotActOnANeighbourPassesOnceATurn) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
   ASSERT_EQ(gm.ComputeMoveHints(0, WorkerState::ActOnNeighbour, W(0, 0).cellX, W(0, 0).cellY), 0);
   EXPECT_TRUE(gm.UpdateStage21());  // acted: the frame goes on at the tapped-cell stage
   EXPECT_TRUE(gm.stepChain.noMovePassSent);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   // Selected again in the same turn: no second pass.
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
   EXPECT_FALSE(gm.UpdateStage21());
 }
 
 TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
   Start();
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::RemoveAt);
-  gm.busy[BusyFlag::boardReady] = false;
+  ControllerFields::Busy(gm)[BusyFlag::boardReady] = false;
   ASSERT_TRUE(gm.IsInputBlocked(false));
   EXPECT_FALSE(gm.UpdateStage21());
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
 }
 
 }  // namespace

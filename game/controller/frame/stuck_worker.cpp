@@ -17,6 +17,12 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -30,7 +36,7 @@ std::string Str(std::string_view s) { return std::string(s); }
 // The piece's move and build states are the move hints' own (step A and
 // active), so a piece asks in its own state.
 int StepsOf(GameManager& gm, const Worker& w, std::string_view state) {
-  return gm.ComputeMoveHints(gm.turn.currentPlayer, state, w.cellX, w.cellY);
+  return gm.ComputeMoveHints(gm.Turn().currentPlayer, state, w.cellX, w.cellY);
 }
 
 // The worker's own state, with a second move counted as a move.
@@ -39,7 +45,7 @@ int StepsNow(GameManager& gm, const Worker& w) {
 }
 
 bool LocalTurn(GameManager& gm) {
-  return !CurrentIsComputer(gm) && (!gm.seats.isOnline || gm.seats.localPlayer == gm.turn.currentPlayer);
+  return !CurrentIsComputer(gm) && (!gm.Seats().isOnline || gm.Seats().localPlayer == gm.Turn().currentPlayer);
 }
 
 bool StatusHas(GameManager& gm, std::string_view marker) {
@@ -64,15 +70,15 @@ bool BuildsFirst(GameManager& gm, const Worker& w) {
 
 void DropSelection(GameManager& gm) {
   if (Worker* w = SelectedWorker(gm)) w->selected = false;
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
 }
 
 void RaiseNotice(GameManager& gm, bool tagged, std::string_view tag, std::string text) {
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = tagged;
-  gm.timers.messageDetail = Str(tag);
-  gm.timers.messageText = std::move(text);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = tagged;
+  ControllerFields::Timers(gm).messageDetail = Str(tag);
+  ControllerFields::Timers(gm).messageText = std::move(text);
 }
 
 }  // namespace

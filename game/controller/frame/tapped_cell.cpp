@@ -26,6 +26,11 @@
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/records/card_table.h"
 
 namespace game {
 

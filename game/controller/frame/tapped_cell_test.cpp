@@ -12,6 +12,10 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -32,18 +36,18 @@ struct CellStage {
   }
   // Selects the current player's worker standing on (x, y) in `state`.
   Worker& Select(int x, int y, std::string_view state) {
-    const int w = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
+    const int w = GameManager::GetWorkerIndexAt(gm.Board().players, x, y);
     EXPECT_NE(w, kNone);
-    gm.turn.selectedWorker = w;
-    Worker& piece = *gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers[static_cast<std::size_t>(w)];
+    ControllerFields::Turn(gm).selectedWorker = w;
+    Worker& piece = *gm.Board().players[static_cast<std::size_t>(gm.Turn().currentPlayer)].workers[static_cast<std::size_t>(w)];
     piece.selected = true;
     piece.stateText = std::string(state);
     return piece;
   }
   bool Accepts(int x, int y) {
-    gm.turn.tappedCellX = x;
-    gm.turn.tappedCellY = y;
-    gm.turn.stepSwitch = true;
+    ControllerFields::Turn(gm).tappedCellX = x;
+    ControllerFields::Turn(gm).tappedCellY = y;
+    ControllerFields::Turn(gm).stepSwitch = true;
     gm.UpdateStage24();
     return gm.frame.cellAccepted;
   }
@@ -55,10 +59,10 @@ TEST(TappedCell, ATapThroughTheCameraNextToTheSelectedWorkerIsAccepted) {
   CellStage s;
   s.Start(-1, kPlacement);
   s.fx.TapWorker(0, 0);
-  ASSERT_EQ(s.gm.turn.selectedWorker, 0);
-  const Worker& w = *s.gm.board.players[0].workers[0];
+  ASSERT_EQ(s.gm.Turn().selectedWorker, 0);
+  const Worker& w = *s.gm.Board().players[0].workers[0];
   s.fx.TapCell(w.cellX + 1, w.cellY);
-  ASSERT_EQ(s.gm.turn.tappedCellX, w.cellX + 1);
+  ASSERT_EQ(s.gm.Turn().tappedCellX, w.cellX + 1);
   s.gm.UpdateStage24();
   EXPECT_TRUE(s.gm.frame.cellAccepted);
 }
@@ -66,23 +70,23 @@ TEST(TappedCell, ATapThroughTheCameraNextToTheSelectedWorkerIsAccepted) {
 TEST(TappedCell, RefusedCellsClearTheStepAndAreDropped) {
   CellStage s;
   s.Start(-1, kPlacement);
-  const int cx = s.gm.board.players[0].workers[0]->cellX;
-  const int cy = s.gm.board.players[0].workers[0]->cellY;
+  const int cx = s.gm.Board().players[0].workers[0]->cellX;
+  const int cy = s.gm.Board().players[0].workers[0]->cellY;
   s.Select(cx, cy, WorkerState::Move);
   EXPECT_TRUE(s.Accepts(cx, cy + 1));
   EXPECT_FALSE(s.Accepts(cx + 2, cy + 2));
-  EXPECT_FALSE(s.gm.turn.stepSwitch);
+  EXPECT_FALSE(s.gm.Turn().stepSwitch);
   EXPECT_FALSE(s.Accepts(kNoCell, kNoCell));
   // A worker in no listed state takes no tap.
   s.Select(cx, cy, WorkerState::Idle);
   EXPECT_FALSE(s.Accepts(cx, cy + 1));
   // While input is blocked the tap is lost.
   s.Select(cx, cy, WorkerState::Move);
-  s.gm.busy[BusyFlag::presentationBusy] = true;
+  ControllerFields::Busy(s.gm)[BusyFlag::presentationBusy] = true;
   EXPECT_FALSE(s.Accepts(cx, cy + 1));
-  s.gm.busy[BusyFlag::presentationBusy] = false;
+  ControllerFields::Busy(s.gm)[BusyFlag::presentationBusy] = false;
   // With no current player nothing is accepted.
-  s.gm.turn.currentPlayer = kNone;
+  ControllerFields::Turn(s.gm).currentPlayer = kNone;
   EXPECT_FALSE(s.Accepts(cx, cy + 1));
 }
 
@@ -111,8 +115,8 @@ TEST(TappedCell, CardRulesDecideWhichCellsTheSelectedWorkerTakes) {
   for (const CardCase& c : cases) {
     CellStage s;
     s.Start(c.card, c.placement);
-    if (s.gm.turn.currentPlayer != 0 ||
-        GameManager::GetPlayerIndexAt(s.gm.board.players, c.worker.first, c.worker.second) != 0) {
+    if (s.gm.Turn().currentPlayer != 0 ||
+        GameManager::GetPlayerIndexAt(s.gm.Board().players, c.worker.first, c.worker.second) != 0) {
       ADD_FAILURE() << c.what << ": the first player's worker is not on the cell";
       continue;
     }
@@ -124,8 +128,8 @@ TEST(TappedCell, CardRulesDecideWhichCellsTheSelectedWorkerTakes) {
 TEST(TappedCell, TheOtherWorkerWithinFourTakesTheCellUnderTheOtherWorkerCard) {
   CellStage s;
   s.Start(40, kPlacement);
-  const Worker& first = *s.gm.board.players[0].workers[0];
-  const Worker& second = *s.gm.board.players[0].workers[1];
+  const Worker& first = *s.gm.Board().players[0].workers[0];
+  const Worker& second = *s.gm.Board().players[0].workers[1];
   s.Select(first.cellX, first.cellY, WorkerState::Move);
   // A free cell two away from the selected worker, within four of the other
   // one (a cell with an opposing worker that the holder may move is taken for
@@ -136,7 +140,7 @@ TEST(TappedCell, TheOtherWorkerWithinFourTakesTheCellUnderTheOtherWorkerCard) {
     for (int y = -2; y <= 2 && tx == kNoCell; ++y) {
       const bool nearFirst = std::abs(x - first.cellX) <= 1 && std::abs(y - first.cellY) <= 1;
       const bool nearSecond = std::abs(x - second.cellX) <= 4 && std::abs(y - second.cellY) <= 4;
-      if (!nearFirst && nearSecond && GameManager::GetPlayerIndexAt(s.gm.board.players, x, y) == kNone) {
+      if (!nearFirst && nearSecond && GameManager::GetPlayerIndexAt(s.gm.Board().players, x, y) == kNone) {
         tx = x;
         ty = y;
       }

@@ -10,6 +10,11 @@
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -18,19 +23,19 @@ using namespace step_chain;
 namespace step_chain {
 
 void Cancel(GameManager& gm) {
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.turn.stepSwitch = false;
-  gm.seats.stepFlag = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Seats(gm).stepFlag = false;
 }
 
 void FollowUp(GameManager& gm, const std::function<void(MatchRelay&)>& send,
               const std::function<platform::IEnumerator()>& routine) {
-  if (gm.seats.isOnline) {
-    gm.turn.awaitingNetwork = true;
+  if (gm.Seats().isOnline) {
+    ControllerFields::Turn(gm).awaitingNetwork = true;
     if (const platform::Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
       send(*relay);
     } else {
-      gm.turn.awaitingNetwork = false;
+      ControllerFields::Turn(gm).awaitingNetwork = false;
       platform::Debug::LogError(std::string(step_config::kNoRelayLog));
     }
     return;

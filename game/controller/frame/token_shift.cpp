@@ -12,6 +12,12 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::token_shift {
 
@@ -26,10 +32,10 @@ std::string CellName(int x, int y) {
 // The player holds the beacon card and is on turn in the rules engine,
 // played by a person (or by the computer where `computer` is set).
 bool HolderOnTurn(GameManager& gm, int player, bool computer = false) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || player != gm.turn.currentPlayer) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size() || player != gm.Turn().currentPlayer) {
     return false;
   }
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
   return p.isComputer == computer && cards::Is(p.cardName, cards::PlaceNextCard) && RulesPlayer(gm) == player + 1;
 }
 
@@ -44,21 +50,21 @@ int WorkerOnCell(GameManager& gm, int player, const std::string& t, std::size_t 
   const Vector2 c = GameManager::NotationToCell(std::string_view(t).substr(p, 2));
   const int x = static_cast<int>(c.x) - 2;
   const int y = static_cast<int>(c.y) - 2;
-  if (!IsOnBoard(x, y) || GameManager::GetPlayerIndexAt(gm.board.players, x, y) != player) return kNone;
-  return GameManager::GetWorkerIndexAt(gm.board.players, x, y);
+  if (!IsOnBoard(x, y) || GameManager::GetPlayerIndexAt(gm.Board().players, x, y) != player) return kNone;
+  return GameManager::GetWorkerIndexAt(gm.Board().players, x, y);
 }
 
 // The presented level of the cell is the rules engine's (the token is a
 // level of its own there, with no building piece).
 void TakeEngineLevel(GameManager& gm, const match::GameSnapshot& s, int x, int y) {
   const match::CellView& view = s.CellAt(x + 2, y + 2);
-  gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = view.Domed ? 4 : view.Height;
+  ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = view.Domed ? 4 : view.Height;
 }
 
 }  // namespace
 
 bool Offered(GameManager& gm, int player, int worker) {
-  return Waits(gm, player, worker) && (!gm.seats.isOnline || player == gm.seats.localPlayer);
+  return Waits(gm, player, worker) && (!gm.Seats().isOnline || player == gm.Seats().localPlayer);
 }
 
 bool Waits(GameManager& gm, int player, int worker) {
@@ -89,11 +95,11 @@ int Shifter(GameManager& gm, int player, bool computer) {
 int PersonShifter(GameManager& gm, int player) { return Shifter(gm, player, false); }
 
 int ComputerShifter(GameManager& gm, int player) {
-  return gm.seats.isOnline ? kNone : Shifter(gm, player, true);
+  return gm.Seats().isOnline ? kNone : Shifter(gm, player, true);
 }
 
 bool ComputerShift(GameManager& gm, int player, const std::string& text, int& worker, int& x, int& y) {
-  if (gm.seats.isOnline || !IsShiftText(text) || !HolderOnTurn(gm, player, true) || !gm.IsLegalText(text)) {
+  if (gm.Seats().isOnline || !IsShiftText(text) || !HolderOnTurn(gm, player, true) || !gm.IsLegalText(text)) {
     return false;
   }
   worker = WorkerOnCell(gm, player, text, 0);
@@ -104,17 +110,17 @@ bool ComputerShift(GameManager& gm, int player, const std::string& text, int& wo
 }
 
 std::string TextFor(GameManager& gm, int wx, int wy, int x, int y) {
-  if (!HolderOnTurn(gm, gm.turn.currentPlayer) || !IsOnBoard(wx, wy) || !IsOnBoard(x, y)) return {};
+  if (!HolderOnTurn(gm, gm.Turn().currentPlayer) || !IsOnBoard(wx, wy) || !IsOnBoard(x, y)) return {};
   const std::string text = CellName(wx, wy) + rules::texts::kPairSeparator + CellName(x, y);
   return gm.IsLegalText(text) ? text : std::string();
 }
 
 bool Played(GameManager& gm, int player, int worker, int x, int y) {
-  const int cp = gm.turn.currentPlayer;
-  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.Links().match == nullptr) {
+  const int cp = gm.Turn().currentPlayer;
+  if (player != cp || cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size() || gm.Links().match == nullptr) {
     return false;
   }
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(cp)];
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(cp)];
   const Worker* w = step_chain::WorkerOf(gm, player, worker);
   if (p.isComputer || !cards::Is(p.cardName, cards::PlaceNextCard) || w == nullptr || !IsOnBoard(x, y)) return false;
   const std::vector<std::string> history = gm.Links().match->GetHistoryCopy();
@@ -129,8 +135,8 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
   // frees it a frame before the turn is handed on).
   struct Held {
     GameManager& gm;
-    explicit Held(GameManager& g) : gm(g) { gm.busy[BusyFlag::cardActionBusy] = true; }
-    ~Held() { gm.busy[BusyFlag::cardActionBusy] = false; }
+    explicit Held(GameManager& g) : gm(g) { ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = true; }
+    ~Held() { ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = false; }
   } held{gm};
   {
     // The snapshot is kept while its cells are read: the views live in it.
@@ -138,8 +144,8 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
     TakeEngineLevel(gm, s, w->cellX, w->cellY);
     TakeEngineLevel(gm, s, x, y);
   }
-  gm.cardRules.trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
-  if (const platform::Ref<platform::GameObject>& token = gm.cardRules.cellMarkerObject) {
+  ControllerFields::CardRules(gm).trackedPointSingle = {static_cast<float>(x), static_cast<float>(y)};
+  if (const platform::Ref<platform::GameObject>& token = gm.CardRules().cellMarkerObject) {
     const platform::Vector3 at = token->transform()->position();
     token->transform()->set_position(
         {gm.Geometry().cellSize * static_cast<float>(x), at.y, gm.Geometry().cellSize * static_cast<float>(y)});
@@ -147,8 +153,8 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
   co_yield gm.WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y));
   // The rules engine has handed the turn on: the holder's turn ends here.
   if (RulesPlayer(gm) == player + 1) co_return;
-  gm.busy[BusyFlag::cardActionBusy] = false;
-  gm.cardRules.rulesPassedTurn = true;
+  ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = false;
+  ControllerFields::CardRules(gm).rulesPassedTurn = true;
   gm.HandleCellSelection(player, worker, x, y, 0, 0, false);
 }
 

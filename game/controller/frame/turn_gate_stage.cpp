@@ -26,6 +26,11 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -50,8 +55,8 @@ bool StepButtonActive() {
 }
 
 const PlayerState* Player(const GameManager& gm, int p) {
-  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(p)];
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.Board().players.size()) return nullptr;
+  return &gm.Board().players[static_cast<std::size_t>(p)];
 }
 
 // The prompt text of a selected worker's state, or none for a state the
@@ -85,8 +90,8 @@ bool PanelReady() {
 
 // Whether the seat is played by the computer on this device.
 bool IsComputerSeat(const GameManager& gm, int p) {
-  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() &&
-         gm.board.players[static_cast<std::size_t>(p)].isComputer;
+  return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size() &&
+         gm.Board().players[static_cast<std::size_t>(p)].isComputer;
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -31,26 +35,26 @@ class TurnGateTest : public ::testing::Test {
     fx.StartMatch("", cards::CounterHintCard.name().data());
     line = platform::GameObject::New("PromptLine")->AddComponent<platform::Text>();
     ControllerFields::Presentation(fx.gm()).playerInfoLabel = line;
-    fx.gm().cardRules.matchBegun = true;
-    fx.gm().cardRules.scriptFlag = true;
+    ControllerFields::CardRules(fx.gm()).matchBegun = true;
+    ControllerFields::CardRules(fx.gm()).scriptFlag = true;
   }
   std::string Prefix(int player) { return fx.gm().BuildMoveLogText(player, kNone); }
   // The placement as the placement stage leaves it: no turn has a player.
   void Place(const std::string& cell) {
     fx.Play(cell);
-    if (fx.gm().turn.placedWorkers < fx.gm().seats.totalWorkers) fx.gm().turn.currentPlayer = kNone;
+    if (fx.gm().Turn().placedWorkers < fx.gm().Seats().totalWorkers) ControllerFields::Turn(fx.gm()).currentPlayer = kNone;
   }
   void PresentTurn() {
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     fx.ReadyForTaps();
-    fx.gm().turn.placementActive = true;
+    ControllerFields::Turn(fx.gm()).placementActive = true;
   }
 };
 
 TEST_F(TurnGateTest, DuringPlacementTheLineNamesThePlacerAndTheWorkerToPlace) {
   GameManager& g = fx.gm();
-  g.turn.currentPlayer = kNone;
-  g.turn.placementActive = true;
+  ControllerFields::Turn(g).currentPlayer = kNone;
+  ControllerFields::Turn(g).placementActive = true;
   EXPECT_TRUE(g.UpdateStage18());  // the frame ends
   EXPECT_TRUE(g.boardInput.postPlacementStepDoneB);
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "1");
@@ -59,15 +63,15 @@ TEST_F(TurnGateTest, DuringPlacementTheLineNamesThePlacerAndTheWorkerToPlace) {
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "2");
   for (const char* cell : {"d4", "b4", "d2"}) Place(cell);
   // All placed, the first turn not presented yet: the line is emptied.
-  g.turn.currentPlayer = kNone;
+  ControllerFields::Turn(g).currentPlayer = kNone;
   EXPECT_TRUE(g.UpdateStage18());
   EXPECT_EQ(line->text(), "");
 }
 
 TEST_F(TurnGateTest, TheAreaTokenPromptHoldsTheFrameBeforePlacement) {
   GameManager& g = fx.gm();
-  g.cardRules.scriptFlag = false;
-  g.turn.currentPlayer = kNone;
+  ControllerFields::CardRules(g).scriptFlag = false;
+  ControllerFields::Turn(g).currentPlayer = kNone;
   EXPECT_TRUE(g.UpdateStage18());
   EXPECT_NE(line->text().find(F::kAreaTokenPrompt), std::string::npos);
 }
@@ -75,15 +79,15 @@ TEST_F(TurnGateTest, TheAreaTokenPromptHoldsTheFrameBeforePlacement) {
 TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
   PresentTurn();
   GameManager& g = fx.gm();
-  const int cp = g.turn.currentPlayer;
+  const int cp = g.Turn().currentPlayer;
   ASSERT_NE(cp, kNone);
-  g.turn.selectedWorker = kNone;
+  ControllerFields::Turn(g).selectedWorker = kNone;
   EXPECT_FALSE(g.UpdateStage18());
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
-  g.turn.selectedWorker = 1;
+  ControllerFields::Turn(g).selectedWorker = 1;
   EXPECT_FALSE(g.UpdateStage18());
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWorkerText) + "2");
-  Worker& w = *g.board.players[static_cast<std::size_t>(cp)].workers[1];
+  Worker& w = *g.Board().players[static_cast<std::size_t>(cp)].workers[1];
   w.stateText = std::string(WorkerState::Build);
   g.UpdateStage18();
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
@@ -92,7 +96,7 @@ TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
   g.UpdateStage18();
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
   // A selection beyond the workers is no selection.
-  g.turn.selectedWorker = 5;
+  ControllerFields::Turn(g).selectedWorker = 5;
   g.UpdateStage18();
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
 }
@@ -101,24 +105,24 @@ TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
 // person's prompts (which worker to tap, where to place) is shown.
 TEST_F(TurnGateTest, TheComputersTurnShowsNoPromptOfThePersons) {
   GameManager& g = fx.gm();
-  for (PlayerState& p : g.board.players) p.isComputer = true;
-  g.turn.currentPlayer = kNone;
-  g.turn.placementActive = true;
+  for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = true;
+  ControllerFields::Turn(g).currentPlayer = kNone;
+  ControllerFields::Turn(g).placementActive = true;
   EXPECT_TRUE(g.UpdateStage18());
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kComputerPlacingText));
-  for (PlayerState& p : g.board.players) p.isComputer = false;
+  for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = false;
   PresentTurn();
-  const int cp = g.turn.currentPlayer;
+  const int cp = g.Turn().currentPlayer;
   ASSERT_NE(cp, kNone);
-  g.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = true;
   for (int selected : {kNone, 1}) {
-    g.turn.selectedWorker = selected;
+    ControllerFields::Turn(g).selectedWorker = selected;
     EXPECT_FALSE(g.UpdateStage18());
     EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kComputerTurnText));
   }
   // The person's turn prompts again.
-  g.board.players[static_cast<std::size_t>(cp)].isComputer = false;
-  g.turn.selectedWorker = kNone;
+  ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = false;
+  ControllerFields::Turn(g).selectedWorker = kNone;
   g.UpdateStage18();
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
 }
@@ -126,8 +130,8 @@ TEST_F(TurnGateTest, TheComputersTurnShowsNoPromptOfThePersons) {
 TEST_F(TurnGateTest, AWinnerEndsEveryFrameWithTheWinnerLine) {
   PresentTurn();
   GameManager& g = fx.gm();
-  const int cp = g.turn.currentPlayer;
-  g.board.players[static_cast<std::size_t>(cp)].won = true;
+  const int cp = g.Turn().currentPlayer;
+  ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].won = true;
   EXPECT_TRUE(g.UpdateStage18());
   EXPECT_TRUE(g.UpdateStage18());
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWinnerText));
@@ -136,7 +140,7 @@ TEST_F(TurnGateTest, AWinnerEndsEveryFrameWithTheWinnerLine) {
 TEST_F(TurnGateTest, TheNumberBadgePopsOnceWhileItsObjectLives) {
   PresentTurn();
   GameManager& g = fx.gm();
-  g.board.players[1].secondCardName = std::string(cards::CounterHintCard.name());
+  ControllerFields::Board(g).players[1].secondCardName = std::string(cards::CounterHintCard.name());
   auto pops = [] {
     int n = 0;
     for (const StartedEffectRoutine& r : StartedEffectRoutines()) n += r.name == "PopPlayerNumberBadge" ? 1 : 0;

@@ -25,6 +25,12 @@
 #include "rules/game_state.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -58,13 +64,13 @@ class WholeMatchByTaps : public ::testing::Test {
     // The built levels stand on the board, so a tap on a tall cell lands on
     // its building.
     fx.UseBuildingPrefabs();
-    gm.seats.isOnline = false;
-    gm.seats.randomSeat = true;  // offline: the taps of a human player count
-    for (PlayerState& p : gm.board.players) p.isComputer = false;
-    gm.turn.currentPlayer = kNone;
-    gm.cardRules.matchBegun = false;
-    gm.cardRules.scriptFlag = false;
-    gm.busy[BusyFlag::boardReady] = true;
+    ControllerFields::Seats(gm).isOnline = false;
+    ControllerFields::Seats(gm).randomSeat = true;  // offline: the taps of a human player count
+    for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = false;
+    ControllerFields::Turn(gm).currentPlayer = kNone;
+    ControllerFields::CardRules(gm).matchBegun = false;
+    ControllerFields::CardRules(gm).scriptFlag = false;
+    ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
   }
 
   // Frames until input is free and no turn change is pending (bounded).
@@ -74,7 +80,7 @@ class WholeMatchByTaps : public ::testing::Test {
     int held = 0;
     for (int f = 0; f < maxFrames; ++f) {
       const bool blocked = gm.IsInputBlocked(true);
-      if (!blocked && !gm.busy[BusyFlag::turnSwitchPending]) return true;
+      if (!blocked && !gm.Busy()[BusyFlag::turnSwitchPending]) return true;
       held = !blocked ? held + 1 : 0;
       if (held == 3) {
         fx.CountDownTurnBubble();
@@ -92,11 +98,11 @@ class WholeMatchByTaps : public ::testing::Test {
     std::string text;
     for (std::size_t k = 0; k < kBusyFlagCount; ++k) {
       const BusyFlag f = static_cast<BusyFlag>(k);
-      if (f == BusyFlag::boardReady ? !gm.busy[f] : gm.busy[f]) text += std::string(kBusyFlagNames[k]) + " ";
+      if (f == BusyFlag::boardReady ? !gm.Busy()[f] : gm.Busy()[f]) text += std::string(kBusyFlagNames[k]) + " ";
     }
-    text += "blocked=" + std::to_string(gm.IsInputBlocked(true)) + " current=" + std::to_string(gm.turn.currentPlayer) +
-            " placing=" + std::to_string(gm.turn.placingPlayer) + " placed=" + std::to_string(gm.turn.placedWorkers) +
-            " active=" + std::to_string(gm.turn.placementActive) + " selected=" + std::to_string(gm.turn.selectedWorker);
+    text += "blocked=" + std::to_string(gm.IsInputBlocked(true)) + " current=" + std::to_string(gm.Turn().currentPlayer) +
+            " placing=" + std::to_string(gm.Turn().placingPlayer) + " placed=" + std::to_string(gm.Turn().placedWorkers) +
+            " active=" + std::to_string(gm.Turn().placementActive) + " selected=" + std::to_string(gm.Turn().selectedWorker);
     return text;
   }
 
@@ -106,15 +112,15 @@ class WholeMatchByTaps : public ::testing::Test {
     for (int c = 0; c < kBoardSize; ++c) {
       for (int r = 0; r < kBoardSize; ++r) {
         const match::CellView& cell = s.CellAt(c, r);
-        EXPECT_EQ(gm.board.heights[c][r], cell.Domed ? 4 : cell.Height) << "cell " << c << "," << r;
+        EXPECT_EQ(gm.Board().heights[c][r], cell.Domed ? 4 : cell.Height) << "cell " << c << "," << r;
       }
     }
-    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
       const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
       for (std::size_t k = 0; k < views.size(); ++k) {
         if (views[k].X < 0) continue;
-        ASSERT_LT(k, gm.board.players[p].workers.size());
-        const Worker* w = gm.board.players[p].workers[k].get();
+        ASSERT_LT(k, gm.Board().players[p].workers.size());
+        const Worker* w = gm.Board().players[p].workers[k].get();
         ASSERT_NE(w, nullptr) << "player " << p << " worker " << k;
         EXPECT_EQ(w->cellX, views[k].X - 2) << "player " << p << " worker " << k;
         EXPECT_EQ(w->cellY, views[k].Y - 2) << "player " << p << " worker " << k;
@@ -130,7 +136,7 @@ class WholeMatchByTaps : public ::testing::Test {
 
   // The worker of the player standing on a cell.
   int WorkerOn(int player, Cell c) {
-    const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+    const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
     for (std::size_t k = 0; k < p.workers.size(); ++k) {
       if (p.workers[k] != nullptr && p.workers[k]->cellX == c.x && p.workers[k]->cellY == c.y) {
         return static_cast<int>(k);
@@ -141,7 +147,7 @@ class WholeMatchByTaps : public ::testing::Test {
 
   // Places every worker by taps on cells the rules engine offers.
   void PlaceByTaps(std::mt19937& random) {
-    for (int k = 0; k < gm.seats.totalWorkers; ++k) {
+    for (int k = 0; k < gm.Seats().totalWorkers; ++k) {
       SCOPED_TRACE("placement " + std::to_string(k));
       ASSERT_TRUE(Settle()) << "input stays blocked before placement " << k << ": " << Holding();
       std::vector<std::string> cells;
@@ -163,7 +169,7 @@ class WholeMatchByTaps : public ::testing::Test {
   // there is one), then a build. Returns false when the match is over.
   bool TurnByTaps(std::mt19937& random) {
     EXPECT_TRUE(Settle()) << "input stays blocked at the turn start: " << Holding();
-    const int p = gm.turn.currentPlayer;
+    const int p = gm.Turn().currentPlayer;
     EXPECT_EQ(p, fx.match().GetSnapshot().CurrentPlayer - 1);
     std::vector<std::string> moves;
     for (const std::string& t : fx.LegalTexts()) {
@@ -182,11 +188,11 @@ class WholeMatchByTaps : public ::testing::Test {
     if (w == kNone) return false;
     const std::size_t before = History().size();
     fx.TapWorker(p, w);
-    EXPECT_EQ(gm.turn.selectedWorker, w) << "the tap on the worker of " << move.substr(0, 2) << " did not select it";
+    EXPECT_EQ(gm.Turn().selectedWorker, w) << "the tap on the worker of " << move.substr(0, 2) << " did not select it";
     TapCellTop(to);
     EXPECT_TRUE(Settle()) << "input stays blocked after the move " << move << ": " << Holding();
     EXPECT_EQ(History().size(), before + 1) << "the move " << move << " was not played; the piece's state is '"
-                                            << gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText
+                                            << gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateText
                                             << "': " << Holding();
     if (History().size() != before + 1) {
 
@@ -194,9 +200,9 @@ class WholeMatchByTaps : public ::testing::Test {
     }
     EXPECT_EQ(History().back(), move);
     ExpectBoardIsTheMatchs();
-    if (gm.seats.isGameOver || fx.match().GetLegalMoveTexts().empty()) return false;
+    if (gm.Seats().isGameOver || fx.match().GetLegalMoveTexts().empty()) return false;
     // The build is tapped with the moved piece in its build state.
-    const Worker* moved = gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
+    const Worker* moved = gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)].get();
     if (moved == nullptr || moved->stateText != WorkerState::Build) {
       blockedAtBuild = moved != nullptr ? moved->stateText : std::string("(no piece)");
       return false;
@@ -214,7 +220,7 @@ class WholeMatchByTaps : public ::testing::Test {
     EXPECT_EQ(History().size(), before + 2) << "the build " << build << " was not played";
     if (History().size() != before + 2) return false;
     ExpectBoardIsTheMatchs();
-    return !gm.seats.isGameOver;
+    return !gm.Seats().isGameOver;
   }
 
   ControllerFixture fx;
@@ -229,7 +235,7 @@ TEST_F(WholeMatchByTaps, APlainMatchFromPlacementToAWin) {
   PlaceByTaps(random);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Settle());
-  ASSERT_NE(gm.turn.currentPlayer, kNone) << "no first turn after the placements";
+  ASSERT_NE(gm.Turn().currentPlayer, kNone) << "no first turn after the placements";
   int turns = 0;
   while (turns < 200 && TurnByTaps(random)) {
     ++turns;
@@ -239,7 +245,7 @@ TEST_F(WholeMatchByTaps, APlainMatchFromPlacementToAWin) {
   // After each move the moved piece is in its build state.
   EXPECT_EQ(blockedAtBuild, "") << "after a move the piece was not in the build state";
   EXPECT_LT(turns, 200);
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_TRUE(fx.match().CurrentState()->IsGameOver());
 }
 

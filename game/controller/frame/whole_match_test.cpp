@@ -13,6 +13,11 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -34,9 +39,9 @@ TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   bridge->modeName = "Relaxed";
   ASSERT_TRUE(bridge->ResyncMatches(""));
   rules::GameState::SetVerbose(false);
-  for (PlayerState& p : gm.board.players) p.isComputer = true;
-  gm.seats.randomSeat = true;
-  gm.turn.currentPlayer = kNone;  // no one has a turn while the workers are placed
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Turn(gm).currentPlayer = kNone;  // no one has a turn while the workers are placed
   // The searches run on threads in real time: each frame gives them a moment,
   // and the frames are bounded.
   for (int frame = 0; frame < 60000 && fx.match().GetHistoryCopy().size() < 4; ++frame) {
@@ -47,11 +52,11 @@ TEST(WholeMatch, TwoComputersPlaceTheirWorkersThroughTheFrameLoop) {
   ASSERT_EQ(history.size(), 4u);
   for (const std::string& text : history) EXPECT_EQ(text.size(), 2u) << text;  // four cell names
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), history);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   // Every placed worker stands on the cell its text names.
   ASSERT_TRUE(fx.StepUntilIdle());
   int placed = 0;
-  for (const PlayerState& p : gm.board.players) {
+  for (const PlayerState& p : gm.Board().players) {
     for (const Ref<Worker>& w : p.workers) {
       if (w == nullptr) continue;
       ++placed;
@@ -89,7 +94,7 @@ SoakResult PlayComputerMatch(unsigned seed, const std::string& card0, const std:
   platform::Random::InitState(static_cast<int>(seed));
   fx.StartMatch(card0, card1);
   fx.BuildBoard();
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   ControllerFields::Links(gm).modeText = "0";
   bridge->modeName = "Relaxed";
   if (!bridge->ResyncMatches("")) {
@@ -97,24 +102,24 @@ SoakResult PlayComputerMatch(unsigned seed, const std::string& card0, const std:
     return result;
   }
   rules::GameState::SetVerbose(false);
-  for (PlayerState& p : gm.board.players) p.isComputer = true;
-  gm.seats.randomSeat = true;
-  gm.turn.currentPlayer = kNone;
-  gm.cardRules.matchBegun = false;
-  gm.cardRules.scriptFlag = false;
-  gm.busy[BusyFlag::boardReady] = true;
+  for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = true;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::CardRules(gm).matchBegun = false;
+  ControllerFields::CardRules(gm).scriptFlag = false;
+  ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
   std::size_t seen = 0;
-  for (; result.frames < frameLimit && !gm.seats.isGameOver; ++result.frames) {
+  for (; result.frames < frameLimit && !gm.Seats().isGameOver; ++result.frames) {
     platform::Engine::Step(0.05f);
     const std::vector<std::string> history = fx.match().GetHistoryCopy();
     if (history.size() != seen && !gm.IsInputBlocked(true)) {
       seen = history.size();
       // The presented pieces stand where the rules engine has them.
       const match::GameSnapshot s = fx.match().GetSnapshot();
-      for (std::size_t p = 0; p < gm.board.players.size() && result.mismatch.empty(); ++p) {
+      for (std::size_t p = 0; p < gm.Board().players.size() && result.mismatch.empty(); ++p) {
         const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
-        for (std::size_t k = 0; k < views.size() && k < gm.board.players[p].workers.size(); ++k) {
-          const Worker* w = gm.board.players[p].workers[k].get();
+        for (std::size_t k = 0; k < views.size() && k < gm.Board().players[p].workers.size(); ++k) {
+          const Worker* w = gm.Board().players[p].workers[k].get();
           if (views[k].X < 0 || w == nullptr) continue;
           if (w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
             result.mismatch = "after " + history.back() + ": worker " + std::to_string(p) + "/" + std::to_string(k);
@@ -125,7 +130,7 @@ SoakResult PlayComputerMatch(unsigned seed, const std::string& card0, const std:
     }
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  result.decided = gm.seats.isGameOver;
+  result.decided = gm.Seats().isGameOver;
   result.rulesOver = fx.match().CurrentState() != nullptr && fx.match().CurrentState()->IsGameOver();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   result.plies = history.size();

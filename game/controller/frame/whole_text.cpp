@@ -19,6 +19,10 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::dispatch {
 
@@ -34,8 +38,8 @@ namespace {
 void MovePiecesToEngineCells(GameManager& gm) {
   const match::GameSnapshot s = gm.Links().match->GetSnapshot();
   if (s.Workers == nullptr) return;
-  for (std::size_t p = 0; p < gm.board.players.size() && p + 1 < s.Workers->size(); ++p) {
-    PlayerState& player = gm.board.players[p];
+  for (std::size_t p = 0; p < gm.Board().players.size() && p + 1 < s.Workers->size(); ++p) {
+    PlayerState& player = ControllerFields::Board(gm).players[p];
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
     bool gap = false;
     for (const match::WorkerView& v : views) gap = gap || v.X < 0;
@@ -47,7 +51,7 @@ void MovePiecesToEngineCells(GameManager& gm) {
       const int x = views[k].X - 2;
       const int y = views[k].Y - 2;
       if (views[k].X < 0 || (k < player.workers.size() && player.workers[k] != nullptr) ||
-          GameManager::GetWorkerIndexAt(gm.board.players, x, y) != kNone) {
+          GameManager::GetWorkerIndexAt(gm.Board().players, x, y) != kNone) {
         continue;
       }
       if (player.workers.size() <= k) player.workers.resize(k + 1);
@@ -100,8 +104,8 @@ std::string_view OfferedState(GameManager& gm, const Worker& w) {
 }  // namespace
 
 void OfferEngineSteps(GameManager& gm, int cp, bool goesOn) {
-  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size()) return;
-  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(cp)].workers) {
+  if (gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return;
+  for (const platform::Ref<Worker>& w : gm.Board().players[static_cast<std::size_t>(cp)].workers) {
     if (w == nullptr) continue;
     w->StopAllCoroutines();
     w->selected = false;
@@ -113,7 +117,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   const std::string text = bridge.chosenMove;
   // Online the peers would need the whole text's own relay command: there
   // the text is left to the dispatch's cases.
-  if (gm.seats.isOnline || gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+  if (gm.Seats().isOnline || gm.Links().match == nullptr || cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size() ||
       gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1 || !gm.IsLegalText(text)) {
     return false;
   }
@@ -136,11 +140,11 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   const bool decided = outcome::EndMatchTheRulesWon(gm);
   const bool goesOn = gm.Links().match->GetSnapshot().CurrentPlayer == cp + 1 && !decided;
   OfferEngineSteps(gm, cp, goesOn);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
-  gm.turn.stepTaken = false;
-  gm.turn.tappedCellX = kNoCell;
-  gm.turn.tappedCellY = kNoCell;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
+  ControllerFields::Turn(gm).stepTaken = false;
+  ControllerFields::Turn(gm).tappedCellX = kNoCell;
+  ControllerFields::Turn(gm).tappedCellY = kNoCell;
   if (goesOn) {
     // The same player goes on: the computer decides its next step.
     gm.RestartComputerTurn();

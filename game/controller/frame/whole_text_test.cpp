@@ -17,6 +17,9 @@
 #include "rules/game_state.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -43,7 +46,7 @@ TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
   // Player 1 plays the walk card, player 2 the removal card (a worker two
   // levels above one of the remover's, beside it, is taken off after its build).
   fx.StartMatch("Plumb", "Quail");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b1", "a5", "d3", "e5"});
   for (int guard = 0; guard < 12 && fx.LegalTexts().front().find("->") == std::string::npos; ++guard) {
     PlayFirstLegal(fx);
@@ -64,15 +67,15 @@ TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
   fx.Mirror();  // the presented board as the engine has it
   fx.Play("kick:c2");
   gm.RemoveWorkerSlot(0, 0, false);  // the removal's road: the slot goes, the list closes up
-  ASSERT_EQ(gm.board.players[0].workers.size(), 1u);
-  ASSERT_NE(gm.board.players[0].workers[0], nullptr);
+  ASSERT_EQ(gm.Board().players[0].workers.size(), 1u);
+  ASSERT_NE(gm.Board().players[0].workers[0], nullptr);
   ASSERT_TRUE(bridge->ResyncMatches(""));
   ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   bridge->chosenMove = "a5->a4";
   bridge->state.store(kBridgeAccepted);
   ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, 0));
-  EXPECT_EQ(gm.board.players[0].workers.size(), 1u);
+  EXPECT_EQ(gm.Board().players[0].workers.size(), 1u);
   EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
 }
 
@@ -80,17 +83,17 @@ TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
 // bonus worker placed after a dome in play) gives that worker its piece.
 TEST_F(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
   fx.StartMatch("", "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b1", "a5", "d3"});
   const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
   ASSERT_GE(cp, 0);
   ASSERT_TRUE(fx.match().IsLegal("e5"));
-  gm.turn.currentPlayer = cp;
+  ControllerFields::Turn(gm).currentPlayer = cp;
   bridge->chosenMove = "e5";
   bridge->state.store(kBridgeAccepted);
   ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, cp));
   EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
-  EXPECT_NE(GameManager::GetWorkerIndexAt(gm.board.players, 2, 2), kNone);
+  EXPECT_NE(GameManager::GetWorkerIndexAt(gm.Board().players, 2, 2), kNone);
 }
 
 // Player 1 holds the linked tokens and has raised a4 to the top level and
@@ -99,7 +102,7 @@ TEST_F(WholeText, AWorkerTheTextBringsInGetsItsPiece) {
 void ReachTheWinningJump(testing::ControllerFixture& fx, AIEngineBridge& bridge) {
   GameManager& gm = fx.gm();
   fx.StartMatch("Chain", "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"a3", "e1", "c1", "d3"});
   for (const char* text : {"a3->b3", "blok:a4", "done",    "c1->d1", "blok:c1", "b3->a3", "blok:a4", "done",
                            "d1->c1", "blok:c2", "a3->b3",  "blok:a4", "tokn:c3", "d3->d2", "blok:c2", "b3->a3",
@@ -111,8 +114,8 @@ void ReachTheWinningJump(testing::ControllerFixture& fx, AIEngineBridge& bridge)
   ASSERT_TRUE(bridge.ResyncMatches(""));
   ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
   ASSERT_TRUE(fx.match().IsLegal(kWinningJump));
-  gm.turn.currentPlayer = 1;
-  gm.board.players[1].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = 1;
+  ControllerFields::Board(gm).players[1].isComputer = true;
 }
 
 // The computer's winning jump is played whole, and the match ends there with
@@ -125,9 +128,9 @@ TEST_F(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
   bridge->state.store(kBridgeAccepted);
   ASSERT_TRUE(dispatch::PlayWholeText(gm, *bridge, 1));
   ASSERT_EQ(fx.match().GetSnapshot().Winner, 2);
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[1].won);
-  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
+  EXPECT_FALSE(gm.Board().players[0].won);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_EQ(testing::ComputerBoardDifference(gm, fx.match()), "");
 }
@@ -138,15 +141,15 @@ TEST_F(WholeText, AStepOntoALinkedTokenThatWinsEndsTheMatch) {
 TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
   ReachTheWinningJump(fx, *bridge);
   if (HasFatalFailure()) return;
-  gm.seats.randomSeat = true;
+  ControllerFields::Seats(gm).randomSeat = true;
   fx.Play(kWinningJump);  // on the match alone: no road of the controller followed it
   ASSERT_TRUE(bridge->ResyncMatches(""));
-  ASSERT_FALSE(gm.seats.isGameOver);
-  gm.turn.stepTaken = false;
+  ASSERT_FALSE(gm.Seats().isGameOver);
+  ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
   EXPECT_FALSE(gm.UpdateStage19());
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_TRUE(gm.board.players[1].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
@@ -156,22 +159,22 @@ TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
 int ReachThePlyLimit(testing::ControllerFixture& fx, AIEngineBridge& bridge) {
   GameManager& gm = fx.gm();
   fx.StartMatch("", "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b1", "a5", "d3", "e5"});
   EXPECT_TRUE(bridge.ResyncMatches(""));  // (it rebuilds the matches from their history)
   fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
   PlayFirstLegal(fx);
   EXPECT_EQ(fx.match().CurrentState()->Result, rules::GameBase::kPlyLimitReached);
   const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
-  gm.turn.currentPlayer = cp;
-  gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = cp;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(cp)].isComputer = true;
   ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   return cp;
 }
 
 void ExpectEndedUndecided(GameManager& gm, AIEngineBridge& bridge) {
-  EXPECT_TRUE(gm.seats.isGameOver);
-  for (const PlayerState& p : gm.board.players) EXPECT_FALSE(p.won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  for (const PlayerState& p : gm.Board().players) EXPECT_FALSE(p.won);
   EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), config::kUndecidedMessage);
   EXPECT_EQ(bridge.state.load(), kBridgeIdle);
 }
@@ -182,8 +185,8 @@ void ExpectEndedUndecided(GameManager& gm, AIEngineBridge& bridge) {
 TEST_F(WholeText, AComputerTurnOnAMatchAtThePlyLimitEndsItUndecided) {
   ReachThePlyLimit(fx, *bridge);
   if (HasFatalFailure()) return;
-  gm.seats.randomSeat = true;
-  gm.turn.stepTaken = false;
+  ControllerFields::Seats(gm).randomSeat = true;
+  ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
   EXPECT_FALSE(gm.UpdateStage19());
   ExpectEndedUndecided(gm, *bridge);
@@ -193,14 +196,14 @@ TEST_F(WholeText, AComputerTurnOnAMatchAtThePlyLimitEndsItUndecided) {
 // match there, undecided.
 TEST_F(WholeText, AComputerTextThatReachesThePlyLimitEndsTheMatchUndecided) {
   fx.StartMatch("", "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b1", "a5", "d3", "e5"});
   ASSERT_TRUE(bridge->ResyncMatches(""));
   fx.match().CurrentState()->SetPlyCount(rules::GameBase::kPlyLimit - 1);
   const int cp = fx.match().GetSnapshot().CurrentPlayer - 1;
   ASSERT_GE(cp, 0);
-  gm.turn.currentPlayer = cp;
-  gm.board.players[static_cast<std::size_t>(cp)].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = cp;
+  ControllerFields::Board(gm).players[static_cast<std::size_t>(cp)].isComputer = true;
   ControllerFields::Presentation(gm).playerInfoLabel = platform::GameObject::New("InfoLabel")->AddComponent<platform::Text>();
   bridge->chosenMove = fx.LegalTexts().front();
   bridge->state.store(kBridgeAccepted);

@@ -22,6 +22,8 @@
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -56,7 +58,7 @@ std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
   const std::string timeKey(routines::kMoveTimeKey);
   const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
   auto power = [&](std::size_t p) -> std::optional<std::string> {
-    return p < gm.board.players.size() ? GameManager::MapCardName(gm.board.players[p].cardName) : std::nullopt;
+    return p < gm.Board().players.size() ? GameManager::MapCardName(gm.Board().players[p].cardName) : std::nullopt;
   };
   fresh->SetPlayerCount(gm.Links().match->PlayerCount());
   fresh->NewGame(&match::AgentKind::Kind0(), nullptr, ac::kAgentDepth, 0, power(0), power(1), time, ac::kAgentTime);

@@ -17,6 +17,9 @@
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -34,7 +37,7 @@ class AgentRoutinesTest : public ::testing::Test {
     bridge = fx.gm().gameObject()->AddComponent<AIEngineBridge>();
     ControllerFields::Support(fx.gm()).aiBridge = bridge;
     fx.StartMatch();
-    fx.gm().seats.isOnline = false;
+    ControllerFields::Seats(fx.gm()).isOnline = false;
     ControllerFields::Links(fx.gm()).modeText = "0";
     fx.PlaceAll({"b2", "d4", "b4", "d2"});
     ASSERT_TRUE(bridge->ResyncMatches(""));
@@ -63,11 +66,11 @@ TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlay
   GameManager& gm = fx.gm();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   // The cell of player 1's first worker.
-  const Ref<Worker> w = gm.board.players[1].workers[0];
+  const Ref<Worker> w = gm.Board().players[1].workers[0];
   const std::string cell = testing::ControllerFixture::Cell(w->cellX, w->cellY);
-  gm.seats.handOverTarget = kNone;
+  ControllerFields::Seats(gm).handOverTarget = kNone;
   EXPECT_TRUE(gm.ApplyAgentAnswer(cell + "->c3"));
-  EXPECT_EQ(gm.seats.handOverTarget, 1);
+  EXPECT_EQ(gm.Seats().handOverTarget, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + "2"));
 }
@@ -79,7 +82,7 @@ TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlay
 TEST_F(AgentRoutinesTest, AnAnswerMovingAnOpposingWorkerHandsTheTurnToThePlayerItWasChosenFor) {
   GameManager& gm = fx.gm();
   fx.StartMatch("", "Lodestone");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b2", "d4", "b4", "d2"});
   fx.Play("b2->b3");
   fx.Play("blok:b2");
@@ -89,15 +92,15 @@ TEST_F(AgentRoutinesTest, AnAnswerMovingAnOpposingWorkerHandsTheTurnToThePlayerI
   for (const match::LegalMoveText& legal : fx.match().GetLegalMoveTexts()) {
     const Vector2 from = GameManager::NotationToCell(legal.Text.substr(0, 2));
     if (legal.Text.size() == 6 && legal.Text.substr(2, 2) == "->" &&
-        GameManager::GetPlayerIndexAt(gm.board.players, static_cast<int>(from.x) - 2, static_cast<int>(from.y) - 2) == 0) {
+        GameManager::GetPlayerIndexAt(gm.Board().players, static_cast<int>(from.x) - 2, static_cast<int>(from.y) - 2) == 0) {
       opposing = legal.Text;
     }
   }
   ASSERT_FALSE(opposing.empty()) << "no move of an opposing worker is listed";
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
-  gm.seats.handOverTarget = kNone;
+  ControllerFields::Seats(gm).handOverTarget = kNone;
   EXPECT_TRUE(gm.ApplyAgentAnswer(opposing));
-  EXPECT_EQ(gm.seats.handOverTarget, 1) << opposing;
+  EXPECT_EQ(gm.Seats().handOverTarget, 1) << opposing;
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
 }
 
@@ -108,7 +111,7 @@ TEST_F(AgentRoutinesTest, AnAnswerMovingAnOpposingWorkerHandsTheTurnToThePlayerI
 TEST_F(AgentRoutinesTest, APassChosenForTheOpponentAfterADomeLeavesTheHolderToMove) {
   GameManager& gm = fx.gm();
   fx.StartMatch("Hourglass", "");
-  gm.seats.isOnline = false;
+  ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"b2", "a5", "e5", "e1"});
   for (const char* text : {"b2->b1", "blok:c2", "e5->e4", "blok:d5", "b1->b2", "blok:c2", "e4->e5", "blok:d4",
                            "b2->b1", "blok:c2", "e5->e4", "blok:d5", "b1->b2", "dome:c2"}) {
@@ -117,22 +120,22 @@ TEST_F(AgentRoutinesTest, APassChosenForTheOpponentAfterADomeLeavesTheHolderToMo
   ASSERT_TRUE(bridge->ResyncMatches(""));
   ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
   ASSERT_TRUE(fx.match().IsLegal("pass"));
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   EXPECT_TRUE(gm.ApplyAgentAnswer("pass"));
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), "pass");
   EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
 }
 
 TEST_F(AgentRoutinesTest, AnswersThatNameNothingToDoAreNotUsed) {
   GameManager& gm = fx.gm();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
-  gm.seats.handOverTarget = kNone;
+  ControllerFields::Seats(gm).handOverTarget = kNone;
   // An empty cell (its owner would be -1), a cell off the board, a text that
   // is no cell, and a pass the position does not allow.
   for (const std::string& text : std::vector<std::string>{"c3", "z9", "?", std::string(ac::kAgentPassText)}) {
     EXPECT_FALSE(gm.ApplyAgentAnswer(text)) << text;
-    EXPECT_EQ(gm.seats.handOverTarget, kNone) << text;
+    EXPECT_EQ(gm.Seats().handOverTarget, kNone) << text;
     EXPECT_EQ(fx.match().GetHistoryCopy(), history) << text;
   }
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentNoWorkerAt) + "c3"));
@@ -143,7 +146,7 @@ TEST_F(AgentRoutinesTest, TheAgentIsAskedOnAFreshMatchAndItsAnswerIsActedOn) {
   GameManager& gm = fx.gm();
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   const int mover = fx.match().CurrentState()->GetCurrentPlayer() - 1;  // the rules engine counts from 1
-  gm.seats.handOverTarget = kNone;
+  ControllerFields::Seats(gm).handOverTarget = kNone;
   gm.StartCoroutine(gm.AgentMoveRoutine());
   // Asked: the thread searches while the frames go on.
   EXPECT_EQ(gm.Links().pendingMoveText, std::optional<std::string>(""));
@@ -153,7 +156,7 @@ TEST_F(AgentRoutinesTest, TheAgentIsAskedOnAFreshMatchAndItsAnswerIsActedOn) {
   // A move of the player to move starts on one of its own workers: the turn
   // goes to that player, and the text is not played.
   const std::string answer = *gm.Links().pendingMoveText;
-  EXPECT_EQ(gm.seats.handOverTarget, mover) << answer;
+  EXPECT_EQ(gm.Seats().handOverTarget, mover) << answer;
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + std::to_string(mover + 1)));
   // The controller's match and the choice match are untouched by the request.
@@ -165,14 +168,14 @@ TEST_F(AgentRoutinesTest, ARequestThatCannotBeSetUpIsTriedABoundedNumberOfTimesA
   // A match that was never set up: no fresh match can replay it.
   auto unset = std::make_unique<match::GameMatch>();
   std::swap(ControllerFields::Links(gm).match, unset);
-  gm.seats.handOverTarget = kNone;
+  ControllerFields::Seats(gm).handOverTarget = kNone;
   gm.StartCoroutine(gm.AgentMoveRoutine());
   // Each request's set-up is tried on a frame of its own; nothing holds a frame.
   const int frames = ac::kAgentMaxRequests * (ac::kAgentSetupTries + 3) + 5;
   platform::Engine::RunFrames(frames, 0.02f);
   EXPECT_TRUE(log_.Contains(classlib::LogLevel::Error, std::string(ac::kAgentGaveUp)));
   EXPECT_FALSE(gm.Links().pendingMoveText.has_value());
-  EXPECT_EQ(gm.seats.handOverTarget, kNone);
+  EXPECT_EQ(gm.Seats().handOverTarget, kNone);
   std::swap(ControllerFields::Links(gm).match, unset);
 }
 

@@ -21,6 +21,13 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/build_step_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::build_step {
 
@@ -33,20 +40,20 @@ namespace {
 std::string S(std::string_view text) { return std::string(text); }
 
 PlayerState* PlayerOf(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return nullptr;
-  return &gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return nullptr;
+  return &ControllerFields::Board(gm).players[static_cast<std::size_t>(player)];
 }
 
 std::size_t P(int player) { return static_cast<std::size_t>(player); }
 
 void HideHint(GameManager& gm, std::string_view hint) { gm.ShowHint(hint, false, true); }
 
-int OtherPlayer(const GameManager& gm) { return gm.turn.currentPlayer == 0 ? 1 : 0; }
+int OtherPlayer(const GameManager& gm) { return gm.Turn().currentPlayer == 0 ? 1 : 0; }
 
 // The worker on the selected slot of the player, else the building worker.
 Ref<GameObject> SelectedOrBuilder(GameManager& gm, const BuildRun& run) {
-  const PlayerState& p = gm.board.players[P(run.player)];
-  const int sel = gm.turn.selectedWorker;
+  const PlayerState& p = gm.Board().players[P(run.player)];
+  const int sel = gm.Turn().selectedWorker;
   if (sel >= 0 && static_cast<std::size_t>(sel) < p.workers.size() && p.workers[P(sel)] != nullptr) {
     return p.workers[P(sel)]->gameObject();
   }
@@ -59,7 +66,7 @@ Ref<GameObject> MakePiece(GameManager& gm, const BuildRun& run, const Ref<GameOb
     return nullptr;
   }
   Ref<GameObject> piece = platform::Object::Instantiate(prefab, run.spawn, platform::Quaternion::identity());
-  gm.cardRules.buildStep.builtPiece = piece;
+  ControllerFields::CardRules(gm).buildStep.builtPiece = piece;
   return piece;
 }
 
@@ -78,12 +85,12 @@ bool BlockedWinCheck(GameManager& gm, const BuildRun& run) {
   for (int nx = run.tx - 1; nx <= run.tx + 1; ++nx) {
     for (int ny = run.ty - 1; ny <= run.ty + 1; ++ny) {
       if ((nx == run.tx && ny == run.ty) || !IsOnBoard(nx, ny)) continue;
-      if (GameManager::GetPlayerIndexAt(gm.board.players, nx, ny) != other || gm.board.HeightAt(nx, ny) != 2) continue;
+      if (GameManager::GetPlayerIndexAt(gm.Board().players, nx, ny) != other || gm.Board().HeightAt(nx, ny) != 2) continue;
       bool trapped = true;
       for (int mx = nx - 1; mx <= nx + 1 && trapped; ++mx) {
         for (int my = ny - 1; my <= ny + 1; ++my) {
           if ((mx == nx && my == ny) || !IsOnBoard(mx, my) || (mx == run.tx && my == run.ty)) continue;
-          if (gm.board.HeightAt(mx, my) == 3) {
+          if (gm.Board().HeightAt(mx, my) == 3) {
             trapped = false;
             break;
           }
@@ -96,10 +103,10 @@ bool BlockedWinCheck(GameManager& gm, const BuildRun& run) {
 }
 
 void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   if (cp == kNone) return;
-  BuildCardSaved& c = gm.cardRules.build;
-  BuildStepFields& f = gm.cardRules.buildStep;
+  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
+  BuildStepFields& f = ControllerFields::CardRules(gm).buildStep;
   const std::string_view card = CurrentCard(gm);
   if (cards::Is(card, b::kRiseCard) && c.card20FlagA[P(cp)] && BlockedWinCheck(gm, run)) {
     AwardAchievement(gm, f.awardedCard20Block, cp, b::kRiseBlockAchievementKey, b::kRiseBlockAchievementLog);
@@ -114,23 +121,23 @@ void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
 // build).
 void BonusAfterDome(GameManager& gm, const BuildRun& run) {
   if (!CardInPlay(gm, b::kBonusWorkerCard) || !gm.CanAnyPlayerAddWorker()) return;
-  if (!gm.AnyNeighbourHasLegalMove(gm.board.players, gm.board.heights, run.tx, run.ty)) return;
+  if (!gm.AnyNeighbourHasLegalMove(gm.Board().players, gm.Board().heights, run.tx, run.ty)) return;
   gm.CollectExtraWorkerPlayers();
-  gm.cardRules.extraWorkerBonusPending = true;  // the bonus is pending
+  ControllerFields::CardRules(gm).extraWorkerBonusPending = true;  // the bonus is pending
   run.w->SelectWorker(true);
-  gm.cardRules.pendingTargetX = run.tx;
-  gm.cardRules.pendingTargetY = run.ty;
+  ControllerFields::CardRules(gm).pendingTargetX = run.tx;
+  ControllerFields::CardRules(gm).pendingTargetY = run.ty;
 }
 
 void AfterDome(GameManager& gm, const BuildRun& run, bool completeTower) {
-  gm.cardRules.build.domeBuilt[P(run.player)] = true;
+  ControllerFields::CardRules(gm).build.domeBuilt[P(run.player)] = true;
   gm.AppendMarkerPoint(run.tx, run.ty);
   if (completeTower && CardInPlay(gm, b::kOptionCard)) gm.SelectCardOption(kNone, false);
   BonusAfterDome(gm, run);
 }
 
 bool DomePath(GameManager& gm, BuildRun& run) {
-  BuildCardSaved& c = gm.cardRules.build;
+  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
   enum class Variant { None, Toggle, Bounce, List, Summon, Dim } variant = Variant::None;
@@ -150,7 +157,7 @@ bool DomePath(GameManager& gm, BuildRun& run) {
   if (variant == Variant::List) c.card26Cells[pl].push_back({static_cast<float>(run.tx), static_cast<float>(run.ty)});
   const bool tower = run.h0 == 3;
   if (tower) {
-    gm.cardRules.completeTowers += 1;
+    ControllerFields::CardRules(gm).completeTowers += 1;
     if (CardInPlay(gm, b::kTowerWinCard)) run.towerBonus = true;
   }
   Ref<GameObject> dome = MakePiece(gm, run, gm.Scene().domePrefab);
@@ -163,19 +170,19 @@ bool DomePath(GameManager& gm, BuildRun& run) {
 }
 
 bool LevelThreeDome(GameManager& gm, BuildRun& run) {
-  BuildCardSaved& c = gm.cardRules.build;
+  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
   if (CardInPlay(gm, b::kTowerWinCard)) run.towerBonus = true;
   Ref<GameObject> dome = MakePiece(gm, run, gm.Scene().domePrefab);
-  gm.cardRules.completeTowers += 1;
+  ControllerFields::CardRules(gm).completeTowers += 1;
   const Vector2 cell{static_cast<float>(run.tx), static_cast<float>(run.ty)};
   if (cards::Is(p, b::kDomeListCard)) ReplaceLastCell(c.card26Cells[pl], cell);
   if (cards::Is(p, b::kGrowRandomCard)) c.card12Domes += 1;
   if (cards::Is(p, b::kPairDescentCard)) c.card45Domes += 1;
   if (cards::Is(p, b::kDimDomeCard)) c.card64DomeLevels[pl][3] = true;
   if (cards::Is(p, b::kSpawnDomeCard)) {
-    const Vector3 at = gm.turn.moveTo;
+    const Vector3 at = gm.Turn().moveTo;
     gm.StartCoroutine(MatchBuildEffects::SpawnEffectAtPoint(at.x, at.y, at.z));
   }
   NamePiece(dome, run, 4);
@@ -186,7 +193,7 @@ bool LevelThreeDome(GameManager& gm, BuildRun& run) {
 }
 
 bool Block(GameManager& gm, BuildRun& run) {
-  BuildCardSaved& c = gm.cardRules.build;
+  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
   const std::array<Ref<GameObject>, 3> prefabs = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
@@ -202,13 +209,13 @@ bool Block(GameManager& gm, BuildRun& run) {
 }  // namespace
 
 std::string_view BuilderCard(const GameManager& gm, const BuildRun& run) {
-  return gm.board.players[P(run.player)].cardName;
+  return gm.Board().players[P(run.player)].cardName;
 }
 
 std::string_view CurrentCard(const GameManager& gm) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || P(cp) >= gm.board.players.size()) return {};
-  return gm.board.players[P(cp)].cardName;
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || P(cp) >= gm.Board().players.size()) return {};
+  return gm.Board().players[P(cp)].cardName;
 }
 
 bool CardInPlay(const GameManager& gm, cards::CardId card) { return gm.GetPlayerIndexWithCard(card) != kNone; }
@@ -233,19 +240,19 @@ void PlayBuildSound(std::string_view path) {
 
 void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
   const std::string_view p = BuilderCard(gm, run);
-  BuildCardSaved& c = gm.cardRules.build;
+  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
   if (CardInPlay(gm, b::kSweepCard)) gm.StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
-  const bool passStep = gm.busy[BusyFlag::moveDecisionOpen] || gm.busy[BusyFlag::buildDecisionOpen];
+  const bool passStep = gm.Busy()[BusyFlag::moveDecisionOpen] || gm.Busy()[BusyFlag::buildDecisionOpen];
   if (passStep && cards::Is(p, b::kLabelCard)) {
-    const int sel = gm.turn.selectedWorker;
+    const int sel = gm.Turn().selectedWorker;
     gm.StartCoroutine(MatchEffects::ShowFloatingLabelOver(SelectedOrBuilder(gm, run), true, sel));
     PlayBuildSound(b::kLabelSound);
   }
   if (cards::Is(p, b::kBounceDomeCard)) HideHint(gm, b::kDomeChoiceHint);
-  gm.cardRules.buildStep.buildWorker = run.worker;
+  ControllerFields::CardRules(gm).buildStep.buildWorker = run.worker;
   if (cards::Is(p, b::kSummonDomeCard)) {
     HideHint(gm, b::kDomeChoiceHint);
-    const int workers = static_cast<int>(gm.board.players[P(run.player)].workers.size());
+    const int workers = static_cast<int>(gm.Board().players[P(run.player)].workers.size());
     if (run.worker == 1 || (workers <= 1 && c.removedWorkerSlot[P(run.player)] == kNone)) {
       c.card34Flag[P(run.player)] = true;
     }
@@ -260,11 +267,11 @@ void RunPreBuildHooks(GameManager& gm, const BuildRun& run) {
 }
 
 void PlayBuildSound(GameManager& gm, BuildRun& run) {
-  const BuildCardSaved& c = gm.cardRules.build;
+  const BuildCardSaved& c = gm.CardRules().build;
   const std::string_view cc = CurrentCard(gm);
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   const bool self = run.rawDx == 0 && run.rawDy == 0;
   if (cards::Is(cc, b::kPopInCard) && c.card8Count >= 1) {
     PlayBuildSound(b::kCountedBuildSoundA);
@@ -276,7 +283,7 @@ void PlayBuildSound(GameManager& gm, BuildRun& run) {
     PlayBuildSound(b::kBuildSound);
   } else if (cards::Is(cc, b::kOwnCellCard) && self) {
     PlayBuildSound(b::kOwnCellBuildSound);
-    if (IsOnBoard(run.x, run.y) && gm.board.HeightAt(run.x, run.y) == 2) gm.cardRules.build.cardState[P(cp)] += 1;
+    if (IsOnBoard(run.x, run.y) && gm.Board().HeightAt(run.x, run.y) == 2) ControllerFields::CardRules(gm).build.cardState[P(cp)] += 1;
   } else if (cards::Is(cc, b::kLinearGrowCard)) {
     PlayBuildSound(b::kLinearGrowSound);
   } else if (cards::Is(cc, b::kTowerAchievementCard)) {
@@ -286,8 +293,8 @@ void PlayBuildSound(GameManager& gm, BuildRun& run) {
     const int tx = run.x + run.rawDx;
     const int ty = run.y + run.rawDy;
     const bool flagged = run.worker >= 0 && run.worker < kMaxWorkersPerPlayer && c.card31WorkerFlags[pl][P(run.worker)];
-    if (cp != kNone && IsOnBoard(tx, ty) && gm.board.HeightAt(tx, ty) == 3 && !flagged) {
-      AwardAchievement(gm, gm.cardRules.buildStep.awardedCard31Tower, cp, b::kTowerAchievementKey,
+    if (cp != kNone && IsOnBoard(tx, ty) && gm.Board().HeightAt(tx, ty) == 3 && !flagged) {
+      AwardAchievement(gm, ControllerFields::CardRules(gm).buildStep.awardedCard31Tower, cp, b::kTowerAchievementKey,
                        b::kTowerAchievementLog);
     }
   } else if (cards::Is(p, b::kSummonDomeCard) && c.card34DomeMode) {
@@ -312,7 +319,7 @@ bool CreatePiece(GameManager& gm, BuildRun& run) {
   const bool playedDome = gm.stepChain.playedDomeX == run.tx && gm.stepChain.playedDomeY == run.ty;
   gm.stepChain.playedDomeX = kNoCell;
   gm.stepChain.playedDomeY = kNoCell;
-  const BuildCardSaved& c = gm.cardRules.build;
+  const BuildCardSaved& c = gm.CardRules().build;
   const std::string_view p = BuilderCard(gm, run);
   const std::size_t pl = P(run.player);
   const bool domeRule = (cards::Is(p, b::kDomeToggleCard) && DomeToggleOn(gm)) || c.card23DomeMode[pl] ||
@@ -339,11 +346,11 @@ bool CreatePiece(GameManager& gm, BuildRun& run) {
 
 void CheckTowerWin(GameManager& gm, const BuildRun& run) {
   (void)run;
-  if (!CardInPlay(gm, b::kTowerWinCard) || gm.cardRules.completeTowers < b::kWinningTowers) return;
-  const bool handOver = gm.cardRules.handOverActive;
+  if (!CardInPlay(gm, b::kTowerWinCard) || gm.CardRules().completeTowers < b::kWinningTowers) return;
+  const bool handOver = gm.CardRules().handOverActive;
   const bool handOverCard = CardInPlay(gm, b::kHandOverCard);
   if (handOver && !handOverCard) return;
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   PlayerState* current = PlayerOf(gm, cp);
   int v = kNone;
   if (cards::Is(CurrentCard(gm), b::kTowerWinCard)) {
@@ -365,15 +372,15 @@ void CheckTowerWin(GameManager& gm, const BuildRun& run) {
     MatchEffects::EffectFinished = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
-  gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, "");
+  ControllerFields::Seats(gm).isGameOver = true;
+  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
   // The tower-win achievement goes to the other player when it won on the
   // current player's turn.
   if (cp != kNone) {
     const int other = OtherPlayer(gm);
     const PlayerState* o = PlayerOf(gm, other);
     if (o != nullptr && cards::Is(o->cardName, b::kTowerWinCard) && v != cp) {
-      AwardAchievement(gm, gm.cardRules.buildStep.awardedCard30Win, other, b::kTowerWinAchievementKey,
+      AwardAchievement(gm, ControllerFields::CardRules(gm).buildStep.awardedCard30Win, other, b::kTowerWinAchievementKey,
                        b::kTowerWinAchievementLog);
     }
   }

@@ -21,6 +21,13 @@
 #include "platform/core/transform.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/build_step_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -47,8 +54,8 @@ class BuildFlagsGuard {
   ~BuildFlagsGuard() { Release(); }
   void Release() {
     if (gm_ == nullptr) return;
-    gm_->busy[BusyFlag::cardPowerEffectsBusy] = false;
-    gm_->cardRules.buildStep.cardEffectRunning = false;
+    ControllerFields::Busy(*gm_)[BusyFlag::cardPowerEffectsBusy] = false;
+    ControllerFields::CardRules(*gm_).buildStep.cardEffectRunning = false;
     gm_ = nullptr;
   }
 
@@ -63,13 +70,13 @@ enum class EffectRow {
 };
 
 EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
-  const BuildCardSaved& c = gm.cardRules.build;
+  const BuildCardSaved& c = gm.CardRules().build;
   const std::string_view p = build_step::BuilderCard(gm, run);
   const std::string_view cc = build_step::CurrentCard(gm);
   const std::size_t pl = P(run.player);
-  const int cp = gm.turn.currentPlayer;
+  const int cp = gm.Turn().currentPlayer;
   const int currentWorkers =
-      cp >= 0 && P(cp) < gm.board.players.size() ? static_cast<int>(gm.board.players[P(cp)].workers.size()) : 0;
+      cp >= 0 && P(cp) < gm.Board().players.size() ? static_cast<int>(gm.Board().players[P(cp)].workers.size()) : 0;
   if (cards::Is(p, b::kDimDomeCard) && c.card64DomeMode) return EffectRow::DimDome;
   if (cards::Is(p, b::kDomeToggleCard) && build_step::DomeToggleOn(gm)) return EffectRow::ToggleDome;
   if (cards::Is(p, b::kPopInCard) && c.card8Count >= 1) return EffectRow::PopIn;
@@ -91,8 +98,8 @@ EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
 // point moveTo and the cell's yaw unless the row says otherwise.
 void StartBuildEffect(GameManager& gm, const BuildRun& run) {
   using E = MatchBuildEffects;
-  const Ref<GameObject> piece = gm.cardRules.buildStep.builtPiece;
-  const Vector3 at = gm.turn.moveTo;
+  const Ref<GameObject> piece = gm.CardRules().buildStep.builtPiece;
+  const Vector3 at = gm.Turn().moveTo;
   const float yaw = run.yaw;
   const Ref<GameObject> worker = run.w->gameObject();
   E::EffectFinished = false;
@@ -154,8 +161,8 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
 // The cell's yaw: a first block picks one of the four quarter turns for the
 // cell, later pieces take the cell's.
 float ChooseYaw(GameManager& gm, const BuildRun& run) {
-  const Ref<GameObject>& piece = gm.cardRules.buildStep.builtPiece;
-  float& cellYaw = gm.board.cellRotations[P(run.tx + 2)][P(run.ty + 2)];
+  const Ref<GameObject>& piece = gm.CardRules().buildStep.builtPiece;
+  float& cellYaw = ControllerFields::Board(gm).cellRotations[P(run.tx + 2)][P(run.ty + 2)];
   if (piece != nullptr && piece->name().rfind(b::kRotationResetMarker, 0) == 0) {
     cellYaw = static_cast<float>(platform::Random::Range(0, 4) * 90);
   }
@@ -166,13 +173,13 @@ float ChooseYaw(GameManager& gm, const BuildRun& run) {
 void Prepare(GameManager& gm, BuildRun& run) {
   const float s = gm.Geometry().cellSize;
   Worker& w = *run.w;
-  const int wh = IsOnBoard(w.cellX, w.cellY) ? gm.board.HeightAt(w.cellX, w.cellY) : 0;
-  gm.turn.moveFrom = {s * static_cast<float>(w.cellX), gm.GetBuildingHeight(static_cast<float>(wh)),
+  const int wh = IsOnBoard(w.cellX, w.cellY) ? gm.Board().HeightAt(w.cellX, w.cellY) : 0;
+  ControllerFields::Turn(gm).moveFrom = {s * static_cast<float>(w.cellX), gm.GetBuildingHeight(static_cast<float>(wh)),
                       s * static_cast<float>(w.cellY)};
-  const Vector3 target{gm.turn.moveFrom.x + s * static_cast<float>(run.dx), gm.turn.moveFrom.y,
-                       gm.turn.moveFrom.z + s * static_cast<float>(run.dy)};
+  const Vector3 target{gm.Turn().moveFrom.x + s * static_cast<float>(run.dx), gm.Turn().moveFrom.y,
+                       gm.Turn().moveFrom.z + s * static_cast<float>(run.dy)};
   run.spawn = target;
-  gm.turn.moveTo = target;
+  ControllerFields::Turn(gm).moveTo = target;
   if (w.stateText != WorkerState::ActOnNeighbour) w.stateText = std::string(WorkerState::Build);
   w.HideIndicatorSet1();
   w.HideIndicatorSet2();
@@ -181,9 +188,9 @@ void Prepare(GameManager& gm, BuildRun& run) {
   w.HideIndicatorSet5();
   run.tx = run.x + run.dx;
   run.ty = run.y + run.dy;
-  run.h0 = IsOnBoard(run.tx, run.ty) ? gm.board.HeightAt(run.tx, run.ty) : 0;
-  gm.turn.moveTo.y = gm.GetBuildingHeight(static_cast<float>(run.h0));
-  run.spawn.y = gm.turn.moveTo.y - b::kSpawnDepth;
+  run.h0 = IsOnBoard(run.tx, run.ty) ? gm.Board().HeightAt(run.tx, run.ty) : 0;
+  ControllerFields::Turn(gm).moveTo.y = gm.GetBuildingHeight(static_cast<float>(run.h0));
+  run.spawn.y = gm.Turn().moveTo.y - b::kSpawnDepth;
   run.towerBonus = false;
 }
 
@@ -196,13 +203,13 @@ void RaiseCell(GameManager& gm, const BuildRun& run) {
     }
     w->SelectWorker(true);
   }
-  int& h = gm.board.heights[P(run.tx + 2)][P(run.ty + 2)];
+  int& h = ControllerFields::Board(gm).heights[P(run.tx + 2)][P(run.ty + 2)];
   // A dome closes the cell at any level: its height is the dome's.
   h = run.dome ? 4 : h + 1;
-  const Ref<GameObject>& marker = gm.board.cellMarkers[P(run.tx + 3)][P(run.ty + 3)];
+  const Ref<GameObject>& marker = gm.Board().cellMarkers[P(run.tx + 3)][P(run.ty + 3)];
   if (marker == nullptr) return;
   const Vector3 at = marker->transform()->position();
-  const Ref<GameObject>& piece = gm.cardRules.buildStep.builtPiece;
+  const Ref<GameObject>& piece = gm.CardRules().buildStep.builtPiece;
   const bool ground = piece != nullptr && piece->name().size() >= 4 &&
                       piece->name().compare(0, 4, b::kGroundMarkerStart, 0, 4) == 0;
   const float top = gm.GetBuildingHeight(ground ? 0.0f : static_cast<float>(h)) + b::kMarkerLift;

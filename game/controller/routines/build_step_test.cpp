@@ -35,6 +35,11 @@
 #include "game/controller/state/presentation_state.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -63,21 +68,21 @@ class BuildStepTest : public ::testing::Test {
   void TearDown() override { platform::Social::Reset(); }
 
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
-  int& H(int x, int y) { return gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]; }
-  bool Busy() const { return gm.busy[BusyFlag::cardPowerEffectsBusy]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  int& H(int x, int y) { return ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]; }
+  bool Busy() const { return gm.Busy()[BusyFlag::cardPowerEffectsBusy]; }
   // A player's card is in both card fields (the turn start puts the second
   // back into the first).
   void Give(int p, cards::CardId c) {
-    gm.board.players[static_cast<std::size_t>(p)].cardName = Card(c);
-    gm.board.players[static_cast<std::size_t>(p)].secondCardName = Card(c);
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(p)].cardName = Card(c);
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(p)].secondCardName = Card(c);
   }
 
   // Starts the step as the per-frame update does; its first step runs now.
   // The builder is the player on turn (the after-build step may have handed
   // the turn on after an earlier build).
   void Start(int player, int worker, int dx, int dy, bool animate = true) {
-    if (player >= 0 && player < 2) gm.turn.currentPlayer = player;
+    if (player >= 0 && player < 2) ControllerFields::Turn(gm).currentPlayer = player;
     gm.StartCoroutine(gm.CardPowerEffectsRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy),
                                                  animate));
   }
@@ -112,13 +117,13 @@ class BuildStepTest : public ::testing::Test {
             gm.Geometry().cellSize * static_cast<float>(y)};
   }
   float MarkerY(int x, int y) {
-    return gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]->transform()->position().y;
+    return gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)]->transform()->position().y;
   }
   void SignIn() {
     platform::Social::Reset();
     platform::Social::localUser().Authenticate(nullptr);
     platform::Social::Update();
-    gm.seats.reportEligible = true;
+    ControllerFields::Seats(gm).reportEligible = true;
   }
 
   testing::ControllerFixture fx;
@@ -134,7 +139,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 // --- the frame ---
 
 TEST_F(BuildStepTest, APlainBuildRisesIntoPlaceAndTheHeightFollowsOnlyAfterTheEffect) {
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   Start(0, 0, -1, 0);
   // The first step ran at once: the piece exists below the board, under the
   // board object, and the cell is still at level 0 while the effect runs.
@@ -142,16 +147,16 @@ TEST_F(BuildStepTest, APlainBuildRisesIntoPlaceAndTheHeightFollowsOnlyAfterTheEf
   ASSERT_NE(piece, nullptr);
   ASSERT_NE(piece->transform()->parent(), nullptr);
   EXPECT_EQ(piece->transform()->parent()->gameObject()->name(), "Board");
-  EXPECT_EQ(gm.cardRules.buildStep.builtPiece.get(), piece.get());
-  EXPECT_EQ(gm.cardRules.buildStep.buildWorker, 0);
+  EXPECT_EQ(gm.CardRules().buildStep.builtPiece.get(), piece.get());
+  EXPECT_EQ(gm.CardRules().buildStep.buildWorker, 0);
   EXPECT_TRUE(EffectStarted("DescendFromAboveEffectA"));
   EXPECT_TRUE(Sounded(b::kBuildSound));
   EXPECT_TRUE(Busy());
-  EXPECT_TRUE(gm.cardRules.buildStep.cardEffectRunning);
+  EXPECT_TRUE(gm.CardRules().buildStep.cardEffectRunning);
   EXPECT_TRUE(gm.IsInputBlocked(false));
   EXPECT_EQ(H(-2, -1), 0);
-  ExpectNear(gm.turn.moveFrom, CellPoint(-1, -1, 0));
-  ExpectNear(gm.turn.moveTo, CellPoint(-2, -1, 0));
+  ExpectNear(gm.Turn().moveFrom, CellPoint(-1, -1, 0));
+  ExpectNear(gm.Turn().moveTo, CellPoint(-2, -1, 0));
   platform::Engine::Step();
   EXPECT_EQ(H(-2, -1), 0);
 
@@ -163,23 +168,23 @@ TEST_F(BuildStepTest, APlainBuildRisesIntoPlaceAndTheHeightFollowsOnlyAfterTheEf
   ExpectNear(piece->transform()->localPosition(), CellPoint(-2, -1, 0));
   EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(1.0f) + 0.1f, 1e-4f);
   // A first block chooses the cell's quarter turn and the piece wears it.
-  const float yaw = gm.board.cellRotations[0][1];
+  const float yaw = gm.Board().cellRotations[0][1];
   EXPECT_TRUE(yaw == 0.0f || yaw == 90.0f || yaw == 180.0f || yaw == 270.0f) << yaw;
   EXPECT_NEAR(std::fmod(piece->transform()->eulerAngles().y + 360.0f, 360.0f), yaw, 0.5f);
   // The step closed.
-  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
-  EXPECT_FALSE(gm.turn.stepSwitch);
+  EXPECT_FALSE(gm.CardRules().buildStep.cardEffectRunning);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
+  EXPECT_FALSE(gm.Turn().stepSwitch);
 }
 
 TEST_F(BuildStepTest, ALaterPieceTakesTheYawTheCellKeeps) {
   H(-2, -1) = 1;
-  gm.board.cellRotations[0][1] = 270.0f;
+  ControllerFields::Board(gm).cellRotations[0][1] = 270.0f;
   Build(0, 0, -1, 0);
   const Ref<GameObject> piece = Piece(2, -2, -1);
   ASSERT_NE(piece, nullptr);
-  EXPECT_EQ(gm.board.cellRotations[0][1], 270.0f);
+  EXPECT_EQ(gm.Board().cellRotations[0][1], 270.0f);
   EXPECT_NEAR(std::fmod(piece->transform()->eulerAngles().y + 360.0f, 360.0f), 270.0f, 0.5f);
   EXPECT_EQ(H(-2, -1), 2);
   EXPECT_NEAR(MarkerY(-2, -1), gm.GetBuildingHeight(2.0f) + 0.1f, 1e-4f);
@@ -190,8 +195,8 @@ TEST_F(BuildStepTest, ALevelThreeBuildIsACompleteTowerWithItsDome) {
   Build(0, 0, -1, 0);
   ASSERT_NE(Piece(4, -2, -1), nullptr);
   EXPECT_EQ(H(-2, -1), 4);
-  EXPECT_EQ(gm.cardRules.completeTowers, 1);
-  EXPECT_TRUE(gm.cardRules.build.domeBuilt[0]);
+  EXPECT_EQ(gm.CardRules().completeTowers, 1);
+  EXPECT_TRUE(gm.CardRules().build.domeBuilt[0]);
   ASSERT_EQ(gm.Markers().markerPoints.size(), 1u);
   EXPECT_TRUE(PointIsCell(gm.Markers().markerPoints[0], -2, -1));
   // A dome's cell marker goes back to the ground.
@@ -225,20 +230,20 @@ TEST_F(BuildStepTest, TheEdgeWrapCardBuildsAcrossTheBoard) {
 
 TEST_F(BuildStepTest, ABuildOnADomeChangesNothingAndKeepsNoOldPiece) {
   Build(0, 0, -1, 0);
-  ASSERT_NE(gm.cardRules.buildStep.builtPiece, nullptr);
+  ASSERT_NE(gm.CardRules().buildStep.builtPiece, nullptr);
   H(-2, -2) = 4;
   Build(0, 0, -1, -1);
   EXPECT_FALSE(Busy());
   EXPECT_EQ(H(-2, -2), 4);
-  EXPECT_EQ(gm.cardRules.buildStep.builtPiece, nullptr);
+  EXPECT_EQ(gm.CardRules().buildStep.builtPiece, nullptr);
   EXPECT_EQ(Piece(1, -2, -2), nullptr);
   EXPECT_EQ(Piece(4, -2, -2), nullptr);
   EXPECT_NE(Piece(1, -2, -1), nullptr);  // the earlier piece stays where it was
-  EXPECT_EQ(gm.cardRules.completeTowers, 0);
+  EXPECT_EQ(gm.CardRules().completeTowers, 0);
 }
 
 TEST_F(BuildStepTest, ADomeSwitchWithoutItsCardBuildsNothing) {
-  gm.cardRules.build.card23DomeMode[0] = true;  // the player holds no card
+  ControllerFields::CardRules(gm).build.card23DomeMode[0] = true;  // the player holds no card
   Build(0, 0, -1, 0);
   EXPECT_FALSE(Busy());
   EXPECT_EQ(Piece(4, -2, -1), nullptr);
@@ -247,12 +252,12 @@ TEST_F(BuildStepTest, ADomeSwitchWithoutItsCardBuildsNothing) {
 }
 
 TEST_F(BuildStepTest, ABadPlayerOrWorkerIndexBuildsNothingAndClosesTheStep) {
-  gm.turn.awaitingNetwork = true;
+  ControllerFields::Turn(gm).awaitingNetwork = true;
   Build(3, 0, 1, 0);
   Build(0, 7, 1, 0);
   Build(-1, -1, 1, 0);
   EXPECT_FALSE(Busy());
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) EXPECT_EQ(H(x, y), 0);
   }
@@ -263,21 +268,21 @@ TEST_F(BuildStepTest, AStepStoppedEarlyLeavesNoBusyFlagBehind) {
   ASSERT_TRUE(Busy());
   gm.StopAllCoroutines();
   EXPECT_FALSE(Busy());
-  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
-  EXPECT_FALSE(gm.IsInputBlocked(false) && gm.busy[BusyFlag::cardPowerEffectsBusy]);
+  EXPECT_FALSE(gm.CardRules().buildStep.cardEffectRunning);
+  EXPECT_FALSE(gm.IsInputBlocked(false) && gm.Busy()[BusyFlag::cardPowerEffectsBusy]);
 }
 
 TEST_F(BuildStepTest, TheScriptedCardWaitsForTheBannerOfTheNextEntry) {
-  gm.board.players[0].secondCardName = Card(b::kScriptedCard);
-  gm.cardRules.buildStep.scriptSteps = {"a1", "b2c3d4", "e5"};
-  gm.cardRules.buildStep.scriptStepIndex = 0;
+  ControllerFields::Board(gm).players[0].secondCardName = Card(b::kScriptedCard);
+  ControllerFields::CardRules(gm).buildStep.scriptSteps = {"a1", "b2c3d4", "e5"};
+  ControllerFields::CardRules(gm).buildStep.scriptStepIndex = 0;
   Start(0, 0, -1, 0);
   // The banner holds the card-effect flag for its 2 seconds; the step waits.
   const int frames = Finish();
   EXPECT_GE(static_cast<float>(frames) * platform::Time::deltaTime(), 2.0f);
-  EXPECT_EQ(gm.cardRules.buildStep.scriptStepIndex, 1);
+  EXPECT_EQ(gm.CardRules().buildStep.scriptStepIndex, 1);
   EXPECT_FALSE(Busy());
-  EXPECT_FALSE(gm.cardRules.buildStep.cardEffectRunning);
+  EXPECT_FALSE(gm.CardRules().buildStep.cardEffectRunning);
 }
 
 // --- the build effect table and the build sounds ---
@@ -295,38 +300,38 @@ struct EffectCase {
 std::vector<EffectCase> EffectCases() {
   auto card = [](cards::CardId c, std::function<void(GameManager&)> more = {}) {
     return [c, more](GameManager& g) {
-      g.board.players[0].cardName = Card(c);
-      g.board.players[0].secondCardName = Card(c);
+      ControllerFields::Board(g).players[0].cardName = Card(c);
+      ControllerFields::Board(g).players[0].secondCardName = Card(c);
       if (more) more(g);
     };
   };
   return {
-      {"DimDome", card(b::kDimDomeCard, [](GameManager& g) { g.cardRules.build.card64DomeMode = true; }), -1, 0,
+      {"DimDome", card(b::kDimDomeCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card64DomeMode = true; }), -1, 0,
        "DimLightsDropEffect", {b::kDimDomeSound}, true},
       {"ToggleDome", card(b::kDomeToggleCard, [](GameManager& g) { g.stepChain.domeToggleOn = true; }), -1, 0,
        "DarkenAndSummonEffectA", {b::kToggleDomeSound}, true},
-      {"PopIn", card(b::kPopInCard, [](GameManager& g) { g.cardRules.build.card8Count = 1; }), -1, 0,
+      {"PopIn", card(b::kPopInCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card8Count = 1; }), -1, 0,
        "PopInPieceEffect", {b::kCountedBuildSoundA}, false},
-      {"SoundDrop", card(b::kSoundDropCard, [](GameManager& g) { g.cardRules.build.card48Count = 2; }), -1, 0,
+      {"SoundDrop", card(b::kSoundDropCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card48Count = 2; }), -1, 0,
        "DescendWithSoundEffect", {b::kBuildSound}, false},
-      {"BounceDome", card(b::kBounceDomeCard, [](GameManager& g) { g.cardRules.build.card23DomeMode[0] = true; }), -1,
+      {"BounceDome", card(b::kBounceDomeCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card23DomeMode[0] = true; }), -1,
        0, "BounceInEffectA", {b::kBuildSound, b::kBounceDomeSound}, true, "AttachEffectToModelC"},
-      {"Flash", card(b::kFlashCard, [](GameManager& g) { g.cardRules.build.card42Count = 1; }), -1, 0,
+      {"Flash", card(b::kFlashCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card42Count = 1; }), -1, 0,
        "DarkenFlashRevealEffect", {b::kCountedBuildSoundC}, false},
       {"OwnCell", card(b::kOwnCellCard), 0, 0, "PairConvergeEffect", {b::kOwnCellBuildSound}, false},
-      {"SummonDome", card(b::kSummonDomeCard, [](GameManager& g) { g.cardRules.build.card34DomeMode = true; }), -1, 0,
+      {"SummonDome", card(b::kSummonDomeCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card34DomeMode = true; }), -1, 0,
        "DarkenAndSummonEffectB", {b::kSummonDomeSound}, true},
       {"PairDescent", card(b::kPairDescentCard), -1, 0, "DescendFromAboveEffectB", {b::kBuildSound}, false},
-      {"GrowRandom", card(b::kGrowRandomCard, [](GameManager& g) { g.cardRules.build.card12Count = 1; }), -1, 0,
+      {"GrowRandom", card(b::kGrowRandomCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card12Count = 1; }), -1, 0,
        "GrowInEffectRandom", {b::kCountedBuildSoundB}, false},
-      {"DomeList", card(b::kDomeListCard, [](GameManager& g) { g.cardRules.build.card26DomeArmed[0] = true; }), -1, 0,
+      {"DomeList", card(b::kDomeListCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card26DomeArmed[0] = true; }), -1, 0,
        "BounceInEffectB", {b::kDomeListSound}, true},
-      {"DarkGrow", card(b::kDarkGrowCard, [](GameManager& g) { g.cardRules.build.card54Flag = true; }), -1, 0,
+      {"DarkGrow", card(b::kDarkGrowCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card54Flag = true; }), -1, 0,
        "DarkenGrowInEffect", {b::kBuildSound}, false},
       {"LinearGrow", card(b::kLinearGrowCard), -1, 0, "GrowInEffectLinear", {b::kLinearGrowSound}, false},
       {"Rise", card(b::kRiseCard, [](GameManager& g) {
-         g.cardRules.build.card20FlagA[0] = true;
-         g.cardRules.build.card20FlagB[0] = true;
+         ControllerFields::CardRules(g).build.card20FlagA[0] = true;
+         ControllerFields::CardRules(g).build.card20FlagB[0] = true;
        }), -1, 0, "RiseAndGrowEffect", {b::kBuildSound, b::kRiseSound}, false},
       {"TowerCard", card(b::kTowerAchievementCard), -1, 0, "DescendFromAboveEffectA", {b::kTowerCardSound}, false,
        "DestroyCellIndicatorsC"},
@@ -355,8 +360,8 @@ TEST_P(BuildEffectRows, TheFirstMatchingRowChoosesTheEffectAndTheSound) {
   // A dome closes its cell at any level, as the rules engine has it.
   EXPECT_EQ(H(tx, ty), c.dome ? 4 : 1);
   EXPECT_NE(Piece(c.dome ? 4 : 1, tx, ty), nullptr);
-  EXPECT_EQ(gm.cardRules.build.domeBuilt[0], c.dome);
-  EXPECT_EQ(gm.cardRules.completeTowers, 0);  // domes below level 3 are no towers
+  EXPECT_EQ(gm.CardRules().build.domeBuilt[0], c.dome);
+  EXPECT_EQ(gm.CardRules().completeTowers, 0);  // domes below level 3 are no towers
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, BuildEffectRows, ::testing::ValuesIn(EffectCases()),
@@ -364,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, BuildEffectRows, ::testing::ValuesIn(EffectCases
 
 TEST_F(BuildStepTest, TheBounceDomeEffectGoesOnTheBuildingWorkerWhenNoneIsSelected) {
   Give(0, b::kBounceDomeCard);
-  gm.cardRules.build.card23DomeMode[0] = true;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::CardRules(gm).build.card23DomeMode[0] = true;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   Start(0, 1, 0, -1);
   const auto& log = StartedEffectRoutines();
   ASSERT_FALSE(log.empty());
@@ -378,13 +383,13 @@ TEST_F(BuildStepTest, TheBounceDomeEffectGoesOnTheBuildingWorkerWhenNoneIsSelect
 TEST_F(BuildStepTest, TheOwnCellBuildLiftsTheWorkerOntoTheNewLevel) {
   Give(0, b::kOwnCellCard);
   H(-1, -1) = 2;
-  gm.board.players[0].workers[0]->transform()->set_position(CellPoint(-1, -1, 2));
+  gm.Board().players[0].workers[0]->transform()->set_position(CellPoint(-1, -1, 2));
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), "False");
   Build(0, 0, 0, 0);
   EXPECT_EQ(H(-1, -1), 3);
   EXPECT_NEAR(W(0, 0).transform()->position().y, gm.GetBuildingHeight(3.0f), 1e-3f);
   // On level 2 the card's counter grows, with the sound switch off too.
-  EXPECT_EQ(gm.cardRules.build.cardState[0], 1);
+  EXPECT_EQ(gm.CardRules().build.cardState[0], 1);
   EXPECT_TRUE(platform::RuntimeManager::StartedPaths().empty());
 }
 
@@ -401,7 +406,7 @@ TEST_F(BuildStepTest, TheHooksRunBeforeTheBuildInTheirOrder) {
   fx.AddHintPanel({S(b::kDomeChoiceHint), S(b::kExtraBuildHint), S(b::kDomeToggleHint)});
   auto showAll = [&] {
     for (std::string_view h : {b::kDomeChoiceHint, b::kExtraBuildHint, b::kDomeToggleHint}) {
-      gm.turn.currentPlayer = 0;
+      ControllerFields::Turn(gm).currentPlayer = 0;
       gm.ShowHint(h, true, true);
     }
   };
@@ -438,7 +443,7 @@ TEST_F(BuildStepTest, TheHooksRunBeforeTheBuildInTheirOrder) {
       EXPECT_EQ(testing::ControllerFixture::HintShown(h), !hidden) << h;
     }
     Finish();
-    gm.cardRules.build = {};
+    ControllerFields::CardRules(gm).build = {};
     y = y == 2 ? -2 : y + 1;
     for (int i = -2; i <= 2; ++i) H(1, i) = 0;
   }
@@ -452,15 +457,15 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
 
   StartedEffectRoutines().clear();
   platform::RuntimeManager::ClearCalls();
-  gm.board.players[1].cardName.clear();
-  gm.board.players[1].secondCardName.clear();
+  ControllerFields::Board(gm).players[1].cardName.clear();
+  ControllerFields::Board(gm).players[1].secondCardName.clear();
   Give(0, b::kLabelCard);
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   Build(0, 0, 0, -1);
   EXPECT_FALSE(EffectStarted("ShowFloatingLabelOver"));  // only during a pass step
   StartedEffectRoutines().clear();
-  gm.busy[BusyFlag::moveDecisionOpen] = true;
-  gm.turn.selectedWorker = 1;
+  ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = true;
+  ControllerFields::Turn(gm).selectedWorker = 1;
   Start(0, 0, -1, 0);
   ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
   EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 1).gameObject()->name());
@@ -468,12 +473,12 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
   Finish();
   // No worker selected: the label goes over the building worker.
   StartedEffectRoutines().clear();
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
   Start(0, 0, 0, -1);
   ASSERT_TRUE(EffectStarted("ShowFloatingLabelOver"));
   EXPECT_EQ(StartedEffectRoutines().front().text, W(0, 0).gameObject()->name());
   Finish();
-  gm.busy[BusyFlag::moveDecisionOpen] = false;
+  ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = false;
 
   StartedEffectRoutines().clear();
   Give(0, b::kTowerAchievementCard);
@@ -484,29 +489,29 @@ TEST_F(BuildStepTest, TheSweepTheLabelAndTheIndicatorClearHooksStartTheirEffects
 TEST_F(BuildStepTest, TheWorkerRemovalCardMarksABuildByItsSecondWorker) {
   Give(0, b::kSummonDomeCard);
   Build(0, 0, -1, 0);
-  EXPECT_FALSE(gm.cardRules.build.card34Flag[0]);  // worker 0 of two
+  EXPECT_FALSE(gm.CardRules().build.card34Flag[0]);  // worker 0 of two
   Build(0, 1, 0, 1);
-  EXPECT_TRUE(gm.cardRules.build.card34Flag[0]);
-  gm.cardRules.build.card34Flag[0] = false;
-  gm.board.players[0].workers.resize(1);
-  gm.cardRules.build.removedWorkerSlot[0] = kNone;
+  EXPECT_TRUE(gm.CardRules().build.card34Flag[0]);
+  ControllerFields::CardRules(gm).build.card34Flag[0] = false;
+  ControllerFields::Board(gm).players[0].workers.resize(1);
+  ControllerFields::CardRules(gm).build.removedWorkerSlot[0] = kNone;
   Build(0, 0, 0, -1);
-  EXPECT_TRUE(gm.cardRules.build.card34Flag[0]);  // a lone worker after the removal
+  EXPECT_TRUE(gm.CardRules().build.card34Flag[0]);  // a lone worker after the removal
 }
 
 // --- the bookkeeping after each piece ---
 
 TEST_F(BuildStepTest, TheDomeListCardRecordsItsDomesAndBlocks) {
   Give(0, b::kDomeListCard);
-  auto& cells = gm.cardRules.build.card26Cells[0];
+  auto& cells = ControllerFields::CardRules(gm).build.card26Cells[0];
   Build(0, 0, -1, 0);  // a block: a first one-entry list with none
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_TRUE(PointIsCell(cells[0], kNoCell, kNoCell));
-  gm.cardRules.build.card26DomeArmed[0] = true;
+  ControllerFields::CardRules(gm).build.card26DomeArmed[0] = true;
   Build(0, 0, 0, -1);  // an armed dome is added
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_TRUE(PointIsCell(cells[1], -1, -2));
-  gm.cardRules.build.card26DomeArmed[0] = false;
+  ControllerFields::CardRules(gm).build.card26DomeArmed[0] = false;
   H(-2, -2) = 3;
   Build(0, 0, -1, -1);  // a level-3 dome takes the last entry's place
   ASSERT_EQ(cells.size(), 2u);
@@ -522,9 +527,9 @@ TEST_F(BuildStepTest, LevelThreeDomesCountForTheirCardsAndBlocksMarkTheToggleCar
     std::function<bool(GameManager&)> check;
   };
   const std::vector<Case> cases = {
-      {b::kGrowRandomCard, [](GameManager& g) { return g.cardRules.build.card12Domes == 1; }},
-      {b::kPairDescentCard, [](GameManager& g) { return g.cardRules.build.card45Domes == 1; }},
-      {b::kDimDomeCard, [](GameManager& g) { return g.cardRules.build.card64DomeLevels[0][3]; }},
+      {b::kGrowRandomCard, [](GameManager& g) { return g.CardRules().build.card12Domes == 1; }},
+      {b::kPairDescentCard, [](GameManager& g) { return g.CardRules().build.card45Domes == 1; }},
+      {b::kDimDomeCard, [](GameManager& g) { return g.CardRules().build.card64DomeLevels[0][3]; }},
       {b::kSpawnDomeCard, [](GameManager&) { return EffectStarted("SpawnEffectAtPoint"); }},
   };
   for (const Case& c : cases) {
@@ -534,35 +539,35 @@ TEST_F(BuildStepTest, LevelThreeDomesCountForTheirCardsAndBlocksMarkTheToggleCar
     StartedEffectRoutines().clear();
     Build(0, 0, -1, 0);
     EXPECT_TRUE(c.check(gm));
-    gm.cardRules.build = {};
+    ControllerFields::CardRules(gm).build = {};
   }
   Give(0, b::kDomeToggleCard);
   Build(0, 0, 0, -1);
-  EXPECT_TRUE(gm.cardRules.build.card5BlockBuilt[0]);
+  EXPECT_TRUE(gm.CardRules().build.card5BlockBuilt[0]);
   // The dim-dome card's dome path records the level it was put on.
   Give(0, b::kDimDomeCard);
-  gm.cardRules.build.card64DomeMode = true;
+  ControllerFields::CardRules(gm).build.card64DomeMode = true;
   H(0, -1) = 2;
   Build(0, 0, 1, 0);
-  EXPECT_TRUE(gm.cardRules.build.card64DomeLevels[0][2]);
+  EXPECT_TRUE(gm.CardRules().build.card64DomeLevels[0][2]);
 }
 
 TEST_F(BuildStepTest, ACompleteTowerDrawsTheNextOptionOnlyOnLevelThree) {
-  gm.board.players[1].secondCardName = Card(cards::OptionSelectCard);
-  gm.board.players[1].cardName = "first";
-  gm.cardRules.slotEntries = std::make_shared<std::vector<CardOption>>();
-  gm.cardRules.slotEntries->push_back(CardOption{"first", 0});
-  gm.cardRules.slotEntries->push_back(CardOption{"second", 1});
-  gm.cardRules.optionIndex = 0;
+  ControllerFields::Board(gm).players[1].secondCardName = Card(cards::OptionSelectCard);
+  ControllerFields::Board(gm).players[1].cardName = "first";
+  ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>();
+  ControllerFields::CardRules(gm).slotEntries->push_back(CardOption{"first", 0});
+  ControllerFields::CardRules(gm).slotEntries->push_back(CardOption{"second", 1});
+  ControllerFields::CardRules(gm).optionIndex = 0;
   Give(0, b::kSummonDomeCard);
-  gm.cardRules.build.card34DomeMode = true;
+  ControllerFields::CardRules(gm).build.card34DomeMode = true;
   Build(0, 0, -1, 0);  // a dome on level 0: no option
-  EXPECT_EQ(gm.cardRules.optionIndex, 0);
+  EXPECT_EQ(gm.CardRules().optionIndex, 0);
   H(0, -1) = 3;
   Build(0, 0, 1, 0);  // a dome-path dome on level 3
-  EXPECT_EQ(gm.cardRules.optionIndex, 1);
-  EXPECT_EQ(gm.board.players[1].cardName, "second");
-  EXPECT_EQ(gm.cardRules.completeTowers, 1);
+  EXPECT_EQ(gm.CardRules().optionIndex, 1);
+  EXPECT_EQ(gm.Board().players[1].cardName, "second");
+  EXPECT_EQ(gm.CardRules().completeTowers, 1);
 }
 
 TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
@@ -576,10 +581,10 @@ TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
   H(-2, -1) = 3;
   Start(0, 0, -1, 0);
   // Written with the dome, before the effect ends.
-  EXPECT_TRUE(gm.cardRules.extraWorkerBonusPending);
-  EXPECT_EQ(gm.cardRules.pendingTargetX, -2);
-  EXPECT_EQ(gm.cardRules.pendingTargetY, -1);
-  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  EXPECT_TRUE(gm.CardRules().extraWorkerBonusPending);
+  EXPECT_EQ(gm.CardRules().pendingTargetX, -2);
+  EXPECT_EQ(gm.CardRules().pendingTargetY, -1);
+  const std::vector<int>& queue = gm.CardRules().extraWorkerPlayers;
   EXPECT_NE(std::find(queue.begin(), queue.end(), 1), queue.end());
   EXPECT_TRUE(W(0, 0).selected);
   Finish();
@@ -589,11 +594,11 @@ TEST_F(BuildStepTest, ADomeNextToAPlaceableCellGrantsTheBonusWorker) {
 TEST_F(BuildStepTest, NoBonusWorkerAfterABlockOrWhenTheHolderIsFull) {
   Give(1, b::kBonusWorkerCard);
   Build(0, 0, -1, 0);
-  EXPECT_FALSE(gm.cardRules.extraWorkerBonusPending);
-  gm.board.players[1].workers.resize(4);  // the limit
+  EXPECT_FALSE(gm.CardRules().extraWorkerBonusPending);
+  ControllerFields::Board(gm).players[1].workers.resize(4);  // the limit
   H(0, -1) = 3;
   Build(0, 0, 1, 0);
-  EXPECT_FALSE(gm.cardRules.extraWorkerBonusPending);
+  EXPECT_FALSE(gm.CardRules().extraWorkerBonusPending);
 }
 
 // --- the five-tower win ---
@@ -603,44 +608,44 @@ TEST_F(BuildStepTest, TheFifthTowerWinsForTheHolderEvenWhenTheOtherPlayerBuildsI
   Give(1, b::kTowerWinCard);
   Ref<GameObject> labelObject = GameObject::New("InfoLabel");
   ControllerFields::Presentation(gm).playerInfoLabel = labelObject->AddComponent<platform::Text>();
-  gm.cardRules.completeTowers = 3;
+  ControllerFields::CardRules(gm).completeTowers = 3;
   H(-2, -1) = 3;
   Build(0, 0, -1, 0);  // the fourth: no win yet
-  EXPECT_FALSE(gm.board.players[1].won);
-  EXPECT_FALSE(gm.seats.isGameOver);
+  EXPECT_FALSE(gm.Board().players[1].won);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   EXPECT_TRUE(EffectStarted("TimedBoardEffect"));  // the tower effect while the tower-win card is in play
   EXPECT_TRUE(Sounded(b::kCompleteTowerSound));
 
   StartedEffectRoutines().clear();
   H(0, -1) = 3;
   Start(0, 0, 1, 0);  // the fifth, built by player 0
-  EXPECT_TRUE(gm.board.players[1].won);
-  EXPECT_FALSE(gm.board.players[0].won);
-  EXPECT_TRUE(gm.seats.isGameOver);
+  EXPECT_TRUE(gm.Board().players[1].won);
+  EXPECT_FALSE(gm.Board().players[0].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_EQ(gm.Presentation().playerInfoLabel->text(), S(config::kWinPrefix) + "2" + S(config::kWinSuffix));
   EXPECT_EQ(EffectCount("FocusCameraOnWorker"), 2);  // every worker of the winner, without waiting
   Finish();
   EXPECT_FALSE(Busy());
   EXPECT_EQ(H(0, -1), 4);
   // The holder won on the other player's turn: its achievement.
-  EXPECT_TRUE(gm.cardRules.buildStep.awardedCard30Win[1]);
+  EXPECT_TRUE(gm.CardRules().buildStep.awardedCard30Win[1]);
   platform::Social::DeliverPending();
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(b::kTowerWinAchievementKey)), config::kAchievementDoneMarker);
 }
 
 TEST_F(BuildStepTest, TheHolderWinsOnItsOwnTurnAndAHandOverNeedsTheHandOverCard) {
   Give(0, b::kTowerWinCard);
-  gm.cardRules.completeTowers = 4;
-  gm.cardRules.handOverActive = true;  // a hand-over without the hand-over card: no win
+  ControllerFields::CardRules(gm).completeTowers = 4;
+  ControllerFields::CardRules(gm).handOverActive = true;  // a hand-over without the hand-over card: no win
   H(-2, -1) = 3;
   Build(0, 0, -1, 0);
-  EXPECT_FALSE(gm.board.players[0].won);
+  EXPECT_FALSE(gm.Board().players[0].won);
   Give(1, b::kHandOverCard);
   H(0, -1) = 3;
   Build(0, 0, 1, 0);
-  EXPECT_TRUE(gm.board.players[0].won);
-  EXPECT_TRUE(gm.seats.isGameOver);
-  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard30Win[1]);
+  EXPECT_TRUE(gm.Board().players[0].won);
+  EXPECT_TRUE(gm.Seats().isGameOver);
+  EXPECT_FALSE(gm.CardRules().buildStep.awardedCard30Win[1]);
 }
 
 // --- the achievements ---
@@ -651,7 +656,7 @@ TEST_F(BuildStepTest, TheTowerAchievementIsStoredOnlyOnceItsReportSucceeded) {
   H(-2, -1) = 3;
   platform::Social::HoldAnswers(true);
   Build(0, 0, -1, 0);
-  EXPECT_TRUE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  EXPECT_TRUE(gm.CardRules().buildStep.awardedCard31Tower[0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(b::kTowerAchievementKey)), "");  // not before the answer
   platform::Social::HoldAnswers(false);
   platform::Social::DeliverPending();
@@ -663,14 +668,14 @@ TEST_F(BuildStepTest, TheTowerAchievementNeedsLevelThreeAWorkerThatHasNotClimbed
   Give(0, b::kTowerAchievementCard);
   H(-2, -1) = 3;
   Build(0, 0, -1, 0);  // not signed in
-  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  EXPECT_FALSE(gm.CardRules().buildStep.awardedCard31Tower[0]);
   SignIn();
   Build(0, 0, 0, -1);  // level 0
-  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
-  gm.cardRules.build.card31WorkerFlags[0][0] = true;
+  EXPECT_FALSE(gm.CardRules().buildStep.awardedCard31Tower[0]);
+  ControllerFields::CardRules(gm).build.card31WorkerFlags[0][0] = true;
   H(-2, -2) = 3;
   Build(0, 0, -1, -1);
-  EXPECT_FALSE(gm.cardRules.buildStep.awardedCard31Tower[0]);
+  EXPECT_FALSE(gm.CardRules().buildStep.awardedCard31Tower[0]);
 }
 
 TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchievements) {
@@ -682,16 +687,16 @@ TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchiev
     std::function<bool(GameManager&)> awarded;
   };
   const std::vector<Case> cases = {
-      {b::kRiseCard, [](GameManager& g) { g.cardRules.build.card20FlagA[0] = true; },
-       [](GameManager& g) { return g.cardRules.buildStep.awardedCard20Block[0]; }},
-      {b::kBlockedWinCard, [](GameManager& g) { g.cardRules.build.card46Flag[0] = true; },
-       [](GameManager& g) { return g.cardRules.buildStep.awardedCard46Block[0]; }},
+      {b::kRiseCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card20FlagA[0] = true; },
+       [](GameManager& g) { return g.CardRules().buildStep.awardedCard20Block[0]; }},
+      {b::kBlockedWinCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card46Flag[0] = true; },
+       [](GameManager& g) { return g.CardRules().buildStep.awardedCard46Block[0]; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Card(c.card));
     SignIn();
-    gm.cardRules.buildStep = {};
-    gm.cardRules.build = {};
+    ControllerFields::CardRules(gm).buildStep = {};
+    ControllerFields::CardRules(gm).build = {};
     Give(0, c.card);
     H(1, -1) = 2;
     H(0, 0) = 3;
@@ -703,7 +708,7 @@ TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchiev
     Build(0, 0, 1, 1);
     EXPECT_TRUE(c.awarded(gm));
     // Another level-3 cell next to the worker: it is not trapped.
-    gm.cardRules.buildStep = {};
+    ControllerFields::CardRules(gm).buildStep = {};
     H(0, 0) = 3;
     H(2, 0) = 3;
     Build(0, 0, 1, 1);
@@ -716,11 +721,11 @@ TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchiev
 
 TEST_F(BuildStepTest, ATappedBuildIsPlayedBuiltAndShownAsTheMatchHasIt) {
   fx.Play(Cell(-1, -1) + std::string(step_config::kMoveCode) + Cell(-2, -2));
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::Build);
   fx.TapCell(-2, -1);
-  gm.turn.tappedCellX = -2;
-  gm.turn.tappedCellY = -1;
+  ControllerFields::Turn(gm).tappedCellX = -2;
+  ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
   ASSERT_FALSE(gm.UpdateStage25());
   ASSERT_FALSE(gm.UpdateStage26());
@@ -746,19 +751,19 @@ TEST_F(BuildStepTest, APlainTurnMovesBuildsAndHandsTheTurnOn) {
   // The stages after the tapped cell's acceptance, as the frame runs them.
   auto afterTap = [&](int x, int y) {
     fx.TapCell(x, y);
-    gm.turn.tappedCellX = x;
-    gm.turn.tappedCellY = y;
+    ControllerFields::Turn(gm).tappedCellX = x;
+    ControllerFields::Turn(gm).tappedCellY = y;
     gm.frame.cellAccepted = true;
     if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
     return fx.StepUntilIdle();
   };
   fx.TapWorker(0, 0);
-  ASSERT_EQ(gm.turn.selectedWorker, 0);
+  ASSERT_EQ(gm.Turn().selectedWorker, 0);
   ASSERT_TRUE(afterTap(-2, -2));  // the move, resolved on the board
   EXPECT_EQ(W(0, 0).cellX, -2);
   EXPECT_EQ(W(0, 0).cellY, -2);
   W(0, 0).stateText = std::string(WorkerState::Build);  // the build part of the turn
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   ASSERT_TRUE(afterTap(-2, -1));
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   ASSERT_GE(history.size(), 2u);
@@ -770,7 +775,7 @@ TEST_F(BuildStepTest, APlainTurnMovesBuildsAndHandsTheTurnOn) {
   }
   EXPECT_NE(Piece(1, -2, -1), nullptr);
   // The other player is on turn, on the board and in the match.
-  EXPECT_EQ(gm.turn.currentPlayer, 1);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);
   EXPECT_EQ(s.CurrentPlayer, 2);
   EXPECT_FALSE(gm.IsInputBlocked(false) && Busy());
 }

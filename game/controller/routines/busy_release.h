@@ -4,6 +4,8 @@
 // its host, or an error), so input never stays blocked by a step that is gone.
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/busy_flags.h"
 
 namespace game::routines {
 
@@ -11,7 +13,7 @@ class BusyRelease {
  public:
   // Holds `flag`; with `raise` it is set now, else the step sets it itself.
   BusyRelease(GameManager& gm, BusyFlag flag, bool raise = true) : gm_(&gm), flag_(flag) {
-    if (raise) gm.busy[flag] = true;
+    if (raise) ControllerFields::Busy(gm)[flag] = true;
   }
   BusyRelease(const BusyRelease&) = delete;
   BusyRelease& operator=(const BusyRelease&) = delete;
@@ -19,7 +21,7 @@ class BusyRelease {
   // Clears the flag now; later calls and the destructor do nothing.
   void Release() {
     if (gm_ == nullptr) return;
-    gm_->busy[flag_] = false;
+    ControllerFields::Busy(*gm_)[flag_] = false;
     gm_ = nullptr;
   }
 

@@ -26,6 +26,11 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -67,16 +72,16 @@ class CardAction {
   void AfterPlacement();  // steps 7 to 10
 
  private:
-  int CP() const { return gm.turn.currentPlayer; }
-  int& SW() { return gm.turn.selectedWorker; }
+  int CP() const { return gm.Turn().currentPlayer; }
+  int& SW() { return ControllerFields::Turn(gm).selectedWorker; }
   std::string_view CardOf(int p) const {
-    return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size()
-               ? std::string_view(gm.board.players[static_cast<std::size_t>(p)].cardName)
+    return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size()
+               ? std::string_view(gm.Board().players[static_cast<std::size_t>(p)].cardName)
                : std::string_view();
   }
   bool Someone(std::string_view card) const { return gm.GetPlayerIndexWithCard(card) != kNone; }
   PlayerState* Player(int p) const {
-    return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() ? &gm.board.players[static_cast<std::size_t>(p)]
+    return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size() ? &ControllerFields::Board(gm).players[static_cast<std::size_t>(p)]
                                                                            : nullptr;
   }
   int Count(int p) const { return Player(p) != nullptr ? static_cast<int>(Player(p)->workers.size()) : 0; }
@@ -136,7 +141,7 @@ void CardAction::Begin() {
     platform::Debug::Log(S(rc::kHudOutOfStepLog));
     hud->ShowPlayerPanel(true, true);
   }
-  gm.busy[BusyFlag::cardActionBusy] = true;  // 3
+  ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = true;  // 3
   // 4: the worker slot.
   const bool edge = CardOf(player) == rc::kEdgeBuild;
   if (edge) {
@@ -157,21 +162,21 @@ void CardAction::Begin() {
     }
   } else if (Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive) {
     gm.ShowHint(rc::kPlacementHint, false);
-    gm.cardRules.workerSlotAdded = true;
+    ControllerFields::CardRules(gm).workerSlotAdded = true;
     gm.AddOneWorkerSlot(player, true);
-    std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+    std::vector<int>& queue = ControllerFields::CardRules(gm).extraWorkerPlayers;
     if (!queue.empty()) queue.erase(queue.begin());
   }
   // 5: the piece goes down on its cell.
   const int n = Count(player);
-  const bool flagA = fromCard ? false : gm.cardRules.workerSlotAdded;
+  const bool flagA = fromCard ? false : gm.CardRules().workerSlotAdded;
   gm.StartCoroutine(gm.PlacePieceRoutine(player, n - 1, static_cast<int>(x), static_cast<int>(y), false, kNone, flagA,
                                          fromCard));
 }
 
 void CardAction::AfterPlacement() {
   // 7.
-  if (gm.cardRules.extraWorkerPlayers.empty() || CardOf(player) == rc::kEdgeBuild) gm.ShowHint(rc::kPlacementHint, false);
+  if (gm.CardRules().extraWorkerPlayers.empty() || CardOf(player) == rc::kEdgeBuild) gm.ShowHint(rc::kPlacementHint, false);
   // 8: the first of the phase steps that applies.
   if (!PhaseEnd() && !MorePlacements() && !EdgeBuilderPiece()) BlockThreatContinue();
   CardContinuation();  // 9
@@ -179,10 +184,10 @@ void CardAction::AfterPlacement() {
 }
 
 bool CardAction::PhaseEnd() {
-  if (!(Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive && gm.cardRules.extraWorkerPlayers.empty())) {
+  if (!(Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive && gm.CardRules().extraWorkerPlayers.empty())) {
     return false;
   }
-  for (PlayerState& p : gm.board.players) {
+  for (PlayerState& p : ControllerFields::Board(gm).players) {
     for (const Ref<Worker>& w : p.workers) {
       if (w == nullptr) continue;
       SetKind(w.get(), kind::Inactive, false, false);
@@ -211,19 +216,19 @@ bool CardAction::PhaseEnd() {
     } else {
       gm.ShowHint(rc::kBlockThreatTurnHint, true);
       if (w != nullptr) w->stateText = S(kind::Normal);
-      gm.turn.stepSwitch = false;
+      ControllerFields::Turn(gm).stepSwitch = false;
     }
     gm.resolution.blockThreatWorker = SW();
     if (w != nullptr) w->SelectWorker(true);
   }
   gm.UpdateCardIndicators();
-  const CardRuleState& c = gm.cardRules;
+  const CardRuleState& c = gm.CardRules();
   gm.HandleCellSelection(cp, SW(), c.deferredStepX, c.deferredStepY, c.deferredStepDx, c.deferredStepDy, false);
   return true;
 }
 
 bool CardAction::MorePlacements() {
-  if (!(Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive && !gm.cardRules.extraWorkerPlayers.empty())) {
+  if (!(Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive && !gm.CardRules().extraWorkerPlayers.empty())) {
     return false;
   }
   Worker* w = W(CP(), SW());
@@ -241,7 +246,7 @@ bool CardAction::MorePlacements() {
   if (w != nullptr) w->SelectWorker(true);
   gm.UpdateCardIndicators();
   const int mover = RulesPlayer();
-  const bool offered = gm.seats.isOnline ? mover == gm.seats.localPlayerCopy : !Computer(mover);
+  const bool offered = gm.Seats().isOnline ? mover == gm.Seats().localPlayerCopy : !Computer(mover);
   if (!offered) return true;
   const std::vector<std::string> legal = Legal();
   if (legal.size() == 1 && legal[0] == rc::kPassMoveText) return true;
@@ -316,7 +321,7 @@ bool CardAction::RemoveBlockStep() {
   if (CardOf(cp) != rc::kRemoveBlock || Count(cp) != 2 || Status().find(rc::kRemoveBlockPhaseMarker) == std::string::npos) {
     return false;
   }
-  int& first = gm.turn.cardActionWorker;
+  int& first = ControllerFields::Turn(gm).cardActionWorker;
   const int other = first == 0 ? 1 : 0;
   if (first == kNone) first = 0;  // kept as it is: a missing first worker makes worker 0 go on
   SetKind(W(cp, first), kind::Inactive, false, false);
@@ -340,7 +345,7 @@ bool CardAction::RemoveHighStep() {
       gm.resolution.removeHighUsed[static_cast<std::size_t>(cp)]) {
     return false;
   }
-  const int first = gm.turn.cardActionWorker;
+  const int first = gm.Turn().cardActionWorker;
   if (Worker* w = W(cp, first)) {
     w->stateText = S(kind::RemoveHigh);
     w->SelectWorker(true);
@@ -370,12 +375,12 @@ bool CardAction::SecondCardTakeover() {
   gm.ShowHint(rc::kSecondCardHintA, Legal().size() >= 2);
   gm.ShowHint(rc::kSecondCardHintB, true);
   gm.resolution.secondCardTurn = true;
-  gm.cardRules.passPending = true;
+  ControllerFields::CardRules(gm).passPending = true;
   p->cardName = p->secondCardName;
   SetKind(W(player, newWorker), kind::SecondCard, false, false);
-  if (gm.seats.randomSeat && Computer(cp)) {
+  if (gm.Seats().randomSeat && Computer(cp)) {
     gm.StartCoroutine(gm.AgentMoveRoutine());
-    gm.turn.previousWorker = SW();
+    ControllerFields::Turn(gm).previousWorker = SW();
     SW() = kNone;
   }
   return true;
@@ -395,9 +400,9 @@ bool CardAction::UnderBuildStep() {
     if (w == nullptr) continue;
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
-        if (!gm.CheckCardSpecialRule(gm.board.players, gm.board.heights, cp, w->cellX, w->cellY, dx, dy)) continue;
+        if (!gm.CheckCardSpecialRule(gm.Board().players, gm.Board().heights, cp, w->cellX, w->cellY, dx, dy)) continue;
         // Kept as it is: targets are told apart by worker index only.
-        const int target = GameManager::GetWorkerIndexAt(gm.board.players, w->cellX + dx, w->cellY + dy);
+        const int target = GameManager::GetWorkerIndexAt(gm.Board().players, w->cellX + dx, w->cellY + dy);
         if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;
         workers.push_back(u);
         dxs.push_back(dx);
@@ -407,10 +412,10 @@ bool CardAction::UnderBuildStep() {
     }
   }
   if (!workers.empty()) {
-    if (gm.seats.isOnline) {
-      if (gm.seats.localPlayer == cp) {
+    if (gm.Seats().isOnline) {
+      if (gm.Seats().localPlayer == cp) {
         if (const Ref<MatchRelay> relay = GameManager::FindMatchRelay()) {
-          gm.turn.awaitingNetwork = true;
+          ControllerFields::Turn(gm).awaitingNetwork = true;
           relay->CallCmdApplyMoveList(cp, workers, dxs, dys);
         }
       }
@@ -426,7 +431,7 @@ bool CardAction::UnderBuildStep() {
     }
   }
   gm.ShowHint(rc::kNeighbourActionHint, false);
-  gm.turn.previousWorker = SW();
+  ControllerFields::Turn(gm).previousWorker = SW();
   SW() = kNone;
   platform::Debug::Log(S(rc::kNoUnderBuildLog));
   gm.AdvanceTurn(kNone, false, true, false, true);
@@ -435,7 +440,7 @@ bool CardAction::UnderBuildStep() {
 
 bool CardAction::SwapChoiceStep() {
   const int cp = CP();
-  if (!(CardOf(cp) == rc::kSwapWithOpponents && !GameManager::IsNextToOpponentWorker(gm.board.players, cp) &&
+  if (!(CardOf(cp) == rc::kSwapWithOpponents && !GameManager::IsNextToOpponentWorker(gm.Board().players, cp) &&
         Count(cp) == 2)) {
     return false;
   }
@@ -451,7 +456,7 @@ bool CardAction::SwapChoiceStep() {
     const float s = gm.Geometry().cellSize;
     gm.StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
         false, 0, false, nullptr, s * static_cast<float>(w->cellX),
-        gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
+        gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(w->cellX, w->cellY))) + 5.0f + 0.2f,
         s * static_cast<float>(w->cellY)));
   }
   gm.ShowHint(rc::kSwapHint, true);
@@ -461,12 +466,12 @@ bool CardAction::SwapChoiceStep() {
 bool CardAction::LinkCellStep() {
   const int cp = CP();
   if (!(CardOf(cp) == rc::kLinkCells && cp >= 0 && cp < kMaxPlayers &&
-        (gm.cardRules.cardCounter[static_cast<std::size_t>(cp)] > 0 || Computer(cp)) &&
+        (gm.CardRules().cardCounter[static_cast<std::size_t>(cp)] > 0 || Computer(cp)) &&
         Status().find(rc::kLinkCellPhaseMarker) != std::string::npos)) {
     return false;
   }
   Sweep();
-  if (Worker* w = W(cp, gm.turn.cardActionWorker)) {
+  if (Worker* w = W(cp, gm.Turn().cardActionWorker)) {
     w->stateText = S(kind::LinkCell);
     w->SelectWorker(true);
   }
@@ -500,11 +505,11 @@ void CardAction::Final() {
       if (Worker* w = W(cp, SW())) w->SelectWorker(true);
     }
   }
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.busy[BusyFlag::cardActionBusy] = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "game/controller/match_effects.h"
 #include "game/records/card_names.h"
 #include "game/records/card_table.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -21,8 +26,8 @@ int OtherPlayer(int player) { return player == 0 ? 1 : 0; }
 constexpr cards::CardId kWaitingHolderCard{62};
 
 bool FirstCardIs(const GameManager& gm, int player, cards::CardId card) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return false;
-  return cards::Is(gm.board.players[static_cast<std::size_t>(player)].cardName, card);
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return false;
+  return cards::Is(gm.Board().players[static_cast<std::size_t>(player)].cardName, card);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@
 #include "game/testing/controller_fixture.h"
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 namespace {
@@ -22,8 +28,8 @@ const cards::CardId kWaitingHolderCard{62};
 
 // One level under player 0's worker: it can step down to any free neighbour.
 void RaiseUnder(GameManager& g, int worker) {
-  const auto& w = g.board.players[0].workers[static_cast<std::size_t>(worker)];
-  g.board.heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)] = 1;
+  const auto& w = g.Board().players[0].workers[static_cast<std::size_t>(worker)];
+  ControllerFields::Board(g).heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)] = 1;
 }
 
 class CardPanelHighlightsTest : public ::testing::Test {
@@ -69,7 +75,7 @@ class CardPanelHighlightsTest : public ::testing::Test {
 
 TEST_F(CardPanelHighlightsTest, WithoutAListedCardBothPanelsFadeOut) {
   Start("", "");
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Run();
   EXPECT_FALSE(Lit(0));
   EXPECT_FALSE(Lit(1));
@@ -78,11 +84,11 @@ TEST_F(CardPanelHighlightsTest, WithoutAListedCardBothPanelsFadeOut) {
 
 TEST_F(CardPanelHighlightsTest, TheWaitingHoldersPanelIsLitUntilItsTurn) {
   Start("", Name(kWaitingHolderCard));
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Run();
   EXPECT_FALSE(Lit(0));
   EXPECT_TRUE(Lit(1));
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   Run();
   EXPECT_FALSE(Lit(1));
 }
@@ -102,7 +108,7 @@ class PanelRules : public CardPanelHighlightsTest, public ::testing::WithParamIn
 TEST_P(PanelRules, LightTheNamedPanel) {
   const RuleCase& c = GetParam();
   Start(c.holder == 0 ? Name(c.card) : "", c.holder == 1 ? Name(c.card) : "");
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   c.arrange(gm);
   Run();
   EXPECT_EQ(Lit(0), c.lit0);
@@ -113,28 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, PanelRules,
     ::testing::Values(
         RuleCase{"ClimbBlockOfPlayer2", cards::ClimbBlockerCard, 1,
-                 [](GameManager& g) { g.cardRules.climbBlocked[1] = true; }, false, true},
+                 [](GameManager& g) { ControllerFields::CardRules(g).climbBlocked[1] = true; }, false, true},
         RuleCase{"ClimbBlockOfBoth", cards::ClimbBlockerCard, 0,
-                 [](GameManager& g) { g.cardRules.climbBlocked = {true, true}; }, true, false},
+                 [](GameManager& g) { ControllerFields::CardRules(g).climbBlocked = {true, true}; }, true, false},
         RuleCase{"ClimbBlockOff", cards::ClimbBlockerCard, 0, [](GameManager&) {}, false, false},
-        RuleCase{"PickOfPlayer2", cards::ForcedApproachCard, 0, [](GameManager& g) { g.cardRules.pickedPlayer = 1; },
+        RuleCase{"PickOfPlayer2", cards::ForcedApproachCard, 0, [](GameManager& g) { ControllerFields::CardRules(g).pickedPlayer = 1; },
                  true, false},
-        RuleCase{"PickOfPlayer1", cards::ForcedApproachCard, 0, [](GameManager& g) { g.cardRules.pickedPlayer = 0; },
+        RuleCase{"PickOfPlayer1", cards::ForcedApproachCard, 0, [](GameManager& g) { ControllerFields::CardRules(g).pickedPlayer = 0; },
                  false, true},
         RuleCase{"NoPick", cards::ForcedApproachCard, 0, [](GameManager&) {}, false, false},
         RuleCase{"DirectionRuleOn", cards::DirectionMarkCard, 1,
-                 [](GameManager& g) { g.cardRules.directionSwitch = true; }, false, true},
+                 [](GameManager& g) { ControllerFields::CardRules(g).directionSwitch = true; }, false, true},
         RuleCase{"DirectionRuleOff", cards::DirectionMarkCard, 1, [](GameManager&) {}, false, false},
         RuleCase{"HandOverToPlayer2", cards::HandOverCard, 0,
                  [](GameManager& g) {
-                   g.cardRules.handOverActive = true;
-                   g.seats.handOverTarget = 1;
+                   ControllerFields::CardRules(g).handOverActive = true;
+                   ControllerFields::Seats(g).handOverTarget = 1;
                  },
                  true, false},
         RuleCase{"PassStepHandOverToPlayer1", cards::PassStepCard, 1,
                  [](GameManager& g) {
-                   g.cardRules.handOverActive = true;
-                   g.seats.handOverTarget = 0;
+                   ControllerFields::CardRules(g).handOverActive = true;
+                   ControllerFields::Seats(g).handOverTarget = 0;
                  },
                  false, true},
         // The current player (0) can step down next to its worker on b2.
@@ -147,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CardPanelHighlightsTest, HoldNearWithoutAWorkerUnderItsRuleStartsNoPairEffect) {
   Start(Name(cards::HoldNearCard), "");
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Run();
   EXPECT_EQ(Names(), (std::vector<std::string>{"FadeOutTaggedParticlesF", "FadeOutTaggedParticlesF",
                                                "FadeOutPlayerCardPanel", "FadeOutPlayerCardPanel"}));
@@ -159,8 +165,8 @@ TEST_F(CardPanelHighlightsTest, HoldNearWithoutAWorkerUnderItsRuleStartsNoPairEf
 TEST_F(CardPanelHighlightsTest, HoldNearPairsTheWorkerUnderItsRuleWithItsNeighbours) {
   Start(Name(cards::HoldNearCard), "");
   // Player 2's second card puts player 1's c3 worker (next to d4) under the rule.
-  gm.board.players[1].secondCardName = Name(cards::HoldNearCard);
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Board(gm).players[1].secondCardName = Name(cards::HoldNearCard);
+  ControllerFields::Turn(gm).currentPlayer = 0;
   Run();
   int pairs = 0;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) pairs += r.name == "AttachEffectToPairD";
@@ -177,12 +183,12 @@ TEST_F(CardPanelHighlightsTest, TheWrappersFadeTheOtherPlayersPanel) {
   EXPECT_FALSE(Lit(0));
   platform::Coroutine c = gm.StartCoroutine(gm.FadeOtherCardPanelRoutine(1, true));
   EXPECT_TRUE(Lit(0));
-  EXPECT_FALSE(gm.switches.cardPanelOpen);  // the fade leaves the saved flag alone
+  EXPECT_FALSE(gm.Switches().cardPanelOpen);  // the fade leaves the saved flag alone
   platform::Coroutine a = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(1, false));
   EXPECT_FALSE(Lit(0));
-  EXPECT_FALSE(gm.switches.cardPanelOpen);
+  EXPECT_FALSE(gm.Switches().cardPanelOpen);
   platform::Coroutine a2 = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(0, true));
-  EXPECT_TRUE(gm.switches.cardPanelOpen);
+  EXPECT_TRUE(gm.Switches().cardPanelOpen);
   EXPECT_TRUE(Lit(1));
   platform::Engine::RunFrames(2);
   EXPECT_FALSE(a2.running());

@@ -18,6 +18,13 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -223,7 +230,7 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
   struct ReadyAgain {
     Ref<GameManager> gm;
     ~ReadyAgain() {
-      if (gm != nullptr) gm->busy[BusyFlag::boardReady] = true;
+      if (gm != nullptr) ControllerFields::Busy(*gm)[BusyFlag::boardReady] = true;
     }
   } ready{Ref<GameManager>(this)};
   // An empty slot (a worker slot added this turn and not filled) is removed too.

@@ -9,6 +9,10 @@
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -25,8 +29,8 @@ TEST_F(CardPowerStepsTest, TheForcedMoveThrowsTheNeighbourOverTheMoverToItsFarSi
   // Player 0's worker on (0, 0), player 1's on (1, 0).
   Begin(Card(moves::kForcedMoveCard), "", {"c3", "a1", "d3", "e5"});
   GameManager& g = gm();
-  g.turn.selectedWorker = 0;
-  g.turn.awaitingNetwork = true;
+  ControllerFields::Turn(g).selectedWorker = 0;
+  ControllerFields::Turn(g).awaitingNetwork = true;
   ASSERT_TRUE(Run(g.WorkerTurnRoutine(0, 0, 1.0f, 0.0f), BusyFlag::workerTurnBusy));
   EXPECT_EQ(W(1, 0).cellX, -1);
   EXPECT_EQ(W(1, 0).cellY, 0);
@@ -42,8 +46,8 @@ TEST_F(CardPowerStepsTest, TheForcedMoveThrowsTheNeighbourOverTheMoverToItsFarSi
   const platform::Vector3 at = W(1, 0).transform()->position();
   EXPECT_NEAR(at.x, -g.Geometry().cellSize, 1e-3f);
   EXPECT_NEAR(at.z, 0.0f, 1e-3f);
-  EXPECT_FALSE(g.turn.awaitingNetwork);
-  EXPECT_TRUE(PointIsCell(g.turn.targetPosition, kNoCell, kNoCell));
+  EXPECT_FALSE(g.Turn().awaitingNetwork);
+  EXPECT_TRUE(PointIsCell(g.Turn().targetPosition, kNoCell, kNoCell));
 }
 
 TEST_F(CardPowerStepsTest, AForcedMoveWithoutANeighbourOrOffTheBoardDoesNothing) {
@@ -60,10 +64,10 @@ TEST_F(CardPowerStepsTest, AForcedMoveWithoutANeighbourOrOffTheBoardDoesNothing)
   // A step another device sends for the player not on turn does nothing.
   ASSERT_TRUE(Run(g.WorkerTurnRoutine(1, 0, -1.0f, 0.0f), BusyFlag::workerTurnBusy));
   EXPECT_EQ(W(0, 0).cellX, -2);
-  const int turns = g.turn.turnCounter;
+  const int turns = g.Turn().turnCounter;
   ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(1, 0, 1.0f, 0.0f), BusyFlag::removeTaggedBusy));
   ASSERT_TRUE(Run(g.ClearHighlightsRoutine(1, 0), BusyFlag::clearHighlightsBusy));
-  EXPECT_EQ(g.turn.turnCounter, turns);
+  EXPECT_EQ(g.Turn().turnCounter, turns);
   EXPECT_FALSE(g.moveSteps.forcedMoveUsed);
 }
 
@@ -71,11 +75,11 @@ TEST_F(CardPowerStepsTest, TheStrikeTakesOneLevelMovesTheMarkerAndEndsTheTurn) {
   Begin(Card(moves::kStrikeCard), "", {"c3", "a1", "e1", "e5"});
   GameManager& g = gm();
   Build(1, 0, 3);
-  g.turn.selectedWorker = 0;
-  const int turns = g.turn.turnCounter;
+  ControllerFields::Turn(g).selectedWorker = 0;
+  const int turns = g.Turn().turnCounter;
   ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(0, 0, 1.0f, 0.0f), BusyFlag::removeTaggedBusy));
-  EXPECT_EQ(g.board.HeightAt(1, 0), 2);
-  const Ref<GameObject> marker = g.board.cellMarkers[4][3];
+  EXPECT_EQ(g.Board().HeightAt(1, 0), 2);
+  const Ref<GameObject> marker = g.Board().cellMarkers[4][3];
   ASSERT_NE(marker, nullptr);
   EXPECT_NEAR(marker->transform()->position().y, g.GetBuildingHeight(2.0f) + 0.1f, 1e-4f);
   // The worker leaned in and the top piece went.
@@ -83,21 +87,21 @@ TEST_F(CardPowerStepsTest, TheStrikeTakesOneLevelMovesTheMarkerAndEndsTheTurn) {
   platform::Engine::RunFrames(2);
   EXPECT_EQ(GameObject::Find(config::PieceName(3, 1, 0)), nullptr);
   EXPECT_EQ(Sounds(moves::kBuildingStrikeSound), 1);
-  EXPECT_EQ(g.turn.turnCounter, turns + 1);
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
+  EXPECT_EQ(g.Turn().turnCounter, turns + 1);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
 }
 
 TEST_F(CardPowerStepsTest, TheStrikeTakesTheSignsOfItsStepAndNeverDigsBelowTheGround) {
   Begin(Card(moves::kStrikeCard), "", {"c3", "a1", "e1", "e5"});
   GameManager& g = gm();
   // (2.0, -0.5) strikes (1, -1); no piece stands there, the height still drops.
-  g.board.heights[3][1] = 2;
+  ControllerFields::Board(g).heights[3][1] = 2;
   ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(0, 0, 2.0f, -0.5f), BusyFlag::removeTaggedBusy));
-  EXPECT_EQ(g.board.HeightAt(1, -1), 1);
-  EXPECT_EQ(g.board.HeightAt(1, 0), 0);
+  EXPECT_EQ(g.Board().HeightAt(1, -1), 1);
+  EXPECT_EQ(g.Board().HeightAt(1, 0), 0);
   // The ground stays the ground.
   ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(0, 0, 0.0f, 1.0f), BusyFlag::removeTaggedBusy));
-  EXPECT_EQ(g.board.HeightAt(0, 1), 0);
+  EXPECT_EQ(g.Board().HeightAt(0, 1), 0);
 }
 
 TEST_F(CardPowerStepsTest, AStrikeThatShakesThePieceEndsWhenTheShakeIsOver) {
@@ -107,7 +111,7 @@ TEST_F(CardPowerStepsTest, AStrikeThatShakesThePieceEndsWhenTheShakeIsOver) {
   Build(0, 1, 1);
   ASSERT_TRUE(Run(g.RemoveTaggedAtCellsRoutine(0, 0, 0.0f, 1.0f), BusyFlag::removeTaggedBusy, 600));
   EXPECT_EQ(Effects("ShakeWorkerModel"), 1);
-  EXPECT_EQ(g.board.HeightAt(0, 1), 0);
+  EXPECT_EQ(g.Board().HeightAt(0, 1), 0);
 }
 
 TEST_F(CardPowerStepsTest, TheRevealShowsTheHiddenWorkerForSevenSecondsThenTheTurnGoesOn) {
@@ -117,20 +121,20 @@ TEST_F(CardPowerStepsTest, TheRevealShowsTheHiddenWorkerForSevenSecondsThenTheTu
   hidden->SetActive(false);
   g.stepChain.card21CellX = 1;
   g.stepChain.card21CellY = 1;
-  g.turn.selectedWorker = 0;
-  const int turns = g.turn.turnCounter;
+  ControllerFields::Turn(g).selectedWorker = 0;
+  const int turns = g.Turn().turnCounter;
   g.StartCoroutine(g.ClearHighlightsRoutine(0, 0));
   EXPECT_TRUE(hidden->activeSelf());
   EXPECT_EQ(W(0, 0).stateText, moves::kRevealLabel);
   // At a slow frame rate: 7 seconds of frame time, whatever the frames.
   platform::Engine::RunFrames(60, 0.1f);  // 6 s
   EXPECT_TRUE(hidden->activeSelf());
-  EXPECT_TRUE(g.busy[BusyFlag::clearHighlightsBusy]);
+  EXPECT_TRUE(g.Busy()[BusyFlag::clearHighlightsBusy]);
   platform::Engine::RunFrames(12, 0.1f);
   EXPECT_FALSE(hidden->activeSelf());
-  EXPECT_FALSE(g.busy[BusyFlag::clearHighlightsBusy]);
-  EXPECT_EQ(g.turn.turnCounter, turns + 1);
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
+  EXPECT_FALSE(g.Busy()[BusyFlag::clearHighlightsBusy]);
+  EXPECT_EQ(g.Turn().turnCounter, turns + 1);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
 }
 
 TEST_F(CardPowerStepsTest, ARevealWithNoHiddenWorkerOnItsCellStillEndsTheTurn) {
@@ -138,42 +142,42 @@ TEST_F(CardPowerStepsTest, ARevealWithNoHiddenWorkerOnItsCellStillEndsTheTurn) {
   GameManager& g = gm();
   g.stepChain.card21CellX = -2;  // nobody there
   g.stepChain.card21CellY = 2;
-  const int turns = g.turn.turnCounter;
+  const int turns = g.Turn().turnCounter;
   ASSERT_TRUE(Run(g.ClearHighlightsRoutine(0, 0), BusyFlag::clearHighlightsBusy, 600));
-  EXPECT_EQ(g.turn.turnCounter, turns + 1);
+  EXPECT_EQ(g.Turn().turnCounter, turns + 1);
 }
 
 TEST_F(CardPowerStepsTest, RemovingAWorkerRenumbersTheOthersAndTheLastOneLeavesThePlayerOut) {
   Begin("", "", {"c3", "a1", "e1", "d4"});
   GameManager& g = gm();
   // A third worker for player 0.
-  g.board.players[0].workers.push_back(nullptr);
+  ControllerFields::Board(g).players[0].workers.push_back(nullptr);
   g.StartCoroutine(g.PlacePieceRoutine(0, 2, 2, 2, false, -1, false, false));
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.busy[BusyFlag::presentationBusy]; }, 300));
-  const Ref<Worker> second = g.board.players[0].workers[1];
-  const Ref<Worker> third = g.board.players[0].workers[2];
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.Busy()[BusyFlag::presentationBusy]; }, 300));
+  const Ref<Worker> second = g.Board().players[0].workers[1];
+  const Ref<Worker> third = g.Board().players[0].workers[2];
   g.StartCoroutine(g.ReparentTaggedObjectsRoutine(0, 0, false, false));
   platform::Engine::RunFrames(2);
-  ASSERT_EQ(g.board.players[0].workers.size(), 2u);
-  EXPECT_EQ(g.board.players[0].workers[0], second);
-  EXPECT_EQ(g.board.players[0].workers[1], third);
+  ASSERT_EQ(g.Board().players[0].workers.size(), 2u);
+  EXPECT_EQ(g.Board().players[0].workers[0], second);
+  EXPECT_EQ(g.Board().players[0].workers[1], third);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(W(0, k).index, k);
     EXPECT_EQ(W(0, k).gameObject()->name(), config::WorkerName(0, k));
     EXPECT_EQ(W(0, k).gameObject()->tag(), config::WorkerName(0, k));
   }
-  EXPECT_TRUE(g.busy[BusyFlag::boardReady]);
+  EXPECT_TRUE(g.Busy()[BusyFlag::boardReady]);
   // With a shake the piece bursts first, then leaves the list.
   g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, true, false));
-  EXPECT_FALSE(g.busy[BusyFlag::boardReady]);  // input waits meanwhile
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return g.busy[BusyFlag::boardReady]; }, 600));
+  EXPECT_FALSE(g.Busy()[BusyFlag::boardReady]);  // input waits meanwhile
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return g.Busy()[BusyFlag::boardReady]; }, 600));
   EXPECT_EQ(Effects("ShakeWorkerModel"), 1);
-  ASSERT_EQ(g.board.players[1].workers.size(), 1u);
-  EXPECT_FALSE(g.board.players[1].outFlag);
+  ASSERT_EQ(g.Board().players[1].workers.size(), 1u);
+  EXPECT_FALSE(g.Board().players[1].outFlag);
   g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, false, false));
   platform::Engine::RunFrames(2);
-  EXPECT_TRUE(g.board.players[1].workers.empty());
-  EXPECT_TRUE(g.board.players[1].outFlag);
+  EXPECT_TRUE(g.Board().players[1].workers.empty());
+  EXPECT_TRUE(g.Board().players[1].outFlag);
 }
 
 TEST_F(CardPowerStepsTest, ThePlayerOfTheStayInPlayCardIsNotOutWithoutWorkers) {
@@ -181,8 +185,8 @@ TEST_F(CardPowerStepsTest, ThePlayerOfTheStayInPlayCardIsNotOutWithoutWorkers) {
   GameManager& g = gm();
   for (int k = 0; k < 2; ++k) g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, false, false));
   platform::Engine::RunFrames(2);
-  EXPECT_TRUE(g.board.players[1].workers.empty());
-  EXPECT_FALSE(g.board.players[1].outFlag);
+  EXPECT_TRUE(g.Board().players[1].workers.empty());
+  EXPECT_FALSE(g.Board().players[1].outFlag);
 }
 
 TEST_F(CardPowerStepsTest, TheHighlightSelectsTheWorkerOnceTheIndicatorsAreSwept) {

@@ -11,21 +11,24 @@
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::card_steps {
 
 namespace s = routines::steps;
 
 Worker* WorkerAt(GameManager& gm, int player, int worker) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || worker < 0) return nullptr;
-  const auto& workers = gm.board.players[static_cast<std::size_t>(player)].workers;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size() || worker < 0) return nullptr;
+  const auto& workers = gm.Board().players[static_cast<std::size_t>(player)].workers;
   if (static_cast<std::size_t>(worker) >= workers.size()) return nullptr;
   return workers[static_cast<std::size_t>(worker)].get();
 }
 
 Worker* CheckedActor(GameManager& gm, int player, int worker, std::string_view step) {
   Worker* w = WorkerAt(gm, player, worker);
-  if (w == nullptr || player != gm.turn.currentPlayer) {
+  if (w == nullptr || player != gm.Turn().currentPlayer) {
     platform::Debug::LogError(std::string(s::kRefusedLog) + std::string(step) + " " + std::to_string(player) + "," +
                               std::to_string(worker));
     return nullptr;
@@ -42,10 +45,10 @@ void HideIndicatorSets(Worker& w) {
 }
 
 void CloseStep(GameManager& gm) {
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
 void PlayStepSound(std::string_view path) { build_step::PlayBuildSound(path); }
@@ -76,8 +79,8 @@ bool PlayStepText(GameManager& gm, const std::string& text, std::string_view log
 void AdvanceAfterStep(GameManager& gm, std::string_view debugText) {
   platform::Debug::Log(std::string(debugText));
   gm.AdvanceTurn(kNone, false, true, false, true);
-  gm.turn.previousWorker = gm.turn.selectedWorker;
-  gm.turn.selectedWorker = kNone;
+  ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+  ControllerFields::Turn(gm).selectedWorker = kNone;
 }
 
 void Award(GameManager& gm, PerPlayer<bool>& marks, int player, std::string_view key, std::string_view debugText) {

@@ -30,6 +30,11 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -52,17 +57,17 @@ class CardStepsTest : public ::testing::Test {
     platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
     platform::RuntimeManager::ClearCalls();
     StartedEffectRoutines().clear();
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
   }
   void TearDown() override { platform::Social::Reset(); }
 
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
-  int& H(int x, int y) { return gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  int& H(int x, int y) { return ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]; }
   void Give(int p, cards::CardId c) {
-    gm.board.players[static_cast<std::size_t>(p)].cardName = std::string(c.name());
-    gm.board.players[static_cast<std::size_t>(p)].secondCardName = std::string(c.name());
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(p)].cardName = std::string(c.name());
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(p)].secondCardName = std::string(c.name());
   }
   // Puts a worker on a cell (its fields and its piece).
   void Stand(int p, int w, int x, int y) {
@@ -77,7 +82,7 @@ class CardStepsTest : public ::testing::Test {
   bool AnyBusy() const {
     for (BusyFlag f : {BusyFlag::moveAndBuildBusy, BusyFlag::applyMoveWithSoundBusy, BusyFlag::shortActionABusy,
                        BusyFlag::shortActionBBusy, BusyFlag::shortActionCBusy, BusyFlag::cardPowerEffectsBusy}) {
-      if (gm.busy[f]) return true;
+      if (gm.Busy()[f]) return true;
     }
     return false;
   }
@@ -95,13 +100,13 @@ class CardStepsTest : public ::testing::Test {
     const int py = W(0, 0).cellY;
     Stand(0, 0, x - 1, y);
     for (int k = 0; k < levels; ++k) {
-      gm.turn.currentPlayer = 0;
+      ControllerFields::Turn(gm).currentPlayer = 0;
       gm.StartCoroutine(gm.CardPowerEffectsRoutine(0, 0, 1.0f, 0.0f, true));
       Finish();
     }
     Stand(0, 0, px, py);
-    gm.turn.currentPlayer = 0;
-    gm.turn.selectedWorker = 0;
+    ControllerFields::Turn(gm).currentPlayer = 0;
+    ControllerFields::Turn(gm).selectedWorker = 0;
     StartedEffectRoutines().clear();
     platform::RuntimeManager::ClearCalls();
   }
@@ -124,7 +129,7 @@ class CardStepsTest : public ::testing::Test {
     platform::Social::Reset();
     platform::Social::localUser().Authenticate(nullptr);
     platform::Social::Update();
-    gm.seats.reportEligible = true;
+    ControllerFields::Seats(gm).reportEligible = true;
   }
 
   testing::ControllerFixture fx;
@@ -142,14 +147,14 @@ TEST_F(CardStepsTest, EachRemovalTakesOneLevelAndTheWorkerGoesDownWithIt) {
   // The per-frame update starts one instance per level in the same frame.
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, false));
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true));
-  EXPECT_TRUE(gm.busy[BusyFlag::moveAndBuildBusy]);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::moveAndBuildBusy]);
   EXPECT_TRUE(gm.IsInputBlocked(false));
   EXPECT_EQ(H(0, -1), 1);  // only the first took its level
   EXPECT_EQ(Started("DashToPointEffect"), 1);
   EXPECT_TRUE(Sounded(s::kRemovalSound));
-  EXPECT_EQ(gm.cardRules.steps.loweredWorker[1], 1);
-  EXPECT_TRUE(gm.cardRules.steps.lowerCellsUsed[0]);
-  EXPECT_TRUE(gm.cardRules.steps.lowerCellsThisTurn[0]);
+  EXPECT_EQ(gm.CardRules().steps.loweredWorker[1], 1);
+  EXPECT_TRUE(gm.CardRules().steps.lowerCellsUsed[0]);
+  EXPECT_TRUE(gm.CardRules().steps.lowerCellsThisTurn[0]);
   EXPECT_EQ(W(0, 0).stateText, s::kRemovalActorState);
   platform::Engine::Step();
   EXPECT_EQ(GameObject::Find(config::PieceName(2, 0, -1)), nullptr);  // the dash removed the piece
@@ -160,12 +165,12 @@ TEST_F(CardStepsTest, EachRemovalTakesOneLevelAndTheWorkerGoesDownWithIt) {
   EXPECT_EQ(Started("DashToPointEffect"), 2);
   EXPECT_EQ(GameObject::Find(config::PieceName(1, 0, -1)), nullptr);
   EXPECT_NEAR(W(1, 1).transform()->position().y, gm.GetBuildingHeight(0.0f), 1e-3f);
-  const Vector3 marker = gm.board.cellMarkers[3][2]->transform()->position();
+  const Vector3 marker = gm.Board().cellMarkers[3][2]->transform()->position();
   EXPECT_NEAR(marker.y, gm.GetBuildingHeight(0.0f) + 0.1f, 1e-4f);
   // Only the last instance ends the worker's step and hands the turn on.
   EXPECT_FALSE(W(0, 0).selected);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
 }
 
 TEST_F(CardStepsTest, AnInstanceThatIsNotTheLastLeavesTheTurnToThePlayer) {
@@ -174,8 +179,8 @@ TEST_F(CardStepsTest, AnInstanceThatIsNotTheLastLeavesTheTurnToThePlayer) {
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, false));
   Finish();
   EXPECT_EQ(H(0, -1), 0);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
-  EXPECT_EQ(gm.turn.selectedWorker, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().selectedWorker, 0);
   EXPECT_EQ(W(0, 0).stateText, s::kRemovalActorState);
   EXPECT_EQ(W(1, 1).stateText, s::kLoweredState);
   EXPECT_NEAR(W(1, 1).transform()->position().y, gm.GetBuildingHeight(0.0f), 1e-3f);
@@ -186,7 +191,7 @@ TEST_F(CardStepsTest, ARemovalClearsTheMarkersOfTheCellAndAnEmptyCellLosesItsPie
   ControllerFields::Markers(gm).guardedCellLists[1].push_back({0.0f, -1.0f});
   ControllerFields::Markers(gm).linkedCellLists[1].push_back({0.0f, -1.0f});
   ControllerFields::Markers(gm).markedCells.push_back({0.0f, -1.0f, 1.0f});
-  gm.cardRules.steps.tokenPlaced = true;
+  ControllerFields::CardRules(gm).steps.tokenPlaced = true;
   const int counter = gm.boardInput.card26Counts[1];
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, 1.0f, 0.0f, true));
   Finish();
@@ -198,8 +203,8 @@ TEST_F(CardStepsTest, ARemovalClearsTheMarkersOfTheCellAndAnEmptyCellLosesItsPie
   EXPECT_FALSE(gm.IsLinkedCell(0, -1));
   EXPECT_EQ(gm.boardInput.card26Counts[1], counter + 1);  // the link goes back to its owner
   EXPECT_FALSE(gm.ContainsMarkedCell(0, -1));
-  EXPECT_FALSE(gm.cardRules.steps.tokenPlaced);
-  EXPECT_EQ(gm.cardRules.steps.loweredWorker[1], kNone);  // nobody went down
+  EXPECT_FALSE(gm.CardRules().steps.tokenPlaced);
+  EXPECT_EQ(gm.CardRules().steps.loweredWorker[1], kNone);  // nobody went down
 }
 
 TEST_F(CardStepsTest, ARemovalNeverTakesTheGroundAndRefusesPlayersNotOnTurn) {
@@ -207,14 +212,14 @@ TEST_F(CardStepsTest, ARemovalNeverTakesTheGroundAndRefusesPlayersNotOnTurn) {
   Finish();
   EXPECT_EQ(H(0, -1), 0);
   H(0, -1) = 1;
-  gm.turn.currentPlayer = 0;  // the removal handed the turn on
+  ControllerFields::Turn(gm).currentPlayer = 0;  // the removal handed the turn on
   gm.StartCoroutine(gm.MoveAndBuildRoutine(1, 0, 1.0f, -2.0f, true));  // player 1 is not on turn
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 5, 1.0f, 0.0f, true));   // no such worker
   gm.StartCoroutine(gm.MoveAndBuildRoutine(0, 0, -3.0f, 0.0f, true));  // off the board
   Finish();
   EXPECT_EQ(H(0, -1), 1);
   EXPECT_FALSE(AnyBusy());
-  EXPECT_FALSE(gm.cardRules.steps.lowerCellsUsed[1]);
+  EXPECT_FALSE(gm.CardRules().steps.lowerCellsUsed[1]);
 }
 
 TEST_F(CardStepsTest, AStoppedStepLeavesNoBusyFlag) {
@@ -225,7 +230,7 @@ TEST_F(CardStepsTest, AStoppedStepLeavesNoBusyFlag) {
   ASSERT_TRUE(AnyBusy());
   gm.StopAllCoroutines();
   EXPECT_FALSE(AnyBusy());
-  EXPECT_FALSE(gm.IsInputBlocked(false) && gm.busy[BusyFlag::moveAndBuildBusy]);
+  EXPECT_FALSE(gm.IsInputBlocked(false) && gm.Busy()[BusyFlag::moveAndBuildBusy]);
 }
 
 // --- the worker swap ---
@@ -235,14 +240,14 @@ TEST_F(CardStepsTest, TheFirstOfTwoSwapsSelectsTheOtherWorkerAndTheSecondEndsThe
   const Vector3 a = W(0, 0).transform()->position();
   const Vector3 b = W(1, 0).transform()->position();
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 0, -1.0f, 1.0f));
-  EXPECT_TRUE(gm.busy[BusyFlag::applyMoveWithSoundBusy]);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::applyMoveWithSoundBusy]);
   EXPECT_EQ(W(0, 0).cellX, -1);
   EXPECT_EQ(W(0, 0).cellY, 1);
   EXPECT_EQ(W(1, 0).cellY, -1);
   EXPECT_EQ(W(1, 0).stateText, s::kSwappedState);
   EXPECT_EQ(W(0, 0).stateText, s::kSwappingState);
-  EXPECT_EQ(gm.cardRules.steps.swapTextOwn, Cell(-1, -1) + S(s::kSwapCellSeparator));
-  EXPECT_EQ(gm.cardRules.steps.swapTextOther, Cell(-1, 1) + S(s::kSwapCellSeparator));
+  EXPECT_EQ(gm.CardRules().steps.swapTextOwn, Cell(-1, -1) + S(s::kSwapCellSeparator));
+  EXPECT_EQ(gm.CardRules().steps.swapTextOther, Cell(-1, 1) + S(s::kSwapCellSeparator));
   EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 1);
   EXPECT_TRUE(Sounded(s::kSwapSound));
   Finish();
@@ -251,9 +256,9 @@ TEST_F(CardStepsTest, TheFirstOfTwoSwapsSelectsTheOtherWorkerAndTheSecondEndsThe
   EXPECT_NEAR(W(0, 0).transform()->position().z, b.z, 1e-3f);
   EXPECT_NEAR(W(1, 0).transform()->position().z, a.z, 1e-3f);
   EXPECT_EQ(W(0, 0).stateText, s::kInactiveState);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_TRUE(W(0, 1).selected);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
 
   const std::size_t played = Played();
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 1, 1.0f, -1.0f));
@@ -262,14 +267,14 @@ TEST_F(CardStepsTest, TheFirstOfTwoSwapsSelectsTheOtherWorkerAndTheSecondEndsThe
   // The two swaps make no legal text of this match: nothing is played, the
   // step closes and the turn goes on all the same.
   EXPECT_EQ(Played(), played);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_TRUE(gm.cardRules.steps.swapTextOwn.empty());
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_TRUE(gm.CardRules().steps.swapTextOwn.empty());
   EXPECT_TRUE(gm.turnStepDone);
 }
 
 TEST_F(CardStepsTest, AHolderWithThreeWorkersGoesOnToTheNextAndEndsAfterTheLast) {
   Give(0, s::kSwapCard);
-  PlayerState& p = gm.board.players[0];
+  PlayerState& p = ControllerFields::Board(gm).players[0];
   Ref<GameObject> extra = platform::Object::Instantiate(W(0, 0).gameObject(), Point(-2, -2, 0),
                                                          platform::Quaternion::identity());
   p.workers.push_back(extra->GetComponent<Worker>());
@@ -277,28 +282,28 @@ TEST_F(CardStepsTest, AHolderWithThreeWorkersGoesOnToTheNextAndEndsAfterTheLast)
   W(0, 2).stateText = std::string(WorkerState::Move);
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 0, -1.0f, 1.0f));
   Finish();
-  EXPECT_EQ(gm.turn.selectedWorker, 1);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 1, 1.0f, -1.0f));
   Finish();
-  EXPECT_EQ(gm.turn.selectedWorker, 2);  // not left waiting
+  EXPECT_EQ(gm.Turn().selectedWorker, 2);  // not left waiting
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 2, -1.0f, -1.0f));  // with its own first partner
   Finish();
   EXPECT_FALSE(AnyBusy());
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 }
 
 TEST_F(CardStepsTest, ALoneWorkersSwapEndsTheTurnAndAComputersTextIsNotPlayedAgain) {
   Give(0, s::kSwapCard);
-  gm.board.players[0].workers.resize(1);
+  ControllerFields::Board(gm).players[0].workers.resize(1);
   const std::size_t played = Played();
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 0, -1.0f, 1.0f));
   Finish();
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Played(), played);  // the composed text is not legal here: not played
   EXPECT_TRUE(gm.turnStepDone);
 
-  gm.turn.currentPlayer = 0;
-  gm.board.players[0].isComputer = true;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::Board(gm).players[0].isComputer = true;
   gm.turnStepDone = false;
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 0, -1.0f, -1.0f));
   Finish();
@@ -312,17 +317,17 @@ TEST_F(CardStepsTest, ASwapFromTheGroundOntoLevelTwoEarnsTheAchievementOnce) {
   H(-1, 1) = 2;
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 0, -1.0f, 1.0f));
   Finish();
-  EXPECT_TRUE(gm.cardRules.buildStep.swapAchieved[0]);
+  EXPECT_TRUE(gm.CardRules().buildStep.swapAchieved[0]);
   platform::Social::DeliverPending();
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(s::kSwapAchievementKey)), config::kAchievementDoneMarker);
   // A swap the other way round earns nothing.
   SignIn();
-  gm.cardRules.buildStep.swapAchieved = {};
+  ControllerFields::CardRules(gm).buildStep.swapAchieved = {};
   app::ProtectedPrefs::SetString(S(s::kSwapAchievementKey), "");
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.StartCoroutine(gm.ApplyMoveWithSoundRoutine(0, 1, 1.0f, -1.0f));
   Finish();
-  EXPECT_FALSE(gm.cardRules.buildStep.swapAchieved[0]);
+  EXPECT_FALSE(gm.CardRules().buildStep.swapAchieved[0]);
 }
 
 TEST_F(CardStepsTest, ASwapWithoutAPartnerOrForAPlayerNotOnTurnChangesNothing) {
@@ -336,7 +341,7 @@ TEST_F(CardStepsTest, ASwapWithoutAPartnerOrForAPlayerNotOnTurnChangesNothing) {
   EXPECT_EQ(W(0, 0).cellY, -1);
   EXPECT_EQ(W(1, 0).cellY, 1);
   EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 0);
-  EXPECT_TRUE(gm.cardRules.steps.swapTextOwn.empty());
+  EXPECT_TRUE(gm.CardRules().steps.swapTextOwn.empty());
 }
 
 // --- the token ---
@@ -345,14 +350,14 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
   // The card the computer opponent places its token with.
   Give(0, ai_cards::CardBlockerToken);
   gm.StartCoroutine(gm.TokenActionRoutine(0, 0, -2.0f, -2.0f));
-  EXPECT_TRUE(gm.busy[BusyFlag::shortActionABusy]);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::shortActionABusy]);
   EXPECT_EQ(Started("DestroyTaggedE"), 1);  // the holder's sweep
   const StartedEffectRoutine* drop = Effect("DropNamedObjectWithShake");
   ASSERT_NE(drop, nullptr);
   EXPECT_EQ(drop->text, S(s::kTokenNamePrefix) + "1");
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.previousWorker, 0);
-  EXPECT_TRUE(gm.cardRules.steps.tokenPlaced);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().previousWorker, 0);
+  EXPECT_TRUE(gm.CardRules().steps.tokenPlaced);
   EXPECT_TRUE(gm.Markers().markedCells.empty());  // appended after the drop
   EXPECT_EQ(W(0, 0).stateText, s::kInactiveState);
   EXPECT_FALSE(W(0, 0).canAct);
@@ -365,7 +370,7 @@ TEST_F(CardStepsTest, ATokenDropsOntoItsCellAndASecondOneMovesTheSameToken) {
   ASSERT_NE(token, nullptr);
 
   StartedEffectRoutines().clear();
-  gm.turn.currentPlayer = 0;
+  ControllerFields::Turn(gm).currentPlayer = 0;
   gm.StartCoroutine(gm.TokenActionRoutine(0, 1, 0.0f, -1.0f));
   EXPECT_EQ(Started("SlamWorkerDown"), 1);
   EXPECT_EQ(Started("DropNamedObjectWithShake"), 0);
@@ -382,7 +387,7 @@ TEST_F(CardStepsTest, ATokenOfAnotherCardSweepsNothingAndBadValuesAreRefused) {
   gm.StartCoroutine(gm.TokenActionRoutine(0, 0, 0.0f, 0.0f));
   EXPECT_EQ(Started("DestroyTaggedE"), 0);
   Finish();
-  gm.turn.currentPlayer = 0;  // the token handed the turn on
+  ControllerFields::Turn(gm).currentPlayer = 0;  // the token handed the turn on
   gm.StartCoroutine(gm.TokenActionRoutine(1, 0, 1.0f, 0.0f));  // not on turn
   gm.StartCoroutine(gm.TokenActionRoutine(0, 0, 3.0f, 0.0f));  // off the board
   Finish();
@@ -408,7 +413,7 @@ TEST_F(CardStepsTest, ALinkedCellIsRecordedAndItsMarkerRises) {
   Finish();
   EXPECT_FALSE(AnyBusy());
   EXPECT_FALSE(W(0, 0).selected);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_NE(GameObject::Find(S(s::kLinkMarkerPrefix) + "0" + S(s::kLinkMarkerSeparator) + "-1"), nullptr);
 }
 
@@ -427,11 +432,11 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
 
 TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndArrow) {
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 1.0f, -1.0f));
-  EXPECT_TRUE(gm.busy[BusyFlag::shortActionCBusy]);
-  EXPECT_EQ(gm.cardRules.directionX, -1);
-  EXPECT_EQ(gm.cardRules.directionY, 1);
-  EXPECT_EQ(gm.cardRules.steps.directionCounts[0], 1);
-  EXPECT_TRUE(gm.cardRules.steps.noDirectionMarker);
+  EXPECT_TRUE(gm.Busy()[BusyFlag::shortActionCBusy]);
+  EXPECT_EQ(gm.CardRules().directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionY, 1);
+  EXPECT_EQ(gm.CardRules().steps.directionCounts[0], 1);
+  EXPECT_TRUE(gm.CardRules().steps.noDirectionMarker);
   const std::string direction = BoardEffects::DirectionName(1, -1);
   ASSERT_FALSE(direction.empty());
   ASSERT_NE(Effect("DropDirectionMarkerA"), nullptr);
@@ -445,17 +450,17 @@ TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndAr
   EXPECT_TRUE(BoardEffects::EffectFinished);
   EXPECT_TRUE(BoardEffects::ArrowFinished);
   EXPECT_FALSE(W(0, 0).selected);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 
   // A marker on the board now: the second naming finds it.
-  gm.turn.currentPlayer = 0;
-  gm.cardRules.steps.noDirectionMarker = false;
+  ControllerFields::Turn(gm).currentPlayer = 0;
+  ControllerFields::CardRules(gm).steps.noDirectionMarker = false;
   const bool markerStands = !GameObject::FindGameObjectsWithTag(S(effects::kDirectionIndicatorTag)).empty();
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 1, 0.0f, 1.0f));
-  EXPECT_EQ(gm.cardRules.steps.noDirectionMarker, !markerStands);
-  EXPECT_EQ(gm.cardRules.directionX, 0);
-  EXPECT_EQ(gm.cardRules.directionY, -1);
-  EXPECT_EQ(gm.cardRules.steps.directionCounts[0], 2);
+  EXPECT_EQ(gm.CardRules().steps.noDirectionMarker, !markerStands);
+  EXPECT_EQ(gm.CardRules().directionX, 0);
+  EXPECT_EQ(gm.CardRules().directionY, -1);
+  EXPECT_EQ(gm.CardRules().steps.directionCounts[0], 2);
   Finish();
 }
 
@@ -463,7 +468,7 @@ TEST_F(CardStepsTest, AnOffsetOutsideTheEightDirectionsHandsOnAnEmptyName) {
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 2.0f, 0.0f));
   ASSERT_NE(Effect("DropDirectionMarkerA"), nullptr);
   EXPECT_EQ(Effect("DropDirectionMarkerA")->text, "");
-  EXPECT_EQ(gm.cardRules.directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionX, -1);
   Finish();
   EXPECT_FALSE(AnyBusy());
 }
@@ -474,8 +479,8 @@ TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
   W(0, 0).stateText = std::string(WorkerState::DoubleMove);
   W(0, 0).doubleMoveFlag = true;
   fx.TapCell(-2, -1);  // no partner there: nothing happens
-  gm.turn.tappedCellX = -2;
-  gm.turn.tappedCellY = -1;
+  ControllerFields::Turn(gm).tappedCellX = -2;
+  ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
   if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
   Finish();
@@ -483,10 +488,10 @@ TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
   EXPECT_EQ(W(0, 0).cellX, -1);
   // A worker of player 1 put next to it, on (-2, -2), is a partner.
   Stand(1, 0, -2, -2);
-  gm.turn.selectedWorker = 0;
+  ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::DoubleMove);
-  gm.turn.tappedCellX = -2;
-  gm.turn.tappedCellY = -2;
+  ControllerFields::Turn(gm).tappedCellX = -2;
+  ControllerFields::Turn(gm).tappedCellY = -2;
   gm.frame.cellAccepted = true;
   if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
   EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 1);
@@ -496,7 +501,7 @@ TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
   EXPECT_EQ(W(0, 0).cellY, -2);
   EXPECT_EQ(W(1, 0).cellX, -1);
   EXPECT_EQ(W(1, 0).cellY, -1);
-  EXPECT_EQ(gm.turn.selectedWorker, 1);  // the holder's other worker swaps next
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);  // the holder's other worker swaps next
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -44,7 +47,7 @@ class ComputerTurnTest : public ::testing::Test {
     ASSERT_TRUE(bridge->ResyncMatches(""));
     rules::GameState::SetVerbose(false);
     fx.OpenLog();
-    fx.gm().busy[BusyFlag::boardReady] = true;  // the board is set up: input may flow
+    ControllerFields::Busy(fx.gm())[BusyFlag::boardReady] = true;  // the board is set up: input may flow
   }
 
   // How many log lines hold the text.
@@ -87,7 +90,7 @@ TEST_F(ComputerTurnTest, TheComputersLegalMoveIsReadyForTheFrameLoop) {
 // the bridge is free again.
 TEST_F(ComputerTurnTest, AMatchDecidedWhileTheComputerThinksGetsNoMove) {
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
-  fx.gm().seats.isGameOver = true;
+  ControllerFields::Seats(fx.gm()).isGameOver = true;
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeIdle && !bridge->SearchRunning(); }, 3000));
   platform::Engine::RunFrames(20, 0.05f);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
@@ -106,7 +109,7 @@ TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
 
 TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
-  fx.gm().cardRules.scriptFlag = true;
+  ControllerFields::CardRules(fx.gm()).scriptFlag = true;
   ControllerFields::Presentation(fx.gm()).sequenceSwitchA = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();
   ControllerFields::Support(fx.gm()).sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
@@ -161,7 +164,7 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   EXPECT_EQ(bridge->match6->GetHistoryCopy(), before);
 
   // Over: nothing starts.
-  fx.gm().seats.isGameOver = true;
+  ControllerFields::Seats(fx.gm()).isGameOver = true;
   ControllerFields::Links(fx.gm()).evalFinished.reset();
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
   platform::Engine::RunFrames(3);
@@ -180,7 +183,7 @@ TEST(PositionEvaluation, APlumbMarkSetUpIsEvaluatedWithinTheBudget) {
   fx.PlaceAll({"b2", "d4", "b4", "d2"});
   ASSERT_GT(fx.LegalTexts().size(), 40u) << "the marks' set-up is expected next";
   rules::GameState::SetVerbose(false);
-  fx.gm().busy[BusyFlag::boardReady] = true;
+  ControllerFields::Busy(fx.gm())[BusyFlag::boardReady] = true;
   ControllerFields::Links(fx.gm()).mode = 1;
   const auto t0 = std::chrono::steady_clock::now();
   fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());

@@ -18,6 +18,10 @@
 #include "platform/ui/ui.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -133,7 +137,7 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
   cardRules.directionY = -Sign(dy);
   // The arrow takes the yaw, the compass the roll; each is the object made
   // here, not whatever else carries the tag.
-  const Turn target = TurnOf(dx, dy);
+  const auto target = TurnOf(dx, dy);
   const Vector3 arrowStart = arrow->transform()->rotation().eulerAngles();
   const Vector3 arrowTarget{0.0f, target.yaw, 0.0f};
   const Vector3 compassTarget{0.0f, 0.0f, target.roll};

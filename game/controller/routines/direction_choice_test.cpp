@@ -8,6 +8,10 @@
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -25,7 +29,7 @@ float Wrapped(float degrees) {
 TEST_F(DirectionChoiceTest, TheMarkerNamesTheStepForTheOtherPlayerAndKeepsItsSigns) {
   Begin("", "", {"c3", "a1", "e1", "e5"});
   GameManager& g = gm();
-  g.turn.selectedWorker = 1;
+  ControllerFields::Turn(g).selectedWorker = 1;
   ASSERT_TRUE(Run(g.CellEffectRoutine(0, 1.0f, -1.0f), BusyFlag::cellEffectBusy));
   const std::string name = g.moveSteps.playerDirections[1];
   EXPECT_EQ(name, BoardEffects::DirectionName(1, -1));
@@ -35,9 +39,9 @@ TEST_F(DirectionChoiceTest, TheMarkerNamesTheStepForTheOtherPlayerAndKeepsItsSig
   EXPECT_EQ(g.stepChain.card40TargetY[0], -1);
   EXPECT_TRUE(g.moveSteps.directionChosen);
   EXPECT_EQ(Effects("DropDirectionMarkerB"), 1);
-  EXPECT_EQ(g.turn.currentPlayer, kNone);
-  EXPECT_EQ(g.turn.selectedWorker, kNone);
-  EXPECT_EQ(g.turn.previousWorker, 1);
+  EXPECT_EQ(g.Turn().currentPlayer, kNone);
+  EXPECT_EQ(g.Turn().selectedWorker, kNone);
+  EXPECT_EQ(g.Turn().previousWorker, 1);
 }
 
 TEST_F(DirectionChoiceTest, AStepThatIsNoUnitStepDropsAnUnnamedMarkerAndKeepsItsSigns) {
@@ -65,21 +69,21 @@ TEST_F(DirectionChoiceTest, TheDisplayTurnsArrowAndCompassOverTwoSecondsAndKeeps
   ASSERT_NE(compass, nullptr);
   EXPECT_EQ(arrow->tag(), moves::kDirectionIndicatorTag);
   EXPECT_EQ(compass->tag(), moves::kDirectionIndicatorTag);
-  EXPECT_EQ(g.cardRules.directionX, 0);
-  EXPECT_EQ(g.cardRules.directionY, -1);
+  EXPECT_EQ(g.CardRules().directionX, 0);
+  EXPECT_EQ(g.CardRules().directionY, -1);
   // Half way after one second: the arrow moves evenly.
   platform::Engine::RunFrames(50, 0.02f);
-  EXPECT_TRUE(g.busy[BusyFlag::directionIndicatorBusy]);
+  EXPECT_TRUE(g.Busy()[BusyFlag::directionIndicatorBusy]);
   EXPECT_NEAR(Wrapped(arrow->transform()->rotation().eulerAngles().y), 67.5f / 2.0f, 1.0f);
   // To the frame the display ends in (the update's next frames hand the
   // turn on: with no player and every worker placed, the turn advances).
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.busy[BusyFlag::directionIndicatorBusy]; }, 60, 0.02f));
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.Busy()[BusyFlag::directionIndicatorBusy]; }, 60, 0.02f));
   EXPECT_NEAR(Wrapped(arrow->transform()->rotation().eulerAngles().y), 67.5f, 0.01f);
   EXPECT_NEAR(Wrapped(compass->transform()->rotation().eulerAngles().z), 90.0f, 0.01f);
   EXPECT_EQ(W(0, 0).stateText, moves::kIdleLabel);
   EXPECT_FALSE(W(0, 0).selected);
   EXPECT_TRUE(g.moveSteps.indicatorShown);
-  EXPECT_EQ(g.turn.currentPlayer, kNone);
+  EXPECT_EQ(g.Turn().currentPlayer, kNone);
   // The arrow and the compass stay.
   EXPECT_EQ(GameObject::FindGameObjectsWithTag(moves::kDirectionIndicatorTag).size(), 2u);
 }
@@ -90,12 +94,12 @@ TEST_F(DirectionChoiceTest, OneLongFrameFinishesTheDisplayOnItsTargetsAndAMissin
   g.StartCoroutine(g.DirectionIndicatorRoutine(-1.0f, -1.0f));
   platform::Engine::RunFrames(1, 2.5f);
   platform::Engine::RunFrames(1);
-  EXPECT_FALSE(g.busy[BusyFlag::directionIndicatorBusy]);
+  EXPECT_FALSE(g.Busy()[BusyFlag::directionIndicatorBusy]);
   const Ref<GameObject> arrow = GameObject::Find(moves::kDirectionArrowName);
   ASSERT_NE(arrow, nullptr);
   EXPECT_NEAR(Wrapped(arrow->transform()->rotation().eulerAngles().y), 292.5f, 0.01f);
-  EXPECT_EQ(g.cardRules.directionX, 1);
-  EXPECT_EQ(g.cardRules.directionY, 1);
+  EXPECT_EQ(g.CardRules().directionX, 1);
+  EXPECT_EQ(g.CardRules().directionY, 1);
 }
 
 }  // namespace

@@ -23,6 +23,13 @@
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/build_step_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -57,7 +64,7 @@ void ClearCellMarkers(GameManager& gm, int x, int y) {
   }
   if (gm.ContainsMarkedCell(x, y)) {
     gm.DestroyTaggedObjectsAtCell(x, y);
-    gm.cardRules.steps.tokenPlaced = false;
+    ControllerFields::CardRules(gm).steps.tokenPlaced = false;
   }
 }
 
@@ -66,9 +73,9 @@ std::string CellName(int x, int y) {
 }
 
 bool CurrentIsHumanWithCard(GameManager& gm, cards::CardId card) {
-  const int cp = gm.turn.currentPlayer;
-  if (cp < 0 || P(cp) >= gm.board.players.size()) return false;
-  const PlayerState& p = gm.board.players[P(cp)];
+  const int cp = gm.Turn().currentPlayer;
+  if (cp < 0 || P(cp) >= gm.Board().players.size()) return false;
+  const PlayerState& p = gm.Board().players[P(cp)];
   return !p.isComputer && cards::Is(p.cardName, card);
 }
 

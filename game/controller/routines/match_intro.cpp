@@ -32,6 +32,13 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -86,17 +93,17 @@ void DestroyTagged(std::string_view tag) {
 MatchHud* HudOf(const GameManager& gm) { return dynamic_cast<MatchHud*>(gm.Support().hud.get()); }
 
 void ClearPendingPopup(GameManager& gm) {
-  gm.timers.messagePending = false;
-  gm.timers.messageSwitch = false;
-  gm.timers.messageText.clear();
-  gm.timers.messageDetail.clear();
+  ControllerFields::Timers(gm).messagePending = false;
+  ControllerFields::Timers(gm).messageSwitch = false;
+  ControllerFields::Timers(gm).messageText.clear();
+  ControllerFields::Timers(gm).messageDetail.clear();
   if (const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName)) MatchEffects::ClosePopup(popup);
   board_ports::Call(board_ports::ports.setAllBubblesAlpha, true);
 }
 
 void SwapStoredCards(const GameManager& gm) {
-  const bool computer = (gm.board.players.size() > 0 && gm.board.players[0].isComputer) ||
-                        (gm.board.players.size() > 1 && gm.board.players[1].isComputer);
+  const bool computer = (gm.Board().players.size() > 0 && gm.Board().players[0].isComputer) ||
+                        (gm.Board().players.size() > 1 && gm.Board().players[1].isComputer);
   const std::string first = S(computer ? st::kComputerCardKeyFirst : config::kCardKeyFirst);
   const std::string second = S(computer ? st::kComputerCardKeySecond : config::kCardKeySecond);
   const std::string a = app::ProtectedPrefs::GetString(first);
@@ -106,8 +113,8 @@ void SwapStoredCards(const GameManager& gm) {
 }
 
 std::string PanelText(const GameManager& gm, std::size_t p) {
-  if (p >= gm.board.players.size()) return {};
-  const PlayerState& player = gm.board.players[p];
+  if (p >= gm.Board().players.size()) return {};
+  const PlayerState& player = gm.Board().players[p];
   return player.displayName + S(st::kPanelTextSeparator) + std::to_string(player.rating) + S(st::kPanelTextEnd);
 }
 
@@ -123,7 +130,7 @@ void ShowCardPanels(const GameManager& gm) {
   for (const Ref<platform::Transform>& t : {a, b}) {
     t->gameObject()->SetActive(true);
     if (CardDetailsView* info = FindView<CardDetailsView>(*t->gameObject())) {
-      info->ShowCardDetails(gm.seats.isOnline, first, second);
+      info->ShowCardDetails(gm.Seats().isOnline, first, second);
       info->FadeTo(true);
     }
   }
@@ -166,8 +173,8 @@ void ClearBoard(GameManager& gm, bool noDescent) {
       if (child->GetComponent<StandardScenery>() == nullptr || !noDescent) child->SetActive(true);
     }
   }
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    const PlayerState& player = gm.board.players[p];
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    const PlayerState& player = gm.Board().players[p];
     for (std::size_t w = 0; w < player.workers.size(); ++w) {
       if (player.workers[w] != nullptr) player.workers[w]->StopAllCoroutines();
       DestroyTagged(config::WorkerName(static_cast<int>(p), static_cast<int>(w)));

@@ -48,6 +48,13 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game {
 
@@ -121,26 +128,26 @@ void SetCardPanelsActive(bool active) {
 void ResetStartupState(GameManager& gm) {
   ControllerFields::Presentation(gm).markerObjects.clear();
   ControllerFields::Presentation(gm).outcomeCache.clear();
-  gm.timers.turnTimeLimit = 45.0f;
+  ControllerFields::Timers(gm).turnTimeLimit = 45.0f;
   ControllerFields::Links(gm).turnChangeSwitch = true;  // undo allowed
-  gm.timers.turnTimeLeftA = gm.timers.turnTimeLeftB = gm.timers.turnTimeLimit;
-  gm.switches.turnTimer = gm.timers.turnTimeLimit;
-  platform::Debug::Log(S(st::kTurnLimitText) + std::to_string(static_cast<int>(gm.timers.turnTimeLimit)));
-  gm.turn.awaitingNetwork = false;
-  gm.turn.targetPosition = kNoCellPoint;
+  ControllerFields::Timers(gm).turnTimeLeftA = ControllerFields::Timers(gm).turnTimeLeftB = gm.Timers().turnTimeLimit;
+  ControllerFields::Switches(gm).turnTimer = gm.Timers().turnTimeLimit;
+  platform::Debug::Log(S(st::kTurnLimitText) + std::to_string(static_cast<int>(gm.Timers().turnTimeLimit)));
+  ControllerFields::Turn(gm).awaitingNetwork = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
 }
 
 void ResetBusyAndCardTables(GameManager& gm) {
   // Every flag after the ready flag is clear; the ready flag is set.
   const auto ready = static_cast<std::size_t>(BusyFlag::boardReady);
-  for (std::size_t k = ready + 1; k < kBusyFlagCount; ++k) gm.busy.values[k] = false;
-  gm.busy[BusyFlag::boardReady] = true;
-  gm.cardRules.directionSwitch = false;
-  gm.cardRules.directionX = gm.cardRules.directionY = kNoCell;
+  for (std::size_t k = ready + 1; k < kBusyFlagCount; ++k) ControllerFields::Busy(gm).values[k] = false;
+  ControllerFields::Busy(gm)[BusyFlag::boardReady] = true;
+  ControllerFields::CardRules(gm).directionSwitch = false;
+  ControllerFields::CardRules(gm).directionX = ControllerFields::CardRules(gm).directionY = kNoCell;
   ControllerFields::Markers(gm).linkedCellLists = {};
   ControllerFields::Markers(gm).guardedCellLists = {};
-  gm.cardRules.aiLevels = {0, 0};
-  for (auto& column : gm.board.cellFlags) column.fill(false);
+  ControllerFields::CardRules(gm).aiLevels = {0, 0};
+  for (auto& column : ControllerFields::Board(gm).cellFlags) column.fill(false);
 }
 
 void MeasureBoard(GameManager& gm) {
@@ -190,11 +197,11 @@ bool IsComputerLevelName(std::string_view kind) {
 }
 
 void CreatePlayers(GameManager& gm) {
-  const bool online = gm.seats.isOnline;
+  const bool online = gm.Seats().isOnline;
   ControllerFields::Scene(gm).playerCount = StoredPlayerCount(online);
-  gm.board.players.assign(static_cast<std::size_t>(gm.Scene().playerCount), PlayerState{});
-  for (std::size_t j = 0; j < gm.board.players.size(); ++j) {
-    PlayerState& p = gm.board.players[j];
+  ControllerFields::Board(gm).players.assign(static_cast<std::size_t>(gm.Scene().playerCount), PlayerState{});
+  for (std::size_t j = 0; j < gm.Board().players.size(); ++j) {
+    PlayerState& p = ControllerFields::Board(gm).players[j];
     p.workerCount = gm.Scene().workersPerPlayer;
     p.workers.assign(static_cast<std::size_t>(gm.Scene().workersPerPlayer), nullptr);
     p.won = p.outFlag = false;
@@ -216,8 +223,8 @@ void CreatePlayers(GameManager& gm) {
         !replaying && IsComputerLevelName(Stored(prefix + S(config::card_actions::kComputerModeKeySuffix)));
     p.isComputer = p.computerAtStart = computer;
   }
-  gm.seats.totalWorkers = gm.Scene().workersPerPlayer * gm.Scene().playerCount;
-  gm.cardRules.trackedPointSingle = kNoCellPoint;
+  ControllerFields::Seats(gm).totalWorkers = gm.Scene().workersPerPlayer * gm.Scene().playerCount;
+  ControllerFields::CardRules(gm).trackedPointSingle = kNoCellPoint;
 }
 
 void FindComponents(GameManager& gm) {
@@ -233,8 +240,8 @@ void FindComponents(GameManager& gm) {
 }
 
 void SetUpOnlineSeat(GameManager& gm) {
-  const int seat = OnlineSeatFromSettings(gm.seats.localPlayer);
-  gm.seats.localPlayer = gm.seats.localPlayerCopy = seat;
+  const int seat = OnlineSeatFromSettings(gm.Seats().localPlayer);
+  ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = seat;
   platform::Debug::Log(S(st::kLocalSeatText) + std::to_string(seat));
   // Without a local relay the seat is not counted; the match waits for its
   // peers rather than failing here.
@@ -243,8 +250,8 @@ void SetUpOnlineSeat(GameManager& gm) {
   } else {
     platform::Debug::LogError(st::kNoRelayText);
   }
-  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size()) return;
-  PlayerState& local = gm.board.players[static_cast<std::size_t>(seat)];
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.Board().players.size()) return;
+  PlayerState& local = ControllerFields::Board(gm).players[static_cast<std::size_t>(seat)];
   local.displayName = Stored(st::kOnlineNameKey);
   const std::string rating = Stored(config::kRatingKey);
   try {
@@ -275,26 +282,26 @@ void SetUpBoardMatch(GameManager& gm) {
   if (gm.Presentation().statusLabel != nullptr) gm.Presentation().statusLabel->set_text("");
   // The start event carries the match kind only: no device name or
   // hardware details leave the device.
-  gm.seats.isOnline = SwitchOn(config::kPlayModeKey, config::kOfflinePlayMode);
+  ControllerFields::Seats(gm).isOnline = SwitchOn(config::kPlayModeKey, config::kOfflinePlayMode);
   platform::Analytics::CustomEvent(
-      S(st::kMatchStartEvent), {{S(st::kEventModeField), S(gm.seats.isOnline ? st::kEventOnline : st::kEventOffline)}});
-  gm.timers.timerLimit = 1.0f;
-  gm.timers.secondTimerLimit = 1.0f;
-  gm.cardRules.statisticsSwitch = false;
+      S(st::kMatchStartEvent), {{S(st::kEventModeField), S(gm.Seats().isOnline ? st::kEventOnline : st::kEventOffline)}});
+  ControllerFields::Timers(gm).timerLimit = 1.0f;
+  ControllerFields::Timers(gm).secondTimerLimit = 1.0f;
+  ControllerFields::CardRules(gm).statisticsSwitch = false;
   gm.ShowHint(st::kStartHintA, false, false);
   gm.ShowHint(st::kStartHintB, false, false);
-  gm.seats.reportEligible = app::prefs::MapModeFromFlag(Stored(st::kReportEligibleKey));
-  gm.seats.randomSeat = SwitchOn(st::kRandomSeatKey, st::kSwitchOffText);
+  ControllerFields::Seats(gm).reportEligible = app::prefs::MapModeFromFlag(Stored(st::kReportEligibleKey));
+  ControllerFields::Seats(gm).randomSeat = SwitchOn(st::kRandomSeatKey, st::kSwitchOffText);
   MeasureBoard(gm);
-  gm.turn.currentPlayer = kNone;
-  gm.turn.firstPlacingPlayer = kNone;
+  ControllerFields::Turn(gm).currentPlayer = kNone;
+  ControllerFields::Turn(gm).firstPlacingPlayer = kNone;
   gm.SetupMatchPanels();
   CreatePlayers(gm);
   FindComponents(gm);
-  if (gm.seats.isOnline) {
+  if (gm.Seats().isOnline) {
     SetUpOnlineSeat(gm);
-  } else if (gm.seats.randomSeat) {
-    gm.seats.localPlayer = gm.seats.localPlayerCopy = platform::Random::Range(0, gm.Scene().playerCount);
+  } else if (gm.Seats().randomSeat) {
+    ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = platform::Random::Range(0, gm.Scene().playerCount);
   }
 }
 

@@ -49,6 +49,10 @@
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -139,18 +143,18 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   // The introduction cleared the board and the start-up made the players.
   EXPECT_FALSE(stale);
   EXPECT_FALSE(oldMark);
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  EXPECT_EQ(gm->board.players[0].displayName, "Ann");
-  EXPECT_EQ(gm->board.players[1].displayName, "Ben");
-  EXPECT_NEAR(gm->board.players[0].colour.g, 128.0f / 255.0f, 1e-6);
-  EXPECT_NEAR(gm->board.players[1].colour.b, 1.0f, 1e-6);
-  EXPECT_FALSE(gm->board.players[0].isComputer || gm->board.players[1].isComputer);
-  EXPECT_EQ(gm->board.players[0].workers.size(), 2u);
-  EXPECT_EQ(gm->seats.totalWorkers, 4);
-  EXPECT_FALSE(gm->seats.isOnline);
-  EXPECT_FALSE(gm->seats.reportEligible);
-  EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);
-  EXPECT_TRUE(gm->turn.freshMatch);
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_EQ(gm->Board().players[0].displayName, "Ann");
+  EXPECT_EQ(gm->Board().players[1].displayName, "Ben");
+  EXPECT_NEAR(gm->Board().players[0].colour.g, 128.0f / 255.0f, 1e-6);
+  EXPECT_NEAR(gm->Board().players[1].colour.b, 1.0f, 1e-6);
+  EXPECT_FALSE(gm->Board().players[0].isComputer || gm->Board().players[1].isComputer);
+  EXPECT_EQ(gm->Board().players[0].workers.size(), 2u);
+  EXPECT_EQ(gm->Seats().totalWorkers, 4);
+  EXPECT_FALSE(gm->Seats().isOnline);
+  EXPECT_FALSE(gm->Seats().reportEligible);
+  EXPECT_EQ(gm->Timers().turnTimeLimit, 45.0f);
+  EXPECT_TRUE(gm->Turn().freshMatch);
   EXPECT_EQ(gm->Geometry().cellSize, 4.0f);  // the board model is five cells wide
   EXPECT_EQ(gm->Links().mode, 1);
   // The music restarted on the board at the stored volume.
@@ -179,7 +183,7 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
 TEST_F(MatchStartTest, ARestartSwapsTheStoredCardsAndShowsBothPlayersOnTheCardPanels) {
   gm->BeginMatch(false);
   ASSERT_TRUE(StepToFirstPrompt());
-  gm->board.players[1].rating = 1500;
+  ControllerFields::Board(*gm).players[1].rating = 1500;
   Store(config::kCardKeyFirst, "First");
   Store(config::kCardKeySecond, "Second");
   Store(st::kComputerCardKeyFirst, "Cpu1");
@@ -228,8 +232,8 @@ TEST_F(MatchStartTest, TheIntroductionWaitsForARunningEffect) {
 
 TEST_F(MatchStartTest, TheStartUpRunsInsideTheCallThatStartsItWhenTheSceneIsComplete) {
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_EQ(gm->board.players.size(), 2u);
-  EXPECT_EQ(gm->board.players[0].displayName, "Ann");
+  EXPECT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_EQ(gm->Board().players[0].displayName, "Ann");
   EXPECT_TRUE(startup.running());
   platform::Engine::Step();
   EXPECT_FALSE(startup.running());
@@ -238,19 +242,19 @@ TEST_F(MatchStartTest, TheStartUpRunsInsideTheCallThatStartsItWhenTheSceneIsComp
 TEST_F(MatchStartTest, AComputerLevelNameMakesTheSeatAComputer) {
   Store(PlayerKey(2, config::card_actions::kComputerModeKeySuffix), "Keen");
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_FALSE(gm->board.players[0].isComputer);
-  EXPECT_TRUE(gm->board.players[1].isComputer);
-  EXPECT_TRUE(gm->board.players[1].computerAtStart);
+  EXPECT_FALSE(gm->Board().players[0].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].computerAtStart);
 }
 
 TEST_F(MatchStartTest, TheAnalysisModeCreatesNoPlayers) {
   Store(board_config::kAnalysisFlagKey, app::prefs::kModeFlagOn);
-  gm->board.players.clear();
+  ControllerFields::Board(*gm).players.clear();
   platform::Screen::set_sleepTimeout(5);
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_TRUE(gm->board.players.empty());
+  EXPECT_TRUE(gm->Board().players.empty());
   EXPECT_EQ(platform::Screen::sleepTimeout(), 5);
-  EXPECT_EQ(gm->timers.turnTimeLimit, 45.0f);  // the steps before still ran
+  EXPECT_EQ(gm->Timers().turnTimeLimit, 45.0f);  // the steps before still ran
 }
 
 // The map-mode flag as the roads into a match store it: the mode menu and
@@ -264,7 +268,7 @@ TEST_F(MatchStartTest, TheMapModeFlagMakesTheMatchReportEligible) {
   for (const auto& c : cases) {
     Store(app::prefs::kMapModeFlagKey, c.stored);
     platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-    EXPECT_EQ(gm->seats.reportEligible, c.eligible) << c.stored;
+    EXPECT_EQ(gm->Seats().reportEligible, c.eligible) << c.stored;
   }
 }
 
@@ -273,11 +277,11 @@ TEST_F(MatchStartTest, BadStoredValuesAreReadSafely) {
   Store(st::kPlayerCountKey, "two");
   Store(PlayerKey(1, st::kPlayerColourSuffix), "12");
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_EQ(gm->board.players.size(), 2u);
-  EXPECT_EQ(gm->board.players[0].colour, platform::Color{});
+  EXPECT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_EQ(gm->Board().players[0].colour, platform::Color{});
   Store(st::kPlayerCountKey, "9");
   platform::Coroutine again = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_EQ(gm->board.players.size(), 2u);
+  EXPECT_EQ(gm->Board().players.size(), 2u);
   EXPECT_EQ(gm->Scene().playerCount, 2);
 }
 
@@ -288,7 +292,7 @@ TEST_F(MatchStartTest, OnlyAStoredColourThatIsWrongIsReported) {
   app::ProtectedPrefs::DeleteKey(PlayerKey(1, st::kPlayerColourSuffix));
   Store(PlayerKey(2, st::kPlayerColourSuffix), "12");
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_EQ(gm->board.players.at(0).colour, platform::Color{});
+  EXPECT_EQ(ControllerFields::Board(*gm).players.at(0).colour, platform::Color{});
   EXPECT_FALSE(capture.Contains(classlib::LogLevel::Error, S(st::kBadColour) + "\"\""));
   EXPECT_TRUE(capture.Contains(classlib::LogLevel::Error, S(st::kBadColour) + "\"12\""));
 }
@@ -297,13 +301,13 @@ TEST_F(MatchStartTest, TheRandomSeatIsOneOfThePlayersAndOffKeepsTheSeat) {
   Store(st::kRandomSeatKey, "on");
   for (int i = 0; i < 20; ++i) {
     platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-    EXPECT_TRUE(gm->seats.localPlayer == 0 || gm->seats.localPlayer == 1);
-    EXPECT_EQ(gm->seats.localPlayerCopy, gm->seats.localPlayer);
+    EXPECT_TRUE(gm->Seats().localPlayer == 0 || gm->Seats().localPlayer == 1);
+    EXPECT_EQ(gm->Seats().localPlayerCopy, gm->Seats().localPlayer);
   }
   Store(st::kRandomSeatKey, st::kSwitchOffText);
-  gm->seats.localPlayer = 1;
+  ControllerFields::Seats(*gm).localPlayer = 1;
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_EQ(gm->seats.localPlayer, 1);
+  EXPECT_EQ(gm->Seats().localPlayer, 1);
 }
 
 struct SeatCase {
@@ -330,13 +334,13 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
   Store(config::kNetworkRoleKey, c.onlineRole);
   Store(st::kOnlineNameKey, "Cleo");
   Store(config::kRatingKey, "1620");
-  gm->seats.isOnline = true;
-  gm->seats.localPlayer = 0;
+  ControllerFields::Seats(*gm).isOnline = true;
+  ControllerFields::Seats(*gm).localPlayer = 0;
   classlib::LogCapture capture;  // no local relay here: logged, the start-up goes on
   platform::Coroutine startup = gm->StartCoroutine(gm->MatchStartupRoutine());
-  EXPECT_TRUE(gm->seats.isOnline);
-  EXPECT_EQ(gm->seats.localPlayer, c.seat);
-  const PlayerState& local = gm->board.players[static_cast<std::size_t>(c.seat)];
+  EXPECT_TRUE(gm->Seats().isOnline);
+  EXPECT_EQ(gm->Seats().localPlayer, c.seat);
+  const PlayerState& local = gm->Board().players[static_cast<std::size_t>(c.seat)];
   EXPECT_EQ(local.displayName, "Cleo");
   EXPECT_EQ(local.rating, 1620);
   const platform::Color expected = c.seat == 0 ? platform::Color{104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1}
@@ -344,7 +348,7 @@ TEST_P(OnlineSeat, FollowsTheStoredOrderAndColoursTheLocalRecord) {
   EXPECT_NEAR(local.colour.r, expected.r, 1e-6);
   EXPECT_NEAR(local.colour.g, expected.g, 1e-6);
   EXPECT_NEAR(local.colour.b, expected.b, 1e-6);
-  EXPECT_TRUE(gm->board.players[static_cast<std::size_t>(1 - c.seat)].displayName.empty());
+  EXPECT_TRUE(gm->Board().players[static_cast<std::size_t>(1 - c.seat)].displayName.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,8 +382,8 @@ class CountdownTest : public MatchStartTest {
   std::vector<std::string> Watch(int frames) {
     std::vector<std::string> seen;
     for (int i = 0; i < frames; ++i) {
-      std::string now = gm->timers.settingsStatus == 0 ? std::to_string(static_cast<int>(gm->timers.settingsCount))
-                                                       : "status " + std::to_string(gm->timers.settingsStatus);
+      std::string now = gm->Timers().settingsStatus == 0 ? std::to_string(static_cast<int>(gm->Timers().settingsCount))
+                                                       : "status " + std::to_string(gm->Timers().settingsStatus);
       if (seen.empty() || seen.back() != now) seen.push_back(now);
       platform::Engine::Step();
     }
@@ -390,8 +394,8 @@ class CountdownTest : public MatchStartTest {
 TEST_F(CountdownTest, ThreeSecondsCountDownThenTheTurnStarts) {
   WriteCountdown("3");
   platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
-  EXPECT_EQ(gm->timers.settingsStatus, 0);
-  EXPECT_EQ(gm->timers.settingsCount, 3.0f);
+  EXPECT_EQ(gm->Timers().settingsStatus, 0);
+  EXPECT_EQ(gm->Timers().settingsCount, 3.0f);
   const std::vector<std::string> seen = Watch(300);
   ASSERT_GE(seen.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4), (std::vector<std::string>{"3", "2", "1", "0"}));
@@ -402,9 +406,9 @@ TEST_F(CountdownTest, ThreeSecondsCountDownThenTheTurnStarts) {
 TEST_F(CountdownTest, ZeroSecondsGoStraightToTheShortWaits) {
   WriteCountdown("0");
   platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
-  EXPECT_EQ(gm->timers.settingsStatus, 0);
+  EXPECT_EQ(gm->Timers().settingsStatus, 0);
   platform::Engine::RunFrames(5);
-  EXPECT_EQ(gm->timers.settingsStatus, 2);
+  EXPECT_EQ(gm->Timers().settingsStatus, 2);
   EXPECT_FALSE(countdown.running());
 }
 
@@ -412,16 +416,16 @@ TEST_F(CountdownTest, AnEarlyStartEndsTheCountdownAndABadValueStartsAtOnce) {
   WriteCountdown("10");
   platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
   platform::Engine::RunFrames(70);
-  gm->timers.settingsStatus = 2;
+  ControllerFields::Timers(*gm).settingsStatus = 2;
   platform::Engine::RunFrames(70);
   EXPECT_FALSE(countdown.running());
-  EXPECT_GT(gm->timers.settingsCount, 7.0f);
+  EXPECT_GT(gm->Timers().settingsCount, 7.0f);
   classlib::LogCapture capture;
   WriteCountdown("soon");
   platform::Coroutine bad = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
-  EXPECT_EQ(gm->timers.settingsCount, 0.0f);
+  EXPECT_EQ(gm->Timers().settingsCount, 0.0f);
   platform::Engine::RunFrames(5);
-  EXPECT_EQ(gm->timers.settingsStatus, 2);
+  EXPECT_EQ(gm->Timers().settingsStatus, 2);
 }
 
 }  // namespace

@@ -26,6 +26,11 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -65,7 +70,7 @@ void SetPanelIndicator(int player) {
 }
 
 PlayerState* PlayerAtIndex(GameManager& gm, int p) {
-  return p >= 0 && static_cast<std::size_t>(p) < gm.board.players.size() ? &gm.board.players[static_cast<std::size_t>(p)]
+  return p >= 0 && static_cast<std::size_t>(p) < gm.Board().players.size() ? &ControllerFields::Board(gm).players[static_cast<std::size_t>(p)]
                                                                           : nullptr;
 }
 

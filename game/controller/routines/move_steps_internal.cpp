@@ -12,13 +12,17 @@
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::moves {
 
 void ClosePendingStep(GameManager& gm) {
-  gm.turn.stepSwitch = false;
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.seats.stepFlag = false;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Seats(gm).stepFlag = false;
 }
 
 platform::IEnumerator WaitForEffect(bool& flag, std::string what) {
@@ -32,24 +36,24 @@ platform::IEnumerator WaitForEffect(bool& flag, std::string what) {
 
 
 Worker* WorkerOf(GameManager& gm, int player, int worker) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return nullptr;
-  PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return nullptr;
+  PlayerState& p = ControllerFields::Board(gm).players[static_cast<std::size_t>(player)];
   if (worker < 0 || static_cast<std::size_t>(worker) >= p.workers.size()) return nullptr;
   return p.workers[static_cast<std::size_t>(worker)].get();
 }
 
 bool Holds(const GameManager& gm, int player, cards::CardId card) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return false;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return false;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
   return cards::Is(p.cardName, card) || cards::Is(p.secondCardName, card);
 }
 
-bool CurrentHolds(const GameManager& gm, cards::CardId card) { return Holds(gm, gm.turn.currentPlayer, card); }
+bool CurrentHolds(const GameManager& gm, cards::CardId card) { return Holds(gm, gm.Turn().currentPlayer, card); }
 
 bool CurrentIsHuman(const GameManager& gm) {
-  const int c = gm.turn.currentPlayer;
-  return c < 0 || static_cast<std::size_t>(c) >= gm.board.players.size() ||
-         !gm.board.players[static_cast<std::size_t>(c)].isComputer;
+  const int c = gm.Turn().currentPlayer;
+  return c < 0 || static_cast<std::size_t>(c) >= gm.Board().players.size() ||
+         !gm.Board().players[static_cast<std::size_t>(c)].isComputer;
 }
 
 platform::Ref<platform::GameObject> BoardChild(std::string_view name) {
@@ -59,7 +63,7 @@ platform::Ref<platform::GameObject> BoardChild(std::string_view name) {
   return platform::GameObject::Find(name);
 }
 
-int HeightAt(const GameManager& gm, int x, int y) { return IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0; }
+int HeightAt(const GameManager& gm, int x, int y) { return IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : 0; }
 
 float TopOf(GameManager& gm, int x, int y) { return gm.GetBuildingHeight(static_cast<float>(HeightAt(gm, x, y))); }
 

@@ -7,6 +7,9 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
 #include "game/records/card_names.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::moves {
 
@@ -16,21 +19,21 @@ namespace game::moves {
 // closes normally disarms it first, so a later step's flag is never touched.
 class BusyGuard {
  public:
-  BusyGuard(GameManager& gm, BusyFlag flag) : gm_(&gm), flag_(flag) { gm.busy[flag] = true; }
+  BusyGuard(GameManager& gm, BusyFlag flag) : gm_(&gm), flag_(flag) { ControllerFields::Busy(gm)[flag] = true; }
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
   ~BusyGuard() {
     if (armed_ && gm_ != nullptr) {
-      gm_->busy[flag_] = false;
-      gm_->turn.awaitingNetwork = false;
+      ControllerFields::Busy(*gm_)[flag_] = false;
+      ControllerFields::Turn(*gm_).awaitingNetwork = false;
     }
   }
   // The step's own close: the flag and the waiting flag cleared, the guard done.
   void Close() {
     armed_ = false;
     if (gm_ == nullptr) return;
-    gm_->busy[flag_] = false;
-    gm_->turn.awaitingNetwork = false;
+    ControllerFields::Busy(*gm_)[flag_] = false;
+    ControllerFields::Turn(*gm_).awaitingNetwork = false;
   }
 
  private:

@@ -21,6 +21,11 @@
 #include "platform/core/prefs.h"
 #include "platform/services/social.h"
 #include "game/controller/state/board_geometry_state.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::testing {
 
@@ -38,26 +43,26 @@ class MoveStepsTest : public ::testing::Test {
     fx.StartMatch(card0, card1);
     fx.BuildBoard();
     fx.PlaceAll(cells);
-    gm().turn.currentPlayer = 0;
+    ControllerFields::Turn(gm()).currentPlayer = 0;
     fx.ReadyForTaps();
     platform::PlayerPrefs::SetString(std::string(effects::kSoundSwitchKey), std::string(effects::kSoundOnValue));
     platform::RuntimeManager::ClearCalls();
     StartedEffectRoutines().clear();
   }
 
-  Worker& W(int p, int k) { return *gm().board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(k)]; }
+  Worker& W(int p, int k) { return *gm().Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(k)]; }
 
   // Starts the step and runs frames until the flag clears (false when it
   // never does within the frames).
   bool Run(platform::IEnumerator step, BusyFlag flag, int frames = 900) {
     gm().StartCoroutine(std::move(step));
-    return platform::Engine::RunUntil([&] { return !gm().busy[flag]; }, frames);
+    return platform::Engine::RunUntil([&] { return !gm().Busy()[flag]; }, frames);
   }
 
   // A building of `h` levels on (x, y): the height, and the pieces under the
   // board named as the build step names them.
   void Build(int x, int y, int h) {
-    gm().board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
+    ControllerFields::Board(gm()).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
     const platform::Ref<platform::GameObject> board = platform::GameObject::Find(board_config::kBoardObjectName);
     for (int level = 1; level <= h; ++level) {
       auto piece = platform::GameObject::New(config::PieceName(level, x, y));
@@ -84,7 +89,7 @@ class MoveStepsTest : public ::testing::Test {
     platform::Social::Reset();
     platform::Social::localUser().Authenticate(nullptr);
     platform::Social::Update();
-    gm().seats.reportEligible = true;
+    ControllerFields::Seats(gm()).reportEligible = true;
   }
 
   static std::string Cell(int x, int y) { return ControllerFixture::Cell(x, y); }

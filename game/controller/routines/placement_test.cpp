@@ -25,6 +25,11 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/scene_settings.h"
 #include "match/game_match.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -54,9 +59,9 @@ class PlacementTest : public ::testing::Test {
     fx.BuildBoard();
     GameManager& g = fx.gm();
     // The scene's two piece colours.
-    g.board.players[0].colour = {104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f};
-    g.board.players[1].colour = {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f};
-    g.seats.isOnline = false;
+    ControllerFields::Board(g).players[0].colour = {104 / 255.0f, 219 / 255.0f, 250 / 255.0f, 1.0f};
+    ControllerFields::Board(g).players[1].colour = {255 / 255.0f, 174 / 255.0f, 136 / 255.0f, 1.0f};
+    ControllerFields::Seats(g).isOnline = false;
     platform::PlayerPrefs::SetString(std::string(effects::kSoundSwitchKey), std::string(effects::kSoundOnValue));
     platform::RuntimeManager::ClearCalls();
     StartedEffectRoutines().clear();
@@ -67,11 +72,11 @@ class PlacementTest : public ::testing::Test {
              bool jump = false) {
     GameManager& g = fx.gm();
     g.StartCoroutine(g.PlacePieceRoutine(player, worker, x, y, claim, prefab, popIn, jump));
-    ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.busy[BusyFlag::presentationBusy]; }, 600));
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.Busy()[BusyFlag::presentationBusy]; }, 600));
   }
 
   Ref<GameObject> CellObject(int x, int y) {
-    return fx.gm().board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+    return fx.gm().Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
   }
   Ref<GameObject> PieceObject(int player, int worker) {
     const Ref<GameObject> board = GameObject::Find(board_config::kBoardObjectName);
@@ -83,9 +88,9 @@ class PlacementTest : public ::testing::Test {
 
 TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstTurnBegins) {
   GameManager& g = fx.gm();
-  g.cardRules.matchBegun = true;
-  g.seats.randomSeat = true;  // an offline match: the taps of the human placer count
-  g.turn.currentPlayer = kNone;
+  ControllerFields::CardRules(g).matchBegun = true;
+  ControllerFields::Seats(g).randomSeat = true;  // an offline match: the taps of the human placer count
+  ControllerFields::Turn(g).currentPlayer = kNone;
   fx.OpenLog();
   const std::vector<std::pair<int, int>> cells = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
   for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -93,10 +98,10 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
     const auto [x, y] = cells[k];
     // The next placer is presented as the panel switch does it.
     for (int f = 0; f < 3; ++f) {
-      if (g.busy[BusyFlag::turnSwitchPending]) {
-        g.busy[BusyFlag::turnSwitchPending] = false;
-        g.turn.placementActive = true;
-        g.turn.placingPlayer = g.GetPlacementPlayerIndex();
+      if (g.Busy()[BusyFlag::turnSwitchPending]) {
+        ControllerFields::Busy(g)[BusyFlag::turnSwitchPending] = false;
+        ControllerFields::Turn(g).placementActive = true;
+        ControllerFields::Turn(g).placingPlayer = g.GetPlacementPlayerIndex();
       }
       platform::Engine::Step();
     }
@@ -111,7 +116,7 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
     // The rules match took the cell, and the piece stands on it.
     ASSERT_EQ(fx.match().GetHistoryCopy().size(), k + 1);
     EXPECT_EQ(fx.match().GetHistoryCopy().back(), ControllerFixture::Cell(x, y));
-    const Ref<Worker> w = g.board.players[static_cast<std::size_t>(placer)].workers[static_cast<std::size_t>(slot)];
+    const Ref<Worker> w = g.Board().players[static_cast<std::size_t>(placer)].workers[static_cast<std::size_t>(slot)];
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->gameObject(), PieceObject(placer, slot));
     EXPECT_EQ(w->gameObject()->tag(), config::WorkerName(placer, slot));
@@ -126,18 +131,18 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
     EXPECT_NEAR(at.z, g.Geometry().cellSize * static_cast<float>(y), 1e-3f);
     // The cell's tap object is gone and the cell is claimed.
     EXPECT_EQ(CellObject(x, y), nullptr);
-    EXPECT_TRUE(g.board.cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
-    EXPECT_EQ(g.turn.placedWorkers, static_cast<int>(k + 1));
+    EXPECT_TRUE(g.Board().cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)]);
+    EXPECT_EQ(g.Turn().placedWorkers, static_cast<int>(k + 1));
   }
   EXPECT_EQ(CountSounds(moves::kPlacementSound), 4);
   // Every worker is placed and counted: the rules match asks for the first
   // move, and the hand-over to the first turn (what the placement stage
   // calls once the turn change is presented) gives it a player.
-  EXPECT_EQ(g.turn.placedWorkers, g.seats.totalWorkers);
+  EXPECT_EQ(g.Turn().placedWorkers, g.Seats().totalWorkers);
   for (const std::string& text : fx.LegalTexts()) EXPECT_NE(text.size(), 2u) << text;
   g.RebuildBoardAndAdvance();
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return g.turn.currentPlayer != kNone; }, 600));
-  EXPECT_EQ(g.turn.currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return g.Turn().currentPlayer != kNone; }, 600));
+  EXPECT_EQ(g.Turn().currentPlayer, fx.match().GetSnapshot().CurrentPlayer - 1);
   const std::string shot = fx.CaptureFrame("placement_end.png");
   EXPECT_FALSE(shot.empty());
   // The claimed cells keep their tiles: only the tap objects went.
@@ -150,13 +155,13 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
 TEST_F(PlacementTest, ACellWhoseTapObjectIsGonePlacesNothingAndTheStepStillCloses) {
   GameManager& g = fx.gm();
   platform::Object::DestroyImmediate(CellObject(0, 0));
-  g.turn.awaitingNetwork = true;
+  ControllerFields::Turn(g).awaitingNetwork = true;
   Place(0, 0, 0, 0);
-  EXPECT_EQ(g.board.players[0].workers[0], nullptr);
+  EXPECT_EQ(g.Board().players[0].workers[0], nullptr);
   EXPECT_EQ(PieceObject(0, 0), nullptr);
-  EXPECT_EQ(g.turn.placedWorkers, 0);
-  EXPECT_FALSE(g.busy[BusyFlag::presentationBusy]);
-  EXPECT_FALSE(g.turn.awaitingNetwork);
+  EXPECT_EQ(g.Turn().placedWorkers, 0);
+  EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
+  EXPECT_FALSE(g.Turn().awaitingNetwork);
   EXPECT_EQ(CountSounds(moves::kPlacementSound), 0);
 }
 
@@ -170,8 +175,8 @@ TEST_F(PlacementTest, AnIndexOutsideThePlayersOrTheBoardIsRefusedAndChangesNothi
     SCOPED_TRACE(std::to_string(c.player) + "/" + std::to_string(c.worker) + "/" + std::to_string(c.x) + "," +
                  std::to_string(c.y));
     Place(c.player, c.worker, c.x, c.y);
-    EXPECT_EQ(g.turn.placedWorkers, 0);
-    EXPECT_FALSE(g.busy[BusyFlag::presentationBusy]);
+    EXPECT_EQ(g.Turn().placedWorkers, 0);
+    EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
   }
   EXPECT_NE(CellObject(0, 0), nullptr);
 }
@@ -184,10 +189,10 @@ TEST_F(PlacementTest, TheInnerPlacementCardMarksAPlacementOffTheEdgeOnly) {
   EXPECT_FALSE(g.moveSteps.innerPlacement[0]);
   Place(1, 0, 1, -1);  // the other player has not the card
   EXPECT_FALSE(g.moveSteps.innerPlacement[1]);
-  g.board.players[0].workers[1] = nullptr;  // a card adds a worker: the slot is filled again
+  ControllerFields::Board(g).players[0].workers[1] = nullptr;  // a card adds a worker: the slot is filled again
   Place(0, 1, 1, -1, false);
   EXPECT_TRUE(g.moveSteps.innerPlacement[0]);
-  EXPECT_EQ(g.turn.placedWorkers, 4);
+  EXPECT_EQ(g.Turn().placedWorkers, 4);
 }
 
 TEST_F(PlacementTest, TheHiddenWorkersCardHidesItsHoldersPiecesExceptOnItsOwnDevice) {
@@ -198,16 +203,16 @@ TEST_F(PlacementTest, TheHiddenWorkersCardHidesItsHoldersPiecesExceptOnItsOwnDev
   EXPECT_TRUE(PieceObject(0, 0)->activeSelf());
   EXPECT_FALSE(PieceObject(1, 0)->activeSelf());
   // Online, the device whose player holds the card sees all of them.
-  g.seats.isOnline = true;
-  g.seats.localPlayer = 1;
+  ControllerFields::Seats(g).isOnline = true;
+  ControllerFields::Seats(g).localPlayer = 1;
   Place(1, 1, 1, -1);
   EXPECT_TRUE(PieceObject(1, 1)->activeSelf());
-  g.seats.localPlayer = 0;
+  ControllerFields::Seats(g).localPlayer = 0;
   Place(0, 1, -1, 1);
   EXPECT_TRUE(PieceObject(0, 1)->activeSelf());
   // The hidden piece is still registered and counted.
-  EXPECT_EQ(g.board.players[1].workers[0]->cellX, 1);
-  EXPECT_EQ(g.turn.placedWorkers, 4);
+  EXPECT_EQ(g.Board().players[1].workers[0]->cellX, 1);
+  EXPECT_EQ(g.Turn().placedWorkers, 4);
 }
 
 TEST_F(PlacementTest, APrefabIndexOtherThanTheWorkersPicksThePrefabButNotTheName) {
@@ -220,13 +225,13 @@ TEST_F(PlacementTest, APrefabIndexOtherThanTheWorkersPicksThePrefabButNotTheName
   const Ref<GameObject> piece = PieceObject(0, 0);
   ASSERT_NE(piece, nullptr);
   EXPECT_NE(piece->transform()->Find("OtherLook"), nullptr);
-  EXPECT_EQ(g.board.players[0].workers[0]->gameObject(), piece);
-  EXPECT_EQ(g.board.players[0].workers[0]->index, 0);
+  EXPECT_EQ(g.Board().players[0].workers[0]->gameObject(), piece);
+  EXPECT_EQ(g.Board().players[0].workers[0]->index, 0);
   // A missing prefab places nothing.
   ControllerFields::Scene(g).workerPrefabs.resize(1);
   Place(0, 1, 1, 0, true, 3);
-  EXPECT_EQ(g.board.players[0].workers[1], nullptr);
-  EXPECT_EQ(g.turn.placedWorkers, 1);
+  EXPECT_EQ(g.Board().players[0].workers[1], nullptr);
+  EXPECT_EQ(g.Turn().placedWorkers, 1);
 }
 
 TEST_F(PlacementTest, EachAnimationRoadStartsItsEffectAndItsSound) {
@@ -257,11 +262,11 @@ TEST_F(PlacementTest, EachAnimationRoadStartsItsEffectAndItsSound) {
 TEST_F(PlacementTest, AStoppedPlacementLeavesNoBusyFlagBehind) {
   GameManager& g = fx.gm();
   g.StartCoroutine(g.PlacePieceRoutine(0, 0, 0, 0, true, -1, false, false));
-  EXPECT_TRUE(g.busy[BusyFlag::presentationBusy]);
+  EXPECT_TRUE(g.Busy()[BusyFlag::presentationBusy]);
   EXPECT_TRUE(g.IsInputBlocked(false));
   g.StopAllCoroutines();
   platform::Engine::Step();
-  EXPECT_FALSE(g.busy[BusyFlag::presentationBusy]);
+  EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/timers_messages.h"
 
 namespace game {
 
@@ -76,10 +79,10 @@ void EnableReportButton() {
 }
 
 void LeaveNotice(GameManager& gm, std::string text) {
-  gm.timers.messagePending = true;
-  gm.timers.messageSwitch = false;
-  gm.timers.messageDetail.clear();
-  gm.timers.messageText = std::move(text);
+  ControllerFields::Timers(gm).messagePending = true;
+  ControllerFields::Timers(gm).messageSwitch = false;
+  ControllerFields::Timers(gm).messageDetail.clear();
+  ControllerFields::Timers(gm).messageText = std::move(text);
 }
 
 // The sent text by the platform: signed in, then the operating-system

@@ -26,6 +26,9 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/timers_messages.h"
 
 namespace game {
 namespace {
@@ -40,8 +43,8 @@ class ProblemReportTest : public ::testing::Test {
     fx.StartMatch("", "");
     fx.BuildBoard();
     fx.OpenLog();
-    gm.board.players[0].secondCardName = "Walrus";
-    gm.board.players[1].secondCardName = "Vole";
+    ControllerFields::Board(gm).players[0].secondCardName = "Walrus";
+    ControllerFields::Board(gm).players[1].secondCardName = "Vole";
     panel = platform::GameObject::NewUI(std::string(rp::kReportPanelName));
     Ref<platform::RectTransform> rect = panel->transform().As<platform::RectTransform>();
     ASSERT_NE(rect, nullptr);
@@ -57,7 +60,7 @@ class ProblemReportTest : public ::testing::Test {
   // left, before the controller shows it.
   bool Report(const std::string& message, const std::string& reply) {
     // Input is held, so the notice waits to be shown.
-    gm.busy[BusyFlag::workerTurnBusy] = true;
+    ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = true;
     gm.StartCoroutine(gm.SendProblemReportRoutine(message, "Problem from Tester", reply));
     // The mail goes out on its own thread: frames are paced in real time
     // (2 ms each, up to 15 s) so that a loaded machine still finishes.
@@ -67,10 +70,10 @@ class ProblemReportTest : public ::testing::Test {
           return button->interactable();
         },
         7500, 0.05f);
-    EXPECT_TRUE(gm.timers.messagePending);
-    EXPECT_FALSE(gm.timers.messageSwitch);
-    notice = gm.timers.messageText;
-    gm.busy[BusyFlag::workerTurnBusy] = false;
+    EXPECT_TRUE(gm.Timers().messagePending);
+    EXPECT_FALSE(gm.Timers().messageSwitch);
+    notice = gm.Timers().messageText;
+    ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = false;
     return done;
   }
   std::string notice;

@@ -17,6 +17,12 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -143,13 +149,13 @@ void Resolution::Fail(std::string_view why) {
 // --- helpers ---
 
 bool Resolution::Holds(int player, std::string_view card) const {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return false;
-  return gm.board.players[static_cast<std::size_t>(player)].cardName == card;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return false;
+  return gm.Board().players[static_cast<std::size_t>(player)].cardName == card;
 }
 
-int Resolution::Height(int x, int y) const { return IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : kNone; }
+int Resolution::Height(int x, int y) const { return IsOnBoard(x, y) ? gm.Board().HeightAt(x, y) : kNone; }
 
-bool Resolution::Free(int x, int y) const { return IsOnBoard(x, y) && gm.IsCellFree(gm.board.players, x, y); }
+bool Resolution::Free(int x, int y) const { return IsOnBoard(x, y) && gm.IsCellFree(gm.Board().players, x, y); }
 
 Vector3 Resolution::WorldOf(int x, int y) const {
   const float s = gm.Geometry().cellSize;
@@ -170,15 +176,15 @@ Vector3 Resolution::PositionOf(const platform::Ref<Worker>& w) const {
 }
 
 platform::Ref<Worker> Resolution::WorkerOf(int player, int index) const {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return nullptr;
-  const PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return nullptr;
+  const PlayerState& p = gm.Board().players[static_cast<std::size_t>(player)];
   if (index < 0 || static_cast<std::size_t>(index) >= p.workers.size()) return nullptr;
   return p.workers[static_cast<std::size_t>(index)];
 }
 
 platform::Ref<Worker> Resolution::WorkerAt(int x, int y) const {
-  return WorkerOf(GameManager::GetPlayerIndexAt(gm.board.players, x, y),
-                  GameManager::GetWorkerIndexAt(gm.board.players, x, y));
+  return WorkerOf(GameManager::GetPlayerIndexAt(gm.Board().players, x, y),
+                  GameManager::GetWorkerIndexAt(gm.Board().players, x, y));
 }
 
 void Resolution::Start(platform::IEnumerator routine) { gm.StartCoroutine(std::move(routine)); }
@@ -187,7 +193,7 @@ bool Resolution::ChainContinuation() const {
   const int c = Current();
   if (c < 0 || c >= kMaxPlayers || !CurrentHolds(rc::kChainToTop)) return false;
   const auto i = static_cast<std::size_t>(c);
-  return gm.cardRules.flaggedStepArmed[i] && !gm.boardInput.card32FlagsB[i];
+  return gm.CardRules().flaggedStepArmed[i] && !gm.boardInput.card32FlagsB[i];
 }
 
 // --- validation ---
@@ -219,11 +225,11 @@ bool Resolution::Validate() {
 }
 
 void Resolution::CommonEnd() {
-  gm.turn.targetPosition = kNoCellPoint;
-  gm.turn.stepSwitch = false;
-  gm.seats.stepFlag = false;
-  gm.turn.awaitingNetwork = false;
-  if (failed || worker == nullptr) gm.busy[BusyFlag::resolveActionBusy] = false;
+  ControllerFields::Turn(gm).targetPosition = kNoCellPoint;
+  ControllerFields::Turn(gm).stepSwitch = false;
+  ControllerFields::Seats(gm).stepFlag = false;
+  ControllerFields::Turn(gm).awaitingNetwork = false;
+  if (failed || worker == nullptr) ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = false;
 }
 
 // --- steps 1 to 21 ---
@@ -231,7 +237,7 @@ void Resolution::CommonEnd() {
 void Resolution::Prepare() {
   ResolutionState& rs = gm.resolution;
   rs.pendingStepCheck = false;  // 1
-  gm.busy[BusyFlag::resolveActionBusy] = true;
+  ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   PreStepCleanUp();  // 2
   WalkHint();        // 3
   AfterWalkHintCleanUp();  // 4
@@ -258,8 +264,8 @@ void Resolution::Prepare() {
   }
   // 10: the board positions.
   const float s = gm.Geometry().cellSize;
-  gm.turn.moveFrom = PositionOf(worker);
-  gm.turn.moveTo = gm.turn.moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
+  ControllerFields::Turn(gm).moveFrom = PositionOf(worker);
+  ControllerFields::Turn(gm).moveTo = gm.Turn().moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
   pushFromHeight = pushToHeight = kNone;
   otherTarget = Vector3{};
   SecondWorker();  // 11
@@ -296,12 +302,12 @@ void Resolution::Geometry() {
   }
   otherWorker = nullptr;
   swapped = false;
-  gm.turn.moveTime = 0.0f;
+  ControllerFields::Turn(gm).moveTime = 0.0f;
   targetHeight = kNone;
   if (IsOnBoard(fromX + moveX, fromY + moveY)) {
     targetHeight = Height(fromX + moveX, fromY + moveY);
-    gm.cardRules.stepStartLevel = Height(fromX, fromY);
-    gm.cardRules.stepTargetLevel = targetHeight;
+    ControllerFields::CardRules(gm).stepStartLevel = Height(fromX, fromY);
+    ControllerFields::CardRules(gm).stepTargetLevel = targetHeight;
   }
 }
 
@@ -312,7 +318,7 @@ void Resolution::PreMoveChecks() {
   if (CurrentHolds(rc::kLongJump) && (std::abs(moveX) == 2 || std::abs(moveY) == 2)) {
     const int mx = fromX + (std::abs(moveX) == 2 ? moveX / 2 : moveX);
     const int my = fromY + (std::abs(moveY) == 2 ? moveY / 2 : moveY);
-    if (IsOnBoard(mx, my) && GameManager::GetPlayerIndexAt(gm.board.players, mx, my) != c && c < kPairPlayers) {
+    if (IsOnBoard(mx, my) && GameManager::GetPlayerIndexAt(gm.Board().players, mx, my) != c && c < kPairPlayers) {
       gm.resolution.jumpOverOther[static_cast<std::size_t>(c)] = true;
     }
   }
@@ -331,13 +337,13 @@ void Resolution::SecondWorker() {
   const bool push = ActingHolds(rc::kPushBack) && occupied && IsOnBoard(bx, by);
   if (push) {
     const float s = gm.Geometry().cellSize;
-    otherTarget = gm.turn.moveFrom + Vector3{2.0f * static_cast<float>(moveX) * s, 0.0f, 2.0f * static_cast<float>(moveY) * s};
+    otherTarget = gm.Turn().moveFrom + Vector3{2.0f * static_cast<float>(moveX) * s, 0.0f, 2.0f * static_cast<float>(moveY) * s};
     otherTarget.y = gm.GetBuildingHeight(static_cast<float>(Height(bx, by)));
     pushFromHeight = Height(tx, ty);
     pushToHeight = Height(bx, by);
   }
   if (ActingHolds(rc::kSwap) &&
-      gm.CanMoveInDirection(gm.board.players, gm.board.heights, fromX, fromY, moveX, moveY, true, true)) {
+      gm.CanMoveInDirection(gm.Board().players, gm.Board().heights, fromX, fromY, moveX, moveY, true, true)) {
     otherWorker = WorkerAt(tx, ty);
     if (otherWorker != nullptr) {
       otherWorker->cellX -= moveX;
@@ -377,8 +383,8 @@ void Resolution::FirstStepText() {
 }
 
 int Resolution::SlideHolder() const {
-  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
-    if (gm.board.players[p].secondCardName == rc::kSlideOpponents) return static_cast<int>(p);
+  for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
+    if (gm.Board().players[p].secondCardName == rc::kSlideOpponents) return static_cast<int>(p);
   }
   return gm.GetPlayerIndexWithCard(rc::kSlideOpponents);
 }
@@ -389,8 +395,8 @@ bool Resolution::SlideApplies() const {
   const int c = Current();
   if (holder == c) {
     const int other = OtherOf(c);
-    if (static_cast<std::size_t>(other) >= gm.board.players.size() ||
-        gm.board.players[static_cast<std::size_t>(other)].secondCardName != rc::kSlideOpponents) {
+    if (static_cast<std::size_t>(other) >= gm.Board().players.size() ||
+        gm.Board().players[static_cast<std::size_t>(other)].secondCardName != rc::kSlideOpponents) {
       return false;
     }
   }
@@ -403,7 +409,7 @@ bool Resolution::SlideApplies() const {
   if (hs == 3 && h0 != 3 && !climbHigh) return false;
   if (hs == 3 && h0 == 2 && climbHigh) return false;
   if (ActingHolds(rc::kPairWin) && gm.Scene().playerCount == 2) {
-    const PlayerState& p = gm.board.players[static_cast<std::size_t>(actingPlayer)];
+    const PlayerState& p = gm.Board().players[static_cast<std::size_t>(actingPlayer)];
     if (p.workers.size() == 2) {
       const platform::Ref<Worker> partner = WorkerOf(actingPlayer, actingWorker == 0 ? 1 : 0);
       const int tx = worker->cellX + moveX;
@@ -426,7 +432,7 @@ void Resolution::Slide() {
     const Vector2 partner = gm.LinkedPartnerOf(sx, sy);
     const int px = static_cast<int>(partner.x);
     const int py = static_cast<int>(partner.y);
-    if (group >= 0 && group < kMaxPlayers && gm.cardRules.cardCounter[static_cast<std::size_t>(group)] == 0 &&
+    if (group >= 0 && group < kMaxPlayers && gm.CardRules().cardCounter[static_cast<std::size_t>(group)] == 0 &&
         !PointIsCell(partner, kNoCell, kNoCell) && Free(px, py)) {
       const int oldX = scanX;
       const int oldY = scanY;
@@ -461,8 +467,8 @@ void Resolution::Slide() {
     const bool twice = scanX == 2 * moveX && scanY == 2 * moveY;
     bool strikeHere = false;
     if (!Free(cx, cy)) {
-      const int op = GameManager::GetPlayerIndexAt(gm.board.players, cx, cy);
-      const int ow = GameManager::GetWorkerIndexAt(gm.board.players, cx, cy);
+      const int op = GameManager::GetPlayerIndexAt(gm.Board().players, cx, cy);
+      const int ow = GameManager::GetWorkerIndexAt(gm.Board().players, cx, cy);
       const bool taker = CurrentHolds(rc::kTakeVacated) && op == gm.resolution.takerPlayer &&
                          ow == gm.resolution.takerWorker;
       const bool self = op == actingPlayer && ow == actingWorker;
@@ -500,7 +506,7 @@ void Resolution::TextAfterSlide() {
   if (StepsThisTurn() == 0 && slid) {
     rs.firstStepText += std::string(rc::kSecondSeparator) + NameOf(fromX + moveX, fromY + moveY);
   }
-  std::string& action = gm.cardRules.actionText;
+  std::string& action = ControllerFields::CardRules(gm).actionText;
   const bool cardWalk = (CurrentHolds(rc::kWalkBoth) && rs.walkModeActive) || CurrentHolds(rc::kEdgeRun) ||
                         ChainContinuation();
   if (action.size() >= 4 && action.substr(action.size() - 4, 2) != rc::kSecondSeparator && cardWalk && slid) {
@@ -544,8 +550,8 @@ void Resolution::VacatedCell() {
       const Vector2 c = GameManager::NotationToCell(t.substr(7, 2));
       const int x = static_cast<int>(c.x) - 2;
       const int y = static_cast<int>(c.y) - 2;
-      otherPlayer = GameManager::GetPlayerIndexAt(gm.board.players, x, y);
-      otherIndex = GameManager::GetWorkerIndexAt(gm.board.players, x, y);
+      otherPlayer = GameManager::GetPlayerIndexAt(gm.Board().players, x, y);
+      otherIndex = GameManager::GetWorkerIndexAt(gm.Board().players, x, y);
       pull = ActingHolds(rc::kPullOpponent) && otherPlayer != kNone && otherIndex != kNone;
       take = !pull && ActingHolds(rc::kTakeVacated) && otherPlayer != kNone && otherIndex != kNone;
     }
@@ -569,7 +575,7 @@ void Resolution::VacatedCell() {
 
 void Resolution::Strike() {
   if (!ActingHolds(rc::kStrikeBeyond)) return;
-  const bool beyond = gm.CanMoveInDirection(gm.board.players, gm.board.heights, fromX, fromY, 2 * moveX, 2 * moveY,
+  const bool beyond = gm.CanMoveInDirection(gm.Board().players, gm.Board().heights, fromX, fromY, 2 * moveX, 2 * moveY,
                                             false, false);
   if (!beyond && !strikeFromSlide) return;
   const CellPair struck = strikeFromSlide && !(slideStrikeCell == CellPair{})
@@ -581,8 +587,8 @@ void Resolution::Strike() {
 
 void Resolution::StrikeAt(CellPair struck, CellPair landing) {
   if (!IsOnBoard(struck.x, struck.y) || Free(struck.x, struck.y)) return;
-  const int sp = GameManager::GetPlayerIndexAt(gm.board.players, struck.x, struck.y);
-  const int sw = GameManager::GetWorkerIndexAt(gm.board.players, struck.x, struck.y);
+  const int sp = GameManager::GetPlayerIndexAt(gm.Board().players, struck.x, struck.y);
+  const int sw = GameManager::GetWorkerIndexAt(gm.Board().players, struck.x, struck.y);
   const int struckHeight = Height(struck.x, struck.y);
   Start(gm.ReparentTaggedObjectsRoutine(sp, sw, true, false));
   Sound(rc::kStrikeSound);
@@ -599,13 +605,13 @@ void Resolution::ApplyMove() {
   if (heightReached < 0) heightReached = 0;
   worker->level = heightReached;
   if (std::abs(fromX + moveX) <= 2 && std::abs(fromY + moveY) <= 2) {
-    gm.turn.moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
+    ControllerFields::Turn(gm).moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
   }
   MatchEffects::EffectFinished = false;
   if (CurrentHolds(rc::kWrapAround)) {
     const float s = gm.Geometry().cellSize;
-    gm.turn.moveTo = gm.turn.moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
-    gm.turn.moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
+    ControllerFields::Turn(gm).moveTo = gm.Turn().moveFrom + Vector3{static_cast<float>(moveX) * s, 0.0f, static_cast<float>(moveY) * s};
+    ControllerFields::Turn(gm).moveTo.y = gm.GetBuildingHeight(static_cast<float>(heightReached));
   }
 }
 
@@ -625,7 +631,7 @@ bool Resolution::LinkedCell() {
   const int cy = worker->cellY;
   if (slid || !gm.IsLinkedCell(cx, cy)) return false;
   const int group = gm.LinkedCellListIndex(cx, cy);
-  if (group < 0 || group >= kMaxPlayers || gm.cardRules.cardCounter[static_cast<std::size_t>(group)] != 0) return false;
+  if (group < 0 || group >= kMaxPlayers || gm.CardRules().cardCounter[static_cast<std::size_t>(group)] != 0) return false;
   const Vector2 partner = gm.LinkedPartnerOf(cx, cy);
   if (PointIsCell(partner, kNoCell, kNoCell)) return false;
   const int px = static_cast<int>(partner.x);
@@ -640,15 +646,15 @@ bool Resolution::LinkedCell() {
   stepBeforeLink = {moveX, moveY};
   moveX = px - fromX;
   moveY = py - fromY;
-  linkLanding = gm.turn.moveTo;
-  gm.turn.moveTo = WorldOf(px, py);
+  linkLanding = gm.Turn().moveTo;
+  ControllerFields::Turn(gm).moveTo = WorldOf(px, py);
   MatchEffects::EffectFinished = false;
   return true;
 }
 
 void Resolution::AfterLinkedMove() {
   if (!CurrentHolds(rc::kStrikeBeyond) || otherAnimated) return;
-  if (!gm.CanMoveInDirection(gm.board.players, gm.board.heights, linkX, linkY, stepBeforeLink.x, stepBeforeLink.y,
+  if (!gm.CanMoveInDirection(gm.Board().players, gm.Board().heights, linkX, linkY, stepBeforeLink.x, stepBeforeLink.y,
                              false, false)) {
     return;
   }
@@ -691,12 +697,12 @@ namespace {
 
 // The pieces of a player stand where their cells are.
 void PlacePlayerPieces(GameManager& gm, int player) {
-  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return;
-  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(player)].workers) {
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.Board().players.size()) return;
+  for (const platform::Ref<Worker>& w : gm.Board().players[static_cast<std::size_t>(player)].workers) {
     if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
     w->gameObject()->SetActive(true);
     w->transform()->set_position({gm.Geometry().cellSize * static_cast<float>(w->cellX),
-                                  gm.GetBuildingHeight(static_cast<float>(gm.board.HeightAt(w->cellX, w->cellY))),
+                                  gm.GetBuildingHeight(static_cast<float>(gm.Board().HeightAt(w->cellX, w->cellY))),
                                   gm.Geometry().cellSize * static_cast<float>(w->cellY)});
   }
 }
@@ -721,16 +727,16 @@ void Resolution::Finish() {
   gm.ApplyCardRuleEffects();
   const int x = worker->cellX;
   const int y = worker->cellY;
-  if (PointIsCell(gm.cardRules.trackedPointSingle, x, y) && !RulesKeepsTurn(gm, actingPlayer)) {
-    gm.turn.previousWorker = gm.turn.selectedWorker;
-    gm.turn.selectedWorker = kNone;
+  if (PointIsCell(gm.CardRules().trackedPointSingle, x, y) && !RulesKeepsTurn(gm, actingPlayer)) {
+    ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
+    ControllerFields::Turn(gm).selectedWorker = kNone;
     PlacePlayerPieces(gm, actingPlayer);
     platform::Debug::Log(std::string(rc::kPointMessage));
-    gm.busy[BusyFlag::resolveActionBusy] = false;
+    ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = false;
     gm.AdvanceTurn(kNone, true, true, false, true);
     return;
   }
-  if (IsOnBoard(x, y)) gm.board.cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = true;
+  if (IsOnBoard(x, y)) ControllerFields::Board(gm).cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = true;
   gm.HandleTurnOutcome(actingPlayer, actingWorker, heightLeft, heightReached, targetHeight, targetHeight, fromX, fromY);
 }
 

@@ -25,6 +25,12 @@
 #include "game/controller/state/marker_lists.h"
 #include "match/game_match.h"
 #include "match/snapshot.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -35,7 +41,7 @@ using platform::Ref;
 class ResolveActionTest : public ::testing::Test {
  protected:
   static std::string Cell(int x, int y) { return testing::ControllerFixture::Cell(x, y); }
-  Worker& W(int p, int w) { return *gm.board.players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
+  Worker& W(int p, int w) { return *gm.Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]; }
 
   // A match in which the players hold these cards (empty: none) and the
   // rules play these powers (the rules engine's names; by default the
@@ -61,8 +67,8 @@ class ResolveActionTest : public ::testing::Test {
     const std::vector<std::string> legal = fx.LegalTexts();
     ASSERT_NE(std::find(legal.begin(), legal.end(), text), legal.end()) << text << " is not legal";
     fx.match().PlayMove(text);
-    gm.cardRules.actionText = text;
-    gm.turn.selectedWorker = worker;
+    ControllerFields::CardRules(gm).actionText = text;
+    ControllerFields::Turn(gm).selectedWorker = worker;
     gm.StartCoroutine(gm.ResolveActionRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy)));
     ASSERT_TRUE(fx.StepUntilIdle(600));
   }
@@ -94,20 +100,20 @@ TEST_F(ResolveActionTest, APlainStepEndsInTheOutcomeWithTheWorkerOnTheTarget) {
   ASSERT_EQ(history.size(), 5u);
   EXPECT_EQ(history.back(), Cell(-1, -1) + "->" + Cell(0, 0));
   ExpectWorkerAsMatch(0, 0);
-  EXPECT_TRUE(gm.board.cellFlags[2][2]);
-  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
-  EXPECT_EQ(gm.cardRules.stepStartLevel, 0);
-  EXPECT_EQ(gm.cardRules.stepTargetLevel, 0);
+  EXPECT_TRUE(gm.Board().cellFlags[2][2]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
+  EXPECT_EQ(gm.CardRules().stepStartLevel, 0);
+  EXPECT_EQ(gm.CardRules().stepTargetLevel, 0);
   EXPECT_EQ(gm.resolution.lastActingWorker, 0);
   EXPECT_EQ(gm.resolution.firstStepText, Cell(-1, -1) + "->" + Cell(0, 0));
-  EXPECT_TRUE(PointIsCell(gm.turn.targetPosition, kNoCell, kNoCell));
-  EXPECT_FALSE(gm.turn.awaitingNetwork);
+  EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
+  EXPECT_FALSE(gm.Turn().awaitingNetwork);
   EXPECT_TRUE(BoardEffects::EffectFinished && BoardEffects::PathHopFinished && BoardEffects::ArcJumpFinished);
   // The turn outcome settled the step and selected the worker again for the
   // rest of the turn (the build), which the rules match expects of player 0.
-  EXPECT_TRUE(gm.cardRules.stepHandled);
+  EXPECT_TRUE(gm.CardRules().stepHandled);
   EXPECT_TRUE(W(0, 0).selected);
-  EXPECT_EQ(gm.turn.currentPlayer, 0);
+  EXPECT_EQ(gm.Turn().currentPlayer, 0);
   EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
 }
 
@@ -128,13 +134,13 @@ TEST_F(ResolveActionTest, APlainStepWithTheSoundOnPlaysOneStepSound) {
 TEST_F(ResolveActionTest, AStepOntoTheMarkedPointEndsTheTurnWithoutTheOutcome) {
   Start("", "");
   Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
-  gm.cardRules.trackedPointSingle = {0.0f, -1.0f};
+  ControllerFields::CardRules(gm).trackedPointSingle = {0.0f, -1.0f};
   Resolve(Cell(-1, -1) + "->" + Cell(0, -1), 0, 0, 1, 0);
   EXPECT_EQ(W(0, 0).cellX, 0);
   EXPECT_EQ(W(0, 0).cellY, -1);
-  EXPECT_EQ(gm.turn.selectedWorker, kNone);
-  EXPECT_EQ(gm.turn.currentPlayer, 1);  // the turn advanced
-  EXPECT_FALSE(gm.board.cellFlags[2][1]);  // no outcome: the cell is not recorded
+  EXPECT_EQ(gm.Turn().selectedWorker, kNone);
+  EXPECT_EQ(gm.Turn().currentPlayer, 1);  // the turn advanced
+  EXPECT_FALSE(gm.Board().cellFlags[2][1]);  // no outcome: the cell is not recorded
   EXPECT_FALSE(gm.IsInputBlocked(false));
 }
 
@@ -148,12 +154,12 @@ TEST_F(ResolveActionTest, AStepThatIsNoStepOrNamesNoWorkerIsRefusedAndClosesTheS
   for (const Case& c : {Case{0, 5, 1, 0}, Case{3, 0, 1, 0}, Case{-1, 0, 1, 0}, Case{0, 0, 0.5f, 0}, Case{0, 0, 3, 0},
                         Case{0, 0, 0, 0}, Case{0, 0, -2, -2}}) {
     SCOPED_TRACE(std::to_string(c.player) + "/" + std::to_string(c.worker));
-    gm.turn.awaitingNetwork = true;
+    ControllerFields::Turn(gm).awaitingNetwork = true;
     gm.StartCoroutine(gm.ResolveActionRoutine(c.player, c.worker, c.dx, c.dy));
     ASSERT_TRUE(fx.StepUntilIdle(10));
     EXPECT_EQ(W(0, 0).cellX, -1);
     EXPECT_EQ(W(0, 0).cellY, -1);
-    EXPECT_FALSE(gm.turn.awaitingNetwork);
+    EXPECT_FALSE(gm.Turn().awaitingNetwork);
   }
 }
 
@@ -162,9 +168,9 @@ TEST_F(ResolveActionTest, AResolutionStoppedHalfwayLeavesInputFree) {
   Place({Cell(-1, -1), Cell(1, 1), Cell(-1, 1), Cell(1, -1)});
   fx.match().PlayMove(Cell(-1, -1) + "->" + Cell(0, 0));
   gm.StartCoroutine(gm.ResolveActionRoutine(0, 0, 1.0f, 1.0f));
-  EXPECT_TRUE(gm.busy[BusyFlag::resolveActionBusy]);  // waiting for the slide
+  EXPECT_TRUE(gm.Busy()[BusyFlag::resolveActionBusy]);  // waiting for the slide
   gm.StopAllCoroutines();
-  EXPECT_FALSE(gm.busy[BusyFlag::resolveActionBusy]);
+  EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
 }
 
 }  // namespace
@@ -204,7 +210,7 @@ class ResolveCardTest : public ResolveActionTest {
     const match::GameSnapshot s = fx.match().GetSnapshot();
     for (int p = 0; p < 2; ++p) {
       std::vector<CellPair> shown;
-      for (const Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(p)].workers) {
+      for (const Ref<Worker>& w : gm.Board().players[static_cast<std::size_t>(p)].workers) {
         if (w != nullptr) shown.push_back({w->cellX, w->cellY});
       }
       std::vector<CellPair> rules;
@@ -250,7 +256,7 @@ TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
   Step("b2<>c2", 0, 0, "c2");
   ExpectAllAsMatch();
   ExpectWorkerAsMatch(1, 0);
-  EXPECT_EQ(gm.secondKind.cardStateInts[0], 0);  // the swapped worker's index
+  EXPECT_EQ(gm.SecondKind().cardStateInts[0], 0);  // the swapped worker's index
 }
 
 TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {
@@ -291,7 +297,7 @@ TEST_F(ResolveCardTest, TheOtherPlayersMoveTakesItsOwnFollowerNotTheOneLeftRecor
   fx.Play(build);
   gm.resolution.takerPlayer = 0;  // as the person's move left them
   gm.resolution.takerWorker = 1;
-  gm.turn.currentPlayer = 1;
+  ControllerFields::Turn(gm).currentPlayer = 1;
   std::string follow;
   for (const std::string& t : fx.LegalTexts()) {
     if (follow.empty() && t.starts_with("d4->") && t.find("&e5=>d4") != std::string::npos) follow = t;
@@ -308,7 +314,7 @@ TEST_F(ResolveCardTest, AStepStraightAtAnOpponentStrikesItOffTheBoard) {
   Place({"a1", "e1", "a3", "c3"});
   Step("a1->a2", 0, 0, "a2");
   ExpectAllAsMatch();
-  EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.Board().players[1].workers.size(), 1u);
 }
 
 TEST_F(ResolveCardTest, AnOpponentOfTheSlideHolderSlidesToTheLastFreeCell) {
@@ -386,7 +392,7 @@ TEST_F(ResolveCardTest, ALinkedCellWhosePartnerIsTakenOrWhoseGroupIsOffKeepsTheW
   fx.Play("blok:d1");
   fx.ReadyForTaps();
   ControllerFields::Markers(gm).linkedCellLists[0] = {Vector2{-2.0f, 1.0f}, Vector2{0.0f, -1.0f}};  // a4, and c2 now free
-  gm.cardRules.cardCounter[0] = 1;  // the group is off
+  ControllerFields::CardRules(gm).cardCounter[0] = 1;  // the group is off
   Step("a3->a4", 0, 0, "a4");
   EXPECT_EQ(W(0, 0).cellX, -2);
   EXPECT_EQ(W(0, 0).cellY, 1);
@@ -402,8 +408,8 @@ TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
   Place({"a1", "e1", "a3", "c3"});
   // The struck worker stands two levels above the cell the striker lands on
   // (the presented board only: the strike does not depend on the height).
-  gm.board.heights[0][2] = 2;
-  gm.seats.reportEligible = true;  // the local human player
+  ControllerFields::Board(gm).heights[0][2] = 2;
+  ControllerFields::Seats(gm).reportEligible = true;  // the local human player
   platform::Social::HoldAnswers(true);
   Step("a1->a2", 0, 0, "a2");
   const std::string id(rc::kStrikeHigh.id);
@@ -413,7 +419,7 @@ TEST_F(ResolveCardTest, AnAchievementIsStoredOnlyWhenThePlatformTakesIt) {
   platform::Social::DeliverPending();
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), rc::kUnlockedValue);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(id), 100.0);
-  EXPECT_EQ(gm.board.players[1].workers.size(), 1u);
+  EXPECT_EQ(gm.Board().players[1].workers.size(), 1u);
 }
 TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereTheRulesPutIt) {
   Start(std::string(rc::kLinkCells), std::string(rc::kSlideOpponents));
@@ -455,7 +461,7 @@ TEST_F(ResolveCardTest, ALinkedMoveOfAnOpponentOfTheSlideHolderWalksOnToWhereThe
     if (t.rfind("a3->a4", 0) == 0) text = t;
   }
   ASSERT_FALSE(text.empty());
-  const int w = GameManager::GetWorkerIndexAt(gm.board.players, -2, 0);
+  const int w = GameManager::GetWorkerIndexAt(gm.Board().players, -2, 0);
   Step(text, 0, w, "a4");
   // The linked move to the partner, then the walk to the cell the rules'
   // text ends on.
@@ -472,7 +478,7 @@ TEST_F(ResolveCardTest, TheSecondStepHasItsOwnSoundAndLeap) {
   platform::RuntimeManager::ClearCalls();
   Start(std::string(rc::kSecondStep), "");
   Place({"b2", "e5", "a1", "e1"});
-  gm.cardRules.cardStepCounter = 1;  // the turn's first step is behind it
+  ControllerFields::CardRules(gm).cardStepCounter = 1;  // the turn's first step is behind it
   Step("b2->c3", 0, 0, "c3");
   EXPECT_EQ(W(0, 0).cellX, 0);
   EXPECT_EQ(W(0, 0).cellY, 0);

@@ -23,6 +23,12 @@
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/second_kind_card_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::resolve {
 
@@ -70,11 +76,11 @@ void Resolution::PreStepCleanUp() {
     Start(BE::AttachMovedWorkerFollower(ObjectOf(worker)));
   }
   if (ActingHolds(rc::kWalkBoth) && pair) rs.walkedWorkers[p][w] = true;
-  const bool passF = gm.busy[BusyFlag::moveDecisionOpen];
-  const bool passG = gm.busy[BusyFlag::buildDecisionOpen];
+  const bool passF = gm.Busy()[BusyFlag::moveDecisionOpen];
+  const bool passG = gm.Busy()[BusyFlag::buildDecisionOpen];
   if (ActingHolds(rc::kStepTally) && !passF && !passG && actingPlayer < kPairPlayers) rs.stepTallyFlags[p] = true;
   if (passF && ActingHolds(rc::kStepTally)) {
-    Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.turn.selectedWorker));
+    Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.Turn().selectedWorker));
     Sound(rc::kTallySound);
   }
   Start(BE::DestroyHighlightsAndIndicators());
@@ -88,7 +94,7 @@ void Resolution::PreStepCleanUp() {
 
 void Resolution::WalkHint() {
   if (!ActingHolds(rc::kWalkBoth) || !gm.resolution.walkModeActive) return;
-  const PlayerState& player = gm.board.players[static_cast<std::size_t>(actingPlayer)];
+  const PlayerState& player = gm.Board().players[static_cast<std::size_t>(actingPlayer)];
   const bool two = player.workers.size() == 2;
   const auto dress = [&](bool both) {
     const platform::Ref<platform::GameObject> hint = platform::GameObject::Find(rc::kWalkHintName);
@@ -103,11 +109,11 @@ void Resolution::WalkHint() {
     }
   };
   if (two) dress(true);
-  const platform::Ref<Worker> selected = WorkerOf(Current(), gm.turn.selectedWorker);
+  const platform::Ref<Worker> selected = WorkerOf(Current(), gm.Turn().selectedWorker);
   const int tx = (selected != nullptr ? selected->cellX : worker->cellX) + static_cast<int>(stepX) + 2;
   const int ty = (selected != nullptr ? selected->cellY : worker->cellY) + static_cast<int>(stepY) + 2;
   const std::string target = GameManager::CellToNotation(static_cast<float>(tx), static_cast<float>(ty));
-  const std::string& action = gm.cardRules.actionText;
+  const std::string& action = gm.CardRules().actionText;
   const std::size_t last = action.rfind(rc::kFirstSeparator);
   if (action.empty() || last == std::string::npos || gm.Links().match == nullptr) {
     RefreshHud(gm);
@@ -119,8 +125,8 @@ void Resolution::WalkHint() {
   rules::GameState::SetVerbose(false);
   const std::string key = S(rc::kTimePerMoveKey);
   const double time = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
-  const std::string& card0 = gm.board.players[0].cardName;
-  const std::string& card1 = gm.board.players.size() > 1 ? gm.board.players[1].cardName : card0;
+  const std::string& card0 = gm.Board().players[0].cardName;
+  const std::string& card1 = gm.Board().players.size() > 1 ? gm.Board().players[1].cardName : card0;
   scratch.SetPlayerCount(gm.Links().match->PlayerCount());
   scratch.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, GameManager::MapCardName(card0),
                   GameManager::MapCardName(card1), time, 0.1);
@@ -173,7 +179,7 @@ void Resolution::StepSound() {
     gm.ShowHint(rc::kWalkHintName, false);
     return;
   }
-  if (ActingHolds(rc::kPairWin) && gm.board.players[static_cast<std::size_t>(actingPlayer)].workers.size() == 2) {
+  if (ActingHolds(rc::kPairWin) && gm.Board().players[static_cast<std::size_t>(actingPlayer)].workers.size() == 2) {
     const platform::Ref<Worker> partner = WorkerOf(actingPlayer, actingWorker == 0 ? 1 : 0);
     if (partner != nullptr && std::abs(worker->cellX + moveX - partner->cellX) <= 2 &&
         std::abs(worker->cellY + moveY - partner->cellY) <= 2) {
@@ -197,7 +203,7 @@ void Resolution::StepSound() {
 // --- D, E: the edge crossing and the main animation ---
 
 void Resolution::LaunchWrap() {
-  Start(BE::LaunchWorkerSky(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(wrapLanding)));
+  Start(BE::LaunchWorkerSky(ObjectOf(worker), TOWERS_XYZ(gm.Turn().moveFrom), TOWERS_XYZ(wrapLanding)));
   Sound(rc::kWrapSound);
 }
 
@@ -211,8 +217,8 @@ bool Resolution::MainAnimation() {
   const bool pushCase = otherWorker != nullptr && ActingHolds(rc::kPushBack);
   if (!wrapCase && !pushCase && slid) return true;
   const platform::Ref<platform::GameObject> o = ObjectOf(worker);
-  const Vector3& from = gm.turn.moveFrom;
-  const Vector3& to = gm.turn.moveTo;
+  const Vector3& from = gm.Turn().moveFrom;
+  const Vector3& to = gm.Turn().moveTo;
   const int c = Current();
   const bool jumpOver = c >= 0 && c < kPairPlayers && gm.resolution.jumpOverOther[static_cast<std::size_t>(c)];
   if (CurrentHolds(rc::kEdgeRun) && (std::abs(worker->cellX) == 2 || std::abs(worker->cellY) == 2)) {
@@ -220,7 +226,7 @@ bool Resolution::MainAnimation() {
   } else if (CurrentHolds(rc::kWalkBoth) && gm.resolution.walkModeActive) {
     Start(BE::HopWorkerBurst(o, c, TOWERS_XYZ(from), TOWERS_XYZ(to)));
   } else if (ChainContinuation()) {
-    const platform::Color colour = gm.board.players[static_cast<std::size_t>(c)].colour;
+    const platform::Color colour = gm.Board().players[static_cast<std::size_t>(c)].colour;
     const bool variant = colour.r == rc::kChainColourR && colour.g == rc::kChainColourG &&
                          colour.b == rc::kChainColourB && colour.a == 1.0f;
     Start(BE::ChainHopWorker(o, variant, TOWERS_XYZ(from), TOWERS_XYZ(to)));
@@ -228,7 +234,7 @@ bool Resolution::MainAnimation() {
   } else if (CurrentHolds(rc::kLongJump) && jumpOver) {
     Start(BE::FlyLongJumpWorker(o, TOWERS_XYZ(from), TOWERS_XYZ(to)));
     Sound(rc::kLongJumpSound);
-  } else if (CurrentHolds(rc::kMoveBoth) && gm.board.players[static_cast<std::size_t>(c)].workers.size() == 2) {
+  } else if (CurrentHolds(rc::kMoveBoth) && gm.Board().players[static_cast<std::size_t>(c)].workers.size() == 2) {
     Start(BE::SlideWorkerWobbleSoftLanding(o, true, TOWERS_XYZ(from), TOWERS_XYZ(to)));
   } else if (CurrentHolds(rc::kClimbTwo) && heightReached - heightLeft == 2) {
     Start(BE::JumpWorkerToPoint(o, TOWERS_XYZ(to)));
@@ -255,21 +261,21 @@ bool Resolution::SlideHopFlightFirst() const {
 
 void Resolution::StartSlideHopFlight() {
   BE::EffectFinished = false;
-  Start(BE::FlyLongJumpWorker(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(jumpLanding)));
+  Start(BE::FlyLongJumpWorker(ObjectOf(worker), TOWERS_XYZ(gm.Turn().moveFrom), TOWERS_XYZ(jumpLanding)));
   Sound(rc::kLongJumpSound);
 }
 
 bool Resolution::SlideHopLeapFirst() const { return CurrentHolds(rc::kSecondStep) && StepsThisTurn() == 1 && !path.empty(); }
 
 void Resolution::StartSlideHopLeap() {
-  Start(BE::FlipWorkerLeap(ObjectOf(worker), TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(path.front())));
+  Start(BE::FlipWorkerLeap(ObjectOf(worker), TOWERS_XYZ(gm.Turn().moveFrom), TOWERS_XYZ(path.front())));
 }
 
 void Resolution::StartSlideHop(bool fromFirstPoint) {
   if (fromFirstPoint) {
     StartHopAlongPath(path.front(), false);
   } else {
-    StartHopAlongPath(gm.turn.moveFrom, hopFlag);
+    StartHopAlongPath(gm.Turn().moveFrom, hopFlag);
   }
 }
 
@@ -278,24 +284,24 @@ void Resolution::StartSlideHop(bool fromFirstPoint) {
 void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && swapped && ActingHolds(rc::kSwap)) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), false, TOWERS_XYZ(PositionOf(otherWorker)),
-                                 TOWERS_XYZ(gm.turn.moveFrom)));
+                                 TOWERS_XYZ(gm.Turn().moveFrom)));
     Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
-      gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =
-          GameManager::GetWorkerIndexAt(gm.board.players, otherWorker->cellX, otherWorker->cellY);
+      ControllerFields::SecondKind(gm).cardStateInts[static_cast<std::size_t>(actingPlayer)] =
+          GameManager::GetWorkerIndexAt(gm.Board().players, otherWorker->cellX, otherWorker->cellY);
     }
     otherAnimated = true;
   }
   if (ActingHolds(rc::kStrikeBeyond)) otherAnimated = true;
   if (otherWorker != nullptr && ActingHolds(rc::kPullOpponent)) {
     BE::ArcJumpFinished = false;
-    Start(BE::JumpWorkerArc(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.turn.moveFrom)));
+    Start(BE::JumpWorkerArc(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kPullSound);
     otherAnimated = true;
   }
   if (otherWorker != nullptr && ActingHolds(rc::kTakeVacated)) {
-    Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.turn.moveFrom)));
+    Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kTakeVacatedSound);
     gm.ApplyCardRuleEffects();
     otherAnimated = true;
@@ -313,8 +319,8 @@ bool Resolution::StartLinkAnimation() {
   const bool plain = !(CurrentHolds(rc::kWrapAround) && wrapped) && !(CurrentHolds(rc::kPushBack) && pushAnimated) &&
                      !LinkFlightFirst() && !secondStep;
   if (plain) {
-    Start(BE::SpinSlideWorker(ObjectOf(worker), true, TOWERS_XYZ(gm.turn.moveFrom), TOWERS_XYZ(linkLanding),
-                              TOWERS_XYZ(gm.turn.moveTo)));
+    Start(BE::SpinSlideWorker(ObjectOf(worker), true, TOWERS_XYZ(gm.Turn().moveFrom), TOWERS_XYZ(linkLanding),
+                              TOWERS_XYZ(gm.Turn().moveTo)));
     return false;
   }
   if (secondStep) {
@@ -327,7 +333,7 @@ bool Resolution::StartLinkAnimation() {
 
 void Resolution::StartLinkSpinAfterLeap() {
   Start(BE::SpinSlideWorker(ObjectOf(worker), false, 0.0f, 0.0f, 0.0f, TOWERS_XYZ(PositionOf(worker)),
-                            TOWERS_XYZ(gm.turn.moveTo)));
+                            TOWERS_XYZ(gm.Turn().moveTo)));
 }
 
 void Resolution::LinkAnimationDone() {
@@ -348,24 +354,24 @@ void Resolution::SecondWorkerAnimations() {
   if (otherWorker == nullptr) return;
   if (ActingHolds(rc::kSwap) && !otherAnimated) {
     Start(BE::SlideWorkerWobbleLanding(ObjectOf(otherWorker), true, TOWERS_XYZ(PositionOf(otherWorker)),
-                                 TOWERS_XYZ(gm.turn.moveFrom)));
+                                 TOWERS_XYZ(gm.Turn().moveFrom)));
     Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
-      gm.secondKind.cardStateInts[static_cast<std::size_t>(actingPlayer)] =
-          GameManager::GetWorkerIndexAt(gm.board.players, otherWorker->cellX, otherWorker->cellY);
+      ControllerFields::SecondKind(gm).cardStateInts[static_cast<std::size_t>(actingPlayer)] =
+          GameManager::GetWorkerIndexAt(gm.Board().players, otherWorker->cellX, otherWorker->cellY);
     }
   } else if (ActingHolds(rc::kPushBack) && !pushAnimated) {
-    Start(BE::PushWorkerBack(ObjectOf(worker), ObjectOf(otherWorker), TOWERS_XYZ(gm.turn.moveFrom),
-                             TOWERS_XYZ(gm.turn.moveTo), TOWERS_XYZ(gm.turn.moveTo), TOWERS_XYZ(otherTarget)));
+    Start(BE::PushWorkerBack(ObjectOf(worker), ObjectOf(otherWorker), TOWERS_XYZ(gm.Turn().moveFrom),
+                             TOWERS_XYZ(gm.Turn().moveTo), TOWERS_XYZ(gm.Turn().moveTo), TOWERS_XYZ(otherTarget)));
     Sound(rc::kPushSound);
     CheckPushDownTwo();
   } else if (ActingHolds(rc::kPullOpponent) && !otherAnimated) {
     BE::ArcJumpFinished = false;
-    Start(BE::JumpWorkerArc(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.turn.moveFrom)));
+    Start(BE::JumpWorkerArc(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kPullSound);
   } else if (ActingHolds(rc::kTakeVacated) && !otherAnimated) {
-    Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.turn.moveFrom)));
+    Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kTakeVacatedSound);
     gm.ApplyCardRuleEffects();
     CheckTakeVacatedFlagged();
@@ -376,8 +382,8 @@ void Resolution::SecondWorkerAnimations() {
 
 void Resolution::CheckMarkedDescent() {
   const int other = OtherOf(Current());
-  if (Holds(other, rc::kMarkOpponent) && gm.cardRules.stepStartLevel - gm.cardRules.stepTargetLevel == 2 &&
-      gm.cardRules.pickedPlayer != kNone) {
+  if (Holds(other, rc::kMarkOpponent) && gm.CardRules().stepStartLevel - gm.CardRules().stepTargetLevel == 2 &&
+      gm.CardRules().pickedPlayer != kNone) {
     Report(other, rc::kMarkedDescent);
   }
 }
@@ -414,7 +420,7 @@ void Resolution::CheckTakeVacatedFlagged() {
   const int p = gm.resolution.takerPlayer;
   const int w = gm.resolution.takerWorker;
   if (p < 0 || p >= kPairPlayers || w < 0) return;
-  const auto& flags = gm.secondKind.cardStateTableC[static_cast<std::size_t>(p)];
+  const auto& flags = gm.SecondKind().cardStateTableC[static_cast<std::size_t>(p)];
   if (static_cast<std::size_t>(w) < flags.size() && flags[static_cast<std::size_t>(w)]) {
     Report(Current(), rc::kTakeVacatedFlagged);
   }

@@ -10,6 +10,8 @@
 #include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game::resolve {
 
@@ -130,9 +132,9 @@ class Resolution {
   // --- card tests and board helpers ---
   bool Holds(int player, std::string_view card) const;
   bool ActingHolds(std::string_view card) const { return Holds(actingPlayer, card); }
-  bool CurrentHolds(std::string_view card) const { return Holds(gm.turn.currentPlayer, card); }
+  bool CurrentHolds(std::string_view card) const { return Holds(gm.Turn().currentPlayer, card); }
   bool SomebodyHolds(std::string_view card) const { return gm.GetPlayerIndexWithCard(card) != kNone; }
-  int Current() const { return gm.turn.currentPlayer; }
+  int Current() const { return gm.Turn().currentPlayer; }
   static int OtherOf(int player) { return player == 0 ? 1 : 0; }
   // Height of a board cell; -1 off the board.
   int Height(int x, int y) const;
@@ -145,7 +147,7 @@ class Resolution {
   platform::Ref<Worker> WorkerOf(int player, int index) const;
   void Start(platform::IEnumerator routine);
   void Sound(std::string_view path) const;
-  int StepsThisTurn() const { return gm.cardRules.cardStepCounter; }
+  int StepsThisTurn() const { return gm.CardRules().cardStepCounter; }
   bool ChainContinuation() const;  // the chain card's continuation is on
 
  private:

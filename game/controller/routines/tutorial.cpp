@@ -36,6 +36,9 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -188,7 +191,7 @@ void ShowNotice(const GameManager& gm, int number) {
 void UpdateNotices(GameManager& gm, int c) {
   const int L = tu::kFastForwardPlies;
   int& step = ControllerFields::Presentation(gm).sequenceStep;
-  const bool selected = gm.turn.selectedWorker != kNone;
+  const bool selected = gm.Turn().selectedWorker != kNone;
   auto show = [&](int before, int number) {
     if (step != before) return;
     step = number;
@@ -292,7 +295,7 @@ bool GlowsRed(const CellMarker& marker) {
 // The red glow of a guided build goes out once that build is made, so that
 // only the cell to build on now glows red (`keep`, a cell object's name).
 void PutOutPastGuideGlows(GameManager& gm, const std::string& keep) {
-  for (const auto& column : gm.board.cellMarkers) {
+  for (const auto& column : gm.Board().cellMarkers) {
     for (const Ref<GameObject>& object : column) {
       const Ref<CellMarker> cm = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
       if (cm == nullptr || cm->glow == nullptr || object->name() == keep || !GlowsRed(*cm)) continue;
@@ -309,9 +312,9 @@ void PutOutPastGuideGlows(GameManager& gm, const std::string& keep) {
 // The name of the cell object whose glow the guide turns red at ply c, or
 // the empty text when the guide asks for no build now.
 std::string GuidedBuildCell(const GameManager& gm, int c) {
-  const int cur = gm.turn.currentPlayer;
-  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
-      gm.board.players[static_cast<std::size_t>(cur)].isComputer || gm.turn.selectedWorker == kNone || c % 4 != 1)
+  const int cur = gm.Turn().currentPlayer;
+  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.Board().players.size() ||
+      gm.Board().players[static_cast<std::size_t>(cur)].isComputer || gm.Turn().selectedWorker == kNone || c % 4 != 1)
     return {};
   if (c < 0 || static_cast<std::size_t>(c) >= gm.Support().sequenceList.size()) return {};
   const std::string& t = gm.Support().sequenceList[static_cast<std::size_t>(c)];
@@ -346,17 +349,17 @@ void StyleGuideMarker(const Worker& worker) {
 // Step 7: the markers of the guided play.
 void Guide(GameManager& gm, int c) {
   PutOutPastGuideGlows(gm, GuidedBuildCell(gm, c));
-  const int cur = gm.turn.currentPlayer;
-  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.board.players.size() ||
-      gm.board.players[static_cast<std::size_t>(cur)].isComputer)
+  const int cur = gm.Turn().currentPlayer;
+  if (cur == kNone || static_cast<std::size_t>(cur) >= gm.Board().players.size() ||
+      gm.Board().players[static_cast<std::size_t>(cur)].isComputer)
     return;
   if (c < 0 || static_cast<std::size_t>(c) >= gm.Support().sequenceList.size()) return;
   const std::string& t = gm.Support().sequenceList[static_cast<std::size_t>(c)];
-  const bool selected = gm.turn.selectedWorker != kNone;
+  const bool selected = gm.Turn().selectedWorker != kNone;
   if (!selected && c % 4 == 0 && t.size() >= 2) {
     gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
     const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
-    for (const PlayerState& p : gm.board.players) {
+    for (const PlayerState& p : gm.Board().players) {
       for (const Ref<Worker>& w : p.workers) {
         if (w != nullptr && w->cellX == static_cast<int>(from.x) && w->cellY == static_cast<int>(from.y)) {
           gm.StartCoroutine(MatchEffects::SpawnMarkerAboveWorker(w->gameObject(), true));
@@ -370,7 +373,7 @@ void Guide(GameManager& gm, int c) {
     const int y = static_cast<int>(cell.y);
     if (x < 0 || x > 4 || y < 0 || y > 4) return;
     const float s = gm.Geometry().cellSize;
-    const float h = gm.GetBuildingHeight(static_cast<float>(gm.board.heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
+    const float h = gm.GetBuildingHeight(static_cast<float>(gm.Board().heights[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)])) + 0.5f;
     gm.StartCoroutine(MatchEffects::SpawnMoveTargetIndicator(cur, true, s * static_cast<float>(x - 2), h, s * static_cast<float>(y - 2)));
   } else if (selected && c % 4 == 1 && t.size() >= 7) {
     const Ref<GameObject> marker = GameObject::Find(GuidedBuildCell(gm, c));

@@ -43,6 +43,8 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/state/support_refs.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -111,12 +113,12 @@ class TutorialTest : public ::testing::Test {
     const platform::Vector2 c = GameManager::NotationToCell(name);
     const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
     const float s = gm->Geometry().cellSize;
-    Tap({s * static_cast<float>(x - 2), gm->GetBuildingHeight(static_cast<float>(gm->board.heights[x][y])) + 0.1f,
+    Tap({s * static_cast<float>(x - 2), gm->GetBuildingHeight(static_cast<float>(gm->Board().heights[x][y])) + 0.1f,
          s * static_cast<float>(y - 2)});
   }
   Worker* WorkerOn(std::string_view name) {
     const platform::Vector2 c = GameManager::NotationToCell(name);
-    for (const PlayerState& p : gm->board.players) {
+    for (const PlayerState& p : gm->Board().players) {
       for (const Ref<Worker>& w : p.workers) {
         if (w != nullptr && w->cellX == static_cast<int>(c.x) - 2 && w->cellY == static_cast<int>(c.y) - 2) return w.get();
       }
@@ -140,7 +142,7 @@ class TutorialTest : public ::testing::Test {
     if (rect == nullptr) return false;
     platform::Vector3 corners[4];
     rect->GetWorldCorners(corners);
-    for (const PlayerState& p : gm->board.players) {
+    for (const PlayerState& p : gm->Board().players) {
       for (const Ref<Worker>& w : p.workers) {
         if (w == nullptr) continue;
         for (const float lift : {0.4f, 1.2f, 2.0f}) {
@@ -168,13 +170,13 @@ class TutorialTest : public ::testing::Test {
     for (int x = 0; x < 5; ++x) {
       for (int y = 0; y < 5; ++y) {
         const match::CellView& cell = s.CellAt(x, y);
-        EXPECT_EQ(gm->board.heights[x][y], cell.Domed ? 4 : cell.Height) << x << "," << y;
+        EXPECT_EQ(gm->Board().heights[x][y], cell.Domed ? 4 : cell.Height) << x << "," << y;
       }
     }
     for (std::size_t p = 0; p < 2; ++p) {
       const auto& views = (*s.Workers)[p + 1];
       for (std::size_t k = 0; k < views.size(); ++k) {
-        const Ref<Worker>& w = gm->board.players[p].workers.at(k);
+        const Ref<Worker>& w = ControllerFields::Board(*gm).players[p].workers.at(k);
         ASSERT_TRUE(w) << p << "/" << k;
         EXPECT_EQ(w->cellX, views[k].X - 2);
         EXPECT_EQ(w->cellY, views[k].Y - 2);
@@ -214,8 +216,8 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   EXPECT_EQ(BoardEffects::AnimationSpeed, 1.0f);
   EXPECT_EQ(EffectAnimations::AnimationSpeed, 1.0f);
   EXPECT_EQ(AnimatedPopup::StartCount, 3);
-  EXPECT_FALSE(gm->board.players[0].isComputer);
-  EXPECT_TRUE(gm->board.players[1].isComputer);
+  EXPECT_FALSE(gm->Board().players[0].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].isComputer);
   EXPECT_EQ(gm->Links().match->GetHistoryCopy(), std::vector<std::string>(script.begin(), script.begin() + 24));
   ASSERT_TRUE(StepUntil([&] { return !gm->IsInputBlocked(false); }, 600));
   ExpectBoardFollowsTheMatch();
@@ -237,7 +239,7 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   const int tapsBefore = WorkerOn("d1")->tapCalls;
   TapWorkerOn("d1");
   EXPECT_EQ(WorkerOn("d1")->tapCalls, tapsBefore + 1);  // the tap reached the piece
-  EXPECT_EQ(gm->turn.selectedWorker, kNone);            // and was refused
+  EXPECT_EQ(gm->Turn().selectedWorker, kNone);            // and was refused
   platform::ScreenCapture::CaptureScreenshot("tutorial_guide.png");
   ASSERT_FALSE(platform::ScreenCapture::written().empty());
 }
@@ -273,7 +275,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB && !gm->IsInputBlocked(false); }, 3000));
   const std::vector<std::string> script = gm->Support().sequenceList;
   // The computer's replies are played here by the test, ply by ply.
-  gm->board.players[1].isComputer = false;
+  ControllerFields::Board(*gm).players[1].isComputer = false;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[0]; }, 60));
   EXPECT_FALSE(NoticeCoversAWorker());
   // The scripted worker picked: notice 2 and the indicator over the move cell.
@@ -281,7 +283,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   ASSERT_NE(w, nullptr);
   for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag))
     platform::Object::DestroyImmediate(marker);  // the pick sweeps the guide's markers
-  gm->turn.selectedWorker = w->index;
+  ControllerFields::Turn(*gm).selectedWorker = w->index;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[1]; }, 10));
   ASSERT_TRUE(StepUntil([&] { return GuideMarker(effects::prefabs::kTaggedCellIndicatorA); }, 10));
   // The move played: notice 3 and the build cell's glow turns red.
@@ -304,11 +306,11 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
                platform::Color{1.0f, 0.0f, 0.0f, 1.0f};
       },
       10));
-  gm->turn.selectedWorker = kNone;
+  ControllerFields::Turn(*gm).selectedWorker = kNone;
   // The computer's turn removes the notice and puts the red glow out;
   // player 1's next move brings notice 4.
   play(25);
-  gm->turn.currentPlayer = 1;
+  ControllerFields::Turn(*gm).currentPlayer = 1;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == "(none)"; }, 10));
   ASSERT_TRUE(StepUntil(
       [&] {
@@ -319,18 +321,18 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   EXPECT_FALSE(cell->GetComponent<CellMarker>()->glow->isPlaying());
   play(26);
   play(27);
-  gm->turn.currentPlayer = 0;
+  ControllerFields::Turn(*gm).currentPlayer = 0;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[3]; }, 10));
   EXPECT_FALSE(NoticeCoversAWorker());
   for (int ply = 28; ply < 32; ++ply) {
-    gm->turn.currentPlayer = ply % 4 < 2 ? 0 : 1;
+    ControllerFields::Turn(*gm).currentPlayer = ply % 4 < 2 ? 0 : 1;
     play(ply);
     platform::Engine::RunFrames(3);
     if (ply + 1 == 30) {
       EXPECT_EQ(NoticeText(), "(none)");
     }
   }
-  gm->turn.currentPlayer = 0;
+  ControllerFields::Turn(*gm).currentPlayer = 0;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[4]; }, 10));
   play(32);
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[5]; }, 10));

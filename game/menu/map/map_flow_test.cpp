@@ -28,6 +28,9 @@
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -74,10 +77,10 @@ class MapFlowTest : public ::testing::Test, protected MapSceneFixture {
 
   static void EndMatchAndReturn(const Ref<GameManager>& gm, bool humanWins) {
     if (!gm->setup.firstPromptShown) BeginStageMatch(gm);
-    ASSERT_EQ(gm->board.players.size(), 2u);
-    gm->board.players[0].won = humanWins;
-    gm->board.players[1].won = !humanWins;
-    gm->seats.isGameOver = true;
+    ASSERT_EQ(gm->Board().players.size(), 2u);
+    ControllerFields::Board(*gm).players[0].won = humanWins;
+    ControllerFields::Board(*gm).players[1].won = !humanWins;
+    ControllerFields::Seats(*gm).isGameOver = true;
     Wait(1.0f);
     ASSERT_TRUE(gm->endPresentationShown);
     platform::SceneManager::LoadScene(S(scenes::kMapSceneName));
@@ -162,12 +165,12 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
   ASSERT_FALSE(HasFatalFailure());
   // The match scene reads the stage's match: the local person against the
   // computer at the stage's level, both with the node's cards, in map mode.
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  EXPECT_FALSE(gm->board.players[0].isComputer);
-  EXPECT_TRUE(gm->board.players[1].isComputer);
-  EXPECT_EQ(gm->board.players[0].displayName, cfg::kDefaultPlayerName);
-  EXPECT_TRUE(gm->seats.reportEligible);
-  EXPECT_FALSE(gm->seats.isOnline);
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_FALSE(gm->Board().players[0].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].isComputer);
+  EXPECT_EQ(gm->Board().players[0].displayName, cfg::kDefaultPlayerName);
+  EXPECT_TRUE(gm->Seats().reportEligible);
+  EXPECT_FALSE(gm->Seats().isOnline);
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(config::kCardKeyFirst)), "PLAIN");
   EXPECT_EQ(app::ProtectedPrefs::GetString(S(cfg::kCurrentStageKey)),
             S(scenes::kNodeMeadow) + S(cfg::kDetailSuffix) + S(cfg::kStageSeparator) + "0");
@@ -199,7 +202,7 @@ TEST_F(MapFlowTest, AWonStageAwardsTheCardOpensTheNextNodeAndRevealsThePath) {
     for (const std::string& m : play.missed()) ADD_FAILURE() << "a tap played another step: " << m;
     EXPECT_TRUE(gm->Links().match->CurrentState()->IsGameOver());
     EXPECT_GE(play.taps(), static_cast<int>(gm->Links().match->GetHistoryCopy().size() / 2));
-    won = gm->board.players[0].won;
+    won = gm->Board().players[0].won;
     // The controller presents the end (and stores a won stage).
     ASSERT_TRUE(WaitUntil([&gm] { return gm->endPresentationShown; }, 10.0f));
   }

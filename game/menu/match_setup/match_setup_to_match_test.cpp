@@ -15,6 +15,7 @@
 #include "platform/core/core.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/presentation_state.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 namespace {
@@ -86,14 +87,14 @@ TEST_F(MatchSetupToMatchTest, CardsAndTheComputersLevelChosenOnTheScreenArriveIn
 
   const Ref<GameManager> gm = ConfirmAndStartMatch();
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  EXPECT_EQ(gm->board.players[0].cardName, first);
-  EXPECT_EQ(gm->board.players[1].cardName, second);
-  EXPECT_FALSE(gm->board.players[0].isComputer);
-  EXPECT_TRUE(gm->board.players[1].isComputer);
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_EQ(gm->Board().players[0].cardName, first);
+  EXPECT_EQ(gm->Board().players[1].cardName, second);
+  EXPECT_FALSE(gm->Board().players[0].isComputer);
+  EXPECT_TRUE(gm->Board().players[1].isComputer);
   EXPECT_EQ(gm->StoredPlayerType(1), cfg::kAiModes[1]);
-  EXPECT_EQ(gm->board.players[0].displayName, cfg::kFirstPlayerDefaultName);
-  EXPECT_NEAR(gm->board.players[1].colour.r, 1.0f, 1e-6);
+  EXPECT_EQ(gm->Board().players[0].displayName, cfg::kFirstPlayerDefaultName);
+  EXPECT_NEAR(gm->Board().players[1].colour.r, 1.0f, 1e-6);
   ASSERT_TRUE(gm->Links().match);
   const std::vector<std::string>& powers = gm->Links().match->PowerNames();
   ASSERT_EQ(powers.size(), 2u);
@@ -113,10 +114,10 @@ TEST_F(MatchSetupToMatchTest, AHotSeatMatchWithARandomCardForPlayerTwoGetsACompa
   const std::vector<std::string> excluded = entries().entries[static_cast<std::size_t>(IndexOf(first))].excludedPartners;
   const Ref<GameManager> gm = ConfirmAndStartMatch();
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->board.players.size(), 2u);
-  EXPECT_FALSE(gm->board.players[0].isComputer || gm->board.players[1].isComputer);
-  EXPECT_EQ(gm->board.players[0].cardName, first);
-  const std::string drawn = gm->board.players[1].cardName;
+  ASSERT_EQ(gm->Board().players.size(), 2u);
+  EXPECT_FALSE(gm->Board().players[0].isComputer || gm->Board().players[1].isComputer);
+  EXPECT_EQ(gm->Board().players[0].cardName, first);
+  const std::string drawn = gm->Board().players[1].cardName;
   ASSERT_FALSE(drawn.empty());
   EXPECT_NE(classlib::ToUpperInvariant(drawn), cfg::kRandomEntry);
   EXPECT_EQ(std::count(excluded.begin(), excluded.end(), drawn), 0) << drawn;

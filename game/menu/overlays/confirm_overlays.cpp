@@ -15,6 +15,7 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 
@@ -154,7 +155,7 @@ void RestartConfirmOverlay::ConfirmRestart() {
     return;
   }
   const int cost = app::ProtectedPrefs::GetInt(S(cfg::kStageCostKey));
-  if (gm != nullptr && gm->seats.reportEligible && cost != 0) {
+  if (gm != nullptr && gm->Seats().reportEligible && cost != 0) {
     busy = true;
     const int counter = app::ProtectedPrefs::GetInt(S(cfg::kRefillCounterKey));
     platform::Debug::Log("Restart of a map stage: refill counter " + std::to_string(counter) + ", cost " +

@@ -17,6 +17,9 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -50,8 +53,8 @@ void SetShown(const Ref<platform::Button>& button, bool shown) {
 }
 
 bool IsComputer(const GameManager& gm, int player) {
-  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size() &&
-         gm.board.players[static_cast<std::size_t>(player)].isComputer;
+  return player >= 0 && static_cast<std::size_t>(player) < gm.Board().players.size() &&
+         gm.Board().players[static_cast<std::size_t>(player)].isComputer;
 }
 
 }  // namespace
@@ -152,7 +155,7 @@ void InGameOptionsOverlay::Resume() {
 void InGameOptionsOverlay::Leave() {
   cfg::Click();
   const Ref<GameManager> gm = cfg::FindController();
-  if (gm != nullptr && !gm->seats.isGameOver) {
+  if (gm != nullptr && !gm->Seats().isGameOver) {
     cfg::InstantiateUnder(cfg::kLeaveConfirmPrefab, cfg::FindCanvas());
     return;
   }
@@ -167,7 +170,7 @@ void InGameOptionsOverlay::RestartOrRematch(bool rematch) {
   cfg::Click();
   const Ref<GameManager> gm = cfg::FindController();
   if (gm == nullptr) return;
-  if (gm->seats.isGameOver) {
+  if (gm->Seats().isGameOver) {
     CloseIfOpen();
     // The finished match's end panel goes with it.
     for (const Ref<InGameMenuPanel>& panel : platform::Object::FindObjectsOfType<InGameMenuPanel>()) {
@@ -225,7 +228,7 @@ platform::IEnumerator InGameOptionsOverlay::OpenRoutine() {
   transform()->SetAsLastSibling();
   SetEndPanelsAside(true);
   const Ref<GameManager> gm = cfg::FindController();
-  const bool publicOnline = gm != nullptr && gm->seats.isOnline &&
+  const bool publicOnline = gm != nullptr && gm->Seats().isOnline &&
                             !app::prefs::IsOn(app::ProtectedPrefsCopy::GetString(S(config::kPrivateMatchKey)), config::kPrivateMatchOn);
   if (!publicOnline) platform::Time::set_timeScale(0.0f);
   if (const Ref<CanvasGroup> g = GetComponent<CanvasGroup>()) LeanTween::alphaCanvas(g, 1.0f, 0.25f).setIgnoreTimeScale(true);
@@ -288,14 +291,14 @@ platform::IEnumerator InGameOptionsOverlay::ConfigureButtonsRoutine() {
   }
   if (removedOnStart != nullptr) Destroy(removedOnStart);
   const int placer = gm->GetPlacementPlayerIndex();
-  const bool computerSide = (gm->turn.currentPlayer != -1 && IsComputer(*gm, gm->turn.currentPlayer)) ||
+  const bool computerSide = (gm->Turn().currentPlayer != -1 && IsComputer(*gm, gm->Turn().currentPlayer)) ||
                             (placer != -1 && IsComputer(*gm, placer));
   const int cost = app::ProtectedPrefs::GetInt(S(cfg::kStageCostKey));
-  if (gm->seats.isOnline || computerSide) {
+  if (gm->Seats().isOnline || computerSide) {
     SetShown(restartCostButton, false);
     SetShown(restartButton, false);
     SetShown(rematchButton, false);
-  } else if (gm->seats.reportEligible && cost != 0) {
+  } else if (gm->Seats().reportEligible && cost != 0) {
     SetShown(restartCostButton, true);
     if (costLabel != nullptr) costLabel->set_text(S(cfg::kCostPrefix) + std::to_string(cost));
     // The button follows the counter each time the panel opens, so that a
@@ -304,7 +307,7 @@ platform::IEnumerator InGameOptionsOverlay::ConfigureButtonsRoutine() {
       restartCostButton->set_interactable(app::ProtectedPrefs::GetInt(S(cfg::kRefillCounterKey)) >= cost);
     SetShown(restartButton, false);
     SetShown(rematchButton, false);
-  } else if (gm->seats.reportEligible) {
+  } else if (gm->Seats().reportEligible) {
     SetShown(restartCostButton, false);
     SetShown(restartButton, true);
     SetShown(rematchButton, false);

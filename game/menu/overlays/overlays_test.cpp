@@ -35,6 +35,9 @@
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game {
 namespace {
@@ -109,7 +112,7 @@ class OverlaysTest : public ::testing::Test {
   // matches that follow.
   void MapMode() {
     Store(st::kReportEligibleKey, app::prefs::kModeFlagOn);
-    gm->seats.reportEligible = true;
+    ControllerFields::Seats(*gm).reportEligible = true;
   }
   // The match finder of the scene, which performs the exit after a leave.
   void AddMatchFinder() { GameObject::New("MatchFinder")->AddComponent<OnlineMatchmaker>(); }
@@ -125,10 +128,10 @@ class OverlaysTest : public ::testing::Test {
   // The match ends with player 1's win; the controller's end panel opens
   // 3 s later.
   Ref<GameObject> EndTheMatch() {
-    gm->board.players[0].won = true;
-    gm->board.players[1].isComputer = true;  // a map stage is played against the computer
+    ControllerFields::Board(*gm).players[0].won = true;
+    ControllerFields::Board(*gm).players[1].isComputer = true;  // a map stage is played against the computer
     gm->endPresentationShown = false;
-    gm->seats.isGameOver = true;
+    ControllerFields::Seats(*gm).isGameOver = true;
     RunFor(3.6f);
     return Under("EndPanel");
   }
@@ -192,7 +195,7 @@ TEST_F(OverlaysTest, ThePanelWaitsForTheCameraAndAPublicOnlineMatchIsNeverPaused
   platform::Engine::Step();
   EXPECT_EQ(options->openButton->targetGraphic()->color().a, 1.0f);
 
-  gm->seats.isOnline = true;
+  ControllerFields::Seats(*gm).isOnline = true;
   app::ProtectedPrefsCopy::SetString(S(config::kPrivateMatchKey), "off");
   OpenOptions();
   EXPECT_EQ(platform::Time::timeScale(), 1.0f);

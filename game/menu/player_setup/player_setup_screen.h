@@ -16,6 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
+#include "game/records/card_catalog.h"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "tools/game_app/app_runner.h"
+#include "game/controller/state/board_state.h"
 
 namespace game_app {
 namespace {
@@ -39,7 +40,7 @@ TEST(AnalysisFlagJourney, TheStoredFlagReachesTheMatchAndTheMenuStoresItOff) {
     }
     if (gm.get() != last) players.push_back(0);
     last = gm.get();
-    players.back() = std::max(players.back(), gm->board.players.size());
+    players.back() = std::max(players.back(), gm->Board().players.size());
   });
   AppOptions o;
   o.dataFolder = engine.dataFolder();

@@ -23,6 +23,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "tools/game_app/app_runner.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/seat_state.h"
 
 namespace game_app {
 namespace {
@@ -125,12 +127,12 @@ class NewPlayerJourney : public ::testing::Test {
       if (layout.seen) return;
       const auto object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
       const auto gm = object ? object->GetComponent<game::GameManager>() : nullptr;
-      if (gm == nullptr || !gm->seats.isGameOver) return;
+      if (gm == nullptr || !gm->Seats().isGameOver) return;
       layout.seen = true;
       layout.board = OnScreen("Board");
       layout.nearCorner = OnScreen("Board/Tile1_1");
       layout.farCorner = OnScreen("Board/Tile5_5");
-      for (const auto& p : gm->board.players)
+      for (const auto& p : gm->Board().players)
         for (const auto& w : p.workers)
           if (w != nullptr && platform::Camera::main())
             layout.workers.push_back(platform::Camera::main()->WorldToScreenPoint(w->transform()->position()));

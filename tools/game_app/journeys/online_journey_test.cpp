@@ -45,6 +45,10 @@
 #include "platform/net/network_manager.h"
 #include "tools/game_app/online_seat.h"
 #include "game/controller/state/display_texts.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game_app {
 namespace {
@@ -143,10 +147,10 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
       s->fx->PlaceAll({ControllerFixture::Cell(-1, -1), ControllerFixture::Cell(1, 1), ControllerFixture::Cell(-1, 1),
                        ControllerFixture::Cell(1, -1)});
       s->fx->ReadyForTaps();
-      s->gm().seats.isOnline = true;
-      s->gm().seats.localPlayer = s->seat;
-      s->gm().timers.turnTimeLimit = 600.0f;
-      s->gm().timers.turnTimeLeftA = s->gm().timers.turnTimeLimit;
+      game::ControllerFields::Seats(s->gm()).isOnline = true;
+      game::ControllerFields::Seats(s->gm()).localPlayer = s->seat;
+      game::ControllerFields::Timers(s->gm()).turnTimeLimit = 600.0f;
+      game::ControllerFields::Timers(s->gm()).turnTimeLeftA = s->gm().Timers().turnTimeLimit;
     });
   }
   Seat* seats[2] = {&host, &guest};
@@ -174,8 +178,8 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
       for (Seat* s : seats) s->Run([&] { s->gm().RefreshTurnUi(); });
       frame();
     }
-    const float moverClock = moving.Run([&] { return moving.gm().switches.turnTimer; });
-    const float shownThere = waiting.Run([&] { return waiting.gm().switches.turnTimer; });
+    const float moverClock = moving.Run([&] { return moving.gm().Switches().turnTimer; });
+    const float shownThere = waiting.Run([&] { return waiting.gm().Switches().turnTimer; });
     if (moverClock < 600.0f) {
       EXPECT_FLOAT_EQ(shownThere, moverClock) << "turn text " << turnText;
       ++clockChecks;
@@ -201,10 +205,10 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
           canvas->transform()->set_position(platform::Vector3(w / 2, h / 2, 0));
           canvas->AddComponent<platform::Canvas>()->set_renderMode(platform::RenderMode::ScreenSpaceOverlay);
         }
-        g.timers.messagePending = true;
-        g.timers.messageSwitch = true;
-        g.timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
-        g.timers.messageText = g.Texts().textTable[0] + std::to_string(guest.seat + 1) + g.Texts().textTable[1];
+        game::ControllerFields::Timers(g).messagePending = true;
+        game::ControllerFields::Timers(g).messageSwitch = true;
+        game::ControllerFields::Timers(g).messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+        game::ControllerFields::Timers(g).messageText = g.Texts().textTable[0] + std::to_string(guest.seat + 1) + g.Texts().textTable[1];
       });
       PopupButtonTap tap;
       bool tapped = false;
@@ -219,7 +223,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
       guest.Run([&] {
         if (auto popup = platform::GameObject::Find(std::string(game::config::kMessagePopupName)))
           platform::Object::DestroyImmediate(popup);
-        guest.gm().timers.messagePending = false;
+        game::ControllerFields::Timers(guest.gm()).messagePending = false;
       });
     }
     // The mover plays one of its legal texts; the other device replays it.
@@ -233,7 +237,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
     for (Seat* s : seats) {
       s->Run([&] {
         s->fx->Mirror();
-        s->gm().timers.turnTimeLeftA = s->gm().timers.turnTimeLimit;  // the next turn's full time
+        game::ControllerFields::Timers(s->gm()).turnTimeLeftA = s->gm().Timers().turnTimeLimit;  // the next turn's full time
       });
     }
   }

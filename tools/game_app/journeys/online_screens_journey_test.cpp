@@ -66,6 +66,11 @@
 #include "tools/game_app/script.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/match_links.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/timers_messages.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game_app {
 namespace {
@@ -357,17 +362,17 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
       if (gm == nullptr) return std::string("no controller");
       game::testing::MatchSceneDriver d;
       d.Find();
-      return "seat " + std::to_string(gm->seats.localPlayer) + " mover " +
+      return "seat " + std::to_string(gm->Seats().localPlayer) + " mover " +
              (gm->Links().match ? std::to_string(gm->Links().match->GetSnapshot().CurrentPlayer - 1) : "-") + " texts " +
              std::to_string(gm->Links().match ? gm->Links().match->GetHistoryCopy().size() : 0u) + " workers " +
-             std::to_string(gm->seats.totalWorkers) + " synced " + std::to_string(gm->seats.syncLogToNetwork) + " " +
+             std::to_string(gm->Seats().totalWorkers) + " synced " + std::to_string(gm->Seats().syncLogToNetwork) + " " +
              d.Holding();
     });
   };
   auto begun = [](Person& p) {
     return p.device->Run([] {
       auto gm = Controller();
-      return gm != nullptr && gm->Links().match != nullptr && gm->seats.syncLogToNetwork;
+      return gm != nullptr && gm->Links().match != nullptr && gm->Seats().syncLogToNetwork;
     });
   };
   int opening = 0;
@@ -455,7 +460,7 @@ TEST(OnlineScreensJourney, TwoPeoplePlayAWholeOnlineMatchFromTheQuickMatchThroug
       auto gm = Controller();
       auto label = platform::GameObject::Find(std::string(game::scenes::kStatusLabelName));
       auto text = label != nullptr ? label->GetComponent<platform::Text>() : nullptr;
-      return std::string(gm != nullptr && gm->seats.isGameOver ? "over" : "not over") +
+      return std::string(gm != nullptr && gm->Seats().isGameOver ? "over" : "not over") +
              (gm != nullptr && gm->endPresentationShown ? ", presented" : ", not presented") +
              (platform::GameObject::Find("EndPanel(Clone)") != nullptr ? ", end panel" : ", no end panel") + ", clock \"" +
              (text != nullptr ? text->text() : std::string()) + "\"";
@@ -520,21 +525,21 @@ class WrongSeatUndo {
   explicit WrongSeatUndo(bool asks) : asks_(asks) {}
   void Frame() {
     auto gm = Controller();
-    if (gm == nullptr || gm->Links().match == nullptr || !gm->seats.syncLogToNetwork) return;
+    if (gm == nullptr || gm->Links().match == nullptr || !gm->Seats().syncLogToNetwork) return;
     const std::size_t n = gm->Links().match->HistorySize();
     if (n < longest_) shrank_ = true;
     longest_ = std::max(longest_, n);
-    if (!asks_ || state_ == State::Done || gm->seats.isGameOver) return;
+    if (!asks_ || state_ == State::Done || gm->Seats().isGameOver) return;
     const int mover = gm->Links().match->GetSnapshot().CurrentPlayer - 1;
-    const bool othersTurn = mover >= 0 && mover != gm->seats.localPlayer;
+    const bool othersTurn = mover >= 0 && mover != gm->Seats().localPlayer;
     if (state_ == State::Watching) {
       if (n < kAfterTexts || !othersTurn) return;
       turnBegan_ = n;
       // The notice of this person's turn, left on the screen.
-      gm->timers.messagePending = true;
-      gm->timers.messageSwitch = true;
-      gm->timers.messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
-      gm->timers.messageText = gm->Texts().textTable[0] + std::to_string(gm->seats.localPlayer + 1) + gm->Texts().textTable[1];
+      game::ControllerFields::Timers(*gm).messagePending = true;
+      game::ControllerFields::Timers(*gm).messageSwitch = true;
+      game::ControllerFields::Timers(*gm).messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+      game::ControllerFields::Timers(*gm).messageText = gm->Texts().textTable[0] + std::to_string(gm->Seats().localPlayer + 1) + gm->Texts().textTable[1];
       state_ = State::Shown;
       trace_ += "shown@" + std::to_string(n) + " ";
       return;
@@ -546,7 +551,7 @@ class WrongSeatUndo {
         // popup sliding away over the board would take this person's own
         // taps), and the ask waits for the other seat's next turn.
         if (popup != nullptr) platform::Object::DestroyImmediate(popup);
-        gm->timers.messagePending = false;
+        game::ControllerFields::Timers(*gm).messagePending = false;
         point_ = {-1, -1};
         state_ = State::Watching;
         trace_ += "missed(" + why_ + ") ";
@@ -677,8 +682,8 @@ class UndoAtEveryStage {
     }
     if (done()) return LastStep();
     // The time of a stage counts from the match on.
-    if (!driver_.Find() || driver_.gm().Links().match == nullptr || !driver_.gm().seats.syncLogToNetwork ||
-        driver_.gm().seats.totalWorkers <= 0) {
+    if (!driver_.Find() || driver_.gm().Links().match == nullptr || !driver_.gm().Seats().syncLogToNetwork ||
+        driver_.gm().Seats().totalWorkers <= 0) {
       // Once the match has begun its time runs on (a controller between two
       // states for a frame or two is not a match gone).
       if (!seenMatch_) since_ = std::chrono::steady_clock::now();
@@ -686,7 +691,7 @@ class UndoAtEveryStage {
     }
     seenMatch_ = true;
     game::GameManager& gm = driver_.gm();
-    if (gm.seats.isGameOver) return Stall("the match ended");
+    if (gm.Seats().isGameOver) return Stall("the match ended");
     // For a failure's report: client calls a relay holds behind a shown step.
     for (const auto& relay : platform::Object::FindObjectsOfType<game::NetworkRelay>())
       if (relay->heldCallCount() > 0 && held_calls_.size() < 400)
@@ -706,7 +711,7 @@ class UndoAtEveryStage {
     }
     // Every worker placed first, each side tapping its own.
     if (stage_ == kPlacing) {
-      if (!driver_.Placed() || Mover(gm) != 0 || gm.turn.currentPlayer != 0) {
+      if (!driver_.Placed() || Mover(gm) != 0 || gm.Turn().currentPlayer != 0) {
         TapIfDue(gm);
         return;
       }
@@ -753,9 +758,9 @@ class UndoAtEveryStage {
     if (!driver_.Find() || driver_.gm().Links().match == nullptr) return "no match";
     game::GameManager& gm = driver_.gm();
     return "texts " + std::to_string(gm.Links().match->HistorySize()) + ", the match's mover " +
-           std::to_string(Mover(gm)) + ", the controller's " + std::to_string(gm.turn.currentPlayer) + ", placed " +
-           std::to_string(gm.turn.placedWorkers) + " of " + std::to_string(gm.seats.totalWorkers) + ", placing " +
-           std::to_string(gm.turn.placingPlayer) + ", taps " + std::to_string(taps_) + ", refusals " +
+           std::to_string(Mover(gm)) + ", the controller's " + std::to_string(gm.Turn().currentPlayer) + ", placed " +
+           std::to_string(gm.Turn().placedWorkers) + " of " + std::to_string(gm.Seats().totalWorkers) + ", placing " +
+           std::to_string(gm.Turn().placingPlayer) + ", taps " + std::to_string(taps_) + ", refusals " +
            std::to_string(refused_) + ", holding: " + driver_.Holding() + "; " + State(gm);
   }
   void Next() {
@@ -769,9 +774,9 @@ class UndoAtEveryStage {
   void Write(game::GameManager& gm) { lines_ += std::string("stage ") + kNames[stage_] + ": " + State(gm) + "\n"; }
   // One tap of this seat's next step, when one is due on this device.
   void TapIfDue(game::GameManager& gm) {
-    const int seat = gm.seats.localPlayer;
+    const int seat = gm.Seats().localPlayer;
     if (Mover(gm) != seat) return;
-    if (driver_.Placed() && gm.turn.currentPlayer != seat) return;
+    if (driver_.Placed() && gm.Turn().currentPlayer != seat) return;
     if (auto tap = driver_.NextPersonTap(random_)) {
       platform::Input::InjectClick(tap->at);
       ++taps_;
@@ -870,7 +875,7 @@ class UndoAtEveryStage {
         return;
       case kGuestBeforeMove:
         // On its own turn with its input free, before any tap.
-        if (gm.turn.currentPlayer != 1 || gm.IsInputBlocked(true) || gm.busy[game::BusyFlag::turnSwitchPending]) return;
+        if (gm.Turn().currentPlayer != 1 || gm.IsInputBlocked(true) || gm.Busy()[game::BusyFlag::turnSwitchPending]) return;
         SendUndo(gm);
         Next();
         return;
@@ -1024,9 +1029,9 @@ TEST(OnlineScreensSeat, Run) {
   const int paceHook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
     bool slow = false;
     if (slowHost && !undoRefused && slowFrames < kSlowFrames)
-      if (auto gm = Controller(); gm != nullptr && gm->Links().match != nullptr && !gm->seats.isGameOver)
-        slow = gm->Links().match->HistorySize() >= 10 && gm->turn.currentPlayer == gm->seats.localPlayer &&
-               gm->Links().match->GetSnapshot().CurrentPlayer - 1 == gm->seats.localPlayer;
+      if (auto gm = Controller(); gm != nullptr && gm->Links().match != nullptr && !gm->Seats().isGameOver)
+        slow = gm->Links().match->HistorySize() >= 10 && gm->Turn().currentPlayer == gm->Seats().localPlayer &&
+               gm->Links().match->GetSnapshot().CurrentPlayer - 1 == gm->Seats().localPlayer;
     slowFrames += slow ? 1 : 0;
     std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(slow ? 12 : 1));
     frameStart = Clock::now();
