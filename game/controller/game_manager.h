@@ -112,25 +112,25 @@ class GameManager : public platform::NetworkBehaviour {
   CardDefinitionSet& cardDefinitions;
  public:
 
-  // Read access to the private groups (defined in state.cpp; a reader
-  // includes the group's header).
-  const SceneSettings& Scene() const;
-  const MarkerLists& Markers() const;
-  const PresentationState& Presentation() const;
-  const BoardGeometryState& Geometry() const;
-  const DisplayTexts& Texts() const;
-  const MatchLinks& Links() const;
-  const SupportRefs& Support() const;
-  const BoardState& Board() const;
-  const TurnState& Turn() const;
-  const TurnSwitches& Switches() const;
-  const SeatState& Seats() const;
-  const CardRuleState& CardRules() const;
-  const BusyFlags& Busy() const;
-  const TimersMessages& Timers() const;
-  const SecondKindCardState& SecondKind() const;
-  const ExtraCardFlags& ExtraFlags() const;
-  const CardDefinitionSet& CardDefinitions() const;
+  // Read access to the private groups (a reader includes the group's
+  // header; binding the reference needs no complete type here).
+  const SceneSettings& Scene() const { return scene; }
+  const MarkerLists& Markers() const { return markers; }
+  const PresentationState& Presentation() const { return presentation; }
+  const BoardGeometryState& Geometry() const { return geometry; }
+  const DisplayTexts& Texts() const { return texts; }
+  const MatchLinks& Links() const { return links; }
+  const SupportRefs& Support() const { return support; }
+  const BoardState& Board() const { return board; }
+  const TurnState& Turn() const { return turn; }
+  const TurnSwitches& Switches() const { return switches; }
+  const SeatState& Seats() const { return seats; }
+  const CardRuleState& CardRules() const { return cardRules; }
+  const BusyFlags& Busy() const { return busy; }
+  const TimersMessages& Timers() const { return timers; }
+  const SecondKindCardState& SecondKind() const { return secondKind; }
+  const ExtraCardFlags& ExtraFlags() const { return extraFlags; }
+  const CardDefinitionSet& CardDefinitions() const { return cardDefinitions; }
   // Links().match, for a reader that needs nothing else of the links: the
   // match every move is played on, null until a match is set up.
   match::GameMatch* RulesMatch() const;

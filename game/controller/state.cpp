@@ -69,23 +69,6 @@ GameManager::~GameManager() {
   JoinIfRunning(links.evalThread);
 }
 
-const SceneSettings& GameManager::Scene() const { return scene; }
-const MarkerLists& GameManager::Markers() const { return markers; }
-const PresentationState& GameManager::Presentation() const { return presentation; }
-const BoardGeometryState& GameManager::Geometry() const { return geometry; }
-const DisplayTexts& GameManager::Texts() const { return texts; }
-const MatchLinks& GameManager::Links() const { return links; }
-const SupportRefs& GameManager::Support() const { return support; }
-const BoardState& GameManager::Board() const { return board; }
-const TurnState& GameManager::Turn() const { return turn; }
-const TurnSwitches& GameManager::Switches() const { return switches; }
-const SeatState& GameManager::Seats() const { return seats; }
-const CardRuleState& GameManager::CardRules() const { return cardRules; }
-const BusyFlags& GameManager::Busy() const { return busy; }
-const TimersMessages& GameManager::Timers() const { return timers; }
-const SecondKindCardState& GameManager::SecondKind() const { return secondKind; }
-const ExtraCardFlags& GameManager::ExtraFlags() const { return extraFlags; }
-const CardDefinitionSet& GameManager::CardDefinitions() const { return cardDefinitions; }
 match::GameMatch* GameManager::RulesMatch() const { return links.match.get(); }
 
 void GameManager::ResetMatchState() {
