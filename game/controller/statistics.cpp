@@ -154,10 +154,12 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
   // decided match: the match closes under them.
   if (found != nullptr && found->seats.isOnline && seatValid && leaver != found->seats.localPlayer)
     app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
-  // A leave rates a match under way: its cards dealt, not yet decided. A
-  // next match that one person began by "Play again" while the other left
-  // was never played and rates nobody.
-  if (found != nullptr && found->seats.isOnline && seatValid && !found->seats.isGameOver &&
+  // A leave rates a match under way: its cards dealt, not yet decided (a
+  // match the rules have decided is rated as it ends, also while this
+  // device is still showing its last step). A next match that one person
+  // began by "Play again" while the other left was never played and rates
+  // nobody.
+  if (found != nullptr && found->seats.isOnline && seatValid && !found->MatchDecided() &&
       found->setup.matchCreated) {
     timers.settingsStatus = 3;
     const int local = found->seats.localPlayer;
