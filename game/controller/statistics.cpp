@@ -158,10 +158,12 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
   // decided match: the match closes under them.
   if (found != nullptr && found->Seats().isOnline && seatValid && leaver != found->Seats().localPlayer)
     app::ProtectedPrefsCopy::SetString(Key(config::kOpponentLeftKey), std::string(config::kSwitchOn));
-  // A leave rates a match under way: its cards dealt, not yet decided. A
-  // next match that one person began by "Play again" while the other left
-  // was never played and rates nobody.
-  if (found != nullptr && found->Seats().isOnline && seatValid && !found->Seats().isGameOver &&
+  // A leave rates a match under way: its cards dealt, not yet decided (a
+  // match the rules have decided is rated as it ends, also while this
+  // device is still showing its last step). A next match that one person
+  // began by "Play again" while the other left was never played and rates
+  // nobody.
+  if (found != nullptr && found->Seats().isOnline && seatValid && !found->MatchDecided() &&
       found->setup.matchCreated) {
     timers.settingsStatus = 3;
     const int local = found->Seats().localPlayer;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/timers_messages.h"
+#include "match/game_match.h"
+#include "rules/game_state.h"
 
 namespace game {
 namespace {
@@ -292,6 +295,30 @@ TEST_F(StatisticsTest, LeavesThatRecordNothing) {
     EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle) << c.what;
     EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow) << c.what;
   }
+}
+
+// The other seat's leave comes right behind the step that decided the match:
+// the rules hold it decided, this device has not shown the end yet. The
+// leave is no forfeit (the loser would be rated the winner); the match is
+// rated as this device shows its end. The person is still told.
+TEST_F(StatisticsTest, ALeaveRightBehindTheDecidingStepIsNoForfeit) {
+  std::mt19937 random(3);
+  for (int ply = 0; ply < 400 && !fx.match().CurrentState()->IsGameOver(); ++ply) {
+    const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
+    if (legal.empty()) {
+      fx.match().Reset();
+      continue;
+    }
+    fx.match().PlayMove(legal[random() % legal.size()].Text);
+  }
+  ASSERT_TRUE(fx.match().CurrentState()->IsGameOver()) << "no seeded match was decided";
+  ASSERT_FALSE(gm.Seats().isGameOver);
+  gm.HandlePlayerLeft(1, false);
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+  EXPECT_EQ(Stored(config::kWinNoticeKey), "");
+  EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
+  EXPECT_EQ(StoredCopy(config::kOpponentLeftKey), config::kSwitchOn);
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
 }
 
 TEST_F(StatisticsTest, APeersLeaveMustNameTheSeatOfItsConnection) {

@@ -210,7 +210,9 @@ bool OnlineMatchmaker::HoldLeaveForTheEndPanel() {
   if (!app::prefs::IsOn(Get(config::kOpponentLeftKey), config::kSwitchOn)) return false;
   const platform::Ref<platform::GameObject> object = platform::GameObject::Find(match::GameMatch::kControllerObjectName);
   const platform::Ref<GameManager> gm = object != nullptr ? object->GetComponent<GameManager>() : nullptr;
-  if (gm == nullptr || !gm->Seats().isOnline || !gm->Seats().isGameOver) return false;
+  // Decided by the rules is enough: a leave may come right behind the
+  // deciding step, before this device has shown it.
+  if (gm == nullptr || !gm->Seats().isOnline || !gm->MatchDecided()) return false;
   const auto now = Now();
   const auto since = [&](const std::chrono::steady_clock::time_point at) {
     return std::chrono::duration<double>(now - at).count();
