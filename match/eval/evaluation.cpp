@@ -233,7 +233,9 @@ bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch&
   if ((near & board.tokens) != 0) return false;
   // Each reached cell counts once, for the first start that reaches it.
   const int worth = reach & board.valued;
-  std::copy_n(startReach.begin(), ps.startCount, ps.startReach.begin());
+  // The whole array (a fixed copy of a few words; the entries past the
+  // starts are read by nobody).
+  ps.startReach = startReach;
   ps.reach = reach;
   options += candidates + starts;
   newCells += CountCells(reach);
