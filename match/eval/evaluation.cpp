@@ -104,7 +104,7 @@ int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAn
 // the best entry of a climb table over those levels (0 for none; no entry
 // is below 0).
 using ClimbBestType = std::array<std::array<int, 16>, 4>;
-ClimbBestType BestOfClimbs(const AIEvaluator::ClimbTableType& table) {
+constexpr ClimbBestType BestOfClimbs(const AIEvaluator::ClimbTableType& table) {
   ClimbBestType out{};
   for (std::size_t from = 0; from < 4; ++from) {
     for (std::size_t set = 0; set < 16; ++set) {
@@ -115,8 +115,8 @@ ClimbBestType BestOfClimbs(const AIEvaluator::ClimbTableType& table) {
   }
   return out;
 }
-const ClimbBestType kClimbBest = BestOfClimbs(AIEvaluator::ClimbTable());
-const ClimbBestType kClimbBestAlt = BestOfClimbs(AIEvaluator::ClimbTableAlt());
+constexpr ClimbBestType kClimbBest = BestOfClimbs(AIEvaluator::kClimbValues);
+constexpr ClimbBestType kClimbBestAlt = BestOfClimbs(AIEvaluator::kClimbValuesAlt);
 
 struct ScanCounts {
   int options;
