@@ -1,6 +1,8 @@
 #include "classlib/random_util.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -191,6 +193,22 @@ const PermutationTable& Table() {
   return table;
 }
 
+// g % d without a division for the divisors a move list reaches: the low
+// 64 bits of g times ceil(2^64 / d), times d, keep the remainder in their
+// top 32 bits (exact for every 32-bit g and d).
+constexpr uint32_t kFastDivisors = 256;
+constexpr std::array<uint64_t, kFastDivisors> kDivisorMagic = [] {
+  std::array<uint64_t, kFastDivisors> out{};
+  for (uint32_t d = 2; d < kFastDivisors; ++d) out[d] = UINT64_MAX / d + 1;
+  return out;
+}();
+
+inline uint32_t RemainderOf(uint32_t g, uint32_t d) {
+  if (d >= kFastDivisors) return g % d;
+  const uint64_t low = kDivisorMagic[d] * g;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
+}
+
 }  // namespace
 
 const std::vector<std::vector<int32_t>>& RandomUtil::Permutations(int n) {
@@ -218,7 +236,7 @@ std::span<const int32_t> RandomUtil::RandomPermutation(classlib::SystemRandom& g
     return all[static_cast<size_t>(generator.Next(static_cast<int32_t>(all.size())))];
   }
   if (buffer.size() < static_cast<size_t>(n)) throw classlib::IndexOutOfRangeError("Permutation buffer too short");
-  const int b = BitUtil::FloorLog2(n);
+  const int b = std::bit_width(static_cast<uint32_t>(n)) - 1;
   const uint32_t c = static_cast<uint32_t>(generator.Next());
   buffer[0] = 0;
   buffer[1] = 0;
@@ -231,7 +249,7 @@ std::span<const int32_t> RandomUtil::RandomPermutation(classlib::SystemRandom& g
   buffer[f] = 3;
   uint32_t g = (c >> 5) & 0x3FFFFFF;
   for (int k = 4; k < n; ++k) {
-    const uint32_t j = g % static_cast<uint32_t>(k + 1);
+    const uint32_t j = RemainderOf(g, static_cast<uint32_t>(k + 1));
     buffer[static_cast<size_t>(k)] = buffer[j];
     buffer[j] = k;
     g >>= (b + 1);

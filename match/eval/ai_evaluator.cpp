@@ -84,22 +84,6 @@ constexpr std::array<bool, AIEvaluator::kPowerCount> MakeChoiceFive() {
 }
 constexpr std::array<bool, AIEvaluator::kPowerCount> kChoiceFive = MakeChoiceFive();
 
-// The value of a step from one level to another: a climb onto level 3 wins,
-// climbing is worth more than staying, stepping down is worth little.
-constexpr AIEvaluator::ClimbTableType kClimbTable = {{
-    {1, 3, 0, 0, 0, 0, 0, 0},
-    {0, 2, 5, 0, 0, 0, 0, 0},
-    {0, 1, 3, 10, 0, 0, 0, 0},
-    {0, 0, 1, 2, 0, 0, 0, 0},
-}};
-// The same while the holder may still climb two levels in one step.
-constexpr AIEvaluator::ClimbTableType kClimbTableAlt = {{
-    {1, 3, 6, 0, 0, 0, 0, 0},
-    {0, 2, 5, 10, 0, 0, 0, 0},
-    {0, 1, 3, 10, 0, 0, 0, 0},
-    {0, 0, 1, 2, 0, 0, 0, 0},
-}};
-
 }  // namespace
 
 AIEvaluator::AIEvaluator(const rules::GameState&, const classlib::JsonItem& settings) {
@@ -146,8 +130,8 @@ int AIEvaluator::BonusFor(int powerId) const {
   return powerWeights_[U(rules::DefIndexOf(id))];
 }
 
-const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTable() { return kClimbTable; }
-const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTableAlt() { return kClimbTableAlt; }
+const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTable() { return kClimbValues; }
+const AIEvaluator::ClimbTableType& AIEvaluator::ClimbTableAlt() { return kClimbValuesAlt; }
 
 bool AIEvaluator::IsChoiceFivePower(int definitionIndex) {
   return definitionIndex >= 0 && definitionIndex < kPowerCount && kChoiceFive[U(definitionIndex)];

@@ -77,6 +77,21 @@ class AIEvaluator : public rules::StateEvaluator {
   static constexpr int kPowerCount = 102;
   // Climb values [level of the worker's cell 0-3][level of the target 0-7].
   using ClimbTableType = std::array<std::array<int, 8>, 4>;
+  // The value of a step from one level to another: a climb onto level 3 wins,
+  // climbing is worth more than staying, stepping down is worth little.
+  static constexpr ClimbTableType kClimbValues = {{
+      {1, 3, 0, 0, 0, 0, 0, 0},
+      {0, 2, 5, 0, 0, 0, 0, 0},
+      {0, 1, 3, 10, 0, 0, 0, 0},
+      {0, 0, 1, 2, 0, 0, 0, 0},
+  }};
+  // The same while the holder may still climb two levels in one step.
+  static constexpr ClimbTableType kClimbValuesAlt = {{
+      {1, 3, 6, 0, 0, 0, 0, 0},
+      {0, 2, 5, 10, 0, 0, 0, 0},
+      {0, 1, 3, 10, 0, 0, 0, 0},
+      {0, 0, 1, 2, 0, 0, 0, 0},
+  }};
 
   // --- settings keys ---
   static constexpr const char* kCellValuesKey = "evalCellValues";

@@ -100,6 +100,24 @@ int PlainStep(const GameState& s, int a, int b, bool directionBan, bool climbsAn
   return b;
 }
 
+// Per level of a start and set of levels reached from it (bit k: level k),
+// the best entry of a climb table over those levels (0 for none; no entry
+// is below 0).
+using ClimbBestType = std::array<std::array<int, 16>, 4>;
+constexpr ClimbBestType BestOfClimbs(const AIEvaluator::ClimbTableType& table) {
+  ClimbBestType out{};
+  for (std::size_t from = 0; from < 4; ++from) {
+    for (std::size_t set = 0; set < 16; ++set) {
+      for (std::size_t level = 0; level < 4; ++level) {
+        if ((set >> level) & 1) out[from][set] = std::max(out[from][set], table[from][level]);
+      }
+    }
+  }
+  return out;
+}
+constexpr ClimbBestType kClimbBest = BestOfClimbs(AIEvaluator::kClimbValues);
+constexpr ClimbBestType kClimbBestAlt = BestOfClimbs(AIEvaluator::kClimbValuesAlt);
+
 struct ScanCounts {
   int options;
   int newCells;
@@ -215,7 +233,9 @@ bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch&
   if ((near & board.tokens) != 0) return false;
   // Each reached cell counts once, for the first start that reaches it.
   const int worth = reach & board.valued;
-  std::copy_n(startReach.begin(), ps.startCount, ps.startReach.begin());
+  // The whole array (a fixed copy of a few words; the entries past the
+  // starts are read by nobody).
+  ps.startReach = startReach;
   ps.reach = reach;
   options += candidates + starts;
   newCells += CountCells(reach);
@@ -678,8 +698,8 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
   for (int p = 1; p <= n; ++p) {
     const PlayerScratch& ps = scratch[U(p)];
     const int pf = s.PlayerFlags[U(p)];
-    const ClimbTableType& table =
-        s.Holds(p, kDefDoubleClimb) && (pf & kPowerUsed) != 0 ? ClimbTableAlt() : ClimbTable();
+    const ClimbBestType& table =
+        s.Holds(p, kDefDoubleClimb) && (pf & kPowerUsed) != 0 ? kClimbBestAlt : kClimbBest;
     int opp = 0;
     for (int q = 1; q <= n; ++q) {
       if (q != p) opp |= scratch[U(q)].reach;
@@ -688,14 +708,18 @@ void AIEvaluator::Evaluate(rules::GameState& s, std::span<int> result) const {
     if ((pf & kNoClimbFlags) == 0) {
       for (int i = 0; i < ps.startCount; ++i) {
         const int c = ps.starts[U(i)];
-        if (c < 0 || (EvalTables::CellMasks[U(c)] & opp) != 0) continue;
+        if (c < 0) continue;
         const int hc = Level(s, c);
         if (hc > 3) continue;
-        // Domed cells are worth no climb (their table entries are 0).
-        const int m = ps.startReach[U(i)] & EvalTables::NeighbourMask[U(c)];
-        for (int level = 0; level < 4; ++level) {
-          if ((m & board.level[U(level)]) != 0) best = std::max(best, table[U(hc)][U(level)]);
-        }
+        // Domed cells are worth no climb (their table entries are 0); a
+        // start an opponent reaches climbs to nothing (no branch: which
+        // starts those are follows no pattern).
+        const int open = -static_cast<int>((EvalTables::CellMasks[U(c)] & opp) == 0);
+        const int m = ps.startReach[U(i)] & EvalTables::NeighbourMask[U(c)] & open;
+        const int levels = static_cast<int>((m & board.level[0]) != 0) | static_cast<int>((m & board.level[1]) != 0) << 1 |
+                           static_cast<int>((m & board.level[2]) != 0) << 2 |
+                           static_cast<int>((m & board.level[3]) != 0) << 3;
+        best = std::max(best, table[U(hc)][U(levels)]);
       }
     }
     result[U(p)] = WrapAdd(result[U(p)], WrapMul(best, weights_.Climb));

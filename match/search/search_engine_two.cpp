@@ -252,30 +252,48 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     orders_.resize(at + 1);
     used_.resize(at + 1);
     moveKeys_.resize(at + 1);
+    moveKeyCounts_.resize(at + 1, 0);
     bases_.resize(at + 1);
   }
+  // The buffers of a ply only grow: a node fills the first `count` entries
+  // and reads no further, so no call pays for a resize's zero fill.
+  const std::size_t room = static_cast<std::size_t>(count) + 1;
+  std::vector<int>& order = orders_[at];
+  std::vector<char>& used = used_[at];
+  std::vector<std::int64_t>& keyBuffer = moveKeys_[at];
+  if (order.size() < room) {
+    order.resize(room);
+    used.resize(room);
+    keyBuffer.resize(room);
+  }
+  moveKeyCounts_[at] = count;
   // The keys the actions carry, read at once; a move without one (-1) is
   // worked out when asked (0: not yet).
   {
     const std::vector<const rules::GameAction*>& list = state.LegalActions();
-    std::vector<std::int64_t>& keys = moveKeys_[at];
-    keys.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::int64_t key = i < list.size() ? list[i]->KeyField() : 0;
-      keys[i] = key == -1 ? 0 : key;
-    }
+    std::int64_t* const keys = keyBuffer.data();
+    const std::size_t listed = std::min(list.size(), static_cast<std::size_t>(count));
+    const rules::GameAction* const* const actions = list.data();
     // The children of the last ply are leaves, scored through the score
     // table by their keys: their entries are fetched while the moves are
-    // ordered, instead of one miss at each leaf.
+    // ordered, instead of one miss at each leaf (a key of 0 or -1 fetches a
+    // slot no leaf wants, which costs nothing).
     if (ply + 1 == iterationDepth_ && !scoreTable_.empty()) {
       constexpr std::size_t kSlotMask = (std::size_t{1} << kScoreTableBits) - 1;
-      for (std::int64_t key : keys) {
-        if (key != 0) __builtin_prefetch(&scoreTable_[static_cast<std::size_t>(key) & kSlotMask]);
+      const ScoreEntry* const slots = scoreTable_.data();
+      for (std::size_t i = 0; i < listed; ++i) {
+        const std::int64_t key = actions[i]->KeyField();
+        __builtin_prefetch(&slots[static_cast<std::size_t>(key) & kSlotMask]);
+        keys[i] = key == -1 ? 0 : key;
+      }
+    } else {
+      for (std::size_t i = 0; i < listed; ++i) {
+        const std::int64_t key = actions[i]->KeyField();
+        keys[i] = key == -1 ? 0 : key;
       }
     }
+    for (std::size_t i = listed; i < static_cast<std::size_t>(count); ++i) keys[i] = 0;
   }
-  std::vector<int>& order = orders_[at];
-  std::vector<char>& used = used_[at];
   std::vector<int>& base = bases_[at];
   if (stateOrder_) {
     PreferredOrder(state, base);
@@ -285,16 +303,18 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     base.assign(perm.begin(), perm.end());
   }
   if (base.size() == 1) {
-    order.assign(base.begin(), base.end());
-    return order;
+    if (order.empty()) order.resize(1);
+    order[0] = base[0];
+    return std::span<const int>(order.data(), 1);
   }
   // Each move is taken at most once, so the order has room for all (and
-  // one spare entry the last loop may write) and is filled by position.
-  order.resize(static_cast<std::size_t>(count) + 1);
-  used.assign(static_cast<std::size_t>(count), 0);
+  // one spare entry the loops may write) and is filled by position. A
+  // move is taken without a branch on whether it is (which follows no
+  // pattern): it is written at the end and the end moves on by one or none.
+  std::fill_n(used.data(), count, 0);
   int* const taken = order.data();
   char* const isUsed = used.data();
-  std::int64_t* const keys = moveKeys_[at].data();
+  std::int64_t* const keys = keyBuffer.data();
   int size = 0;
   const std::int64_t positionKey = state.PositionKey;
   auto take = [&](int move) {
@@ -324,9 +344,7 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
       }
       for (int move = 0; move < count; ++move) {
         const std::int64_t after = keyAfter(move);
-        if (((hashBits >> (after & 63)) & 1) == 0 && ((keyBits >> ((positionKey ^ after) & 63)) & 1) == 0) {
-          continue;
-        }
+        if ((((hashBits >> (after & 63)) | (keyBits >> ((positionKey ^ after) & 63))) & 1) == 0) continue;
         for (int step = 0; step < length; ++step) {
           if (lineHashes[static_cast<std::size_t>(step)] == after ||
               lineKeys[static_cast<std::size_t>(step)] == (positionKey ^ after)) {
@@ -347,23 +365,24 @@ std::span<const int> SearchEngineTwo::OrderMoves(SearchNode* /*node*/, rules::Ga
     for (int move = 0; move < count; ++move) {
       if (isUsed[move]) continue;
       const HistoryEntry& record = historyTable_.GetOrCreate(positionKey ^ keyAfter(move));
-      if (record.cutoffs > record.passes) take(move);
+      const int cuts = static_cast<int>(record.cutoffs > record.passes);
+      taken[size] = move;
+      size += cuts;
+      isUsed[move] = static_cast<char>(cuts);
     }
   }
   for (int move : base) {
     if (move < 0 || move >= count) continue;
-    // Without a branch on the taken mark, which follows no pattern here.
     taken[size] = move;
     size += isUsed[move] ^ 1;
     isUsed[move] = 1;
   }
-  order.resize(static_cast<std::size_t>(size));
-  return order;
+  return std::span<const int>(taken, static_cast<std::size_t>(size));
 }
 
 std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int move) {
   std::size_t at = static_cast<std::size_t>(ply);
-  if (at < moveKeys_.size() && static_cast<std::size_t>(move) < moveKeys_[at].size()) {
+  if (at < moveKeys_.size() && move < moveKeyCounts_[at]) {
     std::int64_t& key = moveKeys_[at][static_cast<std::size_t>(move)];
     if (key == 0) key = state.KeyAfterMove(move);
     return key;

@@ -93,6 +93,7 @@ class SearchEngineTwo : public SearchBase {
   std::vector<std::vector<char>> used_;
   // Per ply the key after each legal move (0 while not asked).
   std::vector<std::vector<std::int64_t>> moveKeys_;
+  std::vector<int> moveKeyCounts_;
   std::vector<int> permutation_;
   std::vector<std::vector<int>> bases_;
   std::vector<int> extensionOrder_;

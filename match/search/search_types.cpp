@@ -144,14 +144,24 @@ void SearchLine::Extend(const SearchLine& child) {
     if (snapshots_ != nullptr) snapshots_->push_back(child.moves_);
     return;
   }
-  // Own first element, then the child's line.
-  std::size_t n = child.moves_.size() + 1;
+  // Own first element, then the child's line: a few entries, copied by a
+  // plain loop (three library copies of a varying small length cost more
+  // than the entries, most of it in mispredicted branches).
+  const std::size_t n = child.moves_.size() + 1;
   moves_.resize(n);
   hashes_.resize(n);
   keys_.resize(n);
-  std::copy(child.moves_.begin(), child.moves_.end(), moves_.begin() + 1);
-  std::copy(child.hashes_.begin(), child.hashes_.end(), hashes_.begin() + 1);
-  std::copy(child.keys_.begin(), child.keys_.end(), keys_.begin() + 1);
+  const int* const fromMoves = child.moves_.data();
+  const std::int64_t* const fromHashes = child.hashes_.data();
+  const std::int64_t* const fromKeys = child.keys_.data();
+  int* const toMoves = moves_.data() + 1;
+  std::int64_t* const toHashes = hashes_.data() + 1;
+  std::int64_t* const toKeys = keys_.data() + 1;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    toMoves[i] = fromMoves[i];
+    toHashes[i] = fromHashes[i];
+    toKeys[i] = fromKeys[i];
+  }
 }
 
 void SearchLine::CopyFrom(const SearchLine& other) {

@@ -178,6 +178,8 @@ class SearchTable {
       Clear();
     }
     mask_ = size - 1;
+    const std::size_t all = size > 1 ? size - 1 : 1;
+    span_ = all < static_cast<std::size_t>(kProbeWindow) ? all : static_cast<std::size_t>(kProbeWindow);
     probes_ = lookups_ = made_ = 0;
   }
   void Clear() {
@@ -217,8 +219,7 @@ class SearchTable {
     ++lookups_;
     std::size_t home = static_cast<std::uint64_t>(entry.key) & mask_;
     std::size_t slot = (home + mask_) & mask_;
-    std::size_t span = Span();
-    for (std::size_t i = 0; i < span; ++i) {
+    for (std::size_t i = 0; i < span_; ++i) {
       std::size_t s = (home + i) & mask_;
       if (!Occupied(static_cast<int>(s)) || slots_[s].entry.key == entry.key) {
         slot = s;
@@ -238,28 +239,28 @@ class SearchTable {
   }
 
  private:
-  // Slots a lookup may visit from home: all but the one before home, at most
-  // the probe window; a table of one slot has that slot.
-  std::size_t Span() const {
-    std::size_t all = slots_.size() > 1 ? slots_.size() - 1 : 1;
-    return all < static_cast<std::size_t>(kProbeWindow) ? all : static_cast<std::size_t>(kProbeWindow);
-  }
   // The slot holding the key, or -1; metEmpty tells whether the walk stopped
   // at an empty slot or at the end of its window. A walk that ends at the
-  // window rather than the table also counts as meeting room at home.
+  // window rather than the table also counts as meeting room at home. The
+  // walk counts its steps in a register and adds them once.
   int Probe(std::int64_t key, bool* metEmpty = nullptr) {
-    std::size_t home = static_cast<std::uint64_t>(key) & mask_;
-    std::size_t span = Span();
-    for (std::size_t i = 0; i < span; ++i) {
-      std::size_t s = (home + i) & mask_;
-      if (!Occupied(static_cast<int>(s))) {
+    const std::size_t home = static_cast<std::uint64_t>(key) & mask_;
+    const Slot* const slots = slots_.data();
+    const std::uint32_t stamp = stamp_;
+    for (std::size_t i = 0; i < span_; ++i) {
+      const std::size_t s = (home + i) & mask_;
+      if (slots[s].stamp != stamp) {
+        probes_ += static_cast<std::int64_t>(i);
         if (metEmpty) *metEmpty = true;
         return -1;
       }
-      if (slots_[s].entry.key == key) return static_cast<int>(s);
-      ++probes_;
+      if (slots[s].entry.key == key) {
+        probes_ += static_cast<std::int64_t>(i);
+        return static_cast<int>(s);
+      }
     }
-    if (metEmpty) *metEmpty = slots_.size() > 1 && span < slots_.size() - 1;
+    probes_ += static_cast<std::int64_t>(span_);
+    if (metEmpty) *metEmpty = slots_.size() > 1 && span_ < slots_.size() - 1;
     return -1;
   }
   Entry& Create(std::int64_t key, std::size_t slot) {
@@ -279,6 +280,9 @@ class SearchTable {
   std::vector<Slot> slots_;
   std::uint32_t stamp_ = 1;
   std::size_t mask_ = 0;
+  // Slots a lookup may visit from home: all but the one before home, at most
+  // the probe window; a table of one slot has that slot.
+  std::size_t span_ = 1;
   std::int64_t probes_ = 0;
   std::int64_t lookups_ = 0;
   std::int64_t made_ = 0;
