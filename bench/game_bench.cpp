@@ -345,7 +345,7 @@ void BM_ComputeMoveHints_EdgeWalker(benchmark::State& s) {
   MidGame g("Drizzle", "Ferret", 0, false);
   const game::Worker& w = g.worker(0);
   for (auto _ : s) {
-    benchmark::DoNotOptimize(g.gm().ComputeMoveHints(0, game::config::kWorkerStateStepA, w.cellX, w.cellY));
+    benchmark::DoNotOptimize(g.gm().ComputeMoveHints(0, game::config::kWorkerStateMove, w.cellX, w.cellY));
   }
 }
 void BM_HasMoveOnto(benchmark::State& s) {

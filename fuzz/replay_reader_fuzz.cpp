@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int second = (data[0] / game::record::kCardLabelCount) % game::record::kCardLabelCount;
   game::RecordContext context;
   context.hasCurrentPlayer = true;
-  context.cardC = std::string(game::record::CardLabel(first).name());
-  context.cardM = std::string(game::record::CardLabel(second).name());
+  context.currentPlayerCard = std::string(game::record::CardLabel(first).name());
+  context.playerToMoveCard = std::string(game::record::CardLabel(second).name());
   context.matchPlayerFlag = (data[0] & 0x80) != 0;
-  context.holds = [&](std::string_view card) { return card == context.cardC || card == context.cardM; };
+  context.holds = [&](std::string_view card) { return card == context.currentPlayerCard || card == context.playerToMoveCard; };
   const std::string text(fuzz::Text(data + 1, size - 1));
 
   const std::vector<ReadLine> peeking = ReadAll(text, true, context);

@@ -39,17 +39,17 @@ class AnimatedPopupTest : public ::testing::Test {
 
   // Both labels: the bubble's own text and its first child's.
   std::pair<std::string, std::string> Labels() const {
-    return {hud->bubbleA->GetComponent<platform::Text>()->text(),
-            hud->bubbleA->transform()->GetChild(0)->GetComponent<platform::Text>()->text()};
+    return {hud->playerOneBubble->GetComponent<platform::Text>()->text(),
+            hud->playerOneBubble->transform()->GetChild(0)->GetComponent<platform::Text>()->text()};
   }
-  float ParentAlpha() const { return hud->bubbleA->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(); }
+  float ParentAlpha() const { return hud->playerOneBubble->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(); }
   float OwnAlpha(const Ref<platform::GameObject>& bubble) const {
     return bubble->GetComponent<platform::CanvasGroup>()->alpha();
   }
-  std::string LastOwnState() const { return hud->bubbleA->GetComponent<platform::Animator>()->playedStates().back(); }
+  std::string LastOwnState() const { return hud->playerOneBubble->GetComponent<platform::Animator>()->playedStates().back(); }
   int HideCount() const {
     int n = 0;
-    for (const auto& s : hud->bubbleA->GetComponent<platform::Animator>()->playedStates()) {
+    for (const auto& s : hud->playerOneBubble->GetComponent<platform::Animator>()->playedStates()) {
       n += s == board_config::kBubbleHideState ? 1 : 0;
     }
     return n;
@@ -129,16 +129,16 @@ TEST_F(AnimatedPopupTest, AResetBubbleIsOutOfSightButStillCountsAsShownUntilHidd
 
 TEST_F(AnimatedPopupTest, FadingAllBubblesActsOnTheirOwnGroupsNotTheirParents) {
   AnimatedPopup::SetAllAlpha(false);
-  EXPECT_FLOAT_EQ(OwnAlpha(hud->bubbleA), 0.0f);
-  EXPECT_FLOAT_EQ(OwnAlpha(hud->bubbleB), 0.0f);
+  EXPECT_FLOAT_EQ(OwnAlpha(hud->playerOneBubble), 0.0f);
+  EXPECT_FLOAT_EQ(OwnAlpha(hud->playerTwoBubble), 0.0f);
   // Shown afterwards: its group is up, the bubble itself stays invisible.
   popup->PlayParentState();
   platform::Engine::RunFrames(1);
   EXPECT_FLOAT_EQ(ParentAlpha(), 1.0f);
-  EXPECT_FLOAT_EQ(OwnAlpha(hud->bubbleA), 0.0f);
+  EXPECT_FLOAT_EQ(OwnAlpha(hud->playerOneBubble), 0.0f);
   AnimatedPopup::SetAllAlpha(true);
-  EXPECT_FLOAT_EQ(OwnAlpha(hud->bubbleA), 1.0f);
-  EXPECT_FLOAT_EQ(OwnAlpha(hud->bubbleB), 1.0f);
+  EXPECT_FLOAT_EQ(OwnAlpha(hud->playerOneBubble), 1.0f);
+  EXPECT_FLOAT_EQ(OwnAlpha(hud->playerTwoBubble), 1.0f);
   EXPECT_FLOAT_EQ(ParentAlpha(), 1.0f);
 }
 

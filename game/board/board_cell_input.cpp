@@ -111,11 +111,11 @@ bool BoardCellInput::TurnGate(GameManager& gm) const {
   auto holderMayTap = [&](int holder) {
     return holder != kNone && ((online && local == holder) || (!online && Human(gm, holder)));
   };
-  if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 57))) return true;
+  if (placed == total && !in.cellTokenStepDone && holderMayTap(IndexWithCard(gm, 57))) return true;
   // The cell token's holder walks it by taps until the token is confirmed.
-  if (placed == total && !in.postPlacementStepDoneA && holderMayTap(IndexWithCard(gm, 55))) return true;
+  if (placed == total && !in.cellTokenStepDone && holderMayTap(IndexWithCard(gm, 55))) return true;
   if (placed == total && SetupChoiceOnThisDevice(gm)) return true;
-  if (placed == total && !in.postPlacementStepDoneB && holderMayTap(IndexWithCard(gm, 22))) return true;
+  if (placed == total && !in.turnGateReached && holderMayTap(IndexWithCard(gm, 22))) return true;
   if (placed == 0 && !gm.CardRules().matchBegun && IndexWithCard(gm, 42) != kNone) {
     const int engine = EnginePlayer(gm);
     if ((online && engine == local + 1) || (!online && Human(gm, engine - 1))) return true;
@@ -198,7 +198,7 @@ void BoardCellInput::HandleTap() {
   auto reject = [&] { board_input::CellTapEnds(gm); };
   if (gm.IsInputBlocked(false)) return reject();
   // 5.
-  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().networkValueA != gm.Switches().networkValueB) {
+  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().playerOneHistoryCount != gm.Switches().playerTwoHistoryCount) {
     return reject();
   }
   // 6. A tap over the interface's shield, or on an interface element that

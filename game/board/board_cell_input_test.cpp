@@ -92,7 +92,7 @@ TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   ControllerFields::Turn(gm).awaitingNetwork = false;
-  ControllerFields::Switches(gm).networkValueA = 3;  // the devices' histories differ
+  ControllerFields::Switches(gm).playerOneHistoryCount = 3;  // the devices' histories differ
   ControllerFields::Seats(gm).syncLogToNetwork = true;
   fx.TapCell(-2, -2);
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
@@ -111,7 +111,7 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
   ControllerFields::Turn(gm).selectedWorker = kNone;
   ControllerFields::CardRules(gm).scriptFlag = true;
   ControllerFields::Turn(gm).placementActive = true;
-  gm.boardInput.postPlacementStepDoneA = false;
+  gm.boardInput.cellTokenStepDone = false;
   ASSERT_EQ(gm.GetPlayerIndexWithCard(cards::PlaceNextCard), 0);
   gm.UpdateStage17();
   const platform::Ref<platform::GameObject> token = gm.CardRules().cellMarkerObject;

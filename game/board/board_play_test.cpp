@@ -121,13 +121,13 @@ TEST_F(BoardPlayTest, TapsAreIgnoredWhileInputIsBlockedOrBeforeThePostPlacementS
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_TRUE(MarkedCells().empty());
   ControllerFields::Busy(gm)[BusyFlag::workerTurnBusy] = false;
-  gm.boardInput.postPlacementStepDoneB = false;
+  gm.boardInput.turnGateReached = false;
   fx.TapWorker(0, 0);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   // Before the second step, a tap on a piece names its cell instead.
   EXPECT_EQ(gm.Turn().tappedCellX, -1);
   EXPECT_EQ(gm.Turn().tappedCellY, -1);
-  gm.boardInput.postPlacementStepDoneB = true;
+  gm.boardInput.turnGateReached = true;
   gm.boardInput.tapsDisabled = true;
   fx.TapWorker(0, 0);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
@@ -330,7 +330,7 @@ TEST_F(BoardCardTapTest, TheScriptedSequenceTakesOnlyThePieceOnItsStartCell) {
   // Four placements played: ply 4 names the worker on (0, -1)... of player 0's
   // second worker? No: the start cell of the scripted text.
   ControllerFields::Support(gm).sequenceList = {"a1", "a1", "a1", "a1", Cell(1, 1) + "->" + Cell(2, 2), "x", "y"};
-  ControllerFields::Presentation(gm).sequenceSwitchA = true;  // the tutorial's own routine is not started here
+  ControllerFields::Presentation(gm).sequenceFastForwarding = true;  // the tutorial's own routine is not started here
   fx.TapWorker(0, 0);  // on (-1, -1): not the scripted one
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   fx.TapWorker(0, 1);  // on (1, 1)

@@ -103,9 +103,9 @@ Ref<platform::GameObject> PlayerHud::PanelObject(int p) const {
 
 Ref<platform::GameObject> PlayerHud::BubbleObject(int p) const {
   switch (p) {
-    case 0: return bubbleA;
-    case 1: return bubbleB;
-    case 2: return bubbleC;
+    case 0: return playerOneBubble;
+    case 1: return playerTwoBubble;
+    case 2: return playerThreeBubble;
     default: return nullptr;
   }
 }
@@ -250,7 +250,7 @@ void PlayerHud::BuildPanels() {
     bubble->AddComponent<AnimatedPopup>()->hud = Ref<PlayerHud>(this);
     (p == 0 ? panelA : p == 1 ? panelB : panelC) = panel;
     (p == 0 ? panelGroupA : p == 1 ? panelGroupB : panelGroupC) = panelGroup;
-    (p == 0 ? bubbleA : p == 1 ? bubbleB : bubbleC) = bubble;
+    (p == 0 ? playerOneBubble : p == 1 ? playerTwoBubble : playerThreeBubble) = bubble;
   }
   // Until a match of three begins, two panels.
   panelC->SetActive(false);
@@ -418,7 +418,7 @@ void PlayerHud::UndoFromHud(bool force) {
                     (activePanelIndex == gm.Seats().savedLocalPlayer &&
                      (gm.CardRules().handOverSwitch || gm.boardInput.handOverReturned));
   if (!mine) return;
-  if (gm.Switches().networkValueA != gm.Switches().networkValueB || gm.Busy()[BusyFlag::turnSwitchPending]) return;
+  if (gm.Switches().playerOneHistoryCount != gm.Switches().playerTwoHistoryCount || gm.Busy()[BusyFlag::turnSwitchPending]) return;
   if (!BubbleShowing(p)) return;
   if (localRelay.object() == nullptr) {
     platform::Debug::LogWarning("HUD undo: no local relay, the undo is not sent");

@@ -31,7 +31,7 @@ class PlayerHud : public MatchHud {
   // The panels of players 0, 1 and 2 (the third only in a match of three).
   platform::Ref<platform::GameObject> panelA, panelB, panelC;
   platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB, panelGroupC;
-  platform::Ref<platform::GameObject> bubbleA, bubbleB, bubbleC;
+  platform::Ref<platform::GameObject> playerOneBubble, playerTwoBubble, playerThreeBubble;
   platform::Ref<platform::CanvasGroup> overlayGroup;
   platform::Ref<SlidingPanel> sidePanel;
   platform::Ref<GameManager> gameManager;

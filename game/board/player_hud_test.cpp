@@ -83,14 +83,14 @@ TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubbl
   EXPECT_FALSE(popup->shown);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
   // The raised panel shows its bubble, so the undo it offers is seen.
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 1.0f);
   hud->MarkActivePanel();
   platform::Engine::RunFrames(1);
   EXPECT_FALSE(popup->parentShown);
   EXPECT_TRUE(popup->shown);
   EXPECT_TRUE(AnimatedPopup::AnyShown());
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
-  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleShownState);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 1.0f);
+  EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleShownState);
   popup->Hide();
   EXPECT_FALSE(AnimatedPopup::AnyShown());
   // A computer's panel is never raised.
@@ -98,7 +98,7 @@ TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubbl
   hud->RefreshTurnIndicator();
   platform::Engine::RunFrames(1);
   EXPECT_FALSE(popup->parentShown);
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
 }
 
 TEST_F(PlayerHudTest, TheMarkedPanelsBubbleTextIsDrawnLargeAndWhite) {
@@ -107,10 +107,10 @@ TEST_F(PlayerHudTest, TheMarkedPanelsBubbleTextIsDrawnLargeAndWhite) {
   hud->bubbles[0].childColour = platform::Color::red();
   hud->MarkActivePanel();
   platform::Engine::RunFrames(1);
-  const auto text = hud->bubbleA->GetComponent<platform::Text>();
+  const auto text = hud->playerOneBubble->GetComponent<platform::Text>();
   EXPECT_EQ(text->text(), "12");
   EXPECT_EQ(text->fontSize(), 128);
-  const auto marker = hud->bubbleA->transform()->Find(std::string(board_config::kTurnMarkerChild))
+  const auto marker = hud->playerOneBubble->transform()->Find(std::string(board_config::kTurnMarkerChild))
                           ->GetComponent<platform::Text>();
   EXPECT_EQ(marker->fontSize(), 128);
   EXPECT_EQ(marker->color(), platform::Color::white());
@@ -129,8 +129,8 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   EXPECT_TRUE(Logged(std::string(board_config::kUndoLogPrefix) + "False"));
   // The bubble hides; its panel was not in its shown state: the second undo
   // animation.
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
-  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Text>()->text(), "3");
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
+  EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Text>()->text(), "3");
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
   // The undo is not offered again until the controller offers it.
   ControllerFields::Links(gm).turnChangeSwitch = false;
@@ -153,10 +153,10 @@ TEST_F(PlayerHudTest, OnlineOnlyTheSeatWhoseTurnItIsAsksTheHostForTheUndo) {
   // ... unless the turn was handed over to this device's seat.
   ControllerFields::Seats(gm).savedLocalPlayer = 0;
   ControllerFields::CardRules(gm).handOverSwitch = true;
-  ControllerFields::Switches(gm).networkValueA = 1;  // but the histories differ
+  ControllerFields::Switches(gm).playerOneHistoryCount = 1;  // but the histories differ
   hud->UndoFromHud(false);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"HudUndo"}).empty());
-  ControllerFields::Switches(gm).networkValueA = 0;
+  ControllerFields::Switches(gm).playerOneHistoryCount = 0;
   hud->UndoFromHud(false);
   EXPECT_EQ(testing::RelayCommands(*relay, {"HudUndo"}), std::vector<std::string>{"HudUndo"});
   EXPECT_TRUE(Logged(board_config::kOnlineUndoLogPrefix));
@@ -193,15 +193,15 @@ TEST_F(PlayerHudTest, TheMatchSetUpFlipsThePanelAndStartsTheTurn) {
 TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOther) {
   hud->MarkActivePanel();  // panel 0's bubble pops
   hud->RefreshTurnIndicator();
-  ASSERT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 1.0f);
+  ASSERT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 1.0f);
   hud->ShowPlayerPanel(true, true);
   EXPECT_EQ(hud->activePanelIndex, 1);
   // The old panel's bubble is reset out of sight; it still counts as shown
   // until it is hidden.
   EXPECT_FALSE(hud->Popup(0)->parentShown);
-  EXPECT_FLOAT_EQ(GroupAlpha(hud->bubbleA), 0.0f);
+  EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
   EXPECT_TRUE(hud->Popup(0)->shown);
-  EXPECT_EQ(hud->bubbleA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleHideState);
+  EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleHideState);
   EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
   EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
   EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass

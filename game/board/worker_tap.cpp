@@ -104,7 +104,7 @@ void WorkerPiece::OnTapped() {
     }
   }
   // 2. The two devices are not in step.
-  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().networkValueA != gm.Switches().networkValueB) return;
+  if (gm.Seats().isOnline && gm.Seats().syncLogToNetwork && gm.Switches().playerOneHistoryCount != gm.Switches().playerTwoHistoryCount) return;
   // 3.
   if (gm.IsInputBlocked(false)) return;
   // 4. A restricted piece takes taps only in three card situations.
@@ -118,10 +118,10 @@ void WorkerPiece::OnTapped() {
   // 5, 6. Early taps before the post-placement steps and the match begin.
   const bool analysis = app::prefs::AnalysisModeFromFlag(Pref(board_config::kAnalysisFlagKey));
   const BoardInputState& in = gm.boardInput;
-  if (!analysis && in.postPlacementStepDoneA && (!in.postPlacementStepDoneB || !gm.CardRules().matchBegun)) {
+  if (!analysis && in.cellTokenStepDone && (!in.turnGateReached || !gm.CardRules().matchBegun)) {
     board_input::PieceCellTapped(gm, cellX, cellY);
   }
-  if (analysis || in.tapsDisabled || !in.postPlacementStepDoneA || !in.postPlacementStepDoneB ||
+  if (analysis || in.tapsDisabled || !in.cellTokenStepDone || !in.turnGateReached ||
       !gm.CardRules().matchBegun) {
     return;
   }

@@ -83,7 +83,7 @@ void GameManager::DrawCardListWithSpecialEntry() {
     const int i = TakeRandom(candidates);
     list->push_back(CardOption{catalog->cardNames[static_cast<std::size_t>(i)], i});
   }
-  cardRules.slotEntriesB = std::move(list);
+  cardRules.specialEntryOptions = std::move(list);
 }
 
 bool GameManager::IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex) {

@@ -44,7 +44,7 @@ class CardOptionsTest : public ::testing::Test {
     catalog->FillFromCardTable();
   }
   std::vector<CardOption>& PoolOptions() { return *fx.gm().CardRules().slotEntries; }
-  std::vector<CardOption>& SpecialEntryOptions() { return *fx.gm().CardRules().slotEntriesB; }
+  std::vector<CardOption>& SpecialEntryOptions() { return *fx.gm().CardRules().specialEntryOptions; }
 
   ControllerFixture fx;
   platform::Ref<CardCatalog> catalog;

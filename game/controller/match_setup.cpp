@@ -162,8 +162,8 @@ void GameManager::PresentTurnStart() {
   busy[BusyFlag::presentationBusy] = false;
   turn.placingPlayer = GetPlacementPlayerIndex();
   // 3.
-  timers.turnTimeLeftA = timers.turnTimeLimit;
-  timers.turnTimeLeftB = timers.turnTimeLimit;
+  timers.turnTimeLeftInTurn = timers.turnTimeLimit;
+  timers.turnTimeLeftOutOfTurn = timers.turnTimeLimit;
   switches.turnTimer = timers.turnTimeLimit;
   // 4.
   if (links.match == nullptr || links.match->CurrentState() == nullptr) return;

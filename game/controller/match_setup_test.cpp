@@ -177,7 +177,7 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
   EXPECT_FALSE(gm.Busy()[BusyFlag::presentationBusy]);
   EXPECT_EQ(gm.Turn().placingPlayer, 1);
   EXPECT_FLOAT_EQ(gm.Switches().turnTimer, 30.0f);
-  EXPECT_FLOAT_EQ(gm.Timers().turnTimeLeftA, 30.0f);
+  EXPECT_FLOAT_EQ(gm.Timers().turnTimeLeftInTurn, 30.0f);
   ASSERT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
   EXPECT_EQ(Effects("SlideInPlayerCardPanel")[0]->player, 1);
   EXPECT_EQ(Effects("SetPlayerCardPanelText")[0]->player, 1);

@@ -214,9 +214,9 @@ void GameManager::SetNetworkFlagPair(bool value) {
 
 void GameManager::SetOwnHistoryCount(int count) {
   if (seats.localPlayerCopy != 0)
-    switches.networkValueB = count;
+    switches.playerTwoHistoryCount = count;
   else
-    switches.networkValueA = count;
+    switches.playerOneHistoryCount = count;
 }
 
 bool GameManager::OnSerialize(platform::NetworkWriter& writer, bool initialState) {

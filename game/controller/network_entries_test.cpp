@@ -384,8 +384,8 @@ TEST(NetworkFlagsTest, TheFlagPairAndOwnHistoryCount) {
   fx.gm().SetOwnHistoryCount(7);
   ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
   fx.gm().SetOwnHistoryCount(4);
-  EXPECT_EQ(fx.gm().Switches().networkValueB, 7);
-  EXPECT_EQ(fx.gm().Switches().networkValueA, 4);
+  EXPECT_EQ(fx.gm().Switches().playerTwoHistoryCount, 7);
+  EXPECT_EQ(fx.gm().Switches().playerOneHistoryCount, 4);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ platform::Ref<platform::StudioEventEmitter> MusicEmitter() {
 
 void GameManager::PrepareMatchPresentation() {
   // 1.
-  presentation.sequenceSwitchA = false;
-  presentation.sequenceSwitchB = false;
+  presentation.sequenceFastForwarding = false;
+  presentation.sequenceHandedOver = false;
   presentation.sequenceStep = 0;
   // 2. Texts of the current language; any other language keeps the table.
   const std::string& language = app::Localization::CurrentLanguage();
@@ -82,7 +82,7 @@ void GameManager::PrepareMatchPresentation() {
   const platform::Ref<platform::Transform> panel = HintPanel();
   for (std::size_t i = 0; i < config::kHintLabels.size(); ++i) {
     const config::HintLabel& h = config::kHintLabels[i];
-    const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
+    const std::string_view child = i == config::kSecondChildHint ? config::kDeeperHintLabelChild : config::kHintLabelChild;
     if (platform::Ref<platform::Text> label = HintLabel(panel, h.hint, child))
       label->set_text(texts.textTable[static_cast<std::size_t>(h.entry)]);
   }

@@ -19,7 +19,7 @@ inline constexpr std::string_view kParticleEffectName = "MatchParticles";
 // The label child of a hint, and the second child name of the one hint whose
 // label sits deeper.
 inline constexpr std::string_view kHintLabelChild = "Label";
-inline constexpr std::string_view kHintLabelChildB = "Caption";
+inline constexpr std::string_view kDeeperHintLabelChild = "Caption";
 
 // The hints of the panel, in layout order.
 inline constexpr std::array<std::string_view, 27> kHintPanelOrder = {
@@ -31,7 +31,7 @@ inline constexpr std::array<std::string_view, 27> kHintPanelOrder = {
 };
 
 // The 26 hints labelled by the presentation set-up and the text entry each
-// receives, in order. The second entry's label is under kHintLabelChildB.
+// receives, in order. The second entry's label is under kDeeperHintLabelChild.
 struct HintLabel {
   std::string_view hint;
   int entry;

@@ -51,7 +51,7 @@ struct HintScene {
       Ref<GameObject> hint = GameObject::NewUI(S(name));
       hint->transform()->SetParent(panel, false);
       const bool deeper = name == config::kHintLabels[config::kSecondChildHint].hint;
-      Ref<GameObject> label = GameObject::NewUI(S(deeper ? config::kHintLabelChildB : config::kHintLabelChild));
+      Ref<GameObject> label = GameObject::NewUI(S(deeper ? config::kDeeperHintLabelChild : config::kHintLabelChild));
       label->AddComponent<platform::Text>();
       label->transform()->SetParent(hint->transform(), false);
     }
@@ -80,18 +80,18 @@ class PresentationTest : public ::testing::Test {
 TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndStartsTheStartUp) {
   HintScene scene;
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::AlternateLanguage));
-  ControllerFields::Presentation(gm).sequenceSwitchA = ControllerFields::Presentation(gm).sequenceSwitchB = true;
+  ControllerFields::Presentation(gm).sequenceFastForwarding = ControllerFields::Presentation(gm).sequenceHandedOver = true;
   ControllerFields::Presentation(gm).sequenceStep = 7;
   gm.PrepareMatchPresentation();
-  EXPECT_FALSE(gm.Presentation().sequenceSwitchA);
-  EXPECT_FALSE(gm.Presentation().sequenceSwitchB);
+  EXPECT_FALSE(gm.Presentation().sequenceFastForwarding);
+  EXPECT_FALSE(gm.Presentation().sequenceHandedOver);
   EXPECT_EQ(gm.Presentation().sequenceStep, 0);
   EXPECT_EQ(gm.Texts().textTable[0], kSecondLanguageTexts[0]);
   EXPECT_EQ(gm.Texts().textTable[40], gm.Texts().textTable[16]);
   EXPECT_EQ(gm.Texts().textTable[41], gm.Texts().textTable[17]);
   for (std::size_t i = 0; i < config::kHintLabels.size(); ++i) {
     const config::HintLabel& h = config::kHintLabels[i];
-    const std::string_view child = i == config::kSecondChildHint ? config::kHintLabelChildB : config::kHintLabelChild;
+    const std::string_view child = i == config::kSecondChildHint ? config::kDeeperHintLabelChild : config::kHintLabelChild;
     EXPECT_EQ(scene.Label(h.hint, child), kSecondLanguageTexts[static_cast<std::size_t>(h.entry)]) << h.hint;
   }
   // The start-up ran its first steps (it waits for the scene's objects).

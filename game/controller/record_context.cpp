@@ -14,11 +14,11 @@ RecordContext RecordContext::FromController(const GameManager& gm) {
   const auto& players = gm.Board().players;
   const int cur = gm.Turn().currentPlayer;
   c.hasCurrentPlayer = cur != kNone;
-  if (cur >= 0 && cur < static_cast<int>(players.size())) c.cardC = players[static_cast<std::size_t>(cur)].cardName;
+  if (cur >= 0 && cur < static_cast<int>(players.size())) c.currentPlayerCard = players[static_cast<std::size_t>(cur)].cardName;
   if (gm.Links().match != nullptr) {
     const int mover = gm.Links().match->GetSnapshot().CurrentPlayer - 1;
     if (mover >= 0 && mover < static_cast<int>(players.size())) {
-      c.cardM = players[static_cast<std::size_t>(mover)].cardName;
+      c.playerToMoveCard = players[static_cast<std::size_t>(mover)].cardName;
     }
   }
   const GameManager* manager = &gm;

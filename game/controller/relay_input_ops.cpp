@@ -115,8 +115,8 @@ void RandomCardsSent(GameManager& gm) { gm.setup.setupStarted = true; }
 void PoolOptionListOpened(GameManager& gm, int count) { OpenList(ControllerFields::CardRules(gm).slotEntries, count); }
 
 void SpecialEntryListOpened(GameManager& gm, std::optional<int> slots) {
-  ControllerFields::CardRules(gm).optionIndexB = kNone;
-  if (slots.has_value()) OpenList(ControllerFields::CardRules(gm).slotEntriesB, *slots);
+  ControllerFields::CardRules(gm).specialEntryOptionIndex = kNone;
+  if (slots.has_value()) OpenList(ControllerFields::CardRules(gm).specialEntryOptions, *slots);
   ControllerFields::Turn(gm).awaitingNetwork = false;
 }
 
@@ -125,7 +125,7 @@ void PoolOptionOffered(GameManager& gm, int entry, const CardOption& option) {
 }
 
 void SpecialEntryOptionOffered(GameManager& gm, int entry, const CardOption& option) {
-  Offer(ControllerFields::CardRules(gm).slotEntriesB, entry, option);
+  Offer(ControllerFields::CardRules(gm).specialEntryOptions, entry, option);
 }
 
 void PoolOptionAssigned(GameManager& gm, int player, int optionIndex) {
@@ -138,7 +138,7 @@ void PoolOptionAssigned(GameManager& gm, int player, int optionIndex) {
 
 void SpecialEntryListRedrawn(GameManager& gm) {
   gm.DrawCardListWithSpecialEntry();
-  ControllerFields::CardRules(gm).optionIndexB = kNone;
+  ControllerFields::CardRules(gm).specialEntryOptionIndex = kNone;
 }
 
 void ConnectionCounted(GameManager& gm, int connectionId, bool own) {
@@ -148,7 +148,7 @@ void ConnectionCounted(GameManager& gm, int connectionId, bool own) {
 }
 
 void PeerHistoryCountReceived(GameManager& gm, int player, int plyCount) {
-  (player == 0 ? ControllerFields::Switches(gm).networkValueA : ControllerFields::Switches(gm).networkValueB) = plyCount;
+  (player == 0 ? ControllerFields::Switches(gm).playerOneHistoryCount : ControllerFields::Switches(gm).playerTwoHistoryCount) = plyCount;
 }
 
 void AnalysisMarkerGroupPlaced(GameManager& gm, int x, int y) {

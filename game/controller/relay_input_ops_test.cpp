@@ -47,7 +47,7 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
     call();
     EXPECT_EQ(gm().CardRules().cardCounter, counters);
     EXPECT_EQ(*gm().CardRules().slotEntries, options);
-    EXPECT_EQ(gm().CardRules().slotEntriesB, nullptr);
+    EXPECT_EQ(gm().CardRules().specialEntryOptions, nullptr);
     EXPECT_EQ(gm().CardRules().optionIndex, kNone);
     EXPECT_EQ(gm().Board().players[0].cardName, firstCard);
     EXPECT_FALSE(gm().setup.setupStarted || gm().setup.matchCreated);
@@ -57,20 +57,20 @@ TEST_F(RelayInputOpsTest, AnIndexOutsideTheMatchsListsChangesNothing) {
 // Opening list B always ends the wait for it and clears its choice; a list
 // that exists keeps its entries, and a new one is made only when asked.
 TEST_F(RelayInputOpsTest, OpeningListBEndsTheWaitAndKeepsAListThatExists) {
-  ControllerFields::CardRules(gm()).optionIndexB = 1;
+  ControllerFields::CardRules(gm()).specialEntryOptionIndex = 1;
   ControllerFields::Turn(gm()).awaitingNetwork = true;
   relay_input::SpecialEntryListOpened(gm(), std::nullopt);
-  EXPECT_EQ(gm().CardRules().slotEntriesB, nullptr);
-  EXPECT_EQ(gm().CardRules().optionIndexB, kNone);
+  EXPECT_EQ(gm().CardRules().specialEntryOptions, nullptr);
+  EXPECT_EQ(gm().CardRules().specialEntryOptionIndex, kNone);
   EXPECT_FALSE(gm().Turn().awaitingNetwork);
 
   relay_input::SpecialEntryListOpened(gm(), 3);
-  ASSERT_NE(gm().CardRules().slotEntriesB, nullptr);
+  ASSERT_NE(gm().CardRules().specialEntryOptions, nullptr);
   relay_input::SpecialEntryOptionOffered(gm(), 2, CardOption{"kept", 5});
   ControllerFields::Turn(gm()).awaitingNetwork = true;
   relay_input::SpecialEntryListOpened(gm(), 1);
-  ASSERT_EQ(gm().CardRules().slotEntriesB->size(), 3u);
-  EXPECT_EQ((*gm().CardRules().slotEntriesB)[2], (CardOption{"kept", 5}));
+  ASSERT_EQ(gm().CardRules().specialEntryOptions->size(), 3u);
+  EXPECT_EQ((*gm().CardRules().specialEntryOptions)[2], (CardOption{"kept", 5}));
   EXPECT_FALSE(gm().Turn().awaitingNetwork);
 }
 

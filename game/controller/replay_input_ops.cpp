@@ -103,9 +103,9 @@ bool ToggleOnlineBehaviour(GameManager& gm) {
   ControllerFields::Seats(gm).isOnline = !gm.Seats().isOnline;
   ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
   if (gm.Seats().localPlayer == 0) {
-    ControllerFields::Switches(gm).networkValueB = gm.Switches().networkValueA;
+    ControllerFields::Switches(gm).playerTwoHistoryCount = gm.Switches().playerOneHistoryCount;
   } else {
-    ControllerFields::Switches(gm).networkValueA = gm.Switches().networkValueB;
+    ControllerFields::Switches(gm).playerOneHistoryCount = gm.Switches().playerTwoHistoryCount;
   }
   return gm.Seats().isOnline;
 }

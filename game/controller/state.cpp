@@ -111,7 +111,7 @@ void GameManager::ResetMatchState() {
   // then refused that placement as a move of the decided match.
   if (seats.isOnline) {
     switches.networkFlagA = switches.networkFlagB = false;
-    switches.networkValueA = switches.networkValueB = 0;
+    switches.playerOneHistoryCount = switches.playerTwoHistoryCount = 0;
   }
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();

@@ -194,7 +194,7 @@ void Scramble(GameManager& gm) {
   c.taggedObjectCounts = {0, 0, 0, 0};
   c.cardPoints = {Vector2{1, 1}, Vector2{2, 2}};
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", 13});
-  c.slotEntriesB = std::make_shared<std::vector<CardOption>>();
+  c.specialEntryOptions = std::make_shared<std::vector<CardOption>>();
   c.trackedPoint3 = {1, 0};
   c.cardText = "Tide";
   c.bannerSwitch = c.extraWorkerBonusPending = true;
@@ -214,7 +214,7 @@ void Scramble(GameManager& gm) {
   ControllerFields::Timers(gm).settingsCount = 0.0f;
   ControllerFields::Timers(gm).messageText = ControllerFields::Timers(gm).messageDetail = "x";
   ControllerFields::Timers(gm).messagePending = ControllerFields::Timers(gm).messageSwitch = ControllerFields::Timers(gm).messageShown = true;
-  ControllerFields::Timers(gm).turnTimeLeftA = 4.0f;
+  ControllerFields::Timers(gm).turnTimeLeftInTurn = 4.0f;
   ControllerFields::Texts(gm).textTable[0] = "changed";
   ControllerFields::Links(gm).mode = 2;
   ControllerFields::SecondKind(gm).cardStateInts = {4, 4};
@@ -286,7 +286,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   expected.cardTarget = {3, 3, 3, 3};
   expected.cardPlayerCountsC = {-1, -1, -1, -1};
   expected.slotEntries = gm.turnBackup.cardRules.slotEntries;
-  expected.slotEntriesB = gm.turnBackup.cardRules.slotEntriesB;
+  expected.specialEntryOptions = gm.turnBackup.cardRules.specialEntryOptions;
   EXPECT_EQ(static_cast<const CardRuleSaved&>(gm.CardRules()), expected);
   EXPECT_EQ(gm.turnBackup.cardRules, expected);
   ASSERT_NE(gm.CardRules().slotEntries, nullptr);
@@ -319,7 +319,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.Timers().messageDetail, "");
   EXPECT_FALSE(gm.Timers().messagePending || gm.Timers().messageSwitch);
   EXPECT_TRUE(gm.Timers().messageShown);
-  EXPECT_EQ(gm.Timers().turnTimeLeftA, 4.0f);
+  EXPECT_EQ(gm.Timers().turnTimeLeftInTurn, 4.0f);
   // 12, 13: texts and mode kept
   EXPECT_EQ(gm.Texts().textTable[0], "changed");
   EXPECT_EQ(gm.Links().mode, 2);

@@ -69,7 +69,7 @@ std::string ActionPrefix(const GameManager& gm) {
 int FurtherSteps(GameManager& gm, int player) {
   const Worker* w = WorkerOf(gm, player, gm.Turn().selectedWorker);
   if (w == nullptr) return 0;
-  return gm.ComputeMoveHints(gm.Turn().currentPlayer, worker_states::kWorkerStateStepA, w->cellX, w->cellY);
+  return gm.ComputeMoveHints(gm.Turn().currentPlayer, worker_states::kWorkerStateMove, w->cellX, w->cellY);
 }
 
 // Plays a special text on the match (the search bridge's match follows it
@@ -331,7 +331,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
       ControllerFields::Turn(gm).selectedWorker = worker;
       stepper->isSelected = true;
       stepper->isActing = true;
-      stepper->stateTag = std::string(worker_states::kWorkerStateStepA);
+      stepper->stateTag = std::string(worker_states::kWorkerStateMove);
       stepper->SelectWorker(true);
     }
     return;

@@ -130,7 +130,7 @@ TEST_F(StepContinuationTest, EdgeWalkCountsItsFurtherStepsOnTheControllersMoveHi
   Start("Drizzle", {"a1", "b1", "a3", "e5"});
   ControllerFields::Turn(gm).selectedWorker = 0;
   Step(0, "a1", "a2");
-  EXPECT_GT(gm.ComputeMoveHints(0, worker_states::kWorkerStateStepA, X("a2"), Y("a2")), 0);
+  EXPECT_GT(gm.ComputeMoveHints(0, worker_states::kWorkerStateMove, X("a2"), Y("a2")), 0);
   EXPECT_EQ(CommitCount(), 0);
   EXPECT_EQ(ShownCount(config::kFinishHint), 1);
 }

@@ -84,7 +84,7 @@ void PlayATurn(GameManager& gm, int salt) {
   c.cardText = "turn " + std::to_string(salt);
   c.powerTakenFrom = salt;
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", salt});
-  c.optionIndexB = salt;
+  c.specialEntryOptionIndex = salt;
   c.cardCellE = {salt, salt};
   c.cellEffectWorker = salt;
   c.specialEntryPending[1] = !c.specialEntryPending[1];

@@ -166,7 +166,7 @@ void GameManager::RefreshTurnUi() {
   // The clock.
   const std::string status = links.match != nullptr ? links.match->GetSnapshot().StatusText : std::string();
   const bool outOfTurn = status.find(config::kOutOfTurnMarker) != std::string::npos;
-  float& clock = outOfTurn ? timers.turnTimeLeftB : timers.turnTimeLeftA;
+  float& clock = outOfTurn ? timers.turnTimeLeftOutOfTurn : timers.turnTimeLeftInTurn;
   const auto now = Now();
   if (clock == timers.turnTimeLimit) timers.turnClockReference = now + std::chrono::milliseconds(1);
   const auto elapsed = now - timers.turnClockReference;

@@ -100,8 +100,8 @@ class TurnClockTest : public ::testing::Test {
     ControllerFields::Seats(gm).localPlayer = 0;
     ControllerFields::Turn(gm).currentPlayer = 0;
     ControllerFields::Timers(gm).turnTimeLimit = 45.0f;
-    ControllerFields::Timers(gm).turnTimeLeftA = 45.0f;
-    ControllerFields::Timers(gm).turnTimeLeftB = 45.0f;
+    ControllerFields::Timers(gm).turnTimeLeftInTurn = 45.0f;
+    ControllerFields::Timers(gm).turnTimeLeftOutOfTurn = 45.0f;
     ControllerFields::Switches(gm).turnTimer = 45.0f;
     auto hudObject = platform::GameObject::New("Hud");
     hud = hudObject->AddComponent<PlayerHud>();
@@ -139,7 +139,7 @@ TEST_F(TurnClockTest, TheMoversClockCountsDownAndIsSentToThePeer) {
   EXPECT_NEAR(gm.Timers().turnTimeShown, 42.5f, 0.01f);
   EXPECT_EQ(gm.Switches().turnTimer, gm.Timers().turnTimeShown);
   EXPECT_EQ(Bubble().childText, "43");  // 42.501: the nearest whole number
-  EXPECT_EQ((hud->activePanelPlayer == 0 ? hud->bubbleA : hud->bubbleB)->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
+  EXPECT_EQ((hud->activePanelPlayer == 0 ? hud->playerOneBubble : hud->playerTwoBubble)->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f);
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "43" + std::string(config::kTimeUnitPlural));
   const auto times = testing::RelayCommandArgs<relay::args::SyncRemainingTime>(*relay, "SyncRemainingTime");
   ASSERT_EQ(times.size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(TurnClockTest, AFrameLongerThanAMinuteCountsInFullAndTimesOut) {
   Frame(0ms);
   Frame(30s);
   EXPECT_NEAR(gm.Timers().turnTimeShown, 15.0f, 0.01f);
-  ControllerFields::Timers(gm).turnTimeLeftA = 45.0f;  // a new turn
+  ControllerFields::Timers(gm).turnTimeLeftInTurn = 45.0f;  // a new turn
   ControllerFields::CardRules(gm).statisticsSwitch = false;
   Frame(0ms);
   Frame(61s);  // a minute and a second: 45 s are gone
@@ -265,7 +265,7 @@ TEST_F(TurnClockTest, DuringPlacementTheMoverIsThePlacingPlayer) {
   Frame(0ms);
   Frame(5s);
   EXPECT_EQ(gm.Timers().turnTimeShown, 33.0f);
-  EXPECT_NEAR(gm.Timers().turnTimeLeftA, 40.0f, 0.01f);  // the own clock still runs
+  EXPECT_NEAR(gm.Timers().turnTimeLeftInTurn, 40.0f, 0.01f);  // the own clock still runs
   ControllerFields::Turn(gm).placedWorkers = 0;  // seat 0, this side, places
   Frame(1s);
   EXPECT_NEAR(gm.Timers().turnTimeShown, 39.0f, 0.01f);

@@ -18,8 +18,8 @@ inline constexpr std::string_view kRelayStartLog = "Relay ready";
 inline constexpr std::string_view kOwnVariantKey = "online.variant.own";
 inline constexpr std::string_view kAssignedVariantKey = "online.variant.assigned";
 inline constexpr std::string_view kSharedStatusKey = "online.status.shared";
-inline constexpr std::string_view kVariantA = "variant.first";
-inline constexpr std::string_view kVariantB = "variant.second";
+inline constexpr std::string_view kWaitingVariant = "variant.first";
+inline constexpr std::string_view kChoosingVariant = "variant.second";
 inline constexpr std::string_view kStatusWaiting = "status.waiting";
 inline constexpr std::string_view kStatusReady = "status.ready";
 

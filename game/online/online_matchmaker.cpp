@@ -223,7 +223,7 @@ bool OnlineMatchmaker::HoldLeaveForTheEndPanel() {
   }
   if (since(*leaveHeldSince_) > kHoldLimitSeconds) return false;
   const bool panelUp = platform::Object::FindObjectOfType<InGameMenuPanel>() != nullptr ||
-                       platform::Object::FindObjectOfType<InGameMenuPanelB>() != nullptr;
+                       platform::Object::FindObjectOfType<InGameMenuPanelResultGroups>() != nullptr;
   if (!panelUp) return true;
   if (!endPanelSeenSince_.has_value()) endPanelSeenSince_ = now;
   return since(*endPanelSeenSince_) < kPanelShownSeconds;

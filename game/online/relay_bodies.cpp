@@ -172,7 +172,7 @@ void NetworkRelay::CmdSetAssignedVariant(std::string variant) {
 }
 
 void NetworkRelay::RpcSetAssignedVariant(std::string variant) {
-  if (variant != oc::kVariantA && variant != oc::kVariantB) return Refuse("SetAssignedVariant", "unknown variant");
+  if (variant != oc::kWaitingVariant && variant != oc::kChoosingVariant) return Refuse("SetAssignedVariant", "unknown variant");
   app::ProtectedPrefs::SetString(S(oc::kAssignedVariantKey), variant);
 }
 
@@ -602,7 +602,7 @@ void NetworkRelay::RpcSetCardOptionA(int entry, int catalogueIndex) {
 void NetworkRelay::RpcSetCardOptionB(int entry, int catalogueIndex) {
   platform::Ref<GameManager> gm = Controller("SetCardOptionB");
   if (gm == nullptr) return;
-  if (const auto option = OfferedOption(gm->CardRules().slotEntriesB, entry, catalogueIndex, true, "SetCardOptionB")) {
+  if (const auto option = OfferedOption(gm->CardRules().specialEntryOptions, entry, catalogueIndex, true, "SetCardOptionB")) {
     relay_input::SpecialEntryOptionOffered(*gm, entry, *option);
   }
 }
@@ -617,7 +617,7 @@ void NetworkRelay::RpcInitCardOptionsB(int count) {
   platform::Ref<GameManager> gm = Controller("InitCardOptionsB");
   if (gm == nullptr) return;
   // A refused size still ends the wait for the list.
-  const bool makesList = MakesOptionList(gm->CardRules().slotEntriesB, count, "InitCardOptionsB");
+  const bool makesList = MakesOptionList(gm->CardRules().specialEntryOptions, count, "InitCardOptionsB");
   relay_input::SpecialEntryListOpened(*gm, makesList ? std::optional<int>(count) : std::nullopt);
 }
 
@@ -650,8 +650,8 @@ void NetworkRelay::CmdResolveRandomCards() {
       CallRpcInitCardOptionsA(static_cast<int>(a.size()));
       for (std::size_t j = 0; j < a.size(); ++j) CallRpcSetCardOptionA(static_cast<int>(j), a[j].catalogIndex);
       CallRpcAssignOptionCard(i, gm->CardRules().optionIndex);
-    } else if (cards::Is(card, handler::kOptionListBCard) && gm->CardRules().slotEntriesB != nullptr) {
-      const std::vector<CardOption>& b = *gm->CardRules().slotEntriesB;
+    } else if (cards::Is(card, handler::kOptionListBCard) && gm->CardRules().specialEntryOptions != nullptr) {
+      const std::vector<CardOption>& b = *gm->CardRules().specialEntryOptions;
       CallRpcInitCardOptionsB(static_cast<int>(b.size()));
       for (std::size_t j = 0; j < b.size(); ++j) CallRpcSetCardOptionB(static_cast<int>(j), b[j].catalogIndex);
     }
@@ -664,7 +664,7 @@ void NetworkRelay::CmdPickRandomOptionB() {
   if (gm == nullptr) return;
   relay_input::SpecialEntryListRedrawn(*gm);
   // The peers keep a list that exists: the new entries replace its slots.
-  const CardOptionList& b = gm->CardRules().slotEntriesB;
+  const CardOptionList& b = gm->CardRules().specialEntryOptions;
   CallRpcInitCardOptionsB(GameManager::kOptionListBSize);
   for (int i = 0; i < GameManager::kOptionListBSize; ++i) {
     const int index = b != nullptr && static_cast<std::size_t>(i) < b->size() ? (*b)[static_cast<std::size_t>(i)].catalogIndex : kNone;
@@ -711,7 +711,7 @@ void NetworkRelay::RpcSyncHistoryCount(int player, int plyCount) {
   int own = gm->Seats().localPlayer;
   if (gm->CardRules().cardSwapActive || gm->CardRules().handOverSwitch || own == kNone) own = gm->Seats().localPlayerCopy;
   if (!gm->Seats().isOnline || !gm->Seats().syncLogToNetwork || player == own || !ValidPlayer(*gm, own)) return;
-  const int reported = own == 0 ? gm->Switches().networkValueA : gm->Switches().networkValueB;
+  const int reported = own == 0 ? gm->Switches().playerOneHistoryCount : gm->Switches().playerTwoHistoryCount;
   const rules::GameState* state = gm->Links().match != nullptr ? gm->Links().match->CurrentState() : nullptr;
   if (state == nullptr || reported == state->GetPlyCount()) return;
   if (const platform::Ref<NetworkRelay> relay = GameManager::FindLocalRelay())

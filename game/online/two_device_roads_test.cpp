@@ -471,7 +471,7 @@ TEST_P(TwoDeviceTokenRoads, TheHoldersTokensAreSetOrDeclinedOnBothDevicesAndTheT
   ExpectInStep("the token");
   for (Side* s : {&host, &guest}) {
     EXPECT_EQ(current(*s), 1 - r.holder) << s->device->name();
-    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().networkValueA == s->gm().Switches().networkValueB; }))
+    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().playerOneHistoryCount == s->gm().Switches().playerTwoHistoryCount; }))
         << s->device->name() << "'s taps wait for the other's count";
   }
   // The other seat's worker takes its tap on its own device.

@@ -337,7 +337,7 @@ TEST_P(TwoDeviceOnlineTest, AnUndoAskedByTheSeatNotOnTurnIsRefusedAndTheTurnGoes
   EXPECT_EQ(See(host), before);
   EXPECT_EQ(See(guest).history, before.history);
   for (Side* s : {&host, &guest})
-    EXPECT_EQ(s->Run([&] { return s->gm().Switches().networkValueA; }), s->Run([&] { return s->gm().Switches().networkValueB; }))
+    EXPECT_EQ(s->Run([&] { return s->gm().Switches().playerOneHistoryCount; }), s->Run([&] { return s->gm().Switches().playerTwoHistoryCount; }))
         << s->device->name();
   // The host's move, by a tap on its worker, then its build.
   TapWorker(host, 0);
@@ -840,7 +840,7 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       TimersMessages& t = ControllerFields::Timers(s->gm());
-      t.turnTimeLimit = t.turnTimeLeftA = t.turnTimeLeftB = 45.0f;
+      t.turnTimeLimit = t.turnTimeLeftInTurn = t.turnTimeLeftOutOfTurn = 45.0f;
       ControllerFields::Switches(s->gm()).turnTimer = 45.0f;
       t.messageText.clear();
     });

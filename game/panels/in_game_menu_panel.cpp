@@ -38,7 +38,7 @@ std::string S(std::string_view text) { return std::string(text); }
 
 const bool kRegistered = [] {
   platform::MonoBehaviour::RegisterCoroutine<InGameMenuPanel>(S(cfg::kLeaveRoutine), &InGameMenuPanel::LeaveRoutine);
-  platform::MonoBehaviour::RegisterCoroutine<InGameMenuPanelB>(S(cfg::kLeaveRoutine), &InGameMenuPanelB::LeaveRoutine);
+  platform::MonoBehaviour::RegisterCoroutine<InGameMenuPanelResultGroups>(S(cfg::kLeaveRoutine), &InGameMenuPanelResultGroups::LeaveRoutine);
   return true;
 }();
 
@@ -302,14 +302,14 @@ platform::IEnumerator InGameMenuPanel::LeaveRoutine() {
   co_yield nullptr;
 }
 
-// ---- InGameMenuPanelB ----
+// ---- InGameMenuPanelResultGroups ----
 
-void InGameMenuPanelB::Start() { HideParts(*this, titleObject, leftFigure, rightFigure, leftBanner, rightBanner); }
+void InGameMenuPanelResultGroups::Start() { HideParts(*this, titleObject, leftFigure, rightFigure, leftBanner, rightBanner); }
 
-void InGameMenuPanelB::OnEnable() {
-  if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanelB::OnPlayAgainClicked);
-  if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanelB::OnSwapAndPlayClicked);
-  if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanelB::OnLeaveClicked);
+void InGameMenuPanelResultGroups::OnEnable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().AddListener(this, &InGameMenuPanelResultGroups::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().AddListener(this, &InGameMenuPanelResultGroups::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().AddListener(this, &InGameMenuPanelResultGroups::OnLeaveClicked);
   HideSwapOnline(swapButton, leaveButton);
   if (outGroup != nullptr && standingGroup != nullptr) {
     const Ref<GameManager> gm = cfg::FindController();
@@ -319,23 +319,23 @@ void InGameMenuPanelB::OnEnable() {
   StartCoroutine(OpenRoutine());
 }
 
-void InGameMenuPanelB::OnDisable() {
-  if (playAgainButton != nullptr) playAgainButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnPlayAgainClicked);
-  if (swapButton != nullptr) swapButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnSwapAndPlayClicked);
-  if (leaveButton != nullptr) leaveButton->onClick().RemoveListener(this, &InGameMenuPanelB::OnLeaveClicked);
+void InGameMenuPanelResultGroups::OnDisable() {
+  if (playAgainButton != nullptr) playAgainButton->onClick().RemoveListener(this, &InGameMenuPanelResultGroups::OnPlayAgainClicked);
+  if (swapButton != nullptr) swapButton->onClick().RemoveListener(this, &InGameMenuPanelResultGroups::OnSwapAndPlayClicked);
+  if (leaveButton != nullptr) leaveButton->onClick().RemoveListener(this, &InGameMenuPanelResultGroups::OnLeaveClicked);
 }
 
-void InGameMenuPanelB::OnPlayAgainClicked() {
+void InGameMenuPanelResultGroups::OnPlayAgainClicked() {
   cfg::Click();
   StartCoroutine(BeginMatchRoutine(0));
 }
-void InGameMenuPanelB::OnSwapAndPlayClicked() {
+void InGameMenuPanelResultGroups::OnSwapAndPlayClicked() {
   cfg::Click();
   StartCoroutine(BeginMatchRoutine(1));
 }
-void InGameMenuPanelB::BeginWithChoice(int choice) { StartCoroutine(BeginMatchRoutine(choice)); }
+void InGameMenuPanelResultGroups::BeginWithChoice(int choice) { StartCoroutine(BeginMatchRoutine(choice)); }
 
-void InGameMenuPanelB::OnLeaveClicked() {
+void InGameMenuPanelResultGroups::OnLeaveClicked() {
   cfg::Click();
   const Ref<GameManager> gm = cfg::FindController();
   if (gm != nullptr && gm->Seats().isGameOver) {
@@ -347,14 +347,14 @@ void InGameMenuPanelB::OnLeaveClicked() {
   Destroy(gameObject());
 }
 
-void InGameMenuPanelB::SetPanelsOpaque() {
+void InGameMenuPanelResultGroups::SetPanelsOpaque() {
   for (const Ref<CanvasGroup>& group : {outGroup, standingGroup}) {
     if (group == nullptr || group->transform()->childCount() == 0) continue;
     if (const Ref<CanvasGroup> first = group->transform()->GetChild(0)->GetComponent<CanvasGroup>()) first->set_alpha(1.0f);
   }
 }
 
-platform::IEnumerator InGameMenuPanelB::OpenRoutine() {
+platform::IEnumerator InGameMenuPanelResultGroups::OpenRoutine() {
   if (const Ref<CanvasGroup> root = GetComponent<CanvasGroup>()) LeanTween::alphaCanvas(root, 1.0f, 0.25f);
   for (const Ref<GameObject>& banner : {leftBanner, rightBanner}) {
     if (const Ref<CanvasGroup> g = GroupOf(banner)) LeanTween::alphaCanvas(g, 1.0f, 1.0f);
@@ -374,7 +374,7 @@ platform::IEnumerator InGameMenuPanelB::OpenRoutine() {
   co_yield nullptr;
 }
 
-platform::IEnumerator InGameMenuPanelB::BeginMatchRoutine(int choice) {
+platform::IEnumerator InGameMenuPanelResultGroups::BeginMatchRoutine(int choice) {
   co_yield StartCoroutine(BoardEffects::ResetCameraAndLighting());
   if (const Ref<GameManager> gm = cfg::FindController()) gm->BeginMatch(choice != 0);
   if (spawnedObject != nullptr) Destroy(spawnedObject);
@@ -382,7 +382,7 @@ platform::IEnumerator InGameMenuPanelB::BeginMatchRoutine(int choice) {
   co_yield nullptr;
 }
 
-platform::IEnumerator InGameMenuPanelB::LeaveRoutine() {
+platform::IEnumerator InGameMenuPanelResultGroups::LeaveRoutine() {
   RunLeaveFlow(false);
   co_yield nullptr;
 }
@@ -472,7 +472,7 @@ void RegisterPanelPrefab(const std::string& path, bool secondKind, const std::st
     auto rightBanner = Part(root, "RightBanner");
     rightBanner->AddComponent<CanvasGroup>();
     if (secondKind) {
-      auto panel = root->AddComponent<InGameMenuPanelB>();
+      auto panel = root->AddComponent<InGameMenuPanelResultGroups>();
       panel->titleObject = title;
       panel->leftFigure = left;
       panel->rightFigure = right;

@@ -52,7 +52,7 @@ class InGameMenuPanel : public platform::MonoBehaviour {
   bool mapModeButtonAdded_ = false;
 };
 
-class InGameMenuPanelB : public EndPanelView {
+class InGameMenuPanelResultGroups : public EndPanelView {
  public:
   platform::Ref<platform::GameObject> titleObject;
   platform::Ref<platform::GameObject> leftFigure;

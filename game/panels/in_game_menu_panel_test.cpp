@@ -115,7 +115,7 @@ TEST_F(EndPanelsTest, TheSecondLayoutShowsTheResultOfTheFirstPlayer) {
     ControllerFields::Board(*gm).players[0].outFlag = out;
     auto object = GameObject::NewUI("EndPanelB");
     object->SetActive(false);
-    auto panel = object->AddComponent<InGameMenuPanelB>();
+    auto panel = object->AddComponent<InGameMenuPanelResultGroups>();
     panel->outGroup = GameObject::NewUI("Out")->AddComponent<platform::CanvasGroup>();
     panel->standingGroup = GameObject::NewUI("Standing")->AddComponent<platform::CanvasGroup>();
     panel->outGroup->set_alpha(0.0f);
@@ -127,7 +127,7 @@ TEST_F(EndPanelsTest, TheSecondLayoutShowsTheResultOfTheFirstPlayer) {
   // Without its result groups it shows neither and still opens.
   auto object = GameObject::NewUI("EndPanelB");
   object->AddComponent<platform::CanvasGroup>();
-  auto panel = object->AddComponent<InGameMenuPanelB>();
+  auto panel = object->AddComponent<InGameMenuPanelResultGroups>();
   platform::Engine::RunFrames(30, 0.02f);
   EXPECT_NEAR(object->GetComponent<platform::CanvasGroup>()->alpha(), 1.0f, 1e-4f);
 }

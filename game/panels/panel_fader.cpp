@@ -169,7 +169,7 @@ platform::IEnumerator PanelFader::DismissRoutine() {
     }
     // Begun: its fast-forward runs or has handed over (a short one may end
     // between two looks).
-    while (gm != nullptr && !gm->Presentation().sequenceSwitchA && !gm->Presentation().sequenceSwitchB) co_yield nullptr;
+    while (gm != nullptr && !gm->Presentation().sequenceFastForwarding && !gm->Presentation().sequenceHandedOver) co_yield nullptr;
   }
   co_yield WaitForSeconds(0.5f);  // the half second either way
   if (const Ref<platform::RectTransform> rect = GetComponent<platform::RectTransform>())

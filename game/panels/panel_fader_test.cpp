@@ -194,7 +194,7 @@ TEST_F(PanelFaderTest, WithTheScriptedSequenceItWaitsForTheControllerAndItsSeque
   auto gm = GameObject::New(std::string(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
   RunFor(3.0f);
   EXPECT_FALSE(panel->isHidden);
-  ControllerFields::Presentation(*gm).sequenceSwitchA = true;
+  ControllerFields::Presentation(*gm).sequenceFastForwarding = true;
   RunFor(1.9f);
   EXPECT_FALSE(panel->isHidden);
   RunFor(0.2f);

@@ -59,7 +59,7 @@ RecordClassification ClassifyRecordValue(std::string_view v, std::string_view pr
   using S = RecordStep;
   RecordClassification r;
   const std::size_t len = v.size();
-  const std::string_view C = ctx.cardC, M = ctx.cardM;
+  const std::string_view C = ctx.currentPlayerCard, M = ctx.playerToMoveCard;
   auto holds = [&](int label) { return ctx.holds && ctx.holds(rec::CardLabel(label).name()); };
   auto done = [&](int rule, S step, int chain = 0) {
     r.rule = rule;

@@ -31,8 +31,8 @@ class GameManager;
 // to move, holds(K) whether any player holds card K as first or second card.
 struct RecordContext {
   bool hasCurrentPlayer = false;
-  std::string cardC;
-  std::string cardM;
+  std::string currentPlayerCard;
+  std::string playerToMoveCard;
   // GameManager::playerFlagsR of the match's player to move.
   bool matchPlayerFlag = false;
   std::function<bool(std::string_view card)> holds;

@@ -119,7 +119,7 @@ TEST(GameRecordRulesTest, EveryRuleFromATable) {
   struct Case {
     int rule;
     std::string v;
-    std::string cardC, cardM;  // card(C), card(M)
+    std::string currentPlayerCard, playerToMoveCard;  // card(C), card(M)
     std::string held;          // holds() is true for this card only
     std::string keyLine;
     RecordStep step;
@@ -199,9 +199,9 @@ TEST(GameRecordRulesTest, EveryRuleFromATable) {
   };
   for (const Case& c : cases) {
     RecordContext ctx;
-    ctx.hasCurrentPlayer = !c.cardC.empty();
-    ctx.cardC = c.cardC;
-    ctx.cardM = c.cardM;
+    ctx.hasCurrentPlayer = !c.currentPlayerCard.empty();
+    ctx.currentPlayerCard = c.currentPlayerCard;
+    ctx.playerToMoveCard = c.playerToMoveCard;
     ctx.holds = [&c](std::string_view card) { return !c.held.empty() && card == c.held; };
     const RecordClassification r = ClassifyRecordValue(c.v, "", c.keyLine, ctx);
     EXPECT_EQ(r.rule, c.rule) << c.v;
@@ -213,7 +213,7 @@ TEST(GameRecordRulesTest, EveryRuleFromATable) {
 
 TEST(GameRecordRulesTest, PreludeVariantsAndNearMisses) {
   RecordContext ctx;
-  ctx.cardM = Label(14);
+  ctx.playerToMoveCard = Label(14);
   RecordClassification r = ClassifyRecordValue("twin:b2", "take:c3", "", ctx);
   EXPECT_TRUE(r.specialPrelude);
   EXPECT_EQ(r.rule, 0);  // and then no other rule
@@ -224,18 +224,18 @@ TEST(GameRecordRulesTest, PreludeVariantsAndNearMisses) {
 
   // The single cell's variants need a current player.
   RecordContext single;
-  single.cardC = Label(6);
+  single.currentPlayerCard = Label(6);
   EXPECT_EQ(ClassifyRecordValue("c3", "", "", single).variant, SingleCellVariant::Plain);
   single.hasCurrentPlayer = true;
   EXPECT_EQ(ClassifyRecordValue("c3", "", "", single).variant, SingleCellVariant::AfterInput);
-  single.cardC.clear();
-  single.cardM = Label(24);
+  single.currentPlayerCard.clear();
+  single.playerToMoveCard = Label(24);
   EXPECT_EQ(ClassifyRecordValue("c3", "", "", single).variant, SingleCellVariant::ButtonFirst);
   // A diagonal word is a direction, never a cell; with no direction card it is ignored.
   EXPECT_EQ(ClassifyRecordValue("NE", "", "", RecordContext{}).rule, 0);
   // Rule 14 steps aside for K30, which rule 52 then takes.
   RecordContext k30;
-  k30.cardC = k30.cardM = Label(30);
+  k30.currentPlayerCard = k30.playerToMoveCard = Label(30);
   EXPECT_EQ(ClassifyRecordValue("a1:b2", "", "", k30).rule, 52);
   // Rule 49 needs the key text in the key line.
   EXPECT_EQ(ClassifyRecordValue("a1<>c3", "", "Move \"a1<>c3\"", RecordContext{}).rule, 0);

@@ -438,7 +438,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 46:
       co_yield platform::WaitForSeconds(2.0f);
       if (controller == nullptr) co_return;
-      if (PassIsLegal(*controller) && IsCard(RecordContext::FromController(*controller).cardM, 15)) {
+      if (PassIsLegal(*controller) && IsCard(RecordContext::FromController(*controller).playerToMoveCard, 15)) {
         ++expectedHistoryCount();
         controller->PassCounterStep(false);
       }
@@ -448,7 +448,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       gm.StartSpecialMove(false);
       break;
     case 48:
-      AWAIT(Until(run, [this] { return IsCard(RecordContext::FromController(*controller).cardC, 16); }, "the arming card"));
+      AWAIT(Until(run, [this] { return IsCard(RecordContext::FromController(*controller).currentPlayerCard, 16); }, "the arming card"));
       run->armed = true;
       break;
     case 53:
@@ -678,7 +678,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     }
   }
   const auto [tx, ty] = Board(t);
-  if (IsCard(ctx.cardC, 8)) {
+  if (IsCard(ctx.currentPlayerCard, 8)) {
     const std::string occupant = m.GetOccupantAt(m.Board().players, tx, ty);
     if (!occupant.empty() && !IsCard(occupant, 8)) {
       replay_input::TapCellForNextStep(m, tx, ty);
@@ -690,7 +690,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
   }
   replay_input::TapCellForNextStep(m, tx, ty);
   ++expectedHistoryCount();
-  if (IsCard(ctx.cardC, 2) || IsCard(ctx.cardC, 17)) {
+  if (IsCard(ctx.currentPlayerCard, 2) || IsCard(ctx.currentPlayerCard, 17)) {
     if (!outcomeLogged()) {
       const float since = platform::Time::time();
       bool active = false;
@@ -706,7 +706,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     }
     outcomeLogged() = false;
   }
-  if (IsCard(ctx.cardC, 16)) {
+  if (IsCard(ctx.currentPlayerCard, 16)) {
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the step"));
     replay_input::ReleaseTappedCell(*controller);
     if (controller->actionsBegunCount == controller->actionsResolvedCount) {
@@ -745,7 +745,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
   GameManager& gm = *controller;
   RecordContext ctx = RecordContext::FromController(gm);
-  if ((chain == 1 || chain == 2) && IsCard(ctx.cardM, 19) && v.find(rec::kMoveSeparator) != v.rfind(rec::kMoveSeparator)) {
+  if ((chain == 1 || chain == 2) && IsCard(ctx.playerToMoveCard, 19) && v.find(rec::kMoveSeparator) != v.rfind(rec::kMoveSeparator)) {
     AWAIT(Press(run, std::string(rp::kButtonB2)));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
@@ -757,7 +757,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
     return false;
   };
   ctx = RecordContext::FromController(*controller);
-  if (!inSet(shape.cards, ctx.cardC)) co_return;
+  if (!inSet(shape.cards, ctx.currentPlayerCard)) co_return;
   GameManager& g = *controller;
   const auto [x0, y0] = Board(Sub(v, 0, 2));
   replay_input::PickWorkerAt(g, x0, y0);
@@ -774,7 +774,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
     replay_input::TapCellForNextStep(*controller, x, y);
     if (k == 0) ++expectedHistoryCount();
   }
-  if (inSet(shape.commit, ctx.cardC)) {
+  if (inSet(shape.commit, ctx.currentPlayerCard)) {
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the chain step"));
     replay_input::CommitWithoutCell(*controller);
   }
@@ -784,7 +784,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
 
 IEnumerator GameRecordReplayer::SplitChain(std::shared_ptr<Run> run, std::string v) {
   AWAIT(Until(run, [this] { return MatchPlayer(*controller) == controller->Turn().currentPlayer + 1; }, "the turn"));
-  if (!IsCard(RecordContext::FromController(*controller).cardC, 17)) co_return;
+  if (!IsCard(RecordContext::FromController(*controller).currentPlayerCard, 17)) co_return;
   GameManager& g = *controller;
   const auto [x0, y0] = Board(Sub(v, 0, 2));
   replay_input::PickWorker(g, GameManager::GetWorkerIndexAt(g.Board().players, x0, y0));
@@ -819,7 +819,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   GameRecordReader& reader = run->reader;
   const std::string c5 = Sub(v, 5, 2);
   RecordContext ctx = RecordContext::FromController(gm);
-  if (IsCard(ctx.cardC, 22) && run->allWorkersMode) gm.HighlightAllWorkers(false);
+  if (IsCard(ctx.currentPlayerCard, 22) && run->allWorkersMode) gm.HighlightAllWorkers(false);
   const std::string& ahead = reader.lookAheadText;
   const bool aheadQ = ahead.size() == 16 && (ahead.rfind(rec::kPrefixQ1, 0) == 0 || ahead.rfind(rec::kPrefixQ2, 0) == 0) &&
                       ahead.find(rec::kDetailMarker) != std::string::npos;
@@ -839,7 +839,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
     ctx = RecordContext::FromController(*controller);
-    if (IsCard(ctx.cardC, 29) || IsCard(ctx.cardC, 10)) {
+    if (IsCard(ctx.currentPlayerCard, 29) || IsCard(ctx.currentPlayerCard, 10)) {
       replay_input::BuildFirstWith(*controller, w);
     }
   }
@@ -848,7 +848,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   const platform::Vector2 cell = GameManager::NotationToCell(c5);
   const int cx = static_cast<int>(cell.x), cy = static_cast<int>(cell.y);
   const int height = cx >= 0 && cx < 5 && cy >= 0 && cy < 5 ? g.Board().heights[cx][cy] : 0;
-  if (g.Turn().currentPlayer != kNone && IsCard(ctx.cardC, 20) && v.rfind(rec::kPrefixQ2, 0) == 0) {
+  if (g.Turn().currentPlayer != kNone && IsCard(ctx.currentPlayerCard, 20) && v.rfind(rec::kPrefixQ2, 0) == 0) {
     bool nextTo = false;
     const PlayerState* p = g.Turn().currentPlayer < static_cast<int>(g.Board().players.size())
                                ? &g.Board().players[static_cast<std::size_t>(g.Turn().currentPlayer)]
@@ -860,7 +860,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
     }
     if (!(height >= 4 || (height == 3 && nextTo))) g.StartSpecialMove(false);
   }
-  if (IsCard(ctx.cardC, 3) && v.rfind(rec::kPrefixQ2, 0) == 0 && height <= 2) {
+  if (IsCard(ctx.currentPlayerCard, 3) && v.rfind(rec::kPrefixQ2, 0) == 0 && height <= 2) {
     if (const Ref<GameObject> t = HintItem(rp::kHintToggleName); t != nullptr) {
       if (const Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>(); toggle != nullptr) toggle->set_isOn(true);
     }
@@ -868,13 +868,13 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   const auto [x, y] = Board(c5);
   replay_input::TapCell(g, x, y);
   ++expectedHistoryCount();
-  if (IsCard(ctx.cardC, 25)) {
+  if (IsCard(ctx.currentPlayerCard, 25)) {
     AWAIT(Until(run, [this] { return controller->cellSelectionDone; }, "the cell selection"));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
     const RecordContext now = RecordContext::FromController(*controller);
     const int p = controller->Turn().currentPlayer, w = controller->Turn().selectedWorker;
-    if (IsCard(now.cardC, 25) && p >= 0 && w >= 0 &&
+    if (IsCard(now.currentPlayerCard, 25) && p >= 0 && w >= 0 &&
         controller->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(w)) &&
         controller->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(w)]->stateTag ==
             rp::kWorkerKindText) {

@@ -459,12 +459,12 @@ TEST(ReplayPanelTest, ThePlayerSwitchStoresThePlayersType) {
 TEST(ReplayPanelTest, TheModeSwitchFlipsOnlineAndTheLabelSaysSo) {
   ReplayScene scene("x");
   GameManager& gm = scene.fx.gm();
-  ControllerFields::Switches(gm).networkValueA = 7;
+  ControllerFields::Switches(gm).playerOneHistoryCount = 7;
   ControllerFields::Turn(gm).currentPlayer = 0;
   scene.panel->ToggleMode();
   EXPECT_TRUE(gm.Seats().isOnline);
   EXPECT_TRUE(gm.Seats().syncLogToNetwork);
-  EXPECT_EQ(gm.Switches().networkValueB, 7);
+  EXPECT_EQ(gm.Switches().playerTwoHistoryCount, 7);
   EXPECT_EQ(scene.modeLabel->text(), std::string(rp::kStatusPrefix) + std::string(rp::kOnlineWord));
   // Online, the replayed pass goes to the relay and is not applied (here
   // there is no relay: it says so and nothing is played).

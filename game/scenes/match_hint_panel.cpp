@@ -71,7 +71,7 @@ void BuildHintPanel(const Ref<GameObject>& canvas, GameManager& gm) {
                                  name == config::roles::kResignHint ? kResignHintColour : kHintColour);
     HintLabel(hint, config::kHintLabelChild);
     // The one hint whose label sits under a second child.
-    if (name == config::kHintLabels[config::kSecondChildHint].hint) HintLabel(hint, config::kHintLabelChildB);
+    if (name == config::kHintLabels[config::kSecondChildHint].hint) HintLabel(hint, config::kDeeperHintLabelChild);
     // The commit hint's dome toggle, and the synchronised toggle of an
     // online match.
     if (name == config::kCommitHint) UiChild(hint, config::kCommitToggleChild)->AddComponent<platform::Toggle>();

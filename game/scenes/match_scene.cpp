@@ -606,7 +606,7 @@ void BuildMatchScene() {
   }
   for (int p = 0; p < 2; ++p) {
     const auto panel =
-        CardInfoPanel::Build(cardPanels, S(p == 0 ? config::frame::kCardInfoPanelChildA : config::frame::kCardInfoPanelChildB), p);
+        CardInfoPanel::Build(cardPanels, S(p == 0 ? config::frame::kPlayerOneCardPanelName : config::frame::kPlayerTwoCardPanelName), p);
     if (auto rect = panel->GetComponent<platform::RectTransform>()) {
       rect->set_anchorMin({p == 0 ? 0.0f : 1.0f, 0.0f});
       rect->set_anchorMax({p == 0 ? 0.0f : 1.0f, 0.0f});
@@ -694,7 +694,7 @@ void BuildMatchScene() {
   // The turn bubbles count down by themselves while shown, and a tap on one
   // takes back the turn just played.
   if (const auto hud = dynamic_cast<PlayerHud*>(gm->Support().hud.get())) {
-    for (const auto& bubble : {hud->bubbleA, hud->bubbleB, hud->bubbleC})
+    for (const auto& bubble : {hud->playerOneBubble, hud->playerTwoBubble, hud->playerThreeBubble})
       if (bubble != nullptr) bubble->AddComponent<BubbleCountTicker>();
     WireBubbleUndo(*hud);
   }

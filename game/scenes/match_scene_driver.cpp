@@ -672,7 +672,7 @@ int MatchSceneDriver::AreaTokenHolder() {
 
 int MatchSceneDriver::CellTokenHolder() {
   if (gm_ == nullptr || gm_->Links().match == nullptr || gm_->Turn().placedWorkers < gm_->Seats().totalWorkers ||
-      gm_->boardInput.postPlacementStepDoneA || gm_->CardRules().cellMarkerPlaced ||
+      gm_->boardInput.cellTokenStepDone || gm_->CardRules().cellMarkerPlaced ||
       gm_->CardRules().cellMarkerObject == nullptr || !gm_->CardRules().cellMarkerObject->activeInHierarchy())
     return kNone;
   const int h = gm_->GetPlayerIndexWithCard(cards::PlaceNextCard);
@@ -1063,7 +1063,7 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
       if (std::optional<Tap> tap = select(builder)) return tap;
       // Before the worker's move the build-first button; after the moves
       // (no button offered) the cell alone.
-      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateStepA &&
+      if (selected != nullptr && selected->stateText == worker_states::kWorkerStateMove &&
           card_controls::BuildFirstOffered(gm))
         return control(card_controls::kBuildFirstHint, "button build first");
     }

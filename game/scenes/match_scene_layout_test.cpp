@@ -165,7 +165,7 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   } clockBack;
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
-  ControllerFields::Timers(gm).turnTimeLimit = ControllerFields::Timers(gm).turnTimeLeftA = ControllerFields::Timers(gm).turnTimeLeftB = ControllerFields::Switches(gm).turnTimer = 45.0f;
+  ControllerFields::Timers(gm).turnTimeLimit = ControllerFields::Timers(gm).turnTimeLeftInTurn = ControllerFields::Timers(gm).turnTimeLeftOutOfTurn = ControllerFields::Switches(gm).turnTimer = 45.0f;
   gm.RefreshTurnUi();
   now += std::chrono::milliseconds(2500);
   gm.RefreshTurnUi();

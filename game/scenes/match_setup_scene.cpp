@@ -877,9 +877,9 @@ void BuildMatchSetupScene() {
   back->onClick().AddListener(screen.get(), &MatchSetupScreen::GoBack);
   auto achievements = TextButtonL(panel, kSetupAchievementsButton, {-564, 486}, {300, 76}, "ACHIEVEMENTS", 28, kQuietFace);
   achievements->onClick().AddListener(screen.get(), &MatchSetupScreen::ShowAchievements);
-  auto pageSwitch = TextButtonL(panel, cfg::kPageSwitchButton, {-240, -364}, {420, 84}, screen->subtitleModeB, 30);
+  auto pageSwitch = TextButtonL(panel, cfg::kPageSwitchButton, {-240, -364}, {420, 84}, screen->toPlayerTwoCaption, 30);
   pageSwitch->onClick().AddListener(screen.get(), &MatchSetupScreen::SwitchPage);
-  auto confirm = TextButtonL(panel, cfg::kConfirmButton, {-240, -466}, {420, 84}, screen->titleModeB, 32, kConfirmFace);
+  auto confirm = TextButtonL(panel, cfg::kConfirmButton, {-240, -466}, {420, 84}, screen->playCaption, 32, kConfirmFace);
   confirm->onClick().AddListener(screen.get(), &MatchSetupScreen::ConfirmSetup);
   UI(panel, cfg::kMenuModeObjectA, {10, 10}, {-2300, 1300, 0});
   UI(panel, cfg::kMenuModeObjectB, {10, 10}, {-2280, 1300, 0});

@@ -65,7 +65,7 @@ std::string Show(const Cells& cells) {
 
 platform::Ref<CardInfoPanel> Panel(int player) {
   const auto object = platform::GameObject::Find(
-      player == 0 ? config::frame::kCardInfoPanelChildA : config::frame::kCardInfoPanelChildB);
+      player == 0 ? config::frame::kPlayerOneCardPanelName : config::frame::kPlayerTwoCardPanelName);
   return object != nullptr ? object->GetComponent<CardInfoPanel>() : nullptr;
 }
 

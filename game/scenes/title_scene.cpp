@@ -226,16 +226,16 @@ void BuildTitleScene() {
   // guide, each opened in the browser.
   PinTo(panelA, {0, 1});
   PinTo(panelB, {1, 1});
-  screen->menuButtonA = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
-  screen->menuButtonB = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
-  screen->menuButtonC = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
-  LocalizeCaption(screen->menuButtonA->GetComponent<platform::Button>(), "title.help");
-  LocalizeCaption(screen->menuButtonB->GetComponent<platform::Button>(), "title.news");
-  LocalizeCaption(screen->menuButtonC->GetComponent<platform::Button>(), "title.cardGuide");
+  screen->helpButton = UiButton("MenuButtonA", panelA, {0, 0}, {240, 100}, "Help")->gameObject();
+  screen->newsButton = UiButton("MenuButtonB", panelB, {-140, 0}, {260, 100}, "News")->gameObject();
+  screen->cardGuideButton = UiButton("MenuButtonC", panelB, {140, 0}, {260, 100}, "Card guide")->gameObject();
+  LocalizeCaption(screen->helpButton->GetComponent<platform::Button>(), "title.help");
+  LocalizeCaption(screen->newsButton->GetComponent<platform::Button>(), "title.news");
+  LocalizeCaption(screen->cardGuideButton->GetComponent<platform::Button>(), "title.cardGuide");
   // A page whose address this installation does not set has no button.
   for (const auto& [button, variable] :
-       {std::pair{screen->menuButtonA, pages::kHelpVariable}, std::pair{screen->menuButtonB, pages::kNewsVariable},
-        std::pair{screen->menuButtonC, pages::kCardGuideVariable}}) {
+       {std::pair{screen->helpButton, pages::kHelpVariable}, std::pair{screen->newsButton, pages::kNewsVariable},
+        std::pair{screen->cardGuideButton, pages::kCardGuideVariable}}) {
     const std::string address = pages::Address(variable);
     if (address.empty()) {
       button->SetActive(false);
@@ -260,11 +260,11 @@ void BuildTitleScene() {
   Localize(UiLabel("Tagline", screen->narrowScaledObject, {0, -120}, {960, 60}, "Build high, climb first", 48,
                    ui::theme::kTextMuted),
            "title.tagline");
-  screen->popupA = UiButton(kTitlePopupAName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
-  screen->popupB = UiButton(kTitlePopupBName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
-  LocalizeCaption(screen->popupA->GetComponent<platform::Button>(), "title.play");
-  LocalizeCaption(screen->popupB->GetComponent<platform::Button>(), "title.records");
-  screen->popupB->GetComponent<platform::Image>()->set_color(ui::theme::kSecondaryFace);
+  screen->titlePlayButton = UiButton(kTitlePlayButtonName, screenObject, {-230, -320}, {400, 200}, "Play", 64)->gameObject();
+  screen->titleRecordsButton = UiButton(kTitleRecordsButtonName, screenObject, {230, -320}, {400, 200}, "Records", 64)->gameObject();
+  LocalizeCaption(screen->titlePlayButton->GetComponent<platform::Button>(), "title.play");
+  LocalizeCaption(screen->titleRecordsButton->GetComponent<platform::Button>(), "title.records");
+  screen->titleRecordsButton->GetComponent<platform::Image>()->set_color(ui::theme::kSecondaryFace);
   // The cards the next match would draw under the card-group settings.
   auto drawn = UiButton(kCardSelectionButtonName, screenObject, {0, -475}, {460, 90}, "Drawn cards", kSmallTextSize);
   LocalizeCaption(drawn, "title.drawnCards");
@@ -273,12 +273,12 @@ void BuildTitleScene() {
         platform::SceneManager::LoadScene(std::string(kCardSelectionSceneName));
       });
   // The play button leads to the mode menu.
-  screen->popupA->GetComponent<platform::Button>()->onClick().AddListener([] {
+  screen->titlePlayButton->GetComponent<platform::Button>()->onClick().AddListener([] {
     menu_sound::PlayOneShot(cfg::kClickSound);
     platform::SceneManager::LoadScene(std::string(kMenuSceneName));
   });
-  for (auto* effect : {&screen->popEffectA, &screen->popEffectB}) {
-    *effect = GameObject::New(effect == &screen->popEffectA ? "PopEffectA" : "PopEffectB");
+  for (auto* effect : {&screen->titlePlayButtonEffect, &screen->titleRecordsButtonEffect}) {
+    *effect = GameObject::New(effect == &screen->titlePlayButtonEffect ? "PopEffectA" : "PopEffectB");
     auto particles = (*effect)->AddComponent<platform::ParticleSystem>();
     particles->main().set_playOnAwake(false);
     particles->main().set_loop(false);
@@ -333,15 +333,15 @@ void BuildTitleScene() {
     if (!SettingsScreen::IsOpen) settings->Open();
   });
   // The records button opens the records of past matches, as the settings' records action does.
-  screen->popupB->GetComponent<platform::Button>()->onClick().AddListener(
+  screen->titleRecordsButton->GetComponent<platform::Button>()->onClick().AddListener(
       [settings = screen->settingsScreen] { settings->StartSecondScene(); });
   // Held upright the canvas is 1080 units wide and 1920 high: the name, the
   // two main buttons and the drawn cards stack in a column down its middle,
   // and the page buttons step under the top row.
   const auto layout = ui::OrientedLayoutOf(canvas);
   layout->PlaceUpright(screen->narrowScaledObject, {{0.5f, 0.5f}, {0, 420}, {1000, 320}});
-  layout->PlaceUpright(screen->popupA, {{0.5f, 0.5f}, {0, -20}, {600, 190}});
-  layout->PlaceUpright(screen->popupB, {{0.5f, 0.5f}, {0, -220}, {600, 190}});
+  layout->PlaceUpright(screen->titlePlayButton, {{0.5f, 0.5f}, {0, -20}, {600, 190}});
+  layout->PlaceUpright(screen->titleRecordsButton, {{0.5f, 0.5f}, {0, -220}, {600, 190}});
   layout->PlaceUpright(drawn->gameObject(), {{0.5f, 0.5f}, {0, -400}, {480, 100}});
   layout->PlaceUpright(panelB, {{0.5f, 1.0f}, {0, -200}, {540, 120}});
   layout->Apply();

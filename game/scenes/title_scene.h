@@ -7,8 +7,8 @@
 namespace game::scenes {
 
 inline constexpr std::string_view kTitleCanvasName = "TitleCanvas";
-inline constexpr std::string_view kTitlePopupAName = "PlayButton";
-inline constexpr std::string_view kTitlePopupBName = "OptionsButton";
+inline constexpr std::string_view kTitlePlayButtonName = "PlayButton";
+inline constexpr std::string_view kTitleRecordsButtonName = "OptionsButton";
 inline constexpr std::string_view kCardSelectionButtonName = "CardSelectionButton";
 inline constexpr std::string_view kSettingsScreenName = "SettingsScreen";
 inline constexpr std::string_view kSettingsOpenerName = "SettingsOpener";

@@ -215,19 +215,19 @@ TEST_F(ServiceBridgeTest, TheTopEntryIsDescribedOnceAndASecondPendingAnswerLists
   EXPECT_FALSE(bridge->showTopEntry);
   EXPECT_EQ(bridge->statusText, "Leader\nYour result is kept\nBoard: w\nPlayer: ann\nValue: 41");
   EXPECT_EQ(bridge->titleText, "");
-  EXPECT_EQ(bridge->boardListA, "");  // no list was pending
+  EXPECT_EQ(bridge->weeklyBoardList, "");  // no list was pending
   // Two fetches share the pending flag: the first answer lists, the second
   // lists nothing.
   bridge->listPending = true;
   bridge->OnSuccess(BoardOf("w", {{"ann", 41}, {"bob", 2.5}}));
-  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  EXPECT_EQ(bridge->weeklyBoardList, "1|ann|41\n2|bob|2.5\n");
   EXPECT_EQ(bridge->statusText, "");
   bridge->OnSuccess(BoardOf("w", {{"cat", 1}}));
-  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  EXPECT_EQ(bridge->weeklyBoardList, "1|ann|41\n2|bob|2.5\n");
   // An empty list leaves the list as it was.
   bridge->listPending = true;
   bridge->OnSuccess(BoardOf("w", {}));
-  EXPECT_EQ(bridge->boardListA, "1|ann|41\n2|bob|2.5\n");
+  EXPECT_EQ(bridge->weeklyBoardList, "1|ann|41\n2|bob|2.5\n");
   EXPECT_FALSE(bridge->listPending);
   // A queued notice keeps a pending list pending.
   bridge->listPending = true;

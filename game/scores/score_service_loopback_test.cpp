@@ -572,7 +572,7 @@ TEST_F(ScoreServiceLoopbackTest, AnUnreadableBoardIsAFailureNotAnEmptySuccess) {
 class PanelScreen : public platform::GUIBehaviour {
  public:
   void OnGUI() override {
-    if (bridge != nullptr) bridge->DrawBoardPanelA(bridge->boardListA, 3);
+    if (bridge != nullptr) bridge->DrawWeeklyBoardPanel(bridge->weeklyBoardList, 3);
   }
   platform::Ref<ServiceBridge> bridge;
 };
@@ -597,7 +597,7 @@ TEST_F(ServiceBridgeLoopbackTest, TheMenuFillsBothListsOnOneBridgeAndThePanelDra
   EXPECT_TRUE(bridge->listPending);
   ASSERT_TRUE(RunUntil([&] { return bridge->resultReceived; })) << server_->log();
   EXPECT_FALSE(bridge->listPending);
-  EXPECT_EQ(bridge->boardListA, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
+  EXPECT_EQ(bridge->weeklyBoardList, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
   EXPECT_EQ(bridge->titleText, t::kListTitle);
   EXPECT_EQ(bridge->statusText, "");
   EXPECT_EQ(bridge->rankText, "3");
@@ -610,21 +610,21 @@ TEST_F(ServiceBridgeLoopbackTest, TheMenuFillsBothListsOnOneBridgeAndThePanelDra
   bridge->entryCount = 2;
   bridge->FetchEntries();
   ASSERT_TRUE(RunUntil([&] { return !bridge->listPending; }));
-  EXPECT_EQ(bridge->boardListB, "1|player 1|100\n2|player 2|99\n");
-  EXPECT_EQ(bridge->boardListA, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
+  EXPECT_EQ(bridge->allTimeBoardList, "1|player 1|100\n2|player 2|99\n");
+  EXPECT_EQ(bridge->weeklyBoardList, "1|player 1|100\n2|player 2|99\n3|player 3|98\n");
 
   // The panel: a header row and one row per listed entry, five columns of
   // a fifth of the screen, in the middle third.
   platform::Screen::SetResolution(500, 300);
-  bridge->boardListA += "4|short row\n";  // fewer cells than asked: not drawn
+  bridge->weeklyBoardList += "4|short row\n";  // fewer cells than asked: not drawn
   auto screen = platform::GameObject::New("panel")->AddComponent<PanelScreen>();
   screen->bridge = bridge;
   platform::Engine::Step();
   const auto& cmds = platform::GUI::commands();
   ASSERT_EQ(cmds.size(), 4u * 5u);
   EXPECT_EQ(cmds[1].text, t::kHeaderRank);
-  EXPECT_EQ(cmds[2].text, t::kHeaderPanelA);
-  EXPECT_EQ(cmds[3].text, t::kHeaderValueA);
+  EXPECT_EQ(cmds[2].text, t::kWeeklyPanelHeader);
+  EXPECT_EQ(cmds[3].text, t::kWeeklyValueHeader);
   EXPECT_EQ(cmds[16].text, "3");
   EXPECT_EQ(cmds[17].text, "player 3");
   EXPECT_EQ(cmds[18].text, "98");
@@ -656,8 +656,8 @@ TEST_F(ServiceBridgeLoopbackTest, TheControllerSubmitsTheFoundValuePlusOne) {
   EXPECT_TRUE(bridge->resultReceived);
   EXPECT_EQ(bridge->foundValue, 10.0);  // the later of two equal names
   // A board that is neither list's: nothing listed, the fields still follow.
-  EXPECT_EQ(bridge->boardListA, "");
-  EXPECT_EQ(bridge->boardListB, "");
+  EXPECT_EQ(bridge->weeklyBoardList, "");
+  EXPECT_EQ(bridge->allTimeBoardList, "");
   EXPECT_EQ(bridge->nameText, "ann");
   // A plain value submission sends the value as given.
   ASSERT_FALSE(bridge->valueSubmitted);

@@ -126,16 +126,16 @@ void ServiceBridge::OnSuccess(const ServiceResponse& response) {
   titleText = std::string(t::kListTitle);
   const bool first = boardName == std::string(t::kFirstBoard);
   const bool second = !first && boardName == std::string(t::kSecondBoard);
-  if (first) boardListA.clear();
-  if (second) boardListB.clear();
+  if (first) weeklyBoardList.clear();
+  if (second) allTimeBoardList.clear();
   int position = 1;
   for (const auto& entry : board->entries) {
     nameText = entry->playerName.value_or("");
     rankText = std::to_string(position++);
     valueText = Decimal(entry->value);
     const std::string row = *rankText + t::kCellSeparator + *nameText + t::kCellSeparator + *valueText + t::kRowEnd;
-    if (first) boardListA += row;
-    if (second) boardListB += row;
+    if (first) weeklyBoardList += row;
+    if (second) allTimeBoardList += row;
     if (entry->playerName && *entry->playerName == targetName) foundValue = entry->value;
   }
 }
@@ -174,14 +174,14 @@ platform::Ref<platform::Texture2D> ServiceBridge::MakeTexture(int width, int hei
   return texture;
 }
 
-void ServiceBridge::DrawBoardPanelA(const std::string& listText, int cellCount) {
+void ServiceBridge::DrawWeeklyBoardPanel(const std::string& listText, int cellCount) {
   const float h = static_cast<float>(platform::Screen::height());
-  DrawPanel(listText, cellCount, h / 3, t::kHeaderPanelA, t::kHeaderValueA);
+  DrawPanel(listText, cellCount, h / 3, t::kWeeklyPanelHeader, t::kWeeklyValueHeader);
 }
 
-void ServiceBridge::DrawBoardPanelB(const std::string& listText, int cellCount) {
+void ServiceBridge::DrawAllTimeBoardPanel(const std::string& listText, int cellCount) {
   const float h = static_cast<float>(platform::Screen::height());
-  DrawPanel(listText, cellCount, 3 * h * 0.25f, t::kSecondBoard, t::kHeaderValueB);
+  DrawPanel(listText, cellCount, 3 * h * 0.25f, t::kSecondBoard, t::kAllTimeValueHeader);
 }
 
 void ServiceBridge::DrawPanel(const std::string& listText, int cellCount, float top, const std::string& secondHeader,

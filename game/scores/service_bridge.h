@@ -49,9 +49,9 @@ inline constexpr char kBoardSuffix[] = ".";
 inline constexpr char kClosingLine[] = "Please try again later.";
 inline constexpr char kErrorLogPrefix[] = "Score service error: ";
 inline constexpr char kHeaderRank[] = "Rank";
-inline constexpr char kHeaderPanelA[] = "This week";
-inline constexpr char kHeaderValueA[] = "Wins";
-inline constexpr char kHeaderValueB[] = "Total wins";
+inline constexpr char kWeeklyPanelHeader[] = "This week";
+inline constexpr char kWeeklyValueHeader[] = "Wins";
+inline constexpr char kAllTimeValueHeader[] = "Total wins";
 }  // namespace bridge_texts
 
 class ServiceBridge : public platform::MonoBehaviour, public ServiceCallback {
@@ -73,8 +73,8 @@ class ServiceBridge : public platform::MonoBehaviour, public ServiceCallback {
   void OnException(const ServiceException& error) override;
 
   // Draw a list text as a table; call from an OnGUI pass.
-  void DrawBoardPanelA(const std::string& listText, int cellCount);
-  void DrawBoardPanelB(const std::string& listText, int cellCount);
+  void DrawWeeklyBoardPanel(const std::string& listText, int cellCount);
+  void DrawAllTimeBoardPanel(const std::string& listText, int cellCount);
   static platform::Ref<platform::Texture2D> MakeTexture(int width, int height, const platform::Color& colour);
 
   std::optional<std::string> statusText;
@@ -87,8 +87,8 @@ class ServiceBridge : public platform::MonoBehaviour, public ServiceCallback {
   std::int32_t entryCount = 20;
   bool showTopEntry = false;
   bool listPending = false;
-  std::string boardListA;
-  std::string boardListB;
+  std::string weeklyBoardList;
+  std::string allTimeBoardList;
   double foundValue = 0;
   // Configuration of the installation (ServiceCredentials), never built in.
   std::optional<std::string> applicationKey;

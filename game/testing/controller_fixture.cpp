@@ -210,8 +210,8 @@ void ControllerFixture::ReadyForTaps() {
   GameManager& g = gm();
   ControllerFields::Seats(g).isOnline = false;
   ControllerFields::CardRules(g).matchBegun = true;
-  g.boardInput.postPlacementStepDoneA = true;
-  g.boardInput.postPlacementStepDoneB = true;
+  g.boardInput.cellTokenStepDone = true;
+  g.boardInput.turnGateReached = true;
   ControllerFields::Turn(g).tappedCellX = kNoCell;
   ControllerFields::Turn(g).tappedCellY = kNoCell;
   ControllerFields::Turn(g).targetPosition = kNoCellPoint;

@@ -515,7 +515,7 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterWaitsForAPersonOfferedTokens) {
   const std::size_t played = fx.match().GetHistoryCopy().size();
   After(0, "a2", 0, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepH);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCounterStep);
   EXPECT_EQ(Shown(kPassCounterStepHint), 1);
   EXPECT_EQ(Advances(), 0);
 }
@@ -531,14 +531,14 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   step(kOtherWorkerStepCard);
   After(0, "a2", 0, 1);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
-  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepB);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateOtherWorkerStep);
   EXPECT_TRUE(W(0, 1).isActing);
   EXPECT_FALSE(W(0, 0).isActing);
   // The remove card offers its step to both workers, the step worker selected.
   step(kRemoveHigherCard);
   After(0, "a2", 0, 1);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepC);
-  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepC);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateNeighbourAction);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateNeighbourAction);
   EXPECT_TRUE(W(0, 0).isSelected);
   EXPECT_FALSE(W(0, 1).isSelected);
   // The special build series: its first step is offered to the step worker.
@@ -546,13 +546,13 @@ TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   After(0, "a2", 0, 1);
   EXPECT_EQ(Shown(kSpecialMoveHint), 1);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepF);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateSpecialBuildCell);
   EXPECT_EQ(gm.CardRules().resumeWorker, 0);
   // The group step: both workers, no opponent next to them.
   step(kGroupStepCard);
   After(0, "a2", 0, 1);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepG);
-  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateStepG);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateGroupStep);
+  EXPECT_EQ(W(0, 1).stateTag, kWorkerStateGroupStep);
   EXPECT_TRUE(W(0, 1).isActing);
   EXPECT_EQ(Shown(kPassGroupStepHint), 1);
   // The relay card hands its second step to the other worker once.
@@ -610,14 +610,14 @@ TEST_F(AfterStepTest, TheOptionListBDrawIsMadeOnceAndTheSamePlayerGoesOn) {
   Start(cards::DefaultCard);
   PlaySteps({"a1->a2", "blok:a3"});
   ControllerFields::Board(gm).players[0].secondCardName = Name(kOptionListBCard);
-  ControllerFields::CardRules(gm).slotEntriesB = std::make_shared<std::vector<CardOption>>(
+  ControllerFields::CardRules(gm).specialEntryOptions = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
-  ControllerFields::CardRules(gm).optionIndexB = 0;
+  ControllerFields::CardRules(gm).specialEntryOptionIndex = 0;
   After(0, "a2", 0, 1);
-  ASSERT_NE(gm.CardRules().slotEntriesB, nullptr);
-  ASSERT_FALSE(gm.CardRules().slotEntriesB->empty());  // a new list with the special entry
-  EXPECT_EQ(ControllerFields::CardRules(gm).slotEntriesB->front().catalogIndex, kNone);
-  EXPECT_EQ(gm.CardRules().optionIndexB, kNone);
+  ASSERT_NE(gm.CardRules().specialEntryOptions, nullptr);
+  ASSERT_FALSE(gm.CardRules().specialEntryOptions->empty());  // a new list with the special entry
+  EXPECT_EQ(ControllerFields::CardRules(gm).specialEntryOptions->front().catalogIndex, kNone);
+  EXPECT_EQ(gm.CardRules().specialEntryOptionIndex, kNone);
   // The advance names player 0, who goes on.
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(gm.Turn().currentPlayer, 0);
@@ -635,8 +635,8 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
   auto list = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(kOptionListBCard), kOptionListBCard.index}});
   for (const int local : {1, 0}) {
-    ControllerFields::CardRules(gm).slotEntriesB = list;
-    ControllerFields::CardRules(gm).optionIndexB = 0;
+    ControllerFields::CardRules(gm).specialEntryOptions = list;
+    ControllerFields::CardRules(gm).specialEntryOptionIndex = 0;
     ControllerFields::Turn(gm).currentPlayer = 0;
     ControllerFields::Turn(gm).selectedWorker = 0;
     ControllerFields::Seats(gm).localPlayer = local;
@@ -644,9 +644,9 @@ TEST_F(AfterStepTest, OnlineOnlyTheDeviceOnTurnAsksForTheOptionDraw) {
   }
   EXPECT_EQ(testing::RelayCommands(*relay, {"PickRandomOptionB"}), std::vector<std::string>{"PickRandomOptionB"});
   // This device is the host: its host body draws the new list at once.
-  ASSERT_NE(gm.CardRules().slotEntriesB, nullptr);
-  EXPECT_NE(gm.CardRules().slotEntriesB, list);
-  EXPECT_EQ(gm.CardRules().optionIndexB, kNone);
+  ASSERT_NE(gm.CardRules().specialEntryOptions, nullptr);
+  EXPECT_NE(gm.CardRules().specialEntryOptions, list);
+  EXPECT_EQ(gm.CardRules().specialEntryOptionIndex, kNone);
 }
 
 TEST_F(AfterStepTest, TheTargetMarkCardRecordsOnlyALevelTwoTarget) {
@@ -656,7 +656,7 @@ TEST_F(AfterStepTest, TheTargetMarkCardRecordsOnlyALevelTwoTarget) {
     ControllerFields::CardRules(gm).cardArmed50 = true;
     SetHeight("a3", level);
     After(0, "a2", 0, 1);
-    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepA);
+    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateMove);
     EXPECT_EQ(Advances(), 0);
     EXPECT_EQ(PointIsCell(gm.CardRules().cardTargetCell50, X("a3"), Y("a3")), level == 2);
   }
@@ -712,7 +712,7 @@ TEST_F(AfterStepTest, TheCellChoiceCardLabelsItsHint) {
     ControllerFields::CardRules(gm).cardTextD = "second text";
     ControllerFields::CardRules(gm).cardAltText51 = alternative;
     After(0, "a2", 0, 1, false);
-    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepJ);
+    EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCellChoiceStep);
     EXPECT_EQ(Shown(kCellSelectionHint), 1);
     EXPECT_EQ(hint.label->text(), alternative ? "second text" : "first text");
     platform::Object::DestroyImmediate(root_);
@@ -731,7 +731,7 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   ControllerFields::CardRules(gm).cardSpriteA = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
   ControllerFields::CardRules(gm).cardSpriteB = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
   After(0, "a2", 0, 1, false);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepD);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepChoiceMove);
   EXPECT_EQ(a.label->text(), "pass");
   EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteB);
   EXPECT_EQ(Shown(kCardStepHintB), 0);
@@ -739,7 +739,7 @@ TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   ControllerFields::CardRules(gm).specialStepArmed = true;
   Reset();
   After(0, "a2", 0, 1, false);
-  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepE);
+  EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepChoiceArmedMove);
   EXPECT_EQ(a.label->text(), "special");
   EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteA);
   EXPECT_EQ(b.label->text(), "pass");

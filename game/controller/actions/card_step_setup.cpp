@@ -112,7 +112,7 @@ bool GameManager::RunCardStepFollowUp() {
     if (Worker* w = selected()) {
       w->isActing = false;
       w->isSelected = true;
-      w->stateTag = S(C::kWorkerStateStepA);
+      w->stateTag = S(C::kWorkerStateMove);
       w->ApplyStateMaterials();
       Select(*w);
     }
@@ -159,7 +159,7 @@ bool GameManager::RunCardStepFollowUp() {
     if (Worker* w = worker(o)) {
       w->isActing = true;
       w->isSelected = true;
-      Mark(*w, C::kWorkerStateStepB);
+      Mark(*w, C::kWorkerStateOtherWorkerStep);
     }
     if (HasShortStep(*this)) ShowHint(C::kPassHintB, true);
     return reset();
@@ -183,16 +183,16 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 6. The armed step.
   if (is(C::kArmedStepCard) && r.cardArmed50) {
-    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateMove);
     return computerStart();
   }
   // 7. The second step of the both-workers card.
   if (is(C::kBothWorkersCard) && !At(r.cardFlags25, cur)) {
     const int first = turn.cardActionWorker;
-    if (Worker* w = worker(first)) Mark(*w, C::kWorkerStateStepC);
+    if (Worker* w = worker(first)) Mark(*w, C::kWorkerStateNeighbourAction);
     if (count == 2) {
       if (Worker* w = worker(Other(first))) {
-        Mark(*w, C::kWorkerStateStepC);
+        Mark(*w, C::kWorkerStateNeighbourAction);
         w->isSelected = false;
       }
     }
@@ -248,7 +248,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (is(C::kCounterCard) && StatusHas(*this, C::kStatusMarkerCard28)) {
     if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
       StartCoroutine(MatchEffects::DestroyPairEffects());
-      if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateStepH);
+      if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateCounterStep);
       ShowHint(C::kPassCounterStepHint, true);
       return reset();
     }
@@ -271,7 +271,7 @@ bool GameManager::RunCardStepFollowUp() {
     }
     if (Worker* w = selected()) {
       w->isSelected = true;
-      w->stateTag = S(C::kWorkerStateStepK);
+      w->stateTag = S(C::kWorkerStateRangedStep);
       w->isActing = true;
       Select(*w);
     }
@@ -279,7 +279,7 @@ bool GameManager::RunCardStepFollowUp() {
     if (count == 2) {
       if (Worker* w = worker(Other(turn.selectedWorker))) {
         w->isSelected = true;
-        w->stateTag = S(C::kWorkerStateStepK);
+        w->stateTag = S(C::kWorkerStateRangedStep);
         w->isActing = true;
       }
     }
@@ -298,12 +298,12 @@ bool GameManager::RunCardStepFollowUp() {
     StartCoroutine(MatchEffects::DestroyPairEffects());
     Worker* w = selected();
     if (!r.specialStepArmed) {
-      if (w != nullptr) Mark(*w, C::kWorkerStateStepD);
+      if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceMove);
       ShowHint(C::kCardStepHintA, true);
       SetHintLabel(C::kCardStepHintA, r.cardTextA);
       SetHintImage(C::kCardStepHintA, r.cardSpriteB);
     } else {
-      if (w != nullptr) Mark(*w, C::kWorkerStateStepE);
+      if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceArmedMove);
       ShowHint(C::kCardStepHintA, true);
       ShowHint(C::kCardStepHintB, true);
       SetHintLabel(C::kCardStepHintA, r.cardTextB);
@@ -347,7 +347,7 @@ bool GameManager::RunCardStepFollowUp() {
       Worker* w = worker(k);
       if (w == nullptr) continue;
       w->isActing = true;
-      w->stateTag = S(C::kWorkerStateStepG);
+      w->stateTag = S(C::kWorkerStateGroupStep);
       w->groupStepTaken = false;
       w->isSelected = k == turn.selectedWorker;
       const int level = IsOnBoard(w->cellX, w->cellY) ? board.HeightAt(w->cellX, w->cellY) : 0;
@@ -407,7 +407,7 @@ bool GameManager::RunCardStepFollowUp() {
   }
   if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
     StartCoroutine(MatchEffects::DestroyPairEffects());
-    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepA);
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateMove);
     return reset();
   }
   if (is(C::kAllWorkersCard) && !At(r.cardFlags62, cur)) {
@@ -415,14 +415,14 @@ bool GameManager::RunCardStepFollowUp() {
       turn.selectedWorker = k;
       if (Worker* w = worker(k)) {
         w->isSelected = true;
-        w->stateTag = S(C::kWorkerStateStepI);
+        w->stateTag = S(C::kWorkerStateTargetListStep);
       }
     }
     return reset();
   }
   if (is(C::kCellStepCard)) {
     StartCoroutine(MatchEffects::DestroyPairEffects());
-    if (Worker* w = selected()) Mark(*w, C::kWorkerStateStepJ);
+    if (Worker* w = selected()) Mark(*w, C::kWorkerStateCellChoiceStep);
     ShowHint(C::kCellSelectionHint, true);
     SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);
     return reset();

@@ -56,13 +56,13 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
     const char* effect;      // an effect started, or null
   };
   const std::vector<Case> cases = {
-      {"armed step", CA::kArmedStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed50 = true; }, CA::kWorkerStateStepA, 0, nullptr},
+      {"armed step", CA::kArmedStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed50 = true; }, CA::kWorkerStateMove, 0, nullptr},
       {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
       {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
       {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { ControllerFields::Turn(g).selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
       {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed44 = true; ControllerFields::Turn(g).selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
       {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
-      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateStepA, 0, "DestroyTaggedE"},
+      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateMove, 0, "DestroyTaggedE"},
       {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 2; }, "", 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSet
   StartWith(CA::kEdgePlacementCard, false);
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
-  EXPECT_EQ(State(0, 1), CA::kWorkerStateStepA);
+  EXPECT_EQ(State(0, 1), CA::kWorkerStateMove);
   EXPECT_TRUE(W(0, 1).isSelected);
   EXPECT_FALSE(W(0, 1).isActing);
   EXPECT_EQ(W(0, 1).materialCalls, 1);
@@ -161,8 +161,8 @@ TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
   StartWith(CA::kBothWorkersCard);
   ControllerFields::Turn(gm()).cardActionWorker = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
-  EXPECT_EQ(State(0, 1), CA::kWorkerStateStepC);
-  EXPECT_EQ(State(0, 0), CA::kWorkerStateStepC);
+  EXPECT_EQ(State(0, 1), CA::kWorkerStateNeighbourAction);
+  EXPECT_EQ(State(0, 0), CA::kWorkerStateNeighbourAction);
   EXPECT_TRUE(W(0, 1).isSelected);
   EXPECT_FALSE(W(0, 0).isSelected);
   EXPECT_TRUE(HintActive(CA::kPassTwoWorkerStepHint));
@@ -237,7 +237,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
     if (charges > 0) {
-      EXPECT_EQ(State(0, 0), CA::kWorkerStateStepH);
+      EXPECT_EQ(State(0, 0), CA::kWorkerStateCounterStep);
       EXPECT_TRUE(HintActive(CA::kPassCounterStepHint));
       EXPECT_EQ(fx.match().GetHistoryCopy().size(), played);
     } else {
@@ -262,7 +262,7 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
     r.cardSpriteA = sprite(2);
     r.cardSpriteB = sprite(3);
     EXPECT_TRUE(gm().RunCardStepFollowUp());
-    EXPECT_EQ(State(0, 0), armed ? CA::kWorkerStateStepE : CA::kWorkerStateStepD);
+    EXPECT_EQ(State(0, 0), armed ? CA::kWorkerStateStepChoiceArmedMove : CA::kWorkerStateStepChoiceMove);
     EXPECT_TRUE(HintActive(CA::kCardStepHintA));
     EXPECT_EQ(HintLabel(CA::kCardStepHintA), armed ? "second" : "first");
     EXPECT_EQ(HintImage(CA::kCardStepHintA), armed ? r.cardSpriteA : r.cardSpriteB);
@@ -304,7 +304,7 @@ TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhen
   ControllerFields::Board(gm()).heights[1][1] = 2;  // b2, under worker 0
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(State(0, k), CA::kWorkerStateStepG);
+    EXPECT_EQ(State(0, k), CA::kWorkerStateGroupStep);
     EXPECT_TRUE(W(0, k).isActing);
     EXPECT_FALSE(W(0, k).groupStepTaken);
     EXPECT_EQ(W(0, k).isSelected, k == 0);
@@ -356,7 +356,7 @@ TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelection
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
   for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(State(0, k), CA::kWorkerStateStepI);
+    EXPECT_EQ(State(0, k), CA::kWorkerStateTargetListStep);
     EXPECT_TRUE(W(0, k).isSelected);
     EXPECT_EQ(W(0, k).selectCalls, 0);
   }
@@ -369,7 +369,7 @@ TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
     ControllerFields::CardRules(gm()).cardTextD = "text D";
     ControllerFields::CardRules(gm()).cardAltText51 = alt;
     EXPECT_TRUE(gm().RunCardStepFollowUp());
-    EXPECT_EQ(State(0, 0), CA::kWorkerStateStepJ);
+    EXPECT_EQ(State(0, 0), CA::kWorkerStateCellChoiceStep);
     EXPECT_TRUE(HintActive(CA::kCellSelectionHint));
     EXPECT_EQ(HintLabel(CA::kCellSelectionHint), alt ? "text D" : "text C");
   }

@@ -197,12 +197,12 @@ void StepChoiceHints(GameManager& gm, const Step& s) {
   Worker* w = WorkerOf(gm, s.player, s.worker);
   CardRuleState& c = ControllerFields::CardRules(gm);
   if (!c.specialStepArmed) {
-    Select(w, kWorkerStateStepD);
+    Select(w, kWorkerStateStepChoiceMove);
     gm.ShowHint(kCardStepHintA, true);
     SetHintLabel(kCardStepHintA, c.cardTextA);
     SetHintImage(kCardStepHintA, c.cardSpriteB);
   } else {
-    Select(w, kWorkerStateStepE);
+    Select(w, kWorkerStateStepChoiceArmedMove);
     gm.ShowHint(kCardStepHintA, true);
     gm.ShowHint(kCardStepHintB, true);
     SetHintLabel(kCardStepHintA, c.cardTextB);
@@ -440,7 +440,7 @@ void ComputerDecidesAgain(GameManager& gm, const Step& s) {
                                    [&](const std::string& t) { return t.starts_with(own + std::string(kMoveSeparator)); });
     w->isSelected = false;
     w->isActing = moves;
-    w->stateTag = std::string(moves ? kWorkerStateStepA : kWorkerStateIdle);
+    w->stateTag = std::string(moves ? kWorkerStateMove : kWorkerStateIdle);
   }
   ControllerFields::Turn(gm).stepTaken = false;
   Settle(gm);
@@ -455,7 +455,7 @@ void ContinueWithMove(GameManager& gm, const Step& s) {
     if (w == nullptr) continue;
     w->isSelected = false;
     w->isActing = true;
-    w->stateTag = std::string(kWorkerStateStepA);
+    w->stateTag = std::string(kWorkerStateMove);
     // The builder's piece took no taps while it was selected.
     if (const platform::Ref<platform::Collider> collider = w->GetComponent<platform::Collider>()) {
       collider->set_enabled(true);

@@ -189,13 +189,13 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
         w->isSelected = true;
         w->isActing = true;
       }
-      Select(w, kWorkerStateStepK);
+      Select(w, kWorkerStateRangedStep);
       gm.ShowHint(kPassRecordedWorkerHint, true);
       if (two) {
         if (Worker* o = WorkerOf(gm, s.player, GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker))) {
           o->isSelected = true;
           o->isActing = true;
-          o->stateTag = std::string(kWorkerStateStepK);
+          o->stateTag = std::string(kWorkerStateRangedStep);
         }
       }
       Settle(gm);
@@ -244,7 +244,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
       ControllerFields::Turn(gm).selectedWorker = k;
       if (Worker* piece = WorkerOf(gm, s.player, k)) {
         piece->isSelected = true;
-        piece->stateTag = std::string(kWorkerStateStepI);
+        piece->stateTag = std::string(kWorkerStateTargetListStep);
       }
     }
     gm.ShowHint(kPassPromptHintB, true);
@@ -255,7 +255,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (Is(card, kCellChoiceCard)) {
-    Select(w, kWorkerStateStepJ);
+    Select(w, kWorkerStateCellChoiceStep);
     gm.ShowHint(kCellSelectionHint, true);
     SetHintLabel(kCellSelectionHint, c.cardAltText51 ? c.cardTextD : c.cardTextC);
     Settle(gm);

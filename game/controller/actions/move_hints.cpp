@@ -49,7 +49,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
   const std::size_t ci = turn.currentPlayer >= 0 && turn.currentPlayer < kMaxPlayers
                              ? static_cast<std::size_t>(turn.currentPlayer)
                              : 0;
-  const bool stepA = state == config::kWorkerStateStepA;
+  const bool stepA = state == config::kWorkerStateMove;
   const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.flaggedStepArmed[pi] && !cardRules.flaggedStepUsed[pi];
   // These holders' further steps are counted on the match copy below.
   const bool countedOnCopy = (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
@@ -78,7 +78,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
       const bool plain = t.size() == 7;
       const bool named = t.size() == 16 && t.substr(7, config::kBuilderSeparator.size()) == config::kBuilderSeparator;
       if ((plain || named) && StartsBuild(t)) ++count;
-    } else if (state == config::kWorkerStateStepB) {
+    } else if (state == config::kWorkerStateOtherWorkerStep) {
       if (t.size() == 3 && t.substr(0, 1) == config::kShortSeparator) ++count;
     }
     if (stepA && t.size() == 13 &&
@@ -126,7 +126,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
     }
   }
   // 5. Neighbouring targets.
-  if (state == config::kWorkerStateStepC) {
+  if (state == config::kWorkerStateNeighbourAction) {
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
         if ((dx != 0 || dy != 0) && CheckNeighbourRule(board.players, board.heights, turn.currentPlayer, x, y, dx, dy))
@@ -143,10 +143,10 @@ int GameManager::QueryMoveHints(int player, int worker) {
   if (worker < 0 || static_cast<std::size_t>(worker) >= workers.size() || workers[static_cast<std::size_t>(worker)] == nullptr)
     return 0;
   const Worker& w = *workers[static_cast<std::size_t>(worker)];
-  int count = ComputeMoveHints(player, config::kWorkerStateStepA, w.cellX, w.cellY) +
+  int count = ComputeMoveHints(player, config::kWorkerStateMove, w.cellX, w.cellY) +
               ComputeMoveHints(player, config::kWorkerStateActive, w.cellX, w.cellY);
   if (cards::Is(CardOf(board.players, turn.currentPlayer), cards::SecondWorkerCard)) {
-    count += ComputeMoveHints(player, config::kWorkerStateStepB, w.cellX, w.cellY);
+    count += ComputeMoveHints(player, config::kWorkerStateOtherWorkerStep, w.cellX, w.cellY);
   }
   return count;
 }

@@ -42,8 +42,8 @@ TEST_F(MoveHintsTest, AStepperCountsTheMovesFromItsOwnCell) {
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   const int fromB2 = CountListed([](const std::string& t) { return t.rfind("b2->", 0) == 0; });
   ASSERT_GT(fromB2, 0);
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "b2"), fromB2);
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "a1"), 0);  // no worker moves from a1
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "b2"), fromB2);
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "a1"), 0);  // no worker moves from a1
   // No builds yet, and an unknown state counts nothing.
   EXPECT_EQ(Hints(config::kWorkerStateActive, "b2"), 0);
   EXPECT_EQ(Hints("SomeOtherState", "b2"), 0);
@@ -56,7 +56,7 @@ TEST_F(MoveHintsTest, AnActiveWorkerCountsTheBuildsAfterItsMove) {
   const int builds = CountListed([](const std::string& t) { return t.rfind("blok:", 0) == 0 || t.rfind("dome:", 0) == 0; });
   ASSERT_GT(builds, 0);
   EXPECT_EQ(Hints(config::kWorkerStateActive, "b3"), builds);
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "b3"), 0);  // the move is made
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "b3"), 0);  // the move is made
   // The worker's options as a stepper and as an active worker together.
   EXPECT_EQ(gm.QueryMoveHints(0, 0), builds);
   EXPECT_EQ(gm.QueryMoveHints(0, 7), 0);
@@ -69,11 +69,11 @@ TEST_F(MoveHintsTest, AnEdgeWalkerCountsTheStepsTheMatchCopyOffers) {
   const rules::MoveHintLists hints = fx.match().GetMoveHints(1, "a1");
   const int expected = static_cast<int>(hints.Continuing.size() + hints.Completing.size());
   ASSERT_GT(expected, 0);
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "a1"), expected);
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "a1"), expected);
   // Its ordinary move texts are not counted on top.
   ControllerFields::Turn(gm).currentPlayer = 0;
   fx.Play("a1->a2");  // a build is due: no hints are offered any more
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "a2"), 0);
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "a2"), 0);
 }
 
 TEST_F(MoveHintsTest, TheTwoStepCardsSecondStepIsCountedOnTheCopy) {
@@ -87,22 +87,22 @@ TEST_F(MoveHintsTest, TheTwoStepCardsSecondStepIsCountedOnTheCopy) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   const rules::MoveHintLists hints = fx.match().GetMoveHints(1, "b2->b3");
   ASSERT_FALSE(hints.Completing.empty());
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "b3"), static_cast<int>(hints.Completing.size()));
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "b3"), static_cast<int>(hints.Completing.size()));
   // Before the first step the ordinary move texts count.
   ControllerFields::CardRules(gm).cardStepCounter = 0;
-  EXPECT_EQ(Hints(config::kWorkerStateStepA, "b2"),
+  EXPECT_EQ(Hints(config::kWorkerStateMove, "b2"),
             CountListed([](const std::string& t) { return t.rfind("b2->", 0) == 0; }));
 }
 
 TEST_F(MoveHintsTest, NeighbourTargetsOfTheLowerTargetCard) {
   fx.StartMatch(Name(cards::LowerTargetCard), "Plain");
   fx.PlaceAll({"b2", "c3", "c4", "d3"});
-  EXPECT_EQ(Hints(config::kWorkerStateStepC, "c3"), 0);  // nobody lower
+  EXPECT_EQ(Hints(config::kWorkerStateNeighbourAction, "c3"), 0);  // nobody lower
   ControllerFields::Board(gm).heights[X("c3") + 2][Y("c3") + 2] = 1;
-  EXPECT_EQ(Hints(config::kWorkerStateStepC, "c3"), 2);  // c4 and d3
-  EXPECT_EQ(Hints(config::kWorkerStateStepC, "b2"), 0);
+  EXPECT_EQ(Hints(config::kWorkerStateNeighbourAction, "c3"), 2);  // c4 and d3
+  EXPECT_EQ(Hints(config::kWorkerStateNeighbourAction, "b2"), 0);
   // The stepping count leaves the neighbour targets out.
-  EXPECT_EQ(gm.QueryMoveHints(0, 1), Hints(config::kWorkerStateStepA, "c3") + Hints(config::kWorkerStateActive, "c3"));
+  EXPECT_EQ(gm.QueryMoveHints(0, 1), Hints(config::kWorkerStateMove, "c3") + Hints(config::kWorkerStateActive, "c3"));
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
       if (!c.specialUsedC[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
         gm.ShowHint(kSpecialMoveHint, true);
         if (Worker* selected = WorkerOf(gm, now, gm.Turn().selectedWorker)) {
-          selected->stateTag = std::string(kWorkerStateStepF);
+          selected->stateTag = std::string(kWorkerStateSpecialBuildCell);
           ControllerFields::CardRules(gm).resumeWorker = gm.Turn().selectedWorker;
           selected->SelectWorker(true);
         }

@@ -134,7 +134,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   }
   if (Is(card, kOtherWorkerStepCard) && two) {
     if (!Pending(gm)) {
-      HandToOther(gm, s, other, kWorkerStateStepB);
+      HandToOther(gm, s, other, kWorkerStateOtherWorkerStep);
       if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kPassHintB, true);
     } else {
       ControllerFields::Turn(gm).cardActionWorker = gm.Turn().selectedWorker;
@@ -151,10 +151,10 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   if (Is(card, kRemoveHigherCard) && !c.cardFlags25[static_cast<std::size_t>(s.player)]) {
     if (!Pending(gm)) {
       Worker* w = WorkerOf(gm, s.player, s.worker);
-      Select(w, kWorkerStateStepC);
+      Select(w, kWorkerStateNeighbourAction);
       if (two) {
         Worker* o = WorkerOf(gm, s.player, other);
-        Select(o, kWorkerStateStepC);
+        Select(o, kWorkerStateNeighbourAction);
         if (o != nullptr) o->isSelected = false;
       }
       if (w != nullptr) w->isSelected = true;
@@ -261,7 +261,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
   if (Is(card, kSpecialBuildCard) && !c.specialUsedC[p]) {
     gm.ShowHint(kSpecialMoveHint, true);
     Offer(gm, s.player);
-    if (w != nullptr) w->stateTag = std::string(kWorkerStateStepF);
+    if (w != nullptr) w->stateTag = std::string(kWorkerStateSpecialBuildCell);
     ControllerFields::CardRules(gm).resumeWorker = s.worker;
     if (w != nullptr) w->SelectWorker(true);
   } else if (Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p]) {
@@ -271,7 +271,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
   if (Is(card, kLinkedTokensCard)) {
     const bool pending = Pending(gm);
     if ((c.cardCounter[p] >= 1 || Computer(gm, s.player)) && !pending) {
-      Select(w, kWorkerStateStepH);
+      Select(w, kWorkerStateCounterStep);
       gm.ShowHint(kPassCounterStepHint, true);
     } else if (c.cardCounter[p] < 1 && Human(gm, s.player) && !pending) {
       // The automatic pass: played only when the rules engine offers it,
@@ -296,7 +296,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
       Worker* piece = WorkerOf(gm, s.player, k);
       if (piece == nullptr) continue;
       piece->isActing = true;
-      piece->stateTag = std::string(kWorkerStateStepG);
+      piece->stateTag = std::string(kWorkerStateGroupStep);
       piece->groupStepTaken = false;
       piece->isSelected = k == s.worker;
       piece->SelectWorker(true);

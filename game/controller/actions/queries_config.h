@@ -77,9 +77,9 @@ inline constexpr float kBadRowRow = 10.0f;
 // --- worker states that the move hints count for (one mapping, in
 // worker_states.h) ---
 using worker_states::kWorkerStateActive;
-using worker_states::kWorkerStateStepA;
-using worker_states::kWorkerStateStepB;
-using worker_states::kWorkerStateStepC;
+using worker_states::kWorkerStateMove;
+using worker_states::kWorkerStateOtherWorkerStep;
+using worker_states::kWorkerStateNeighbourAction;
 // The rules engine's status text holds this while move hints are offered.
 inline constexpr std::string_view kStatusMarkerHints = "to move";
 

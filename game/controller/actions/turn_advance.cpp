@@ -190,8 +190,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
   // 11.
   if (!undoMode) {
-    timers.turnTimeLeftA = timers.turnTimeLimit;
-    timers.turnTimeLeftB = timers.turnTimeLimit;
+    timers.turnTimeLeftInTurn = timers.turnTimeLimit;
+    timers.turnTimeLeftOutOfTurn = timers.turnTimeLimit;
     switches.turnTimer = timers.turnTimeLimit;
   }
   TimingPoint(3);

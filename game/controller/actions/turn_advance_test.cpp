@@ -180,7 +180,7 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   EXPECT_TRUE(gm.Links().turnChangeSwitch);
   EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
   EXPECT_EQ(gm.Turn().turnCounter, 1);
-  EXPECT_EQ(gm.Timers().turnTimeLeftA, 30.0f);
+  EXPECT_EQ(gm.Timers().turnTimeLeftInTurn, 30.0f);
   EXPECT_EQ(gm.Switches().turnTimer, 30.0f);
   EXPECT_EQ(gm.CardRules().taggedObjectCounts, kSlotStartCounts);
   // Both bubbles start the new turn hidden, counted back up, panel lowered.
@@ -188,7 +188,7 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
   EXPECT_FALSE(popup->parentShown);
   EXPECT_FALSE(AnimatedPopup::AnyShown());
   EXPECT_EQ(popup->count, AnimatedPopup::StartCount);
-  EXPECT_EQ(hud->bubbleA->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
+  EXPECT_EQ(hud->playerOneBubble->transform()->parent()->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
   EXPECT_EQ(bridge->state, 0);
   EXPECT_TRUE(bridge->chosenMove.empty());
   // The opponent's copy was taken once, before the next player was chosen.
@@ -206,11 +206,11 @@ TEST_F(TurnAdvanceTest, AfterTheAdvanceTheTurnStartsClean) {
 TEST_F(TurnAdvanceTest, UndoModeKeepsTheClocks) {
   Start("", "", {"a1", "b2", "e5", "e4"});
   ControllerFields::Timers(gm).turnTimeLimit = 30.0f;
-  ControllerFields::Timers(gm).turnTimeLeftA = 12.0f;
+  ControllerFields::Timers(gm).turnTimeLeftInTurn = 12.0f;
   ControllerFields::Switches(gm).turnTimer = 12.0f;
   gm.AdvanceTurn(0, true, false, true, true);
   EXPECT_EQ(gm.Turn().currentPlayer, 0);
-  EXPECT_EQ(gm.Timers().turnTimeLeftA, 12.0f);
+  EXPECT_EQ(gm.Timers().turnTimeLeftInTurn, 12.0f);
   EXPECT_EQ(gm.Switches().turnTimer, 12.0f);
   EXPECT_EQ(Started("StopAllShakeEffects"), 0);
   EXPECT_EQ(ai->setupCalls, 1);

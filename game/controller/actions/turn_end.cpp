@@ -138,8 +138,8 @@ bool OptionDrawDue(const GameManager& gm) {
   const int cp = gm.Turn().currentPlayer;
   if (cp < 0 || static_cast<std::size_t>(cp) >= gm.Board().players.size()) return false;
   if (!Is(gm.Board().players[static_cast<std::size_t>(cp)].secondCardName, kOptionListBCard)) return false;
-  const CardOptionList& list = gm.CardRules().slotEntriesB;
-  const int index = gm.CardRules().optionIndexB;
+  const CardOptionList& list = gm.CardRules().specialEntryOptions;
+  const int index = gm.CardRules().specialEntryOptionIndex;
   return list != nullptr && index >= 0 && static_cast<std::size_t>(index) < list->size() &&
          Is((*list)[static_cast<std::size_t>(index)].cardName, kOptionListBCard);
 }
@@ -200,13 +200,13 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     SetPanelIndicator(s.player, false, true);
   }
   if (c.cardFlags22B[p] && Is(card, kAfterTurnBuildCard)) {
-    Select(w, kWorkerStateStepA);
+    Select(w, kWorkerStateMove);
     if (gm.GetPlayerIndexWithCard(kExtraTargetsCard) != kNone) ShowExtraTargets(gm, s);
     ResignCheck(gm);
     return;
   }
   if (c.cardArmed50 && Is(card, kTargetMarkCard)) {
-    Select(w, kWorkerStateStepA);
+    Select(w, kWorkerStateMove);
     if (HeightAt(gm, s.tx(), s.ty()) == 2) {
       c.cardTargetCell50 = {static_cast<float>(s.tx()), static_cast<float>(s.ty())};
     }
@@ -226,7 +226,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
       }
     } else {
       gm.DrawCardListWithSpecialEntry();
-      c.optionIndexB = kNone;
+      c.specialEntryOptionIndex = kNone;
     }
     Deselect(w, false);
     platform::Debug::Log(std::string(kDebugOptionDrawAdvance));

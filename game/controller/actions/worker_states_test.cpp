@@ -20,10 +20,10 @@ namespace ws = worker_states;
 TEST(WorkerStates, TheBuildAndEveryCardStepAreListedPieceStates) {
   platform::testing::ScopedEngine engine;
   const platform::Ref<Worker> piece = platform::GameObject::New("Piece")->AddComponent<WorkerPiece>();
-  for (std::string_view state : {ws::kWorkerStateActive, ws::kWorkerStateCardStep, ws::kWorkerStateStepA, ws::kWorkerStateStepB,
-                                 ws::kWorkerStateStepC, ws::kWorkerStateStepD, ws::kWorkerStateStepE,
-                                 ws::kWorkerStateStepF, ws::kWorkerStateStepG, ws::kWorkerStateStepH,
-                                 ws::kWorkerStateStepI, ws::kWorkerStateStepJ, ws::kWorkerStateStepK}) {
+  for (std::string_view state : {ws::kWorkerStateActive, ws::kWorkerStateCardStep, ws::kWorkerStateMove, ws::kWorkerStateOtherWorkerStep,
+                                 ws::kWorkerStateNeighbourAction, ws::kWorkerStateStepChoiceMove, ws::kWorkerStateStepChoiceArmedMove,
+                                 ws::kWorkerStateSpecialBuildCell, ws::kWorkerStateGroupStep, ws::kWorkerStateCounterStep,
+                                 ws::kWorkerStateTargetListStep, ws::kWorkerStateCellChoiceStep, ws::kWorkerStateRangedStep}) {
     piece->stateText = std::string(state);
     EXPECT_TRUE(piece->HasListedName()) << state;
   }
@@ -34,11 +34,11 @@ TEST(WorkerStates, TheBuildAndEveryCardStepAreListedPieceStates) {
 // The move hints tell the build, the worker's own move and the other
 // worker's step apart by the state they are asked for.
 TEST(WorkerStates, TheStatesTheMoveHintsTellApartDiffer) {
-  EXPECT_NE(ws::kWorkerStateActive, ws::kWorkerStateStepA);
-  EXPECT_NE(ws::kWorkerStateStepB, ws::kWorkerStateStepA);
-  EXPECT_NE(ws::kWorkerStateStepB, ws::kWorkerStateActive);
-  EXPECT_NE(ws::kWorkerStateStepC, ws::kWorkerStateStepA);
-  EXPECT_NE(ws::kWorkerStateStepC, ws::kWorkerStateActive);
+  EXPECT_NE(ws::kWorkerStateActive, ws::kWorkerStateMove);
+  EXPECT_NE(ws::kWorkerStateOtherWorkerStep, ws::kWorkerStateMove);
+  EXPECT_NE(ws::kWorkerStateOtherWorkerStep, ws::kWorkerStateActive);
+  EXPECT_NE(ws::kWorkerStateNeighbourAction, ws::kWorkerStateMove);
+  EXPECT_NE(ws::kWorkerStateNeighbourAction, ws::kWorkerStateActive);
 }
 
 }  // namespace

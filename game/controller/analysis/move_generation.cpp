@@ -96,7 +96,7 @@ void AiMoveGenerator::RaiseThenMovePass(AiSearchState& s, int w, std::vector<AiM
       if (!StepOk(gm_, s, w, x, y, d.x, d.y, kCompoundStepFlags)) continue;
       AiMoveCandidate& c = Append(out);
       c.direction = V2(d.x, d.y);
-      c.preBuildA = b;
+      c.raiseBeforeMove = b;
     }
     s.HeightAt(x + b.x, y + b.y) -= 1;
   }
@@ -115,7 +115,7 @@ void AiMoveGenerator::BuildBeforeMovePass(AiSearchState& s, int w, std::vector<A
       if (!IsOnBoard(x + d.x, y + d.y) || s.HeightAt(x, y) < s.HeightAt(x + d.x, y + d.y)) continue;
       AiMoveCandidate& c = Append(out);
       c.direction = V2(d.x, d.y);
-      c.preBuildB = b;
+      c.buildBeforeMove = b;
     }
     s.HeightAt(x + b.x, y + b.y) -= 1;
   }

@@ -160,7 +160,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           const Vector2 v = AiSearchState::WrapStep(card, x, y, Trunc(m.direction.x), Trunc(m.direction.y));
           const std::string text = from + "->" + (IsSet(m.direction) && IsOnBoard(Trunc(v.x), Trunc(v.y)) ? Cell(Trunc(v.x), Trunc(v.y)) : "");
           const bool plainRecord = !IsSet(m.secondDirection) && m.chosenPlayer == kNone && !IsSet(m.extraStep) &&
-                                   !IsSet(m.preBuildA) && !IsSet(m.preBuildB) && m.placements.empty() &&
+                                   !IsSet(m.raiseBeforeMove) && !IsSet(m.buildBeforeMove) && m.placements.empty() &&
                                    !IsSet(m.placedWorker) && !m.stepsAUsed && !m.stepsBUsed;
           if (plainRecord && text.size() == 6 && legal.count(text) != 0) singles.push_back(&m);
         }

@@ -50,8 +50,8 @@ struct AiMoveCandidate {
   int chosenPlayer = kNone;                // CardPullOpponent: the worker pulled into
   int chosenWorker = kNone;                //   the cell the mover leaves
   CellPair extraStep;                      // CardSecondStep: the second step, from the first step's end
-  CellPair preBuildA;                      // CardRaiseThenMove: offset of the level-2 cell raised first
-  CellPair preBuildB;                      // CardBuildBeforeMove: offset of the build before the step
+  CellPair raiseBeforeMove;                // CardRaiseThenMove: offset of the level-2 cell raised first
+  CellPair buildBeforeMove;                // CardBuildBeforeMove: offset of the build before the step
   std::vector<Vector2> stepsA;             // CardChainToTop: the climb walk after the step
   bool stepsAUsed = false;                 //   the walk reached its goal
   std::vector<Vector2> workerSet;          // CardPickOpponents: (player, worker) of each chosen worker

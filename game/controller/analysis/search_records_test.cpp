@@ -49,7 +49,7 @@ TEST(SearchRecordsTest, NewRecordsHoldTheirUnsetValues) {
   }
   EXPECT_EQ(m.chosenPlayer, kNone);
   EXPECT_EQ(m.chosenWorker, kNone);
-  EXPECT_FALSE(IsSet(m.extraStep) || IsSet(m.preBuildA) || IsSet(m.preBuildB));
+  EXPECT_FALSE(IsSet(m.extraStep) || IsSet(m.raiseBeforeMove) || IsSet(m.buildBeforeMove));
   EXPECT_FALSE(m.stepsAUsed || m.stepsBUsed);
   EXPECT_TRUE(m.stepsA.empty() && m.workerSet.empty() && m.stepsB.empty() && m.worker0Steps.empty() &&
               m.worker1Steps.empty() && m.placements.empty());

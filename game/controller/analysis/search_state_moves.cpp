@@ -170,8 +170,8 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
   c.moverCard = moverCard;
 
   // 1. A level-2 cell raised before the step.
-  if (c.Is(CardRaiseThenMove) && IsSet(move.preBuildA)) {
-    c.StateBuild(m->cellX + move.preBuildA.x, m->cellY + move.preBuildA.y, ai_config::kRaiseThenMoveToggle);
+  if (c.Is(CardRaiseThenMove) && IsSet(move.raiseBeforeMove)) {
+    c.StateBuild(m->cellX + move.raiseBeforeMove.x, m->cellY + move.raiseBeforeMove.y, ai_config::kRaiseThenMoveToggle);
   }
   // 2. The extra piece's build from a perimeter cell.
   if (c.Is(CardEdgeBuild) && IsSet(move.edgeBuildDirection) && IsSet(move.edgeBuildCell)) {
@@ -179,8 +179,8 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
                  Trunc(move.edgeBuildCell.y) + Trunc(move.edgeBuildDirection.y), ai_config::kEdgeBuildToggle);
   }
   // 3. A build before the step.
-  if (c.Is(CardBuildBeforeMove) && IsSet(move.preBuildB)) {
-    c.StateBuild(m->cellX + move.preBuildB.x, m->cellY + move.preBuildB.y, {});
+  if (c.Is(CardBuildBeforeMove) && IsSet(move.buildBeforeMove)) {
+    c.StateBuild(m->cellX + move.buildBeforeMove.x, m->cellY + move.buildBeforeMove.y, {});
   }
   // 4. The pulled worker takes the mover's cell.
   if (c.Is(CardPullOpponent) && move.chosenPlayer != kNone && move.chosenWorker != kNone) {

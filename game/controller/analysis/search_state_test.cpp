@@ -234,12 +234,12 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   b.SetHeight(1, 1, 3);
   b.SetHeight(1, 0, 2);
   AiMoveCandidate raise = Step(0, 1);
-  raise.preBuildA = {1, 1};
+  raise.raiseBeforeMove = {1, 1};
   b.s.ApplyMove(0, raise, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 1), 4);
   EXPECT_EQ(gm().CardRules().completeTowers, 1);
   b.W(0, 0).cellY = 0;
-  raise.preBuildA = {1, 0};
+  raise.raiseBeforeMove = {1, 0};
   b.s.ApplyMove(0, raise, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 3);
   EXPECT_EQ(gm().CardRules().completeTowers, 1);
@@ -247,7 +247,7 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBuildBeforeMove, CardLinkCells);
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   AiMoveCandidate pre = Step(0, 1);
-  pre.preBuildB = {1, 0};
+  pre.buildBeforeMove = {1, 0};
   b.s.ApplyMove(0, pre, false, false, gm());
   EXPECT_EQ(b.s.HeightAt(1, 0), 1);
   EXPECT_EQ(gm().Markers().linkedCellLists[1], (std::vector<Vector2>{{-1, 2}}));

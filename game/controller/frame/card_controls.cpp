@@ -287,7 +287,7 @@ bool PersonOnTurn(GameManager& gm) {
 
 bool BuildFirstOffered(GameManager& gm) {
   const Worker* sel = Selected(gm);
-  if (sel == nullptr || !PersonOnTurn(gm) || sel->stateText != worker_states::kWorkerStateStepA) return false;
+  if (sel == nullptr || !PersonOnTurn(gm) || sel->stateText != worker_states::kWorkerStateMove) return false;
   // Offered only while the worker's move is still ahead: a named build
   // after the moves (both workers moved) is entered by a tap on its cell.
   const std::string from = CellName({sel->cellX, sel->cellY});

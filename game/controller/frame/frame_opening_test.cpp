@@ -133,7 +133,7 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
   for (std::string_view path : {F::kWinPanel, F::kLosePanel, F::kOfflineLosePanel, F::kOfflineResultPanel}) {
     platform::Resources::RegisterPrefab(S(path), [path = S(path)] {
       auto panel = platform::GameObject::NewUI(path);
-      auto menu = panel->AddComponent<InGameMenuPanelB>();
+      auto menu = panel->AddComponent<InGameMenuPanelResultGroups>();
       // Its two result groups, each with a headline that starts transparent.
       for (auto* group : {&menu->outGroup, &menu->standingGroup}) {
         auto object = platform::GameObject::NewUI("ResultGroup");
@@ -170,9 +170,9 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
     EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
     platform::Engine::RunFrames(2);
     auto panels = [&] {
-      std::vector<platform::Ref<InGameMenuPanelB>> found;
+      std::vector<platform::Ref<InGameMenuPanelResultGroups>> found;
       for (int i = 0; i < canvas->transform()->childCount(); ++i)
-        if (auto p = canvas->transform()->GetChild(i)->GetComponent<InGameMenuPanelB>()) found.push_back(p);
+        if (auto p = canvas->transform()->GetChild(i)->GetComponent<InGameMenuPanelResultGroups>()) found.push_back(p);
       return found;
     };
     EXPECT_TRUE(panels().empty());  // the end panel waits 3 seconds
@@ -292,17 +292,17 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
     for (const auto& line : log.Lines()) n += line.text.find("zz") != std::string::npos;
     return n;
   };
-  ControllerFields::Presentation(gm).sequenceSwitchA = true;  // running, but no move yet
+  ControllerFields::Presentation(gm).sequenceFastForwarding = true;  // running, but no move yet
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);
   fx.Play("a1");
-  ControllerFields::Presentation(gm).sequenceSwitchA = true;
+  ControllerFields::Presentation(gm).sequenceFastForwarding = true;
   for (int i = 0; i < 3; ++i) gm.UpdateStage01();
   EXPECT_EQ(starts(), 3);  // a move and running: no new start
-  ControllerFields::Presentation(gm).sequenceSwitchA = false;
+  ControllerFields::Presentation(gm).sequenceFastForwarding = false;
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);
-  ControllerFields::Presentation(gm).sequenceSwitchA = false;
+  ControllerFields::Presentation(gm).sequenceFastForwarding = false;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
   gm.UpdateStage01();
   EXPECT_EQ(starts(), 4);

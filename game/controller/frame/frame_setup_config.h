@@ -25,8 +25,8 @@ inline constexpr std::string_view kOpeningPromptReplacement = "Tap a cell to pla
 inline constexpr std::string_view kWaitingText = "Waiting for the other player...";
 inline constexpr std::string_view kCardInfoPanelObject = "CardInfoPanels";
 // The players' card panels, named as the effects find them (prefix + number).
-inline constexpr std::string_view kCardInfoPanelChildA = "PlayerCardPanel1";
-inline constexpr std::string_view kCardInfoPanelChildB = "PlayerCardPanel2";
+inline constexpr std::string_view kPlayerOneCardPanelName = "PlayerCardPanel1";
+inline constexpr std::string_view kPlayerTwoCardPanelName = "PlayerCardPanel2";
 inline constexpr std::string_view kTimePerMoveKey = app::prefs::kTimePerMoveKey;
 inline constexpr std::string_view kDesktopModePrefix = "desktop ";
 inline constexpr std::string_view kDeviceModePrefix = "device ";

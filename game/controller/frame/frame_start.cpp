@@ -48,7 +48,7 @@ bool GameManager::UpdateStage01() {
   static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
   if (!board_config::ScriptModeOn(app::ProtectedPrefs::GetString(key))) return false;
   const bool emptyHistory = links.match == nullptr || links.match->GetHistoryCopy().empty();
-  if (emptyHistory || !presentation.sequenceSwitchA) StartCoroutine(ScriptedSequenceRoutine());
+  if (emptyHistory || !presentation.sequenceFastForwarding) StartCoroutine(ScriptedSequenceRoutine());
   return false;
 }
 

@@ -88,7 +88,7 @@ void ShowPlacementPanelForCard15(GameManager& gm) {
 void SetCardInfoPanelsActive(bool active) {
   const platform::Ref<platform::GameObject> panels = platform::GameObject::Find(F::kCardInfoPanelObject);
   if (panels == nullptr) return;
-  for (std::string_view child : {F::kCardInfoPanelChildA, F::kCardInfoPanelChildB}) {
+  for (std::string_view child : {F::kPlayerOneCardPanelName, F::kPlayerTwoCardPanelName}) {
     if (const platform::Ref<platform::Transform> t = panels->transform()->Find(child)) t->gameObject()->SetActive(active);
   }
 }

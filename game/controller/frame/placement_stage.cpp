@@ -273,8 +273,8 @@ bool GameManager::UpdateStage16() {
     if (!turn.placementActive || turn.currentPlayer == kNone) return false;
   }
   if (turn.placedWorkers == seats.totalWorkers && cardRules.scriptFlag && cardRules.matchBegun &&
-      !boardInput.postPlacementStepDoneA && GetPlayerIndexWithCard(cards::PlaceNextCard) == kNone) {
-    boardInput.postPlacementStepDoneA = true;
+      !boardInput.cellTokenStepDone && GetPlayerIndexWithCard(cards::PlaceNextCard) == kNone) {
+    boardInput.cellTokenStepDone = true;
   }
   return false;
 }

@@ -230,7 +230,7 @@ TEST_F(PlacementStageTest, TapsPlaceEveryWorkerAndTheFirstTurnBegins) {
   // without a holder of that card.
   ControllerFields::Turn(g).placementActive = true;
   Frame();
-  EXPECT_TRUE(g.boardInput.postPlacementStepDoneA);  // no cell-token card
+  EXPECT_TRUE(g.boardInput.cellTokenStepDone);  // no cell-token card
 }
 
 TEST_F(PlacementStageTest, OffBoardAndOccupiedTapsPlaceNothing) {

@@ -136,7 +136,7 @@ bool GameManager::UpdateStage15() {
 
 bool GameManager::UpdateStage17() {
   if (!turn.placementActive || turn.currentPlayer == kNone || turn.placedWorkers < seats.totalWorkers ||
-      !cardRules.scriptFlag || !cardRules.matchBegun || boardInput.postPlacementStepDoneA) {
+      !cardRules.scriptFlag || !cardRules.matchBegun || boardInput.cellTokenStepDone) {
     return false;
   }
   const int h = GetPlayerIndexWithCard(cards::PlaceNextCard);
@@ -144,7 +144,7 @@ bool GameManager::UpdateStage17() {
   // The confirmation (here for a computer, by the button, or from the peer)
   // records the cell; the first turn that waits for it may start.
   if (cardRules.cellMarkerPlaced) {
-    boardInput.postPlacementStepDoneA = true;
+    boardInput.cellTokenStepDone = true;
     return false;
   }
   const float s = geometry.cellSize;
@@ -200,7 +200,7 @@ bool GameManager::UpdateStage17() {
             {static_cast<float>(other->first) * s, p.y, static_cast<float>(other->second) * s});
       }
       SyncOnePoint(false);
-      if (cardRules.cellMarkerPlaced) boardInput.postPlacementStepDoneA = true;
+      if (cardRules.cellMarkerPlaced) boardInput.cellTokenStepDone = true;
       return false;
     }
   }

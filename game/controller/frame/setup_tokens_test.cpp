@@ -119,7 +119,7 @@ class CellTokenTest : public ::testing::Test {
     ControllerFields::CardRules(g).matchBegun = true;
     ControllerFields::CardRules(g).scriptFlag = true;
     ControllerFields::Turn(g).placementActive = true;
-    g.boardInput.postPlacementStepDoneA = false;
+    g.boardInput.cellTokenStepDone = false;
     ASSERT_EQ(g.Turn().placedWorkers, g.Seats().totalWorkers);
     ASSERT_NE(g.Turn().currentPlayer, kNone);
     platform::GameObject::New(std::string(config::kBoardRootName));
@@ -169,9 +169,9 @@ TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIs
   EXPECT_EQ(g.CardRules().cellMarkerObject, token);  // created once
   // The confirm button: the cell is recorded and the first turn may start.
   g.SyncOnePoint(false);
-  EXPECT_FALSE(g.boardInput.postPlacementStepDoneA);
+  EXPECT_FALSE(g.boardInput.cellTokenStepDone);
   g.UpdateStage17();
-  EXPECT_TRUE(g.boardInput.postPlacementStepDoneA);
+  EXPECT_TRUE(g.boardInput.cellTokenStepDone);
   EXPECT_EQ(g.CardRules().trackedPointSingle, (Vector2{1.0f, 0.0f}));
   EXPECT_FALSE(token->activeSelf());
 }
@@ -188,11 +188,11 @@ TEST_F(CellTokenTest, AComputerHoldersTokenIsPutOnAFreeCellAndConfirmedAtOnce) {
     ControllerFields::CardRules(m).matchBegun = true;
     ControllerFields::CardRules(m).scriptFlag = true;
     ControllerFields::Turn(m).placementActive = true;
-    m.boardInput.postPlacementStepDoneA = false;
+    m.boardInput.cellTokenStepDone = false;
     m.UpdateStage17();
     ASSERT_NE(m.CardRules().cellMarkerObject, nullptr);
     EXPECT_FALSE(m.CardRules().cellMarkerObject->activeSelf());
-    EXPECT_TRUE(m.boardInput.postPlacementStepDoneA);
+    EXPECT_TRUE(m.boardInput.cellTokenStepDone);
     const Vector2 c = m.CardRules().trackedPointSingle;
     EXPECT_TRUE(m.IsCellFree(m.Board().players, static_cast<int>(c.x), static_cast<int>(c.y))) << c.x << "," << c.y;
   }

@@ -114,16 +114,16 @@ bool GameManager::UpdateStage18() {
     show(buffer);
   };
   // 1.
-  boardInput.postPlacementStepDoneB = true;
+  boardInput.turnGateReached = true;
   TimingPoint(18);
   // 2. The turn gate.
   const bool allPlaced = turn.placedWorkers == seats.totalWorkers;
   if (!(turn.placementActive && turn.currentPlayer != kNone && allPlaced && cardRules.scriptFlag &&
-        boardInput.postPlacementStepDoneA && boardInput.postPlacementStepDoneB && cardRules.matchBegun)) {
+        boardInput.cellTokenStepDone && boardInput.turnGateReached && cardRules.matchBegun)) {
     if (!cardRules.scriptFlag) {
       const int holder = GetPlayerIndexWithCard(cards::WinCellClaimCard);
       setLine(holder, GetPlacementPlayerIndex() + 1, F::kAreaTokenPrompt);
-    } else if (!boardInput.postPlacementStepDoneA && allPlaced && turn.currentPlayer != kNone) {
+    } else if (!boardInput.cellTokenStepDone && allPlaced && turn.currentPlayer != kNone) {
       setLine(GetPlayerIndexWithCard(cards::PlaceNextCard), kNone, F::kCellTokenPrompt);
     } else if (turn.currentPlayer != kNone) {
       // a turn under way that is not presented yet: the line stays

@@ -56,7 +56,7 @@ TEST_F(TurnGateTest, DuringPlacementTheLineNamesThePlacerAndTheWorkerToPlace) {
   ControllerFields::Turn(g).currentPlayer = kNone;
   ControllerFields::Turn(g).placementActive = true;
   EXPECT_TRUE(g.UpdateStage18());  // the frame ends
-  EXPECT_TRUE(g.boardInput.postPlacementStepDoneB);
+  EXPECT_TRUE(g.boardInput.turnGateReached);
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "1");
   Place("b2");
   EXPECT_TRUE(g.UpdateStage18());

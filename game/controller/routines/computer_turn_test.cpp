@@ -110,7 +110,7 @@ TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
 TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   app::ProtectedPrefs::SetString(std::string(board_config::kScriptModeKey), std::string(board_config::kScriptModeOnText));
   ControllerFields::CardRules(fx.gm()).scriptFlag = true;
-  ControllerFields::Presentation(fx.gm()).sequenceSwitchA = true;  // the tutorial's own routine is not started here
+  ControllerFields::Presentation(fx.gm()).sequenceFastForwarding = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();
   ControllerFields::Support(fx.gm()).sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
   fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());

@@ -122,8 +122,8 @@ void ShowCardPanels(const GameManager& gm) {
   if (GameObject::Find(config::kInterfaceRootName) == nullptr) return;
   const Ref<GameObject> panels = GameObject::Find(config::frame::kCardInfoPanelObject);
   if (panels == nullptr) return;
-  const Ref<platform::Transform> a = panels->transform()->Find(config::frame::kCardInfoPanelChildA);
-  const Ref<platform::Transform> b = panels->transform()->Find(config::frame::kCardInfoPanelChildB);
+  const Ref<platform::Transform> a = panels->transform()->Find(config::frame::kPlayerOneCardPanelName);
+  const Ref<platform::Transform> b = panels->transform()->Find(config::frame::kPlayerTwoCardPanelName);
   if (a == nullptr || b == nullptr) return;
   const std::string first = PanelText(gm, 0);
   const std::string second = PanelText(gm, 1);

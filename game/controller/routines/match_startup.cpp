@@ -118,7 +118,7 @@ void SetLandscapeOrientation() {
 void SetCardPanelsActive(bool active) {
   const Ref<GameObject> panels = GameObject::Find(config::frame::kCardInfoPanelObject);
   if (panels == nullptr) return;
-  for (std::string_view child : {config::frame::kCardInfoPanelChildA, config::frame::kCardInfoPanelChildB}) {
+  for (std::string_view child : {config::frame::kPlayerOneCardPanelName, config::frame::kPlayerTwoCardPanelName}) {
     if (const Ref<platform::Transform> t = panels->transform()->Find(child)) t->gameObject()->SetActive(active);
   }
 }
@@ -130,7 +130,7 @@ void ResetStartupState(GameManager& gm) {
   ControllerFields::Presentation(gm).outcomeCache.clear();
   ControllerFields::Timers(gm).turnTimeLimit = 45.0f;
   ControllerFields::Links(gm).turnChangeSwitch = true;  // undo allowed
-  ControllerFields::Timers(gm).turnTimeLeftA = ControllerFields::Timers(gm).turnTimeLeftB = gm.Timers().turnTimeLimit;
+  ControllerFields::Timers(gm).turnTimeLeftInTurn = ControllerFields::Timers(gm).turnTimeLeftOutOfTurn = gm.Timers().turnTimeLimit;
   ControllerFields::Switches(gm).turnTimer = gm.Timers().turnTimeLimit;
   platform::Debug::Log(S(st::kTurnLimitText) + std::to_string(static_cast<int>(gm.Timers().turnTimeLimit)));
   ControllerFields::Turn(gm).awaitingNetwork = false;
@@ -332,8 +332,8 @@ void ApplySeasonalEffect() {
 
 int OnlineSeatFromSettings(int unknown) {
   auto ofVariant = [unknown](const std::string& variant) {
-    if (variant == st::kVariantA) return 0;
-    if (variant == st::kVariantB) return 1;
+    if (variant == st::kWaitingVariant) return 0;
+    if (variant == st::kChoosingVariant) return 1;
     return unknown;
   };
   const bool friendMatch = app::prefs::IsOn(Stored(st::kFriendMatchKey), st::kFriendMatchOn);

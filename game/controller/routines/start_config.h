@@ -39,8 +39,8 @@ inline constexpr std::string_view kFriendCreator = config::matchmaker::kCreator;
 inline constexpr std::string_view kFriendJoiner = config::matchmaker::kJoiner;
 inline constexpr std::string_view kOwnVariantKey = config::online::kOwnVariantKey;
 inline constexpr std::string_view kAssignedVariantKey = config::online::kAssignedVariantKey;
-inline constexpr std::string_view kVariantA = config::online::kVariantA;
-inline constexpr std::string_view kVariantB = config::online::kVariantB;
+inline constexpr std::string_view kWaitingVariant = config::online::kWaitingVariant;
+inline constexpr std::string_view kChoosingVariant = config::online::kChoosingVariant;
 inline constexpr std::string_view kOnlineNameKey = "online.playerName";
 // The seat colours of an online match (0..255 each).
 inline constexpr std::array<int, 3> kSeatColourFirst = {104, 219, 250};

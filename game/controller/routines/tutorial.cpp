@@ -232,7 +232,7 @@ class FastForwardQuiet {
   explicit FastForwardQuiet(GameManager& gm) : gm_(gm) {
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(busVolume_);
     platform::RuntimeManager::GetBus(S(tu::kMasterBus)).setVolume(0.0f);
-    ControllerFields::Presentation(gm_).sequenceSwitchA = true;
+    ControllerFields::Presentation(gm_).sequenceFastForwarding = true;
     turnBubbleStartCount = 0;
     MatchEffects::AnimationSpeed = 0.0f;
     MatchBuildEffects::AnimationSpeed = 0.0f;
@@ -242,7 +242,7 @@ class FastForwardQuiet {
     turnBubbleStartCount = 3;
     MatchEffects::AnimationSpeed = 1.0f;
     MatchBuildEffects::AnimationSpeed = 1.0f;
-    ControllerFields::Presentation(gm_).sequenceSwitchA = false;
+    ControllerFields::Presentation(gm_).sequenceFastForwarding = false;
   }
   FastForwardQuiet(const FastForwardQuiet&) = delete;
   FastForwardQuiet& operator=(const FastForwardQuiet&) = delete;
@@ -393,7 +393,7 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
   const int L = tu::kFastForwardPlies;
   int c = PlyCount(*this);
   // 2.
-  if (presentation.sequenceSwitchB && !IsInputBlocked(false)) UpdateNotices(*this, c);
+  if (presentation.sequenceHandedOver && !IsInputBlocked(false)) UpdateNotices(*this, c);
   // 3, 4. A guide marker still shown, or the script played to its end.
   if (GuideMarkerShown()) co_return;
   const std::vector<std::string>& script = support.sequenceList;
@@ -480,9 +480,9 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
     }
   }
   // 6. The hand-over, once.
-  if (!presentation.sequenceSwitchB) {
-    presentation.sequenceSwitchB = true;
-    presentation.sequenceSwitchA = false;
+  if (!presentation.sequenceHandedOver) {
+    presentation.sequenceHandedOver = true;
+    presentation.sequenceFastForwarding = false;
     if (board.players.size() > 1) board.players[1].isComputer = true;
   }
   if (loading != nullptr) platform::Object::Destroy(loading);

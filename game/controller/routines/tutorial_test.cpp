@@ -194,13 +194,13 @@ TEST_F(TutorialTest, FastForwardsTheOpeningThenGuidesTheFirstPly) {
   bool quietSeen = false;
   ASSERT_TRUE(StepUntil(
       [&] {
-        if (gm->Presentation().sequenceSwitchA) {
+        if (gm->Presentation().sequenceFastForwarding) {
           float bus = 1.0f;
           platform::RuntimeManager::GetBus(S(tu::kMasterBus)).getVolume(bus);
           quietSeen = quietSeen || (bus == 0.0f && BoardEffects::AnimationSpeed == 0.0f &&
                                     EffectAnimations::AnimationSpeed == 0.0f && AnimatedPopup::StartCount == 0);
         }
-        return gm->Presentation().sequenceSwitchB;
+        return gm->Presentation().sequenceHandedOver;
       },
       3000));
   const std::vector<std::string> script = gm->Support().sequenceList;
@@ -272,7 +272,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
   // A phone-sized landscape screen, where the board leaves the least room.
   platform::Screen::SetResolution(1280, 720, false);
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB && !gm->IsInputBlocked(false); }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceHandedOver && !gm->IsInputBlocked(false); }, 3000));
   const std::vector<std::string> script = gm->Support().sequenceList;
   // The computer's replies are played here by the test, ply by ply.
   ControllerFields::Board(*gm).players[1].isComputer = false;
@@ -346,7 +346,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
 TEST_F(TutorialTest, ALanguageWithoutNoticesShowsThemEmptyAndARestartKeepsOneScript) {
   app::Localization::SetCurrentLanguage("Klingon");
   gm->BeginMatch(false);
-  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB && MarkerShown(); }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceHandedOver && MarkerShown(); }, 3000));
   platform::Engine::RunFrames(2);
   EXPECT_EQ(NoticeText(), "");
   EXPECT_EQ(gm->Support().sequenceList.size(), 33u);
@@ -361,7 +361,7 @@ TEST_F(TutorialTest, AScriptedTextTheMatchRefusesEndsTheFastForwardAndRestoresTh
   gm->BeginMatch(false);
   ASSERT_TRUE(StepUntil([&] { return gm->Support().sequenceList.size() == 33u; }, 100));
   ControllerFields::Support(*gm).sequenceList[6] = "a1->a2";  // no worker there
-  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceSwitchB; }, 3000));
+  ASSERT_TRUE(StepUntil([&] { return gm->Presentation().sequenceHandedOver; }, 3000));
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, tu::kPlyFailed));
   EXPECT_EQ(Ply(), 6);
   float bus = 0.0f;
@@ -369,7 +369,7 @@ TEST_F(TutorialTest, AScriptedTextTheMatchRefusesEndsTheFastForwardAndRestoresTh
   EXPECT_EQ(bus, 1.0f);
   EXPECT_EQ(BoardEffects::AnimationSpeed, 1.0f);
   EXPECT_FLOAT_EQ(app::ProtectedPrefs::GetFloat(S(effects::kSoundVolumeKey)), 0.7f);
-  EXPECT_FALSE(gm->Presentation().sequenceSwitchA);
+  EXPECT_FALSE(gm->Presentation().sequenceFastForwarding);
 }
 
 }  // namespace

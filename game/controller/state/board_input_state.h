@@ -13,8 +13,8 @@ namespace game {
 struct BoardInputState {
   bool tapInProgress = false;   // the cell input is handling a tap
   bool tapsDisabled = false;    // scene setting: worker and cell taps ignored
-  bool postPlacementStepDoneA = false;
-  bool postPlacementStepDoneB = false;
+  bool cellTokenStepDone = false;
+  bool turnGateReached = false;
   bool outOfTurnStepActive = false;
   bool handOverReturned = false;
   bool hideBuildPrompt = false;  // scene setting

@@ -108,8 +108,8 @@ struct CardRuleSaved {
   CardOptionList slotEntries;
   int optionIndex = kNone;
   bool optionSwitch = false;
-  CardOptionList slotEntriesB;
-  int optionIndexB = kNone;
+  CardOptionList specialEntryOptions;
+  int specialEntryOptionIndex = kNone;
   bool bannerSwitch = false;
   bool extraWorkerBonusPending = false;
   CellPair cardCellE;
@@ -154,13 +154,13 @@ struct CardRuleSaved {
   void ResetForMatch() {
     PerPlayer<int> target = cardTarget;
     CardOptionList slots = std::move(slotEntries);
-    CardOptionList slotsB = std::move(slotEntriesB);
+    CardOptionList slotsB = std::move(specialEntryOptions);
     // bannerSwitch is reset with the rest: only extraWorkerBonusPending of the pair
     // is named, but the table gives both the value false.
     *this = CardRuleSaved{};
     cardTarget = target;
     slotEntries = std::move(slots);
-    slotEntriesB = std::move(slotsB);
+    specialEntryOptions = std::move(slotsB);
     cardPlayerCountsC.fill(kNone);
   }
   friend bool operator==(const CardRuleSaved&, const CardRuleSaved&) = default;

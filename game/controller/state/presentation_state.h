@@ -23,8 +23,8 @@ struct PresentationState {
   bool auxSwitchB = false;  // match reset: false
   platform::Ref<platform::Text> playerInfoLabel;
   platform::Ref<platform::Text> statusLabel;
-  bool sequenceSwitchA = false;
-  bool sequenceSwitchB = false;
+  bool sequenceFastForwarding = false;
+  bool sequenceHandedOver = false;
   int sequenceStep = 0;
   // The turn information label, emptied at every turn change.
   platform::Ref<platform::Text> turnInfoLabel;

@@ -13,8 +13,8 @@ struct TimersMessages {
   float turnTimeLimit = 45.0f;
   int settingsStatus = kSettingsIdle;
   float settingsCount = 3.0f;
-  float turnTimeLeftA = 0.0f;
-  float turnTimeLeftB = 0.0f;
+  float turnTimeLeftInTurn = 0.0f;
+  float turnTimeLeftOutOfTurn = 0.0f;
   float turnTimeShown = 0.0f;
   std::chrono::system_clock::time_point turnClockReference{};
   bool messageShown = false;

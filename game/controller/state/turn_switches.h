@@ -34,8 +34,8 @@ struct TurnSwitches : TurnSwitchesSaved {
   float turnTimer = 45.0f;
   bool networkFlagA = false;
   bool networkFlagB = false;
-  int networkValueA = 0;
-  int networkValueB = 0;
+  int playerOneHistoryCount = 0;
+  int playerTwoHistoryCount = 0;
 
   void ResetForMatch() {
     TurnSwitchesSaved::ResetForMatch();

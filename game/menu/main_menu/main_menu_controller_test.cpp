@@ -54,7 +54,7 @@ class MainMenuControllerTest : public ::testing::Test {
 TEST_F(MainMenuControllerTest, FromTheTitleThroughTheCentreButtonToTheSetUpScene) {
   fx.Enter(scenes::kTitleSceneName);
   fx.Seconds(9.0f);  // banks loaded, intro over, the play button usable
-  ASSERT_TRUE(MenuScreensFixture::Press(scenes::kTitlePopupAName));
+  ASSERT_TRUE(MenuScreensFixture::Press(scenes::kTitlePlayButtonName));
   fx.Frames(2);
   ASSERT_EQ(MenuScreensFixture::ActiveScene(), scenes::kMenuSceneName);
   menu = MenuScreensFixture::Find<MainMenuController>(scenes::kMenuControllerName);

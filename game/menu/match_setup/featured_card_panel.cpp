@@ -28,13 +28,13 @@ void Assign(FeaturedCardPanel& p, const featured_card_config::Texts& t) {
 
 }  // namespace
 
-FeaturedCardPanel::FeaturedCardPanel() { Assign(*this, featured_card_config::kTextsA); }
+FeaturedCardPanel::FeaturedCardPanel() { Assign(*this, featured_card_config::kEnglishTexts); }
 
 void FeaturedCardPanel::TakeLanguageTexts() {
   if (LanguageIsEnglish()) {
-    Assign(*this, featured_card_config::kTextsA);
+    Assign(*this, featured_card_config::kEnglishTexts);
   } else if (LanguageIsGerman()) {
-    Assign(*this, featured_card_config::kTextsB);
+    Assign(*this, featured_card_config::kGermanTexts);
   }
 }
 

@@ -21,8 +21,8 @@ namespace featured_card_config {
 struct Texts {
   std::string_view flaggedLabel, plainLabel, dayUnit, hourUnit;
 };
-inline constexpr Texts kTextsA = {"SPECIAL CARD OF THE WEEK", "CARD OF THE WEEK", "d ", "h"};
-inline constexpr Texts kTextsB = {"SONDERKARTE DER WOCHE", "KARTE DER WOCHE", "T ", "Std"};
+inline constexpr Texts kEnglishTexts = {"SPECIAL CARD OF THE WEEK", "CARD OF THE WEEK", "d ", "h"};
+inline constexpr Texts kGermanTexts = {"SONDERKARTE DER WOCHE", "KARTE DER WOCHE", "T ", "Std"};
 }  // namespace featured_card_config
 
 class FeaturedCardPanel : public platform::MonoBehaviour {

@@ -124,13 +124,13 @@ inline constexpr std::string_view kGermanLanguage = board_config::kSecondLanguag
 // the notice, the mode-B subtitle, the two video labels, the search hint and
 // the two page-two prompts.
 struct ScreenTexts {
-  std::string_view cardTextSeparator, titleModeA, titleModeB, titleModeC, subtitleModeC, noticeText, subtitleModeB,
-      buttonTextAlt, buttonText, searchPlaceholder, promptModeC, promptDefault;
+  std::string_view cardTextSeparator, backToOnlineCaption, playCaption, readyCaption, chooseRivalCardCaption, noticeText, toPlayerTwoCaption,
+      buttonTextAlt, buttonText, searchPlaceholder, chooseOwnCardCaption, promptDefault;
 };
-inline constexpr ScreenTexts kTextsA = {
+inline constexpr ScreenTexts kEnglishTexts = {
     "Also", "BACK TO ONLINE", "PLAY", "READY", "CHOOSE YOUR RIVAL'S CARD", "Try this card against the computer",
     "TO PLAYER 2", "WATCH", "HOW TO PLAY", "SEARCH", "CHOOSE YOUR CARD", "BACK TO PLAYER 1"};
-inline constexpr ScreenTexts kTextsB = {
+inline constexpr ScreenTexts kGermanTexts = {
     "Auch", "ZURÜCK ZU ONLINE", "SPIELEN", "BEREIT", "WÄHLE DIE KARTE DES GEGNERS",
     "Probiere diese Karte gegen den Computer", "ZU SPIELER 2", "ANSEHEN", "SO GEHT ES", "SUCHE", "WÄHLE DEINE KARTE",
     "ZURÜCK ZU SPIELER 1"};

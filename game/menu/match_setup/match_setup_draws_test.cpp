@@ -245,7 +245,7 @@ TEST_F(MatchSetupDrawsTest, InTheSecondLocalModeThePageSwitchWaitsForPlayerOnesC
   EXPECT_NE(screen().playerOneChoice, 0);
   platform::Engine::Step(kFrame);  // the next frame enables it
   EXPECT_TRUE(interactable(cfg::kPageSwitchButton));
-  EXPECT_EQ(Shown("ConfirmButton/Caption"), cfg::kTextsA.titleModeC);
+  EXPECT_EQ(Shown("ConfirmButton/Caption"), cfg::kEnglishTexts.readyCaption);
 }
 
 TEST_F(MatchSetupDrawsTest, TheFirstLocalModeDrawsAPairShowsItAndConfirmsWithoutATap) {
@@ -260,7 +260,7 @@ TEST_F(MatchSetupDrawsTest, TheFirstLocalModeDrawsAPairShowsItAndConfirmsWithout
   EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), first);
   EXPECT_EQ(Shown(cfg::kPlayerTwoNameLabel), second);
   EXPECT_EQ(screen().confirmButton->transform()->GetChild(0)->GetComponent<platform::Text>()->text(),
-            cfg::kTextsA.titleModeB);
+            cfg::kEnglishTexts.playCaption);
   // The confirmation hid the list panel at once.
   EXPECT_FALSE(screen().screenGroup->gameObject()->activeSelf());
   EXPECT_FALSE(GameObject::Find(cfg::kMenuModeObjectA));

@@ -135,10 +135,10 @@ void MatchSetupScreen::SwitchPage() {
   parentAlpha(playerOneVideoButton, toOne ? 1.0f : 0.0f);
   parentAlpha(playerTwoVideoButton, toOne ? 0.0f : 1.0f);
   if (toOne) {
-    SetCaption(pageSwitchButton, modeC ? subtitleModeC : subtitleModeB);
+    SetCaption(pageSwitchButton, modeC ? chooseRivalCardCaption : toPlayerTwoCaption);
     PlaySound(cfg::kPageOneSound);
   } else {
-    SetCaption(pageSwitchButton, modeC ? promptModeC : promptDefault);
+    SetCaption(pageSwitchButton, modeC ? chooseOwnCardCaption : promptDefault);
     PlaySound(cfg::kPageTwoSound);
   }
   if (introPanel != nullptr) LeanTween::moveLocalX(introPanel, toOne ? 0.0f : -2560.0f, 0.5f).setEase(18);

@@ -302,19 +302,19 @@ void MatchSetupScreen::ShowCaptions() {
     if (menuModeObjectB != nullptr) menuModeObjectB->SetActive(false);
   };
   if (mode == cfg::kOnlineMenuMode) {
-    SetCaption(pageSwitchButton, titleModeA);
+    SetCaption(pageSwitchButton, backToOnlineCaption);
     hideMenuObjects();
   } else if (mode == cfg::kFirstLocalMode || mode == cfg::kThirdLocalMode || mode == cfg::kFourthLocalMode) {
-    SetCaption(pageSwitchButton, subtitleModeB);
-    SetCaption(confirmButton, titleModeB);
+    SetCaption(pageSwitchButton, toPlayerTwoCaption);
+    SetCaption(confirmButton, playCaption);
     hideMenuObjects();
   } else if (mode == cfg::kSecondLocalMode) {
-    SetCaption(pageSwitchButton, subtitleModeC);
-    SetCaption(confirmButton, titleModeC);
+    SetCaption(pageSwitchButton, chooseRivalCardCaption);
+    SetCaption(confirmButton, readyCaption);
     hideMenuObjects();
   } else if (mode == cfg::kOnlineMode) {
-    SetCaption(pageSwitchButton, subtitleModeC);
-    SetCaption(confirmButton, titleModeC);
+    SetCaption(pageSwitchButton, chooseRivalCardCaption);
+    SetCaption(confirmButton, readyCaption);
     platform::Debug::Log("set-up screen: online captions");
     hideMenuObjects();
     for (const Ref<platform::Button>& b : {playerOneVideoButton, playerTwoVideoButton}) {
@@ -323,13 +323,13 @@ void MatchSetupScreen::ShowCaptions() {
       SetAlpha(b, 0.0f);
     }
   } else if (mode == cfg::kCardDetailMode) {
-    SetCaption(pageSwitchButton, titleModeB);
+    SetCaption(pageSwitchButton, playCaption);
     hideMenuObjects();
     if (const Ref<platform::Text> notice = FirstChildText(GameObject::Find(cfg::kNoticeObject)))
       notice->set_text(noticeText);
     CardDetailPreset();
   } else {
-    SetCaption(pageSwitchButton, subtitleModeB);
+    SetCaption(pageSwitchButton, toPlayerTwoCaption);
   }
 }
 

@@ -60,23 +60,23 @@ void LookUpObject(Ref<GameObject>& member, std::string_view name) {
 
 void SetTexts(MatchSetupScreen& s, const cfg::ScreenTexts& t) {
   s.cardTextSeparator = S(t.cardTextSeparator);
-  s.titleModeA = S(t.titleModeA);
-  s.titleModeB = S(t.titleModeB);
-  s.titleModeC = S(t.titleModeC);
-  s.subtitleModeC = S(t.subtitleModeC);
+  s.backToOnlineCaption = S(t.backToOnlineCaption);
+  s.playCaption = S(t.playCaption);
+  s.readyCaption = S(t.readyCaption);
+  s.chooseRivalCardCaption = S(t.chooseRivalCardCaption);
   s.noticeText = S(t.noticeText);
-  s.subtitleModeB = S(t.subtitleModeB);
+  s.toPlayerTwoCaption = S(t.toPlayerTwoCaption);
   s.buttonTextAlt = S(t.buttonTextAlt);
   s.buttonText = S(t.buttonText);
   s.searchPlaceholder = S(t.searchPlaceholder);
-  s.promptModeC = S(t.promptModeC);
+  s.chooseOwnCardCaption = S(t.chooseOwnCardCaption);
   s.promptDefault = S(t.promptDefault);
 }
 
 }  // namespace
 
 MatchSetupScreen::MatchSetupScreen() {
-  SetTexts(*this, cfg::kTextsA);
+  SetTexts(*this, cfg::kEnglishTexts);
   static const bool registered = [] {
     RegisterCoroutine<MatchSetupScreen>(S(cfg::kShowPortraitRoutine), &MatchSetupScreen::ShowPortraitRoutine);
     RegisterCoroutine<MatchSetupScreen>(S(cfg::kPlayCardVideoRoutine), &MatchSetupScreen::PlayCardVideoRoutine);
@@ -89,9 +89,9 @@ MatchSetupScreen::MatchSetupScreen() {
 
 void MatchSetupScreen::ApplyLanguageTexts() {
   if (LanguageIsEnglish()) {
-    SetTexts(*this, cfg::kTextsA);
+    SetTexts(*this, cfg::kEnglishTexts);
   } else if (LanguageIsGerman()) {
-    SetTexts(*this, cfg::kTextsB);
+    SetTexts(*this, cfg::kGermanTexts);
   }
 }
 

@@ -81,8 +81,8 @@ class MatchSetupScreen : public VideoReturnScreen {
   Ref<platform::Selectable> playerOneMarkB, playerOneMarkA, playerTwoMarkB, playerTwoMarkA;
   Ref<platform::Sprite> markBOnPicture, markAOnPicture, markBOffPicture, markAOffPicture;
   Ref<platform::CanvasGroup> screenGroup;
-  std::string cardTextSeparator, titleModeA, titleModeB, titleModeC, subtitleModeC, noticeText, subtitleModeB,
-      buttonTextAlt, buttonText, searchPlaceholder, promptModeC, promptDefault;
+  std::string cardTextSeparator, backToOnlineCaption, playCaption, readyCaption, chooseRivalCardCaption, noticeText, toPlayerTwoCaption,
+      buttonTextAlt, buttonText, searchPlaceholder, chooseOwnCardCaption, promptDefault;
 
   MatchSetupScreen();
 

@@ -82,7 +82,7 @@ TEST_F(MatchSetupScreenTest, StartUpStoresTheLocalProfileShowsTheGroupSwitchesAn
   EXPECT_TRUE(isOn(screen().flaggedToggle));
   // The random entry is not chosen: the switches are not shown.
   EXPECT_FALSE(screen().groupAToggle->activeSelf());
-  EXPECT_EQ(screen().searchField->text(), cfg::kTextsA.searchPlaceholder);
+  EXPECT_EQ(screen().searchField->text(), cfg::kEnglishTexts.searchPlaceholder);
 
   // The opening zoom: five times as large, back to one in a second while the
   // cover fades; the list panel fades in after the first card is drawn.
@@ -187,7 +187,7 @@ TEST_F(MatchSetupScreenTest, TapsChooseEachPlayersCardOnItsPageAndTheOtherPlayer
   // The page switch brings page two to the front in half a second.
   EXPECT_TRUE(Press(cfg::kPageSwitchButton));
   EXPECT_EQ(screen().choosingPlayer, 1);
-  EXPECT_EQ(Shown("PageSwitchButton/Caption"), cfg::kTextsA.promptDefault);
+  EXPECT_EQ(Shown("PageSwitchButton/Caption"), cfg::kEnglishTexts.promptDefault);
   StepSeconds(0.55f);
   EXPECT_NEAR(screen().introPanel->transform()->localPosition().x, -2560.0f, 1e-2f);
   // The excluded card is dimmed for player two and refuses the tap.
@@ -295,7 +295,7 @@ TEST_F(MatchSetupScreenTest, TypingIntoTheSearchShowsTheMatchingCardsAndThePageS
   // The page switch clears the search and writes the hint back without filtering.
   screen().searchField->DeactivateInputField();
   Press(cfg::kPageSwitchButton);
-  EXPECT_EQ(screen().searchField->text(), cfg::kTextsA.searchPlaceholder);
+  EXPECT_EQ(screen().searchField->text(), cfg::kEnglishTexts.searchPlaceholder);
   EXPECT_TRUE(screen().searchArmed);
   for (const Ref<GameObject>& item : screen().itemObjects) EXPECT_TRUE(item->activeSelf());
 }
@@ -349,9 +349,9 @@ TEST_F(MatchSetupScreenTest, TheGuidedSetUpStartsTheTutorialMatch) {
   const Ref<GameManager> gm = controller->GetComponent<GameManager>();
   ASSERT_NE(gm, nullptr);
   // The match's introduction runs first; the opening starts after it.
-  platform::Engine::RunUntil([&] { return gm->Presentation().sequenceSwitchA; }, 4000);
+  platform::Engine::RunUntil([&] { return gm->Presentation().sequenceFastForwarding; }, 4000);
   EXPECT_EQ(gm->Support().sequenceList.size(), 33u);
-  EXPECT_TRUE(gm->Presentation().sequenceSwitchA);  // the opening plays
+  EXPECT_TRUE(gm->Presentation().sequenceFastForwarding);  // the opening plays
   EXPECT_NE(GameObject::Find(routines::tutorial::kNoticeObjectName), nullptr);
 }
 

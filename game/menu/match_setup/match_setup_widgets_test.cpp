@@ -203,7 +203,7 @@ TEST_F(MatchSetupWidgetsTest, TheVideoButtonPlaysTheCardsVideoAndTheBackKeyClose
   screen().cursorIndex = chosen;
   screen().ConfirmListSelection(chosen, false);
   EXPECT_TRUE(screen().playerOneVideoButton->enabled());
-  EXPECT_EQ(Shown("PlayerOneVideo/Caption"), cfg::kTextsA.buttonTextAlt);
+  EXPECT_EQ(Shown("PlayerOneVideo/Caption"), cfg::kEnglishTexts.buttonTextAlt);
   EXPECT_TRUE(Press(cfg::kPlayerOneVideoButton));
   StepSeconds(0.3f);
   EXPECT_TRUE(screen().videoOpen);
@@ -234,7 +234,7 @@ TEST_F(MatchSetupWidgetsTest, TheCardDetailPageSwitchStartsAQuickMatchHeldForFou
   // The passed card is player two's; the random entry is not listed.
   EXPECT_EQ(screen().playerTwoChoice, IndexOf("Owl"));
   EXPECT_EQ(Item(cfg::kRandomEntryName), nullptr);
-  EXPECT_EQ(Shown("PageSwitchButton/Caption"), cfg::kTextsA.titleModeB);
+  EXPECT_EQ(Shown("PageSwitchButton/Caption"), cfg::kEnglishTexts.playCaption);
   StepSeconds(1.3f);
   const std::string first = Stored(cfg::kFirstCardKey);
   EXPECT_TRUE(Press(cfg::kPageSwitchButton));

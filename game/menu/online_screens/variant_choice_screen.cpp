@@ -105,20 +105,20 @@ void VariantChoiceScreen::Start() {
   if (IsCreator()) {
     const int second = clockSecond ? clockSecond() : LocalClockSecond();
     if (second % 2 != 0) {
-      Set(cfg::kOwnVariantKey, cfg::kVariantB);
+      Set(cfg::kOwnVariantKey, cfg::kChoosingVariant);
       EnterChoosingRole();
     } else {
-      Set(cfg::kOwnVariantKey, cfg::kVariantA);
+      Set(cfg::kOwnVariantKey, cfg::kWaitingVariant);
       EnterWaitingRole();
     }
     return;
   }
   if (IsJoiner()) {
     const std::string assigned = Get(cfg::kAssignedVariantKey);
-    if (assigned == cfg::kVariantA) {
+    if (assigned == cfg::kWaitingVariant) {
       settled = true;
       EnterWaitingRole();
-    } else if (assigned == cfg::kVariantB) {
+    } else if (assigned == cfg::kChoosingVariant) {
       settled = true;
       EnterChoosingRole();
     } else {
@@ -183,16 +183,16 @@ void VariantChoiceScreen::Update() {
     if (relay == nullptr) return;
     settled = true;
     const std::string own = Get(cfg::kOwnVariantKey);
-    if (own == cfg::kVariantA) relay->CallCmdSetAssignedVariant(S(cfg::kVariantB));
-    else if (own == cfg::kVariantB) relay->CallCmdSetAssignedVariant(S(cfg::kVariantA));
+    if (own == cfg::kWaitingVariant) relay->CallCmdSetAssignedVariant(S(cfg::kChoosingVariant));
+    else if (own == cfg::kChoosingVariant) relay->CallCmdSetAssignedVariant(S(cfg::kWaitingVariant));
     return;
   }
   if (IsJoiner()) {
     const std::string assigned = Get(cfg::kAssignedVariantKey);
-    if (assigned == cfg::kVariantA) {
+    if (assigned == cfg::kWaitingVariant) {
       settled = true;
       EnterWaitingRole();
-    } else if (assigned == cfg::kVariantB) {
+    } else if (assigned == cfg::kChoosingVariant) {
       settled = true;
       EnterChoosingRole();
     }
@@ -229,8 +229,8 @@ void VariantChoiceScreen::ShowNotice(const std::string& first, const std::string
   if (IsCreator()) {
     SetActive(joinerWaitObject, false);
     const std::string own = Get(cfg::kOwnVariantKey);
-    if (own == cfg::kVariantA) ShowWaitingNotice(first, second, firstDrawn, secondDrawn);
-    else if (own == cfg::kVariantB) ShowChoosingNotice(first, second, firstDrawn, secondDrawn);
+    if (own == cfg::kWaitingVariant) ShowWaitingNotice(first, second, firstDrawn, secondDrawn);
+    else if (own == cfg::kChoosingVariant) ShowChoosingNotice(first, second, firstDrawn, secondDrawn);
     return;
   }
   if (IsJoiner()) {
@@ -238,8 +238,8 @@ void VariantChoiceScreen::ShowNotice(const std::string& first, const std::string
     SetActive(joinerWaitObject, false);
     SendSharedStatus(false);
     const std::string assigned = Get(cfg::kAssignedVariantKey);
-    if (assigned == cfg::kVariantA) ShowWaitingNotice(first, second, firstDrawn, secondDrawn);
-    else if (assigned == cfg::kVariantB) ShowChoosingNotice(first, second, firstDrawn, secondDrawn);
+    if (assigned == cfg::kWaitingVariant) ShowWaitingNotice(first, second, firstDrawn, secondDrawn);
+    else if (assigned == cfg::kChoosingVariant) ShowChoosingNotice(first, second, firstDrawn, secondDrawn);
     return;
   }
   const std::string role = Get(cfg::kNetworkRoleKey);
@@ -381,7 +381,7 @@ platform::IEnumerator VariantChoiceScreen::AutoConfirmRoutine() {
 int VariantChoiceScreen::ChooserSeat() const {
   if (!FriendMatch()) return 1;  // the host waits, the client chooses
   const std::string hostVariant = IsCreator() ? Get(cfg::kOwnVariantKey) : IsJoiner() ? Get(cfg::kAssignedVariantKey) : "";
-  return hostVariant == cfg::kVariantA || hostVariant == cfg::kVariantB ? 1 : -1;
+  return hostVariant == cfg::kWaitingVariant || hostVariant == cfg::kChoosingVariant ? 1 : -1;
 }
 
 bool VariantChoiceScreen::HostAcceptsNotice(int seat) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The pre-match screen of online play. Of the two devices one waits
-// (variant A: it shows the two cards' pictures) and the other chooses
-// (variant B: it shows both cards with their texts, the player picks one
+// (the waiting variant: it shows the two cards' pictures) and the other chooses
+// (the choosing variant: it shows both cards with their texts, the player picks one
 // and confirms). The picked card becomes the second player's card on both
 // devices; the confirmation runs the hand-over flow on both. In a public
 // match the host waits; in a friend match the creating device draws its

@@ -250,7 +250,7 @@ TEST_F(VariantChoiceScreenTest, TheHostRefusesChoicesAndFlowsThatDoNotComeFromTh
   EXPECT_NE(host.Run([] { return Get(cfg::kStartRequestKey); }), cfg::kStartRequested);
   EXPECT_NE(guest.Run([] { return Get(cfg::kStartRequestKey); }), cfg::kStartRequested);
   // In a public match nobody may assign a variant.
-  guest.Run([&] { Relay(guest)->CallCmdSetAssignedVariant(S(cfg::kVariantA)); });
+  guest.Run([&] { Relay(guest)->CallCmdSetAssignedVariant(S(cfg::kWaitingVariant)); });
   Frames(4);
   EXPECT_EQ(host.Run([] { return Get(cfg::kAssignedVariantKey); }), "");
   // The real choice still goes through.
@@ -289,17 +289,17 @@ TEST_F(VariantChoiceScreenTest, AFriendMatchCreatorDrawsItsVariantAndAssignsTheO
       Set(cfg::kFriendRoleKey, isHost ? cfg::kCreator : cfg::kJoiner);
     });
     const bool creatorChooses = second % 2 != 0;
-    EXPECT_EQ(host.Run([] { return Get(cfg::kOwnVariantKey); }), creatorChooses ? cfg::kVariantB : cfg::kVariantA);
+    EXPECT_EQ(host.Run([] { return Get(cfg::kOwnVariantKey); }), creatorChooses ? cfg::kChoosingVariant : cfg::kWaitingVariant);
     // The joiner waits for its variant, and the creator waits 5 s with both
     // players present before it sends it.
     EXPECT_TRUE(Active(guest, guest.screen->joinerWaitObject));
     EXPECT_EQ(guest.Run([] { return Get(cfg::kAssignedVariantKey); }), "");
     // A forged assignment from the joiner is refused.
-    guest.Run([&] { Relay(guest)->CallCmdSetAssignedVariant(S(cfg::kVariantB)); });
+    guest.Run([&] { Relay(guest)->CallCmdSetAssignedVariant(S(cfg::kChoosingVariant)); });
     Seconds(4.0f);
     EXPECT_EQ(guest.Run([] { return Get(cfg::kAssignedVariantKey); }), "");
     Seconds(1.5f);
-    EXPECT_EQ(guest.Run([] { return Get(cfg::kAssignedVariantKey); }), creatorChooses ? cfg::kVariantA : cfg::kVariantB);
+    EXPECT_EQ(guest.Run([] { return Get(cfg::kAssignedVariantKey); }), creatorChooses ? cfg::kWaitingVariant : cfg::kChoosingVariant);
     EXPECT_TRUE(guest.Run([&] { return guest.screen->settled; }));
     EXPECT_FALSE(Active(guest, guest.screen->joinerWaitObject));
 

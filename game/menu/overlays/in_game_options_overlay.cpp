@@ -177,7 +177,7 @@ void InGameOptionsOverlay::RestartOrRematch(bool rematch) {
       if (panel->spawnedObject != nullptr) Destroy(panel->spawnedObject);
       Destroy(panel->gameObject());
     }
-    for (const Ref<InGameMenuPanelB>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelB>()) {
+    for (const Ref<InGameMenuPanelResultGroups>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelResultGroups>()) {
       if (panel->spawnedObject != nullptr) Destroy(panel->spawnedObject);
       Destroy(panel->gameObject());
     }
@@ -270,7 +270,7 @@ void InGameOptionsOverlay::SetEndPanelsAside(bool aside) {
   };
   for (const Ref<InGameMenuPanel>& panel : platform::Object::FindObjectsOfType<InGameMenuPanel>())
     setAside(panel->GetComponent<CanvasGroup>());
-  for (const Ref<InGameMenuPanelB>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelB>())
+  for (const Ref<InGameMenuPanelResultGroups>& panel : platform::Object::FindObjectsOfType<InGameMenuPanelResultGroups>())
     setAside(panel->GetComponent<CanvasGroup>());
 }
 

@@ -295,21 +295,21 @@ void PlayerSetupScreen::Update() {
   Guarded("Player set-up frame", [&] {
     const bool online = ModeOn(cfg::kOnlineModeKey);
     // 1, 2: the two score boards, one after the other.
-    if (online && !scoreBoardARequested) {
-      scoreBoardARequested = true;
-      scoreBoardA = GetComponent<scores::ServiceBridge>();
-      if (scoreBoardA != nullptr) {
-        scoreBoardA->boardName = S(cfg::kBoardNameA);
-        scoreBoardA->Initialize();
-        scoreBoardA->FetchEntries();
+    if (online && !ratingBoardRequested) {
+      ratingBoardRequested = true;
+      ratingScoreBoard = GetComponent<scores::ServiceBridge>();
+      if (ratingScoreBoard != nullptr) {
+        ratingScoreBoard->boardName = S(cfg::kRatingBoardName);
+        ratingScoreBoard->Initialize();
+        ratingScoreBoard->FetchEntries();
       }
     }
-    if (online && !scoreBoardBRequested && scoreBoardA != nullptr && scoreBoardA->resultReceived) {
-      scoreBoardBRequested = true;
-      scoreBoardB = GetComponent<scores::ServiceBridge>();
-      scoreBoardB->boardName = S(cfg::kBoardNameB);
-      scoreBoardB->Initialize();
-      scoreBoardB->FetchEntries();
+    if (online && !winsBoardRequested && ratingScoreBoard != nullptr && ratingScoreBoard->resultReceived) {
+      winsBoardRequested = true;
+      winsScoreBoard = GetComponent<scores::ServiceBridge>();
+      winsScoreBoard->boardName = S(cfg::kWinsBoardName);
+      winsScoreBoard->Initialize();
+      winsScoreBoard->FetchEntries();
     }
     // 3.
     if (platform::Input::GetKeyDown(platform::KeyCode::Escape)) {

@@ -136,8 +136,8 @@ inline constexpr float kSpinArrivalLimitSeconds = 5.0f;
 inline constexpr float kProfileImageLimitSeconds = 30.0f;
 
 // The score boards of the online mode.
-inline constexpr std::string_view kBoardNameA = "towers.rating";
-inline constexpr std::string_view kBoardNameB = "towers.wins";
+inline constexpr std::string_view kRatingBoardName = "towers.rating";
+inline constexpr std::string_view kWinsBoardName = "towers.wins";
 
 // Default colours (0..255), per player; the online player takes the first.
 inline constexpr std::array<std::array<int, 3>, 3> kDefaultColours = {{{104, 219, 250}, {216, 201, 198}, {255, 174, 136}}};

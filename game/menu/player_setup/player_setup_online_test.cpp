@@ -154,14 +154,14 @@ TEST(PlayerSetupOnlineTest, TheSecondBoardIsAskedForOnlyOnceTheFirstHasArrived) 
   f.Load();
   f.Frames(5);
   auto& s = f.screen();
-  EXPECT_TRUE(s.scoreBoardARequested);
-  EXPECT_FALSE(s.scoreBoardBRequested);
-  ASSERT_TRUE(s.scoreBoardA);
-  EXPECT_EQ(s.scoreBoardA->boardName, std::string(cfg::kBoardNameA));
-  s.scoreBoardA->resultReceived = true;  // the first board's entries
+  EXPECT_TRUE(s.ratingBoardRequested);
+  EXPECT_FALSE(s.winsBoardRequested);
+  ASSERT_TRUE(s.ratingScoreBoard);
+  EXPECT_EQ(s.ratingScoreBoard->boardName, std::string(cfg::kRatingBoardName));
+  s.ratingScoreBoard->resultReceived = true;  // the first board's entries
   f.Frames(1);
-  EXPECT_TRUE(s.scoreBoardBRequested);
-  EXPECT_EQ(s.scoreBoardB->boardName, std::string(cfg::kBoardNameB));
+  EXPECT_TRUE(s.winsBoardRequested);
+  EXPECT_EQ(s.winsScoreBoard->boardName, std::string(cfg::kWinsBoardName));
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ class PlayerSetupScreen : public platform::MonoBehaviour {
   int cardIndex = -1;
   int previousCardIndex = 0;
   platform::Vector2 touchStart;
-  bool scoreBoardARequested = false;
-  bool scoreBoardBRequested = false;
-  platform::Ref<scores::ServiceBridge> scoreBoardA;
-  platform::Ref<scores::ServiceBridge> scoreBoardB;
+  bool ratingBoardRequested = false;
+  bool winsBoardRequested = false;
+  platform::Ref<scores::ServiceBridge> ratingScoreBoard;
+  platform::Ref<scores::ServiceBridge> winsScoreBoard;
   std::string pickerTargetLabel;
   bool swipeConsumed = false;
   bool hideCardsWhenClosed = false;

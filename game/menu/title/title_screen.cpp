@@ -167,7 +167,7 @@ void TitleScreen::Awake() {
   SetAlpha(panelGroupB, 0);
   if (splash != nullptr && splash->transform()->childCount() > 1)
     splash->transform()->GetChild(1)->set_localScale(Vector3(0.9f, 0.9f, 0.9f));
-  for (const Ref<platform::GameObject>& popup : {popupB, popupA}) {
+  for (const Ref<platform::GameObject>& popup : {titleRecordsButton, titlePlayButton}) {
     if (popup == nullptr) continue;
     popup->transform()->set_localScale(Vector3::zero());
     popup->SetActive(false);
@@ -188,7 +188,7 @@ void TitleScreen::Awake() {
 void TitleScreen::Start() {
   if (Narrow()) {
     if (narrowScaledObject != nullptr) narrowScaledObject->transform()->set_localScale(Vector3::one() * 0.5f);
-    if (menuButtonA != nullptr) menuButtonA->transform()->set_localScale(Vector3::one() * 0.6375f);
+    if (helpButton != nullptr) helpButton->transform()->set_localScale(Vector3::one() * 0.6375f);
   }
   bool skip = false;
   const std::string key = S(cfg::kSettingsReturnKey);
@@ -225,7 +225,7 @@ void TitleScreen::KeepMusicObjects() {
 void TitleScreen::EnsurePlaying(platform::StudioEventEmitter& emitter) { menu_sound::PlayIfNotPlaying(emitter); }
 
 void TitleScreen::SetButtonsEnabled(bool enabled) {
-  for (const Ref<platform::GameObject>& go : {popupA, popupB, menuButtonA, menuButtonB, menuButtonC}) {
+  for (const Ref<platform::GameObject>& go : {titlePlayButton, titleRecordsButton, helpButton, newsButton, cardGuideButton}) {
     if (go == nullptr) continue;
     if (Ref<platform::Button> button = go->GetComponent<platform::Button>()) button->set_enabled(enabled);
   }
@@ -315,16 +315,16 @@ platform::IEnumerator TitleScreen::IntroRoutine(bool skip) {
     if (panelGroupB != nullptr) LeanTween::alphaCanvas(panelGroupB, 1, 0.25f);
   }
   // The pop-up buttons.
-  if (popupB != nullptr) popupB->SetActive(true);
-  if (popupA != nullptr) popupA->SetActive(true);
-  if (firstEntry && popEffectA != nullptr)
-    if (auto particles = popEffectA->GetComponent<platform::ParticleSystem>()) particles->Play();
+  if (titleRecordsButton != nullptr) titleRecordsButton->SetActive(true);
+  if (titlePlayButton != nullptr) titlePlayButton->SetActive(true);
+  if (firstEntry && titlePlayButtonEffect != nullptr)
+    if (auto particles = titlePlayButtonEffect->GetComponent<platform::ParticleSystem>()) particles->Play();
   const float s = Narrow() ? 0.6f : 0.8f;
-  if (Ref<platform::RectTransform> a = Rect(popupA)) LeanTween::scale(a, Vector3(s, s, s), 2).setEase(kEaseOutElastic);
+  if (Ref<platform::RectTransform> a = Rect(titlePlayButton)) LeanTween::scale(a, Vector3(s, s, s), 2).setEase(kEaseOutElastic);
   co_yield platform::WaitForSeconds(0.25f);
-  if (firstEntry && popEffectB != nullptr)
-    if (auto particles = popEffectB->GetComponent<platform::ParticleSystem>()) particles->Play();
-  if (Ref<platform::RectTransform> b = Rect(popupB)) LeanTween::scale(b, Vector3(s, s, s), 2).setEase(kEaseOutElastic);
+  if (firstEntry && titleRecordsButtonEffect != nullptr)
+    if (auto particles = titleRecordsButtonEffect->GetComponent<platform::ParticleSystem>()) particles->Play();
+  if (Ref<platform::RectTransform> b = Rect(titleRecordsButton)) LeanTween::scale(b, Vector3(s, s, s), 2).setEase(kEaseOutElastic);
   co_yield platform::WaitForSeconds(0.75f);
   SetButtonsEnabled(true);
   co_yield nullptr;
@@ -410,11 +410,11 @@ platform::IEnumerator TitleScreen::IdleSwayRoutine() {
 
 platform::IEnumerator TitleScreen::DismissRoutine() {
   LeanTween::cancelAll();
-  for (const Ref<platform::GameObject>& popup : {popupB, popupA})
+  for (const Ref<platform::GameObject>& popup : {titleRecordsButton, titlePlayButton})
     if (Ref<platform::RectTransform> r = Rect(popup)) LeanTween::scale(r, Vector3::zero(), 0.25f).setEase(kEaseOutQuad);
   co_yield platform::WaitForSeconds(0.25f);
-  if (popupA != nullptr) popupA->SetActive(false);
-  if (popupB != nullptr) popupB->SetActive(false);
+  if (titlePlayButton != nullptr) titlePlayButton->SetActive(false);
+  if (titleRecordsButton != nullptr) titleRecordsButton->SetActive(false);
   SetAlpha(panelGroupB, 0);
   SetAlpha(Group(panelGroupA), 0);
   StartCoroutine(ReturnToStartRoutine());
@@ -452,7 +452,7 @@ void TitleScreen::ResetToStartPose() {
     if (Ref<platform::RectTransform> half = Half(first)) half->set_localPosition(Vector3::zero());
   PutLayersInStartPose();
   StartCoroutine(S(cfg::kIdleSwayRoutineName));
-  for (const Ref<platform::GameObject>& popup : {popupB, popupA}) {
+  for (const Ref<platform::GameObject>& popup : {titleRecordsButton, titlePlayButton}) {
     if (popup == nullptr) continue;
     popup->transform()->set_localScale(Vector3::zero());
     popup->SetActive(false);

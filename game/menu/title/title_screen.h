@@ -41,9 +41,9 @@ class TitleScreen : public TitleIntro {
   static constexpr float kBankWaitSeconds = 30.0f;
 
   bool reentered = false;
-  platform::Ref<platform::GameObject> menuButtonA, menuButtonB, menuButtonC;
-  platform::Ref<platform::GameObject> popupA, popupB;
-  platform::Ref<platform::GameObject> popEffectA, popEffectB;
+  platform::Ref<platform::GameObject> helpButton, newsButton, cardGuideButton;
+  platform::Ref<platform::GameObject> titlePlayButton, titleRecordsButton;
+  platform::Ref<platform::GameObject> titlePlayButtonEffect, titleRecordsButtonEffect;
   platform::Ref<platform::GameObject> panelGroupA;
   platform::Ref<platform::GameObject> splash;
   platform::Ref<platform::RectTransform> risingPanel;

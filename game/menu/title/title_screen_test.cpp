@@ -56,7 +56,7 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
   EXPECT_LT(platform::RuntimeManager::Count("loadBank"), 3u);  // one bank a frame or two
   EXPECT_FALSE(TitleScreen::introReady);
   // While the splash shows, the pop-up buttons are hidden and nothing presses.
-  EXPECT_FALSE(platform::GameObject::Find(scenes::kTitlePopupAName));
+  EXPECT_FALSE(platform::GameObject::Find(scenes::kTitlePlayButtonName));
   // Sound stays off until the last bank has loaded, a few frames later.
   EXPECT_EQ(SoundSwitch(), cfg::kSoundOff);
   fx.Frames(10);
@@ -88,15 +88,15 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
 
   // 6 s: the panels are shown, the pop-up buttons start to grow.
   fx.Seconds(2.7f);
-  ASSERT_TRUE(platform::GameObject::Find(scenes::kTitlePopupAName));
+  ASSERT_TRUE(platform::GameObject::Find(scenes::kTitlePlayButtonName));
   EXPECT_FLOAT_EQ(screen->panelGroupB->alpha(), 1.0f);
-  EXPECT_FALSE(screen->popupA->GetComponent<platform::Button>()->enabled());
+  EXPECT_FALSE(screen->titlePlayButton->GetComponent<platform::Button>()->enabled());
   fx.Seconds(2.8f);
   // The pop-up buttons reach 0.8 on a wide screen; the buttons work again.
-  EXPECT_NEAR(PopupScale(scenes::kTitlePopupAName), 0.8f, 0.01f);
-  EXPECT_NEAR(PopupScale(scenes::kTitlePopupBName), 0.8f, 0.01f);
-  EXPECT_TRUE(screen->popupA->GetComponent<platform::Button>()->enabled());
-  EXPECT_TRUE(screen->menuButtonC->GetComponent<platform::Button>()->enabled());
+  EXPECT_NEAR(PopupScale(scenes::kTitlePlayButtonName), 0.8f, 0.01f);
+  EXPECT_NEAR(PopupScale(scenes::kTitleRecordsButtonName), 0.8f, 0.01f);
+  EXPECT_TRUE(screen->titlePlayButton->GetComponent<platform::Button>()->enabled());
+  EXPECT_TRUE(screen->cardGuideButton->GetComponent<platform::Button>()->enabled());
 
   // 13.75 s: every layer has flown in; the idle sway runs on.
   fx.Seconds(5.0f);
@@ -170,10 +170,10 @@ TEST_F(TitleScreenTest, BackFromTheSettingsScreenTheFlyInTakesNoTimeButThePopups
   EXPECT_FLOAT_EQ(screen->panelGroupB->alpha(), 1.0f);
   // No splash and no particles on a later entry.
   EXPECT_FLOAT_EQ(screen->splash->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
-  EXPECT_FALSE(screen->popEffectA->GetComponent<platform::ParticleSystem>()->isPlaying());
-  EXPECT_LT(PopupScale(scenes::kTitlePopupAName), 0.79f);
+  EXPECT_FALSE(screen->titlePlayButtonEffect->GetComponent<platform::ParticleSystem>()->isPlaying());
+  EXPECT_LT(PopupScale(scenes::kTitlePlayButtonName), 0.79f);
   fx.Seconds(2.0f);
-  EXPECT_NEAR(PopupScale(scenes::kTitlePopupAName), 0.8f, 0.01f);
+  EXPECT_NEAR(PopupScale(scenes::kTitlePlayButtonName), 0.8f, 0.01f);
   // The banks were loaded on the first entry; this one does not touch sound.
   EXPECT_EQ(platform::RuntimeManager::Count("loadBank"), 3u);
   EXPECT_TRUE(SoundSwitchOn());
@@ -186,9 +186,9 @@ TEST_F(TitleScreenTest, ANarrowScreenScalesTheLogoAndTheFirstButtonAndTheLowerPo
   EXPECT_EQ(app::Localization::CurrentLanguage(), cfg::kEnglishLanguage);
   Ref<TitleScreen> screen = Screen();
   EXPECT_FLOAT_EQ(screen->narrowScaledObject->transform()->localScale().x, 0.5f);
-  EXPECT_FLOAT_EQ(screen->menuButtonA->transform()->localScale().x, 0.6375f);
+  EXPECT_FLOAT_EQ(screen->helpButton->transform()->localScale().x, 0.6375f);
   fx.Seconds(9.0f);
-  EXPECT_NEAR(PopupScale(scenes::kTitlePopupAName), 0.6f, 0.01f);
+  EXPECT_NEAR(PopupScale(scenes::kTitlePlayButtonName), 0.6f, 0.01f);
 }
 
 TEST_F(TitleScreenTest, TheIdleSwayStartsOncePerScreenWhateverStartsItAgain) {
@@ -216,7 +216,7 @@ TEST_F(TitleScreenTest, TheIdleSwayStartsOncePerScreenWhateverStartsItAgain) {
   screen->StartNamedRoutine();
   fx.Seconds(0.5f);
   EXPECT_EQ(endless(), 0);
-  EXPECT_FALSE(screen->popupA->activeSelf());
+  EXPECT_FALSE(screen->titlePlayButton->activeSelf());
   screen->ResetToStartPose();
   fx.Seconds(11.0f);
   EXPECT_EQ(endless(), 0);

@@ -150,7 +150,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
       game::ControllerFields::Seats(s->gm()).isOnline = true;
       game::ControllerFields::Seats(s->gm()).localPlayer = s->seat;
       game::ControllerFields::Timers(s->gm()).turnTimeLimit = 600.0f;
-      game::ControllerFields::Timers(s->gm()).turnTimeLeftA = s->gm().Timers().turnTimeLimit;
+      game::ControllerFields::Timers(s->gm()).turnTimeLeftInTurn = s->gm().Timers().turnTimeLimit;
     });
   }
   Seat* seats[2] = {&host, &guest};
@@ -237,7 +237,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
     for (Seat* s : seats) {
       s->Run([&] {
         s->fx->Mirror();
-        game::ControllerFields::Timers(s->gm()).turnTimeLeftA = s->gm().Timers().turnTimeLimit;  // the next turn's full time
+        game::ControllerFields::Timers(s->gm()).turnTimeLeftInTurn = s->gm().Timers().turnTimeLimit;  // the next turn's full time
       });
     }
   }
