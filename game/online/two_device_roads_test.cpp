@@ -10,7 +10,9 @@
 // A word or a tap of the seat not on turn, and a word the match does not
 // offer, change nothing on either device.
 // And the person's driver on the guest, whose winning move comes back late
-// over a held link, builds nothing after the win.
+// over a held link, builds nothing after the win; a host's winning climb that
+// reaches the guest while it still shows its own build, or right after its
+// hand-over, ends the match there with the host's seat the winner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -647,6 +649,111 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsL
   EXPECT_EQ(History(host), History(guest));
   for (Side* s : {&host, &guest}) EXPECT_TRUE(s->Run([&] { return s->gm().Seats().isGameOver; })) << s->device->name();
 }
+
+// ---- the winning move that comes around the slower device's hand-over ----
+
+// Where the slower device stands when the other's winning climb reaches it.
+enum class WinArrives {
+  WhileItShowsItsBuild,  // held until its own last step is shown
+  RightAfterItsHandOver,  // the first frame after its turn has passed on
+};
+
+struct LateHandOverWin {
+  std::string name;
+  int hostSeat;
+  std::vector<std::string> opening;  // the host's worker on d4 (two high) beside d3 (three high)
+  std::string guestWorker, guestTo, guestBuild;  // the guest's turn that hands over
+  WinArrives arrives;
+};
+
+void PrintTo(const LateHandOverWin& w, std::ostream* os) { *os << w.name; }
+
+class TwoDeviceLateHandOverWin : public TwoDeviceRoads, public ::testing::WithParamInterface<LateHandOverWin> {};
+
+// The guest builds and hands the turn over; the host shows that build and
+// climbs to the top level at once, while the guest stands still, either
+// still showing its build or in the frame right after its hand-over. The guest ends the match too, with the
+// host's seat the winner, and shows its end.
+TEST_P(TwoDeviceLateHandOverWin, TheHostsWinEndsTheMatchOnTheGuestOnEitherSideOfItsHandOver) {
+  const LateHandOverWin& road = GetParam();
+  Begin("", "", road.opening);
+  host.seat = road.hostSeat;
+  guest.seat = 1 - road.hostSeat;
+  Present();
+  ASSERT_EQ(host.Run([&] { return host.fx->match().GetSnapshot().CurrentPlayer; }), guest.seat + 1);
+  // Frames of one device only: the other stands still, its messages wait.
+  auto only = [&](Side& s, const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames && !done(); ++i) s.device->Step();
+    return done();
+  };
+  auto idle = [&](Side& s) { return !s.Run([&] { return s.gm().IsInputBlocked(false); }); };
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
+  auto over = [&](Side& s) { return s.Run([&] { return s.gm().Seats().isGameOver; }); };
+  auto compose = [&](Side& s, const std::string& cell) {
+    s.Run([&] {
+      const Vector2 c = GameManager::NotationToCell(cell);
+      GameManager& g = s.gm();
+      ControllerFields::Turn(g).tappedCellX = static_cast<int>(c.x) - 2;
+      ControllerFields::Turn(g).tappedCellY = static_cast<int>(c.y) - 2;
+      g.frame.cellAccepted = true;
+      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+    });
+  };
+  TapWorker(guest, road.guestWorker);
+  StepTo(guest, road.guestTo);
+  ASSERT_EQ(History(guest).back(), road.guestWorker + "->" + road.guestTo);
+  // The guest's build is sent; the host shows it and takes the turn.
+  compose(guest, road.guestBuild);
+  only(guest, [] { return false; }, 2);
+  ASSERT_TRUE(only(host, [&] { return current(host) == host.seat && idle(host); }));
+  if (road.arrives == WinArrives::RightAfterItsHandOver) {
+    ASSERT_TRUE(only(guest, [&] { return current(guest) == host.seat && idle(guest); }));
+  } else {
+    ASSERT_NE(current(guest), host.seat);
+  }
+  // The host's winning climb, on the host alone.
+  int player = kNone;
+  const int climber = WorkerOn(host, "d4", &player);
+  ASSERT_EQ(player, host.seat);
+  host.Run([&] { host.fx->TapWorker(host.seat, climber); });
+  ASSERT_TRUE(only(host, [&] { return host.Run([&] { return host.gm().Turn().selectedWorker; }) == climber; }));
+  compose(host, "d3");
+  ASSERT_TRUE(only(host, [&] { return over(host) && idle(host); }));
+  ASSERT_EQ(History(host).back(), "d4->d3");
+  ASSERT_TRUE(host.Run([&] { return host.gm().Board().players[static_cast<std::size_t>(host.seat)].won; }));
+  ASSERT_FALSE(over(guest));
+  // The guest catches up.
+  StepUntil([&] { return over(guest) && idle(guest) && guest.Run([&] { return guest.gm().endPresentationShown; }); });
+  EXPECT_EQ(History(guest), History(host));
+  guest.Run([&] {
+    EXPECT_TRUE(guest.gm().Seats().isGameOver);
+    EXPECT_TRUE(guest.gm().Board().players[static_cast<std::size_t>(host.seat)].won);
+    EXPECT_FALSE(guest.gm().Board().players[static_cast<std::size_t>(guest.seat)].won);
+    EXPECT_TRUE(guest.gm().endPresentationShown);
+  });
+}
+
+std::vector<LateHandOverWin> LateHandOverWins() {
+  const std::vector<std::string> hostFirst = {
+      "e5",     "e4",      "c3",     "a1",      "e5->d5", "blok:e5", "a1->b1", "blok:a1", "e4->e3",
+      "blok:d4", "b1->b2", "blok:b1", "d5->e5", "blok:d4", "b2->a3", "blok:b2", "e3->e4", "blok:d3",
+      "a3->a4", "blok:a3", "e5->d4", "blok:d3", "a4->b5", "blok:a4", "e4->e3", "blok:d3"};
+  // The creator of a friend match hosts on the second seat.
+  const std::vector<std::string> hostSecond = {
+      "c3",     "a1",      "e5",     "e4",      "a1->b1", "blok:a1", "e5->d5", "blok:e5", "b1->b2", "blok:b1",
+      "e4->e3", "blok:d4", "b2->a3", "blok:b2", "d5->e5", "blok:d4", "a3->a4", "blok:a3", "e3->e4", "blok:d3",
+      "a4->b5", "blok:a4", "e5->d4", "blok:d3", "b5->c5", "blok:b5", "e4->e3", "blok:d3"};
+  std::vector<LateHandOverWin> roads;
+  for (const auto& [when, name] : {std::pair{WinArrives::WhileItShowsItsBuild, "WhileTheGuestShowsItsBuild"},
+                                   std::pair{WinArrives::RightAfterItsHandOver, "RightAfterTheGuestsHandOver"}}) {
+    roads.push_back({std::string("HostOnTheFirstSeat") + name, 0, hostFirst, "b5", "c5", "b5", when});
+    roads.push_back({std::string("HostOnTheSecondSeat") + name, 1, hostSecond, "c5", "b4", "c5", when});
+  }
+  return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostSeats, TwoDeviceLateHandOverWin, ::testing::ValuesIn(LateHandOverWins()),
+                         [](const ::testing::TestParamInfo<LateHandOverWin>& info) { return info.param.name; });
 
 // ---- the area token's confirm ----
 
