@@ -287,8 +287,8 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       passOffer();
     }
     if (action.empty()) {
-      cardRules.handoverStageA = true;
-      cardRules.handoverStageB = true;
+      cardRules.handoverStarted = true;
+      cardRules.handoverPassed = true;
     }
     for (std::size_t k = 0; k < 2; ++k) {
       const Worker* w = current->workers[k].get();
@@ -305,16 +305,16 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       if (w != nullptr) w->OnTapped();
       sound();
     };
-    if (!cardRules.handoverStageA) {
-      cardRules.handoverStageA = true;
+    if (!cardRules.handoverStarted) {
+      cardRules.handoverStarted = true;
       switchTo();
-    } else if (!cardRules.handoverStageB) {
+    } else if (!cardRules.handoverPassed) {
       switchTo();
-    } else if (cardRules.handoverStageC) {
+    } else if (cardRules.handoverEnded) {
       // The hand-over is over.
     } else {
       if (turn.selectedWorker == kNone) turn.selectedWorker = 1 - o;
-      cardRules.handoverStageC = true;
+      cardRules.handoverEnded = true;
       Worker* w = workerAt(turn.selectedWorker);
       deselectFully(w);
       ClearCellHighlights();
@@ -340,9 +340,9 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
         }
       }
     }
-    cardRules.handoverStageA = true;
-    cardRules.handoverStageB = true;
-    cardRules.handoverStageC = true;
+    cardRules.handoverStarted = true;
+    cardRules.handoverPassed = true;
+    cardRules.handoverEnded = true;
     ClearCellHighlights();
     if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
     offer(workerAt(turn.selectedWorker), worker_states::kWorkerStateActive);

@@ -151,9 +151,9 @@ TEST_F(CommitTest, TheSecondMoveCardsPassWithTwoWorkersOffersBothWorkers) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   ControllerFields::CardRules(gm).actionText.clear();
   gm.CommitSelectedMove(false);
-  EXPECT_TRUE(gm.CardRules().handoverStageA);
-  EXPECT_TRUE(gm.CardRules().handoverStageB);
-  EXPECT_TRUE(gm.CardRules().handoverStageC);
+  EXPECT_TRUE(gm.CardRules().handoverStarted);
+  EXPECT_TRUE(gm.CardRules().handoverPassed);
+  EXPECT_TRUE(gm.CardRules().handoverEnded);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
   for (int w = 0; w < 2; ++w) {
     EXPECT_EQ(W(0, w).stateTag, worker_states::kWorkerStateActive);
@@ -176,8 +176,8 @@ TEST_F(CommitTest, TheSecondMoveCardsRealMoveHandsTheSelectionToTheOtherWorker) 
   ControllerFields::CardRules(gm).actionText = "b2->b3";
   gm.CommitSelectedMove(false);
   EXPECT_EQ(History().back(), "b2->b3");
-  EXPECT_TRUE(gm.CardRules().handoverStageA);
-  EXPECT_FALSE(gm.CardRules().handoverStageB);
+  EXPECT_TRUE(gm.CardRules().handoverStarted);
+  EXPECT_FALSE(gm.CardRules().handoverPassed);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
   EXPECT_EQ(W(0, 1).stateTag, config::kHandoverTag);
   EXPECT_EQ(W(0, 1).tapCalls, 1);
@@ -195,7 +195,7 @@ TEST_F(CommitTest, TheSecondMoveCardWithOneWorkerPlaysTheSelectionAndEndsTheHand
   // The selection is played; the pass after it is not a legal move here and
   // is refused.
   EXPECT_EQ(History().back(), "b2->b3");
-  EXPECT_TRUE(gm.CardRules().handoverStageA && gm.CardRules().handoverStageB && gm.CardRules().handoverStageC);
+  EXPECT_TRUE(gm.CardRules().handoverStarted && gm.CardRules().handoverPassed && gm.CardRules().handoverEnded);
 }
 
 TEST_F(CommitTest, AWorkerWithNoBuildLeftGetsTheMessageWhenAnotherStepWouldHaveKeptTheMatchGoing) {

@@ -267,9 +267,9 @@ struct CardRuleState : CardRuleSaved {
   // with more than one step of the multi-step card, the column of a cell
   // marked by a card step (-1 none), the build-any card's one-time flag and
   // the complete towers on the board (the tower rule).
-  bool handoverStageA = false;
-  bool handoverStageB = false;
-  bool handoverStageC = false;
+  bool handoverStarted = false;
+  bool handoverPassed = false;
+  bool handoverEnded = false;
   PerPlayer<bool> multiStepMarks{};
   int cardMarkX = kNone;
   PerPlayer<bool> cardFlags48{};
@@ -316,7 +316,7 @@ struct CardRuleState : CardRuleSaved {
     cellMarkerObject = nullptr;
     zonePlaced = false;
     cellMarkerPlaced = false;
-    handoverStageA = handoverStageB = handoverStageC = false;
+    handoverStarted = handoverPassed = handoverEnded = false;
     multiStepMarks = {};
     cardMarkX = kNone;
     cardFlags48 = {};
