@@ -211,8 +211,8 @@ class TwoDeviceRoads : public ::testing::Test {
     Settle();
   }
   // The step the device composes from the tapped cell (the frame's stages
-  // after the cell was accepted), played there and sent to the other.
-  void StepTo(Side& s, const std::string& cell) {
+  // after the cell was accepted), played there; it is sent to the other.
+  void Compose(Side& s, const std::string& cell) {
     s.Run([&] {
       const Vector2 c = GameManager::NotationToCell(cell);
       GameManager& g = s.gm();
@@ -221,6 +221,10 @@ class TwoDeviceRoads : public ::testing::Test {
       g.frame.cellAccepted = true;
       if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
     });
+  }
+  // The composed step, with both devices settled after it.
+  void StepTo(Side& s, const std::string& cell) {
+    Compose(s, cell);
     Settle();
   }
   // A step of a walk that may go on is held on the board: the end-step
@@ -689,21 +693,11 @@ TEST_P(TwoDeviceLateHandOverWin, TheHostsWinEndsTheMatchOnTheGuestOnEitherSideOf
   auto idle = [&](Side& s) { return !s.Run([&] { return s.gm().IsInputBlocked(false); }); };
   auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
   auto over = [&](Side& s) { return s.Run([&] { return s.gm().Seats().isGameOver; }); };
-  auto compose = [&](Side& s, const std::string& cell) {
-    s.Run([&] {
-      const Vector2 c = GameManager::NotationToCell(cell);
-      GameManager& g = s.gm();
-      ControllerFields::Turn(g).tappedCellX = static_cast<int>(c.x) - 2;
-      ControllerFields::Turn(g).tappedCellY = static_cast<int>(c.y) - 2;
-      g.frame.cellAccepted = true;
-      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
-    });
-  };
   TapWorker(guest, road.guestWorker);
   StepTo(guest, road.guestTo);
   ASSERT_EQ(History(guest).back(), road.guestWorker + "->" + road.guestTo);
   // The guest's build is sent; the host shows it and takes the turn.
-  compose(guest, road.guestBuild);
+  Compose(guest, road.guestBuild);
   only(guest, [] { return false; }, 2);
   ASSERT_TRUE(only(host, [&] { return current(host) == host.seat && idle(host); }));
   if (road.arrives == WinArrives::RightAfterItsHandOver) {
@@ -717,7 +711,7 @@ TEST_P(TwoDeviceLateHandOverWin, TheHostsWinEndsTheMatchOnTheGuestOnEitherSideOf
   ASSERT_EQ(player, host.seat);
   host.Run([&] { host.fx->TapWorker(host.seat, climber); });
   ASSERT_TRUE(only(host, [&] { return host.Run([&] { return host.gm().Turn().selectedWorker; }) == climber; }));
-  compose(host, "d3");
+  Compose(host, "d3");
   ASSERT_TRUE(only(host, [&] { return over(host) && idle(host); }));
   ASSERT_EQ(History(host).back(), "d4->d3");
   ASSERT_TRUE(host.Run([&] { return host.gm().Board().players[static_cast<std::size_t>(host.seat)].won; }));
