@@ -18,6 +18,9 @@
 #include "app/protected_prefs.h"
 #include "fuzz/data_folder.h"
 #include "fuzz/fuzz_support.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/seat_state.h"
+#include "game/controller/state/turn_state.h"
 #include "game/names/shared_texts.h"
 #include "game/online/network_relay.h"
 #include "game/testing/controller_fixture.h"
@@ -84,11 +87,11 @@ class HostDevice {
       if (guestFirst) {
         const std::vector<std::string> legal = fx_->LegalTexts();
         if (!legal.empty()) fx_->Play(legal.front());
-        fx_->gm().turn.currentPlayer = 1;
+        game::ControllerFields::Turn(fx_->gm()).currentPlayer = 1;
       }
       fx_->ReadyForTaps();
-      fx_->gm().seats.isOnline = true;
-      fx_->gm().seats.localPlayer = 0;
+      game::ControllerFields::Seats(fx_->gm()).isOnline = true;
+      game::ControllerFields::Seats(fx_->gm()).localPlayer = 0;
     });
   }
   ~HostDevice() {
