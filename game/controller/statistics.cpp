@@ -188,7 +188,9 @@ bool GameManager::HandlePlayerLeftFromPeer(int leaver, int connectionSeat) {
 void GameManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   platform::Debug::Log("Application paused");
-  if (!seats.isOnline || IsPrivateMatch() || seats.isGameOver || !cardRules.scriptFlag) return;
+  // A match the rules have decided is no longer left by a pause, also
+  // while this device still shows its deciding step: it is rated as it ends.
+  if (!seats.isOnline || IsPrivateMatch() || MatchDecided() || !cardRules.scriptFlag) return;
   const platform::Ref<MatchRelay> relay = FindMatchRelay();
   if (relay == nullptr) return;
   relay->CallCmdHandlePlayerLeft(seats.localPlayer);

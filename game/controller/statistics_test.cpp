@@ -110,6 +110,21 @@ class StatisticsTest : public ::testing::Test {
     platform::Social::Update();
     ASSERT_TRUE(platform::Social::localUser().authenticated());
   }
+  // Seeded random moves until the rules decide the match; the controller
+  // has shown none of them, so it does not hold the match over yet.
+  void PlayUntilTheRulesDecide() {
+    std::mt19937 random(3);
+    for (int ply = 0; ply < 400 && !fx.match().CurrentState()->IsGameOver(); ++ply) {
+      const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
+      if (legal.empty()) {
+        fx.match().Reset();
+        continue;
+      }
+      fx.match().PlayMove(legal[random() % legal.size()].Text);
+    }
+    ASSERT_TRUE(fx.match().CurrentState()->IsGameOver()) << "no seeded match was decided";
+    ASSERT_FALSE(gm.Seats().isGameOver);
+  }
   static int Balance() { return app::ProtectedPrefs::GetInt(K(config::kBalanceKey)); }
   static float Meter() { return app::ProtectedPrefs::GetFloat(K(config::kMeterKey)); }
 
@@ -302,17 +317,7 @@ TEST_F(StatisticsTest, LeavesThatRecordNothing) {
 // leave is no forfeit (the loser would be rated the winner); the match is
 // rated as this device shows its end. The person is still told.
 TEST_F(StatisticsTest, ALeaveRightBehindTheDecidingStepIsNoForfeit) {
-  std::mt19937 random(3);
-  for (int ply = 0; ply < 400 && !fx.match().CurrentState()->IsGameOver(); ++ply) {
-    const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
-    if (legal.empty()) {
-      fx.match().Reset();
-      continue;
-    }
-    fx.match().PlayMove(legal[random() % legal.size()].Text);
-  }
-  ASSERT_TRUE(fx.match().CurrentState()->IsGameOver()) << "no seeded match was decided";
-  ASSERT_FALSE(gm.Seats().isGameOver);
+  ASSERT_NO_FATAL_FAILURE(PlayUntilTheRulesDecide());
   gm.HandlePlayerLeft(1, false);
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), "");
@@ -372,6 +377,19 @@ TEST_F(PauseTest, GatesLeaveEverythingAsItWas) {
   EXPECT_TRUE(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).empty());
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
+}
+
+// A pause right behind the step that decided the match, before this device
+// shows its end: no leave is sent and the match stays, to be shown and
+// rated as it ends (as a pause on its end panel does).
+TEST_F(PauseTest, APauseOnAMatchTheRulesHaveDecidedSendsNoLeave) {
+  ASSERT_NO_FATAL_FAILURE(PlayUntilTheRulesDecide());
+  gm.OnApplicationPause(true);
+  EXPECT_TRUE(testing::RelayCommands(*relay, {"HandlePlayerLeft"}).empty());
+  EXPECT_EQ(Stored(config::kRatingKey), "");
+  EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
+  EXPECT_EQ(StoredCopy(config::kOnlineMatchStateKey), "");
+  EXPECT_NE(relay, nullptr);
 }
 
 TEST_F(PauseTest, AForfeitSendsTheLeaveRecordsTheLossAndLeavesTheScene) {
