@@ -313,18 +313,21 @@ void NetworkRelay::RpcClearCellHighlights() {
   if (platform::Ref<GameManager> gm = Controller("ClearCellHighlights")) gm->ClearCellHighlights();
 }
 
-// ---- step coroutines, started on this relay ----
+// ---- step coroutines ----
+// The other device's step is shown by the controller, not by this relay: a
+// peer that leaves right behind its step (the match it decided) takes its
+// relay along, and the step, its end with it, must still be shown here.
 
 void NetworkRelay::RpcResolveAction(int player, int worker, float x, float y, std::string text) {
   GameManager* gm = StepTarget(player, worker, x, y, "ResolveAction");
   if (gm == nullptr) return;
   relay_input::RemoteActionTextReceived(*gm, player, text);
-  StartCoroutine(gm->ResolveActionRoutine(player, worker, x, y));
+  gm->StartCoroutine(gm->ResolveActionRoutine(player, worker, x, y));
 }
 
 void NetworkRelay::RpcCardPowerEffects(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "CardPowerEffects")) {
-    StartCoroutine(gm->CardPowerEffectsRoutine(player, worker, x, y, true));
+    gm->StartCoroutine(gm->CardPowerEffectsRoutine(player, worker, x, y, true));
   }
 }
 
@@ -336,31 +339,31 @@ void NetworkRelay::RpcCardAction(int player, int worker, float x, float y, bool 
       !Finite(x) || !Finite(y)) {
     return Refuse("CardAction", "no such worker or cell");
   }
-  StartCoroutine(gm->CardActionRoutine(player, worker, x, y, flag));
+  gm->StartCoroutine(gm->CardActionRoutine(player, worker, x, y, flag));
 }
 
 void NetworkRelay::RpcApplyChosenMove(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "ApplyChosenMove")) {
-    StartCoroutine(gm->ApplyChosenMoveRoutine(player, worker, x, y));
+    gm->StartCoroutine(gm->ApplyChosenMoveRoutine(player, worker, x, y));
   }
 }
 
 void NetworkRelay::RpcMoveAndBuild(int player, int worker, float x, float y, bool last) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "MoveAndBuild")) {
-    StartCoroutine(gm->MoveAndBuildRoutine(player, worker, x, y, last));
+    gm->StartCoroutine(gm->MoveAndBuildRoutine(player, worker, x, y, last));
   }
 }
 
 void NetworkRelay::RpcApplyMoveWithSound(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "ApplyMoveWithSound")) {
-    StartCoroutine(gm->ApplyMoveWithSoundRoutine(player, worker, x, y));
+    gm->StartCoroutine(gm->ApplyMoveWithSoundRoutine(player, worker, x, y));
   }
 }
 
 void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
   GameManager* gm = StepTarget(player, worker, x, y, "ShortActionB");
   if (gm == nullptr) return;
-  StartCoroutine(gm->LinkedCellActionRoutine(player, worker, x, y));
+  gm->StartCoroutine(gm->LinkedCellActionRoutine(player, worker, x, y));
   // After the start, as the sender's device does it online.
   platform::Ref<GameManager> again = Controller("ShortActionB");
   if (again == nullptr || player >= static_cast<int>(again->CardRules().cardCounter.size())) return;
@@ -369,7 +372,7 @@ void NetworkRelay::RpcShortActionB(int player, int worker, float x, float y) {
 
 void NetworkRelay::RpcRemoveTaggedAtCells(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "RemoveTaggedAtCells")) {
-    StartCoroutine(gm->RemoveTaggedAtCellsRoutine(player, worker, x, y));
+    gm->StartCoroutine(gm->RemoveTaggedAtCellsRoutine(player, worker, x, y));
   }
 }
 
@@ -378,18 +381,18 @@ void NetworkRelay::RpcApplyMoveList(int player, Ints workers, Ints dx, Ints dy) 
   if (gm == nullptr) return;
   // Equal lengths, existing workers, one-cell steps the card allows.
   if (!gm->AcceptMoveListFromNetwork(player, workers, dx, dy)) return Refuse("ApplyMoveList", "not a move list of the card");
-  StartCoroutine(gm->ApplyMoveListRoutine(player, std::move(workers), std::move(dx), std::move(dy)));
+  gm->StartCoroutine(gm->ApplyMoveListRoutine(player, std::move(workers), std::move(dx), std::move(dy)));
 }
 
 void NetworkRelay::RpcWorkerAction(int player, int worker, float x, float y, bool absolute) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "WorkerAction")) {
-    StartCoroutine(gm->WorkerActionRoutine(player, worker, x, y, absolute));
+    gm->StartCoroutine(gm->WorkerActionRoutine(player, worker, x, y, absolute));
   }
 }
 
 void NetworkRelay::RpcShortActionC(int player, int worker, float x, float y) {
   if (GameManager* gm = StepTarget(player, worker, x, y, "ShortActionC")) {
-    StartCoroutine(gm->DirectionActionRoutine(player, worker, x, y));
+    gm->StartCoroutine(gm->DirectionActionRoutine(player, worker, x, y));
   }
 }
 
@@ -413,7 +416,7 @@ void NetworkRelay::RpcSetPendingCell(int dx, int dy) {
 
 void NetworkRelay::RpcClearHighlights(int player, int worker) {
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ClearHighlights")) {
-    StartCoroutine(gm->ClearHighlightsRoutine(player, worker));
+    gm->StartCoroutine(gm->ClearHighlightsRoutine(player, worker));
   }
 }
 
@@ -423,31 +426,31 @@ void NetworkRelay::RpcWorkerMove(int player, int worker, int x, int y) {
     // The beacon's shift, played on the matches already: the token and the
     // worker shown on the new cell, and the turn ended.
     if (token_shift::Played(*gm, player, worker, x, y)) {
-      StartCoroutine(token_shift::Shifted(*gm, player, worker, x, y));
+      gm->StartCoroutine(token_shift::Shifted(*gm, player, worker, x, y));
       return;
     }
-    StartCoroutine(opposing_move::RemoteMove(*gm, player, worker, x, y));
+    gm->StartCoroutine(opposing_move::RemoteMove(*gm, player, worker, x, y));
   }
 }
 
 void NetworkRelay::RpcFinishAction(int player, int worker, int, int) {
   // The step does not use the cell.
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "FinishAction")) {
-    StartCoroutine(gm->FinishActionRoutine(player, worker));
+    gm->StartCoroutine(gm->FinishActionRoutine(player, worker));
   }
 }
 
 void NetworkRelay::RpcWorkerTurn(int player, int worker, int dx, int dy) {
   if (dx < -4 || dx > 4 || dy < -4 || dy > 4) return Refuse("WorkerTurn", "not a step");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "WorkerTurn")) {
-    StartCoroutine(gm->WorkerTurnRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy)));
+    gm->StartCoroutine(gm->WorkerTurnRoutine(player, worker, static_cast<float>(dx), static_cast<float>(dy)));
   }
 }
 
 void NetworkRelay::RpcShortActionA(int player, int worker, int x, int y) {
   if (!OnBoard(x, y)) return Refuse("ShortActionA", "not a board cell");
   if (GameManager* gm = StepTarget(player, worker, 0.0f, 0.0f, "ShortActionA")) {
-    StartCoroutine(gm->TokenActionRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
+    gm->StartCoroutine(gm->TokenActionRoutine(player, worker, static_cast<float>(x), static_cast<float>(y)));
   }
 }
 

@@ -12,7 +12,8 @@
 // And the person's driver on the guest, whose winning move comes back late
 // over a held link, builds nothing after the win; a host's winning climb that
 // reaches the guest while it still shows its own build, or right after its
-// hand-over, ends the match there with the host's seat the winner.
+// hand-over, ends the match there with the host's seat the winner, also
+// where the host leaves while the guest still shows that climb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -668,6 +669,10 @@ struct LateHandOverWin {
   std::vector<std::string> opening;  // the host's worker on d4 (two high) beside d3 (three high)
   std::string guestWorker, guestTo, guestBuild;  // the guest's turn that hands over
   WinArrives arrives;
+  // The host leaves while the guest still shows the climb (its end panel
+  // is up before the slower guest has shown the step): the guest's link
+  // and the relay objects it brought go.
+  bool hostLeavesDuringTheClimb = false;
 };
 
 void PrintTo(const LateHandOverWin& w, std::ostream* os) { *os << w.name; }
@@ -677,7 +682,8 @@ class TwoDeviceLateHandOverWin : public TwoDeviceRoads, public ::testing::WithPa
 // The guest builds and hands the turn over; the host shows that build and
 // climbs to the top level at once, while the guest stands still, either
 // still showing its build or in the frame right after its hand-over. The guest ends the match too, with the
-// host's seat the winner, and shows its end.
+// host's seat the winner, and shows its end; also where the host leaves (its
+// link and relay objects gone) while the guest still shows the climb.
 TEST_P(TwoDeviceLateHandOverWin, TheHostsWinEndsTheMatchOnTheGuestOnEitherSideOfItsHandOver) {
   const LateHandOverWin& road = GetParam();
   Begin("", "", road.opening);
@@ -716,6 +722,11 @@ TEST_P(TwoDeviceLateHandOverWin, TheHostsWinEndsTheMatchOnTheGuestOnEitherSideOf
   ASSERT_EQ(History(host).back(), "d4->d3");
   ASSERT_TRUE(host.Run([&] { return host.gm().Board().players[static_cast<std::size_t>(host.seat)].won; }));
   ASSERT_FALSE(over(guest));
+  if (road.hostLeavesDuringTheClimb) {
+    ASSERT_TRUE(only(guest, [&] { return guest.Run([&] { return guest.gm().Busy()[BusyFlag::resolveActionBusy]; }); }));
+    ASSERT_FALSE(over(guest));
+    host.Run([&] { host.manager->StopHost(); });
+  }
   // The guest catches up.
   StepUntil([&] { return over(guest) && idle(guest) && guest.Run([&] { return guest.gm().endPresentationShown; }); });
   EXPECT_EQ(History(guest), History(host));
@@ -743,6 +754,10 @@ std::vector<LateHandOverWin> LateHandOverWins() {
     roads.push_back({std::string("HostOnTheFirstSeat") + name, 0, hostFirst, "b5", "c5", "b5", when});
     roads.push_back({std::string("HostOnTheSecondSeat") + name, 1, hostSecond, "c5", "b4", "c5", when});
   }
+  roads.push_back({"HostOnTheFirstSeatLeavesWhileTheGuestShowsTheClimb", 0, hostFirst, "b5", "c5", "b5",
+                   WinArrives::RightAfterItsHandOver, true});
+  roads.push_back({"HostOnTheSecondSeatLeavesWhileTheGuestShowsTheClimb", 1, hostSecond, "c5", "b4", "c5",
+                   WinArrives::RightAfterItsHandOver, true});
   return roads;
 }
 
