@@ -1,7 +1,7 @@
 // towers_match_directory: the match directory that lets two game processes
 // (on one machine or two) find each other. It keeps the matches that hosts
 // create and answers list and join requests; a match goes when its host
-// disconnects.
+// disconnects, or when its game host no longer answers there.
 //
 //   towers_match_directory [--address A] [--port P] [--seconds N]
 //

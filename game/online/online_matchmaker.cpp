@@ -311,7 +311,12 @@ void OnlineMatchmaker::ChooseMatch() {
     const platform::NetworkID id = m.networkId;
     matchMaker->JoinMatch(id, "", publicAddress, privateAddress, 0, kRequestDomain,
                           [this, id](bool ok, const std::string& info, const platform::MatchInfo& mi) {
-                            if (!ok) return EntryFailed(id, info);
+                            if (!ok) {
+                              // The directory's refusal (its host gone, the
+                              // match full) is told while the search goes on.
+                              searchNotice() = "That match could not be joined: looking for another";
+                              return EntryFailed(id, info);
+                            }
                             OnMatchJoined(ok, info, mi);
                           });
     joined = true;

@@ -267,6 +267,21 @@ INSTANTIATE_TEST_SUITE_P(Hosts, MatchmakerDeadHostTest, ::testing::Values(false,
   return info.param ? std::string("TakeTheConnectionAndSayNothing") : std::string("TakeNoConnection");
 });
 
+// A listed match the directory refuses to join (its host gone since the
+// list came): the person is told at once, in words, and the search goes on.
+TEST_F(MatchmakerTest, AJoinTheDirectoryRefusesIsToldAndTheSearchGoesOn) {
+  m->rating = 1500;
+  OnlineMatchmaker::ratingReady() = true;
+  const std::string log = Decide({Listed(99, "1500")});
+  ASSERT_NE(log.find("joining "), std::string::npos) << log;
+  classlib::LogCapture later;
+  for (int i = 0; i < 5 && OnlineMatchmaker::searchNotice().empty(); ++i) platform::Engine::Step();
+  EXPECT_EQ(OnlineMatchmaker::searchNotice(), "That match could not be joined: looking for another");
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_TRUE(later.Contains("moving on from a match that could not be joined (no such match)"));
+  EXPECT_EQ(Get(mm::kFindRequestKey), mm::kFindRequested) << "the search did not go on";
+}
+
 // Entries of other names listed before this version's match, more than the
 // page a guest reads (a directory squatted from many addresses), leave the
 // guest still finding it.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "classlib/log.h"
@@ -459,6 +460,82 @@ TEST_F(DirectoryAttackTest, SquattersAtPortsThatSayNothingAreNeverListedAndTheGu
   std::printf("squat at silent ports: %zu creates from %zu connections, %zu listed (checked in %.2f s); "
               "%zu entries for the guest, which reached the real host in %.3f s\n",
               sent, squatters.size(), listed, checkSeconds, entries.size(), guestSeconds);
+}
+
+// Squatters whose port greeted the check of their new matches and then
+// went, while their connections here stay open and say nothing. A guest
+// that joins one is told at once that its host is gone and goes on; the
+// rest leave the list, with their connections, once their hosts have been
+// quiet past the bound. The real host, waiting just as quietly, greets
+// every check again and keeps its match through many bounds.
+TEST_F(DirectoryAttackTest, AHostThatGreetedOnceAndThenWentLosesItsMatchAndItsConnection) {
+  Start();
+  const MatchDirectoryServer::Limits limits;
+  classlib::LogCapture log;
+  // Their ports, where each match advertises its creator's address.
+  std::map<uint32_t, std::unique_ptr<nettest::GamePortStub>> squatPorts;
+  squatPorts[kAttacker] = std::make_unique<nettest::GamePortStub>("127.0.0.2");
+  squatPorts[kOtherAttacker] = std::make_unique<nettest::GamePortStub>("127.0.0.3");
+  std::vector<std::unique_ptr<RawTcpPeer>> squatters;
+  for (uint32_t from : {kAttacker, kAttacker, kOtherAttacker}) {
+    ASSERT_NE(squatPorts[from]->port(), 0);
+    squatters.push_back(Connect(0, from));
+    ASSERT_TRUE(Ask(*squatters.back(), Create("real", "", squatPorts[from]->port())).success);
+  }
+  auto host = Connect();
+  const MatchAnswer made = Ask(*host, Create("real"));
+  ASSERT_TRUE(made.success) << made.extendedInfo;
+  squatPorts.clear();  // they greeted once; their ports are gone
+  auto guest = Connect();
+  auto entries = Ask(*guest, List()).list;
+  ASSERT_EQ(entries.size(), 4u) << "the squatters' entries are listed while their hosts are taken as there";
+  nowMs += limits.joinCheckAfterMs;
+  // The guest tries the entries in order: each squatter's is refused in
+  // words, and the real host's is joined and reached.
+  auto real = entries.end();
+  for (auto e = entries.begin(); e != entries.end() && real == entries.end(); ++e) {
+    const MatchAnswer joined = Ask(*guest, Join(e->networkId));
+    if (e->networkId == made.info.networkId) {
+      ASSERT_TRUE(joined.success) << joined.extendedInfo;
+      RawTcpPeer reached(static_cast<uint16_t>(joined.info.port));
+      EXPECT_TRUE(reached.connected());
+      real = e;
+      break;
+    }
+    EXPECT_FALSE(joined.success) << "a join of the gone host's match " << e->networkId << " was let through";
+    EXPECT_NE(joined.extendedInfo.find("the host of this match is no longer there"), std::string::npos)
+        << joined.extendedInfo;
+    if (e == entries.begin()) {
+      // Its creator's connection is closed with it.
+      ASSERT_TRUE(ServeUntil([&] {
+        squatters[0]->Read(0);
+        return !squatters[0]->connected();
+      }));
+    }
+  }
+  ASSERT_NE(real, entries.end()) << "the guest never reached the real host";
+  EXPECT_TRUE(log.Contains("no longer answers as a game host"));
+  // A squatter no guest tried: past the bound its host is checked again,
+  // and its match and connection go without anyone asking.
+  auto lone = Connect(0, htonl(0x7f000004));
+  auto lonePort = std::make_unique<nettest::GamePortStub>("127.0.0.4");
+  ASSERT_TRUE(Ask(*lone, Create("real", "", lonePort->port())).success);
+  lonePort.reset();
+  for (int bound = 0; bound < 3; ++bound) {
+    nowMs += limits.hostRecheckMs;
+    ASSERT_TRUE(ServeUntil([&] { return server->directory().HostAnsweredAt(made.info.networkId) == nowMs; }))
+        << "the real host was not checked again after bound " << bound;
+  }
+  ASSERT_TRUE(ServeUntil([&] {
+    lone->Read(0);
+    return !lone->connected();
+  }));
+  const auto left = Ask(*guest, List()).list;
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].networkId, made.info.networkId);
+  host->Read(0);
+  EXPECT_TRUE(host->connected()) << "the real waiting host was dropped";
+  EXPECT_TRUE(Ask(*host, List()).success);
 }
 
 // Checks of new matches from several addresses, each within its own

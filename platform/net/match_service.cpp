@@ -75,7 +75,36 @@ bool MatchDirectory::IsListed(NetworkID id) const {
 
 void MatchDirectory::HostAnswered(NetworkID id) {
   for (Entry& e : matches_)
-    if (e.snapshot.networkId == id) e.checked = true;
+    if (e.snapshot.networkId == id) {
+      e.checked = true;
+      e.answeredMs = Now();
+    }
+}
+
+std::optional<int64_t> MatchDirectory::HostAnsweredAt(NetworkID id) const {
+  for (const Entry& e : matches_)
+    if (e.snapshot.networkId == id) return e.answeredMs;
+  return std::nullopt;
+}
+
+std::vector<NetworkID> MatchDirectory::UnansweredFor(int64_t ms) const {
+  const int64_t now = Now();
+  std::vector<NetworkID> due;
+  for (const Entry& e : matches_)
+    if (e.checked && now - e.answeredMs >= ms) due.push_back(e.snapshot.networkId);
+  return due;
+}
+
+int MatchDirectory::OwnerOf(NetworkID id) const {
+  for (const Entry& e : matches_)
+    if (e.snapshot.networkId == id) return e.owner;
+  return 0;
+}
+
+std::optional<std::pair<std::string, int>> MatchDirectory::GamePortOf(NetworkID id) const {
+  for (const Entry& e : matches_)
+    if (e.snapshot.networkId == id) return std::pair(e.address, e.port);
+  return std::nullopt;
 }
 
 void MatchDirectory::HostDidNotAnswer(NetworkID id) {
@@ -154,6 +183,7 @@ MatchAnswer MatchDirectory::Create(int client, const std::string& name, uint32_t
   e.owner = client;
   e.advertise = advertise;
   e.checked = !checkHosts_;
+  e.answeredMs = Now();
   matches_.push_back(e);
   MatchAnswer a;
   a.success = true;
@@ -596,41 +626,83 @@ bool IsGameHostsFirstFrame(std::span<const uint8_t> frame) {
 
 // A connection to the host's game port that waits for the host's first
 // frame and is closed as soon as that has come, before it asks for anything
-// (so it takes no seat): the match is listed if a game host answers within
-// hostCheckMs, and goes if not. The creator's answer waits for the outcome,
-// so a host that is told its match is made knows that guests see it.
-void MatchDirectoryServer::CheckHost(int connection, uint32_t request, const MatchAnswer& answer) {
-  Check check{answer.info.networkId, connection, request, answer};
+// (so it takes no seat): the match is listed (or stays listed) if a game
+// host answers within hostCheckMs, and goes if not. The answers of the
+// requests that wait on the check are sent with its outcome: a host that is
+// told its match is made knows that guests see it, and a guest that is told
+// it joined has a host to reach.
+bool MatchDirectoryServer::CheckHost(NetworkID match, const std::string& address, int port, bool listed,
+                                     std::optional<Waiter> waiter) {
+  for (auto& [probe, running] : checking_)
+    if (running.match == match) {
+      if (waiter) running.waiters.push_back(std::move(*waiter));
+      return true;
+    }
+  if (checking_.size() >= limits_.maxHostChecks) return false;
+  Check check;
+  check.match = match;
+  check.listed = listed;
+  if (waiter) check.waiters.push_back(std::move(*waiter));
   check.deadlineMs = NowMs() + limits_.hostCheckMs;
   NetworkError error = NetworkError::Ok;
-  const int probe = checks_->Connect(answer.info.address, static_cast<uint16_t>(answer.info.port), error);
+  const int probe = checks_->Connect(address, static_cast<uint16_t>(port), error);
   if (probe == 0) {
     EndCheck(check, "unreachable");
-    return;
+    return true;
   }
   checking_[probe] = std::move(check);
+  return true;
+}
+
+void MatchDirectoryServer::SendAnswer(const Waiter& waiter, MatchAnswer answer) {
+  auto client = clients_.find(waiter.connection);
+  if (client == clients_.end()) return;
+  AddressForAsker(answer.info.address, client->second.host, client->second.local);
+  if (transport_->Send(waiter.connection, net::EncodeMatchAnswer(waiter.request, waiter.kind, answer)) ==
+      NetworkError::NoResources)
+    Drop(waiter.connection, "it does not read its answers");
 }
 
 void MatchDirectoryServer::EndCheck(const Check& check, const std::string& why) {
-  MatchAnswer a = check.answer;
-  const std::string port = std::to_string(a.info.port);
+  const auto where = directory_.GamePortOf(check.match);
+  if (!where) {
+    // Its creator went while the check ran, and the match with it.
+    for (const Waiter& w : check.waiters)
+      SendAnswer(w, Failure("the match is gone: its host has left the match directory"));
+    return;
+  }
+  const std::string host = where->first + ":" + std::to_string(where->second);
+  const std::string port = std::to_string(where->second);
   if (why.empty()) {
     directory_.HostAnswered(check.match);
-  } else {
-    log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a match whose host " + a.info.address + ":" +
-                                                port + " does not answer as a game host (" + why + ")");
-    directory_.HostDidNotAnswer(check.match);
-    a = Failure(check.reached ? "the match directory reached this device's game port " + port +
-                                    ", but no game host answers there; guests could not play there either"
-                              : "the match directory cannot reach this device's game port " + port +
-                                    "; guests could not reach it either");
+    for (const Waiter& w : check.waiters) SendAnswer(w, w.answer);
+    return;
   }
-  auto client = clients_.find(check.connection);
-  if (client == clients_.end()) return;
-  AddressForAsker(a.info.address, client->second.host, client->second.local);
-  if (transport_->Send(check.connection, net::EncodeMatchAnswer(check.request, MatchService::Kind::Create, a)) ==
-      NetworkError::NoResources)
-    Drop(check.connection, "it does not read its answers");
+  if (!check.listed) {
+    log_.Write(classlib::LogLevel::Warning,
+               "Match directory: dropped a match whose host " + host + " does not answer as a game host (" + why + ")");
+    directory_.HostDidNotAnswer(check.match);
+    for (const Waiter& w : check.waiters)
+      SendAnswer(w, Failure(check.reached ? "the match directory reached this device's game port " + port +
+                                                ", but no game host answers there; guests could not play there either"
+                                          : "the match directory cannot reach this device's game port " + port +
+                                                "; guests could not reach it either"));
+    return;
+  }
+  // A listed match whose host has gone quiet: the match goes, and so does
+  // the connection that made it (a host that is gone has no use for it).
+  log_.Write(classlib::LogLevel::Warning, "Match directory: dropped a listed match whose host " + host +
+                                              " no longer answers as a game host (" + why + ")");
+  const int owner = directory_.OwnerOf(check.match);
+  directory_.HostDidNotAnswer(check.match);
+  for (const auto& [connection, client] : clients_)
+    if (client.directoryClient == owner) {
+      Drop(connection, "the game host of its match no longer answers");
+      break;
+    }
+  for (const Waiter& w : check.waiters)
+    SendAnswer(w, Failure("the host of this match is no longer there (it no longer answers on its game port " + port +
+                          "); the match is taken off the list"));
 }
 
 void MatchDirectoryServer::PollHostChecks() {
@@ -667,6 +739,21 @@ void MatchDirectoryServer::PollHostChecks() {
   }
 }
 
+// A host answers a check once; one that has been quiet since is asked
+// again, so that a match whose host has gone (or only ever answered the
+// first check) leaves the list even if its connection here stays open.
+// These checks take at most half the checks that may run at once, so that
+// new matches and joins still find room.
+void MatchDirectoryServer::RecheckHosts() {
+  if (!limits_.checkHosts) return;
+  for (NetworkID match : directory_.UnansweredFor(limits_.hostRecheckMs)) {
+    if (checking_.size() >= std::max<size_t>(1, limits_.maxHostChecks / 2)) break;
+    const auto where = directory_.GamePortOf(match);
+    if (!where) continue;
+    if (!CheckHost(match, where->first, where->second, true, std::nullopt)) break;
+  }
+}
+
 // A connection that lists nothing of its own and has asked nothing for
 // idleMs only takes a place another client could use.
 void MatchDirectoryServer::CloseIdle() {
@@ -686,6 +773,7 @@ void MatchDirectoryServer::Poll(int waitMs) {
   if (!checking_.empty()) waitMs = std::min(waitMs, 5);
   transport_->Wait(waitMs);
   PollHostChecks();
+  RecheckHosts();
   std::vector<net::TransportEvent> events;
   transport_->Poll(events);
   for (auto& ev : events) {
@@ -744,8 +832,17 @@ void MatchDirectoryServer::Poll(int waitMs) {
           if (q.kind == MatchService::Kind::Create) q.address = it->second.host;
           a = Answer(directory_, it->second.directoryClient, q);
           if (q.kind == MatchService::Kind::Create && a.success && limits_.checkHosts) {
-            CheckHost(connection, id, a);  // answered once the host is reached
+            // Answered once the host is reached.
+            CheckHost(a.info.networkId, a.info.address, a.info.port, false, Waiter{connection, id, q.kind, a});
             continue;
+          }
+          // A join of a match whose host has been quiet for a while is
+          // answered once the host has answered again (or the match has gone).
+          if (q.kind == MatchService::Kind::Join && a.success && limits_.checkHosts) {
+            const auto answered = directory_.HostAnsweredAt(q.networkId);
+            if (answered && directory_.nowMs() - *answered >= limits_.joinCheckAfterMs &&
+                CheckHost(q.networkId, a.info.address, a.info.port, true, Waiter{connection, id, q.kind, a}))
+              continue;
           }
           AddressForAsker(a.info.address, it->second.host, it->second.local);
         }

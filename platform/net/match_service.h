@@ -82,7 +82,8 @@ struct MatchAnswer {
 // whom it has no seat. A match's address must
 // be a well-formed numeric address or host name. With host checks on, a new
 // match is listed only once its host is known to answer on its game port as
-// a game host.
+// a game host, and each time it answers again its answer time is kept
+// (HostAnsweredAt), for the server's checks of listed matches.
 class MatchDirectory {
  public:
   static constexpr int kMaxPageSize = 20;
@@ -117,9 +118,18 @@ class MatchDirectory {
   size_t matchCount() const { return matches_.size(); }
   size_t MatchesOf(int client) const;
   bool IsListed(NetworkID id) const;
-  // The outcome of a host check: the match is listed, or it goes.
+  // The outcome of a host check: the match is listed (its host answered
+  // now), or it goes.
   void HostAnswered(NetworkID id);
   void HostDidNotAnswer(NetworkID id);
+  // When the match's host last answered a check (nullopt: no such match).
+  std::optional<int64_t> HostAnsweredAt(NetworkID id) const;
+  // The listed matches whose host has not answered for `ms` or more.
+  std::vector<NetworkID> UnansweredFor(int64_t ms) const;
+  // The client that created the match (0: no such match).
+  int OwnerOf(NetworkID id) const;
+  // The address and game port the match advertises (nullopt: no such match).
+  std::optional<std::pair<std::string, int>> GamePortOf(NetworkID id) const;
   // A numeric address or a host name, as a match may advertise.
   static bool WellFormedAddress(const std::string& address);
 
@@ -139,6 +149,7 @@ class MatchDirectory {
     int owner = 0;
     bool advertise = true;
     bool checked = true;  // false: its host is not known to answer yet
+    int64_t answeredMs = 0;  // when its host last answered a check
     std::vector<Hold> holds;
     std::vector<std::string> lapsed;  // addresses whose hold ran out
     int fillingHolds = 0;             // holds given that counted as places
@@ -239,7 +250,15 @@ class RemoteMatchService final : public MatchService {
 // or says nothing within hostCheckMs goes, and its creator is told why. At
 // most maxHostChecks checks run at once, from all addresses together: a new
 // match beyond them is refused, its creator told in words to try again
-// shortly (each check ends within hostCheckMs). The server keeps to its limits: at most maxClients
+// shortly (each check ends within hostCheckMs).
+//
+// A listed match's host is checked again in the same way once it has not
+// answered for hostRecheckMs, and before a join is answered when it has not
+// answered for joinCheckAfterMs (a real host greets every new connection at
+// once, waiting or playing). A host that no longer answers loses its match
+// and the connection it created it on (with any other matches of that
+// connection), and a guest whose join waited on the check is told in words
+// that the host is gone, so that it goes on with another match. The server keeps to its limits: at most maxClients
 // connections (with all taken, a new one takes the place of the longest-idle
 // connection that lists no match and has asked nothing for giveWayAfterMs,
 // and is closed at once only if there is none), and maxClientsPerAddress from one address (more are closed
@@ -265,6 +284,8 @@ class MatchDirectoryServer {
     bool checkHosts = true;
     int hostCheckMs = 3000;
     size_t maxHostChecks = 64;
+    int64_t hostRecheckMs = 10000;
+    int64_t joinCheckAfterMs = 1000;
   };
   MatchDirectoryServer() : MatchDirectoryServer(Limits{}) {}
   explicit MatchDirectoryServer(Limits limits);
@@ -291,18 +312,30 @@ class MatchDirectoryServer {
   void Drop(int connection, const std::string& why);
   void Accept(int connection);
   size_t MatchesFrom(const std::string& host) const;
+  // A request whose answer waits for a host check.
+  struct Waiter {
+    int connection = 0;
+    uint32_t request = 0;
+    MatchService::Kind kind = MatchService::Kind::Create;
+    MatchAnswer answer;  // sent once the host has answered
+  };
   struct Check {
     NetworkID match = kInvalidNetworkID;
-    int connection = 0;  // the host's connection to the directory
-    uint32_t request = 0;
-    MatchAnswer answer;  // sent once the host has answered
+    bool listed = false;  // a listed match checked again, not a new one
+    std::vector<Waiter> waiters;
     bool reached = false;  // the game port took the connection
     int64_t deadlineMs = 0;  // steady clock: a check ends by then
   };
-  void CheckHost(int connection, uint32_t request, const MatchAnswer& answer);
+  // Starts a check of the match's host at `address`:`port` (or adds the
+  // waiter to the one running for that match); false when the cap of
+  // checks is reached.
+  bool CheckHost(NetworkID match, const std::string& address, int port, bool listed, std::optional<Waiter> waiter);
   // `why` is empty when the host answered as a game host.
   void EndCheck(const Check& check, const std::string& why);
   void PollHostChecks();
+  // Checks again the hosts of listed matches that have not answered for a while.
+  void RecheckHosts();
+  void SendAnswer(const Waiter& waiter, MatchAnswer answer);
   void CloseIdle();
   Limits limits_;
   std::unique_ptr<net::TcpTransport> transport_;

@@ -36,6 +36,7 @@
 #include "game/online/online_matchmaker.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
+#include "platform/net/game_port_stub.h"
 #include "platform/net/match_service.h"
 #include "platform/net/raw_tcp_peer.h"
 #include "tools/game_app/app_runner.h"
@@ -768,6 +769,78 @@ TEST(OnlineSquatJourney, MatchesAtPortsThatSayNothingAreNeverListedAndTheRealGue
               "(%.2f s after its program started)\n",
               sent, firstRound, sent - firstRound, squatters.size(), made, told, seconds(asked, paired),
               seconds(guestStart, paired));
+}
+
+// A squatter whose port greeted the directory's check of its match and then
+// went, its connection to the directory open and silent: its entry is the
+// earliest listed. The real host, who asked to host, finds it listed before
+// its own and withdraws its match to join it, as a device does for a match
+// made at the same moment: it is told in words on the pre-match screen that
+// the match could not be joined, and its search goes on; the real guest
+// then pairs with it, and the directory has closed the squatter's
+// connection.
+TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
+#endif
+  platform::testing::ScopedEngine engine;
+  const std::string folder = engine.dataFolder();
+  DirectoryProgram directory;
+  ASSERT_NE(directory.port(), 0) << "the match directory program did not say where it listens";
+  const uint32_t from = htonl(0x7f000002);  // 127.0.0.2
+  auto greeter = std::make_unique<platform::nettest::GamePortStub>("127.0.0.2");
+  ASSERT_NE(greeter->port(), 0);
+  platform::nettest::RawTcpPeer squatter(directory.port(), 0, htonl(INADDR_LOOPBACK), from);
+  ASSERT_TRUE(squatter.connected());
+  platform::MatchService::Request q;
+  q.kind = platform::MatchService::Kind::Create;
+  q.name = game::OnlineMatchmaker::PublicMatchName("squat", "1500");
+  q.port = greeter->port();
+  q.domain = 1;
+  ASSERT_TRUE(squatter.Send(platform::net::EncodeMatchRequest(1, q)));
+  for (const auto until = Clock::now() + std::chrono::seconds(10); squatter.frames.empty() && Clock::now() < until;)
+    squatter.Read(10);
+  ASSERT_EQ(squatter.frames.size(), 1u) << "the squatter's create was not answered";
+  uint32_t id = 0;
+  ASSERT_TRUE(platform::net::DecodeMatchAnswer(squatter.frames[0], id).success) << "the squatter's match is not listed";
+  greeter.reset();  // it greeted once; its port is gone
+  // A join this soon after the host's answer is not checked again: the
+  // host starts once a join would be.
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(platform::MatchDirectoryServer::Limits{}.joinCheckAfterMs + 100));
+  constexpr const char* kToldGone =
+      "until text FinderStatus \"That match could not be joined\" 200000\necho step told gone\n";
+  Program programs[2];
+  programs[0] = Spawn("host", folder, Join({kOnlineMenu, kHosts, kToldGone, kPaired, kHostRole, kTold}),
+                      directory.port(), 1);
+  // The guest starts once the host has been told and hosts again.
+  const auto start = Clock::now();
+  const auto kBound = std::chrono::seconds(120);
+  while (!programs[0].Printed("step told gone") && Clock::now() - start < kBound &&
+         !(programs[0].done = waitpid(programs[0].pid, &programs[0].status, WNOHANG) == programs[0].pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  programs[1] = Spawn("guest", folder, Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kLeavesOnThePreMatchScreen}),
+                      directory.port(), 2);
+  while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
+    squatter.Read(0);
+    for (Program& p : programs)
+      if (!p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (Program& p : programs)
+    if (!p.done && p.pid > 0) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+  std::string report;
+  for (const Program& p : programs)
+    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
+                                                    << report;
+  for (const Program& p : programs)
+    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.name << report;
+  EXPECT_TRUE(programs[0].Printed("step told gone")) << report;
+  EXPECT_TRUE(programs[0].Printed("step told\n")) << report;
+  EXPECT_TRUE(programs[1].Printed("step paired")) << report;
+  squatter.Read(0);
+  EXPECT_FALSE(squatter.connected()) << "the squatter whose host went keeps its connection to the directory";
 }
 #endif
 
