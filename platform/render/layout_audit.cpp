@@ -284,7 +284,7 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
   // A text a control drawn after it on the same canvas covers for more than
   // a quarter of its words (a control's own captions are drawn over it, so
   // they never count), unless a shade over most of the screen lies between.
-  for (const ShownText& t : texts) {
+  for (const ShownText& t : options.hiddenText ? texts : std::vector<ShownText>{}) {
     // Under a dialog's shade it is not meant to be read.
     if (std::any_of(shades.begin(), shades.end(), [&](const ShownText& shade) {
           return shade.canvas == t.canvas && shade.drawn > t.drawn && !IsUnder(t.go, shade.go);

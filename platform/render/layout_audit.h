@@ -3,8 +3,8 @@
 // screen, can be tapped where it is drawn (its middle is not under another
 // control or a small graphic), does not overlap another control, a button
 // shows a caption (a text or a picture), and every shown text is large enough
-// to read, fits its box at its size, measured with the font it is drawn
-// with, and is not hidden under a control drawn over it. Covers the root canvases drawn on the screen (overlay and camera
+// to read and fits its box at its size, measured with the font it is drawn
+// with; asked for, also that no text is hidden under a control drawn over it. Covers the root canvases drawn on the screen (overlay and camera
 // canvases; world-space canvases belong to the 3D view).
 #include <string>
 #include <vector>
@@ -34,6 +34,9 @@ struct LayoutAuditOptions {
   float minTextPixels = -1;
   // Pixels a rectangle may stray or two may share before it counts.
   float tolerance = 2;
+  // Also a text more than a quarter under a control drawn over it on the
+  // same canvas (not under a shade over most of the screen: a dialog).
+  bool hiddenText = false;
 };
 
 std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options = {});

@@ -48,9 +48,9 @@ class LayoutAuditTest : public ::testing::Test {
     return go;
   }
   // Fault kinds by object path.
-  std::map<std::string, std::set<LayoutFault::Kind>> Faults() {
+  std::map<std::string, std::set<LayoutFault::Kind>> Faults(const LayoutAuditOptions& options = {}) {
     std::map<std::string, std::set<LayoutFault::Kind>> out;
-    for (const LayoutFault& f : AuditLayout()) out[f.object].insert(f.kind);
+    for (const LayoutFault& f : AuditLayout(options)) out[f.object].insert(f.kind);
     return out;
   }
   testing::ScopedEngine engine;
@@ -113,8 +113,11 @@ TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
   caption("OnTop", {0, 0});
   caption("Touched", {0, -300});
   ButtonAt("Edge", {0, -352}, {600, 76}, "Edge");  // reaches a few units into the words' box
-  const auto faults = Faults();
-  SCOPED_TRACE(AuditLayoutText());
+  LayoutAuditOptions hidden;
+  hidden.hiddenText = true;
+  const auto faults = Faults(hidden);
+  SCOPED_TRACE(AuditLayoutText(hidden));
+  EXPECT_FALSE(Has(Faults(), "Canvas/Hidden", K::TextCovered)) << "only when asked";
   EXPECT_TRUE(Has(faults, "Canvas/Hidden", K::TextCovered));
   EXPECT_FALSE(Has(faults, "Canvas/OnTop", K::TextCovered));
   EXPECT_FALSE(Has(faults, "Canvas/Touched", K::TextCovered));
@@ -125,7 +128,7 @@ TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
   shade->AddComponent<Image>()->set_color({0, 0, 0, 0.6f});
   auto dialog = ButtonAt("Dialog", {0, 300}, {600, 76}, "Yes");
   dialog->transform()->SetParent(shade->transform(), true);
-  EXPECT_FALSE(Has(Faults(), "Canvas/Hidden", K::TextCovered));
+  EXPECT_FALSE(Has(Faults(hidden), "Canvas/Hidden", K::TextCovered));
 }
 
 TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {
