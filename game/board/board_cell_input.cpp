@@ -13,9 +13,11 @@
 #include "game/controller/board_input_ops.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/board/board_helpers.h"
+#include "game/board/drawn_pick.h"
 #include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/worker.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/match_links.h"
@@ -137,6 +139,14 @@ bool BoardCellInput::OutOfTurnFilter(GameManager& gm) const {
   }
   if (idx11 != kNone && Human(gm, idx11) && !(swapped && Human(gm, gm.Turn().currentPlayer))) return true;
   return idx11 != kNone && !Human(gm, idx11) && swapped;
+}
+
+void BoardCellInput::OnMouseDown() {
+  if (const platform::Ref<Worker> drawn = DrawnWorkerAtPointer(); drawn != nullptr && !InterfaceTakesPointerTap()) {
+    drawn->OnTapped();
+    return;
+  }
+  HandleTap();
 }
 
 void BoardCellInput::HandleTap() {

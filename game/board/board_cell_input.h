@@ -27,7 +27,8 @@ class BoardCellInput : public CellTapInput {
 
   void Start() override;
   void HandleTap();
-  void OnMouseDown() override { HandleTap(); }
+  // A press on the cell's box where a worker shows is that worker's.
+  void OnMouseDown() override;
 
   // The cell of this component's world position (half to even).
   int CellX() const;

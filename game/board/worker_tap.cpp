@@ -7,6 +7,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "game/board/board_helpers.h"
+#include "game/board/drawn_pick.h"
 #include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -77,6 +78,11 @@ std::string_view ListedStepOf(const GameManager& gm, int x, int y) {
 
 void WorkerPiece::OnMouseDown() {
   if (InterfaceTakesPointerTap()) return;
+  // This box took the press, but another worker may be what shows there.
+  if (const platform::Ref<Worker> drawn = DrawnWorkerAtPointer(); drawn != nullptr && drawn.get() != this) {
+    drawn->OnTapped();
+    return;
+  }
   OnTapped();
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -24,6 +25,9 @@
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/scene_settings.h"
+#include "game/controller/controller_fields.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -224,6 +228,80 @@ TEST_F(BoardPixelsTest, AWorkerShowsItsPlayersColourAndATallTowerInFrontHidesIt)
     EXPECT_TRUE(hidden == "level1" || hidden == "level2" || hidden == "level3" || hidden == "dome")
         << "at " << h << " the tower in front at " << fx << "," << fy << " shows, not " << hidden;
   }
+}
+
+// A worker beside and behind taller pieces (a level-3 block on one side, an
+// opposing worker on a level-2 block on the other) shows only a part of its
+// figure: a click on any pixel where that part is drawn is a tap on that
+// worker, not on the tower's or the other worker's box in front of it, and
+// selects it.
+TEST_F(BoardPixelsTest, AClickWhereAWorkerShowsBehindTallerPiecesTapsThatWorker) {
+  fx.PlaceAll({"a1", "a2", "b2", "e5"});
+  auto& heights = ControllerFields::Board(gm).heights;
+  const auto raise = [&](int x, int y, int h) {
+    heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
+    Tower(x, y, h);
+    const Ref<GameObject>& marker = gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+    const Vector3 at = marker->transform()->position();
+    marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f, at.z});
+  };
+  raise(-1, -2, 3);  // b1
+  raise(-1, -1, 2);  // b2, under the opposing worker
+  const Ref<Worker> behind = gm.Board().players[0].workers[1];
+  const Ref<Worker> front = gm.Board().players[1].workers[0];
+  ASSERT_EQ(std::make_pair(behind->cellX, behind->cellY), std::make_pair(-2, -1));
+  ASSERT_EQ(std::make_pair(front->cellX, front->cellY), std::make_pair(-1, -1));
+  const Vector3 stand = front->transform()->position();
+  front->transform()->set_position({stand.x, gm.GetBuildingHeight(2.0f), stand.z});
+  // The worker behind in a colour of its own, to find the pixels it shows on.
+  auto own = platform::Material::New();
+  own->set_color({0.1f, 0.3f, 1.0f, 1});
+  behind->transform()->Find("Model")->gameObject()->GetComponent<platform::Renderer>()->set_sharedMaterial(own);
+  Capture();
+  auto candidates = Scenery();
+  candidates.push_back({"behind", own->color()});
+  candidates.push_back({"front", Worn(front->transform()->Find("Model")->gameObject())});
+  candidates.push_back({"beside", Worn(gm.Board().players[0].workers[0]->transform()->Find("Model")->gameObject())});
+  std::vector<platform::Vector2> shown;
+  for (int row = 0; row < height; row += 2) {
+    for (int x = 0; x < width; x += 2) {
+      const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+      const Color p{pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, 1.0f};
+      std::string best;
+      float angle = 10.0f;
+      for (const Candidate& c : candidates) {
+        const float a = MixAngle(p, c.colour);
+        if (a < angle) angle = a, best = c.name;
+      }
+      if (best == "behind" && angle < 0.15f) shown.push_back({static_cast<float>(x) + 0.5f, static_cast<float>(height - 1 - row) + 0.5f});
+    }
+  }
+  ASSERT_GT(shown.size(), 20u) << "a part of the worker behind shows";
+  // Clicks on the pixels it shows on: each one a tap on it and on no other.
+  const auto taps = [&] {
+    std::vector<int> all;
+    for (const auto& player : gm.Board().players)
+      for (const Ref<Worker>& w : player.workers) all.push_back(w != nullptr ? w->tapCalls : 0);
+    return all;
+  };
+  int missed = 0;
+  for (const platform::Vector2& at : shown) {
+    const int before = behind->tapCalls;
+    const std::vector<int> others = taps();
+    fx.TapScreen(at);
+    std::vector<int> expected = others;
+    expected[1] += 1;
+    if (behind->tapCalls != before + 1 || taps() != expected) {
+      if (++missed <= 3) ADD_FAILURE() << "a click at " << at.x << "," << at.y << " where the worker behind shows";
+    }
+  }
+  EXPECT_EQ(missed, 0) << "of " << shown.size() << " pixels";
+  // On its turn the click selects it.
+  fx.ReadyForTaps();
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
+  fx.TapScreen(shown[shown.size() / 2]);
+  EXPECT_EQ(gm.Turn().selectedWorker, 1);
+  EXPECT_TRUE(behind->selected);
 }
 
 }  // namespace

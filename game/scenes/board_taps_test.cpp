@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/board/board_cell_input.h"
@@ -21,6 +22,8 @@
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 namespace {
@@ -187,6 +190,55 @@ TEST(BoardTaps, AClickOnTheSidesOrTopOfATallTowerReachesTheTowersOwnCell) {
     }
   }
   EXPECT_GT(towers, 15);
+}
+
+// The driver's click on a worker that shows only in part, beside and
+// behind taller pieces (the level-3 block on b1, the opposing worker on b2
+// at level 2, in front of the worker on a2): a click where it shows, and
+// it selects that worker. At the worker's head the click fell on the
+// worker in front, again and again.
+TEST(BoardTaps, TheClickOnAWorkerBehindTallerPiecesIsWhereItShowsAndSelectsIt) {
+  platform::testing::ScopedEngine engine;
+  platform::Screen::SetResolution(1280, 720);
+  testing::MatchSceneDriver driver;
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle());
+  for (const char* cell : {"a1", "a2", "b2", "e5"}) {
+    driver.TapCellTop(testing::MatchSceneDriver::CellOf(cell));
+    ASSERT_TRUE(driver.Settle()) << cell;
+  }
+  ASSERT_TRUE(driver.Placed());
+  GameManager& gm = driver.gm();
+  // The first turn begins a few frames after the last placement.
+  for (int f = 0; f < 600 && gm.Turn().currentPlayer != 0; ++f) platform::Engine::Step();
+  ASSERT_TRUE(driver.Settle());
+  ASSERT_EQ(gm.Turn().currentPlayer, 0);
+  const int behind = driver.WorkerOn(0, {-2, -1});
+  const int front = driver.WorkerOn(1, {-1, -1});
+  ASSERT_NE(behind, kNone);
+  ASSERT_NE(front, kNone);
+  // The towers as the board shows them, each cell's tap object on its top.
+  const platform::Ref<platform::GameObject> levels[3] = {gm.Scene().blockPrefabLevel1, gm.Scene().blockPrefabLevel2,
+                                                          gm.Scene().blockPrefabLevel3};
+  for (const auto& [x, y, h] : {std::tuple{-1, -2, 3}, std::tuple{-1, -1, 2}}) {
+    ControllerFields::Board(gm).heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = h;
+    for (int k = 0; k < h; ++k)
+      platform::Object::Instantiate(levels[k],
+                                    {gm.Geometry().cellSize * static_cast<float>(x), gm.GetBuildingHeight(static_cast<float>(k)),
+                                     gm.Geometry().cellSize * static_cast<float>(y)},
+                                    platform::Quaternion::identity());
+    const platform::Ref<platform::GameObject>& marker =
+        gm.Board().cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+    const platform::Vector3 at = marker->transform()->position();
+    marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(h)) + 0.1f, at.z});
+  }
+  const platform::Ref<Worker>& piece = gm.Board().players[1].workers[static_cast<std::size_t>(front)];
+  const platform::Vector3 stand = piece->transform()->position();
+  piece->transform()->set_position({stand.x, gm.GetBuildingHeight(2.0f), stand.z});
+  platform::Engine::RunFrames(1);
+  driver.TapWorker(0, behind);
+  EXPECT_EQ(gm.Turn().selectedWorker, behind);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/board/board_cell_input.h"
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
+#include "game/board/drawn_pick.h"
 #include "game/board/interface_taps.h"
 #include "game/board/worker.h"
 #include "game/names/board_object_names.h"
@@ -368,20 +369,29 @@ std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int 
   const platform::Ref<Worker>& w =
       gm_->Board().players.at(static_cast<std::size_t>(player)).workers.at(static_cast<std::size_t>(worker));
   const platform::Ref<platform::Camera> camera = platform::Camera::main();
-  // Where a person sees the piece: its head first, lower parts where a
-  // building in front hides the head.
-  constexpr float kPoints[][3] = {{0, 1.2f, 0},     {0, 0.8f, 0},     {0, 0.4f, 0},     {0.2f, 0.8f, 0},
-                                  {-0.2f, 0.8f, 0}, {0, 0.8f, 0.2f},  {0, 0.8f, -0.2f}, {0, 1.5f, 0}};
+  // Where a person sees the piece: its head first, then down its body and
+  // out to its sides, where a taller piece in front leaves only a part of
+  // the figure in view.
+  constexpr float kHeights[] = {2.0f, 1.6f, 1.2f, 0.8f, 0.4f, 2.25f, 0.15f};
+  constexpr float kAcross[] = {0.0f, 0.25f, -0.25f, 0.45f, -0.45f};
   const platform::Vector3 base = w->transform()->position();
-  for (const auto& p : kPoints) {
-    const platform::Vector3 s = camera->WorldToScreenPoint(base + platform::Vector3{p[0], p[1], p[2]});
-    if (InterfaceTakesTapAt({s.x, s.y})) continue;  // a button there would take the tap
-    platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(camera->ScreenPointToRay(s), hit) || hit.gameObject() == nullptr) continue;
-    const platform::Ref<Worker> seen = hit.gameObject()->GetComponentInParent<Worker>();
-    if (seen == w) return platform::Vector2{s.x, s.y};
+  const platform::Vector3 right = camera->transform()->right();
+  // A click there taps the piece (a button over it would take it); a firm
+  // point also a pixel off, since a window clicks at whole pixels.
+  auto taps = [&](float x, float y) { return !InterfaceTakesTapAt({x, y}) && WorkerTappedAt({x, y}) == w; };
+  std::optional<platform::Vector2> loose;
+  for (float h : kHeights) {
+    for (float a : kAcross) {
+      const platform::Vector3 s = camera->WorldToScreenPoint(base + right * a + platform::Vector3{0.0f, h, 0.0f});
+      if (!taps(s.x, s.y)) continue;
+      bool firm = true;
+      for (float dx : {-1.0f, 0.0f, 1.0f})
+        for (float dy : {-1.0f, 0.0f, 1.0f}) firm = firm && taps(s.x + dx, s.y + dy);
+      if (firm) return platform::Vector2{s.x, s.y};
+      if (!loose) loose = platform::Vector2{s.x, s.y};
+    }
   }
-  return std::nullopt;
+  return loose;
 }
 
 void MatchSceneDriver::TapWorker(int player, int worker) {

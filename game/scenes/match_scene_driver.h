@@ -177,7 +177,7 @@ class MatchSceneDriver {
   // The careful choice of a move (among `moves`) and its build.
   void ChooseCarefully(std::mt19937& random, const std::vector<std::string>& moves, std::string& move,
                        std::string& build);
-  // Where the camera sees the piece unhidden, if anywhere.
+  // Where a click taps the piece (a part of it the camera shows), if anywhere.
   std::optional<platform::Vector2> WorkerSeenAt(int player, int worker);
   // The next click of a card's own step (see `powers`), if one is offered
   // or planned.

@@ -174,7 +174,9 @@ void BuildMenuScene() {
     return Rect(go);
   };
   menu->bannerOne = banner("BannerOne", {0, 480}, {1100, 130}, "How do you want to play?", 60, "modes.question");
-  menu->bannerTwo = banner("BannerTwo", {0, -250}, {1100, 80}, "Tap a choice to begin", 36, "modes.begin");
+  // The second banner overshoots its rest by a tenth of its rise (100
+  // units) as it comes in: the players button above it stands clear of that.
+  menu->bannerTwo = banner("BannerTwo", {0, -275}, {1100, 80}, "Tap a choice to begin", 36, "modes.begin");
   // The three mode buttons, each in a colour of its own, with its name and
   // what it leads to.
   struct Mode {
@@ -183,14 +185,14 @@ void BuildMenuScene() {
     platform::Color colour;
   };
   const Mode modes[] = {
-      {kLeftModeButtonName, "Online match", "Play someone on another device", "modes.online", {-560, 40}, {0.45f, 0.68f, 0.95f, 1}},
-      {kCentreModeButtonName, "Local match", "Play on this device: a friend or the computer", "modes.localMatch", {0, 40},
+      {kLeftModeButtonName, "Online match", "Play someone on another device", "modes.online", {-560, 70}, {0.45f, 0.68f, 0.95f, 1}},
+      {kCentreModeButtonName, "Local match", "Play on this device: a friend or the computer", "modes.localMatch", {0, 70},
        {0.93f, 0.78f, 0.35f, 1}},
-      {kRightModeButtonName, "Challenge map", "Win stages to unlock new cards", "modes.map", {560, 40}, {0.55f, 0.85f, 0.5f, 1}},
+      {kRightModeButtonName, "Challenge map", "Win stages to unlock new cards", "modes.map", {560, 70}, {0.55f, 0.85f, 0.5f, 1}},
   };
   Ref<platform::RectTransform> modeRects[3];
   for (int i = 0; i < 3; ++i) {
-    Ref<platform::Button> button = UiButton(modes[i].name, container, modes[i].at, {480, 480}, modes[i].caption, 56);
+    Ref<platform::Button> button = UiButton(modes[i].name, container, modes[i].at, {480, 420}, modes[i].caption, 56);
     button->GetComponent<platform::Image>()->set_color(modes[i].colour);
     if (auto caption = button->transform()->Find("Caption")) {
       auto rect = caption.As<platform::RectTransform>();
@@ -214,7 +216,7 @@ void BuildMenuScene() {
   // Under the local match: the set-up of two or three players on this
   // device, each a person or the computer, with names, colours and cards.
   Ref<platform::Button> players =
-      UiButton(kPlayersButtonName, container, {0, -256}, {600, 76}, "Two or three players...", 36);
+      UiButton(kPlayersButtonName, container, {0, -190}, {600, 70}, "Two or three players...", 36);
   LocalizeCaption(players, "modes.players");
   // In the bottom-right corner: the analysis board, where a position is set
   // up by hand and the computer's view of it shown.
@@ -235,7 +237,7 @@ void BuildMenuScene() {
   home->gameObject()->AddComponent<platform::CanvasGroup>();
   menu->homeButton = home;
   // The tutorial switch of the local match button, under the mode buttons.
-  Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -465}, {900, 90});
+  Ref<GameObject> info = UiObject("InfoGroup", canvas, {0, -482}, {900, 90});
   menu->infoGroup = info->AddComponent<platform::CanvasGroup>();
   menu->infoGroup->set_alpha(0);
   Ref<GameObject> toggleObject = UiObject(kGuidedToggleName, info, {0, 0}, {900, 90});
@@ -263,14 +265,18 @@ void BuildMenuScene() {
   // menu starts, so its banners and choices come to rest there.
   {
     const auto layout = ui::OrientedLayoutOf(canvas);
-    const platform::Vector2 mode{400, 400};
+    const platform::Vector2 mode{400, 380};
     layout->PlaceUpright(menu->bannerOne->gameObject(), {{0.5f, 0.5f}, {0, 900}, {1000, 120}});
-    layout->PlaceUpright(modeRects[0]->gameObject(), {{0.5f, 0.5f}, {0, 520}, mode});
-    layout->PlaceUpright(modeRects[1]->gameObject(), {{0.5f, 0.5f}, {0, 90}, mode});
-    layout->PlaceUpright(players->gameObject(), {{0.5f, 0.5f}, {0, -160}, {600, 76}});
-    layout->PlaceUpright(modeRects[2]->gameObject(), {{0.5f, 0.5f}, {0, -440}, mode});
-    layout->PlaceUpright(menu->bannerTwo->gameObject(), {{0.5f, 0.5f}, {0, -600}, {1000, 80}});
-    layout->PlaceUpright(info, {{0.5f, 0.5f}, {0, -800}, {900, 90}});
+    layout->PlaceUpright(modeRects[0]->gameObject(), {{0.5f, 0.5f}, {0, 540}, mode});
+    layout->PlaceUpright(modeRects[1]->gameObject(), {{0.5f, 0.5f}, {0, 148}, mode});
+    layout->PlaceUpright(players->gameObject(), {{0.5f, 0.5f}, {0, -89}, {600, 70}});
+    layout->PlaceUpright(modeRects[2]->gameObject(), {{0.5f, 0.5f}, {0, -326}, mode});
+    for (const auto& rect : modeRects)
+      if (const auto what = rect->Find("What")) layout->PlaceUpright(what->gameObject(), {{0.5f, 0.5f}, {0, -100}, {420, 170}});
+    // The second banner's overshoot (100 units up) stays clear of the last
+    // choice, also while that one still settles.
+    layout->PlaceUpright(menu->bannerTwo->gameObject(), {{0.5f, 0.5f}, {0, -597}, {1000, 80}});
+    layout->PlaceUpright(info, {{0.5f, 0.5f}, {0, -797}, {900, 90}});
     layout->PlaceUpright(analysis->gameObject(), {{0.5f, 0.0f}, {0, 60}, {340, 90}});
     layout->Apply();
   }

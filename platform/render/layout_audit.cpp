@@ -80,6 +80,16 @@ struct Target {
   const GameObject* go;
   Selectable* selectable;
   Rect rect;
+  std::size_t drawn = 0;  // its place in the draw order
+  std::size_t canvas = 0;  // the root canvas it is drawn on
+};
+
+// A shown text's words on the screen, in the draw order.
+struct ShownText {
+  const GameObject* go;
+  Rect glyphs;
+  std::size_t drawn = 0;
+  std::size_t canvas = 0;
 };
 
 std::string Format(const Rect& r) {
@@ -107,6 +117,7 @@ std::string LayoutFault::Describe() const {
     case Kind::TextOffScreen: return object + ": text runs off the screen, at " + Format(rect);
     case Kind::TextDoesNotFit:
       return object + ": text does not fit its box at " + size + " px (cut or spilling over), box at " + Format(rect);
+    case Kind::TextCovered: return object + ": text hidden under the control " + other + ", at " + Format(rect);
   }
   return object;
 }
@@ -133,12 +144,22 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
     if (c->enabled() && c->isRootCanvas() && c->renderMode() != RenderMode::WorldSpace) roots.push_back(c);
   }
   std::vector<Target> targets;
+  std::vector<ShownText> texts;
+  // Graphics over most of the screen (a dialog's shade), in the draw order.
+  std::vector<ShownText> shades;
+  std::size_t order = 0, canvas = 0;
   for (const Ref<Canvas>& root : roots) {
+    ++canvas;
     detail::VisitTree(root->owner(), false, [&](const GameObject& go) {
+      ++order;
       for (const auto& comp : go.components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (g == nullptr || !GraphicShown(*g)) continue;
-        if (Blank(TextOf(*g))) continue;
+        if (Blank(TextOf(*g))) {
+          Rect over;
+          if (ScreenRectOf(go, over) && over.width * over.height >= 0.5f * sw * sh) shades.push_back({&go, over, order, canvas});
+          continue;
+        }
         Rect r;
         if (!ScreenRectOf(go, r) || !overlaps(r, screen, 0.0f)) continue;
         const float px = ShownTextPixelSize(*g);
@@ -159,6 +180,7 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
           faults.push_back(f);
         }
         const Rect glyphs = render::ShownTextBounds(*g);
+        if (glyphs.width > 0 && glyphs.height > 0) texts.push_back({&go, glyphs, order, canvas});
         if (glyphs.width > 0 && glyphs.height > 0 && !inside(glyphs)) {
           LayoutFault f;
           f.kind = LayoutFault::Kind::TextOffScreen;
@@ -183,7 +205,7 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
         });
         Rect r;
         if (!shown || !ScreenRectOf(go, r)) continue;
-        targets.push_back({&go, s, r});
+        targets.push_back({&go, s, r, order, canvas});
         if (dynamic_cast<Button*>(s) != nullptr && !caption) {
           LayoutFault f;
           f.kind = LayoutFault::Kind::NoCaption;
@@ -258,6 +280,29 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
     f.other = PathOf(handler != nullptr ? handler : top);
     f.rect = t.rect;
     faults.push_back(f);
+  }
+  // A text a control drawn after it on the same canvas covers for more than
+  // a quarter of its words (a control's own captions are drawn over it, so
+  // they never count), unless a shade over most of the screen lies between.
+  for (const ShownText& t : options.hiddenText ? texts : std::vector<ShownText>{}) {
+    // Under a dialog's shade it is not meant to be read.
+    if (std::any_of(shades.begin(), shades.end(), [&](const ShownText& shade) {
+          return shade.canvas == t.canvas && shade.drawn > t.drawn && !IsUnder(t.go, shade.go);
+        }))
+      continue;
+    for (const Target& c : targets) {
+      if (c.canvas != t.canvas || c.drawn <= t.drawn || IsUnder(t.go, c.go)) continue;
+      const float w = std::min(t.glyphs.xMax(), c.rect.xMax()) - std::max(t.glyphs.xMin(), c.rect.xMin());
+      const float h = std::min(t.glyphs.yMax(), c.rect.yMax()) - std::max(t.glyphs.yMin(), c.rect.yMin());
+      if (w <= tol || h <= tol || w * h <= 0.25f * t.glyphs.width * t.glyphs.height) continue;
+      LayoutFault f;
+      f.kind = LayoutFault::Kind::TextCovered;
+      f.object = PathOf(t.go);
+      f.other = PathOf(c.go);
+      f.rect = t.glyphs;
+      faults.push_back(f);
+      break;
+    }
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (!reachable[i]) continue;

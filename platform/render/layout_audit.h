@@ -4,7 +4,7 @@
 // control or a small graphic), does not overlap another control, a button
 // shows a caption (a text or a picture), and every shown text is large enough
 // to read and fits its box at its size, measured with the font it is drawn
-// with. Covers the root canvases drawn on the screen (overlay and camera
+// with; asked for, also that no text is hidden under a control drawn over it. Covers the root canvases drawn on the screen (overlay and camera
 // canvases; world-space canvases belong to the 3D view).
 #include <string>
 #include <vector>
@@ -16,10 +16,10 @@ namespace platform {
 class Graphic;
 
 struct LayoutFault {
-  enum class Kind { OffScreen, Overlap, Blocked, NoCaption, SmallText, TextOffScreen, TextDoesNotFit };
+  enum class Kind { OffScreen, Overlap, Blocked, NoCaption, SmallText, TextOffScreen, TextDoesNotFit, TextCovered };
   Kind kind = Kind::OffScreen;
   std::string object;  // the path of the object, from its root canvas
-  std::string other;   // the other object, for Overlap and Blocked
+  std::string other;   // the other object, for Overlap, Blocked and TextCovered
   Rect rect;           // screen pixels, y up
   float value = 0;     // SmallText: the text's pixel size
   // One line a person can read ("Canvas/Play: partly off the screen at ...").
@@ -34,6 +34,9 @@ struct LayoutAuditOptions {
   float minTextPixels = -1;
   // Pixels a rectangle may stray or two may share before it counts.
   float tolerance = 2;
+  // Also a text more than a quarter under a control drawn over it on the
+  // same canvas (not under a shade over most of the screen: a dialog).
+  bool hiddenText = false;
 };
 
 std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options = {});

@@ -48,9 +48,9 @@ class LayoutAuditTest : public ::testing::Test {
     return go;
   }
   // Fault kinds by object path.
-  std::map<std::string, std::set<LayoutFault::Kind>> Faults() {
+  std::map<std::string, std::set<LayoutFault::Kind>> Faults(const LayoutAuditOptions& options = {}) {
     std::map<std::string, std::set<LayoutFault::Kind>> out;
-    for (const LayoutFault& f : AuditLayout()) out[f.object].insert(f.kind);
+    for (const LayoutFault& f : AuditLayout(options)) out[f.object].insert(f.kind);
     return out;
   }
   testing::ScopedEngine engine;
@@ -94,6 +94,41 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   EXPECT_TRUE(Has(faults, "Canvas/Under", K::Blocked));
   EXPECT_TRUE(Has(faults, "Canvas/Deaf", K::Blocked));
   for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
+}
+
+// A caption with a control drawn over most of its words cannot be read; one
+// drawn over a control, or a control that only touches its words' edge,
+// can.
+TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
+  if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
+  auto caption = [&](const std::string& name, Vector2 at) {
+    auto text = Ui(name, canvas, at, {800, 80})->AddComponent<Text>();
+    text->set_text("Tap a choice to begin");
+    text->set_fontSize(36);
+    text->set_alignment(TextAnchor::MiddleCenter);
+  };
+  caption("Hidden", {0, 300});
+  ButtonAt("Over", {0, 290}, {600, 76}, "Over");
+  ButtonAt("Below", {0, 0}, {600, 76}, "Below");
+  caption("OnTop", {0, 0});
+  caption("Touched", {0, -300});
+  ButtonAt("Edge", {0, -352}, {600, 76}, "Edge");  // reaches a few units into the words' box
+  LayoutAuditOptions hidden;
+  hidden.hiddenText = true;
+  const auto faults = Faults(hidden);
+  SCOPED_TRACE(AuditLayoutText(hidden));
+  EXPECT_FALSE(Has(Faults(), "Canvas/Hidden", K::TextCovered)) << "only when asked";
+  EXPECT_TRUE(Has(faults, "Canvas/Hidden", K::TextCovered));
+  EXPECT_FALSE(Has(faults, "Canvas/OnTop", K::TextCovered));
+  EXPECT_FALSE(Has(faults, "Canvas/Touched", K::TextCovered));
+  EXPECT_FALSE(Has(faults, "Canvas/Over/Label", K::TextCovered));
+  // A dialog over the whole screen: what lies under its shade is not meant
+  // to be read, even under the dialog's own button.
+  auto shade = Ui("Shade", canvas, {0, 0}, {1920, 1080});
+  shade->AddComponent<Image>()->set_color({0, 0, 0, 0.6f});
+  auto dialog = ButtonAt("Dialog", {0, 300}, {600, 76}, "Yes");
+  dialog->transform()->SetParent(shade->transform(), true);
+  EXPECT_FALSE(Has(Faults(hidden), "Canvas/Hidden", K::TextCovered));
 }
 
 TEST_F(LayoutAuditTest, ADialogsShadeCoversTheScreenBelowWithoutAFault) {

@@ -1088,7 +1088,9 @@ bool ScriptRunner::Advance() {
         captureEvery_ = c.frames;
         break;
       case CommandKind::Layout: {
-        const std::vector<platform::LayoutFault> faults = platform::AuditLayout();
+        platform::LayoutAuditOptions options;
+        options.hiddenText = true;
+        const std::vector<platform::LayoutFault> faults = platform::AuditLayout(options);
         for (const platform::LayoutFault& f : faults) out_ << "layout: " << f.Describe() << "\n";
         if (!faults.empty()) {
           Fail(c, std::to_string(faults.size()) + " layout fault(s) on the screen of scene '" +

@@ -103,6 +103,18 @@ TEST_P(MenuLayout, TheModeMenuReachedFromTheTitle) {
             "");
 }
 
+// The banner under the choices rises from below and overshoots its rest by
+// a tenth of its way before it settles (at about 1.15 s): the players button
+// above it leaves its words in view all the while.
+TEST_P(MenuLayout, TheModeMenuWhileItsLowerBannerComesIn) {
+  for (const char* at : {"1.15", "1.5"}) {
+    EXPECT_EQ(CheckLayoutOnly("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds " + at, GetParam(),
+                              "menu-banner-rising"),
+              "")
+        << "at " << at << " s";
+  }
+}
+
 TEST_P(MenuLayout, TheOnlineMenu) {
   EXPECT_EQ(CheckLayout("Menu", kOnlineMenu, GetParam(), "online-menu"), "");
 }
