@@ -811,36 +811,12 @@ class GameManager : public platform::NetworkBehaviour {
     bool cellAccepted = false;    // stage 24 accepted the pending cell (stage 25 runs)
   };
   FrameValues frame;
-  bool UpdateStage01();  // scripted sequence start
-  bool UpdateStage02();  // selection prompt on the card panel
-  bool UpdateStage03();  // evaluation log line
-  bool UpdateStage04();  // achievement checks
-  bool UpdateStage05();  // card perimeter flags
-  bool UpdateStage06();  // candidate-marker sets A to D
-  bool UpdateStage07();  // match-kind gate
-  bool UpdateStage08();  // online result submission
-  bool UpdateStage09();  // stuck-turn detection
-  bool UpdateStage10();  // end-of-match presentation
-  bool UpdateStage11();  // timing trace line
   bool UpdateStage12();  // match set-up
-  bool UpdateStage13();  // opening pass and the match-begun flag
-  bool UpdateStage14();  // opening direction choice
-  bool UpdateStage15();  // area token
-  bool UpdateStage16();  // worker placement
   bool UpdateStage17();  // cell token
-  void DropUnusableTokenTap(int holder);  // online: a tap the token steps cannot use
-  bool UpdateStage18();  // prompt line, turn gate, player panels, winner line
-  bool UpdateStage19();  // computer turn start and acting worker
-  bool UpdateStage20();  // selection check and legal-move scan
-  bool UpdateStage21();  // worker without moves (true: go on at stage 24)
-  bool UpdateStage22();  // stuck-worker checks
-  bool UpdateStage23();  // forced resign, winner display, reset notices
-  bool UpdateStage24();  // tapped cell: computer gate and dispatch, acceptance
   bool PlayTappedSetupChoice();  // a person's set-up choice by a tapped cell
   bool UpdateStage25();  // pending target
   bool UpdateStage26();  // use of the pending target
   bool UpdateStage27();  // worker-state chain
-  bool UpdateStage28();  // end of the frame
 
   // --- per-frame update: playing a chosen move text, the frame's opening stages ---
   // What follows a played move text: the relay command that starts the
@@ -870,22 +846,6 @@ class GameManager : public platform::NetworkBehaviour {
   bool PlayAndPublishMove(const std::string& move, std::string_view logPrefix, const MoveFollowUp& followUp) {
     return PlayAndPublishMove(move, logPrefix, followUp, MovePublishOptions{});
   }
-  // The computer form: plays the bridge's ready chosen text (state 2) on
-  // both matches and logs it; the bridge goes back to idle in any case. A
-  // text that is not legal here is logged and discarded. Returns whether it
-  // was played.
-  bool PlayAndPublishComputerMove(std::string_view kindText, bool refreshAnimations = true);
-  // Frame opening helpers.
-  bool FrameSelectedWorkerValid() const;
-  Worker* FrameSelectedWorker() const;
-  int FrameRulesPlayer() const;
-  // The opening direction choice is over: some legal text is a placement
-  // cell (two characters, no direction token); and its end (the arrows
-  // removed, the match begun).
-  bool DirectionChoiceOver() const;
-  void EndDirectionChoice();
-  void RecordAchievement(int k, int player);
-  bool ForcedLossTest();
   bool endPresentationShown = false;
 
   // --- per-frame update: the target and the worker-state step chain ---
@@ -922,35 +882,10 @@ class GameManager : public platform::NetworkBehaviour {
   // list is not played (logged) and false comes back, so the caller cancels
   // the step. Online the text goes to the peers through the relay.
   bool PlayStepText(std::string_view text, std::string_view logPrefix);
-  // The forced resign's outcome: notice, winner, outcome label, camera on the
-  // winner's workers, the match decided.
-  void ShowResignOutcome(int loser, std::string_view debugText);
 
   // --- per-frame update: the tapped cell and the computer's dispatch ---
-  // The pending cell := the cell named at position p of the computer's
-  // chosen text (column - 2, row - 2).
-  void TapCellFromBridgeText(int p);
-  // With p >= 0 the tapped cell as above; then the computer's next decision
-  // for the acting player (the hand-over's saved player while one is in force).
-  void RestartComputerTurn(int p = kNone);
-  // The computer gate of the tapped-cell stage: the dispatch runs.
-  bool ComputerGateOpen();
-  // The chain of cases that consumes the computer's chosen text.
-  void RunComputerDispatch();
-  // The computer decides again when a road has lost its step.
-  void ComputerLostWatch();
-  // The acceptance rules of the pending cell for the selected worker.
-  bool AcceptTappedCell();
 
   // --- per-frame update: set-up, placement, turn gate and computer turn start ---
-  // The rules matches of the match (the controller's and the bridge's five),
-  // with the set-up's powers and timing, and the per-match log header.
-  void CreateRulesMatches();
-  void WriteMatchLogHeader();
-  // The first prompt on the rules player's card panel.
-  void ShowOpeningPrompt();
-  // Marks the cells where the placing player may put a worker.
-  void MarkLegalPlacementCells();
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
 
@@ -1033,6 +968,7 @@ class GameManager : public platform::NetworkBehaviour {
   // controller's sources and tests include it, so a change there rebuilds
   // those alone and not every file that reads this header.
   struct Internals;
+  struct FrameStages;  // frame/frame_stages.h
   Internals& internals() { return *internals_; }
   const Internals& internals() const { return *internals_; }
 
