@@ -198,39 +198,17 @@ class GameManager : public platform::NetworkBehaviour {
   using Players = std::vector<PlayerState>;
   bool CanMoveInDirection(const Players& P, const Heights& H, int x, int y, int dx, int dy,
                           bool limitClimb, bool singleStep) const;
-  bool CheckCardMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
-                          int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
-                          bool allowSpecialEntry);
-  bool CanMoveNextToCardHolder(const Players& P, const Heights& H, std::string_view card, int p,
-                               int w, int x, int y);
-  bool HasOneLevelClimb(const Players& P, const Heights& H, int p, int w, int x, int y);
-  bool CheckCardBuildRules(const Players& P, const Heights& H, int p, int unused, int x, int y,
-                           int dx, int dy) const;
-  bool CheckCardSpecialRule(const Players& P, const Heights& H, int p, int x, int y, int dx,
-                            int dy) const;
-  bool CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const;
-  bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
   bool HoldNearRuleApplies(const Players& P, int p, int x, int y) const;
   bool DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const;
   static bool AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own);
   static bool AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own);
   static bool IsNextToOpponentWorker(const Players& P, int p);
   static bool AreWorkersChained(const Players& P, int p);
-  bool AreOtherPlayersOut(int p) const;
-  // The seat after `p` (round the table) whose player is still in play: a
-  // player taken out (resigned, or left without a step) is passed over. The
-  // plain next seat when nobody else is in play.
-  int NextPlayerInPlay(int p) const;
   bool ContainsMarkedCell(int x, int y) const;
-  bool IsMarkerPoint(int x, int y) const;
-  bool HasFreeNeighbourCell(int x, int y) const;
-  bool AnyNeighbourHasLegalMove(const Players& P, const Heights& H, int x, int y);
-  Vector2 ChoosePlacementNextTo(const Players& P, const Heights& H, int x, int y);
   // The player's card, with the edge wrap applied to the step when the card
   // is EdgeWrapCard and the target lies off the board.
   static void ApplyEdgeWrap(std::string_view card, int x, int y, int& dx, int& dy);
 
-  void ApplyCardRuleEffects();
   bool WorkersStandAtDifferentHeights(int player) const;
   bool AnyWorkerCanStepDown(int player) const;
   bool AnyWorkerCanClimbOne(int player) const;
@@ -344,33 +322,10 @@ class GameManager : public platform::NetworkBehaviour {
   // tried in grid order.
   static constexpr int kMaxRandomDraws = 1000;
   void ChoosePlacementCell();
-  bool IsGoodPlacementCell(int p, int x, int y) const;
-  // False when the match offers no one-cell action (the tapped cell is then
-  // (-10, -10)).
-  bool ChooseLegalOneCellAction();
-  int ChooseWorkerToMove(int p);
-  int ScoreClimbSteps(int p, int w);
-  int CountLegalSteps(int p, int w);
   // Empty when nothing is listed. `kind` is config::kWorkerCellKind or
   // config::kTargetCellKind.
   std::vector<Vector2> ListClimbCells(const std::vector<PlayerState>& players, const BoardTable<int>& heights,
                                       int p, std::string_view kind, int level, bool own) const;
-  std::vector<Vector2> ListWorkerCellsAtLevel(const std::vector<PlayerState>& players,
-                                              const BoardTable<int>& heights, int p, int level, bool own) const;
-  int ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& heights, int p, int w,
-                       int dx, int dy) const;
-  int ScoreDomeStep(int p, int w, int dx, int dy) const;
-  // 1 for each axis on which the step's target is off the edge.
-  int ScoreStepByEdge(int p, int w, int dx, int dy) const;
-  int ScoreBuildStep(int p, int w, int dx, int dy) const;
-  // The same for the cell itself, plus 2 when it stands at level 2.
-  int ScoreCellByEdgeAndLevel(int unusedPlayer, int unusedWorker, int x, int y) const;
-  void ChooseAiMove(int p, int w);
-  void ChooseInnerStep(int p, int w);
-  void ChooseBuildTarget(int p, int w);
-  void ChooseOpponentWorkerCell(int p);
-  void ChooseLegalStepTarget(int p, int w);
-  void ChooseRandomSpecialAction();
 
   static constexpr int kOptionListBSize = 8;
   void DrawOptionPoolCards();
@@ -968,6 +923,8 @@ class GameManager : public platform::NetworkBehaviour {
   // controller's sources and tests include it, so a change there rebuilds
   // those alone and not every file that reads this header.
   struct Internals;
+  struct Choosers;  // choosers.h
+  struct RulePredicates;  // rule_predicates.h
   struct FrameStages;  // frame/frame_stages.h
   Internals& internals() { return *internals_; }
   const Internals& internals() const { return *internals_; }
