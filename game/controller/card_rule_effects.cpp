@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/controller/rule_predicates.h"
 #include "match/game_match.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
@@ -33,29 +34,29 @@ constexpr int kOwnFlagBits = 0x301F;
 
 }  // namespace
 
-void GameManager::ApplyCardRuleEffects() {
-  if (GetPlayerIndexWithCard(cards::HoldNearCard) == kNone || turn.currentPlayer == kNone) return;
-  const int current = turn.currentPlayer;
+void GameManager::RulePredicates::ApplyCardRuleEffects(GameManager& gm) {
+  if (gm.GetPlayerIndexWithCard(cards::HoldNearCard) == kNone || gm.turn.currentPlayer == kNone) return;
+  const int current = gm.turn.currentPlayer;
   const int other = current == 0 ? 1 : 0;
-  if (static_cast<std::size_t>(current) >= board.players.size() ||
-      static_cast<std::size_t>(other) >= board.players.size()) {
+  if (static_cast<std::size_t>(current) >= gm.board.players.size() ||
+      static_cast<std::size_t>(other) >= gm.board.players.size()) {
     return;
   }
-  if (!cards::Is(board.players[static_cast<std::size_t>(other)].secondCardName, cards::HoldNearCard)) return;
-  StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(true));
+  if (!cards::Is(gm.board.players[static_cast<std::size_t>(other)].secondCardName, cards::HoldNearCard)) return;
+  gm.StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(true));
   bool anyPassed = false;
-  for (const platform::Ref<Worker>& c : board.players[static_cast<std::size_t>(current)].workers) {
-    if (c == nullptr || !HoldNearRuleApplies(board.players, current, c->cellX, c->cellY)) continue;
+  for (const platform::Ref<Worker>& c : gm.board.players[static_cast<std::size_t>(current)].workers) {
+    if (c == nullptr || !gm.HoldNearRuleApplies(gm.board.players, current, c->cellX, c->cellY)) continue;
     anyPassed = true;
-    for (const platform::Ref<Worker>& o : board.players[static_cast<std::size_t>(other)].workers) {
+    for (const platform::Ref<Worker>& o : gm.board.players[static_cast<std::size_t>(other)].workers) {
       if (o == nullptr) continue;
       if (std::abs(o->cellX - c->cellX) <= 1 && std::abs(o->cellY - c->cellY) <= 1 &&
-          !IsGuardedCell(c->cellX, c->cellY)) {
-        StartCoroutine(MatchEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
+          !gm.IsGuardedCell(c->cellX, c->cellY)) {
+        gm.StartCoroutine(MatchEffects::AttachHoldNearPairEffect(o->gameObject(), c->gameObject()));
       }
     }
   }
-  if (!anyPassed) StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(false));
+  if (!anyPassed) gm.StartCoroutine(MatchEffects::FadeOutHoldNearPairEffects(false));
 }
 
 bool GameManager::WorkersStandAtDifferentHeights(int player) const {

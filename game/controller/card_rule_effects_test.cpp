@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/rule_predicates.h"
 #include "match/game_match.h"
 #include "game/records/card_names.h"
 #include "game/board/worker.h"
@@ -45,7 +46,7 @@ TEST_F(CardRuleEffectsTest, PairEffectsJoinTheCurrentPlayersWorkersToTheHoldersN
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
   ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
   ASSERT_EQ(gm.Turn().currentPlayer, 0);
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   ASSERT_EQ(started().size(), 3u);
   EXPECT_EQ(started()[0].kind, Started::kHoldNearFade);
   EXPECT_TRUE(started()[0].destroyNow) << "the previous step's effects are cleared first";
@@ -61,11 +62,11 @@ TEST_F(CardRuleEffectsTest, NoPairEffectWithoutTheCardAsTheOtherPlayersSecondCar
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
   ControllerFields::Board(gm).players[0].secondCardName.clear();  // player 0 holds it as the first card only
   ControllerFields::Turn(gm).currentPlayer = 1;  // the first card of player 0 is not a second card
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   EXPECT_TRUE(started().empty());
   ControllerFields::Board(gm).players[0].secondCardName = cards::HoldNearCard.name();
   ControllerFields::Turn(gm).currentPlayer = kNone;  // outside a turn
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   EXPECT_TRUE(started().empty());
 }
 
@@ -74,7 +75,7 @@ TEST_F(CardRuleEffectsTest, AMarkedWorkerCountsAsPassedButGetsNoPairEffect) {
   fx.PlaceAll({"c3", "a1", "d3", "d4"});
   ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
   ControllerFields::Markers(gm).guardedCellLists[0].push_back(Vector2{0, 0});  // c3 is list-B marked
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   // The applicability test already refuses a marked cell, so the worker does
   // not count as passed and the effects fade out.
   EXPECT_EQ(Count(Started::kHoldNearPair, false), 0);
@@ -86,7 +87,7 @@ TEST_F(CardRuleEffectsTest, NoWorkerNearTheHolderFadesTheEffectsOut) {
   fx.StartMatch("Plain", "Plain");
   fx.PlaceAll({"a1", "a5", "e5", "e1"});
   ControllerFields::Board(gm).players[1].secondCardName = cards::HoldNearCard.name();
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   ASSERT_EQ(started().size(), 2u);
   EXPECT_TRUE(started()[0].destroyNow);
   EXPECT_FALSE(started()[1].destroyNow);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "game/controller/choosers.h"
 #include "platform/core/math.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -90,7 +91,7 @@ void GameManager::ChoosePlacementCell() {
   const PlayerState* player = PlayerAt(p);
   CellPair choice;
   auto freeCell = [this](int x, int y) { return IsCellFree(board.players, x, y); };
-  auto goodFreeCell = [this, p, &freeCell](int x, int y) { return freeCell(x, y) && IsGoodPlacementCell(p, x, y); };
+  auto goodFreeCell = [this, p, &freeCell](int x, int y) { return freeCell(x, y) && Choosers::IsGoodPlacementCell(*this, p, x, y); };
   if (player == nullptr) {
     // No placing player: nothing to place.
   } else if (cards::Is(player->cardName, cards::PairWinCard)) {
@@ -141,14 +142,14 @@ void GameManager::ChoosePlacementCell() {
   seats.stepFlag = false;
 }
 
-bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
-  const PlayerState* self = PlayerAt(p);
+bool GameManager::Choosers::IsGoodPlacementCell(const GameManager& gm, int p, int x, int y) {
+  const PlayerState* self = gm.PlayerAt(p);
   const bool countOwn = self != nullptr && (cards::Is(self->secondCardName, cards::MarkedTargetCard) ||
                                             cards::Is(self->secondCardName, cards::WinCellClaimCard));
   bool neighbour = false;
-  for (std::size_t i = 0; i < board.players.size() && !neighbour; ++i) {
+  for (std::size_t i = 0; i < gm.board.players.size() && !neighbour; ++i) {
     if (static_cast<int>(i) == p && !countOwn) continue;
-    for (const platform::Ref<Worker>& w : board.players[i].workers) {
+    for (const platform::Ref<Worker>& w : gm.board.players[i].workers) {
       if (w == nullptr) continue;
       if ((x == w->cellX && std::abs(y - w->cellY) <= 1) || (y == w->cellY && std::abs(x - w->cellX) <= 1)) {
         neighbour = true;
@@ -157,9 +158,9 @@ bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
     }
   }
   if (!neighbour) return false;
-  const int holder = GetPlayerIndexWithCard(cards::PlacementSpacingCard);
+  const int holder = gm.GetPlayerIndexWithCard(cards::PlacementSpacingCard);
   if (holder == kNone || holder == p) return true;
-  for (const platform::Ref<Worker>& w : board.players[static_cast<std::size_t>(holder)].workers) {
+  for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(holder)].workers) {
     if (w == nullptr) continue;
     const int ax = std::abs(w->cellX - x), ay = std::abs(w->cellY - y);
     if ((ax == 2 && ay == 0) || (ax == 0 && ay == 2) || (ax == 2 && ay == 2)) return false;
@@ -167,25 +168,25 @@ bool GameManager::IsGoodPlacementCell(int p, int x, int y) const {
   return true;
 }
 
-bool GameManager::ChooseLegalOneCellAction() {
-  const CellPair choice = DrawCell([this](int x, int y) { return HasOneCellActionAt(board.players, board.heights, x, y); });
-  Internals::SetTappedCell(*this, choice);
-  seats.stepFlag = false;
+bool GameManager::Choosers::ChooseLegalOneCellAction(GameManager& gm) {
+  const CellPair choice = DrawCell([&gm](int x, int y) { return gm.HasOneCellActionAt(gm.board.players, gm.board.heights, x, y); });
+  Internals::SetTappedCell(gm, choice);
+  gm.seats.stepFlag = false;
   return choice.x != kNoCell;
 }
 
-int GameManager::ChooseWorkerToMove(int p) {
-  seats.stepFlag = false;
-  const PlayerState* player = PlayerAt(p);
+int GameManager::Choosers::ChooseWorkerToMove(GameManager& gm, int p) {
+  gm.seats.stepFlag = false;
+  const PlayerState* player = gm.PlayerAt(p);
   if (player == nullptr) return kNone;
   const std::vector<Vector2> climbs =
-      ListClimbCells(board.players, board.heights, p, config::kTargetCellKind, 2, false);
+      gm.ListClimbCells(gm.board.players, gm.board.heights, p, config::kTargetCellKind, 2, false);
   std::vector<int> indices, scores;
   for (std::size_t i = 0; i < player->workers.size(); ++i) {
     const Worker* w = player->workers[i].get();
     if (w == nullptr) continue;
     const int k = static_cast<int>(i);
-    int score = ScoreClimbSteps(p, k) + CountLegalSteps(p, k);
+    int score = Choosers::ScoreClimbSteps(gm, p, k) + Choosers::CountLegalSteps(gm, p, k);
     for (const Vector2& c : climbs) {
       if (std::abs(static_cast<int>(c.x) - w->cellX) <= 2 && std::abs(static_cast<int>(c.y) - w->cellY) <= 2) {
         score += 1000;
@@ -227,8 +228,8 @@ int GameManager::Internals::CountStepsOf(GameManager& gm, int p, int w, bool cli
   return total;
 }
 
-int GameManager::ScoreClimbSteps(int p, int w) { return Internals::CountStepsOf(*this, p, w, true); }
-int GameManager::CountLegalSteps(int p, int w) { return Internals::CountStepsOf(*this, p, w, false); }
+int GameManager::Choosers::ScoreClimbSteps(GameManager& gm, int p, int w) { return Internals::CountStepsOf(gm, p, w, true); }
+int GameManager::Choosers::CountLegalSteps(GameManager& gm, int p, int w) { return Internals::CountStepsOf(gm, p, w, false); }
 
 std::vector<Vector2> GameManager::ListClimbCells(const std::vector<PlayerState>& players, const BoardTable<int>& h,
                                                  int p, std::string_view kind, int level, bool own) const {
@@ -254,8 +255,8 @@ std::vector<Vector2> GameManager::ListClimbCells(const std::vector<PlayerState>&
   return cells;
 }
 
-std::vector<Vector2> GameManager::ListWorkerCellsAtLevel(const std::vector<PlayerState>& players,
-                                                         const BoardTable<int>& h, int p, int level, bool own) const {
+std::vector<Vector2> GameManager::Choosers::ListWorkerCellsAtLevel(const GameManager&, const std::vector<PlayerState>& players,
+                                                         const BoardTable<int>& h, int p, int level, bool own) {
   std::vector<Vector2> cells;
   for (std::size_t i = 0; i < players.size(); ++i) {
     if ((static_cast<int>(i) == p) != own) continue;
@@ -267,8 +268,8 @@ std::vector<Vector2> GameManager::ListWorkerCellsAtLevel(const std::vector<Playe
   return cells;
 }
 
-int GameManager::ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& h, int p, int w,
-                                  int dx, int dy) const {
+int GameManager::Choosers::ScoreBuildTarget(const GameManager& gm, const std::vector<PlayerState>& players, const BoardTable<int>& h, int p, int w,
+                                  int dx, int dy) {
   const Worker* worker = WorkerOf(players, p, w);
   if (worker == nullptr) return 0;
   int s = 0;
@@ -289,18 +290,18 @@ int GameManager::ScoreBuildTarget(const std::vector<PlayerState>& players, const
   };
   const std::string_view target = config::kTargetCellKind;
   if (height == 3) {
-    s += 400 * count(ListClimbCells(players, h, p, target, 2, false), at);
-    s -= 200 * count(ListClimbCells(players, h, p, target, 2, true), at);
+    s += 400 * count(gm.ListClimbCells(players, h, p, target, 2, false), at);
+    s -= 200 * count(gm.ListClimbCells(players, h, p, target, 2, true), at);
   }
   if (height == 2) {
-    s += 200 * count(ListClimbCells(players, h, p, target, 1, false), at);
-    s -= 100 * count(ListClimbCells(players, h, p, target, 1, true), at);
-    s -= 400 * count(ListWorkerCellsAtLevel(players, h, p, 2, false), near);
-    s += 200 * count(ListWorkerCellsAtLevel(players, h, p, 2, true), near);
+    s += 200 * count(gm.ListClimbCells(players, h, p, target, 1, false), at);
+    s -= 100 * count(gm.ListClimbCells(players, h, p, target, 1, true), at);
+    s -= 400 * count(Choosers::ListWorkerCellsAtLevel(gm, players, h, p, 2, false), near);
+    s += 200 * count(Choosers::ListWorkerCellsAtLevel(gm, players, h, p, 2, true), near);
   }
   if (height == 1) {
-    s -= 200 * count(ListWorkerCellsAtLevel(players, h, p, 1, false), near);
-    s += 100 * count(ListWorkerCellsAtLevel(players, h, p, 1, true), near);
+    s -= 200 * count(Choosers::ListWorkerCellsAtLevel(gm, players, h, p, 1, false), near);
+    s += 100 * count(Choosers::ListWorkerCellsAtLevel(gm, players, h, p, 1, true), near);
   }
   return s;
 }
@@ -314,12 +315,12 @@ int GameManager::Internals::ScoreStep(const GameManager& gm, int p, int w, int d
   return s;
 }
 
-int GameManager::ScoreDomeStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 4, 5); }
-int GameManager::ScoreStepByEdge(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, -1, 0); }
-int GameManager::ScoreBuildStep(int p, int w, int dx, int dy) const { return Internals::ScoreStep(*this, p, w, dx, dy, 2, 2); }
+int GameManager::Choosers::ScoreDomeStep(const GameManager& gm, int p, int w, int dx, int dy) { return Internals::ScoreStep(gm, p, w, dx, dy, 4, 5); }
+int GameManager::Choosers::ScoreStepByEdge(const GameManager& gm, int p, int w, int dx, int dy) { return Internals::ScoreStep(gm, p, w, dx, dy, -1, 0); }
+int GameManager::Choosers::ScoreBuildStep(const GameManager& gm, int p, int w, int dx, int dy) { return Internals::ScoreStep(gm, p, w, dx, dy, 2, 2); }
 
-int GameManager::ScoreCellByEdgeAndLevel(int, int, int x, int y) const {
-  return EdgeTerms(x, y) + (IsOnBoard(x, y) && board.HeightAt(x, y) == 2 ? 2 : 0);
+int GameManager::Choosers::ScoreCellByEdgeAndLevel(const GameManager& gm, int, int, int x, int y) {
+  return EdgeTerms(x, y) + (IsOnBoard(x, y) && gm.board.HeightAt(x, y) == 2 ? 2 : 0);
 }
 
 void GameManager::Internals::ChooseAroundWorker(GameManager& gm, int p, int w, int radius,
@@ -351,60 +352,60 @@ void GameManager::Internals::ChooseAroundWorker(GameManager& gm, int p, int w, i
   SetTappedCell(gm, choice);
 }
 
-void GameManager::ChooseAiMove(int p, int w) {
-  const Worker* worker = WorkerOf(board.players, p, w);
+void GameManager::Choosers::ChooseAiMove(GameManager& gm, int p, int w) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   Internals::ChooseAroundWorker(
-      *this, p, w, 1,
+      gm, p, w, 1,
       [&](int dx, int dy) {
-        return CheckNeighbourRule(board.players, board.heights, turn.currentPlayer,
+        return gm.CheckNeighbourRule(gm.board.players, gm.board.heights, gm.turn.currentPlayer,
                                                worker->cellX, worker->cellY, dx, dy);
       },
-      [&](int dx, int dy) { return ScoreStepByEdge(p, w, dx, dy); });
+      [&](int dx, int dy) { return Choosers::ScoreStepByEdge(gm, p, w, dx, dy); });
 }
 
-void GameManager::ChooseInnerStep(int p, int w) {
+void GameManager::Choosers::ChooseInnerStep(GameManager& gm, int p, int w) {
   Internals::ChooseAroundWorker(
-      *this, p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return ScoreStepByEdge(p, w, dx, dy); });
+      gm, p, w, 1, [](int, int) { return true; }, [&](int dx, int dy) { return Choosers::ScoreStepByEdge(gm, p, w, dx, dy); });
 }
 
-void GameManager::ChooseBuildTarget(int p, int w) {
-  const Worker* worker = WorkerOf(board.players, p, w);
+void GameManager::Choosers::ChooseBuildTarget(GameManager& gm, int p, int w) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   Internals::ChooseAroundWorker(
-      *this, p, w, 4,
+      gm, p, w, 4,
       [&](int dx, int dy) {
-        return CheckBuildRules(board.players, board.heights, turn.currentPlayer, w,
+        return gm.CheckBuildRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, w,
                                             worker->cellX, worker->cellY, dx, dy);
       },
-      [&](int dx, int dy) { return ScoreBuildStep(p, w, dx, dy); });
+      [&](int dx, int dy) { return Choosers::ScoreBuildStep(gm, p, w, dx, dy); });
 }
 
-void GameManager::ChooseLegalStepTarget(int p, int w) {
-  const Worker* worker = WorkerOf(board.players, p, w);
+void GameManager::Choosers::ChooseLegalStepTarget(GameManager& gm, int p, int w) {
+  const Worker* worker = WorkerOf(gm.board.players, p, w);
   Internals::ChooseAroundWorker(
-      *this, p, w, 1,
-      [&](int dx, int dy) { return HasMoveOnto(worker->cellX + dx, worker->cellY + dy); },
-      [&](int dx, int dy) { return ScoreCellByEdgeAndLevel(0, 0, worker->cellX + dx, worker->cellY + dy); });
+      gm, p, w, 1,
+      [&](int dx, int dy) { return gm.HasMoveOnto(worker->cellX + dx, worker->cellY + dy); },
+      [&](int dx, int dy) { return Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, worker->cellX + dx, worker->cellY + dy); });
 }
 
-void GameManager::ChooseOpponentWorkerCell(int p) {
+void GameManager::Choosers::ChooseOpponentWorkerCell(GameManager& gm, int p) {
   std::array<std::array<int, kBoardSize>, kBoardSize> grid{};
   for (auto& column : grid) column.fill(kUnscored);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      if (AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = ScoreCellByEdgeAndLevel(0, 0, x, y);
+      if (gm.AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, x, y);
     }
   }
   CellPair choice;
   int x = 0, y = 0;
   if (PickBest(grid, 2, x, y)) choice = {x, y};
-  Internals::SetTappedCell(*this, choice);
+  Internals::SetTappedCell(gm, choice);
 }
 
-void GameManager::ChooseRandomSpecialAction() {
+void GameManager::Choosers::ChooseRandomSpecialAction(GameManager& gm) {
   if (R(0, 2) == 1) {
-    DeclineCardAction(false);
+    gm.DeclineCardAction(false);
   } else {
-    StartSpecialMove(false);
+    gm.StartSpecialMove(false);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <utility>
 
+#include "game/controller/choosers.h"
 #include "platform/core/math.h"
 #include "app/protected_prefs.h"
 #include "game/records/card_names.h"
@@ -100,7 +101,7 @@ TEST_F(ChoosersTest, LaterPlacementsAreGoodFreeCells) {
     fx.gm().ChoosePlacementCell();
     const Cell c = Tapped(fx.gm());
     ASSERT_TRUE(fx.gm().IsCellFree(fx.gm().Board().players, c.first, c.second));
-    ASSERT_TRUE(fx.gm().IsGoodPlacementCell(1, c.first, c.second));
+    ASSERT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(fx.gm(), 1, c.first, c.second));
   }
 }
 
@@ -117,13 +118,13 @@ TEST_F(ChoosersTest, GoodPlacementCells) {
   fx.StartMatch();
   fx.PlaceAll({ControllerFixture::Cell(0, 0), ControllerFixture::Cell(-2, -2)});
   const GameManager& gm = fx.gm();
-  EXPECT_TRUE(gm.IsGoodPlacementCell(1, 1, 0));    // same row, one column away
-  EXPECT_TRUE(gm.IsGoodPlacementCell(1, 0, -1));   // same column
-  EXPECT_FALSE(gm.IsGoodPlacementCell(1, 1, 1));   // diagonal neighbour
-  EXPECT_FALSE(gm.IsGoodPlacementCell(1, 2, 0));   // two away
-  EXPECT_FALSE(gm.IsGoodPlacementCell(0, 1, 0));   // own workers do not count...
+  EXPECT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 1, 0));    // same row, one column away
+  EXPECT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 0, -1));   // same column
+  EXPECT_FALSE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 1, 1));   // diagonal neighbour
+  EXPECT_FALSE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 2, 0));   // two away
+  EXPECT_FALSE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 0, 1, 0));   // own workers do not count...
   ControllerFields::Board(fx.gm()).players[0].secondCardName = std::string(cards::MarkedTargetCard.name());
-  EXPECT_TRUE(gm.IsGoodPlacementCell(0, 1, 0));    // ...unless the second card says so
+  EXPECT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 0, 1, 0));    // ...unless the second card says so
 }
 
 TEST_F(ChoosersTest, SpacingCardKeepsOthersTwoStepsAwayFromItsHolder) {
@@ -131,23 +132,23 @@ TEST_F(ChoosersTest, SpacingCardKeepsOthersTwoStepsAwayFromItsHolder) {
   fx.PlaceAll({ControllerFixture::Cell(0, 0), ControllerFixture::Cell(1, 2)});
   GameManager& gm = fx.gm();
   // (0, 2) is next to the worker on (1, 2) and two steps straight from (0, 0).
-  EXPECT_TRUE(gm.IsGoodPlacementCell(1, 0, 2));
+  EXPECT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 0, 2));
   ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::PlacementSpacingCard.name());
-  EXPECT_FALSE(gm.IsGoodPlacementCell(1, 0, 2));
-  EXPECT_TRUE(gm.IsGoodPlacementCell(1, 1, 1));  // one step from (0, 0) diagonally: not kept away
+  EXPECT_FALSE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 0, 2));
+  EXPECT_TRUE(game::GameManager::Choosers::IsGoodPlacementCell(gm, 1, 1, 1));  // one step from (0, 0) diagonally: not kept away
 }
 
 TEST_F(ChoosersTest, OneCellActionDrawsALegalCellOrReportsThatThereIsNone) {
   fx.StartMatch();
   ControllerFields::Seats(fx.gm()).stepFlag = true;
-  EXPECT_TRUE(fx.gm().ChooseLegalOneCellAction());
+  EXPECT_TRUE(game::GameManager::Choosers::ChooseLegalOneCellAction(fx.gm()));
   EXPECT_FALSE(fx.gm().Seats().stepFlag);
   const std::vector<std::string> legal = fx.LegalTexts();
   const std::string chosen = ControllerFixture::Cell(fx.gm().Turn().tappedCellX, fx.gm().Turn().tappedCellY);
   EXPECT_NE(std::find(legal.begin(), legal.end(), chosen), legal.end());
   // After the placements no one-cell action is offered: the draw ends.
   fx.PlaceAll({"a1", "b2", "e5", "d4"});
-  EXPECT_FALSE(fx.gm().ChooseLegalOneCellAction());
+  EXPECT_FALSE(game::GameManager::Choosers::ChooseLegalOneCellAction(fx.gm()));
   EXPECT_EQ(Tapped(fx.gm()), kNoChoice);
   // Nobody is left to place.
   fx.gm().ChoosePlacementCell();
@@ -160,17 +161,17 @@ TEST_F(ChoosersTest, GridChoosersStayOnTheBoardAndOffTheWorkersCell) {
   GameManager& gm = fx.gm();
   // A corner worker: the only neighbour off both edges is the inner diagonal.
   for (int i = 0; i < 50; ++i) {
-    gm.ChooseInnerStep(0, 0);
+    game::GameManager::Choosers::ChooseInnerStep(gm, 0, 0);
     ASSERT_EQ(Tapped(gm), (Cell{-1, -1}));
   }
   // No lowering or raising card: no neighbour passes the filter, and no cell
   // is chosen (the worker's own cell in particular).
   for (int i = 0; i < 50; ++i) {
-    gm.ChooseAiMove(0, 1);
+    game::GameManager::Choosers::ChooseAiMove(gm, 0, 1);
     ASSERT_EQ(Tapped(gm), kNoChoice);
   }
   // The opponent's workers, on inner cells: (2, 2) is on two edges, (1, 1) on none.
-  gm.ChooseOpponentWorkerCell(0);
+  game::GameManager::Choosers::ChooseOpponentWorkerCell(gm, 0);
   EXPECT_EQ(Tapped(gm), (Cell{1, 1}));
 }
 
@@ -180,10 +181,10 @@ TEST_F(ChoosersTest, LegalStepTargetPrefersAnInnerLevelTwoCell) {
   GameManager& gm = fx.gm();
   // The scorer reads the presented board: make one target level 2.
   ControllerFields::Board(gm).heights[0 + 2][0 + 2] = 2;
-  EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, 0, 0), 4);
-  EXPECT_EQ(gm.ScoreCellByEdgeAndLevel(0, 0, -2, -2), 0);
+  EXPECT_EQ(game::GameManager::Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, 0, 0), 4);
+  EXPECT_EQ(game::GameManager::Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, -2, -2), 0);
   for (int i = 0; i < 20; ++i) {
-    gm.ChooseLegalStepTarget(0, 0);
+    game::GameManager::Choosers::ChooseLegalStepTarget(gm, 0, 0);
     ASSERT_EQ(Tapped(gm), (Cell{0, 0}));
   }
 }
@@ -195,7 +196,7 @@ TEST_F(ChoosersTest, BuildTargetIsABuildTheMatchOffers) {
   GameManager& gm = fx.gm();
   std::set<Cell> seen;
   for (int i = 0; i < 100; ++i) {
-    gm.ChooseBuildTarget(0, 1);
+    game::GameManager::Choosers::ChooseBuildTarget(gm, 0, 1);
     seen.insert(Tapped(gm));
   }
   // Of the offered builds, the four off the edges score best (2 each).
@@ -209,7 +210,7 @@ TEST_F(ChoosersTest, WorkerToMoveByScore) {
   // Both workers have all eight steps free: they score the same, and either
   // is drawn.
   std::set<int> drawn;
-  for (int i = 0; i < 100; ++i) drawn.insert(gm.ChooseWorkerToMove(0));
+  for (int i = 0; i < 100; ++i) drawn.insert(game::GameManager::Choosers::ChooseWorkerToMove(gm, 0));
   EXPECT_EQ(drawn, (std::set<int>{0, 1}));
   // A winning climb of another player near worker 1 only: worker 1 scores
   // 1000 more.
@@ -220,9 +221,9 @@ TEST_F(ChoosersTest, WorkerToMoveByScore) {
   const std::vector<Vector2> climbs =
       gm.ListClimbCells(gm.Board().players, gm.Board().heights, 0, config::kTargetCellKind, 2, false);
   ASSERT_FALSE(climbs.empty());
-  EXPECT_EQ(gm.ChooseWorkerToMove(0), 1);
+  EXPECT_EQ(game::GameManager::Choosers::ChooseWorkerToMove(gm, 0), 1);
   ControllerFields::Seats(gm).stepFlag = true;
-  gm.ChooseWorkerToMove(0);
+  game::GameManager::Choosers::ChooseWorkerToMove(gm, 0);
   EXPECT_FALSE(gm.Seats().stepFlag);
 }
 
@@ -235,15 +236,15 @@ TEST_F(ChoosersTest, BuildTargetScores) {
   h[1 + 2][0 + 2] = 3;  // a free level-3 cell next to it: a winning climb
   h[0 + 2][1 + 2] = 2;  // a level-2 cell next to it
   // Player 0's worker 1 at (-2, -1) builds; the scorer reads only the board given.
-  EXPECT_EQ(gm.ScoreBuildTarget(gm.Board().players, h, 0, 1, 3, 1), 400);
-  EXPECT_EQ(gm.ScoreBuildTarget(gm.Board().players, h, 0, 1, 2, 2), -400);
+  EXPECT_EQ(game::GameManager::Choosers::ScoreBuildTarget(gm, gm.Board().players, h, 0, 1, 3, 1), 400);
+  EXPECT_EQ(game::GameManager::Choosers::ScoreBuildTarget(gm, gm.Board().players, h, 0, 1, 2, 2), -400);
   // Scorers of a step: edge terms, and the height bonus on the board only.
   ControllerFields::Board(gm).heights = h;
-  EXPECT_EQ(gm.ScoreBuildStep(0, 1, 2, 1), 4);       // (0, 0): inner, level 2
-  EXPECT_EQ(gm.ScoreStepByEdge(0, 1, 0, -1), 0);  // (-2, -2): a corner
-  EXPECT_EQ(gm.ScoreDomeStep(0, 1, -1, 0), 2);       // off the board: edge terms, no height read
+  EXPECT_EQ(game::GameManager::Choosers::ScoreBuildStep(gm, 0, 1, 2, 1), 4);       // (0, 0): inner, level 2
+  EXPECT_EQ(game::GameManager::Choosers::ScoreStepByEdge(gm, 0, 1, 0, -1), 0);  // (-2, -2): a corner
+  EXPECT_EQ(game::GameManager::Choosers::ScoreDomeStep(gm, 0, 1, -1, 0), 2);       // off the board: edge terms, no height read
   ControllerFields::Board(gm).heights[-1 + 2][-1 + 2] = 4;
-  EXPECT_EQ(gm.ScoreDomeStep(0, 1, 1, 0), 7);        // (-1, -1): inner (2), domed (5)
+  EXPECT_EQ(game::GameManager::Choosers::ScoreDomeStep(gm, 0, 1, 1, 0), 7);        // (-1, -1): inner (2), domed (5)
 }
 
 // Online each choice only sends its action's command, so the relay's trace
@@ -254,7 +255,7 @@ TEST_F(ChoosersTest, RandomSpecialActionRunsOneOfTheTwoActions) {
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
   ASSERT_NE(relay, nullptr);
   ControllerFields::Seats(fx.gm()).isOnline = true;
-  for (int i = 0; i < 40; ++i) fx.gm().ChooseRandomSpecialAction();
+  for (int i = 0; i < 40; ++i) game::GameManager::Choosers::ChooseRandomSpecialAction(fx.gm());
   const std::vector<std::string> sent = testing::RelayCommands(*relay);
   const auto count = [&](std::string_view name) { return std::count(sent.begin(), sent.end(), name); };
   EXPECT_GT(count("PlayerActionD"), 0);

@@ -198,39 +198,17 @@ class GameManager : public platform::NetworkBehaviour {
   using Players = std::vector<PlayerState>;
   bool CanMoveInDirection(const Players& P, const Heights& H, int x, int y, int dx, int dy,
                           bool limitClimb, bool singleStep) const;
-  bool CheckCardMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
-                          int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
-                          bool allowSpecialEntry);
-  bool CanMoveNextToCardHolder(const Players& P, const Heights& H, std::string_view card, int p,
-                               int w, int x, int y);
-  bool HasOneLevelClimb(const Players& P, const Heights& H, int p, int w, int x, int y);
-  bool CheckCardBuildRules(const Players& P, const Heights& H, int p, int unused, int x, int y,
-                           int dx, int dy) const;
-  bool CheckCardSpecialRule(const Players& P, const Heights& H, int p, int x, int y, int dx,
-                            int dy) const;
-  bool CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const;
-  bool CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const;
   bool HoldNearRuleApplies(const Players& P, int p, int x, int y) const;
   bool DomeOnlyNearRuleApplies(const Players& P, int p, int x, int y) const;
   static bool AnyWorkerWithinOne(const Players& P, int p, int x, int y, bool own);
   static bool AnyWorkerWithinTwo(const Players& P, int p, int x, int y, bool own);
   static bool IsNextToOpponentWorker(const Players& P, int p);
   static bool AreWorkersChained(const Players& P, int p);
-  bool AreOtherPlayersOut(int p) const;
-  // The seat after `p` (round the table) whose player is still in play: a
-  // player taken out (resigned, or left without a step) is passed over. The
-  // plain next seat when nobody else is in play.
-  int NextPlayerInPlay(int p) const;
   bool ContainsMarkedCell(int x, int y) const;
-  bool IsMarkerPoint(int x, int y) const;
-  bool HasFreeNeighbourCell(int x, int y) const;
-  bool AnyNeighbourHasLegalMove(const Players& P, const Heights& H, int x, int y);
-  Vector2 ChoosePlacementNextTo(const Players& P, const Heights& H, int x, int y);
   // The player's card, with the edge wrap applied to the step when the card
   // is EdgeWrapCard and the target lies off the board.
   static void ApplyEdgeWrap(std::string_view card, int x, int y, int& dx, int& dy);
 
-  void ApplyCardRuleEffects();
   bool WorkersStandAtDifferentHeights(int player) const;
   bool AnyWorkerCanStepDown(int player) const;
   bool AnyWorkerCanClimbOne(int player) const;
@@ -344,33 +322,10 @@ class GameManager : public platform::NetworkBehaviour {
   // tried in grid order.
   static constexpr int kMaxRandomDraws = 1000;
   void ChoosePlacementCell();
-  bool IsGoodPlacementCell(int p, int x, int y) const;
-  // False when the match offers no one-cell action (the tapped cell is then
-  // (-10, -10)).
-  bool ChooseLegalOneCellAction();
-  int ChooseWorkerToMove(int p);
-  int ScoreClimbSteps(int p, int w);
-  int CountLegalSteps(int p, int w);
   // Empty when nothing is listed. `kind` is config::kWorkerCellKind or
   // config::kTargetCellKind.
   std::vector<Vector2> ListClimbCells(const std::vector<PlayerState>& players, const BoardTable<int>& heights,
                                       int p, std::string_view kind, int level, bool own) const;
-  std::vector<Vector2> ListWorkerCellsAtLevel(const std::vector<PlayerState>& players,
-                                              const BoardTable<int>& heights, int p, int level, bool own) const;
-  int ScoreBuildTarget(const std::vector<PlayerState>& players, const BoardTable<int>& heights, int p, int w,
-                       int dx, int dy) const;
-  int ScoreDomeStep(int p, int w, int dx, int dy) const;
-  // 1 for each axis on which the step's target is off the edge.
-  int ScoreStepByEdge(int p, int w, int dx, int dy) const;
-  int ScoreBuildStep(int p, int w, int dx, int dy) const;
-  // The same for the cell itself, plus 2 when it stands at level 2.
-  int ScoreCellByEdgeAndLevel(int unusedPlayer, int unusedWorker, int x, int y) const;
-  void ChooseAiMove(int p, int w);
-  void ChooseInnerStep(int p, int w);
-  void ChooseBuildTarget(int p, int w);
-  void ChooseOpponentWorkerCell(int p);
-  void ChooseLegalStepTarget(int p, int w);
-  void ChooseRandomSpecialAction();
 
   static constexpr int kOptionListBSize = 8;
   void DrawOptionPoolCards();
@@ -811,36 +766,12 @@ class GameManager : public platform::NetworkBehaviour {
     bool cellAccepted = false;    // stage 24 accepted the pending cell (stage 25 runs)
   };
   FrameValues frame;
-  bool UpdateStage01();  // scripted sequence start
-  bool UpdateStage02();  // selection prompt on the card panel
-  bool UpdateStage03();  // evaluation log line
-  bool UpdateStage04();  // achievement checks
-  bool UpdateStage05();  // card perimeter flags
-  bool UpdateStage06();  // candidate-marker sets A to D
-  bool UpdateStage07();  // match-kind gate
-  bool UpdateStage08();  // online result submission
-  bool UpdateStage09();  // stuck-turn detection
-  bool UpdateStage10();  // end-of-match presentation
-  bool UpdateStage11();  // timing trace line
   bool UpdateStage12();  // match set-up
-  bool UpdateStage13();  // opening pass and the match-begun flag
-  bool UpdateStage14();  // opening direction choice
-  bool UpdateStage15();  // area token
-  bool UpdateStage16();  // worker placement
   bool UpdateStage17();  // cell token
-  void DropUnusableTokenTap(int holder);  // online: a tap the token steps cannot use
-  bool UpdateStage18();  // prompt line, turn gate, player panels, winner line
-  bool UpdateStage19();  // computer turn start and acting worker
-  bool UpdateStage20();  // selection check and legal-move scan
-  bool UpdateStage21();  // worker without moves (true: go on at stage 24)
-  bool UpdateStage22();  // stuck-worker checks
-  bool UpdateStage23();  // forced resign, winner display, reset notices
-  bool UpdateStage24();  // tapped cell: computer gate and dispatch, acceptance
   bool PlayTappedSetupChoice();  // a person's set-up choice by a tapped cell
   bool UpdateStage25();  // pending target
   bool UpdateStage26();  // use of the pending target
   bool UpdateStage27();  // worker-state chain
-  bool UpdateStage28();  // end of the frame
 
   // --- per-frame update: playing a chosen move text, the frame's opening stages ---
   // What follows a played move text: the relay command that starts the
@@ -870,22 +801,6 @@ class GameManager : public platform::NetworkBehaviour {
   bool PlayAndPublishMove(const std::string& move, std::string_view logPrefix, const MoveFollowUp& followUp) {
     return PlayAndPublishMove(move, logPrefix, followUp, MovePublishOptions{});
   }
-  // The computer form: plays the bridge's ready chosen text (state 2) on
-  // both matches and logs it; the bridge goes back to idle in any case. A
-  // text that is not legal here is logged and discarded. Returns whether it
-  // was played.
-  bool PlayAndPublishComputerMove(std::string_view kindText, bool refreshAnimations = true);
-  // Frame opening helpers.
-  bool FrameSelectedWorkerValid() const;
-  Worker* FrameSelectedWorker() const;
-  int FrameRulesPlayer() const;
-  // The opening direction choice is over: some legal text is a placement
-  // cell (two characters, no direction token); and its end (the arrows
-  // removed, the match begun).
-  bool DirectionChoiceOver() const;
-  void EndDirectionChoice();
-  void RecordAchievement(int k, int player);
-  bool ForcedLossTest();
   bool endPresentationShown = false;
 
   // --- per-frame update: the target and the worker-state step chain ---
@@ -922,35 +837,10 @@ class GameManager : public platform::NetworkBehaviour {
   // list is not played (logged) and false comes back, so the caller cancels
   // the step. Online the text goes to the peers through the relay.
   bool PlayStepText(std::string_view text, std::string_view logPrefix);
-  // The forced resign's outcome: notice, winner, outcome label, camera on the
-  // winner's workers, the match decided.
-  void ShowResignOutcome(int loser, std::string_view debugText);
 
   // --- per-frame update: the tapped cell and the computer's dispatch ---
-  // The pending cell := the cell named at position p of the computer's
-  // chosen text (column - 2, row - 2).
-  void TapCellFromBridgeText(int p);
-  // With p >= 0 the tapped cell as above; then the computer's next decision
-  // for the acting player (the hand-over's saved player while one is in force).
-  void RestartComputerTurn(int p = kNone);
-  // The computer gate of the tapped-cell stage: the dispatch runs.
-  bool ComputerGateOpen();
-  // The chain of cases that consumes the computer's chosen text.
-  void RunComputerDispatch();
-  // The computer decides again when a road has lost its step.
-  void ComputerLostWatch();
-  // The acceptance rules of the pending cell for the selected worker.
-  bool AcceptTappedCell();
 
   // --- per-frame update: set-up, placement, turn gate and computer turn start ---
-  // The rules matches of the match (the controller's and the bridge's five),
-  // with the set-up's powers and timing, and the per-match log header.
-  void CreateRulesMatches();
-  void WriteMatchLogHeader();
-  // The first prompt on the rules player's card panel.
-  void ShowOpeningPrompt();
-  // Marks the cells where the placing player may put a worker.
-  void MarkLegalPlacementCells();
   // The stored player type (computer mode) of player p (0-based).
   static std::string StoredPlayerType(int p);
 
@@ -1033,6 +923,9 @@ class GameManager : public platform::NetworkBehaviour {
   // controller's sources and tests include it, so a change there rebuilds
   // those alone and not every file that reads this header.
   struct Internals;
+  struct Choosers;  // choosers.h
+  struct RulePredicates;  // rule_predicates.h
+  struct FrameStages;  // frame/frame_stages.h
   Internals& internals() { return *internals_; }
   const Internals& internals() const { return *internals_; }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/board_state.h"
@@ -85,13 +86,13 @@ bool GameManager::CanMoveInDirection(const Players& P, const Heights& H, int x, 
   return true;
 }
 
-bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
+bool GameManager::RulePredicates::CheckCardMoveRules(GameManager& gm, const Players& P, const Heights& H, int p, int w, int x, int y, int dx,
                                      int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
                                      bool allowSpecialEntry) {
   const std::string_view card = CardOf(P, p);
-  auto inPlay = [this](cards::CardId c) { return GetPlayerIndexWithCard(c) != kNone; };
+  auto inPlay = [&gm](cards::CardId c) { return gm.GetPlayerIndexWithCard(c) != kNone; };
   auto is = [card](cards::CardId c) { return cards::Is(card, c); };
-  const CardRuleSaved& r = cardRules;
+  const CardRuleSaved& r = gm.cardRules;
 
   // 1. The tracked cell, before any wrap.
   if (excludeTarget && PointIsCell(r.trackedPointSingle, x + dx, y + dy)) return false;
@@ -104,21 +105,21 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   const int bx = x - dx;
   const int by = y - dy;
   auto pushThrough = [&](bool domeTest) {
-    if (!is(cards::PushThroughCard) || !CanMoveInDirection(P, H, x, y, dx, dy, false, true)) return false;
+    if (!is(cards::PushThroughCard) || !gm.CanMoveInDirection(P, H, x, y, dx, dy, false, true)) return false;
     if (r.pushThroughBlocked || Occupied(P, bx, by)) return false;
     if (std::abs(bx) > kBoardMax || std::abs(by) > kBoardMax) return false;
     return domeTest ? At(H, bx, by) != 4 : At(H, tx, ty) <= 3;
   };
   auto specialEntry = [&]() {
-    return is(cards::SpecialEntryCard) && !EntryOf(r.specialEntryUsed, p) && HasStepOntoCorner() &&
+    return is(cards::SpecialEntryCard) && !EntryOf(r.specialEntryUsed, p) && gm.HasStepOntoCorner() &&
            OccupantCard(P, x, y) != OccupantCard(P, tx, ty);
   };
 
   // 4. An occupied target.
   if (!targetFree) {
     const bool enters =
-        (is(cards::SwapIntoCard) && CanMoveInDirection(P, H, x, y, dx, dy, true, true)) ||
-        (is(cards::SecondStepEntryCard) && HasChainStepThrough(P, p, x, y, dx, dy)) ||
+        (is(cards::SwapIntoCard) && gm.CanMoveInDirection(P, H, x, y, dx, dy, true, true)) ||
+        (is(cards::SecondStepEntryCard) && gm.HasChainStepThrough(P, p, x, y, dx, dy)) ||
         (allowSpecialEntry && specialEntry()) ||
         (!is(cards::TransparentWorkersCard) && inPlay(cards::TransparentWorkersCard) &&
          cards::Is(OccupantCard(P, tx, ty), cards::TransparentWorkersCard)) ||
@@ -141,7 +142,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   // 6. A dome.
   if (!skipDomeTest && At(H, tx, ty) > 3) return false;
   // 7. The highest-worker rule.
-  if (!CheckCardMoveRule(P, H, p, w)) return false;
+  if (!gm.CheckCardMoveRule(P, H, p, w)) return false;
 
   // 8. A deep drop skips the later checks while no forcing card is in play.
   const bool deepDrop = d <= -2 && is(cards::DeepDropCard) && !inPlay(cards::ForcedApproachCard) &&
@@ -149,7 +150,7 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   if (!deepDrop) {
     // 9. The blocked direction.
     if (dx == r.directionX && dy == r.directionY &&
-        !(is(cards::SwapIntoCard) && CanMoveInDirection(P, H, x, y, dx, dy, true, true))) {
+        !(is(cards::SwapIntoCard) && gm.CanMoveInDirection(P, H, x, y, dx, dy, true, true))) {
       return false;
     }
     // 10-11.
@@ -157,27 +158,27 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
     if (d >= 1 && r.climbBlocked[static_cast<std::size_t>(OtherOf(p))]) return false;
     // 12. Forced approach.
     if (!is(cards::ForcedApproachCard) && !nested) {
-      const bool canApproach = CanMoveNextToCardHolder(P, H, cards::ForcedApproachCard, p, w, x, y);
+      const bool canApproach = RulePredicates::CanMoveNextToCardHolder(gm, P, H, cards::ForcedApproachCard, p, w, x, y);
       const bool designated = r.forcedPlayer == p && r.forcedWorker == w;
-      if (!(designated && canApproach && CheckCardAdjacencyRule(P, cards::ForcedApproachCard, tx, ty)) &&
+      if (!(designated && canApproach && RulePredicates::CheckCardAdjacencyRule(gm, P, cards::ForcedApproachCard, tx, ty)) &&
           canApproach && r.forcedPlayer != kNone && r.forcedWorker != kNone) {
         return false;
       }
     }
     // 13. Banned and marked cells.
     if (is(cards::ReturnBanCard) && tx == r.bannedCellX && ty == r.bannedCellY) return false;
-    if (!is(cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) return false;
-    if (ContainsMarkedCell(tx, ty)) return false;
+    if (!is(cards::MarkImmuneCard) && gm.IsGuardedCell(tx, ty)) return false;
+    if (gm.ContainsMarkedCell(tx, ty)) return false;
     // 14. No descent, then the hold-near rule.
     if (!is(cards::NoDescentCard) && d < 0 && inPlay(cards::NoDescentCard)) return false;
     if (!is(cards::HoldNearCard)) {
       if (!is(cards::ReturnBanCard)) {
-        if (CheckCardAdjacencyRule(P, cards::HoldNearCard, x, y) &&
-            !CheckCardAdjacencyRule(P, cards::HoldNearCard, tx, ty)) {
+        if (RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, x, y) &&
+            !RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, tx, ty)) {
           return false;
         }
       } else if (r.cardStepCounter == 1) {
-        if (r.returnBanStaysNear && !CheckCardAdjacencyRule(P, cards::HoldNearCard, tx, ty)) return false;
+        if (r.returnBanStaysNear && !RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, tx, ty)) return false;
       } else if (r.cardStepCounter != 0) {
         return false;
       }
@@ -187,21 +188,21 @@ bool GameManager::CheckCardMoveRules(const Players& P, const Heights& H, int p, 
   // 15. Forced climb.
   if (nested) return true;
   if (is(cards::ForcedClimbCard) || !inPlay(cards::ForcedClimbCard)) return true;
-  if (!HasOneLevelClimb(P, H, p, w, x, y)) return true;
+  if (!RulePredicates::HasOneLevelClimb(gm, P, H, p, w, x, y)) return true;
   if (d == 1) return true;
   return is(cards::ReturnBanCard) && inPlay(cards::HoldNearCard) && r.cardStepCounter == 0 &&
-         CheckCardAdjacencyRule(P, cards::HoldNearCard, x, y) &&
-         CanMoveNextToCardHolder(P, H, cards::HoldNearCard, p, w, tx, ty);
+         RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, x, y) &&
+         RulePredicates::CanMoveNextToCardHolder(gm, P, H, cards::HoldNearCard, p, w, tx, ty);
 }
 
-bool GameManager::CanMoveNextToCardHolder(const Players& P, const Heights& H, std::string_view card, int p,
+bool GameManager::RulePredicates::CanMoveNextToCardHolder(GameManager& gm, const Players& P, const Heights& H, std::string_view card, int p,
                                           int w, int x, int y) {
-  if (GetPlayerIndexWithCard(card) == kNone) return false;
+  if (gm.GetPlayerIndexWithCard(card) == kNone) return false;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (CheckMoveRules(P, H, p, w, x, y, dx, dy, true, false, false, true) &&
-          CheckCardAdjacencyRule(P, card, x + dx, y + dy)) {
+      if (gm.CheckMoveRules(P, H, p, w, x, y, dx, dy, true, false, false, true) &&
+          RulePredicates::CheckCardAdjacencyRule(gm, P, card, x + dx, y + dy)) {
         return true;
       }
     }
@@ -209,12 +210,12 @@ bool GameManager::CanMoveNextToCardHolder(const Players& P, const Heights& H, st
   return false;
 }
 
-bool GameManager::HasOneLevelClimb(const Players& P, const Heights& H, int p, int w, int x, int y) {
+bool GameManager::RulePredicates::HasOneLevelClimb(GameManager& gm, const Players& P, const Heights& H, int p, int w, int x, int y) {
   const std::string_view card = CardOf(P, p);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (!CheckMoveRules(P, H, p, w, x, y, dx, dy, true, false, false, true)) continue;
+      if (!gm.CheckMoveRules(P, H, p, w, x, y, dx, dy, true, false, false, true)) continue;
       int wx = dx;
       int wy = dy;
       ApplyEdgeWrap(card, x, y, wx, wy);
@@ -224,18 +225,18 @@ bool GameManager::HasOneLevelClimb(const Players& P, const Heights& H, int p, in
   return false;
 }
 
-bool GameManager::CheckCardBuildRules(const Players& P, const Heights& H, int p, int, int x, int y, int dx,
-                                      int dy) const {
+bool GameManager::RulePredicates::CheckCardBuildRules(const GameManager& gm, const Players& P, const Heights& H, int p, int, int x, int y, int dx,
+                                      int dy) {
   const std::string_view card = CardOf(P, p);
   auto is = [card](cards::CardId c) { return cards::Is(card, c); };
-  const CardRuleSaved& r = cardRules;
+  const CardRuleSaved& r = gm.cardRules;
   ApplyEdgeWrap(card, x, y, dx, dy);
   const int tx = x + dx;
   const int ty = y + dy;
   if (!IsOnBoard(tx, ty)) return false;
   if (Occupied(P, tx, ty)) {
     const std::string_view occupant = OccupantCard(P, tx, ty);
-    if (!is(cards::TransparentWorkersCard) && GetPlayerIndexWithCard(cards::TransparentWorkersCard) != kNone &&
+    if (!is(cards::TransparentWorkersCard) && gm.GetPlayerIndexWithCard(cards::TransparentWorkersCard) != kNone &&
         cards::Is(occupant, cards::TransparentWorkersCard)) {
       // The holder's workers do not block the build.
     } else if (is(cards::BuildUnderSelfCard) && cards::Is(occupant, cards::BuildUnderSelfCard)) {
@@ -245,7 +246,7 @@ bool GameManager::CheckCardBuildRules(const Players& P, const Heights& H, int p,
     }
   }
   if (At(H, tx, ty) > 3) return false;
-  if (IsMarkerPoint(tx, ty)) return false;
+  if (RulePredicates::IsMarkerPoint(gm, tx, ty)) return false;
   if (r.innerSecondBuildCount == 1 && is(cards::InnerSecondBuildCard) && (std::abs(tx) > 1 || std::abs(ty) > 1)) {
     return false;
   }
@@ -254,15 +255,15 @@ bool GameManager::CheckCardBuildRules(const Players& P, const Heights& H, int p,
     return false;
   }
   if (is(cards::OtherSecondBuildCard) && tx == r.otherSecondBuildFirstCell.x && ty == r.otherSecondBuildFirstCell.y) return false;
-  if (!is(cards::MarkImmuneCard) && IsGuardedCell(tx, ty)) return false;
-  if (ContainsMarkedCell(tx, ty)) return false;
-  if (is(cards::DomeOnlyNearCard) || GetPlayerIndexWithCard(cards::DomeOnlyNearCard) == kNone) return true;
+  if (!is(cards::MarkImmuneCard) && gm.IsGuardedCell(tx, ty)) return false;
+  if (gm.ContainsMarkedCell(tx, ty)) return false;
+  if (is(cards::DomeOnlyNearCard) || gm.GetPlayerIndexWithCard(cards::DomeOnlyNearCard) == kNone) return true;
   if (At(H, tx, ty) >= 3) return true;
-  return !CheckCardAdjacencyRule(P, cards::DomeOnlyNearCard, tx, ty);
+  return !RulePredicates::CheckCardAdjacencyRule(gm, P, cards::DomeOnlyNearCard, tx, ty);
 }
 
-bool GameManager::CheckCardSpecialRule(const Players& P, const Heights& H, int p, int x, int y, int dx,
-                                       int dy) const {
+bool GameManager::RulePredicates::CheckCardSpecialRule(const GameManager& gm, const Players& P, const Heights& H, int p, int x, int y, int dx,
+                                       int dy) {
   const std::string_view card = CardOf(P, p);
   const int tx = x + dx;
   const int ty = y + dy;
@@ -270,28 +271,28 @@ bool GameManager::CheckCardSpecialRule(const Players& P, const Heights& H, int p
   if (GetPlayerIndexAt(P, x, y) == GetPlayerIndexAt(P, tx, ty)) return false;
   const int hs = At(H, x, y);
   const int ht = At(H, tx, ty);
-  const bool possible = (hs - ht >= 1 && cards::Is(card, cards::LowerTargetCard) && !IsGuardedCell(tx, ty)) ||
-                        (ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsGuardedCell(tx, ty));
+  const bool possible = (hs - ht >= 1 && cards::Is(card, cards::LowerTargetCard) && !gm.IsGuardedCell(tx, ty)) ||
+                        (ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !gm.IsGuardedCell(tx, ty));
   if (!possible) return false;
   if (!cards::Is(OccupantCard(P, tx, ty), cards::DomeOnlyNearCard)) return true;
-  return !CheckCardDiagonalRule(board.players, cards::DomeOnlyNearCard, tx, ty);
+  return !RulePredicates::CheckCardDiagonalRule(gm, gm.board.players, cards::DomeOnlyNearCard, tx, ty);
 }
 
-bool GameManager::CheckCardAdjacencyRule(const Players& P, std::string_view card, int x, int y) const {
-  const PlayerState* holder = PlayerOf(P, GetPlayerIndexWithCard(card));
+bool GameManager::RulePredicates::CheckCardAdjacencyRule(const GameManager& gm, const Players& P, std::string_view card, int x, int y) {
+  const PlayerState* holder = PlayerOf(P, gm.GetPlayerIndexWithCard(card));
   if (holder == nullptr) return false;
   for (const platform::Ref<Worker>& w : holder->workers) {
-    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1)) return !IsGuardedCell(x, y);
+    if (w != nullptr && Within(w->cellX, w->cellY, x, y, 1)) return !gm.IsGuardedCell(x, y);
   }
   return false;
 }
 
-bool GameManager::CheckCardDiagonalRule(const Players& P, std::string_view card, int x, int y) const {
-  const PlayerState* holder = PlayerOf(P, GetPlayerIndexWithCard(card));
+bool GameManager::RulePredicates::CheckCardDiagonalRule(const GameManager& gm, const Players& P, std::string_view card, int x, int y) {
+  const PlayerState* holder = PlayerOf(P, gm.GetPlayerIndexWithCard(card));
   if (holder == nullptr) return false;
   for (const platform::Ref<Worker>& w : holder->workers) {
     if (w != nullptr && w->cellX != x && w->cellY != y && Within(w->cellX, w->cellY, x, y, 1)) {
-      return !IsGuardedCell(x, y);
+      return !gm.IsGuardedCell(x, y);
     }
   }
   return false;
@@ -365,21 +366,21 @@ bool GameManager::AreWorkersChained(const Players& P, int p) {
   return true;
 }
 
-bool GameManager::AreOtherPlayersOut(int p) const {
+bool GameManager::RulePredicates::AreOtherPlayersOut(const GameManager& gm, int p) {
   std::size_t slots = 0;
-  for (std::size_t i = 0; i < board.players.size(); ++i) {
-    if (static_cast<int>(i) == p || board.players[i].outFlag) continue;
-    slots += board.players[i].workers.size();
+  for (std::size_t i = 0; i < gm.board.players.size(); ++i) {
+    if (static_cast<int>(i) == p || gm.board.players[i].outFlag) continue;
+    slots += gm.board.players[i].workers.size();
   }
   return slots == 0;
 }
 
-int GameManager::NextPlayerInPlay(int p) const {
-  const int count = static_cast<int>(board.players.size());
+int GameManager::RulePredicates::NextPlayerInPlay(const GameManager& gm, int p) {
+  const int count = static_cast<int>(gm.board.players.size());
   if (count == 0) return 0;
   const int plain = p + 1 >= count || p + 1 < 0 ? 0 : p + 1;
   for (int k = 0, next = plain; k < count; ++k, next = next + 1 >= count ? 0 : next + 1) {
-    if (next != p && !board.players[static_cast<std::size_t>(next)].outFlag) return next;
+    if (next != p && !gm.board.players[static_cast<std::size_t>(next)].outFlag) return next;
   }
   return plain;
 }
@@ -391,36 +392,36 @@ bool GameManager::ContainsMarkedCell(int x, int y) const {
   return false;
 }
 
-bool GameManager::IsMarkerPoint(int x, int y) const {
-  for (const Vector2& c : markers.markerPoints) {
+bool GameManager::RulePredicates::IsMarkerPoint(const GameManager& gm, int x, int y) {
+  for (const Vector2& c : gm.markers.markerPoints) {
     if (PointIsCell(c, x, y)) return true;
   }
   return false;
 }
 
-bool GameManager::HasFreeNeighbourCell(int x, int y) const {
+bool GameManager::RulePredicates::HasFreeNeighbourCell(const GameManager& gm, int x, int y) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       const int nx = x + dx;
       const int ny = y + dy;
       if ((dx == 0 && dy == 0) || !IsOnBoard(nx, ny)) continue;
-      if (!Occupied(board.players, nx, ny) && !IsMarkerPoint(nx, ny) && !IsGuardedCell(nx, ny)) return true;
+      if (!Occupied(gm.board.players, nx, ny) && !RulePredicates::IsMarkerPoint(gm, nx, ny) && !gm.IsGuardedCell(nx, ny)) return true;
     }
   }
   return false;
 }
 
-bool GameManager::AnyNeighbourHasLegalMove(const Players& P, const Heights&, int x, int y) {
+bool GameManager::RulePredicates::AnyNeighbourHasLegalMove(GameManager& gm, const Players& P, const Heights&, int x, int y) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (dx == 0 && dy == 0) continue;
-      if (HasOneCellActionWithOrigin(P, 0, 0, 0, x + dx, y + dy)) return true;
+      if (gm.HasOneCellActionWithOrigin(P, 0, 0, 0, x + dx, y + dy)) return true;
     }
   }
   return false;
 }
 
-Vector2 GameManager::ChoosePlacementNextTo(const Players& P, const Heights& H, int x, int y) {
+Vector2 GameManager::RulePredicates::ChoosePlacementNextTo(GameManager& gm, const Players& P, const Heights& H, int x, int y) {
   Vector2 best = kNoCellPoint;
   int bestCount = -1;
   for (int dx = -1; dx <= 1; ++dx) {
@@ -428,7 +429,7 @@ Vector2 GameManager::ChoosePlacementNextTo(const Players& P, const Heights& H, i
       const int cx = x + dx;
       const int cy = y + dy;
       if ((dx == 0 && dy == 0) || !IsOnBoard(cx, cy)) continue;
-      if (!HasOneCellActionWithOrigin(P, 0, 0, 0, cx, cy)) continue;
+      if (!gm.HasOneCellActionWithOrigin(P, 0, 0, 0, cx, cy)) continue;
       int count = 0;
       for (int nx = cx - 1; nx <= cx + 1; ++nx) {
         for (int ny = cy - 1; ny <= cy + 1; ++ny) {
@@ -442,7 +443,7 @@ Vector2 GameManager::ChoosePlacementNextTo(const Players& P, const Heights& H, i
       }
     }
   }
-  seats.stepFlag = false;
+  gm.seats.stepFlag = false;
   return best;
 }
 

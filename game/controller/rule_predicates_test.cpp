@@ -15,6 +15,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
@@ -187,7 +188,7 @@ TEST_F(RulePredicatesTest, CardMoveRules) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardMoveRules(gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy,
+    EXPECT_EQ(game::GameManager::RulePredicates::CheckCardMoveRules(gm, gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy,
                                     (c.opts & kNested) != 0, (c.opts & kIgnoreClimb) != 0,
                                     (c.opts & kExclude) != 0, (c.opts & kSpecial) != 0),
               c.expected);
@@ -208,7 +209,7 @@ TEST_F(RulePredicatesTest, SwapIntoAgreesWithTheMatchSwaps) {
         if ((dx == 0 && dy == 0) || !IsOnBoard(tx, ty) || GameManager::GetPlayerIndexAt(gm.Board().players, tx, ty) == kNone) continue;
         const std::string swap = testing::ControllerFixture::Cell(mover.cellX, mover.cellY) + "<>" + testing::ControllerFixture::Cell(tx, ty);
         const bool offered = std::find(legal.begin(), legal.end(), swap) != legal.end();
-        EXPECT_EQ(gm.CheckCardMoveRules(gm.Board().players, H, 0, w, mover.cellX, mover.cellY, dx, dy, false, false, false, true), offered) << swap;
+        EXPECT_EQ(game::GameManager::RulePredicates::CheckCardMoveRules(gm, gm.Board().players, H, 0, w, mover.cellX, mover.cellY, dx, dy, false, false, false, true), offered) << swap;
       }
     }
   }
@@ -238,25 +239,25 @@ TEST_F(RulePredicatesTest, CanMoveInDirectionOnlyAnswersForOccupiedCellsOfTheOth
 TEST_F(RulePredicatesTest, AWorkerOfAPlayerWithoutACardBlocksItsCell) {
   SetUpPosition({});
   ControllerFields::Board(gm).players[1].cardName.clear();
-  EXPECT_FALSE(gm.CheckCardMoveRules(gm.Board().players, H, 0, 0, 0, 0, 1, 0, false, false, false, true));
-  EXPECT_FALSE(gm.CheckCardBuildRules(gm.Board().players, H, 0, 0, 0, 0, 1, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardMoveRules(gm, gm.Board().players, H, 0, 0, 0, 0, 1, 0, false, false, false, true));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardBuildRules(gm, gm.Board().players, H, 0, 0, 0, 0, 1, 0));
   EXPECT_TRUE(gm.CanMoveInDirection(gm.Board().players, H, 0, 0, 1, 0, true, true)) << "an occupied cell";
   ControllerFields::Board(gm).players[0].cardName = cards::LowerTargetCard.name();
   H[2][2] = 1;
-  EXPECT_TRUE(gm.CheckCardSpecialRule(gm.Board().players, H, 0, 0, 0, 1, 0)) << "a target worker";
+  EXPECT_TRUE(game::GameManager::RulePredicates::CheckCardSpecialRule(gm, gm.Board().players, H, 0, 0, 0, 1, 0)) << "a target worker";
 }
 
 TEST_F(RulePredicatesTest, OneLevelClimbAndMovingNextToAHolder) {
   SetUpPosition({.card1 = cards::HoldNearCard, .cells = {Cell{0, 0}, Cell{-2, 2}, Cell{2, 0}, Cell{-2, -2}}});
   const auto& P = gm.Board().players;
-  EXPECT_FALSE(gm.HasOneLevelClimb(P, H, 0, 0, 0, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::HasOneLevelClimb(gm, P, H, 0, 0, 0, 0));
   H[1][2] = 1;  // (-1, 0)
-  EXPECT_TRUE(gm.HasOneLevelClimb(P, H, 0, 0, 0, 0));
+  EXPECT_TRUE(game::GameManager::RulePredicates::HasOneLevelClimb(gm, P, H, 0, 0, 0, 0));
   H[1][2] = 2;
-  EXPECT_FALSE(gm.HasOneLevelClimb(P, H, 0, 0, 0, 0));
-  EXPECT_TRUE(gm.CanMoveNextToCardHolder(P, H, cards::HoldNearCard, 0, 0, 0, 0));
-  EXPECT_FALSE(gm.CanMoveNextToCardHolder(P, H, cards::ForcedApproachCard, 0, 0, 0, 0)) << "card not in play";
-  EXPECT_FALSE(gm.CanMoveNextToCardHolder(P, H, cards::HoldNearCard, 0, 1, -2, 2)) << "too far";
+  EXPECT_FALSE(game::GameManager::RulePredicates::HasOneLevelClimb(gm, P, H, 0, 0, 0, 0));
+  EXPECT_TRUE(game::GameManager::RulePredicates::CanMoveNextToCardHolder(gm, P, H, cards::HoldNearCard, 0, 0, 0, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CanMoveNextToCardHolder(gm, P, H, cards::ForcedApproachCard, 0, 0, 0, 0)) << "card not in play";
+  EXPECT_FALSE(game::GameManager::RulePredicates::CanMoveNextToCardHolder(gm, P, H, cards::HoldNearCard, 0, 1, -2, 2)) << "too far";
 }
 
 // --- builds ---
@@ -315,7 +316,7 @@ TEST_F(RulePredicatesTest, CardBuildRules) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardBuildRules(gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy), c.expected);
+    EXPECT_EQ(game::GameManager::RulePredicates::CheckCardBuildRules(gm, gm.Board().players, H, c.p, c.w, w.cellX, w.cellY, c.dx, c.dy), c.expected);
   }
 }
 
@@ -349,7 +350,7 @@ TEST_F(RulePredicatesTest, CardSpecialRule) {
     SCOPED_TRACE(c.what);
     SetUpPosition(c.pos);
     const Worker& w = W(c.p, c.w);
-    EXPECT_EQ(gm.CheckCardSpecialRule(gm.Board().players, H, c.p, w.cellX, w.cellY, c.dx, c.dy), c.expected);
+    EXPECT_EQ(game::GameManager::RulePredicates::CheckCardSpecialRule(gm, gm.Board().players, H, c.p, w.cellX, w.cellY, c.dx, c.dy), c.expected);
   }
 }
 
@@ -358,16 +359,16 @@ TEST_F(RulePredicatesTest, CardSpecialRule) {
 TEST_F(RulePredicatesTest, AdjacencyCountsTheCellItselfAndDiagonalCountsOnlyDiagonals) {
   SetUpPosition({.card1 = cards::HoldNearCard});  // holder's worker on (1, 0)
   const auto& P = gm.Board().players;
-  EXPECT_TRUE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, 1, 0));
-  EXPECT_TRUE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, 2, 1));
-  EXPECT_FALSE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, -1, 0));
-  EXPECT_FALSE(gm.CheckCardAdjacencyRule(P, cards::DomeOnlyNearCard, 1, 0)) << "card not in play";
-  EXPECT_FALSE(gm.CheckCardDiagonalRule(P, cards::HoldNearCard, 1, 0));
-  EXPECT_FALSE(gm.CheckCardDiagonalRule(P, cards::HoldNearCard, 1, 1));
-  EXPECT_TRUE(gm.CheckCardDiagonalRule(P, cards::HoldNearCard, 2, 1));
+  EXPECT_TRUE(game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, 1, 0));
+  EXPECT_TRUE(game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, 2, 1));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, -1, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm, P, cards::DomeOnlyNearCard, 1, 0)) << "card not in play";
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardDiagonalRule(gm, P, cards::HoldNearCard, 1, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardDiagonalRule(gm, P, cards::HoldNearCard, 1, 1));
+  EXPECT_TRUE(game::GameManager::RulePredicates::CheckCardDiagonalRule(gm, P, cards::HoldNearCard, 2, 1));
   MarkB(2, 1);
-  EXPECT_FALSE(gm.CheckCardAdjacencyRule(P, cards::HoldNearCard, 2, 1)) << "a marked cell";
-  EXPECT_FALSE(gm.CheckCardDiagonalRule(P, cards::HoldNearCard, 2, 1));
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm, P, cards::HoldNearCard, 2, 1)) << "a marked cell";
+  EXPECT_FALSE(game::GameManager::RulePredicates::CheckCardDiagonalRule(gm, P, cards::HoldNearCard, 2, 1));
 }
 
 TEST_F(RulePredicatesTest, SecondCardRulesLookAtTheOtherPlayersSecondCard) {
@@ -418,21 +419,21 @@ TEST_F(RulePredicatesTest, WorkersChainedComparesEachWithTheNext) {
 
 TEST_F(RulePredicatesTest, OtherPlayersOutCountsWorkerSlots) {
   fx.StartMatch();  // no worker placed yet
-  EXPECT_FALSE(gm.AreOtherPlayersOut(0)) << "slots but no placed worker";
+  EXPECT_FALSE(game::GameManager::RulePredicates::AreOtherPlayersOut(gm, 0)) << "slots but no placed worker";
   ControllerFields::Board(gm).players[1].outFlag = true;
-  EXPECT_TRUE(gm.AreOtherPlayersOut(0));
-  EXPECT_FALSE(gm.AreOtherPlayersOut(1));
+  EXPECT_TRUE(game::GameManager::RulePredicates::AreOtherPlayersOut(gm, 0));
+  EXPECT_FALSE(game::GameManager::RulePredicates::AreOtherPlayersOut(gm, 1));
 }
 
 TEST_F(RulePredicatesTest, FreeNeighbourCellSkipsWorkersMarksAndTheEdge) {
   SetUpPosition({.cells = {Cell{-2, -2}, Cell{2, 2}, Cell{-1, -2}, Cell{-1, -1}}});
   // (-2, -2) has three neighbours on the board: (-1, -2), (-1, -1) and (-2, -1).
-  EXPECT_TRUE(gm.HasFreeNeighbourCell(-2, -2));
+  EXPECT_TRUE(game::GameManager::RulePredicates::HasFreeNeighbourCell(gm, -2, -2));
   ControllerFields::Markers(gm).markerPoints.push_back(Vector2{-2, -1});
-  EXPECT_FALSE(gm.HasFreeNeighbourCell(-2, -2));
+  EXPECT_FALSE(game::GameManager::RulePredicates::HasFreeNeighbourCell(gm, -2, -2));
   ControllerFields::Markers(gm).markerPoints.clear();
   MarkB(-2, -1);
-  EXPECT_FALSE(gm.HasFreeNeighbourCell(-2, -2));
+  EXPECT_FALSE(game::GameManager::RulePredicates::HasFreeNeighbourCell(gm, -2, -2));
 }
 
 TEST_F(RulePredicatesTest, PlacementNextToACellPrefersLevelOneNeighboursAndTheFirstOnATie) {
@@ -441,14 +442,14 @@ TEST_F(RulePredicatesTest, PlacementNextToACellPrefersLevelOneNeighboursAndTheFi
   H = gm.Board().heights;
   ControllerFields::Seats(gm).stepFlag = true;
   // Every neighbour of (0, 0) is a legal placement; no level-1 cell: the first in order wins.
-  EXPECT_EQ(gm.ChoosePlacementNextTo(P, H, 0, 0), (Vector2{-1, -1}));
+  EXPECT_EQ(game::GameManager::RulePredicates::ChoosePlacementNextTo(gm, P, H, 0, 0), (Vector2{-1, -1}));
   EXPECT_FALSE(gm.Seats().stepFlag);
   H[4][4] = 1;  // (2, 2) is a neighbour of (1, 1) only
-  EXPECT_EQ(gm.ChoosePlacementNextTo(P, H, 0, 0), (Vector2{1, 1}));
-  EXPECT_TRUE(gm.AnyNeighbourHasLegalMove(P, H, 0, 0));
+  EXPECT_EQ(game::GameManager::RulePredicates::ChoosePlacementNextTo(gm, P, H, 0, 0), (Vector2{1, 1}));
+  EXPECT_TRUE(game::GameManager::RulePredicates::AnyNeighbourHasLegalMove(gm, P, H, 0, 0));
   fx.PlaceAll({"a1", "e5", "c3", "c1"});  // now the moves: no one-cell action is legal
-  EXPECT_EQ(gm.ChoosePlacementNextTo(P, H, 0, 0), kNoCellPoint);
-  EXPECT_FALSE(gm.AnyNeighbourHasLegalMove(P, H, 0, 0));
+  EXPECT_EQ(game::GameManager::RulePredicates::ChoosePlacementNextTo(gm, P, H, 0, 0), kNoCellPoint);
+  EXPECT_FALSE(game::GameManager::RulePredicates::AnyNeighbourHasLegalMove(gm, P, H, 0, 0));
 }
 
 }  // namespace

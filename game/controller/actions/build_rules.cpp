@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/rule_predicates.h"
 #include "platform/core/object.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
@@ -99,7 +100,7 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
   if (is(cards::TransparentWorkersCard) || GetPlayerIndexWithCard(cards::TransparentWorkersCard) == kNone) return false;
   if (cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard) &&
       !MapCardName(cards::TransparentWorkersCard.name())) {
-    return CheckCardBuildRules(P, H, p, w, x, y, wdx, wdy);
+    return RulePredicates::CheckCardBuildRules(*this, P, H, p, w, x, y, wdx, wdy);
   }
   return false;
 }

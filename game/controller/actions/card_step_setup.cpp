@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/rule_predicates.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -209,7 +210,7 @@ bool GameManager::RunCardStepFollowUp() {
       if (w == nullptr) continue;
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
-          if (!CheckCardSpecialRule(board.players, board.heights, cur, w->cellX, w->cellY, dx, dy)) continue;
+          if (!RulePredicates::CheckCardSpecialRule(*this, board.players, board.heights, cur, w->cellX, w->cellY, dx, dy)) continue;
           const int o = GetWorkerIndexAt(board.players, w->cellX + dx, w->cellY + dy);
           if (std::find(occupants.begin(), occupants.end(), o) != occupants.end()) continue;
           workers.push_back(k);
@@ -441,7 +442,7 @@ bool GameManager::AcceptMoveListFromNetwork(int player, const std::vector<int>& 
          dx[k] >= -1 && dx[k] <= 1 && dy[k] >= -1 && dy[k] <= 1 && (dx[k] != 0 || dy[k] != 0);
     if (ok) {
       const Worker& mover = *p.workers[static_cast<std::size_t>(w)];
-      ok = CheckCardSpecialRule(board.players, board.heights, player, mover.cellX, mover.cellY, dx[k], dy[k]);
+      ok = RulePredicates::CheckCardSpecialRule(*this, board.players, board.heights, player, mover.cellX, mover.cellY, dx[k], dy[k]);
     }
   }
   if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "ApplyMoveList");

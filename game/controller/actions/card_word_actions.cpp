@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -194,7 +195,7 @@ bool PlayComputerCardWord(GameManager& gm, const std::string& word) {
   // The computer decides its next step of the turn.
   ControllerFields::Turn(gm).previousWorker = gm.Turn().selectedWorker;
   ControllerFields::Turn(gm).selectedWorker = kNone;
-  gm.RestartComputerTurn();
+  game::GameManager::FrameStages::RestartComputerTurn(gm);
   return true;
 }
 

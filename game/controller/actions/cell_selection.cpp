@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/rule_predicates.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
@@ -241,7 +242,7 @@ void Defer(GameManager& gm, const Step& s) {
   Settle(gm);
 }
 
-bool FreeNeighbourOf(GameManager& gm, const Worker* w) { return w != nullptr && gm.HasFreeNeighbourCell(w->cellX, w->cellY); }
+bool FreeNeighbourOf(GameManager& gm, const Worker* w) { return w != nullptr && game::GameManager::RulePredicates::HasFreeNeighbourCell(gm, w->cellX, w->cellY); }
 
 // Algorithm 5: true when the step player takes a further step.
 bool Continues(GameManager& gm, const Step& s) {

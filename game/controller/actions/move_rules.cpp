@@ -11,6 +11,7 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/rule_predicates.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/busy_flags.h"
@@ -209,7 +210,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   if (!is(cards::TransparentWorkersCard) && GetPlayerIndexWithCard(cards::TransparentWorkersCard) != kNone &&
       cards::Is(GetOccupantAt(P, x + dx, y + dy), cards::TransparentWorkersCard) &&
       !MapCardName(cards::TransparentWorkersCard.name())) {
-    return CheckCardMoveRules(P, H, p, w, x, y, wdx, wdy, nested, ignoreClimbLimit, excludeTarget, allowSpecialEntry);
+    return RulePredicates::CheckCardMoveRules(*this, P, H, p, w, x, y, wdx, wdy, nested, ignoreClimbLimit, excludeTarget, allowSpecialEntry);
   }
   return false;
 }

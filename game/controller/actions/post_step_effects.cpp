@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/rule_predicates.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
@@ -185,7 +186,7 @@ bool PushMoveList(GameManager& gm, const Step& s) {
     if (w == nullptr) continue;
     for (int ox = -1; ox <= 1; ++ox) {
       for (int oy = -1; oy <= 1; ++oy) {
-        if (!gm.CheckCardSpecialRule(gm.Board().players, gm.Board().heights, s.player, w->cellX, w->cellY, ox, oy)) continue;
+        if (!game::GameManager::RulePredicates::CheckCardSpecialRule(gm, gm.Board().players, gm.Board().heights, s.player, w->cellX, w->cellY, ox, oy)) continue;
         const int target = GameManager::GetWorkerIndexAt(gm.Board().players, w->cellX + ox, w->cellY + oy);
         if (std::find(found.begin(), found.end(), target) != found.end()) continue;
         workers.push_back(k);

@@ -8,6 +8,7 @@
 
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/rule_predicates.h"
 #include "rules/game_state.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
@@ -255,7 +256,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     if (nextPlayer == kNone) {
       int prev = turn.currentPlayer;
       if (prev == kNone && useStartAnchor) prev = turn.firstPlacingPlayer;
-      turn.currentPlayer = NextPlayerInPlay(prev);
+      turn.currentPlayer = RulePredicates::NextPlayerInPlay(*this, prev);
     } else {
       turn.currentPlayer = nextPlayer >= count || nextPlayer < 0 ? 0 : nextPlayer;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/rule_predicates.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
@@ -282,12 +283,12 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
     if (!knockedOut && !towersEnded) gm.RemovePlayerWorkers(cp);
     // 14. The next player still in play (the one just taken out included
     // among those passed over).
-    ControllerFields::Turn(gm).currentPlayer = gm.NextPlayerInPlay(cp);
+    ControllerFields::Turn(gm).currentPlayer = game::GameManager::RulePredicates::NextPlayerInPlay(gm, cp);
     ForgetOutPlayersInTurnCopy(gm);
     gm.PreviewTurnOptions();
     gm.TimingPoint(14);
     // 15.
-    if (gm.AreOtherPlayersOut(gm.Turn().currentPlayer)) AnnounceWinner(gm, gm.Turn().currentPlayer, 1);
+    if (game::GameManager::RulePredicates::AreOtherPlayersOut(gm, gm.Turn().currentPlayer)) AnnounceWinner(gm, gm.Turn().currentPlayer, 1);
     gm.TimingPoint(15);
     // 17.
     ++c;

@@ -8,6 +8,7 @@
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/search_state.h"
+#include "game/controller/rule_predicates.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/state/board_state.h"
@@ -206,7 +207,7 @@ void AiMoveGenerator::CornerOpponentsPass(AiSearchState& s, int w, std::vector<A
     const std::vector<platform::Ref<Worker>>& workers = s.players[p].workers;
     for (std::size_t k = 0; k < workers.size(); ++k) {
       if (workers[k] == nullptr) continue;
-      if (gm_.CheckCardAdjacencyRule(s.players, CardCornerOpponents.name(), workers[k]->cellX, workers[k]->cellY)) {
+      if (game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm_, s.players, CardCornerOpponents.name(), workers[k]->cellX, workers[k]->cellY)) {
         opponents.push_back({static_cast<int>(p), static_cast<int>(k), workers[k]->cellX, workers[k]->cellY});
       }
     }

@@ -10,6 +10,7 @@
 
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/rule_predicates.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/object.h"
@@ -349,11 +350,11 @@ void AIController::ExecuteTurn() {
   if (searchState.domeBuilt) {
     const int adder = gm.GetPlayerIndexWithCard(ai_cards::CardAddWorker);
     if (adder != kNone && WorkerCount(gm.Board().players, adder) <= 3 &&
-        gm.AnyNeighbourHasLegalMove(gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY)) {
+        game::GameManager::RulePredicates::AnyNeighbourHasLegalMove(gm, gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY)) {
       panel.workerCountSlider = WorkerCount(gm.Board().players, adder);
       panel.workerCountText = std::to_string(panel.workerCountSlider);
       const Vector2 cell =
-          gm.ChoosePlacementNextTo(gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY);
+          game::GameManager::RulePredicates::ChoosePlacementNextTo(gm, gm.Board().players, gm.Board().heights, searchState.domeCellX, searchState.domeCellY);
       if (IsOnBoard(Trunc(cell.x), Trunc(cell.y))) {
         panel.cellFields[static_cast<std::size_t>(Trunc(cell.x) + 5 * (2 - Trunc(cell.y)) + 2)] = holderSymbol(adder);
       }

@@ -10,6 +10,7 @@
 #include "game/controller/frame/achievement_keys.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/records/save_data_sync.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -109,8 +110,8 @@ std::string AchievementId(int k) { return achievement_keys::Key(k); }
 
 }  // namespace
 
-void GameManager::RecordAchievement(int k, int player) {
-  internals_->achievementDone[Index(k - 1)][Index(player)] = true;
+void GameManager::FrameStages::RecordAchievement(GameManager& gm, int k, int player) {
+  gm.internals_->achievementDone[Index(k - 1)][Index(player)] = true;
   platform::Debug::Log("Achievement " + std::to_string(k) + " earned");
   app::ProtectedPrefs::SetString(AchievementId(k), S(F::kAchievementDoneValue));
   if (platform::Social::localUser().authenticated()) {
@@ -122,20 +123,20 @@ void GameManager::RecordAchievement(int k, int player) {
   platform::Social::ReportProgress(AchievementId(k), 100.0, callback);
 }
 
-bool GameManager::UpdateStage04() {
-  const int c = turn.currentPlayer;
-  const PlayerState* current = PlayerOf(*this, c);
+bool GameManager::FrameStages::UpdateStage04(GameManager& gm) {
+  const int c = gm.turn.currentPlayer;
+  const PlayerState* current = PlayerOf(gm, c);
   if (current == nullptr || c >= 2) return false;
   const auto& rows = Rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const AchievementRow& row = rows[i];
     if (!IsCard(current->cardName, row.card)) continue;
-    if (row.won && !(seats.isGameOver && current->won)) return false;
+    if (row.won && !(gm.seats.isGameOver && current->won)) return false;
     const int other = OtherOf(c);
-    if (!row.condition(*this, c, other)) return false;
+    if (!row.condition(gm, c, other)) return false;
     const int k = static_cast<int>(i) + 1;
-    if (internals_->achievementDone[i][Index(c)] || !ShouldReportForPlayer(c)) return false;
-    RecordAchievement(k, c);
+    if (gm.internals_->achievementDone[i][Index(c)] || !gm.ShouldReportForPlayer(c)) return false;
+    FrameStages::RecordAchievement(gm, k, c);
     return false;
   }
   return false;

@@ -14,6 +14,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/frame_stages.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -133,43 +134,43 @@ bool AwaitsDecision(Ctx& c) {
 
 }  // namespace dispatch
 
-void GameManager::TapCellFromBridgeText(int p) {
+void GameManager::FrameStages::TapCellFromBridgeText(GameManager& gm, int p) {
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr || p < 0) return;
   const CellPair cell = dispatch::CellAt(bridge->chosenMove, static_cast<std::size_t>(p));
-  turn.tappedCellX = cell.x;
-  turn.tappedCellY = cell.y;
+  gm.turn.tappedCellX = cell.x;
+  gm.turn.tappedCellY = cell.y;
 }
 
-void GameManager::RestartComputerTurn(int p) {
-  if (p >= 0) TapCellFromBridgeText(p);
+void GameManager::FrameStages::RestartComputerTurn(GameManager& gm, int p) {
+  if (p >= 0) FrameStages::TapCellFromBridgeText(gm, p);
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr) return;
-  const int n = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer + 1 : turn.currentPlayer + 1;
+  const int n = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer + 1 : gm.turn.currentPlayer + 1;
   bridge->modeName = dispatch::StoredMode(n);
-  StartCoroutine(AiTurnRoutine());
+  gm.StartCoroutine(gm.AiTurnRoutine());
 }
 
-void GameManager::RunComputerDispatch() {
+void GameManager::FrameStages::RunComputerDispatch(GameManager& gm) {
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
-  const int cur = turn.currentPlayer;
-  if (bridge == nullptr || cur < 0 || static_cast<std::size_t>(cur) >= board.players.size()) return;
-  PlayerState& player = board.players[static_cast<std::size_t>(cur)];
-  const int sel = turn.selectedWorker;
+  const int cur = gm.turn.currentPlayer;
+  if (bridge == nullptr || cur < 0 || static_cast<std::size_t>(cur) >= gm.board.players.size()) return;
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(cur)];
+  const int sel = gm.turn.selectedWorker;
   Worker* worker = sel >= 0 && static_cast<std::size_t>(sel) < player.workers.size()
                        ? player.workers[static_cast<std::size_t>(sel)].get()
                        : nullptr;
-  dispatch::Ctx c{*this, *bridge, player, cur, worker};
+  dispatch::Ctx c{gm, *bridge, player, cur, worker};
   if (dispatch::AwaitsDecision(c)) {
-    AddLogLine(D::kDecisionForFurtherBuild);
-    RestartComputerTurn();
+    gm.AddLogLine(D::kDecisionForFurtherBuild);
+    FrameStages::RestartComputerTurn(gm);
     return;
   }
   // A card word the computer chose (it names no cell): played here.
   if (c.State() == kBridgeAccepted && !c.Blocked() && config::card_words::IsCardWord(c.Text())) {
     const std::string word = c.Text();
     bridge->state.store(kBridgeIdle);
-    if (!card_words::PlayComputerCardWord(*this, word)) dispatch::Discard(c, D::kDiscardedText);
+    if (!card_words::PlayComputerCardWord(gm, word)) dispatch::Discard(c, D::kDiscardedText);
     return;
   }
   using dispatch::Outcome;
@@ -182,7 +183,7 @@ void GameManager::RunComputerDispatch() {
   // A legal text of the player to move that no case shows step by step is
   // played whole instead.
   if ((outcome == Outcome::kPass || outcome == Outcome::kUnknown) && c.State() == kBridgeAccepted && !c.Blocked()) {
-    if (!dispatch::PlayWholeText(*this, *bridge, cur)) dispatch::Discard(c, D::kDiscardedText);
+    if (!dispatch::PlayWholeText(gm, *bridge, cur)) dispatch::Discard(c, D::kDiscardedText);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_word_config.h"
@@ -64,47 +65,47 @@ bool WaitsForSetUpChoice(const match::GameMatch& m) {
 // selected, no decision is asked for and nothing is busy while the rules
 // engine has the computer to move) would leave the match standing: after a
 // few such frames the computer decides again from the start of its turn.
-void GameManager::ComputerLostWatch() {
-  const int cp = turn.currentPlayer;
+void GameManager::FrameStages::ComputerLostWatch(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
-  const bool lost = seats.randomSeat && turn.stepTaken && !seats.isGameOver && !seats.isOnline && cp >= 0 &&
-                    static_cast<std::size_t>(cp) < board.players.size() &&
-                    board.players[static_cast<std::size_t>(cp)].isComputer && turn.selectedWorker == kNone &&
-                    links.match != nullptr && links.match->GetSnapshot().CurrentPlayer == cp + 1 && bridge != nullptr &&
-                    bridge->state.load() == kBridgeIdle && !bridge->SearchRunning() && !IsInputBlocked(false) &&
-                    turn.tappedCellX == kNoCell;
+  const bool lost = gm.seats.randomSeat && gm.turn.stepTaken && !gm.seats.isGameOver && !gm.seats.isOnline && cp >= 0 &&
+                    static_cast<std::size_t>(cp) < gm.board.players.size() &&
+                    gm.board.players[static_cast<std::size_t>(cp)].isComputer && gm.turn.selectedWorker == kNone &&
+                    gm.links.match != nullptr && gm.links.match->GetSnapshot().CurrentPlayer == cp + 1 && bridge != nullptr &&
+                    bridge->state.load() == kBridgeIdle && !bridge->SearchRunning() && !gm.IsInputBlocked(false) &&
+                    gm.turn.tappedCellX == kNoCell;
   if (!lost) {
-    boardInput.computerLostFrames = 0;
+    gm.boardInput.computerLostFrames = 0;
     return;
   }
-  if (++boardInput.computerLostFrames < config::dispatch::kLostFrames) return;
-  boardInput.computerLostFrames = 0;
-  AddLogLine(config::dispatch::kDecidesAfresh);
-  dispatch::OfferEngineSteps(*this, cp);
-  turn.stepTaken = false;
+  if (++gm.boardInput.computerLostFrames < config::dispatch::kLostFrames) return;
+  gm.boardInput.computerLostFrames = 0;
+  gm.AddLogLine(config::dispatch::kDecidesAfresh);
+  dispatch::OfferEngineSteps(gm, cp);
+  gm.turn.stepTaken = false;
 }
 
-bool GameManager::UpdateStage19() {
-  const int cp = turn.currentPlayer;
-  ComputerLostWatch();
-  if (!seats.randomSeat || turn.stepTaken || cp < 0 || static_cast<std::size_t>(cp) >= board.players.size() ||
-      !board.players[static_cast<std::size_t>(cp)].isComputer || links.match == nullptr) {
+bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  FrameStages::ComputerLostWatch(gm);
+  if (!gm.seats.randomSeat || gm.turn.stepTaken || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||
+      !gm.board.players[static_cast<std::size_t>(cp)].isComputer || gm.links.match == nullptr) {
     return false;
   }
-  TimingPoint(19);
+  gm.TimingPoint(19);
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr) return false;
   // The computer chooses its step.
   auto restart = [&] {
-    const int p = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : turn.currentPlayer;
+    const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : gm.turn.currentPlayer;
     bridge->modeName = StoredPlayerType(p);
-    StartCoroutine(AiTurnRoutine());
+    gm.StartCoroutine(gm.AiTurnRoutine());
   };
   if (bridge->state == kBridgeIdle) {
     // A match the rules engine has decided on a road that did not end it
     // offers nothing to choose: each computer turn would find it decided and
     // put the bridge back, again and again. It ends as the rules have it.
-    if (!seats.isOnline && !seats.isGameOver && MatchDecided() && outcome::EndMatchTheRulesWon(*this)) {
+    if (!gm.seats.isOnline && !gm.seats.isGameOver && gm.MatchDecided() && outcome::EndMatchTheRulesWon(gm)) {
       platform::Debug::LogWarning(F::kDebugDecidedByTheRules);
       return false;
     }
@@ -112,7 +113,7 @@ bool GameManager::UpdateStage19() {
     return false;
   }
   if (bridge->state != kBridgeAccepted) return false;
-  PlayerState& player = board.players[static_cast<std::size_t>(cp)];
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
   const std::string card = player.cardName;
   const std::string T = bridge->chosenMove;
   auto W = [&](int i) -> Worker* {
@@ -122,7 +123,7 @@ bool GameManager::UpdateStage19() {
   const bool card27 = card == cards::LevelMoveCardA.name();
   if (card27 && !T.empty() && T == B::kSpecialTextC) {
     // The card's special step: played here, then the next step is chosen.
-    if (!IsLegalText(T)) {
+    if (!gm.IsLegalText(T)) {
       platform::Debug::LogError(S(config::kDebugIllegalText) + T);
       bridge->state = kBridgeIdle;
       bridge->ResyncMatches("");
@@ -130,12 +131,12 @@ bool GameManager::UpdateStage19() {
       return false;
     }
     bridge->state = kBridgeIdle;
-    links.turnUntouched = false;
-    PlayOnBothMatches(T);
-    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
-               S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
-    turn.selectedWorker = 0;
-    ArmSecondMove(false);
+    gm.links.turnUntouched = false;
+    gm.PlayOnBothMatches(T);
+    gm.AddLogLine(S(config::kComputerLabel) + gm.links.modeText.value_or("") + S(F::kSpecialKind) + T +
+               S(config::kLogStatusLead) + gm.links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
+    gm.turn.selectedWorker = 0;
+    gm.ArmSecondMove(false);
     restart();
     return false;
   }
@@ -143,15 +144,15 @@ bool GameManager::UpdateStage19() {
   // chosen (or the turn goes on).
   if (config::card_words::IsCardWord(T)) {
     bridge->state = kBridgeIdle;
-    if (!card_words::PlayComputerCardWord(*this, T)) {
+    if (!card_words::PlayComputerCardWord(gm, T)) {
       platform::Debug::LogError(S(config::kDebugIllegalText) + T);
       bridge->ResyncMatches("");
       restart();
     }
     return false;
   }
-  if (card27 && T == config::kPassText && turn.selectedWorker == kNone) {
-    turn.selectedWorker = 0;
+  if (card27 && T == config::kPassText && gm.turn.selectedWorker == kNone) {
+    gm.turn.selectedWorker = 0;
     if (Worker* w = W(0)) w->selected = true;
     return false;
   }
@@ -165,21 +166,21 @@ bool GameManager::UpdateStage19() {
   // opens play) gets the turn when the engine hands it on, as after a
   // person's choice, and otherwise the player goes on to what it offers next
   // (a build by a worker it names).
-  if (WaitsForSetUpChoice(*links.match) ||
-      (T == rules::texts::kNoCellText && turn.selectedWorker == kNone && IsLegalText(T))) {
+  if (WaitsForSetUpChoice(*gm.links.match) ||
+      (T == rules::texts::kNoCellText && gm.turn.selectedWorker == kNone && gm.IsLegalText(T))) {
     bridge->state = kBridgeIdle;
-    if (!PlayOnBothMatches(T)) {
+    if (!gm.PlayOnBothMatches(T)) {
       bridge->ResyncMatches("");
       restart();
       return false;
     }
-    links.turnUntouched = false;
-    const match::GameSnapshot after = links.match->GetSnapshot();
-    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kSpecialKind) + T +
+    gm.links.turnUntouched = false;
+    const match::GameSnapshot after = gm.links.match->GetSnapshot();
+    gm.AddLogLine(S(config::kComputerLabel) + gm.links.modeText.value_or("") + S(F::kSpecialKind) + T +
                S(config::kLogStatusLead) + after.StatusText + S(config::kLogLineTail));
     const int next = after.CurrentPlayer - 1;
-    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < board.players.size() && after.Winner == 0) {
-      AdvanceTurn(next, false, false, false, true);
+    if (next != cp && next >= 0 && static_cast<std::size_t>(next) < gm.board.players.size() && after.Winner == 0) {
+      gm.AdvanceTurn(next, false, false, false, true);
     } else {
       restart();
     }
@@ -187,18 +188,18 @@ bool GameManager::UpdateStage19() {
   }
   // No legal move at all: the player is told and the turn ends. The stage
   // stops here rather than go on with a text chosen for the previous player.
-  if (links.match->GetLegalMoveTexts().empty()) {
+  if (gm.links.match->GetLegalMoveTexts().empty()) {
     const std::size_t other = static_cast<std::size_t>(1 - cp);
-    if (other >= board.players.size() || board.players[other].cardName != cards::NoResignMessageCard.name()) {
+    if (other >= gm.board.players.size() || gm.board.players[other].cardName != cards::NoResignMessageCard.name()) {
       platform::Debug::Log(F::kDebugNoComputerMove);
-      timers.messagePending = true;
-      timers.messageSwitch = false;
-      timers.messageDetail.clear();
-      timers.messageText = texts.PlayerNumbered(cp);
+      gm.timers.messagePending = true;
+      gm.timers.messageSwitch = false;
+      gm.timers.messageDetail.clear();
+      gm.timers.messageText = gm.texts.PlayerNumbered(cp);
     }
-    RemovePlayerWorkers(cp);
+    gm.RemovePlayerWorkers(cp);
     platform::Debug::Log(F::kDebugComputerTurnEnds);
-    AdvanceTurn(kNone, false, true, false, true);
+    gm.AdvanceTurn(kNone, false, true, false, true);
     return false;
   }
   // 7. Does the text need an acting worker?
@@ -206,17 +207,17 @@ bool GameManager::UpdateStage19() {
   const auto [tx, ty] = CellAt(T, 0);
   const bool move = At(T, 2, B::kMoveCode);
   const bool alt = At(T, 2, B::kAltMoveCode);
-  const bool ownerIsOther = GetPlayerIndexAt(board.players, tx, ty) != cp;
-  auto holds = [&](cards::CardId c) { return GetPlayerIndexWithCard(c) != kNone; };
+  const bool ownerIsOther = GetPlayerIndexAt(gm.board.players, tx, ty) != cp;
+  auto holds = [&](cards::CardId c) { return gm.GetPlayerIndexWithCard(c) != kNone; };
   // The special entry of the card at 49 moves another player's worker (its
   // power makes an opposing worker leap over one of its own): the player's
   // own moves are ordinary moves.
-  const bool otherStart = GetPlayerIndexAt(board.players, tx, ty) != kNone && ownerIsOther;
+  const bool otherStart = GetPlayerIndexAt(gm.board.players, tx, ty) != kNone && ownerIsOther;
   // Its power's leap: the opposing worker beside one of the player's leaps
   // over it ("c2=>a2"); the worker leapt over acts.
   auto is = [&](cards::CardId c) { return card == c.name(); };
   const bool leap = is(cards::SpecialEntryCard) && n == 6 && At(T, 2, rules::texts::kContinuationSeparator) && otherStart;
-  const bool card45Free = !cardRules.cardFlags45[static_cast<std::size_t>(cp)];
+  const bool card45Free = !gm.cardRules.cardFlags45[static_cast<std::size_t>(cp)];
   const bool buildWithWorker = n > 15 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator);
   const bool needsWorker =
       (n == 2 && is(cards::OneCellActionCard) && card45Free) || (n == 6 && move) ||
@@ -224,11 +225,11 @@ bool GameManager::UpdateStage19() {
       (n > 12 && move && At(T, 6, F::kPartSeparator) &&
        (is(cards::CardId{48}) || is(cards::CardId{58}) || is(cards::CardId{57}) || is(cards::CardId{64}))) ||
       (n == 13 && move && is(cards::CardId{51}) && At(T, 6, B::kLinkCode)) ||
-      (n > 9 && move && is(cards::ReturnBanCard) && cardRules.cardStepCounter == 0) ||
+      (n > 9 && move && is(cards::ReturnBanCard) && gm.cardRules.cardStepCounter == 0) ||
       (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
-      (is(cards::LevelMoveCardA) && boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::LevelMoveCardA) && gm.boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
       (is(cards::CardId{59}) && move) || leap || (is(cards::LevelMoveCardA) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||
@@ -238,7 +239,7 @@ bool GameManager::UpdateStage19() {
   // A text of the card's own shape that no worker's road shows step by step
   // (nothing would take it): played whole.
   const auto wholeText = [&] {
-    if (!dispatch::PlayWholeText(*this, *bridge, cp)) {
+    if (!dispatch::PlayWholeText(gm, *bridge, cp)) {
       bridge->state = kBridgeIdle;
       bridge->ResyncMatches("");
       restart();
@@ -248,63 +249,63 @@ bool GameManager::UpdateStage19() {
   if (!needsWorker) return wholeText();
   // 10. The acting worker.
   if (n == 2 && is(cards::OneCellActionCard) && card45Free) {
-    turn.selectedWorker = 0;
-    turn.stepTaken = true;
-    BringInWorker(false);
+    gm.turn.selectedWorker = 0;
+    gm.turn.stepTaken = true;
+    gm.BringInWorker(false);
     return false;
   }
   if (is(cards::SpecialEntryCard) && n >= 6 && alt && otherStart) {
-    turn.selectedWorker = 0;
-    turn.stepTaken = true;
+    gm.turn.selectedWorker = 0;
+    gm.turn.stepTaken = true;
     if (Worker* w = W(0)) {
       w->selected = true;
       w->SelectWorker(true);
     }
     return false;
   }
-  if (is(cards::FlaggedStepCard) && n > 6) ArmFlaggedStep(false);
-  turn.stepTaken = true;
+  if (is(cards::FlaggedStepCard) && n > 6) gm.ArmFlaggedStep(false);
+  gm.turn.stepTaken = true;
   int w = kNone;
   bool selectOnly = true;
   if (buildWithWorker || (n >= 16 && At(T, 4, B::kCellActionPrefix) && At(T, 7, F::kBuildWorkerSeparator))) {
     const auto [bx, by] = CellAt(T, 14);
-    w = GetWorkerIndexAt(board.players, bx, by);
-    turn.selectedWorker = w;
+    w = GetWorkerIndexAt(gm.board.players, bx, by);
+    gm.turn.selectedWorker = w;
     if (!is(cards::CardId{59})) {
-      ChooseBuildFirst(false);
+      gm.ChooseBuildFirst(false);
     } else {
-      busy[BusyFlag::buildDecisionOpen] = true;
+      gm.busy[BusyFlag::buildDecisionOpen] = true;
       if (Worker* b = W(w)) b->stateText = std::string(WorkerState::Build);
     }
   } else if (leap) {
     const auto [bx, by] = CellAt(T, 4);
-    w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
+    w = GetWorkerIndexAt(gm.board.players, (tx + bx) / 2, (ty + by) / 2);
   } else if (alt && is(cards::PushThroughCard) && ownerIsOther) {
     const auto [bx, by] = CellAt(T, 4);
-    w = GetWorkerIndexAt(board.players, (tx + bx) / 2, (ty + by) / 2);
+    w = GetWorkerIndexAt(gm.board.players, (tx + bx) / 2, (ty + by) / 2);
   } else if (n == 6 && alt && is(cards::NoReselectCard) && ownerIsOther) {
-    turn.selectedWorker = 0;
+    gm.turn.selectedWorker = 0;
     if (Worker* first = W(0)) first->OnTapped();
     w = 0;
     selectOnly = false;
   } else if (is(cards::HandOverCard) && ownerIsOther) {
     const std::string kept = T;
-    HandOverTurnAction();
+    gm.HandOverTurnAction();
     bridge->chosenMove = kept;
-    w = GetWorkerIndexAt(board.players, tx, ty);
-    boardInput.card60HandOver = true;
-    AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kHandOverKind) +
-               std::to_string(cp == 0 ? 2 : 1) + S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText +
+    w = GetWorkerIndexAt(gm.board.players, tx, ty);
+    gm.boardInput.card60HandOver = true;
+    gm.AddLogLine(S(config::kComputerLabel) + gm.links.modeText.value_or("") + S(F::kHandOverKind) +
+               std::to_string(cp == 0 ? 2 : 1) + S(config::kLogStatusLead) + gm.links.match->GetSnapshot().StatusText +
                S(config::kLogLineTail));
   } else {
-    boardInput.card60HandOver = false;
-    w = GetWorkerIndexAt(board.players, tx, ty);
+    gm.boardInput.card60HandOver = false;
+    w = GetWorkerIndexAt(gm.board.players, tx, ty);
   }
   if (selectOnly) {
-    turn.selectedWorker = w;
+    gm.turn.selectedWorker = w;
     if (w == kNone) return false;
   }
-  const PlayerState& now = board.players[static_cast<std::size_t>(turn.currentPlayer >= 0 ? turn.currentPlayer : cp)];
+  const PlayerState& now = gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer >= 0 ? gm.turn.currentPlayer : cp)];
   if (w >= 0 && static_cast<std::size_t>(w) < now.workers.size() && now.workers[static_cast<std::size_t>(w)] != nullptr) {
     Worker& acting = *now.workers[static_cast<std::size_t>(w)];
     acting.selected = true;

@@ -7,6 +7,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/worker.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
@@ -47,15 +48,15 @@ class ComputerTurnStartTest : public ::testing::Test {
 
 TEST_F(ComputerTurnStartTest, AnIdleBridgeStartsTheChoiceOnce) {
   GameManager& g = fx.gm();
-  EXPECT_FALSE(g.UpdateStage19());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
-  EXPECT_FALSE(g.UpdateStage19());  // still choosing: nothing more
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));  // still choosing: nothing more
   EXPECT_FALSE(g.Turn().stepTaken);
   // A human current player is left alone.
   for (int f = 0; f < 2000 && bridge->state == kBridgeRunning; ++f) platform::Engine::Step(0.02f);
   bridge->state = kBridgeIdle;
   ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = false;
-  g.UpdateStage19();
+  game::GameManager::FrameStages::UpdateStage19(g);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
@@ -68,7 +69,7 @@ TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
   ASSERT_FALSE(text.empty());
   bridge->chosenMove = text;
   bridge->state = kBridgeAccepted;
-  EXPECT_FALSE(g.UpdateStage19());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));
   const Vector2 from = GameManager::NotationToCell(text.substr(0, 2));
   const int w = GameManager::GetWorkerIndexAt(g.Board().players, static_cast<int>(from.x) - 2,
                                               static_cast<int>(from.y) - 2);
@@ -80,7 +81,7 @@ TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(bridge->chosenMove, text);
   ControllerFields::Turn(g).selectedWorker = kNone;
-  g.UpdateStage19();
+  game::GameManager::FrameStages::UpdateStage19(g);
   EXPECT_EQ(g.Turn().selectedWorker, kNone);
 }
 

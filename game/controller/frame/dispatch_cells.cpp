@@ -9,6 +9,7 @@
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/frame_stages.h"
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -47,29 +48,29 @@ Outcome WorkerBuildTexts(Ctx& c) {
       now->SelectWorker(true);
       now->OnTapped();
     }
-    gm.TapCellFromBridgeText(5);
+    game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
     return Outcome::kDone;
   }
   if (!c.In(WorkerState::Build)) return Outcome::kPass;
   if (c.Is(59)) {
     if (!Apply(c, D::kKindBuild)) return Outcome::kDone;
-    gm.TapCellFromBridgeText(5);
-    if (gm.boardInput.card7StepCount == 0 && c.WorkerCount() >= 2) gm.RestartComputerTurn();
+    game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
+    if (gm.boardInput.card7StepCount == 0 && c.WorkerCount() >= 2) game::GameManager::FrameStages::RestartComputerTurn(gm);
     return Outcome::kDone;
   }
   if (c.Is(53)) {
-    if (Apply(c, D::kKindBuild)) gm.RestartComputerTurn(5);
+    if (Apply(c, D::kKindBuild)) game::GameManager::FrameStages::RestartComputerTurn(gm, 5);
     return Outcome::kDone;
   }
   if (c.Is(19) || (c.Is(27) && gm.boardInput.card27Active)) {
     if (!Apply(c, c.Is(19) ? D::kKindCard19 : D::kKindBuild)) return Outcome::kDone;
-    gm.TapCellFromBridgeText(5);
+    game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
     if (c.Is(19)) {
       const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
                                                                  : kNone;
       if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
           gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
-        gm.RestartComputerTurn();
+        game::GameManager::FrameStages::RestartComputerTurn(gm);
       }
     }
     return Outcome::kDone;
@@ -85,7 +86,7 @@ Outcome SpecialAndPass(Ctx& c) {
   if (c.In(WorkerState::Build) && c.Is(22) && t == D::kSpecialTextB) {
     if (!Apply(c, D::kKindSpecialDome)) return Outcome::kDone;
     gm.StartSpecialMove(false);
-    gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(gm);
     return Outcome::kDone;
   }
   if ((c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && t.size() == 4 && t == D::kPassText &&
@@ -117,7 +118,7 @@ Outcome EndOfStep(Ctx& c) {
   GameManager& gm = c.gm;
   if (c.Is(59) && gm.Links().match != nullptr && gm.Links().match->GetSnapshot().CurrentPlayer == c.cur + 1) {
     if (Worker* w = Selected(c)) w->stateText = std::string(WorkerState::Build);
-    gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(gm);
     return Outcome::kDone;
   }
   gm.EndSpecialStep(false);
@@ -130,7 +131,7 @@ bool NotReady(Ctx& c, bool restartWhenIdle, Outcome& out) {
   const int state = c.State();
   if (state == kBridgeAccepted) return false;
   if (state == kBridgeIdle && restartWhenIdle) {
-    c.gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(c.gm);
     out = Outcome::kDone;
   } else {
     out = Outcome::kWait;
@@ -185,7 +186,7 @@ Outcome OwningCases(Ctx& c, int which) {
       if (IsOneCellText(t)) {
         if (!Apply(c, removal ? D::kKindCard1 : D::kKindCard38)) return Outcome::kDone;
         Tap(c, CellAt(t, 1));
-        if (!removal) gm.RestartComputerTurn();
+        if (!removal) game::GameManager::FrameStages::RestartComputerTurn(gm);
         return Outcome::kDone;
       }
       if (t == D::kPassText) {
@@ -332,7 +333,7 @@ Outcome EdgeCell(Ctx& c) {
   if (gm.CardRules().cardFlags45[c.Seat()] || !c.Is(45) || c.State() != kBridgeAccepted || c.Text().size() != 2) {
     return Outcome::kPass;
   }
-  if (Apply(c, D::kKindCell)) gm.RestartComputerTurn(0);
+  if (Apply(c, D::kKindCell)) game::GameManager::FrameStages::RestartComputerTurn(gm, 0);
   return Outcome::kDone;
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/frame/token_shift.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/routines/build_step_config.h"
@@ -91,11 +92,11 @@ Outcome Card52AndPush(Ctx& c) {
   }
   const bool pickText = t.size() == 9 && At(t, 0, D::kCard52TextPrefix);
   if (c.In(WorkerState::PickOwn) && c.Is(52) && pickText) {
-    if (Apply(c, D::kKindPick, false)) c.gm.RestartComputerTurn(7);
+    if (Apply(c, D::kKindPick, false)) game::GameManager::FrameStages::RestartComputerTurn(c.gm, 7);
     return Outcome::kDone;
   }
   if (c.In(WorkerState::PickOther) && c.Is(52) && pickText) {
-    if (Apply(c, D::kKindPick, false)) c.gm.TapCellFromBridgeText(7);
+    if (Apply(c, D::kKindPick, false)) game::GameManager::FrameStages::TapCellFromBridgeText(c.gm, 7);
     return Outcome::kDone;
   }
   // The push starts beside the pushed worker's cell, not on the pusher's
@@ -103,7 +104,7 @@ Outcome Card52AndPush(Ctx& c) {
   const CellPair from = CellAt(t, 0);
   const bool fromOwn = c.worker != nullptr && c.worker->cellX == from.x && c.worker->cellY == from.y;
   if (c.In(WorkerState::Move) && c.Is(36) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !fromOwn) {
-    if (Apply(c, D::kKindPush)) c.gm.RestartComputerTurn(0);
+    if (Apply(c, D::kKindPush)) game::GameManager::FrameStages::RestartComputerTurn(c.gm, 0);
     return Outcome::kDone;
   }
   if (t.size() == 6 && At(t, 2, D::kAltMoveCode) && c.Is(40)) {
@@ -174,17 +175,17 @@ Outcome Card49(Ctx& c) {
       return Outcome::kDone;
     }
     Tap(c, CellAt(t, 4));
-    c.gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(c.gm);
     return Outcome::kDone;
   }
   if (c.In(WorkerState::Move) && c.State() == kBridgeAccepted) {
     c.bridge.state.store(kBridgeIdle);
-    c.gm.TapCellFromBridgeText(0);
+    game::GameManager::FrameStages::TapCellFromBridgeText(c.gm, 0);
     return Outcome::kDone;
   }
   if (c.In(WorkerState::ActionSTarget) && c.State() == kBridgeIdle) {
     c.bridge.state.store(D::kBridgeCardStep);
-    c.gm.TapCellFromBridgeText(4);
+    game::GameManager::FrameStages::TapCellFromBridgeText(c.gm, 4);
     return Outcome::kDone;
   }
   if (c.In(WorkerState::Move) && c.State() == D::kBridgeCardStep) {
@@ -256,7 +257,7 @@ Outcome OrdinaryMove(Ctx& c) {
   }
   Tap(c, CellAt(t, cellForm ? 3 : 4));
   if (firstOfTwo && !(c.Holder(26) && (altAt6 || linkAlt))) return Outcome::kDone;
-  gm.RestartComputerTurn();
+  game::GameManager::FrameStages::RestartComputerTurn(gm);
   return Outcome::kDone;
 }
 
@@ -357,8 +358,8 @@ Outcome NotedWorkerMoves(Ctx& c) {
       Discard(c, D::kIllegalText);
       return Outcome::kDone;
     }
-    gm.TapCellFromBridgeText(4);
-    gm.RestartComputerTurn();
+    game::GameManager::FrameStages::TapCellFromBridgeText(gm, 4);
+    game::GameManager::FrameStages::RestartComputerTurn(gm);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -495,7 +496,7 @@ Outcome StepByStep(Ctx& c) {
         // or a build once the other worker has no move): the walker waits
         // in the build state, which every one of these cases takes.
         if (Worker* walker = Selected(c)) walker->stateText = std::string(WorkerState::Build);
-        gm.RestartComputerTurn();
+        game::GameManager::FrameStages::RestartComputerTurn(gm);
         return Outcome::kDone;
       }
       if (!gm.Seats().isOnline || gm.Seats().localPlayer == c.cur) {
@@ -514,7 +515,7 @@ Outcome StepByStep(Ctx& c) {
       }
       // The walk is over: nothing is left to collect.
       collected.clear();
-      gm.RestartComputerTurn();
+      game::GameManager::FrameStages::RestartComputerTurn(gm);
       return Outcome::kDone;
     }
     // Nothing left to show and nothing collected: the case does not apply.
@@ -525,7 +526,7 @@ Outcome StepByStep(Ctx& c) {
       gm.AddLogLine(D::kPassCommitted);
       gm.CommitSelectedMove(false);
     }
-    gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(gm);
     return Outcome::kDone;
   }
   return Outcome::kPass;
@@ -547,7 +548,7 @@ Outcome SecondMove(Ctx& c) {
     return Outcome::kDone;
   }
   Tap(c, CellAt(t, t.rfind(D::kMoveCode) + 2));
-  gm.RestartComputerTurn();
+  game::GameManager::FrameStages::RestartComputerTurn(gm);
   return Outcome::kDone;
 }
 
@@ -567,19 +568,19 @@ Outcome StackBuild(Ctx& c) {
   if ((action || IsBuildText(t)) && c.State() == kBridgeIdle && mode == 1 && c.Blocked()) return Outcome::kWait;
   if (action && c.State() == kBridgeAccepted && mode == 0) {
     c.bridge.state.store(kBridgeIdle);
-    gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
+    game::GameManager::FrameStages::TapCellFromBridgeText(gm, static_cast<int>(kCellAt));
     return Outcome::kDone;
   }
   if (action && c.State() == kBridgeIdle && mode == 1) {
     if (PlayText(c, t, D::kKindBuild, true)) {
-      gm.TapCellFromBridgeText(static_cast<int>(kCellAt));
+      game::GameManager::FrameStages::TapCellFromBridgeText(gm, static_cast<int>(kCellAt));
     } else {
       Discard(c, D::kIllegalText);
     }
     return Outcome::kDone;
   }
   if (IsBuildText(t) && c.State() == kBridgeAccepted && mode == 0) {
-    if (Apply(c, D::kKindBuild)) gm.TapCellFromBridgeText(5);
+    if (Apply(c, D::kKindBuild)) game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
     return Outcome::kDone;
   }
   if (IsBuildText(t) && c.State() == kBridgeIdle && mode == 1) {
@@ -662,7 +663,7 @@ Outcome BuildText(Ctx& c) {
       (c.Is(7) && bi.card7StepCount == 0) || (c.Is(52) && !bi.card52Flags[s]) ||
       (c.Is(11) && bi.card11StepCount <= 2 && status.find(D::kCard11StateMarker) != std::string::npos) ||
       (c.Is(17) && bi.card17Counts[s] > 1) || c.Is(20) || c.Is(26) || c.Is(54);
-  if (restart) gm.RestartComputerTurn();
+  if (restart) game::GameManager::FrameStages::RestartComputerTurn(gm);
   return Outcome::kDone;
 }
 
@@ -674,7 +675,7 @@ Outcome CardCellTexts(Ctx& c, bool& liftCell) {
   if (c.State() != kBridgeAccepted) return Outcome::kPass;
   if (c.In(WorkerState::Card26Cell) && c.Is(26)) {
     if (t.size() == 8 && At(t, 0, D::kCard26CellPrefix)) {
-      if (Apply(c, D::kKindCard26)) gm.TapCellFromBridgeText(6);
+      if (Apply(c, D::kKindCard26)) game::GameManager::FrameStages::TapCellFromBridgeText(gm, 6);
       return Outcome::kDone;
     }
     if (t == D::kPassText) {
@@ -720,8 +721,8 @@ Outcome WorkerBuild(Ctx& c) {
     now->stateText = std::string(WorkerState::Build);
     now->SelectWorker(true);
   }
-  gm.TapCellFromBridgeText(5);
-  if (c.Is(44)) gm.RestartComputerTurn();
+  game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
+  if (c.Is(44)) game::GameManager::FrameStages::RestartComputerTurn(gm);
   return Outcome::kDone;
 }
 

@@ -6,6 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_effects.h"
@@ -47,71 +48,71 @@ void UpdateProgress() {
 
 }  // namespace
 
-bool GameManager::UpdateStage10() {
+bool GameManager::FrameStages::UpdateStage10(GameManager& gm) {
   // A match the rules engine ended at its ply limit, on whatever road the
   // last step came (a person's tap, the other device's message, the
   // computer's text), leaves nobody a step to take: it ends here, undecided.
-  if (!seats.isGameOver) outcome::EndMatchTheRulesLeftUndecided(*this);
-  if (!seats.isGameOver) return false;
-  if (endPresentationShown || IsInputBlocked(false)) return true;
+  if (!gm.seats.isGameOver) outcome::EndMatchTheRulesLeftUndecided(gm);
+  if (!gm.seats.isGameOver) return false;
+  if (gm.endPresentationShown || gm.IsInputBlocked(false)) return true;
   PlaySoundOneShot(S(F::kEndSoundPath));
-  StartCoroutine(MatchEffects::HidePlayerCardPanel(0));
-  StartCoroutine(MatchEffects::HidePlayerCardPanel(1));
-  StartCoroutine(MatchEffects::DestroyPairEffects());
-  StartCoroutine(MatchEffects::DismissAllFloatingLabels());
-  StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(0));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(1));
+  gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+  gm.StartCoroutine(MatchEffects::DismissAllFloatingLabels());
+  gm.StartCoroutine(MatchEffects::DestroyAllScreenFollowers());
   SetChild(F::kMenuObject, F::kMenuChildHidden, false);
-  timers.settingsStatus = TimersMessages::kSettingsIdle;
-  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
-  endPresentationShown = true;
+  gm.timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (gm.presentation.statusLabel != nullptr) gm.presentation.statusLabel->set_text("");
+  gm.endPresentationShown = true;
 
   // The winner is the player marked won, in any seat of a match of three
   // (none marked: the second, as in a match of two); the others lost, and
   // the match was lost to the computer only where none of them is a person.
   int winner = 1;
-  for (std::size_t p = 0; p < board.players.size(); ++p) {
-    if (board.players[p].won) {
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+    if (gm.board.players[p].won) {
       winner = static_cast<int>(p);
       break;
     }
   }
-  const bool undecided = outcome::EndedUndecided(*this);
-  StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(0));
-  StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(1));
-  if (!undecided) StartCoroutine(MatchEffects::FadeInPlayerCardPanel(winner));
+  const bool undecided = outcome::EndedUndecided(gm);
+  gm.StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(0));
+  gm.StartCoroutine(MatchEffects::FadeOutPlayerCardPanel(1));
+  if (!undecided) gm.StartCoroutine(MatchEffects::FadeInPlayerCardPanel(winner));
 
-  const PlayerState* w = PlayerOf(*this, winner);
+  const PlayerState* w = PlayerOf(gm, winner);
   const bool winnerComputer = w != nullptr && w->isComputer;
   bool anyLoser = false, loserComputer = true;
-  for (std::size_t p = 0; p < board.players.size(); ++p) {
+  for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
     if (static_cast<int>(p) == winner) continue;
     anyLoser = true;
-    loserComputer = loserComputer && board.players[p].isComputer;
+    loserComputer = loserComputer && gm.board.players[p].isComputer;
   }
   loserComputer = anyLoser && loserComputer;
   auto open = [&](std::string_view panel, bool flag, bool musicA) {
-    StartCoroutine(OpenMenuPanelRoutine(S(panel), flag));
+    gm.StartCoroutine(gm.OpenMenuPanelRoutine(S(panel), flag));
     if (musicA) {
-      ApplyWonMusic();
+      gm.ApplyWonMusic();
     } else {
-      ApplyLostMusic();
+      gm.ApplyLostMusic();
     }
   };
   if (undecided) {
     // Nobody won: each device shows the same undecided end, the offline
     // result panel where people played on one device without a record.
-    if (!seats.isOnline && !seats.reportEligible) {
+    if (!gm.seats.isOnline && !gm.seats.reportEligible) {
       open(F::kOfflineResultPanel, false, false);
     } else {
       open(F::kUndecidedPanel, false, false);
     }
-  } else if (seats.isOnline) {
-    if (winner == seats.localPlayer) {
+  } else if (gm.seats.isOnline) {
+    if (winner == gm.seats.localPlayer) {
       open(F::kWinPanel, false, true);
     } else {
       open(F::kLosePanel, false, false);
     }
-  } else if (!seats.reportEligible) {
+  } else if (!gm.seats.reportEligible) {
     if (!loserComputer && winnerComputer) {
       open(F::kOfflineLosePanel, false, false);
     } else {
@@ -126,34 +127,34 @@ bool GameManager::UpdateStage10() {
 
   // The area token ends on top of the tallest of its cells; cells not yet
   // confirmed (off the board) are not counted.
-  if (GetPlayerIndexWithCard(CatalogCardName(42)) != kNone) {
+  if (gm.GetPlayerIndexWithCard(CatalogCardName(42)) != kNone) {
     SetChild(config::kBoardRootName, F::kBoardChildAreaToken, true);
     int tallest = kNone;
-    for (const Vector2& cell : {cardRules.trackedPoint1, cardRules.trackedPoint2, cardRules.trackedPoint3,
-                                cardRules.trackedPoint4}) {
+    for (const Vector2& cell : {gm.cardRules.trackedPoint1, gm.cardRules.trackedPoint2, gm.cardRules.trackedPoint3,
+                                gm.cardRules.trackedPoint4}) {
       const int x = static_cast<int>(cell.x);
       const int y = static_cast<int>(cell.y);
       if (x < -2 || x > 2 || y < -2 || y > 2) continue;
-      tallest = std::max(tallest, board.HeightAt(x, y));
+      tallest = std::max(tallest, gm.board.HeightAt(x, y));
     }
-    if (tallest != kNone && cardRules.zoneObject != nullptr) {
-      const platform::Ref<platform::Transform> t = cardRules.zoneObject->transform();
+    if (tallest != kNone && gm.cardRules.zoneObject != nullptr) {
+      const platform::Ref<platform::Transform> t = gm.cardRules.zoneObject->transform();
       const Vector3 at = t->position();
-      t->set_position(Vector3(at.x, GetBuildingHeight(static_cast<float>(tallest)), at.z));
+      t->set_position(Vector3(at.x, gm.GetBuildingHeight(static_cast<float>(tallest)), at.z));
     }
   }
   SetChild(config::kBoardRootName, F::kBoardChildSecond, true);
-  for (const PlayerState& player : board.players) {
+  for (const PlayerState& player : gm.board.players) {
     for (const auto& piece : player.workers) {
       if (piece != nullptr) piece->gameObject()->SetActive(true);
     }
   }
-  if (!seats.isOnline) {
+  if (!gm.seats.isOnline) {
     SetChild(F::kMenuObject, F::kMenuChildOffline, false);
     const platform::Ref<platform::GameObject> menu = platform::GameObject::Find(F::kMenuObject);
     if (menu != nullptr) {
       if (const platform::Ref<platform::Transform> g = menu->transform()->Find(F::kMenuGrandchildPair))
-        g->gameObject()->SetActive(scene.playerCount == 2);
+        g->gameObject()->SetActive(gm.scene.playerCount == 2);
     }
   }
   return true;

@@ -8,6 +8,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/names/board_config.h"
@@ -166,8 +167,8 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
       ControllerFields::Board(gm).players[1].isComputer = c.loserComputer;
     }
     ControllerFields::Seats(gm).isGameOver = true;
-    EXPECT_TRUE(gm.UpdateStage10());
-    EXPECT_TRUE(gm.UpdateStage10());  // once only: ends the frame, nothing more
+    EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage10(gm));
+    EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage10(gm));  // once only: ends the frame, nothing more
     platform::Engine::RunFrames(2);
     auto panels = [&] {
       std::vector<platform::Ref<InGameMenuPanelResultGroups>> found;
@@ -293,18 +294,18 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
     return n;
   };
   ControllerFields::Presentation(gm).sequenceFastForwarding = true;  // running, but no move yet
-  for (int i = 0; i < 3; ++i) gm.UpdateStage01();
+  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateStage01(gm);
   EXPECT_EQ(starts(), 3);
   fx.Play("a1");
   ControllerFields::Presentation(gm).sequenceFastForwarding = true;
-  for (int i = 0; i < 3; ++i) gm.UpdateStage01();
+  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateStage01(gm);
   EXPECT_EQ(starts(), 3);  // a move and running: no new start
   ControllerFields::Presentation(gm).sequenceFastForwarding = false;
-  gm.UpdateStage01();
+  game::GameManager::FrameStages::UpdateStage01(gm);
   EXPECT_EQ(starts(), 4);
   ControllerFields::Presentation(gm).sequenceFastForwarding = false;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
-  gm.UpdateStage01();
+  game::GameManager::FrameStages::UpdateStage01(gm);
   EXPECT_EQ(starts(), 4);
 }
 
@@ -317,13 +318,13 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = S(WorkerState::Move);
   hud->activePanelIndex = 1;  // the HUD still shows the other player
-  gm.UpdateStage02();
+  game::GameManager::FrameStages::UpdateStage02(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
   hud->activePanelIndex = 0;
-  gm.UpdateStage02();  // card #53 without its flag: only a worker at the build step
+  game::GameManager::FrameStages::UpdateStage02(gm);  // card #53 without its flag: only a worker at the build step
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
   W(0, 0).stateText = S(WorkerState::Build);
-  gm.UpdateStage02();
+  game::GameManager::FrameStages::UpdateStage02(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 1);
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
     if (r.name == "HidePlayerCardPanel") {
@@ -336,7 +337,7 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   // A selected index past the worker array has no worker: no prompt.
   StartedEffectRoutines().clear();
   ControllerFields::Turn(gm).selectedWorker = 5;
-  gm.UpdateStage02();
+  game::GameManager::FrameStages::UpdateStage02(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
 }
 
@@ -344,15 +345,15 @@ TEST_F(FrameOpeningTest, AnInnerCellSetsThePerimeterRecordForTheRestOfTheMatch) 
   fx.StartMatch(Card(41), "");
   ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"a1", "a5", "e1", "e5"});  // the four corners: the border
-  gm.UpdateStage05();
+  game::GameManager::FrameStages::UpdateStage05(gm);
   EXPECT_FALSE(gm.internals().offPerimeter[0]);
   fx.Play(fx.LegalTexts().front());
   W(0, 0).cellX = 0;
   W(0, 0).cellY = 0;
-  gm.UpdateStage05();
+  game::GameManager::FrameStages::UpdateStage05(gm);
   EXPECT_TRUE(gm.internals().offPerimeter[0]);
   W(0, 0).cellX = -2;
-  gm.UpdateStage05();
+  game::GameManager::FrameStages::UpdateStage05(gm);
   EXPECT_TRUE(gm.internals().offPerimeter[0]);
   EXPECT_FALSE(gm.internals().offPerimeter[1]);
 }
@@ -368,24 +369,24 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   const int cp = gm.Turn().currentPlayer;
   ASSERT_EQ(cp, 0);
   // A row that needs the win: not while the match runs.
-  gm.UpdateStage04();
+  game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].won = true;
   ControllerFields::Seats(gm).isGameOver = true;
   ControllerFields::Board(gm).players[0].isComputer = true;  // a computer never records
-  gm.UpdateStage04();
+  game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].isComputer = false;
   ASSERT_TRUE(gm.ShouldReportForPlayer(0));
   ASSERT_EQ(gm.Board().players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
-  gm.UpdateStage04();
+  game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].workers.resize(3);
-  gm.UpdateStage04();
+  game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_TRUE(gm.internals().achievementDone[12][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
   app::ProtectedPrefs::SetString(id, "");
-  gm.UpdateStage04();  // once per match
+  game::GameManager::FrameStages::UpdateStage04(gm);  // once per match
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), "");
 }
 
@@ -427,19 +428,19 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     c.set(g, false);
     ControllerFields::Board(g).players[0].won = true;
     ControllerFields::Seats(g).isGameOver = true;
-    g.UpdateStage04();
+    game::GameManager::FrameStages::UpdateStage04(g);
     EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "one short";
     c.set(g, true);
     if (c.needsWin) {
       ControllerFields::Board(g).players[0].won = false;
-      g.UpdateStage04();
+      game::GameManager::FrameStages::UpdateStage04(g);
       EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "met, but the match not won";
       ControllerFields::Board(g).players[0].won = true;
     } else {
       ControllerFields::Seats(g).isGameOver = false;
       ControllerFields::Board(g).players[0].won = false;
     }
-    g.UpdateStage04();
+    game::GameManager::FrameStages::UpdateStage04(g);
     EXPECT_TRUE(g.internals().achievementDone[c.row - 1][0]) << "met";
     EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
     app::ProtectedPrefs::SetString(id, "");
@@ -456,13 +457,13 @@ TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   ControllerFields::Seats(gm).localPlayer = 0;
   ControllerFields::Board(gm).players[0].secondCardName = "Tall Tower";
   ControllerFields::Board(gm).players[1].won = true;  // the remote player's win
-  gm.UpdateStage08();
+  game::GameManager::FrameStages::UpdateStage08(gm);
   EXPECT_FALSE(service->valueSubmitted);
   ControllerFields::Board(gm).players[0].won = true;
-  gm.UpdateStage08();
+  game::GameManager::FrameStages::UpdateStage08(gm);
   EXPECT_TRUE(service->valueSubmitted);
   // Once: the flag keeps a second frame from submitting again.
-  EXPECT_NO_THROW(gm.UpdateStage08());
+  EXPECT_NO_THROW(game::GameManager::FrameStages::UpdateStage08(gm));
 }
 
 TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurnWasPlayed) {
@@ -472,15 +473,15 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   ControllerFields::Turn(gm).outcomePending = !probe;
   ControllerFields::Turn(gm).selectedWorker = 1;
   ControllerFields::Links(gm).turnUntouched = true;
-  gm.UpdateStage09();
+  game::GameManager::FrameStages::UpdateStage09(gm);
   EXPECT_FALSE(gm.Timers().messagePending);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
   ControllerFields::Board(gm).players[0].isComputer = true;
   ControllerFields::Links(gm).turnUntouched = false;
-  gm.UpdateStage09();
+  game::GameManager::FrameStages::UpdateStage09(gm);
   EXPECT_FALSE(gm.Timers().messagePending);
   ControllerFields::Board(gm).players[0].isComputer = false;
-  gm.UpdateStage09();
+  game::GameManager::FrameStages::UpdateStage09(gm);
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_TRUE(gm.Timers().messageSwitch);
   EXPECT_EQ(gm.Timers().messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
@@ -494,7 +495,7 @@ TEST_F(FrameOpeningTest, TheForcedLossTestRestoresTheHistoryWhenAnotherStepLeave
   fx.Play(fx.LegalTexts().front());
   const std::vector<std::string> before = fx.match().GetHistoryCopy();
   const std::vector<std::string> legal = fx.LegalTexts();
-  EXPECT_FALSE(gm.ForcedLossTest());
+  EXPECT_FALSE(game::GameManager::FrameStages::ForcedLossTest(gm));
   EXPECT_EQ(fx.match().GetHistoryCopy(), before);
   EXPECT_EQ(fx.LegalTexts(), legal);
   EXPECT_FALSE(gm.Seats().isGameOver);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/frame/frame_stages.h"
 #include "rules/game_state.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
@@ -31,72 +32,72 @@ void EraseAll(std::string& text, std::string_view token) {
 
 }  // namespace
 
-int GameManager::FrameRulesPlayer() const {
+int GameManager::FrameStages::FrameRulesPlayer(const GameManager& gm) {
   // Read from the state itself: no snapshot is made in a quiet frame.
-  const rules::GameState* state = links.match != nullptr ? links.match->CurrentState() : nullptr;
+  const rules::GameState* state = gm.links.match != nullptr ? gm.links.match->CurrentState() : nullptr;
   return state != nullptr ? state->GetCurrentPlayer() : 0;
 }
 
-Worker* GameManager::FrameSelectedWorker() const { return WorkerOf(*this, turn.currentPlayer, turn.selectedWorker); }
+Worker* GameManager::FrameStages::FrameSelectedWorker(const GameManager& gm) { return WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker); }
 
-bool GameManager::FrameSelectedWorkerValid() const { return FrameSelectedWorker() != nullptr; }
+bool GameManager::FrameStages::FrameSelectedWorkerValid(const GameManager& gm) { return FrameStages::FrameSelectedWorker(gm) != nullptr; }
 
 // Stage 1: the scripted sequence starts while the stored scripted mode is on;
 // the coroutine does its one-time work only once.
-bool GameManager::UpdateStage01() {
-  if (!cardRules.scriptFlag) return false;
+bool GameManager::FrameStages::UpdateStage01(GameManager& gm) {
+  if (!gm.cardRules.scriptFlag) return false;
   static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
   if (!board_config::ScriptModeOn(app::ProtectedPrefs::GetString(key))) return false;
-  const bool emptyHistory = links.match == nullptr || links.match->GetHistoryCopy().empty();
-  if (emptyHistory || !presentation.sequenceFastForwarding) StartCoroutine(ScriptedSequenceRoutine());
+  const bool emptyHistory = gm.links.match == nullptr || gm.links.match->GetHistoryCopy().empty();
+  if (emptyHistory || !gm.presentation.sequenceFastForwarding) gm.StartCoroutine(gm.ScriptedSequenceRoutine());
   return false;
 }
 
 // Stage 2: the prompt for the selected worker on the card panel of the
 // player the rules state has on turn.
-bool GameManager::UpdateStage02() {
-  if (turn.currentPlayer == kNone || turn.selectedWorker == kNone) return false;
-  const int rules = FrameRulesPlayer();
-  MatchHud* hud = support.hud.As<MatchHud>().get();
+bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
+  if (gm.turn.currentPlayer == kNone || gm.turn.selectedWorker == kNone) return false;
+  const int rules = FrameStages::FrameRulesPlayer(gm);
+  MatchHud* hud = gm.support.hud.As<MatchHud>().get();
   const int panel = hud != nullptr ? hud->activePanelIndex : 0;
   if (panel != rules - 1) return false;
-  if (IsInputBlocked(false)) return false;
+  if (gm.IsInputBlocked(false)) return false;
   // A selected index past the worker array (a card holder without workers)
   // has no worker: the state conditions then do not hold.
-  Worker* w = FrameSelectedWorker();
+  Worker* w = FrameStages::FrameSelectedWorker(gm);
   if (w == nullptr) return false;
-  if (boardInput.hideBuildPrompt && InState(w, WorkerState::Build)) return false;
-  if (busy[BusyFlag::moveDecisionOpen] || busy[BusyFlag::buildDecisionOpen] || boardInput.card33Flag) return false;
-  if (rules == turn.currentPlayer + 1 && CurrentHolds(*this, 45) && InState(w, WorkerState::CardCell)) return false;
-  if (!boardInput.card53Flag && CurrentHolds(*this, 53) && !InState(w, WorkerState::Build)) return false;
+  if (gm.boardInput.hideBuildPrompt && InState(w, WorkerState::Build)) return false;
+  if (gm.busy[BusyFlag::moveDecisionOpen] || gm.busy[BusyFlag::buildDecisionOpen] || gm.boardInput.card33Flag) return false;
+  if (rules == gm.turn.currentPlayer + 1 && CurrentHolds(gm, 45) && InState(w, WorkerState::CardCell)) return false;
+  if (!gm.boardInput.card53Flag && CurrentHolds(gm, 53) && !InState(w, WorkerState::Build)) return false;
 
-  std::string text = GetMoveDisplayText();
-  if (boardInput.handOverReturned) EraseAll(text, F::kPromptTokenA);
-  if (CurrentHolds(*this, 49)) {
+  std::string text = gm.GetMoveDisplayText();
+  if (gm.boardInput.handOverReturned) EraseAll(text, F::kPromptTokenA);
+  if (CurrentHolds(gm, 49)) {
     if (InState(w, WorkerState::ActionSTarget)) {
       text = S(F::kPromptC);
-    } else if (boardInput.card49Flags[Index(turn.currentPlayer)] && !HasAnyTwoCellAction()) {
+    } else if (gm.boardInput.card49Flags[Index(gm.turn.currentPlayer)] && !gm.HasAnyTwoCellAction()) {
       EraseAll(text, F::kPromptTokenB);
     }
   }
-  if (CurrentHolds(*this, 40)) {
+  if (CurrentHolds(gm, 40)) {
     if (!platform::GameObject::FindGameObjectsWithTag(F::kCard40Tag).empty() && text == F::kPromptD) {
       text = S(F::kPromptE);
     } else if (InState(w, WorkerState::Build)) {
       text = S(F::kPromptF);
     }
   }
-  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(rules - 1));
-  StartCoroutine(MatchEffects::SetPlayerCardPanelText(rules - 1, text));
-  StartCoroutine(MatchEffects::HidePlayerCardPanel(rules == 1 ? 1 : 0));
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(rules - 1));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(rules - 1, text));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(rules == 1 ? 1 : 0));
   return false;
 }
 
 // Stage 3: one log line per finished and applied position evaluation.
-bool GameManager::UpdateStage03() {
-  if (!scene.evaluationEnabled || !scene.evaluationReady || scene.evaluationShown) return false;
-  scene.evaluationShown = true;
-  AddLogLine(S(F::kEvaluationLogA) + std::to_string(links.mode) + S(F::kEvaluationLogB) + scene.musicModeText);
+bool GameManager::FrameStages::UpdateStage03(GameManager& gm) {
+  if (!gm.scene.evaluationEnabled || !gm.scene.evaluationReady || gm.scene.evaluationShown) return false;
+  gm.scene.evaluationShown = true;
+  gm.AddLogLine(S(F::kEvaluationLogA) + std::to_string(gm.links.mode) + S(F::kEvaluationLogB) + gm.scene.musicModeText);
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/game_manager_internal.h"
 #include "game/controller/state/match_links.h"
@@ -31,21 +32,21 @@ bool WorkersReady(const GameManager& gm) {
 
 }  // namespace
 
-bool GameManager::UpdateStage05() {
-  if (turn.currentPlayer == kNone) return false;
-  for (std::size_t p = 0; p < board.players.size() && p < internals_->offPerimeter.size(); ++p) {
-    if (!IsCard(board.players[p].cardName, 41)) continue;
-    for (const auto& w : board.players[p].workers) {
-      if (w != nullptr && std::abs(w->cellX) != 2 && std::abs(w->cellY) != 2) internals_->offPerimeter[p] = true;
+bool GameManager::FrameStages::UpdateStage05(GameManager& gm) {
+  if (gm.turn.currentPlayer == kNone) return false;
+  for (std::size_t p = 0; p < gm.board.players.size() && p < gm.internals_->offPerimeter.size(); ++p) {
+    if (!IsCard(gm.board.players[p].cardName, 41)) continue;
+    for (const auto& w : gm.board.players[p].workers) {
+      if (w != nullptr && std::abs(w->cellX) != 2 && std::abs(w->cellY) != 2) gm.internals_->offPerimeter[p] = true;
     }
   }
   return false;
 }
 
-bool GameManager::UpdateStage06() {
-  const int c = turn.currentPlayer;
-  const bool current = PlayerOf(*this, c) != nullptr;
-  Worker* selected = FrameSelectedWorker();
+bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
+  const int c = gm.turn.currentPlayer;
+  const bool current = PlayerOf(gm, c) != nullptr;
+  Worker* selected = FrameStages::FrameSelectedWorker(gm);
   const int other = OtherOf(c);
   // A set is on the board while an object of its name exists: the creation
   // leaves one (when it created the set), the fading takes it away. So a set
@@ -62,44 +63,44 @@ bool GameManager::UpdateStage06() {
   // A
   follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
          [&] {
-           ShowHighestWorkerMarkers(c);
+           gm.ShowHighestWorkerMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(false)); });
+         [&] { gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(false)); });
   // B
-  const PlayerState* otherPlayer = current ? PlayerOf(*this, other) : nullptr;
-  follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(*this), F::kMarkerSetB,
+  const PlayerState* otherPlayer = current ? PlayerOf(gm, other) : nullptr;
+  follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(gm), F::kMarkerSetB,
          [&] {
-           StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
-           ShowPerimeterGuardMarkers();
+           gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
+           gm.ShowPerimeterGuardMarkers();
            return true;
          },
-         [&] { StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(false)); });
+         [&] { gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(false)); });
   // C
-  follow(current && GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(*this), F::kMarkerSetC,
+  follow(current && gm.GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(gm), F::kMarkerSetC,
          [&] {
-           StartCoroutine(MatchEffects::FadeOutPointEffects(true));
-           ShowLinkedTokenMarkers(c);
-           ShowLinkedTokenMarkers(other);
+           gm.StartCoroutine(MatchEffects::FadeOutPointEffects(true));
+           gm.ShowLinkedTokenMarkers(c);
+           gm.ShowLinkedTokenMarkers(other);
            return true;
          },
-         [&] { StartCoroutine(MatchEffects::FadeOutPointEffects(false)); });
+         [&] { gm.StartCoroutine(MatchEffects::FadeOutPointEffects(false)); });
   // D
   follow(selected != nullptr && InState(selected, WorkerState::Move) &&
-             GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,
+             gm.GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,
          F::kMarkerSetD,
          [&] {
-           if (seats.isOnline) {
+           if (gm.seats.isOnline) {
              // Not created while the first legal move is of the excluded
              // kind: the set is tried again next frame.
-             if (links.match == nullptr) return false;
-             const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+             if (gm.links.match == nullptr) return false;
+             const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
              if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
            }
-           ShowForcedApproachMarkers(c);
+           gm.ShowForcedApproachMarkers(c);
            return true;
          },
-         [&] { StartCoroutine(MatchEffects::BurstForcedApproachMarkers(false)); });
+         [&] { gm.StartCoroutine(MatchEffects::BurstForcedApproachMarkers(false)); });
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
@@ -49,7 +50,7 @@ bool OnlyResignLeft(match::GameMatch& m) {
 }  // namespace
 
 // Stage 7: an analysis match ends the frame here.
-bool GameManager::UpdateStage07() {
+bool GameManager::FrameStages::UpdateStage07(GameManager&) {
   static const app::ProtectedPrefsKey key(board_config::kAnalysisFlagKey);
   return app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(key));
 }
@@ -57,11 +58,11 @@ bool GameManager::UpdateStage07() {
 // Stage 8: once per bridge, the local player's online win is sent as an
 // increment of the player's card value: the service adds the one, so wins
 // sent from two devices at the same time both count.
-bool GameManager::UpdateStage08() {
-  if (!seats.isOnline) return false;
-  auto* service = dynamic_cast<scores::ServiceBridge*>(support.serviceBridge.get());
+bool GameManager::FrameStages::UpdateStage08(GameManager& gm) {
+  if (!gm.seats.isOnline) return false;
+  auto* service = dynamic_cast<scores::ServiceBridge*>(gm.support.serviceBridge.get());
   if (service == nullptr || !service->resultReceived || service->valueSubmitted) return false;
-  const PlayerState* local = PlayerOf(*this, seats.localPlayer);
+  const PlayerState* local = PlayerOf(gm, gm.seats.localPlayer);
   if (local == nullptr || !local->won) return false;
   service->valueSubmitted = true;
   std::string name = local->secondCardName;
@@ -82,21 +83,21 @@ bool GameManager::UpdateStage08() {
 // Stage 9: a human turn on this device whose prospects changed once a text
 // of the turn was played gets a turn-reset notice; a turn whose only way on
 // is the resign text, whatever the previous step had been, is lost by force.
-bool GameManager::UpdateStage09() {
-  if (timers.messagePending || turn.currentPlayer == kNone || links.match == nullptr) return false;
-  const PlayerState* current = PlayerOf(*this, turn.currentPlayer);
-  if (current == nullptr || seats.isGameOver || links.turnUntouched || current->isComputer) return false;
-  if (FrameRulesPlayer() != turn.currentPlayer + 1) return false;
-  if (seats.isOnline && seats.localPlayer != turn.currentPlayer) return false;
-  if (turn.outcomePending) {
-    if (!links.match->CheckTurnOutcomeCached()) PostTurnResetNotice(*this, F::kTurnResetNoticeA, F::kDebugTurnResetA);
+bool GameManager::FrameStages::UpdateStage09(GameManager& gm) {
+  if (gm.timers.messagePending || gm.turn.currentPlayer == kNone || gm.links.match == nullptr) return false;
+  const PlayerState* current = PlayerOf(gm, gm.turn.currentPlayer);
+  if (current == nullptr || gm.seats.isGameOver || gm.links.turnUntouched || current->isComputer) return false;
+  if (FrameStages::FrameRulesPlayer(gm) != gm.turn.currentPlayer + 1) return false;
+  if (gm.seats.isOnline && gm.seats.localPlayer != gm.turn.currentPlayer) return false;
+  if (gm.turn.outcomePending) {
+    if (!gm.links.match->CheckTurnOutcomeCached()) PostTurnResetNotice(gm, F::kTurnResetNoticeA, F::kDebugTurnResetA);
     return false;
   }
-  if (!links.match->CheckTurnOutcomeCached()) return false;
-  if (scene.autoResignEnabled && OnlyResignLeft(*links.match)) {
-    ForcedLossTest();
+  if (!gm.links.match->CheckTurnOutcomeCached()) return false;
+  if (gm.scene.autoResignEnabled && OnlyResignLeft(*gm.links.match)) {
+    FrameStages::ForcedLossTest(gm);
   } else if (platform::GameObject::Find(F::kNoticeBSuppressor) == nullptr) {
-    PostTurnResetNotice(*this, F::kTurnResetNoticeB, F::kDebugTurnResetB);
+    PostTurnResetNotice(gm, F::kTurnResetNoticeB, F::kDebugTurnResetB);
   }
   return false;
 }
@@ -104,9 +105,9 @@ bool GameManager::UpdateStage09() {
 // Takes back the last text and tries every other one: when each leaves the
 // resign text as the only way on, the loss is forced and played. The history
 // is the same afterwards unless the loss is forced. Returns whether it was.
-bool GameManager::ForcedLossTest() {
-  match::GameMatch& m = *links.match;
-  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+bool GameManager::FrameStages::ForcedLossTest(GameManager& gm) {
+  match::GameMatch& m = *gm.links.match;
+  AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
   match::GameMatch* second = bridge != nullptr ? bridge->match1.get() : nullptr;
   const std::vector<std::string> history = m.GetHistoryCopy();
   if (history.empty()) return false;  // nothing to take back
@@ -136,12 +137,12 @@ bool GameManager::ForcedLossTest() {
   // Published like any other move: online every device plays it.
   MovePublishOptions options;
   options.ownLogLine = true;
-  if (!PlayAndPublishMove(S(config::kResignText), F::kHumanPlayerType, MoveFollowUp{}, options)) return false;
-  if (!seats.isOnline) {
-    AddLogLine(S(F::kHumanPlayerType) + S(F::kResignLogSeparator) + m.GetSnapshot().StatusText +
+  if (!gm.PlayAndPublishMove(S(config::kResignText), F::kHumanPlayerType, MoveFollowUp{}, options)) return false;
+  if (!gm.seats.isOnline) {
+    gm.AddLogLine(S(F::kHumanPlayerType) + S(F::kResignLogSeparator) + m.GetSnapshot().StatusText +
                S(F::kResignLogClosing));
   }
-  ShowResignOutcome(turn.currentPlayer, F::kForcedLossDebug);
+  FrameStages::ShowResignOutcome(gm, gm.turn.currentPlayer, F::kForcedLossDebug);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/actions/card_actions_config.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/names/turn_flow_config.h"
@@ -100,23 +101,23 @@ std::string GameManager::StoredPlayerType(int p) {
                                         S(config::card_actions::kComputerModeKeySuffix));
 }
 
-void GameManager::CreateRulesMatches() {
+void GameManager::FrameStages::CreateRulesMatches(GameManager& gm) {
   const bool desktop = IsDesktopPlatform();
-  links.modeText = S(desktop ? F::kDesktopModePrefix : F::kDeviceModePrefix) + match::GameMatch::GetFormatName();
+  gm.links.modeText = S(desktop ? F::kDesktopModePrefix : F::kDeviceModePrefix) + match::GameMatch::GetFormatName();
   const match::AgentKind* kind = desktop ? &match::AgentKind::Kind1() : &match::AgentKind::Kind0();
   const std::optional<std::string> power1 =
-      board.players.size() > 0 ? MapCardName(board.players[0].cardName) : std::nullopt;
+      gm.board.players.size() > 0 ? MapCardName(gm.board.players[0].cardName) : std::nullopt;
   const std::optional<std::string> power2 =
-      board.players.size() > 1 ? MapCardName(board.players[1].cardName) : std::nullopt;
+      gm.board.players.size() > 1 ? MapCardName(gm.board.players[1].cardName) : std::nullopt;
   const std::string timeKey = S(F::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
   auto fresh = [&] {
     auto m = std::make_unique<match::GameMatch>();
-    m->SetPlayerCount(scene.playerCount);
+    m->SetPlayerCount(gm.scene.playerCount);
     m->NewGame(kind, nullptr, 8, 0, power1, power2, timePerMove, 5.0);
     return m;
   };
-  links.match = fresh();
+  gm.links.match = fresh();
   rules::GameState::SetVerbose(false);
   if (const platform::Ref<AIEngineBridge> bridge = FindAiBridge()) {
     bridge->match1 = fresh();
@@ -126,15 +127,15 @@ void GameManager::CreateRulesMatches() {
     bridge->match5 = fresh();
   }
   rules::GameState::SetVerbose(true);
-  setup.setupState = links.match->CurrentState();
+  gm.setup.setupState = gm.links.match->CurrentState();
 }
 
-void GameManager::WriteMatchLogHeader() {
+void GameManager::FrameStages::WriteMatchLogHeader(GameManager& gm) {
   const bool desktop = IsDesktopPlatform();
   const std::string timeKey = S(F::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
-  const std::string seed = setup.setupState != nullptr ? setup.setupState->GetSeedText() : std::string();
-  AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") +
+  const std::string seed = gm.setup.setupState != nullptr ? gm.setup.setupState->GetSeedText() : std::string();
+  gm.AddLogLine(S(config::kComputerLabel) + gm.links.modeText.value_or("") +
              S(desktop ? F::kSeedLabelDesktop : F::kSeedLabelDevice) + seed + S(F::kTimeLabel) +
              std::to_string(timePerMove));
   MatchLogWriter& log = logWriter();
@@ -142,30 +143,30 @@ void GameManager::WriteMatchLogHeader() {
   line(S(F::kHeaderBorder));
   line(BoxedLine(F::kHeaderVersionPrefix, platform::Application::version()));
   line(BoxedLine(F::kHeaderFormatPrefix, match::GameMatch::GetFormatName()));
-  if (!seats.isOnline) {
-    line(S(seats.reportEligible ? F::kHeaderReportOn : F::kHeaderReportOff));
+  if (!gm.seats.isOnline) {
+    line(S(gm.seats.reportEligible ? F::kHeaderReportOn : F::kHeaderReportOff));
   } else {
     const bool privateMatch = app::ProtectedPrefsCopy::GetString(S(F::kPrivateMatchKey)) == F::kPrivateMatchOn;
     line(S(privateMatch ? F::kHeaderPrivate : F::kHeaderPublic));
-    line(S(F::kHeaderSeatPrefix) + std::to_string(seats.localPlayer + 1) + S(F::kHeaderSeatSuffix));
+    line(S(F::kHeaderSeatPrefix) + std::to_string(gm.seats.localPlayer + 1) + S(F::kHeaderSeatSuffix));
   }
   line(S(F::kHeaderBorder));
-  AddLogLine(S(F::kLogPathPrefix) + scene.logFilePath);
-  MatchHud* hud = HudOf(*this);
-  if (hud != nullptr && RulesPlayer(*this) != hud->activePanelIndex + 1) {
+  gm.AddLogLine(S(F::kLogPathPrefix) + gm.scene.logFilePath);
+  MatchHud* hud = HudOf(gm);
+  if (hud != nullptr && RulesPlayer(gm) != hud->activePanelIndex + 1) {
     platform::Debug::Log(F::kDebugFirstPanel);
     hud->ShowPlayerPanel(true, false);
   }
 }
 
-void GameManager::ShowOpeningPrompt() {
-  std::string text = GetMoveDisplayText();
+void GameManager::FrameStages::ShowOpeningPrompt(GameManager& gm) {
+  std::string text = gm.GetMoveDisplayText();
   if (text == F::kOpeningPromptText) text = S(F::kOpeningPromptReplacement);
-  const int r = RulesPlayer(*this);
+  const int r = RulesPlayer(gm);
   if (r < 1) return;
-  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
-  StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, text));
-  StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, text));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
 }
 
 bool GameManager::UpdateStage12() {
@@ -192,8 +193,8 @@ bool GameManager::UpdateStage12() {
       ResolveRandomCards();
       ShowPlacementPanelForCard15(*this);
       setup.matchCreated = true;
-      CreateRulesMatches();
-      WriteMatchLogHeader();
+      FrameStages::CreateRulesMatches(*this);
+      FrameStages::WriteMatchLogHeader(*this);
     }
   }
   // 3. The first prompt and the board objects.
@@ -210,7 +211,7 @@ bool GameManager::UpdateStage12() {
     // before the prompt goes onto them, as online (step 4) does, or the first
     // prompt would reach no panel.
     if (!online) SetCardInfoPanelsActive(true);
-    ShowOpeningPrompt();
+    FrameStages::ShowOpeningPrompt(*this);
     setup.firstPromptShown = true;
     if (online) {
       if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdRebuildBoardObjects();
@@ -228,10 +229,10 @@ bool GameManager::UpdateStage12() {
     platform::Debug::Log(F::kDebugOnlineMatches);
     seats.syncLogToNetwork = true;
     ShowPlacementPanelForCard15(*this);
-    CreateRulesMatches();
-    WriteMatchLogHeader();
+    FrameStages::CreateRulesMatches(*this);
+    FrameStages::WriteMatchLogHeader(*this);
     SetCardInfoPanelsActive(true);
-    ShowOpeningPrompt();
+    FrameStages::ShowOpeningPrompt(*this);
     if (seats.localPlayer == 1) {
       if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdSetNetworkFlagPair(true);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -42,86 +43,86 @@ bool IsDirectionToken(std::string_view text) {
 
 }  // namespace
 
-bool GameManager::DirectionChoiceOver() const {
-  if (links.match == nullptr) return false;
-  for (const match::LegalMoveText& t : links.match->GetLegalMoveTexts()) {
+bool GameManager::FrameStages::DirectionChoiceOver(const GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  for (const match::LegalMoveText& t : gm.links.match->GetLegalMoveTexts()) {
     if (t.Text.size() == 2 && !IsDirectionToken(t.Text)) return true;
   }
   return false;
 }
 
-void GameManager::EndDirectionChoice() {
-  StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
-  cardRules.matchBegun = true;
+void GameManager::FrameStages::EndDirectionChoice(GameManager& gm) {
+  gm.StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
+  gm.cardRules.matchBegun = true;
 }
 
-bool GameManager::UpdateStage14() {
-  if (turn.currentPlayer != kNone || links.match == nullptr) return false;
-  if (turn.placedWorkers != 0 || cardRules.matchBegun) return false;
-  if (seats.isOnline && !seats.syncLogToNetwork) return false;
-  if (GetPlayerIndexWithCard(cards::NoReselectCard) == kNone) return false;
+bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
+  if (gm.turn.currentPlayer != kNone || gm.links.match == nullptr) return false;
+  if (gm.turn.placedWorkers != 0 || gm.cardRules.matchBegun) return false;
+  if (gm.seats.isOnline && !gm.seats.syncLogToNetwork) return false;
+  if (gm.GetPlayerIndexWithCard(cards::NoReselectCard) == kNone) return false;
   // A rules match that opens without a direction step (or has finished it)
   // begins at once, whoever is to choose: nothing else would end the phase
   // for a person, who would wait for arrows that can never be chosen.
-  if (DirectionChoiceOver()) {
-    EndDirectionChoice();
+  if (FrameStages::DirectionChoiceOver(gm)) {
+    FrameStages::EndDirectionChoice(gm);
     return false;
   }
-  const int r = FrameRulesPlayer();
-  if (r < 1 || static_cast<std::size_t>(r) > board.players.size()) return false;
-  const PlayerState& chooser = board.players[static_cast<std::size_t>(r - 1)];
+  const int r = FrameStages::FrameRulesPlayer(gm);
+  if (r < 1 || static_cast<std::size_t>(r) > gm.board.players.size()) return false;
+  const PlayerState& chooser = gm.board.players[static_cast<std::size_t>(r - 1)];
 
   if (!chooser.isComputer) {
     // A. A person taps one of the eight cells around the centre.
-    if (!turn.directionArrowsShown) {
-      turn.directionArrowsShown = true;
+    if (!gm.turn.directionArrowsShown) {
+      gm.turn.directionArrowsShown = true;
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
           if (dx == 0 && dy == 0) continue;
-          StartCoroutine(MatchEffects::SpawnOpeningDirectionArrow(DirectionNameFromOffset(dx, dy),
-                                                            geometry.cellSize * static_cast<float>(dx),
-                                                            geometry.groundHeight + F::kDirectionArrowLift,
-                                                            geometry.cellSize * static_cast<float>(dy)));
+          gm.StartCoroutine(MatchEffects::SpawnOpeningDirectionArrow(DirectionNameFromOffset(dx, dy),
+                                                            gm.geometry.cellSize * static_cast<float>(dx),
+                                                            gm.geometry.groundHeight + F::kDirectionArrowLift,
+                                                            gm.geometry.cellSize * static_cast<float>(dy)));
         }
       }
     }
-    const int tx = turn.tappedCellX;
-    const int ty = turn.tappedCellY;
+    const int tx = gm.turn.tappedCellX;
+    const int ty = gm.turn.tappedCellY;
     if (tx == kNoCell || ty == kNoCell || std::abs(tx) > 1 || std::abs(ty) > 1 || (tx == 0 && ty == 0)) return false;
-    turn.tappedCellX = kNoCell;
-    turn.tappedCellY = kNoCell;
-    if (seats.isOnline && !turn.pendingCellFromNetwork) {
+    gm.turn.tappedCellX = kNoCell;
+    gm.turn.tappedCellY = kNoCell;
+    if (gm.seats.isOnline && !gm.turn.pendingCellFromNetwork) {
       // Online the tap travels through the host and comes back to every
       // device; only the chooser's own device sends it.
-      if (r == seats.localPlayer + 1) {
+      if (r == gm.seats.localPlayer + 1) {
         if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
           relay->CallCmdSetPendingCell(tx, ty);
         } else {
           platform::Debug::LogError(S(config::card_actions::kNoRelayLog) + "SetPendingCell");
-          RequestMessage(S(config::card_actions::kNoRelayText));
+          gm.RequestMessage(S(config::card_actions::kNoRelayText));
         }
       }
       return false;
     }
     const std::string token = DirectionNameFromOffset(-tx, -ty);
-    StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
-    if (!IsLegalText(token)) return false;
-    StartCoroutine(CellEffectRoutine(r - 1, static_cast<float>(tx), static_cast<float>(ty)));
-    PlayAndLog(token, F::kDirectionChoiceLogPrefix);
-    busy[BusyFlag::turnSwitchPending] = true;
-    if (MatchHud* hud = HudOf(*this)) hud->MarkActivePanel();
+    gm.StartCoroutine(MatchEffects::DestroyHopBurstAndHandOverEffects());
+    if (!gm.IsLegalText(token)) return false;
+    gm.StartCoroutine(gm.CellEffectRoutine(r - 1, static_cast<float>(tx), static_cast<float>(ty)));
+    gm.PlayAndLog(token, F::kDirectionChoiceLogPrefix);
+    gm.busy[BusyFlag::turnSwitchPending] = true;
+    if (MatchHud* hud = HudOf(gm)) hud->MarkActivePanel();
     return false;
   }
 
   // B. The computer chooses through the move bridge.
-  if (boardInput.suppressComputerDirection) return false;
+  if (gm.boardInput.suppressComputerDirection) return false;
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr) return false;
   const int state = bridge->state.load(std::memory_order_acquire);
   if (state == kBridgeIdle) {
     bridge->modeName = StoredPlayerType(r - 1);
     bridge->ResyncMatches("");
-    StartCoroutine(AiTurnRoutine());
+    gm.StartCoroutine(gm.AiTurnRoutine());
     return false;
   }
   const std::string text = state == kBridgeAccepted ? bridge->chosenMove : std::string();
@@ -129,31 +130,31 @@ bool GameManager::UpdateStage14() {
     // The cell of the token's opposite offset is the one a person would have
     // tapped for it.
     const Vector2 d = OffsetFromDirectionName(text);
-    turn.tappedCellX = -static_cast<int>(d.x);
-    turn.tappedCellY = -static_cast<int>(d.y);
-    StartCoroutine(CellEffectRoutine(r - 1, static_cast<float>(turn.tappedCellX),
-                                     static_cast<float>(turn.tappedCellY)));
-    if (!PlayAndPublishComputerMove(F::kComputerDirectionKind, false)) return false;
-    const int next = FrameRulesPlayer();
-    MatchHud* hud = HudOf(*this);
+    gm.turn.tappedCellX = -static_cast<int>(d.x);
+    gm.turn.tappedCellY = -static_cast<int>(d.y);
+    gm.StartCoroutine(gm.CellEffectRoutine(r - 1, static_cast<float>(gm.turn.tappedCellX),
+                                     static_cast<float>(gm.turn.tappedCellY)));
+    if (!FrameStages::PlayAndPublishComputerMove(gm, F::kComputerDirectionKind, false)) return false;
+    const int next = FrameStages::FrameRulesPlayer(gm);
+    MatchHud* hud = HudOf(gm);
     if (hud != nullptr && next != hud->activePanelIndex + 1) {
       platform::Debug::Log(S(F::kDebugDirectionPanel));
       hud->ShowPlayerPanel(true, false);
-      StartCoroutine(MatchEffects::SlideInPlayerCardPanel(next - 1));
-      StartCoroutine(MatchEffects::SetPlayerCardPanelText(next - 1, GetMoveDisplayText()));
-      StartCoroutine(MatchEffects::HidePlayerCardPanel(next == 1 ? 1 : 0));
+      gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(next - 1));
+      gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(next - 1, gm.GetMoveDisplayText()));
+      gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(next == 1 ? 1 : 0));
     }
-    if (DirectionChoiceOver()) {
-      EndDirectionChoice();
+    if (FrameStages::DirectionChoiceOver(gm)) {
+      FrameStages::EndDirectionChoice(gm);
     } else {
-      turn.directionArrowsShown = false;
-      cardRules.matchBegun = false;
+      gm.turn.directionArrowsShown = false;
+      gm.cardRules.matchBegun = false;
     }
-    if (next >= 1 && static_cast<std::size_t>(next) <= board.players.size() &&
-        board.players[static_cast<std::size_t>(next - 1)].isComputer) {
-      bridge->modeName = StoredPlayerType(GetPlacementPlayerIndex());
+    if (next >= 1 && static_cast<std::size_t>(next) <= gm.board.players.size() &&
+        gm.board.players[static_cast<std::size_t>(next - 1)].isComputer) {
+      bridge->modeName = StoredPlayerType(gm.GetPlacementPlayerIndex());
       bridge->ResyncMatches("");
-      StartCoroutine(AiTurnRoutine());
+      gm.StartCoroutine(gm.AiTurnRoutine());
     }
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/names/board_config.h"
@@ -58,7 +59,7 @@ class OpeningDirectionTest : public ::testing::Test {
     ControllerFields::Turn(gm).currentPlayer = kNone;
     ControllerFields::Turn(gm).placedWorkers = 0;
     ControllerFields::CardRules(gm).matchBegun = false;
-    ASSERT_FALSE(gm.DirectionChoiceOver());
+    ASSERT_FALSE(game::GameManager::FrameStages::DirectionChoiceOver(gm));
   }
   void Tap(int x, int y) {
     ControllerFields::Turn(gm).tappedCellX = x;
@@ -85,8 +86,8 @@ TEST_F(OpeningDirectionTest, WithPlacementsOfferedTheMatchBeginsAtOnceForAPerson
 
 TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheCentreCount) {
   ChoiceDue();
-  gm.UpdateStage14();
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateStage14(gm);
   ASSERT_EQ(Started("SpawnDirectionArrowB"), 8);
   const float s = gm.Geometry().cellSize;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
@@ -100,23 +101,23 @@ TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheC
   const std::size_t before = fx.match().GetHistoryCopy().size();
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, -2}}) {
     Tap(x, y);
-    gm.UpdateStage14();
+    game::GameManager::FrameStages::UpdateStage14(gm);
     EXPECT_EQ(gm.Turn().tappedCellX, x) << "no choice, left pending";
     EXPECT_EQ(Started("DestroyTaggedB"), 0);
   }
   // A tap on (1, 0) chooses the direction towards the centre, west; the rules
   // match does not offer it here: the arrows go and nothing is played.
   Tap(1, 0);
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
   EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
   // The arrows come back only when the flag is cleared.
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 8);
   ControllerFields::Turn(gm).directionArrowsShown = false;
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 16);
 }
 
@@ -127,15 +128,15 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   app::ProtectedPrefs::SetString(S(config::kNetworkRoleKey), S(config::kHostRole));
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).syncLogToNetwork = true;
-  const int r = gm.FrameRulesPlayer();
+  const int r = game::GameManager::FrameStages::FrameRulesPlayer(gm);
   ControllerFields::Seats(gm).localPlayer = r == 1 ? 1 : 0;  // not the chooser
   Tap(0, 1);
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"SetPendingCell"}).empty());
   ControllerFields::Seats(gm).localPlayer = r - 1;
   Tap(0, 1);
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   const auto cells = testing::RelayCommandArgs<relay::args::SetPendingCell>(*relay, "SetPendingCell");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0], std::make_tuple(0, 1));
@@ -143,7 +144,7 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   // The relayed cell: applied (south is not offered here, so only the arrows go).
   ControllerFields::Turn(gm).pendingCellFromNetwork = true;
   Tap(0, 1);
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(testing::RelayCommands(*relay, {"SetPendingCell"}).size(), 1u);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
 }
@@ -152,16 +153,16 @@ TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnoffer
   ChoiceDue();
   platform::Ref<AIEngineBridge> bridge = gm.gameObject()->AddComponent<AIEngineBridge>();
   ControllerFields::Support(gm).aiBridge = bridge;
-  const int r = gm.FrameRulesPlayer();
+  const int r = game::GameManager::FrameStages::FrameRulesPlayer(gm);
   ControllerFields::Board(gm).players[static_cast<std::size_t>(r - 1)].isComputer = true;
   gm.boardInput.suppressComputerDirection = true;
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);  // never asked
   gm.boardInput.suppressComputerDirection = false;
   const std::size_t before = fx.match().GetHistoryCopy().size();
   bridge->chosenMove = "northeast";
   bridge->state = kBridgeAccepted;
-  gm.UpdateStage14();
+  game::GameManager::FrameStages::UpdateStage14(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, -1);
   EXPECT_EQ(gm.Turn().tappedCellY, -1);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);

@@ -4,6 +4,7 @@
 // direction choice.
 #include <string>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -22,39 +23,39 @@
 
 namespace game {
 
-bool GameManager::UpdateStage13() {
+bool GameManager::FrameStages::UpdateStage13(GameManager& gm) {
   namespace F = config::frame;
-  if (turn.currentPlayer != kNone || links.match == nullptr) return false;
-  const bool nonePlaced = turn.placedWorkers == 0;
-  const bool setUp = !seats.isOnline || seats.syncLogToNetwork;
-  const bool holder = GetPlayerIndexWithCard(cards::NoReselectCard) != kNone;
-  if (!(nonePlaced && !cardRules.matchBegun && holder && setUp)) {
-    if (nonePlaced && !cardRules.matchBegun && setUp && !holder) cardRules.matchBegun = true;
+  if (gm.turn.currentPlayer != kNone || gm.links.match == nullptr) return false;
+  const bool nonePlaced = gm.turn.placedWorkers == 0;
+  const bool setUp = !gm.seats.isOnline || gm.seats.syncLogToNetwork;
+  const bool holder = gm.GetPlayerIndexWithCard(cards::NoReselectCard) != kNone;
+  if (!(nonePlaced && !gm.cardRules.matchBegun && holder && setUp)) {
+    if (nonePlaced && !gm.cardRules.matchBegun && setUp && !holder) gm.cardRules.matchBegun = true;
     return false;
   }
-  if (!IsLegalText(config::kPassText)) return false;
-  auto rulesPlayer = [this] {
-    const rules::GameState* state = links.match->CurrentState();
+  if (!gm.IsLegalText(config::kPassText)) return false;
+  auto rulesPlayer = [&gm] {
+    const rules::GameState* state = gm.links.match->CurrentState();
     return state != nullptr ? state->CurrentPlayer : 0;
   };
   const int p = rulesPlayer();
-  if (!PlayOnBothMatches(config::kPassText)) return false;
-  MatchHud* hud = dynamic_cast<MatchHud*>(support.hud.get());
+  if (!gm.PlayOnBothMatches(config::kPassText)) return false;
+  MatchHud* hud = dynamic_cast<MatchHud*>(gm.support.hud.get());
   if (hud != nullptr && rulesPlayer() != hud->activePanelIndex + 1) {
     platform::Debug::Log(F::kDebugOpeningPanel);
     hud->ShowPlayerPanel(true, false);
   }
-  const bool computer = p >= 1 && static_cast<std::size_t>(p - 1) < board.players.size() &&
-                        board.players[static_cast<std::size_t>(p - 1)].isComputer;
-  const std::string status = links.match->GetSnapshot().StatusText;
+  const bool computer = p >= 1 && static_cast<std::size_t>(p - 1) < gm.board.players.size() &&
+                        gm.board.players[static_cast<std::size_t>(p - 1)].isComputer;
+  const std::string status = gm.links.match->GetSnapshot().StatusText;
   if (computer) {
-    AddLogLine(std::string(config::kComputerLabel) + links.modeText.value_or("") + std::string(F::kComputerLabel) +
+    gm.AddLogLine(std::string(config::kComputerLabel) + gm.links.modeText.value_or("") + std::string(F::kComputerLabel) +
                status + std::string(config::kLogLineTail));
   } else {
-    AddLogLine(std::string(F::kHumanLogPrefix) + status + std::string(config::kLogLineTail));
+    gm.AddLogLine(std::string(F::kHumanLogPrefix) + status + std::string(config::kLogLineTail));
   }
-  ShowOpeningPrompt();
-  ++setup.openingPassCount;
+  FrameStages::ShowOpeningPrompt(gm);
+  ++gm.setup.openingPassCount;
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -74,140 +75,140 @@ void ClosePlacementNotice(GameManager& gm, int placer) {
 
 }  // namespace
 
-void GameManager::MarkLegalPlacementCells() {
-  if (links.match == nullptr) return;
-  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
-    const int r = RulesPlayer(*this);
+void GameManager::FrameStages::MarkLegalPlacementCells(GameManager& gm) {
+  if (gm.links.match == nullptr) return;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
+    const int r = RulesPlayer(gm);
     if (r < 1) break;
     if (legal.Text.size() != 2) continue;
     const auto [column, row] = SearchAnalyzer::NotationToCell(legal.Text);
     const int c = static_cast<int>(column);
     const int w = static_cast<int>(row);
     if (c < 0 || c > 4 || w < 0 || w > 4) continue;
-    const float s = geometry.cellSize;
+    const float s = gm.geometry.cellSize;
     const platform::Vector3 point{s * static_cast<float>(c - 2),
-                                  GetBuildingHeight(static_cast<float>(board.heights[c][w])) + F::kPlacementMarkLift,
+                                  gm.GetBuildingHeight(static_cast<float>(gm.board.heights[c][w])) + F::kPlacementMarkLift,
                                   s * static_cast<float>(w - 2)};
-    StartCoroutine(MatchEffects::SpawnPlacementIndicator(r - 1, false, point));
+    gm.StartCoroutine(MatchEffects::SpawnPlacementIndicator(r - 1, false, point));
   }
 }
 
-bool GameManager::UpdateStage16() {
-  const auto placer = [this] { return GetPlacementPlayerIndex(); };
+bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
+  const auto placer = [&gm] { return gm.GetPlacementPlayerIndex(); };
   // 1. Placement starts once the match has begun and no area token is due.
-  if (setup.matchCreated && cardRules.matchBegun && !cardRules.scriptFlag &&
-      GetPlayerIndexWithCard(cards::WinCellClaimCard) == kNone) {
+  if (gm.setup.matchCreated && gm.cardRules.matchBegun && !gm.cardRules.scriptFlag &&
+      gm.GetPlayerIndexWithCard(cards::WinCellClaimCard) == kNone) {
     platform::Debug::Log(F::kDebugPlacementStart);
-    cardRules.scriptFlag = true;
-    const int r = RulesPlayer(*this);
-    if (r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
+    gm.cardRules.scriptFlag = true;
+    const int r = RulesPlayer(gm);
+    if (r >= 1 && !IsComputer(gm, r - 1)) FrameStages::MarkLegalPlacementCells(gm);
   }
   // 2. The board theme of card #12 (the theme routine leaves its tagged object).
-  if (board.players.size() == 2 &&
-      (FirstCard(*this, 0) == cards::NoDescentCard.name() || FirstCard(*this, 1) == cards::NoDescentCard.name()) &&
+  if (gm.board.players.size() == 2 &&
+      (FirstCard(gm, 0) == cards::NoDescentCard.name() || FirstCard(gm, 1) == cards::NoDescentCard.name()) &&
       platform::GameObject::FindWithTag(F::kBoardThemeTag) == nullptr) {
     // A tagged marker keeps the theme from starting again.
     platform::GameObject::New(S(F::kBoardThemeTag))->set_tag(S(F::kBoardThemeTag));
-    StartCoroutine(MatchEffects::ApplyBoardTheme());
-    StartCoroutine(IdleAnimationLoopRoutine());
+    gm.StartCoroutine(MatchEffects::ApplyBoardTheme());
+    gm.StartCoroutine(gm.IdleAnimationLoopRoutine());
   }
   // 3. The placing player changes.
   {
     const int p = placer();
-    const bool endCase = p == kNone && turn.placedWorkers == seats.totalWorkers && turn.currentPlayer == kNone;
-    if (((turn.placedWorkers < seats.totalWorkers && p != kNone) || endCase) && cardRules.matchBegun &&
-        cardRules.scriptFlag) {
-      if (p == turn.placingPlayer && !endCase) {
+    const bool endCase = p == kNone && gm.turn.placedWorkers == gm.seats.totalWorkers && gm.turn.currentPlayer == kNone;
+    if (((gm.turn.placedWorkers < gm.seats.totalWorkers && p != kNone) || endCase) && gm.cardRules.matchBegun &&
+        gm.cardRules.scriptFlag) {
+      if (p == gm.turn.placingPlayer && !endCase) {
         // the same player's turn is presented already
-      } else if (turn.placingPlayer == kNone) {
+      } else if (gm.turn.placingPlayer == kNone) {
         // The first presentation, and in the end case the presentation after
         // the last placement (which left no placer): the first turn follows.
-        turn.placementActive = true;
-        turn.placingPlayer = p;
-      } else if (IsComputer(*this, turn.placingPlayer)) {
+        gm.turn.placementActive = true;
+        gm.turn.placingPlayer = p;
+      } else if (IsComputer(gm, gm.turn.placingPlayer)) {
         platform::Debug::Log(F::kDebugComputerPlaced);
-        if (MatchHud* hud = HudOf(*this)) hud->ShowPlayerPanel(true, false);
-        RefreshTurnStart();
-      } else if (turn.placingPlayer != kNone || endCase) {
-        turn.placementActive = false;
-        if (!busy[BusyFlag::turnSwitchPending]) {
-          busy[BusyFlag::turnSwitchPending] = true;
-          if (MatchHud* hud = HudOf(*this)) hud->MarkActivePanel();
+        if (MatchHud* hud = HudOf(gm)) hud->ShowPlayerPanel(true, false);
+        gm.RefreshTurnStart();
+      } else if (gm.turn.placingPlayer != kNone || endCase) {
+        gm.turn.placementActive = false;
+        if (!gm.busy[BusyFlag::turnSwitchPending]) {
+          gm.busy[BusyFlag::turnSwitchPending] = true;
+          if (MatchHud* hud = HudOf(gm)) hud->MarkActivePanel();
         }
       }
     }
   }
   // 4. Bookkeeping while a placement turn is presented.
   bool skipToTap = false;
-  if (turn.placementActive && turn.placedWorkers < seats.totalWorkers && cardRules.matchBegun &&
-      cardRules.scriptFlag && placer() != kNone) {
-    if (seats.isOnline &&
+  if (gm.turn.placementActive && gm.turn.placedWorkers < gm.seats.totalWorkers && gm.cardRules.matchBegun &&
+      gm.cardRules.scriptFlag && placer() != kNone) {
+    if (gm.seats.isOnline &&
         app::ProtectedPrefsCopy::GetString(S(F::kOnlineMatchModeKey)) != F::kOnlineMatchModeQuiet) {
-      RefreshTurnUi();
+      gm.RefreshTurnUi();
     }
-    if (seats.isGameOver) {
+    if (gm.seats.isGameOver) {
       skipToTap = true;
     } else {
-      if (!FirstCard(*this, placer()).empty()) UpdateCardIndicators();
-      if (seats.isGameOver) skipToTap = true;
+      if (!FirstCard(gm, placer()).empty()) gm.UpdateCardIndicators();
+      if (gm.seats.isGameOver) skipToTap = true;
     }
   }
   // 5. The computer's placement.
-  if (!skipToTap && turn.placementActive && seats.randomSeat && turn.placedWorkers < seats.totalWorkers &&
-      IsComputer(*this, placer()) && cardRules.scriptFlag && cardRules.matchBegun) {
+  if (!skipToTap && gm.turn.placementActive && gm.seats.randomSeat && gm.turn.placedWorkers < gm.seats.totalWorkers &&
+      IsComputer(gm, placer()) && gm.cardRules.scriptFlag && gm.cardRules.matchBegun) {
     const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
     if (bridge != nullptr && bridge->state == kBridgeIdle) {
-      const int p = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : placer();
+      const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : placer();
       bridge->modeName = StoredPlayerType(p);
       bridge->ResyncMatches("");
-      StartCoroutine(AiTurnRoutine());
+      gm.StartCoroutine(gm.AiTurnRoutine());
     } else if (bridge != nullptr && bridge->state == kBridgeAccepted) {
       const std::string text = bridge->chosenMove;
       bridge->state = kBridgeIdle;
-      turn.cellTapped = true;
+      gm.turn.cellTapped = true;
       // A cell the rules do not offer is not placed; the computer chooses again.
-      if (text.size() == 2 && IsLegalText(text)) {
-        links.turnUntouched = false;
-        PlayOnBothMatches(text);
-        AddLogLine(S(config::kComputerLabel) + links.modeText.value_or("") + S(F::kComputerPlacementKind) + text +
-                   S(config::kLogStatusLead) + links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
+      if (text.size() == 2 && gm.IsLegalText(text)) {
+        gm.links.turnUntouched = false;
+        gm.PlayOnBothMatches(text);
+        gm.AddLogLine(S(config::kComputerLabel) + gm.links.modeText.value_or("") + S(F::kComputerPlacementKind) + text +
+                   S(config::kLogStatusLead) + gm.links.match->GetSnapshot().StatusText + S(config::kLogLineTail));
         const auto [column, row] = SearchAnalyzer::NotationToCell(text);
-        turn.tappedCellX = static_cast<int>(column) - 2;
-        turn.tappedCellY = static_cast<int>(row) - 2;
+        gm.turn.tappedCellX = static_cast<int>(column) - 2;
+        gm.turn.tappedCellY = static_cast<int>(row) - 2;
       } else {
         platform::Debug::LogError(S(config::kDebugIllegalText) + text);
-        turn.cellTapped = false;
+        gm.turn.cellTapped = false;
       }
-      seats.stepFlag = false;
+      gm.seats.stepFlag = false;
     }
   }
   // 6. The tapped placement.
   enum class Next { tapCheck, blockedReset, discard, handOver, prompt };
   Next next = Next::tapCheck;
-  const int x = turn.tappedCellX;
-  const int y = turn.tappedCellY;
-  if (busy[BusyFlag::turnSwitchPending] || (IsInputBlocked(false) && !seats.isOnline)) {
+  const int x = gm.turn.tappedCellX;
+  const int y = gm.turn.tappedCellY;
+  if (gm.busy[BusyFlag::turnSwitchPending] || (gm.IsInputBlocked(false) && !gm.seats.isOnline)) {
     next = Next::tapCheck;
-  } else if (!turn.placementActive) {
+  } else if (!gm.turn.placementActive) {
     next = Next::blockedReset;
-  } else if (!turn.cellTapped || !PendingCellSet(*this) || turn.placedWorkers >= seats.totalWorkers ||
-             std::abs(x) > 2 || std::abs(y) > 2 || !cardRules.scriptFlag || !cardRules.matchBegun) {
+  } else if (!gm.turn.cellTapped || !PendingCellSet(gm) || gm.turn.placedWorkers >= gm.seats.totalWorkers ||
+             std::abs(x) > 2 || std::abs(y) > 2 || !gm.cardRules.scriptFlag || !gm.cardRules.matchBegun) {
     next = Next::tapCheck;
   } else {
-    turn.cellTapped = false;
+    gm.turn.cellTapped = false;
     const int p = placer();
-    if (seats.isOnline && p != seats.localPlayer) {
+    if (gm.seats.isOnline && p != gm.seats.localPlayer) {
       next = Next::discard;
     } else {
       const std::string name = SearchAnalyzer::CellToNotation(static_cast<float>(x + 2), static_cast<float>(y + 2));
-      const int r0 = RulesPlayer(*this);
-      bool place = IsComputer(*this, p);  // its cell was played in step 5
-      if (!place && !seats.isOnline) {
-        if (IsLegalText(name)) {
-          PlayAndLog(name, F::kPlacementLogPrefix);
-          StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
-          const int r = RulesPlayer(*this);
-          if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
+      const int r0 = RulesPlayer(gm);
+      bool place = IsComputer(gm, p);  // its cell was played in step 5
+      if (!place && !gm.seats.isOnline) {
+        if (gm.IsLegalText(name)) {
+          gm.PlayAndLog(name, F::kPlacementLogPrefix);
+          gm.StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
+          const int r = RulesPlayer(gm);
+          if (r == r0 && r >= 1 && !IsComputer(gm, r - 1)) FrameStages::MarkLegalPlacementCells(gm);
           place = true;
         } else {
           platform::Debug::LogError(S(config::kDebugIllegalText) + name);
@@ -217,64 +218,64 @@ bool GameManager::UpdateStage16() {
         // Online the placement travels to every peer; the relay is found
         // first, so nothing is played here that the peer never sees.
         const platform::Ref<MatchRelay> relay = FindMatchRelay();
-        if (relay == nullptr || !IsLegalText(name)) {
+        if (relay == nullptr || !gm.IsLegalText(name)) {
           platform::Debug::LogError(S(config::kDebugIllegalText) + name);
           next = Next::discard;
         } else {
-          ClosePlacementNotice(*this, p);
-          turn.awaitingNetwork = true;
-          relay->CallCmdPlacePiece(p, GetPlacementWorkerSlot(), x, y);
-          PlayOnBothMatches(name);
-          const int r = RulesPlayer(*this);
-          relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, seats.localPlayer, r == r0,
+          ClosePlacementNotice(gm, p);
+          gm.turn.awaitingNetwork = true;
+          relay->CallCmdPlacePiece(p, gm.GetPlacementWorkerSlot(), x, y);
+          gm.PlayOnBothMatches(name);
+          const int r = RulesPlayer(gm);
+          relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, gm.seats.localPlayer, r == r0,
                                             false);
-          StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
-          if (r == r0 && r >= 1 && !IsComputer(*this, r - 1)) MarkLegalPlacementCells();
+          gm.StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
+          if (r == r0 && r >= 1 && !IsComputer(gm, r - 1)) FrameStages::MarkLegalPlacementCells(gm);
           next = Next::handOver;
         }
       }
       if (place) {
-        ClosePlacementNotice(*this, p);
-        StartCoroutine(PlacePieceRoutine(p, GetPlacementWorkerSlot(), x, y, true, -1, false, false));
+        ClosePlacementNotice(gm, p);
+        gm.StartCoroutine(gm.PlacePieceRoutine(p, gm.GetPlacementWorkerSlot(), x, y, true, -1, false, false));
         next = Next::handOver;
       }
     }
   }
   if (next == Next::handOver) {
-    if (turn.placedWorkers == seats.totalWorkers) {
-      turn.placementActive = false;
+    if (gm.turn.placedWorkers == gm.seats.totalWorkers) {
+      gm.turn.placementActive = false;
       return false;  // on to the prompt line
     }
   } else {
     if (next == Next::tapCheck) {
       next = Next::blockedReset;
-      if (turn.placementActive && PendingCellSet(*this) && turn.placedWorkers < seats.totalWorkers) {
-        const bool onBoard = std::abs(turn.tappedCellX) <= 2 && std::abs(turn.tappedCellY) <= 2;
-        if (!onBoard && cardRules.scriptFlag && cardRules.matchBegun) next = Next::discard;
+      if (gm.turn.placementActive && PendingCellSet(gm) && gm.turn.placedWorkers < gm.seats.totalWorkers) {
+        const bool onBoard = std::abs(gm.turn.tappedCellX) <= 2 && std::abs(gm.turn.tappedCellY) <= 2;
+        if (!onBoard && gm.cardRules.scriptFlag && gm.cardRules.matchBegun) next = Next::discard;
       }
     }
     if (next == Next::blockedReset) {
-      if (IsInputBlocked(false)) ResetPendingCell(*this);
+      if (gm.IsInputBlocked(false)) ResetPendingCell(gm);
     } else if (next == Next::discard) {
-      ResetPendingCell(*this);
-      busy[BusyFlag::presentationBusy] = false;
+      ResetPendingCell(gm);
+      gm.busy[BusyFlag::presentationBusy] = false;
     }
   }
   // 7. The hand-over to the first turn.
-  if (!turn.placementActive) return false;
-  if (turn.currentPlayer == kNone) {
-    if (turn.placedWorkers == seats.totalWorkers && cardRules.scriptFlag && cardRules.matchBegun) {
-      if (seats.isOnline) {
+  if (!gm.turn.placementActive) return false;
+  if (gm.turn.currentPlayer == kNone) {
+    if (gm.turn.placedWorkers == gm.seats.totalWorkers && gm.cardRules.scriptFlag && gm.cardRules.matchBegun) {
+      if (gm.seats.isOnline) {
         if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) relay->CallCmdRebuildBoardAndAdvance();
       } else {
-        RebuildBoardAndAdvance();
+        gm.RebuildBoardAndAdvance();
       }
     }
-    if (!turn.placementActive || turn.currentPlayer == kNone) return false;
+    if (!gm.turn.placementActive || gm.turn.currentPlayer == kNone) return false;
   }
-  if (turn.placedWorkers == seats.totalWorkers && cardRules.scriptFlag && cardRules.matchBegun &&
-      !boardInput.cellTokenStepDone && GetPlayerIndexWithCard(cards::PlaceNextCard) == kNone) {
-    boardInput.cellTokenStepDone = true;
+  if (gm.turn.placedWorkers == gm.seats.totalWorkers && gm.cardRules.scriptFlag && gm.cardRules.matchBegun &&
+      !gm.boardInput.cellTokenStepDone && gm.GetPlayerIndexWithCard(cards::PlaceNextCard) == kNone) {
+    gm.boardInput.cellTokenStepDone = true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
@@ -92,22 +93,22 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
   return true;
 }
 
-bool GameManager::PlayAndPublishComputerMove(std::string_view kindText, bool refreshAnimations) {
-  AIEngineBridge* bridge = BridgeOf(*this);
+bool GameManager::FrameStages::PlayAndPublishComputerMove(GameManager& gm, std::string_view kindText, bool refreshAnimations) {
+  AIEngineBridge* bridge = BridgeOf(gm);
   if (bridge == nullptr || bridge->state.load(std::memory_order_acquire) != kBridgeAccepted) return false;
   // Consumed in this frame whatever follows: a chosen text is played once.
   bridge->state.store(kBridgeIdle, std::memory_order_release);
   const std::string text = bridge->chosenMove;
-  if (links.match == nullptr || !links.match->IsLegal(text)) {
+  if (gm.links.match == nullptr || !gm.links.match->IsLegal(text)) {
     platform::Debug::LogError(S(F::kDebugRefusedComputerText) + text);
     return false;
   }
-  links.turnUntouched = false;
-  links.match->PlayMove(text);
-  PlayOnBridge(*this, text);
-  if (refreshAnimations) RefreshWorkerAnimations();
-  AddLogLine(S(F::kComputerLogPrefix) + links.modeText.value_or(std::string()) + S(kindText) + text +
-             S(F::kMoveLogSeparator) + links.match->GetSnapshot().StatusText + S(F::kMoveLogClosing));
+  gm.links.turnUntouched = false;
+  gm.links.match->PlayMove(text);
+  PlayOnBridge(gm, text);
+  if (refreshAnimations) gm.RefreshWorkerAnimations();
+  gm.AddLogLine(S(F::kComputerLogPrefix) + gm.links.modeText.value_or(std::string()) + S(kindText) + text +
+             S(F::kMoveLogSeparator) + gm.links.match->GetSnapshot().StatusText + S(F::kMoveLogClosing));
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/testing/relay_trace.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_config.h"
@@ -134,12 +135,12 @@ TEST_F(PublishMoveTest, TheComputersTextIsPlayedOnceAndTheBridgeIsIdleEvenWhenRe
   bridge->chosenMove = move;
   bridge->state = kBridgeAccepted;
   ControllerFields::Links(gm).turnUntouched = true;
-  ASSERT_TRUE(gm.PlayAndPublishComputerMove(" moves "));
+  ASSERT_TRUE(game::GameManager::FrameStages::PlayAndPublishComputerMove(gm, " moves "));
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_FALSE(gm.Links().turnUntouched);
   EXPECT_EQ(History().back(), move);
   // Not ready any more: nothing is played a second time.
-  EXPECT_FALSE(gm.PlayAndPublishComputerMove(" moves "));
+  EXPECT_FALSE(game::GameManager::FrameStages::PlayAndPublishComputerMove(gm, " moves "));
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], S(F::kComputerLogPrefix) + "Hard moves " + move + S(F::kMoveLogSeparator) +
@@ -148,7 +149,7 @@ TEST_F(PublishMoveTest, TheComputersTextIsPlayedOnceAndTheBridgeIsIdleEvenWhenRe
   const std::vector<std::string> before = History();
   bridge->chosenMove = "zz";
   bridge->state = kBridgeAccepted;
-  EXPECT_FALSE(gm.PlayAndPublishComputerMove(" moves "));
+  EXPECT_FALSE(game::GameManager::FrameStages::PlayAndPublishComputerMove(gm, " moves "));
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_EQ(History(), before);
 }

@@ -6,6 +6,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/handler_config.h"
@@ -42,10 +43,10 @@ bool OpposingWorkerAt(const std::vector<PlayerState>& players, int cp, const std
 
 }  // namespace
 
-bool GameManager::UpdateStage20() {
-  const int cp = turn.currentPlayer;
-  if (cp < 0 || static_cast<std::size_t>(cp) >= board.players.size() || links.match == nullptr) return true;
-  PlayerState& player = board.players[static_cast<std::size_t>(cp)];
+bool GameManager::FrameStages::UpdateStage20(GameManager& gm) {
+  const int cp = gm.turn.currentPlayer;
+  if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return true;
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];
   const int count = static_cast<int>(player.workers.size());
   const std::string card = player.cardName;
   auto W = [&](int i) -> Worker* {
@@ -53,10 +54,10 @@ bool GameManager::UpdateStage20() {
   };
   auto deselect = [&](int i) {
     if (Worker* w = W(i)) w->selected = false;
-    turn.previousWorker = i;
-    turn.selectedWorker = kNone;
+    gm.turn.previousWorker = i;
+    gm.turn.selectedWorker = kNone;
   };
-  int& sel = turn.selectedWorker;
+  int& sel = gm.turn.selectedWorker;
   // 1. The first selected piece is the selection.
   for (int i = 0; i < count; ++i) {
     if (W(i) != nullptr && W(i)->selected && sel == kNone) sel = i;
@@ -64,17 +65,17 @@ bool GameManager::UpdateStage20() {
   // 2. Under the opponent's card #16 a selection needs a legal move of its own.
   bool allMove = count > 0;
   for (int i = 0; i < count; ++i) allMove = allMove && W(i) != nullptr && W(i)->stateText == WorkerState::Move;
-  if (sel != kNone && W(sel) != nullptr && GetPlayerIndexWithCard(cards::ForcedClimbCard) != kNone &&
-      OtherPlayerHasCard(cp) && allMove) {
+  if (sel != kNone && W(sel) != nullptr && gm.GetPlayerIndexWithCard(cards::ForcedClimbCard) != kNone &&
+      gm.OtherPlayerHasCard(cp) && allMove) {
     const Worker& w = *W(sel);
     std::string scan = CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
     const bool storedCellCard = card == cards::ReturnBanCard.name() || card == cards::PerimeterStepCard.name() ||
                                 card == cards::LevelMoveCardA.name() || card == cards::FlaggedStepCard.name();
-    if (storedCellCard && cardRules.bannedCellX != kNoCell && cardRules.bannedCellY != kNoCell) {
-      scan = CellToNotation(static_cast<float>(cardRules.bannedCellX + 2),
-                            static_cast<float>(cardRules.bannedCellY + 2));
+    if (storedCellCard && gm.cardRules.bannedCellX != kNoCell && gm.cardRules.bannedCellY != kNoCell) {
+      scan = CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
+                            static_cast<float>(gm.cardRules.bannedCellY + 2));
     }
-    const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+    const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
     bool hasMove = false;
     for (const match::LegalMoveText& entry : legal) {
       const std::string& t = entry.Text;
@@ -83,10 +84,10 @@ bool GameManager::UpdateStage20() {
       } else if (t.size() > 3 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::PushThroughCard.name()) {
         hasMove = true;
       } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::SpecialEntryCard.name() &&
-                 !boardInput.card49Flags[static_cast<std::size_t>(cp)]) {
+                 !gm.boardInput.card49Flags[static_cast<std::size_t>(cp)]) {
         hasMove = true;
       } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::NoReselectCard.name() &&
-                 OpposingWorkerAt(board.players, cp, t)) {
+                 OpposingWorkerAt(gm.board.players, cp, t)) {
         // The move-other holder's move of an opposing worker starts from the
         // selection too (it may be the only step listed when the climb is
         // forced): letting go would leave no road to it.
@@ -98,64 +99,64 @@ bool GameManager::UpdateStage20() {
     }
     if (!hasMove) {
       const bool onlyResign = legal.size() == 1 && legal[0].Text == config::kResignText;
-      if ((!seats.isOnline || seats.localPlayer == cp) && !legal.empty() &&
+      if ((!gm.seats.isOnline || gm.seats.localPlayer == cp) && !legal.empty() &&
           legal[0].Kind != F::kSilentActionKind) {
-        timers.messagePending = true;
-        timers.messageSwitch = false;
-        timers.messageDetail.clear();
-        timers.messageText = texts.textTable[onlyResign ? kOnlyResignNoticeEntry : kNoMoveNoticeEntry];
+        gm.timers.messagePending = true;
+        gm.timers.messageSwitch = false;
+        gm.timers.messageDetail.clear();
+        gm.timers.messageText = gm.texts.textTable[onlyResign ? kOnlyResignNoticeEntry : kNoMoveNoticeEntry];
       }
       deselect(sel);
     }
   }
   // 3. A worker without move hints under the hint cards is let go.
-  if (sel != kNone && sel < count && W(sel) != nullptr && QueryMoveHints(cp, sel) == 0) {
-    if (W(sel)->HasListedName() && !cardRules.cardFlags22B[static_cast<std::size_t>(cp)] &&
-        boardInput.card25FlagsB[static_cast<std::size_t>(cp)] && !boardInput.card27Active) {
-      ShowHint(F::kWorkerHintName, false, true);
+  if (sel != kNone && sel < count && W(sel) != nullptr && gm.QueryMoveHints(cp, sel) == 0) {
+    if (W(sel)->HasListedName() && !gm.cardRules.cardFlags22B[static_cast<std::size_t>(cp)] &&
+        gm.boardInput.card25FlagsB[static_cast<std::size_t>(cp)] && !gm.boardInput.card27Active) {
+      gm.ShowHint(F::kWorkerHintName, false, true);
       deselect(sel);
     }
   }
   // 4. The card #9 holder's pass when it is the only legal text: the end of
   // the step ("done"), which the rules engine offers alone where no free
   // ground cell is left beside the dome.
-  if (sel != kNone && W(sel) != nullptr && GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
-      W(sel)->stateText == WorkerState::CardCell && !IsInputBlocked(false) &&
-      links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) != std::string::npos) {
-    const std::vector<match::LegalMoveText> legal = links.match->GetLegalMoveTexts();
+  if (sel != kNone && W(sel) != nullptr && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
+      W(sel)->stateText == WorkerState::CardCell && !gm.IsInputBlocked(false) &&
+      gm.links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) != std::string::npos) {
+    const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
     if (legal.size() == 1 && legal[0].Text == handler::kPassMoveText) {
-      if (seats.isOnline) {
-        PassCardStep(true);
+      if (gm.seats.isOnline) {
+        gm.PassCardStep(true);
       } else {
-        PassCardStepLocal();
+        gm.PassCardStepLocal();
       }
-      const rules::GameState* state = links.match->CurrentState();
+      const rules::GameState* state = gm.links.match->CurrentState();
       const int r = state != nullptr ? state->CurrentPlayer : 0;
-      if (r >= 1 && static_cast<std::size_t>(r - 1) < board.players.size() &&
-          board.players[static_cast<std::size_t>(r - 1)].isComputer) {
+      if (r >= 1 && static_cast<std::size_t>(r - 1) < gm.board.players.size() &&
+          gm.board.players[static_cast<std::size_t>(r - 1)].isComputer) {
         if (const platform::Ref<AIEngineBridge> bridge = FindAiBridge()) {
-          const int p = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : turn.currentPlayer;
+          const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : gm.turn.currentPlayer;
           bridge->modeName = StoredPlayerType(p);
-          StartCoroutine(AiTurnRoutine());
+          gm.StartCoroutine(gm.AiTurnRoutine());
         }
       }
     }
   }
   // A set-up choice the rules engine waits for is tapped without a worker.
-  if (PlayTappedSetupChoice()) return true;
+  if (gm.PlayTappedSetupChoice()) return true;
   // 5. The gate to the step stages.
   const int workers = static_cast<int>(player.workers.size());
   const std::string& cardNow = player.cardName;
   const bool workerlessCard = cardNow == cards::OneCellActionCard.name() || cardNow == cards::NoReselectCard.name();
   if (sel == kNone) return true;
   if (sel >= workers && (workers > 0 || !workerlessCard)) return true;
-  frame.noOtherWorker = workers != 2;
-  frame.otherWorker = workers == 2 ? (sel == 0 ? 1 : 0) : kNone;
-  if (!turn.stepSwitch) {
-    if (turn.currentPlayer == kNone) return true;
+  gm.frame.noOtherWorker = workers != 2;
+  gm.frame.otherWorker = workers == 2 ? (sel == 0 ? 1 : 0) : kNone;
+  if (!gm.turn.stepSwitch) {
+    if (gm.turn.currentPlayer == kNone) return true;
     if (workers == 0 && workerlessCard) return false;
   }
-  if (turn.currentPlayer == kNone || sel == kNone || sel >= workers) return true;
+  if (gm.turn.currentPlayer == kNone || sel == kNone || sel >= workers) return true;
   Worker* w = W(sel);
   if (w == nullptr || !w->HasListedName()) return true;
   return !(w->selected || w->stateText == WorkerState::DoubleMove);

@@ -7,6 +7,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_setup_config.h"
@@ -169,7 +170,7 @@ class PlacementStageTest : public ::testing::Test {
   // turn has a player while placement lasts.
   void Frame() {
     GameManager& g = fx.gm();
-    g.UpdateStage16();
+    game::GameManager::FrameStages::UpdateStage16(g);
     platform::Engine::Step(0.02f);
     const int current = g.Turn().currentPlayer;
     fx.Mirror();
@@ -238,7 +239,7 @@ TEST_F(PlacementStageTest, OffBoardAndOccupiedTapsPlaceNothing) {
   Frame();
   ControllerFields::Busy(g)[BusyFlag::presentationBusy] = true;
   Tap(0, 3);  // the marker grid's outer ring
-  g.UpdateStage16();
+  game::GameManager::FrameStages::UpdateStage16(g);
   EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
   EXPECT_TRUE(History().empty());
@@ -267,7 +268,7 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   while (bridge->state != kBridgeIdle && bridge->state != kBridgeAccepted) platform::Engine::Step(0.02f);
   bridge->state = kBridgeAccepted;
   bridge->chosenMove = testing::ControllerFixture::Cell(2, 2);
-  g.UpdateStage16();
+  game::GameManager::FrameStages::UpdateStage16(g);
   ASSERT_EQ(History().size(), 1u);
   EXPECT_EQ(History()[0], testing::ControllerFixture::Cell(2, 2));
   EXPECT_EQ(bridge->match1->GetHistoryCopy().size(), 1u);
@@ -297,17 +298,17 @@ TEST(OpeningPassStageTest, WithoutTheDirectionCardTheMatchBeginsAtOnceOffline) {
   ControllerFields::Seats(g).isOnline = false;
   ControllerFields::Turn(g).currentPlayer = kNone;
   ControllerFields::CardRules(g).matchBegun = false;
-  EXPECT_FALSE(g.UpdateStage13());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage13(g));
   EXPECT_TRUE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, 0);
   // Online it waits for the online set-up.
   ControllerFields::CardRules(g).matchBegun = false;
   ControllerFields::Seats(g).isOnline = true;
   ControllerFields::Seats(g).syncLogToNetwork = false;
-  g.UpdateStage13();
+  game::GameManager::FrameStages::UpdateStage13(g);
   EXPECT_FALSE(g.CardRules().matchBegun);
   ControllerFields::Seats(g).syncLogToNetwork = true;
-  g.UpdateStage13();
+  game::GameManager::FrameStages::UpdateStage13(g);
   EXPECT_TRUE(g.CardRules().matchBegun);
 }
 
@@ -320,7 +321,7 @@ TEST(OpeningPassStageTest, WithTheDirectionCardTheMatchWaitsForTheChoice) {
   ControllerFields::CardRules(g).matchBegun = false;
   const bool passOffered = fx.match().IsLegal(std::string(config::kPassText));
   const std::size_t before = fx.match().GetHistoryCopy().size();
-  EXPECT_FALSE(g.UpdateStage13());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage13(g));
   EXPECT_FALSE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, passOffered ? 1 : 0);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + (passOffered ? 1 : 0));

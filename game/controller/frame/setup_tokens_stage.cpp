@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/records/card_names.h"
@@ -48,28 +49,28 @@ void SetButtonActive(std::string_view child, bool active) {
 // cell). Offline it is left pending, and the next tap replaces it; online
 // the board takes no tap while one is pending, so on the holder's device it
 // is dropped and the next tap is taken as offline.
-void GameManager::DropUnusableTokenTap(int holder) {
-  if (!seats.isOnline || holder != seats.localPlayer) return;
-  turn.tappedCellX = kNoCell;
-  turn.tappedCellY = kNoCell;
+void GameManager::FrameStages::DropUnusableTokenTap(GameManager& gm, int holder) {
+  if (!gm.seats.isOnline || holder != gm.seats.localPlayer) return;
+  gm.turn.tappedCellX = kNoCell;
+  gm.turn.tappedCellY = kNoCell;
 }
 
-bool GameManager::UpdateStage15() {
-  if (!setup.matchCreated || !cardRules.matchBegun || cardRules.scriptFlag) return false;
-  const int h = GetPlayerIndexWithCard(cards::WinCellClaimCard);
-  if (h < 0 || static_cast<std::size_t>(h) >= board.players.size()) return false;
+bool GameManager::FrameStages::UpdateStage15(GameManager& gm) {
+  if (!gm.setup.matchCreated || !gm.cardRules.matchBegun || gm.cardRules.scriptFlag) return false;
+  const int h = gm.GetPlayerIndexWithCard(cards::WinCellClaimCard);
+  if (h < 0 || static_cast<std::size_t>(h) >= gm.board.players.size()) return false;
   // The confirmation (here for a computer, by the button, or from the peer)
   // records the zone; the placement that waits for it may start.
-  if (cardRules.zonePlaced) {
-    cardRules.scriptFlag = true;
+  if (gm.cardRules.zonePlaced) {
+    gm.cardRules.scriptFlag = true;
     return false;
   }
-  const float s = geometry.cellSize;
-  const bool computer = board.players[static_cast<std::size_t>(h)].isComputer;
+  const float s = gm.geometry.cellSize;
+  const bool computer = gm.board.players[static_cast<std::size_t>(h)].isComputer;
   // 1. The token, once a match: a new match (a restart, "Play again") has
   // let go of the last one, which goes from the board.
-  if (!boardInput.areaTokenSpawned || cardRules.zoneObject == nullptr) {
-    boardInput.areaTokenSpawned = true;
+  if (!gm.boardInput.areaTokenSpawned || gm.cardRules.zoneObject == nullptr) {
+    gm.boardInput.areaTokenSpawned = true;
     if (const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName)) {
       for (int k = root->transform()->childCount() - 1; k >= 0; --k) {
         const platform::Ref<platform::GameObject> old = root->transform()->GetChild(k)->gameObject();
@@ -77,36 +78,36 @@ bool GameManager::UpdateStage15() {
       }
     }
     platform::Ref<platform::GameObject> token =
-        boardInput.areaTokenPrefab != nullptr ? platform::Object::Instantiate(boardInput.areaTokenPrefab)
+        gm.boardInput.areaTokenPrefab != nullptr ? platform::Object::Instantiate(gm.boardInput.areaTokenPrefab)
                                               : platform::GameObject::New(std::string(config::card_actions::kZoneObjectName));
     token->set_name(std::string(config::card_actions::kZoneObjectName));
     token->set_tag(std::string(config::card_actions::kZoneObjectName));
     if (const platform::Ref<platform::GameObject> root = platform::GameObject::Find(config::kBoardRootName)) {
       token->transform()->SetParent(root->transform());
     }
-    token->transform()->set_position({0.5f * s, geometry.groundHeight + F::kTokenLift, 0.5f * s});
+    token->transform()->set_position({0.5f * s, gm.geometry.groundHeight + F::kTokenLift, 0.5f * s});
     token->transform()->set_rotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
     platform::Ref<TokenRings> tracker = token->GetComponent<TokenRings>();
     if (tracker == nullptr && RingMakers().area) tracker = RingMakers().area(*token);
     if (tracker != nullptr) tracker->modeText = std::string(WorkerState::Move);
-    cardRules.zoneObject = token;
-    const bool local = (!seats.isOnline && !seats.randomSeat) || (seats.isOnline && h == seats.localPlayer) ||
-                       (seats.randomSeat && !computer);
+    gm.cardRules.zoneObject = token;
+    const bool local = (!gm.seats.isOnline && !gm.seats.randomSeat) || (gm.seats.isOnline && h == gm.seats.localPlayer) ||
+                       (gm.seats.randomSeat && !computer);
     SetButtonActive(F::kAreaTokenButton, local);
     token->SetActive(local);
-    UpdateCardIndicators();
+    gm.UpdateCardIndicators();
     if (!local && computer) {
       const int rx = platform::Random::Range(-2, 2);
       const int ry = platform::Random::Range(-2, 2);
       const platform::Vector3 p = token->transform()->position();
       token->transform()->set_position({p.x + static_cast<float>(rx) * s, p.y, p.z + static_cast<float>(ry) * s});
-      SyncFourPoints(false);
+      gm.SyncFourPoints(false);
     }
   }
   // 2. A tap beside the block moves it one cell towards the tap.
-  const platform::Ref<platform::GameObject> token = cardRules.zoneObject;
-  const int tx = turn.tappedCellX;
-  const int ty = turn.tappedCellY;
+  const platform::Ref<platform::GameObject> token = gm.cardRules.zoneObject;
+  const int tx = gm.turn.tappedCellX;
+  const int ty = gm.turn.tappedCellY;
   if (token == nullptr || s == 0.0f || std::abs(tx) > 2 || std::abs(ty) > 2) return false;
   const platform::Vector3 p = token->transform()->position();
   const float u = p.x / s;
@@ -123,14 +124,14 @@ bool GameManager::UpdateStage15() {
   } else if (std::fabs(fx - u) == 0.5f && Nearest(fy - v + 0.5f) == -1) {
     moved.z -= s;
   } else {
-    DropUnusableTokenTap(h);
+    FrameStages::DropUnusableTokenTap(gm, h);
     return false;
   }
   token->transform()->set_position(moved);
   // Moved to another cell: the rings start again from there.
   if (const platform::Ref<TokenRings> tracker = token->GetComponent<TokenRings>()) tracker->Pulse();
-  turn.tappedCellX = kNoCell;
-  turn.tappedCellY = kNoCell;
+  gm.turn.tappedCellX = kNoCell;
+  gm.turn.tappedCellY = kNoCell;
   return false;
 }
 
@@ -212,7 +213,7 @@ bool GameManager::UpdateStage17() {
   const bool open = IsCellFree(board.players, tx, ty) ||
                     GetOccupantAt(board.players, tx, ty) == cards::TransparentWorkersCard.name();
   if (!open) {
-    DropUnusableTokenTap(h);
+    FrameStages::DropUnusableTokenTap(*this, h);
     return false;
   }
   const platform::Vector3 p = token->transform()->position();
@@ -228,7 +229,7 @@ bool GameManager::UpdateStage17() {
   } else if (du == 0.0f && Nearest(dv) == -1) {
     moved.z -= s;
   } else {
-    DropUnusableTokenTap(h);
+    FrameStages::DropUnusableTokenTap(*this, h);
     return false;
   }
   token->transform()->set_position(moved);

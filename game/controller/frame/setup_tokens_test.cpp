@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/records/card_names.h"
@@ -45,29 +46,29 @@ class AreaTokenTest : public ::testing::Test {
 TEST_F(AreaTokenTest, ATapBesideTheBlockMovesItOneCell) {
   GameManager& g = fx.gm();
   const float s = g.Geometry().cellSize;
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   EXPECT_TRUE(g.CardRules().zoneObject->activeSelf());
   Tap(2, 2);  // diagonal to the block: no move, left pending
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   EXPECT_EQ(g.Turn().tappedCellX, 2);
   Tap(2, 0);  // right of the block, in its rows: columns 1 and 2 now
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_FLOAT_EQ(Token().x, 1.5f * s);
   EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   Tap(0, -1);  // below column 0, outside the block's columns 1-2: no move
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   Tap(1, -1);  // below, in its columns
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_FLOAT_EQ(Token().z, -0.5f * s);
   // Created once.
   const auto first = g.CardRules().zoneObject;
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_EQ(g.CardRules().zoneObject, first);
 }
 
@@ -76,7 +77,7 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   ControllerFields::Seats(g).randomSeat = true;
   ControllerFields::Board(g).players[0].isComputer = true;
   const float s = g.Geometry().cellSize;
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_FALSE(g.CardRules().zoneObject->activeSelf());
   const float u = Token().x / s - 0.5f;
@@ -87,18 +88,18 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   EXPECT_LE(v, 1.0f);
   EXPECT_TRUE(g.CardRules().zonePlaced);
   // The confirmation lets the placement start.
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_TRUE(g.CardRules().scriptFlag);
 }
 
 TEST_F(AreaTokenTest, APersonsConfirmationEndsThePhaseAndTheTokenIsTheZoneTheConfirmationHides) {
   GameManager& g = fx.gm();
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_EQ(g.CardRules().zoneObject->name(), std::string(config::card_actions::kZoneObjectName));
   g.SyncFourPoints(false);  // the confirm button
   EXPECT_FALSE(g.CardRules().scriptFlag);
-  g.UpdateStage15();
+  game::GameManager::FrameStages::UpdateStage15(g);
   EXPECT_TRUE(g.CardRules().scriptFlag);
   EXPECT_EQ(g.CardRules().trackedPoint1, (Vector2{1.0f, 1.0f}));
 }

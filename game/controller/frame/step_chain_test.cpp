@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/testing/relay_trace.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
@@ -190,7 +191,7 @@ TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
   // Stage 23 entered from the build check: with a legal list other than the
   // lone resign text it raises the reset notice and drops the selection.
   gm.stepChain.stuckBuildOutcome = true;
-  EXPECT_FALSE(gm.UpdateStage23());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage23(gm));
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_EQ(gm.Timers().messageDetail, sc::kBuildResetTag);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
@@ -214,7 +215,7 @@ TEST_F(StepChainTest, EachResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
     ControllerFields::Turn(gm).selectedWorker = 0;
     W(0, 0).stateText = std::string(c.build ? WorkerState::Build : WorkerState::Move);
     (c.build ? gm.stepChain.stuckBuildOutcome : gm.stepChain.stuckMoveOutcome) = true;
-    EXPECT_FALSE(gm.UpdateStage23());
+    EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage23(gm));
     EXPECT_EQ(gm.Timers().messageDetail, c.tag);
     // The display shows the pending notice (the match's welcome is closed).
     while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
@@ -239,7 +240,7 @@ TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
   for (const Case c : {Case{1, 0}, Case{0, 1}}) {
     ControllerFields::Board(gm).players[0].won = ControllerFields::Board(gm).players[1].won = false;
     ControllerFields::Seats(gm).isGameOver = false;
-    gm.ShowResignOutcome(c.loser, "test");
+    game::GameManager::FrameStages::ShowResignOutcome(gm, c.loser, "test");
     EXPECT_TRUE(gm.Board().players[static_cast<std::size_t>(c.winner)].won);
     EXPECT_FALSE(gm.Board().players[static_cast<std::size_t>(c.loser)].won);
     EXPECT_TRUE(gm.Seats().isGameOver);
@@ -249,8 +250,8 @@ TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
 TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
   Start();
   ControllerFields::Turn(gm).selectedWorker = kNone;
-  EXPECT_FALSE(gm.UpdateStage21());
-  EXPECT_FALSE(gm.UpdateStage22());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage22(gm));
   EXPECT_FALSE(gm.stepChain.stuckBuildOutcome);
   EXPECT_FALSE(gm.stepChain.stuckMoveOutcome);
 }
@@ -341,13 +342,13 @@ TEST_F(StepChainTest, AWorkerThatCannotActOnANeighbourPassesOnceATurn) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
   ASSERT_EQ(gm.ComputeMoveHints(0, WorkerState::ActOnNeighbour, W(0, 0).cellX, W(0, 0).cellY), 0);
-  EXPECT_TRUE(gm.UpdateStage21());  // acted: the frame goes on at the tapped-cell stage
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage21(gm));  // acted: the frame goes on at the tapped-cell stage
   EXPECT_TRUE(gm.stepChain.noMovePassSent);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   // Selected again in the same turn: no second pass.
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
-  EXPECT_FALSE(gm.UpdateStage21());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
 }
 
 TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
@@ -356,7 +357,7 @@ TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
   W(0, 0).stateText = std::string(WorkerState::RemoveAt);
   ControllerFields::Busy(gm)[BusyFlag::boardReady] = false;
   ASSERT_TRUE(gm.IsInputBlocked(false));
-  EXPECT_FALSE(gm.UpdateStage21());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
   EXPECT_EQ(gm.Turn().selectedWorker, 0);
 }
 

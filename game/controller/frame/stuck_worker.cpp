@@ -7,6 +7,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/names/turn_flow_config.h"
@@ -83,35 +84,35 @@ void RaiseNotice(GameManager& gm, bool tagged, std::string_view tag, std::string
 
 }  // namespace
 
-bool GameManager::UpdateStage21() {
-  PlayerState* p = Current(*this);
-  Worker* w = SelectedWorker(*this);
-  if (p == nullptr || w == nullptr || !SelectionValid(*this)) return false;
+bool GameManager::FrameStages::UpdateStage21(GameManager& gm) {
+  PlayerState* p = Current(gm);
+  Worker* w = SelectedWorker(gm);
+  if (p == nullptr || w == nullptr || !SelectionValid(gm)) return false;
   // A worker that acts on a neighbour and cannot: the pass, once a turn.
-  if (!stepChain.noMovePassSent && InState(w, WorkerState::ActOnNeighbour) &&
-      StepsOf(*this, *w, WorkerState::ActOnNeighbour) == 0) {
+  if (!gm.stepChain.noMovePassSent && InState(w, WorkerState::ActOnNeighbour) &&
+      StepsOf(gm, *w, WorkerState::ActOnNeighbour) == 0) {
     bool pass = true;
-    if (Holds(*this, 23)) {
-      const int other = OtherWorker(*this);
-      const Worker* o = other != kNone ? WorkerOf(*this, turn.currentPlayer, other) : nullptr;
-      if (o != nullptr && (StepsOf(*this, *o, WorkerState::ActOnNeighbour) != 0 ||
+    if (Holds(gm, 23)) {
+      const int other = OtherWorker(gm);
+      const Worker* o = other != kNone ? WorkerOf(gm, gm.turn.currentPlayer, other) : nullptr;
+      if (o != nullptr && (StepsOf(gm, *o, WorkerState::ActOnNeighbour) != 0 ||
                            !InState(o, WorkerState::ActOnNeighbour))) {
         pass = false;
       }
     }
     if (pass) {
-      stepChain.noMovePassSent = true;
-      PassTwoWorkerStep(true);
+      gm.stepChain.noMovePassSent = true;
+      gm.PassTwoWorkerStep(true);
       return true;
     }
   }
   // A worker that removes on a cell and has no cell left: the turn moves on,
   // unless the last text was a one-cell action (its own step still runs).
-  if (!InState(w, WorkerState::RemoveAt) || StepsOf(*this, *w, WorkerState::RemoveAt) != 0 || IsInputBlocked(false)) {
+  if (!InState(w, WorkerState::RemoveAt) || StepsOf(gm, *w, WorkerState::RemoveAt) != 0 || gm.IsInputBlocked(false)) {
     return false;
   }
-  if (links.match == nullptr) return false;
-  const std::vector<std::string> history = links.match->GetHistoryCopy();
+  if (gm.links.match == nullptr) return false;
+  const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
   if (history.empty()) return false;  // nothing played yet: nothing to end
   const std::string& last = history.back();
   if (last.size() == 3 && last.compare(0, 1, sc::kCellActionPrefix) == 0) return false;
@@ -119,94 +120,94 @@ bool GameManager::UpdateStage21() {
   // keeps the computer to move with another step (a token, the end of the
   // step): the computer decides it as at the start of its turn, so that both
   // boards pass the turn together.
-  if (p->isComputer && !seats.isOnline && links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
-      !links.match->GetLegalMoveTexts().empty()) {
-    turn.previousWorker = turn.selectedWorker;
-    turn.selectedWorker = kNone;
-    dispatch::OfferEngineSteps(*this, turn.currentPlayer);
-    turn.stepTaken = false;
+  if (p->isComputer && !gm.seats.isOnline && gm.links.match->GetSnapshot().CurrentPlayer == gm.turn.currentPlayer + 1 &&
+      !gm.links.match->GetLegalMoveTexts().empty()) {
+    gm.turn.previousWorker = gm.turn.selectedWorker;
+    gm.turn.selectedWorker = kNone;
+    dispatch::OfferEngineSteps(gm, gm.turn.currentPlayer);
+    gm.turn.stepTaken = false;
     return true;
   }
-  ShowHint(sc::kNoMoveHint, false);
-  AdvanceTurnFor(turn.currentPlayer, turn.selectedWorker);
+  gm.ShowHint(sc::kNoMoveHint, false);
+  gm.AdvanceTurnFor(gm.turn.currentPlayer, gm.turn.selectedWorker);
   return true;
 }
 
-bool GameManager::UpdateStage22() {
-  stepChain.stuckBuildOutcome = false;
-  stepChain.stuckMoveOutcome = false;
-  PlayerState* p = Current(*this);
-  Worker* w = SelectedWorker(*this);
-  if (p == nullptr || w == nullptr || !SelectionValid(*this)) return false;
-  const auto cp = static_cast<std::size_t>(turn.currentPlayer);
+bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
+  gm.stepChain.stuckBuildOutcome = false;
+  gm.stepChain.stuckMoveOutcome = false;
+  PlayerState* p = Current(gm);
+  Worker* w = SelectedWorker(gm);
+  if (p == nullptr || w == nullptr || !SelectionValid(gm)) return false;
+  const auto cp = static_cast<std::size_t>(gm.turn.currentPlayer);
   const bool build = InState(w, WorkerState::Build);
   const bool move = InState(w, WorkerState::Move);
-  const bool stuck = StepsNow(*this, *w) == 0;
+  const bool stuck = StepsNow(gm, *w) == 0;
   // Check 1: a build step without a build.
-  if (build && stuck && !Holds(*this, 17) && !Holds(*this, 30) && LocalTurn(*this) &&
-      (StatusHas(*this, sc::kStuckMarkerBuildA) || StatusHas(*this, sc::kStuckMarkerBuildB))) {
-    const bool firstStep = (Holds(*this, 7) && boardInput.card7StepCount == 0) ||
-                           (Holds(*this, 41) && boardInput.card41StepCount == 0) ||
-                           (Holds(*this, 11) && boardInput.card11StepCount == 0) ||
-                           (Holds(*this, 47) && boardInput.card47Mode == 0);
+  if (build && stuck && !Holds(gm, 17) && !Holds(gm, 30) && LocalTurn(gm) &&
+      (StatusHas(gm, sc::kStuckMarkerBuildA) || StatusHas(gm, sc::kStuckMarkerBuildB))) {
+    const bool firstStep = (Holds(gm, 7) && gm.boardInput.card7StepCount == 0) ||
+                           (Holds(gm, 41) && gm.boardInput.card41StepCount == 0) ||
+                           (Holds(gm, 11) && gm.boardInput.card11StepCount == 0) ||
+                           (Holds(gm, 47) && gm.boardInput.card47Mode == 0);
     if (firstStep) {
-      if (!OnlyLegal(*this, sc::kPassText)) {
-        stepChain.stuckBuildOutcome = true;
+      if (!OnlyLegal(gm, sc::kPassText)) {
+        gm.stepChain.stuckBuildOutcome = true;
         return false;
       }
-    } else if (!(Holds(*this, 7) || Holds(*this, 41) || Holds(*this, 11) || Holds(*this, 47) || Holds(*this, 25))) {
-      stepChain.stuckBuildOutcome = true;
+    } else if (!(Holds(gm, 7) || Holds(gm, 41) || Holds(gm, 11) || Holds(gm, 47) || Holds(gm, 25))) {
+      gm.stepChain.stuckBuildOutcome = true;
       return false;
     }
   }
   // Check 2: the card-53 move step without a move.
-  if (move && stuck && boardInput.card53Flag && Holds(*this, 53) && !StatusHas(*this, sc::kStuckMarkerMoveA)) {
-    stepChain.stuckMoveOutcome = true;
+  if (move && stuck && gm.boardInput.card53Flag && Holds(gm, 53) && !StatusHas(gm, sc::kStuckMarkerMoveA)) {
+    gm.stepChain.stuckMoveOutcome = true;
     return false;
   }
   // Check 3: a build step the card lets end without a build.
-  const int other = OtherWorker(*this);
-  const Worker* o = other != kNone ? WorkerOf(*this, turn.currentPlayer, other) : nullptr;
-  const bool both22 = Holds(*this, 22) && cardRules.cardFlags22[cp] && cardRules.cardFlags22B[cp];
-  if (!CurrentIsComputer(*this) && build && stuck &&
-      !(both22 && o != nullptr && StepsOf(*this, *o, WorkerState::Build) != 0) && !Holds(*this, 30) &&
-      (!seats.isOnline || OnlyLegal(*this, sc::kPassText)) &&
-      ((Holds(*this, 7) && boardInput.card7StepCount > 0) || (Holds(*this, 41) && boardInput.card41StepCount > 0) ||
-       (Holds(*this, 11) && boardInput.card11StepCount > 0) || (Holds(*this, 22) && cardRules.cardFlags22[cp]) ||
-       (Holds(*this, 47) && boardInput.card47Mode > 0) || (Holds(*this, 25) && boardInput.card25FlagsA[cp]))) {
-    if (both22) DeclineCardAction(false);
-    if (Holds(*this, 25)) boardInput.card25FlagsB[cp] = true;
-    if (OnlyLegal(*this, sc::kPassText)) {
-      PlayOnBothMatches(sc::kPassText);
-      AddLogLine(Str(sc::kAutoPassLog) + card_actions::StatusText(*this) + Str(sc::kLogClose));
+  const int other = OtherWorker(gm);
+  const Worker* o = other != kNone ? WorkerOf(gm, gm.turn.currentPlayer, other) : nullptr;
+  const bool both22 = Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp];
+  if (!CurrentIsComputer(gm) && build && stuck &&
+      !(both22 && o != nullptr && StepsOf(gm, *o, WorkerState::Build) != 0) && !Holds(gm, 30) &&
+      (!gm.seats.isOnline || OnlyLegal(gm, sc::kPassText)) &&
+      ((Holds(gm, 7) && gm.boardInput.card7StepCount > 0) || (Holds(gm, 41) && gm.boardInput.card41StepCount > 0) ||
+       (Holds(gm, 11) && gm.boardInput.card11StepCount > 0) || (Holds(gm, 22) && gm.cardRules.cardFlags22[cp]) ||
+       (Holds(gm, 47) && gm.boardInput.card47Mode > 0) || (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp]))) {
+    if (both22) gm.DeclineCardAction(false);
+    if (Holds(gm, 25)) gm.boardInput.card25FlagsB[cp] = true;
+    if (OnlyLegal(gm, sc::kPassText)) {
+      gm.PlayOnBothMatches(sc::kPassText);
+      gm.AddLogLine(Str(sc::kAutoPassLog) + card_actions::StatusText(gm) + Str(sc::kLogClose));
     }
-    HandleCellSelection(turn.currentPlayer, turn.selectedWorker, w->cellX, w->cellY, 0, 0, true);
+    gm.HandleCellSelection(gm.turn.currentPlayer, gm.turn.selectedWorker, w->cellX, w->cellY, 0, 0, true);
     return false;
   }
   // Check 4: a move step without a move.
-  if (!(move || InState(w, WorkerState::MoveAgain)) || !stuck || Holds(*this, 53) || Holds(*this, 40)) return false;
-  if (Holds(*this, 27) && boardInput.card27Active) {
-    if (LocalTurn(*this) && IsLegalText(sc::kPassText)) CommitSelectedMove(false);
+  if (!(move || InState(w, WorkerState::MoveAgain)) || !stuck || Holds(gm, 53) || Holds(gm, 40)) return false;
+  if (Holds(gm, 27) && gm.boardInput.card27Active) {
+    if (LocalTurn(gm) && gm.IsLegalText(sc::kPassText)) gm.CommitSelectedMove(false);
     return false;
   }
-  if (Holds(*this, 28)) {
-    if (!CurrentIsComputer(*this) && !w->tapRestricted && (!seats.isOnline || LocalTurn(*this))) {
-      CommitSelectedMove(false);
+  if (Holds(gm, 28)) {
+    if (!CurrentIsComputer(gm) && !w->tapRestricted && (!gm.seats.isOnline || LocalTurn(gm))) {
+      gm.CommitSelectedMove(false);
     }
-    if (CurrentIsComputer(*this) || !w->tapRestricted) return false;
+    if (CurrentIsComputer(gm) || !w->tapRestricted) return false;
   }
-  if (Holds(*this, 32) && cardRules.flaggedStepArmed[cp] && !boardInput.card32FlagsB[cp]) {
-    if (!CurrentIsComputer(*this) && (!seats.isOnline || LocalTurn(*this))) CommitSelectedMove(true);
+  if (Holds(gm, 32) && gm.cardRules.flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp]) {
+    if (!CurrentIsComputer(gm) && (!gm.seats.isOnline || LocalTurn(gm))) gm.CommitSelectedMove(true);
     return false;
   }
-  if (Holds(*this, 27) && move) return false;
-  if (Holds(*this, 49) && move && !boardInput.card49Flags[cp]) return false;
-  if (!StatusHas(*this, sc::kStuckMarkerMoveB)) return false;
-  if (BuildsFirst(*this, *w)) return false;
-  if (GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&
-      !CheckCardMoveRule(board.players, board.heights, turn.currentPlayer, turn.selectedWorker) && LocalTurn(*this)) {
-    const std::string pl = std::to_string(turn.currentPlayer + 1);
-    const std::string wk = std::to_string(turn.selectedWorker + 1);
+  if (Holds(gm, 27) && move) return false;
+  if (Holds(gm, 49) && move && !gm.boardInput.card49Flags[cp]) return false;
+  if (!StatusHas(gm, sc::kStuckMarkerMoveB)) return false;
+  if (BuildsFirst(gm, *w)) return false;
+  if (gm.GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&
+      !gm.CheckCardMoveRule(gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker) && LocalTurn(gm)) {
+    const std::string pl = std::to_string(gm.turn.currentPlayer + 1);
+    const std::string wk = std::to_string(gm.turn.selectedWorker + 1);
     const std::string& language = app::Localization::CurrentLanguage();
     std::string text;
     if (language == sc::kNoticeLanguageB) {
@@ -215,74 +216,74 @@ bool GameManager::UpdateStage22() {
       // The first language, and the default for a language without its own text.
       text = Str(sc::kBlockedA1) + pl + Str(sc::kBlockedA2) + wk + Str(sc::kBlockedA3);
     }
-    RaiseNotice(*this, false, "", std::move(text));
+    RaiseNotice(gm, false, "", std::move(text));
   }
-  DropSelection(*this);
+  DropSelection(gm);
   return false;
 }
 
-bool GameManager::UpdateStage23() {
-  const bool buildOutcome = stepChain.stuckBuildOutcome;
-  const bool moveOutcome = stepChain.stuckMoveOutcome;
-  stepChain.stuckBuildOutcome = stepChain.stuckMoveOutcome = false;
+bool GameManager::FrameStages::UpdateStage23(GameManager& gm) {
+  const bool buildOutcome = gm.stepChain.stuckBuildOutcome;
+  const bool moveOutcome = gm.stepChain.stuckMoveOutcome;
+  gm.stepChain.stuckBuildOutcome = gm.stepChain.stuckMoveOutcome = false;
   if (!buildOutcome && !moveOutcome) return false;
-  if (Current(*this) == nullptr) return false;
-  if (OnlyLegal(*this, sc::kResignText) && scene.autoResignEnabled) {
-    const int c = turn.currentPlayer;
-    const std::string prefix = CurrentIsComputer(*this)
-                                   ? Str(sc::kComputerLogPrefix) + links.modeText.value_or("")
+  if (Current(gm) == nullptr) return false;
+  if (OnlyLegal(gm, sc::kResignText) && gm.scene.autoResignEnabled) {
+    const int c = gm.turn.currentPlayer;
+    const std::string prefix = CurrentIsComputer(gm)
+                                   ? Str(sc::kComputerLogPrefix) + gm.links.modeText.value_or("")
                                    : std::string(cards::DefaultCard.name());
-    if (seats.isOnline) {
+    if (gm.seats.isOnline) {
       // Published like any other move, so that the peer sees the resignation.
-      PlayStepText(sc::kResignText, prefix);
+      gm.PlayStepText(sc::kResignText, prefix);
     } else {
-      PlayOnBothMatches(sc::kResignText);
-      AddLogLine(prefix + Str(sc::kResignLogJoiner) + card_actions::StatusText(*this) + Str(sc::kLogClose));
+      gm.PlayOnBothMatches(sc::kResignText);
+      gm.AddLogLine(prefix + Str(sc::kResignLogJoiner) + card_actions::StatusText(gm) + Str(sc::kLogClose));
     }
-    ShowResignOutcome(c, buildOutcome ? sc::kResignDebugBuild : sc::kResignDebugMove);
+    FrameStages::ShowResignOutcome(gm, c, buildOutcome ? sc::kResignDebugBuild : sc::kResignDebugMove);
     return false;
   }
-  if (Worker* w = SelectedWorker(*this)) w->selected = false;
+  if (Worker* w = SelectedWorker(gm)) w->selected = false;
   if (buildOutcome) {
-    RaiseNotice(*this, true, sc::kBuildResetTag, texts.textTable[kBuildResetNoticeEntry]);
-    ShowHint(sc::kResetHintA, false);
-    ShowHint(sc::kResetHintB, false);
+    RaiseNotice(gm, true, sc::kBuildResetTag, gm.texts.textTable[kBuildResetNoticeEntry]);
+    gm.ShowHint(sc::kResetHintA, false);
+    gm.ShowHint(sc::kResetHintB, false);
   } else {
-    RaiseNotice(*this, true, sc::kMoveResetTag, texts.textTable[kMoveResetNoticeEntry]);
+    RaiseNotice(gm, true, sc::kMoveResetTag, gm.texts.textTable[kMoveResetNoticeEntry]);
   }
-  turn.previousWorker = turn.selectedWorker;
-  turn.selectedWorker = kNone;
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
   return false;
 }
 
-void GameManager::ShowResignOutcome(int loser, std::string_view debugText) {
-  const int count = static_cast<int>(board.players.size());
+void GameManager::FrameStages::ShowResignOutcome(GameManager& gm, int loser, std::string_view debugText) {
+  const int count = static_cast<int>(gm.board.players.size());
   if (loser < 0 || loser >= count) return;
   const int winner = loser != 1 ? 1 : 0;
   if (winner >= count) return;
-  PlayerState& won = board.players[static_cast<std::size_t>(winner)];
+  PlayerState& won = gm.board.players[static_cast<std::size_t>(winner)];
   if (!cards::Is(won.cardName, cards::CardId{61})) {
     platform::Debug::Log(Str(debugText));
-    RaiseNotice(*this, false, "", texts.PlayerNumbered(loser));
+    RaiseNotice(gm, false, "", gm.texts.PlayerNumbered(loser));
   }
-  RemovePlayerWorkers(loser);
+  gm.RemovePlayerWorkers(loser);
   won.won = true;
   // The label shows twice the winner's index, as the outcome panel expects.
-  if (presentation.playerInfoLabel != nullptr) {
-    presentation.playerInfoLabel->set_text(Str(sc::kOutcomePrefix) + std::to_string(2 * winner) +
+  if (gm.presentation.playerInfoLabel != nullptr) {
+    gm.presentation.playerInfoLabel->set_text(Str(sc::kOutcomePrefix) + std::to_string(2 * winner) +
                                            Str(sc::kOutcomeSuffix));
   }
   for (const platform::Ref<Worker>& w : won.workers) {
     if (w == nullptr) continue;
     MatchEffects::sharedFlags()[0] = false;
-    StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
+    gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
-  seats.isGameOver = true;
-  if (seats.isOnline) UpdateStatistics(false, std::string());
+  gm.seats.isGameOver = true;
+  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
 }
 
-bool GameManager::UpdateStage28() {
-  TimingPoint(28);
+bool GameManager::FrameStages::UpdateStage28(GameManager& gm) {
+  gm.TimingPoint(28);
   return true;
 }
 

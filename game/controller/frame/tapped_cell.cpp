@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/records/card_names.h"
@@ -132,61 +133,61 @@ bool GameManager::PlayTappedSetupChoice() {
   return true;
 }
 
-bool GameManager::ComputerGateOpen() {
-  const int cur = turn.currentPlayer;
-  const PlayerState* P = PlayerAt(cur);
+bool GameManager::FrameStages::ComputerGateOpen(GameManager& gm) {
+  const int cur = gm.turn.currentPlayer;
+  const PlayerState* P = gm.PlayerAt(cur);
   const auto* bridge = dynamic_cast<AIEngineBridge*>(FindAiBridge().get());
   if (P == nullptr) return false;
-  const int sel = turn.selectedWorker;
-  const bool selected = sel >= 0 && SlotPresent(static_cast<std::size_t>(cur), static_cast<std::size_t>(sel));
-  if (seats.randomSeat && P->isComputer && selected) return true;
-  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
-  if (boardInput.outOfTurnStepActive && GetPlayerIndexWithCard(Card(cards::ExtraWorkerCard.index)) != kNone &&
+  const int sel = gm.turn.selectedWorker;
+  const bool selected = sel >= 0 && gm.SlotPresent(static_cast<std::size_t>(cur), static_cast<std::size_t>(sel));
+  if (gm.seats.randomSeat && P->isComputer && selected) return true;
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  if (gm.boardInput.outOfTurnStepActive && gm.GetPlayerIndexWithCard(Card(cards::ExtraWorkerCard.index)) != kNone &&
       !queue.empty() && selected) {
-    const PlayerState* Q = PlayerAt(queue.front());
-    const bool returned = boardInput.handOverReturned;
+    const PlayerState* Q = gm.PlayerAt(queue.front());
+    const bool returned = gm.boardInput.handOverReturned;
     const bool acts = Q != nullptr && ((Q->isComputer && !returned) ||
-                                       (!Q->isComputer && returned && cardRules.handOverSwappedComputer));
+                                       (!Q->isComputer && returned && gm.cardRules.handOverSwappedComputer));
     if (acts && P->workers[static_cast<std::size_t>(sel)]->stateText == WorkerState::CardCell) return true;
   }
   return P->isComputer && cards::Is(P->cardName, cards::OneCellActionCard) &&
-         !cardRules.cardFlags45[static_cast<std::size_t>(cur)] && bridge != nullptr &&
+         !gm.cardRules.cardFlags45[static_cast<std::size_t>(cur)] && bridge != nullptr &&
          bridge->state.load(std::memory_order_acquire) == kBridgeAccepted && bridge->chosenMove.size() == 2;
 }
 
-bool GameManager::UpdateStage24() {
-  frame.cellAccepted = false;
-  if (ComputerGateOpen()) RunComputerDispatch();
+bool GameManager::FrameStages::UpdateStage24(GameManager& gm) {
+  gm.frame.cellAccepted = false;
+  if (FrameStages::ComputerGateOpen(gm)) FrameStages::RunComputerDispatch(gm);
   // The re-entry point of the dispatch: the tapped cell is handled as a tap.
-  if (turn.timingLog) TimingLine(config::dispatch::kTimingLabelA);
-  frame.card23OtherWorker = kNone;
-  if (const PlayerState* P = PlayerAt(turn.currentPlayer);
+  if (gm.turn.timingLog) TimingLine(config::dispatch::kTimingLabelA);
+  gm.frame.card23OtherWorker = kNone;
+  if (const PlayerState* P = gm.PlayerAt(gm.turn.currentPlayer);
       P != nullptr && cards::Is(P->cardName, cards::HigherTargetCard) && P->workers.size() == 2 &&
-      (turn.selectedWorker == 0 || turn.selectedWorker == 1)) {
-    frame.card23OtherWorker = 1 - turn.selectedWorker;
+      (gm.turn.selectedWorker == 0 || gm.turn.selectedWorker == 1)) {
+    gm.frame.card23OtherWorker = 1 - gm.turn.selectedWorker;
   }
-  if (turn.timingLog) TimingLine(config::dispatch::kTimingLabelB);
-  follower_choice::TakeTappedCell(*this);
-  frame.cellAccepted = AcceptTappedCell();
-  if (!frame.cellAccepted) turn.stepSwitch = false;
+  if (gm.turn.timingLog) TimingLine(config::dispatch::kTimingLabelB);
+  follower_choice::TakeTappedCell(gm);
+  gm.frame.cellAccepted = FrameStages::AcceptTappedCell(gm);
+  if (!gm.frame.cellAccepted) gm.turn.stepSwitch = false;
   return false;
 }
 
-bool GameManager::AcceptTappedCell() {
-  const int tx = turn.tappedCellX;
-  const int ty = turn.tappedCellY;
+bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
+  const int tx = gm.turn.tappedCellX;
+  const int ty = gm.turn.tappedCellY;
   if (tx == kNoCell || ty == kNoCell) return false;
-  if (IsInputBlocked(false)) return false;
+  if (gm.IsInputBlocked(false)) return false;
   // The per-player tables are read at the current player: with none, the
   // cell has no one to act for.
-  const int cur = turn.currentPlayer;
-  const PlayerState* P = PlayerAt(cur);
+  const int cur = gm.turn.currentPlayer;
+  const PlayerState* P = gm.PlayerAt(cur);
   if (P == nullptr) return false;
   const auto c = static_cast<std::size_t>(cur);
   const std::string_view card = P->cardName;
   auto is = [&](int index) { return card == Card(index); };
   const int n = static_cast<int>(P->workers.size());
-  const int sel = turn.selectedWorker;
+  const int sel = gm.turn.selectedWorker;
   const bool valid = sel >= 0 && sel < n && P->workers[static_cast<std::size_t>(sel)] != nullptr;
   const Worker* W = valid ? P->workers[static_cast<std::size_t>(sel)].get() : nullptr;
   const Worker* O = nullptr;
@@ -197,12 +198,12 @@ bool GameManager::AcceptTappedCell() {
   auto nearO = [&](int r) { return O != nullptr && Near(tx, ty, O->cellX, O->cellY, r); };
   const bool onBoard = OnBoard(tx, ty);
   const bool computer = P->isComputer;
-  auto LastPlayedText = [this]() -> std::string {
-    if (links.match == nullptr) return {};
-    const std::vector<std::string> history = links.match->GetHistoryCopy();
+  auto LastPlayedText = [&gm]() -> std::string {
+    if (gm.links.match == nullptr) return {};
+    const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
     return history.empty() ? std::string() : history.back();
   };
-  const Players& players = board.players;
+  const Players& players = gm.board.players;
 
   // Group A: the selected worker's own reach. A matching rule leads to the
   // listed-state check; otherwise the later rules.
@@ -216,9 +217,9 @@ bool GameManager::AcceptTappedCell() {
       else if (computer) return A::kListed;
       else toA3 = true;
     }
-    if (is(22) && valid && cardRules.cardFlags22[c] && cardRules.cardFlags22B[c] && nearO(1) && onBoard) return A::kListed;
-    if (is(27) && valid && boardInput.card27SwitchFlag && nearO(1) && onBoard) return A::kListed;
-    if (is(40) && valid && boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
+    if (is(22) && valid && gm.cardRules.cardFlags22[c] && gm.cardRules.cardFlags22B[c] && nearO(1) && onBoard) return A::kListed;
+    if (is(27) && valid && gm.boardInput.card27SwitchFlag && nearO(1) && onBoard) return A::kListed;
+    if (is(40) && valid && gm.boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
     if (is(64) && In(W, WorkerState::Move) && nearW(2) && onBoard) return A::kListed;
     // The jumping card: the cell beyond the worker it jumps over, when the
     // rules engine lists the jump there (a computer's jump is in the rules
@@ -227,7 +228,7 @@ bool GameManager::AcceptTappedCell() {
       const std::string jump = CellToNotation(static_cast<float>(wx + 2), static_cast<float>(wy + 2)) +
                                std::string(rules::texts::kStepSeparator) +
                                CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2));
-      if (IsLegalText(jump) || (computer && LastPlayedText() == jump)) return A::kListed;
+      if (gm.IsLegalText(jump) || (computer && LastPlayedText() == jump)) return A::kListed;
     }
     if (is(cards::LowerCellsCard.index) && valid && In(W, WorkerState::RangedCell)) {
       if (nearW(1)) return A::kListed;
@@ -242,11 +243,11 @@ bool GameManager::AcceptTappedCell() {
     }
     if (is(49) && valid && onBoard) {
       if (computer) return A::kListed;
-      const bool query = HasTwoCellActionFrom(players, board.heights, wx, wy, tx - wx, ty - wy);
+      const bool query = gm.HasTwoCellActionFrom(players, gm.board.heights, wx, wy, tx - wx, ty - wy);
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);
       const Worker* onT = nullptr;
-      if (op >= 0 && ow >= 0 && SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow))) {
+      if (op >= 0 && ow >= 0 && gm.SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow))) {
         onT = players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)].get();
       }
       if (query && !In(onT, WorkerState::Anchored)) return A::kListed;
@@ -258,29 +259,29 @@ bool GameManager::AcceptTappedCell() {
   if (groupA() == A::kListed && W != nullptr && W->HasListedName()) return true;
 
   // Group W: the workers of the card that acts on a neighbour.
-  if (!(boardInput.card23Flags[c] || !is(23) || !valid)) {
+  if (!(gm.boardInput.card23Flags[c] || !is(23) || !valid)) {
     if (In(O, WorkerState::ActOnNeighbour) && nearO(1)) return true;
     if (In(W, WorkerState::ActOnNeighbour) && nearW(1)) return true;
   }
 
   // Group B: cells anywhere on the board.
   if (onBoard) {
-    if (boardInput.card25FlagsA[c] && !boardInput.card25FlagsB[c] && valid && is(25)) return true;
-    if (boardInput.card63Flag && is(63) && valid) return true;
-    if (is(cards::LinkCellsCard.index) && valid && boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
+    if (gm.boardInput.card25FlagsA[c] && !gm.boardInput.card25FlagsB[c] && valid && is(25)) return true;
+    if (gm.boardInput.card63Flag && is(63) && valid) return true;
+    if (is(cards::LinkCellsCard.index) && valid && gm.boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
     // The dome card's first worker domes at any level after the other one
     // moved: a person's tap on a cell beside that worker where the rules
     // engine lists the dome, with the dome toggle on below the top level.
     if (is(26) && !computer && In(W, WorkerState::Build) && nearO(1) &&
-        (dome_toggle::DomeByToggle(*this, tx, ty, board.HeightAt(tx, ty)) ||
-         (board.HeightAt(tx, ty) == 3 && dome_toggle::DomeListed(*this, tx, ty)))) {
+        (dome_toggle::DomeByToggle(gm, tx, ty, gm.board.HeightAt(tx, ty)) ||
+         (gm.board.HeightAt(tx, ty) == 3 && dome_toggle::DomeListed(gm, tx, ty)))) {
       return true;
     }
     // The move-other holder's taps: an opposing worker it may move, then a
     // cell that worker may move to.
     // The armed extra build: any cell the rules engine lists a build on.
-    if ((is(22) || is(54)) && !computer && armed_extra::AcceptsCell(*this, tx, ty)) return true;
+    if ((is(22) || is(54)) && !computer && armed_extra::AcceptsCell(gm, tx, ty)) return true;
     // The computer's build once more on any cell after moving down: the
     // dispatch has played it before the tap, on this cell.
     if (is(54) && computer && valid) {
@@ -292,15 +293,15 @@ bool GameManager::AcceptTappedCell() {
     }
     // After the opposing worker's move, the drill card's holder builds beside
     // that worker: a cell the rules engine lists a build on.
-    if (is(57) && !computer && In(W, WorkerState::Build) && opposing_move::BuildListedAt(*this, tx, ty)) return true;
-    const bool drillMove = is(57) && !computer && In(W, WorkerState::MoveOther) && opposing_move::Offered(*this);
+    if (is(57) && !computer && In(W, WorkerState::Build) && opposing_move::BuildListedAt(gm, tx, ty)) return true;
+    const bool drillMove = is(57) && !computer && In(W, WorkerState::MoveOther) && opposing_move::Offered(gm);
     if (((is(40) || is(49)) && !computer) || drillMove) {
       const int op = GetPlayerIndexAt(players, tx, ty);
-      if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(*this, tx, ty)) return true;
-      const int cx = stepChain.chosenOtherX;
-      const int cy = stepChain.chosenOtherY;
-      if (op == kNone && cx != kNoCell && IsLegalText(CellToNotation(static_cast<float>(cx + 2), static_cast<float>(cy + 2)) +
-                                                      std::string(step_chain::OtherMoveSeparator(*this)) +
+      if (op != kNone && op != cur && step_chain::OtherWorkerMayMove(gm, tx, ty)) return true;
+      const int cx = gm.stepChain.chosenOtherX;
+      const int cy = gm.stepChain.chosenOtherY;
+      if (op == kNone && cx != kNoCell && gm.IsLegalText(CellToNotation(static_cast<float>(cx + 2), static_cast<float>(cy + 2)) +
+                                                      std::string(step_chain::OtherMoveSeparator(gm)) +
                                                       CellToNotation(static_cast<float>(tx + 2), static_cast<float>(ty + 2)))) {
         return true;
       }
@@ -308,29 +309,29 @@ bool GameManager::AcceptTappedCell() {
     if (is(40)) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);
-      if (op >= 0 && op != cur && ow >= 0 && SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow)) &&
-          HasLegalMoveAt(players, board.heights, tx, ty) &&
+      if (op >= 0 && op != cur && ow >= 0 && gm.SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow)) &&
+          gm.HasLegalMoveAt(players, gm.board.heights, tx, ty) &&
           players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)]->stateText != WorkerState::Locked) {
         return true;
       }
     }
-    if (is(45) && !cardRules.cardFlags45[c] && (n == 0 || In(W, WorkerState::CardCell)) &&
-        (std::abs(tx) == 2 || std::abs(ty) == 2) && (HasOneCellActionAt(players, board.heights, tx, ty) || computer)) {
+    if (is(45) && !gm.cardRules.cardFlags45[c] && (n == 0 || In(W, WorkerState::CardCell)) &&
+        (std::abs(tx) == 2 || std::abs(ty) == 2) && (gm.HasOneCellActionAt(players, gm.board.heights, tx, ty) || computer)) {
       return true;
     }
   }
 
   // Group C: the out-of-turn step of the extra-worker card.
-  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
-  if (GetPlayerIndexWithCard(Card(9)) != kNone && valid && boardInput.outOfTurnStepActive && !queue.empty()) {
-    const PlayerState* Q = PlayerAt(queue.front());
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  if (gm.GetPlayerIndexWithCard(Card(9)) != kNone && valid && gm.boardInput.outOfTurnStepActive && !queue.empty()) {
+    const PlayerState* Q = gm.PlayerAt(queue.front());
     if (Q != nullptr && Q->workers.size() <= 3 && In(W, WorkerState::CardCell) &&
         !(std::abs(tx) > 2 && std::abs(ty) > 2)) {
-      if (HasOneCellActionWithOrigin(players, 0, 0, 0, tx, ty)) return true;
-      const int rulesPlayer = links.match != nullptr && links.match->CurrentState() != nullptr
-                                  ? links.match->CurrentState()->GetCurrentPlayer() - 1
+      if (gm.HasOneCellActionWithOrigin(players, 0, 0, 0, tx, ty)) return true;
+      const int rulesPlayer = gm.links.match != nullptr && gm.links.match->CurrentState() != nullptr
+                                  ? gm.links.match->CurrentState()->GetCurrentPlayer() - 1
                                   : kNone;
-      const PlayerState* R = PlayerAt(rulesPlayer);
+      const PlayerState* R = gm.PlayerAt(rulesPlayer);
       const auto* bridge = dynamic_cast<AIEngineBridge*>(FindAiBridge().get());
       const bool twoCharacters = bridge != nullptr && bridge->chosenMove.size() == 2;
       if (!(!computer && R != nullptr && !R->isComputer && !twoCharacters)) return true;
@@ -339,12 +340,12 @@ bool GameManager::AcceptTappedCell() {
 
   // Group D.
   if (is(49)) {
-    return valid && !boardInput.card49Flags[c] && In(W, WorkerState::ActionSTarget) && std::abs(tx) == 2 &&
-           std::abs(ty) == 2 && IsCellFree(players, tx, ty);
+    return valid && !gm.boardInput.card49Flags[c] && In(W, WorkerState::ActionSTarget) && std::abs(tx) == 2 &&
+           std::abs(ty) == 2 && gm.IsCellFree(players, tx, ty);
   }
   if (is(52)) {
-    if (!valid || boardInput.card52Flags[c]) return false;
-    if (In(W, WorkerState::PickOwn) || In(W, WorkerState::PickOther)) return onBoard && !IsCellFree(players, tx, ty);
+    if (!valid || gm.boardInput.card52Flags[c]) return false;
+    if (In(W, WorkerState::PickOwn) || In(W, WorkerState::PickOther)) return onBoard && !gm.IsCellFree(players, tx, ty);
     return false;
   }
   return false;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
@@ -48,7 +49,7 @@ struct CellStage {
     ControllerFields::Turn(gm).tappedCellX = x;
     ControllerFields::Turn(gm).tappedCellY = y;
     ControllerFields::Turn(gm).stepSwitch = true;
-    gm.UpdateStage24();
+    game::GameManager::FrameStages::UpdateStage24(gm);
     return gm.frame.cellAccepted;
   }
 };
@@ -63,7 +64,7 @@ TEST(TappedCell, ATapThroughTheCameraNextToTheSelectedWorkerIsAccepted) {
   const Worker& w = *s.gm.Board().players[0].workers[0];
   s.fx.TapCell(w.cellX + 1, w.cellY);
   ASSERT_EQ(s.gm.Turn().tappedCellX, w.cellX + 1);
-  s.gm.UpdateStage24();
+  game::GameManager::FrameStages::UpdateStage24(s.gm);
   EXPECT_TRUE(s.gm.frame.cellAccepted);
 }
 

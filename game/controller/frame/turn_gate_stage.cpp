@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/worker.h"
@@ -96,72 +97,72 @@ bool IsComputerSeat(const GameManager& gm, int p) {
 
 }  // namespace
 
-bool GameManager::UpdateStage18() {
-  platform::Text* line = presentation.playerInfoLabel.get();
+bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
+  platform::Text* line = gm.presentation.playerInfoLabel.get();
   // The line is built into a kept buffer and reaches the label only when it
   // reads differently, so a frame that shows the same line needs no memory.
   auto show = [line](const std::string& text) {
     if (line->text() != text) line->set_text(text);
   };
-  auto setLine = [this, line, &show](int player, int number, std::string_view prompt,
+  auto setLine = [&gm, line, &show](int player, int number, std::string_view prompt,
                                      std::optional<int> worker = std::nullopt) {
     if (line == nullptr) return;
     thread_local std::string buffer;
     buffer.clear();
-    AppendMoveLogText(buffer, player, number);
+    gm.AppendMoveLogText(buffer, player, number);
     buffer += prompt;
     if (worker.has_value()) AppendNumber(buffer, *worker);
     show(buffer);
   };
   // 1.
-  boardInput.turnGateReached = true;
-  TimingPoint(18);
+  gm.boardInput.turnGateReached = true;
+  gm.TimingPoint(18);
   // 2. The turn gate.
-  const bool allPlaced = turn.placedWorkers == seats.totalWorkers;
-  if (!(turn.placementActive && turn.currentPlayer != kNone && allPlaced && cardRules.scriptFlag &&
-        boardInput.cellTokenStepDone && boardInput.turnGateReached && cardRules.matchBegun)) {
-    if (!cardRules.scriptFlag) {
-      const int holder = GetPlayerIndexWithCard(cards::WinCellClaimCard);
-      setLine(holder, GetPlacementPlayerIndex() + 1, F::kAreaTokenPrompt);
-    } else if (!boardInput.cellTokenStepDone && allPlaced && turn.currentPlayer != kNone) {
-      setLine(GetPlayerIndexWithCard(cards::PlaceNextCard), kNone, F::kCellTokenPrompt);
-    } else if (turn.currentPlayer != kNone) {
+  const bool allPlaced = gm.turn.placedWorkers == gm.seats.totalWorkers;
+  if (!(gm.turn.placementActive && gm.turn.currentPlayer != kNone && allPlaced && gm.cardRules.scriptFlag &&
+        gm.boardInput.cellTokenStepDone && gm.boardInput.turnGateReached && gm.cardRules.matchBegun)) {
+    if (!gm.cardRules.scriptFlag) {
+      const int holder = gm.GetPlayerIndexWithCard(cards::WinCellClaimCard);
+      setLine(holder, gm.GetPlacementPlayerIndex() + 1, F::kAreaTokenPrompt);
+    } else if (!gm.boardInput.cellTokenStepDone && allPlaced && gm.turn.currentPlayer != kNone) {
+      setLine(gm.GetPlayerIndexWithCard(cards::PlaceNextCard), kNone, F::kCellTokenPrompt);
+    } else if (gm.turn.currentPlayer != kNone) {
       // a turn under way that is not presented yet: the line stays
     } else if (!StepButtonActive()) {
       if (allPlaced) {
         if (line != nullptr) show(std::string());
-      } else if (const int placer = GetPlacementPlayerIndex(); IsComputerSeat(*this, placer)) {
+      } else if (const int placer = gm.GetPlacementPlayerIndex(); IsComputerSeat(gm, placer)) {
         setLine(placer, kNone, F::kComputerPlacingText);
       } else {
-        setLine(placer, kNone, F::kPlacementPrompt, GetPlacementWorkerSlot() + 1);
+        setLine(placer, kNone, F::kPlacementPrompt, gm.GetPlacementWorkerSlot() + 1);
       }
     } else {
-      setLine(turn.placingPlayer, kNone, F::kStepButtonPrompt);
+      setLine(gm.turn.placingPlayer, kNone, F::kStepButtonPrompt);
     }
     return true;
   }
-  const int cp = turn.currentPlayer;
+  const int cp = gm.turn.currentPlayer;
   // 3. The number badges of card #17 held as second card.
   if (PanelReady()) {
     for (int p = 0; p < 2; ++p) {
-      const PlayerState* player = Player(*this, p);
+      const PlayerState* player = Player(gm, p);
       const std::string_view tag = p == 0 ? F::kBadgeTagPlayer0 : F::kBadgeTagPlayer1;
       if (player != nullptr && player->secondCardName == cards::CounterHintCard.name() &&
           platform::GameObject::FindWithTag(tag) == nullptr) {
         // A tagged marker keeps the badge from popping again.
         platform::GameObject::New(S(tag))->set_tag(S(tag));
-        StartCoroutine(MatchEffects::PopPlayerNumberBadge(cardRules.cardCounter[static_cast<std::size_t>(p)], p));
+        gm.StartCoroutine(MatchEffects::PopPlayerNumberBadge(gm.cardRules.cardCounter[static_cast<std::size_t>(p)], p));
       }
     }
   }
   // 4. The lit player panel.
-  if (MatchHud* hud = HudOf(*this)) {
+  if (MatchHud* hud = HudOf(gm)) {
     const int a = hud->activePanelIndex;
-    const bool returned = boardInput.handOverReturned;
+    const bool returned = gm.boardInput.handOverReturned;
     const bool refresh = (cp != a && !returned) || (cp == a && returned);
-    if (refresh && links.match != nullptr &&
-        links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) == std::string::npos) {
-      const PlayerState* other = Player(*this, 1 - cp);
+    if (refresh && gm.links.match != nullptr &&
+        gm.links.match->GetSnapshot().StatusText.find(handler::kStatusMarkerCardStep) == std::string::npos) {
+      const PlayerState* other = Player(gm, 1 - cp);
       const std::string otherCard = other != nullptr ? other->cardName : std::string();
       if (otherCard == cards::HandOverCard.name() && returned) {
         hud->RefreshTurnIndicator();
@@ -175,12 +176,12 @@ bool GameManager::UpdateStage18() {
         const std::string timeKey = S(F::kTimePerMoveKey);
         const double time =
             app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
-        const PlayerState* p0 = Player(*this, 0);
-        const PlayerState* p1 = Player(*this, 1);
-        probe.SetPlayerCount(links.match->PlayerCount());
+        const PlayerState* p0 = Player(gm, 0);
+        const PlayerState* p1 = Player(gm, 1);
+        probe.SetPlayerCount(gm.links.match->PlayerCount());
         probe.NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(p0 ? p0->cardName : ""),
                       MapCardName(p1 ? p1->cardName : ""), time, 0.1);
-        const std::vector<std::string> history = links.match->GetHistoryCopy();
+        const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
         probe.ReplayMoves(history);
         rules::GameState::SetVerbose(true);
         bool sameTurn = false;
@@ -201,39 +202,39 @@ bool GameManager::UpdateStage18() {
     }
   }
   // 5.
-  TimingPoint(18);
-  if (seats.isOnline &&
+  gm.TimingPoint(18);
+  if (gm.seats.isOnline &&
       app::ProtectedPrefsCopy::GetString(S(F::kOnlineMatchModeKey)) != F::kOnlineMatchModeQuiet) {
-    RefreshTurnUi();
+    gm.RefreshTurnUi();
   }
   // 6. The winner line.
-  const PlayerState* current = Player(*this, cp);
+  const PlayerState* current = Player(gm, cp);
   if (current != nullptr && current->won) {
     setLine(cp, kNone, F::kWinnerText);
     return true;
   }
   // The computer's turn: its steps are no prompts for the person.
-  if (current != nullptr && current->isComputer && !boardInput.outOfTurnStepActive) {
+  if (current != nullptr && current->isComputer && !gm.boardInput.outOfTurnStepActive) {
     setLine(cp, kNone, F::kComputerTurnText);
     return false;
   }
   // 7. The prompt of the selected worker.
-  const int sel = turn.selectedWorker;
+  const int sel = gm.turn.selectedWorker;
   const int count = current != nullptr ? static_cast<int>(current->workers.size()) : 0;
   const Worker* w = sel >= 0 && sel < count ? current->workers[static_cast<std::size_t>(sel)].get() : nullptr;
-  if (const std::optional<std::string_view> card = card_controls::Prompt(*this)) {
+  if (const std::optional<std::string_view> card = card_controls::Prompt(gm)) {
     // The card's step offered now, in words that say what to click.
     setLine(cp, kNone, *card);
   } else if (sel == kNone || sel >= count) {
     setLine(cp, kNone, StepButtonActive() ? F::kStepButtonPrompt : F::kNoSelectionText);
   } else if (w != nullptr) {
     const std::string& state = w->stateText;
-    if (state == WorkerState::CardCell && boardInput.outOfTurnStepActive &&
-        GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
-      const std::vector<int>& queue = cardRules.extraWorkerPlayers;
+    if (state == WorkerState::CardCell && gm.boardInput.outOfTurnStepActive &&
+        gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
+      const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
       if (queue.empty()) {
         setLine(cp, kNone, F::kStatePromptD);
-      } else if (const PlayerState* q = Player(*this, queue.front())) {
+      } else if (const PlayerState* q = Player(gm, queue.front())) {
         if (q->workers.size() == 2) setLine(queue.front(), kNone, F::kStatePromptD);
         if (q->workers.size() == 3) setLine(queue.front(), kNone, F::kPromptD2);
       }
@@ -244,7 +245,7 @@ bool GameManager::UpdateStage18() {
     }
   }
   // 8.
-  TimingPoint(18);
+  gm.TimingPoint(18);
   return false;
 }
 

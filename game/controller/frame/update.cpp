@@ -4,6 +4,7 @@
 #include "game/controller/board_ports.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/frame/linked_tokens.h"
 #include "game/controller/game_manager.h"
 
@@ -20,32 +21,45 @@ void GameManager::Update() {
   // engine offers the person on turn.
   card_controls::Refresh(*this);
   // Stages 1 to 20 in order; any of them may end the frame.
-  bool (GameManager::*const opening[])() = {
-      &GameManager::UpdateStage01, &GameManager::UpdateStage02, &GameManager::UpdateStage03,
-      &GameManager::UpdateStage04, &GameManager::UpdateStage05, &GameManager::UpdateStage06,
-      &GameManager::UpdateStage07, &GameManager::UpdateStage08, &GameManager::UpdateStage09,
-      &GameManager::UpdateStage10, &GameManager::UpdateStage11, &GameManager::UpdateStage12,
-      &GameManager::UpdateStage13, &GameManager::UpdateStage14, &GameManager::UpdateStage15,
-      &GameManager::UpdateStage16, &GameManager::UpdateStage17, &GameManager::UpdateStage18,
-      &GameManager::UpdateStage19, &GameManager::UpdateStage20,
+  bool (*const opening[])(GameManager&) = {
+      &FrameStages::UpdateStage01,
+      &FrameStages::UpdateStage02,
+      &FrameStages::UpdateStage03,
+      &FrameStages::UpdateStage04,
+      &FrameStages::UpdateStage05,
+      &FrameStages::UpdateStage06,
+      &FrameStages::UpdateStage07,
+      &FrameStages::UpdateStage08,
+      &FrameStages::UpdateStage09,
+      &FrameStages::UpdateStage10,
+      &FrameStages::UpdateStage11,
+      [](GameManager& gm) { return gm.UpdateStage12(); },
+      &FrameStages::UpdateStage13,
+      &FrameStages::UpdateStage14,
+      &FrameStages::UpdateStage15,
+      &FrameStages::UpdateStage16,
+      [](GameManager& gm) { return gm.UpdateStage17(); },
+      &FrameStages::UpdateStage18,
+      &FrameStages::UpdateStage19,
+      &FrameStages::UpdateStage20,
   };
   auto endEarly = [this] { TimingPoint(config::frame::kTimingFrameEarlyEnd); };
-  for (bool (GameManager::*stage)() : opening) {
-    if ((this->*stage)()) return endEarly();
+  for (bool (*stage)(GameManager&) : opening) {
+    if (stage(*this)) return endEarly();
   }
   // Stage 21 acts for a worker without moves; the frame then goes on at 24.
-  if (!UpdateStage21()) {
-    if (UpdateStage22()) return endEarly();
-    if (UpdateStage23()) return endEarly();
+  if (!FrameStages::UpdateStage21(*this)) {
+    if (FrameStages::UpdateStage22(*this)) return endEarly();
+    if (FrameStages::UpdateStage23(*this)) return endEarly();
   }
-  if (UpdateStage24() || UpdateStage25() || UpdateStage26() || UpdateStage27()) return endEarly();
+  if (FrameStages::UpdateStage24(*this) || UpdateStage25() || UpdateStage26() || UpdateStage27()) return endEarly();
   // Stage 28 closes every frame that runs to the end (its timing line).
-  UpdateStage28();
+  FrameStages::UpdateStage28(*this);
 }
 
 // Stage 11: the timing trace line of the frame's middle.
-bool GameManager::UpdateStage11() {
-  TimingPoint(config::frame::kTimingFrameStage);
+bool GameManager::FrameStages::UpdateStage11(GameManager& gm) {
+  gm.TimingPoint(config::frame::kTimingFrameStage);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/frame/frame_stages.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_words.h"
@@ -147,7 +148,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   ControllerFields::Turn(gm).tappedCellY = kNoCell;
   if (goesOn) {
     // The same player goes on: the computer decides its next step.
-    gm.RestartComputerTurn();
+    game::GameManager::FrameStages::RestartComputerTurn(gm);
     return true;
   }
   if (decided) return true;

@@ -10,6 +10,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_internal.h"
+#include "game/controller/frame/frame_stages.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
 #include "game/names/shared_texts.h"
@@ -147,7 +148,7 @@ TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
   ASSERT_FALSE(gm.Seats().isGameOver);
   ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
-  EXPECT_FALSE(gm.UpdateStage19());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(gm));
   EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_TRUE(gm.Board().players[1].won);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
@@ -188,7 +189,7 @@ TEST_F(WholeText, AComputerTurnOnAMatchAtThePlyLimitEndsItUndecided) {
   ControllerFields::Seats(gm).randomSeat = true;
   ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
-  EXPECT_FALSE(gm.UpdateStage19());
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(gm));
   ExpectEndedUndecided(gm, *bridge);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/rule_predicates.h"
 #include "game/names/board_object_names.h"
 #include "game/names/outcome_config.h"
 #include "game/controller/presentation_config.h"
@@ -121,7 +122,7 @@ void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
 // build).
 void BonusAfterDome(GameManager& gm, const BuildRun& run) {
   if (!CardInPlay(gm, b::kBonusWorkerCard) || !gm.CanAnyPlayerAddWorker()) return;
-  if (!gm.AnyNeighbourHasLegalMove(gm.Board().players, gm.Board().heights, run.tx, run.ty)) return;
+  if (!game::GameManager::RulePredicates::AnyNeighbourHasLegalMove(gm, gm.Board().players, gm.Board().heights, run.tx, run.ty)) return;
   gm.CollectExtraWorkerPlayers();
   ControllerFields::CardRules(gm).extraWorkerBonusPending = true;  // the bonus is pending
   run.w->SelectWorker(true);

@@ -12,6 +12,7 @@
 #include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/rule_predicates.h"
 #include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -400,7 +401,7 @@ bool CardAction::UnderBuildStep() {
     if (w == nullptr) continue;
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
-        if (!gm.CheckCardSpecialRule(gm.Board().players, gm.Board().heights, cp, w->cellX, w->cellY, dx, dy)) continue;
+        if (!game::GameManager::RulePredicates::CheckCardSpecialRule(gm, gm.Board().players, gm.Board().heights, cp, w->cellX, w->cellY, dx, dy)) continue;
         // Kept as it is: targets are told apart by worker index only.
         const int target = GameManager::GetWorkerIndexAt(gm.Board().players, w->cellX + dx, w->cellY + dy);
         if (std::find(targets.begin(), targets.end(), target) != targets.end()) continue;

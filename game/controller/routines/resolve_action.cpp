@@ -11,6 +11,7 @@
 #include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
@@ -724,7 +725,7 @@ bool RulesKeepsTurn(const GameManager& gm, int player) {
 }  // namespace
 
 void Resolution::Finish() {
-  gm.ApplyCardRuleEffects();
+  game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
   const int x = worker->cellX;
   const int y = worker->cellY;
   if (PointIsCell(gm.CardRules().trackedPointSingle, x, y) && !RulesKeepsTurn(gm, actingPlayer)) {

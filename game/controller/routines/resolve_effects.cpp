@@ -10,6 +10,7 @@
 #include "game/controller/match_hud.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/rule_predicates.h"
 #include "game/records/save_data_sync.h"
 #include "match/agents.h"
 #include "match/game_match.h"
@@ -303,7 +304,7 @@ void Resolution::LinkSecondWorkers() {
   if (otherWorker != nullptr && ActingHolds(rc::kTakeVacated)) {
     Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kTakeVacatedSound);
-    gm.ApplyCardRuleEffects();
+    game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
     otherAnimated = true;
     CheckTakeVacatedFlagged();
   }
@@ -373,7 +374,7 @@ void Resolution::SecondWorkerAnimations() {
   } else if (ActingHolds(rc::kTakeVacated) && !otherAnimated) {
     Start(BE::SpinWorker(ObjectOf(otherWorker), TOWERS_XYZ(otherTarget), TOWERS_XYZ(gm.Turn().moveFrom)));
     Sound(rc::kTakeVacatedSound);
-    gm.ApplyCardRuleEffects();
+    game::GameManager::RulePredicates::ApplyCardRuleEffects(gm);
     CheckTakeVacatedFlagged();
   }
 }
