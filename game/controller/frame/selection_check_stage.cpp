@@ -69,7 +69,7 @@ bool GameManager::UpdateStage20() {
     const Worker& w = *W(sel);
     std::string scan = CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
     const bool storedCellCard = card == cards::ReturnBanCard.name() || card == cards::PerimeterStepCard.name() ||
-                                card == cards::LevelMoveCardA.name() || card == cards::FlaggedStepCard.name();
+                                card == cards::SameLevelSecondMoveCard.name() || card == cards::FlaggedStepCard.name();
     if (storedCellCard && cardRules.bannedCellX != kNoCell && cardRules.bannedCellY != kNoCell) {
       scan = CellToNotation(static_cast<float>(cardRules.bannedCellX + 2),
                             static_cast<float>(cardRules.bannedCellY + 2));
@@ -92,7 +92,7 @@ bool GameManager::UpdateStage20() {
         // forced): letting go would leave no road to it.
         hasMove = true;
       } else if (t.size() == 16 && SameAt(t, 8, F::kLongMoveCode) && t.compare(14, 2, scan) == 0 &&
-                 (card == cards::LevelMoveCardB.name() || card == cards::BonusClearCard.name())) {
+                 (card == cards::WorkerSwitchStepCard.name() || card == cards::BonusClearCard.name())) {
         hasMove = true;
       }
     }
