@@ -19,7 +19,7 @@ namespace game::config::card_actions {
 
 // The card roles and hint names these actions share with the others.
 using roles::kPassHint;
-using roles::kPassHintB;
+using roles::kOtherWorkerPassHint;
 using roles::kPassPromptHintA;
 using roles::kPassPromptHintB;
 using roles::kPassCounterStepHint;

@@ -91,7 +91,7 @@ class CardActionsTest : public ::testing::Test {
   }
 
   static constexpr std::string_view kHints[] = {
-      CA::kPassPromptHintA, CA::kPassPromptHintB, CA::kPassHint,          CA::kPassHintB,
+      CA::kPassPromptHintA, CA::kPassPromptHintB, CA::kPassHint,          CA::kOtherWorkerPassHint,
       CA::kPassCounterStepHint,   CA::kPassTwoWorkerStepHint,   CA::kPassGroupStepHint,    CA::kPassRecordedWorkerHint,
       CA::kStepChoiceHint,  CA::kStepChoiceArmedHint,  CA::kCellSelectionHint, CA::kCardActionHint,
       CA::kSpecialMoveHint, CA::kSpecialMoveOfferHint, CA::kTapHintA,     CA::kTapHintB,

@@ -82,7 +82,7 @@ inline constexpr cards::CardId kArmedExtraBuildCards[] = {cards::OnceSecondBuild
 
 // --- hints: children of the hint container ---
 inline constexpr std::string_view kPassHint = "HintPass";
-inline constexpr std::string_view kPassHintB = "HintPassB";
+inline constexpr std::string_view kOtherWorkerPassHint = "HintPassB";
 // The pass prompt (two hints), also hidden by the turn outcome's pass steps.
 inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
 inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;

@@ -27,7 +27,7 @@ TEST(CardRoles, EveryGroupNamesAHintAndACardAlike) {
       {handler::kStepChoiceArmedHint, C::kStepChoiceArmedHint, config::kStepChoiceArmedHint},
       {handler::kSpecialMoveHint, C::kSpecialMoveHint, config::kSpecialMoveHint},
       {handler::kSpecialMoveOfferHint, C::kSpecialMoveOfferHint, config::kSpecialMoveOfferHint},
-      {handler::kPassHintB, C::kPassHintB, config::roles::kPassHintB},
+      {handler::kOtherWorkerPassHint, C::kOtherWorkerPassHint, config::roles::kOtherWorkerPassHint},
       {handler::kCommitHint, config::roles::kCommitHint, config::kCommitHint},
   };
   for (const auto& h : hints) {

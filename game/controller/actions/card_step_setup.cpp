@@ -161,7 +161,7 @@ bool GameManager::RunCardStepFollowUp() {
       w->isSelected = true;
       Mark(*w, C::kWorkerStateOtherWorkerStep);
     }
-    if (HasShortStep(*this)) ShowHint(C::kPassHintB, true);
+    if (HasShortStep(*this)) ShowHint(C::kOtherWorkerPassHint, true);
     return reset();
   }
   // 5. The extra move is armed for the other worker.

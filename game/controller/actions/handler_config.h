@@ -17,7 +17,7 @@
 namespace game::handler {
 
 // The card roles and hint names these actions share with the others.
-using config::roles::kPassHintB;
+using config::roles::kOtherWorkerPassHint;
 using config::roles::kPassPromptHintA;
 using config::roles::kPassPromptHintB;
 using config::roles::kPassCounterStepHint;

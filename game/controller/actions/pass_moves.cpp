@@ -181,7 +181,7 @@ void GameManager::PassCounterStep(bool fromNetwork) {
 void GameManager::PassReturnStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassReturnStep);
-  ShowHint(config::roles::kPassHintB, false);
+  ShowHint(config::roles::kOtherWorkerPassHint, false);
   // The callers keep a worker selected; without one there is nothing to
   // deselect (and no worker -1 to reach for).
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
@@ -258,7 +258,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
   }
-  ShowHint(config::roles::kPassHintB, false);
+  ShowHint(config::roles::kOtherWorkerPassHint, false);
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
   Internals::StepEnd(*this, config::kDebugPlayPassMove);
 }

@@ -114,7 +114,7 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   EXPECT_EQ(gm.Turn().turnCounter, 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
-  EXPECT_EQ(Hidden(config::roles::kPassHintB), 1);
+  EXPECT_EQ(Hidden(config::roles::kOtherWorkerPassHint), 1);
 }
 
 TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
@@ -155,7 +155,7 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
   };
   const Case cases[] = {
       {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassCounterStepHint, config::kPassCounterStepHint},
-      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
+      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kOtherWorkerPassHint, config::roles::kOtherWorkerPassHint},
       {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kStepChoiceHint, config::kStepChoiceArmedHint},
       {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassGroupStepHint, config::kPassRecordedWorkerHint},
       {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassTwoWorkerStepHint, config::kPassTwoWorkerStepHint},

@@ -135,7 +135,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   if (Is(card, kOtherWorkerStepCard) && two) {
     if (!Pending(gm)) {
       HandToOther(gm, s, other, kWorkerStateOtherWorkerStep);
-      if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kPassHintB, true);
+      if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kOtherWorkerPassHint, true);
     } else {
       ControllerFields::Turn(gm).cardActionWorker = gm.Turn().selectedWorker;
     }
