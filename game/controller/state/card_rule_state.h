@@ -118,8 +118,8 @@ struct CardRuleSaved {
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
   // The turn's card steps that are backed up: the once-per-match special
-  // step (A, B of the special-move card; C, D of the recorded-build card),
-  // the special move in progress, the pass prompt shown, the queued card step
+  // step (spent in the match, taken this turn) and the recorded-build card's
+  // special series (started, done), the special move in progress, the pass prompt shown, the queued card step
   // running, builds counted for the recorded-build card, the target of a
   // queued card step (-10 none), the first build cell of the same-cell build
   // card, the declined optional step, the one-time panel card's flags and the
