@@ -145,10 +145,10 @@ TEST_F(AnimatedPopupTest, FadingAllBubblesActsOnTheirOwnGroupsNotTheirParents) {
 TEST_F(AnimatedPopupTest, RaisingThePanelPlaysItsShowStateAndTheActiveStateLowersIt) {
   popup->PlayShowState();
   EXPECT_TRUE(popup->parentShown);
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
   popup->PlayParentState();
   EXPECT_FALSE(popup->parentShown);
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
   EXPECT_EQ(LastOwnState(), board_config::kBubbleShownState);
 }
 

@@ -94,9 +94,9 @@ GameManager* PlayerHud::Controller() {
 
 Ref<platform::GameObject> PlayerHud::PanelObject(int p) const {
   switch (p) {
-    case 0: return panelA;
-    case 1: return panelB;
-    case 2: return panelC;
+    case 0: return playerOnePanel;
+    case 1: return playerTwoPanel;
+    case 2: return playerThreePanel;
     default: return nullptr;
   }
 }
@@ -248,17 +248,17 @@ void PlayerHud::BuildPanels() {
                           {kPanelWidth - kBubbleSize - 64.0f, 40.0f});
     words(takeBack, 28, platform::TextAnchor::MiddleLeft)->set_text(std::string(kTakeBackText));
     bubble->AddComponent<AnimatedPopup>()->hud = Ref<PlayerHud>(this);
-    (p == 0 ? panelA : p == 1 ? panelB : panelC) = panel;
-    (p == 0 ? panelGroupA : p == 1 ? panelGroupB : panelGroupC) = panelGroup;
+    (p == 0 ? playerOnePanel : p == 1 ? playerTwoPanel : playerThreePanel) = panel;
+    (p == 0 ? playerOnePanelGroup : p == 1 ? playerTwoPanelGroup : playerThreePanelGroup) = panelGroup;
     (p == 0 ? playerOneBubble : p == 1 ? playerTwoBubble : playerThreeBubble) = bubble;
   }
   // Until a match of three begins, two panels.
-  panelC->SetActive(false);
+  playerThreePanel->SetActive(false);
 }
 
 void PlayerHud::FadePlayerPanels(bool dim) {
   if (overlayGroup != nullptr) platform::LeanTween::alphaCanvas(overlayGroup, dim ? 0.0f : 1.0f, kFadeTime);
-  for (const auto& group : {panelGroupA, panelGroupB, panelGroupC}) {
+  for (const auto& group : {playerOnePanelGroup, playerTwoPanelGroup, playerThreePanelGroup}) {
     if (group != nullptr) platform::LeanTween::alphaCanvas(group, dim ? 0.5f : 1.0f, kFadeTime);
   }
 }
@@ -439,7 +439,7 @@ platform::IEnumerator PlayerHud::UndoRoutine() {
 }
 
 void PlayerHud::PlaySecondPanelAnimation() {
-  if (panelB != nullptr) Play(panelB->GetComponent<platform::Animator>(), board_config::kPanelSecondState);
+  if (playerTwoPanel != nullptr) Play(playerTwoPanel->GetComponent<platform::Animator>(), board_config::kPanelSecondState);
 }
 
 void PlayerHud::RebindAnimators() {
@@ -448,9 +448,9 @@ void PlayerHud::RebindAnimators() {
 
 void PlayerHud::LateUpdate() {
   // The third panel shows while the match has a third player.
-  if (panelC != nullptr) {
+  if (playerThreePanel != nullptr) {
     const bool third = PanelCount() > 2;
-    if (panelC->activeSelf() != third) panelC->SetActive(third);
+    if (playerThreePanel->activeSelf() != third) playerThreePanel->SetActive(third);
   }
   // Each panel names its player, and the panel of the player the match
   // waits for stands out.

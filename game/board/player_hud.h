@@ -29,8 +29,8 @@ class PlayerHud : public MatchHud {
   PlayerHud(const PlayerHud&) = delete;
 
   // The panels of players 0, 1 and 2 (the third only in a match of three).
-  platform::Ref<platform::GameObject> panelA, panelB, panelC;
-  platform::Ref<platform::CanvasGroup> panelGroupA, panelGroupB, panelGroupC;
+  platform::Ref<platform::GameObject> playerOnePanel, playerTwoPanel, playerThreePanel;
+  platform::Ref<platform::CanvasGroup> playerOnePanelGroup, playerTwoPanelGroup, playerThreePanelGroup;
   platform::Ref<platform::GameObject> playerOneBubble, playerTwoBubble, playerThreeBubble;
   platform::Ref<platform::CanvasGroup> overlayGroup;
   platform::Ref<SlidingPanel> sidePanel;

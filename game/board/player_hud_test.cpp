@@ -62,15 +62,15 @@ TEST_F(PlayerHudTest, TwoSwitchesBringTheHighlightBackAndTheFadesSettleInHalfASe
   EXPECT_EQ(hud->activePanelIndex, 1);
   hud->SwitchActivePlayerPanel();
   EXPECT_EQ(hud->activePanelIndex, 0);
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
   hud->FadePlayerPanels(true);
   platform::Engine::RunFrames(31);
-  EXPECT_NEAR(hud->panelGroupA->alpha(), 0.5f, 1e-4f);
-  EXPECT_NEAR(hud->panelGroupB->alpha(), 0.5f, 1e-4f);
+  EXPECT_NEAR(hud->playerOnePanelGroup->alpha(), 0.5f, 1e-4f);
+  EXPECT_NEAR(hud->playerTwoPanelGroup->alpha(), 0.5f, 1e-4f);
   EXPECT_NEAR(hud->overlayGroup->alpha(), 0.0f, 1e-4f);
   hud->FadePlayerPanels(false);
   platform::Engine::RunFrames(31);
-  EXPECT_NEAR(hud->panelGroupA->alpha(), 1.0f, 1e-4f);
+  EXPECT_NEAR(hud->playerOnePanelGroup->alpha(), 1.0f, 1e-4f);
   EXPECT_NEAR(hud->overlayGroup->alpha(), 1.0f, 1e-4f);
 }
 
@@ -81,7 +81,7 @@ TEST_F(PlayerHudTest, TheTurnIndicatorRaisesAHumansPanelAndMarkingItPopsTheBubbl
   platform::Engine::RunFrames(1);
   EXPECT_TRUE(popup->parentShown);
   EXPECT_FALSE(popup->shown);
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelShownState);
   // The raised panel shows its bubble, so the undo it offers is seen.
   EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 1.0f);
   hud->MarkActivePanel();
@@ -131,7 +131,7 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   // animation.
   EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
   EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Text>()->text(), "3");
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
   // The undo is not offered again until the controller offers it.
   ControllerFields::Links(gm).turnChangeSwitch = false;
   const auto before = fx.LogLines().size();
@@ -202,8 +202,8 @@ TEST_F(PlayerHudTest, ShowingThePanelOfTheNextPlayerHighlightsItAndResetsTheOthe
   EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
   EXPECT_TRUE(hud->Popup(0)->shown);
   EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Animator>()->playedStates().back(), board_config::kBubbleHideState);
-  EXPECT_EQ(hud->panelA->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
-  EXPECT_EQ(hud->panelB->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelInactiveState);
+  EXPECT_EQ(hud->playerTwoPanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelActiveState);
   EXPECT_EQ(SidePanelX(), 0.0f);  // not two people on one device: no pass
   app::ProtectedPrefs::SetString(std::string(board_config::kPlayModeKey),
                                  std::string(board_config::kLocalPairModeText));

@@ -92,7 +92,7 @@ void GameManager::SetupMatchPanels() {
   switches.cardTurnSwitchB = false;
   turnBackup.turnSwitches.cardTurnSwitchB = false;
   for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
-                     &c.handOverSwappedComputer, &c.levelMoveALevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
+                     &c.handOverSwappedComputer, &c.secondMoveLevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
                      &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
                      &c.workerSequenceHandedOverOnce, &c.workerSequenceHandedOverTwice, &c.cardTurnSwitchY, &c.powerTaken,
                      &c.extraWorkerBonusPending, &c.optionSwitch})

@@ -129,10 +129,10 @@ bool GameManager::RulePredicates::CheckCardMoveRules(GameManager& gm, const Play
 
   // 5. Height.
   const int d = At(H, tx, ty) - At(H, x, y);
-  const bool levelOnly = is(cards::LevelMoveCardA) && r.levelMoveALevelOnly;
+  const bool levelOnly = is(cards::SameLevelSecondMoveCard) && r.secondMoveLevelOnly;
   bool skipDomeTest = false;
   if (d > 1 || levelOnly) {
-    const bool allowed = ignoreClimbLimit || (!targetFree && specialEntry()) || (d == 0 && r.levelMoveALevelOnly) ||
+    const bool allowed = ignoreClimbLimit || (!targetFree && specialEntry()) || (d == 0 && r.secondMoveLevelOnly) ||
                          (!EntryOf(r.doubleClimbUsed, p) && is(cards::DoubleClimbCard) && d <= 2);
     if (!allowed) {
       if (!pushThrough(false)) return false;
@@ -154,7 +154,7 @@ bool GameManager::RulePredicates::CheckCardMoveRules(GameManager& gm, const Play
       return false;
     }
     // 10-11.
-    if (r.levelMoveBLevelOnly && is(cards::LevelMoveCardB) && d != 0) return false;
+    if (r.switchStepLevelOnly && is(cards::WorkerSwitchStepCard) && d != 0) return false;
     if (d >= 1 && r.climbBlocked[static_cast<std::size_t>(OtherOf(p))]) return false;
     // 12. Forced approach.
     if (!is(cards::ForcedApproachCard) && !nested) {

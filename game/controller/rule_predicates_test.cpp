@@ -125,12 +125,12 @@ const std::vector<MoveCase>& MoveCases() {
       {"push through while its switch is set", {.card0 = PushThroughCard, .setup = Flag(&CardRuleSaved::pushThroughBlocked)}, 0, 0, 1, 0, kPlain, false},
       {"push through up two levels", {.card0 = PushThroughCard, .heights = {{1, 0, 2}}}, 0, 0, 1, 0, kPlain, true},
       // Level moves.
-      {"level move A: level step", {.card0 = LevelMoveCardA, .setup = Flag(&CardRuleSaved::levelMoveALevelOnly)}, 0, 0, 0, 1, kPlain, true},
-      {"level move A: down", {.card0 = LevelMoveCardA, .heights = {{0, 0, 1}}, .setup = Flag(&CardRuleSaved::levelMoveALevelOnly)}, 0, 0, 0, 1, kPlain, false},
-      {"level move A: up", {.card0 = LevelMoveCardA, .heights = {{0, 1, 1}}, .setup = Flag(&CardRuleSaved::levelMoveALevelOnly)}, 0, 0, 0, 1, kPlain, false},
-      {"level move A: up without the flag", {.card0 = LevelMoveCardA, .heights = {{0, 1, 1}}}, 0, 0, 0, 1, kPlain, true},
-      {"level move B: up", {.card0 = LevelMoveCardB, .heights = {{0, 1, 1}}, .setup = Flag(&CardRuleSaved::levelMoveBLevelOnly)}, 0, 0, 0, 1, kPlain, false},
-      {"level move B: level", {.card0 = LevelMoveCardB, .setup = Flag(&CardRuleSaved::levelMoveBLevelOnly)}, 0, 0, 0, 1, kPlain, true},
+      {"level move A: level step", {.card0 = SameLevelSecondMoveCard, .setup = Flag(&CardRuleSaved::secondMoveLevelOnly)}, 0, 0, 0, 1, kPlain, true},
+      {"level move A: down", {.card0 = SameLevelSecondMoveCard, .heights = {{0, 0, 1}}, .setup = Flag(&CardRuleSaved::secondMoveLevelOnly)}, 0, 0, 0, 1, kPlain, false},
+      {"level move A: up", {.card0 = SameLevelSecondMoveCard, .heights = {{0, 1, 1}}, .setup = Flag(&CardRuleSaved::secondMoveLevelOnly)}, 0, 0, 0, 1, kPlain, false},
+      {"level move A: up without the flag", {.card0 = SameLevelSecondMoveCard, .heights = {{0, 1, 1}}}, 0, 0, 0, 1, kPlain, true},
+      {"level move B: up", {.card0 = WorkerSwitchStepCard, .heights = {{0, 1, 1}}, .setup = Flag(&CardRuleSaved::switchStepLevelOnly)}, 0, 0, 0, 1, kPlain, false},
+      {"level move B: level", {.card0 = WorkerSwitchStepCard, .setup = Flag(&CardRuleSaved::switchStepLevelOnly)}, 0, 0, 0, 1, kPlain, true},
       // Double climb.
       {"double climb unused", {.card0 = DoubleClimbCard, .heights = {{0, 1, 2}}}, 0, 0, 0, 1, kPlain, true},
       {"double climb used", {.card0 = DoubleClimbCard, .heights = {{0, 1, 2}}, .setup = [](GameManager& g) { ControllerFields::CardRules(g).doubleClimbUsed[0] = true; }}, 0, 0, 0, 1, kPlain, false},

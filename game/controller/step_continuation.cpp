@@ -243,10 +243,10 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   CardRuleState& r = ControllerFields::CardRules(gm);
   const std::size_t p = static_cast<std::size_t>(player);
   const bool human = !IsComputer(gm, player);
-  const bool keepsLevel = r.levelMoveALevelOnly && r.stepStartLevel == r.stepTargetLevel;
+  const bool keepsLevel = r.secondMoveLevelOnly && r.stepStartLevel == r.stepTargetLevel;
   // 1. Auto-commit when no further step is left.
   const bool returnBan = acting == cards::ReturnBanCard && r.cardStepCounter == 1 && human;
-  const bool levelMove = acting == cards::LevelMoveCardA && keepsLevel && human;
+  const bool levelMove = acting == cards::SameLevelSecondMoveCard && keepsLevel && human;
   const bool perimeter = acting == cards::PerimeterStepCard && human;
   if ((returnBan || levelMove || perimeter) && gm.Turn().selectedWorker != kNone && FurtherSteps(gm, player) == 0) {
     const std::string& text = r.actionText;
@@ -263,7 +263,7 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
   // 3. Worker tag and automatic commit.
   Worker* stepper = WorkerOf(gm, player, worker);
   const bool flagged = acting == cards::FlaggedStepCard && r.flaggedStepArmed[p] && !r.flaggedStepUsed[p];
-  if (acting == cards::LevelMoveCardA && toLevel == fromLevel && r.levelMoveALevelOnly && !human) {
+  if (acting == cards::SameLevelSecondMoveCard && toLevel == fromLevel && r.secondMoveLevelOnly && !human) {
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
   } else if ((acting == cards::PerimeterStepCard || flagged) && !human) {
     if (stepper != nullptr) stepper->stateTag = std::string(config::kActiveTag);
@@ -359,7 +359,7 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   // C4. Route.
   bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||
                (gm.Busy()[BusyFlag::moveDecisionOpen] && acting == cards::SecondWorkerCard) ||
-               (r.levelMoveALevelOnly && acting == cards::LevelMoveCardA && r.stepStartLevel == r.stepTargetLevel) ||
+               (r.secondMoveLevelOnly && acting == cards::SameLevelSecondMoveCard && r.stepStartLevel == r.stepTargetLevel) ||
                flagged;
   if (!toHub && acting == cards::PerimeterStepCard) {
     const Worker* selected = WorkerOf(gm, player, gm.Turn().selectedWorker);

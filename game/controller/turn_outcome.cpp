@@ -320,7 +320,7 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       }
     }
   }
-  cardRules.levelMoveBLevelOnly = false;
+  cardRules.switchStepLevelOnly = false;
   ShowHint(config::kStepHint, false);
 
   // 5. Blocked-win effects; 6. win checks.

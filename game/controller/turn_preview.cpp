@@ -191,7 +191,7 @@ void GameManager::PreviewTurnOptions() {
   }
   // 9. The step state, second group; the step hints start hidden.
   cardRules.previewSwitch = false;
-  cardRules.levelMoveALevelOnly = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
+  cardRules.secondMoveLevelOnly = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
   cardRules.actionText.clear();
   cardRules.walkHeld = false;
   cardRules.stepStartLevel = cardRules.stepTargetLevel = kNone;
@@ -217,7 +217,7 @@ void GameManager::PreviewTurnOptions() {
   cardRules.cardValueC = 0;
   cardRules.workerSequenceHandedOverOnce = cardRules.workerSequenceHandedOverTwice = cardRules.cardTurnSwitchY = false;
   busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
-  cardRules.levelMoveBLevelOnly = false;
+  cardRules.switchStepLevelOnly = false;
   cardRules.stackSecondBuildCount = 0;
   cardRules.cardValueA = 0;
   cardRules.otherSecondBuildFirstCell = CellPair{};

@@ -132,7 +132,7 @@ TEST(CounterBadges, PopUpdateAndRemove) {
   hudObject->transform()->SetParent(canvas->transform(), false);
   Ref<PlayerHud> hud = hudObject->AddComponent<PlayerHud>();
   hud->BuildPanels();
-  const Ref<GameObject> panel = hud->panelB;
+  const Ref<GameObject> panel = hud->playerTwoPanel;
   ASSERT_NE(panel, nullptr);
   scene.host->StartCoroutine(BoardEffects::PopPlayerNumberBadge(3, 1));
   const std::string tag = std::string(CatalogCardName(17)) + "2" + std::string(effects::kCounterTagSuffix);

@@ -127,7 +127,7 @@ void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLab
   for (const SetupEntry& entry : cardList->entries) {
     if (classlib::ToUpperInvariant(entry.name) != wanted) continue;
     try {
-      const std::string display = first ? entry.textA : second ? entry.textB : std::string();
+      const std::string display = first ? entry.englishName : second ? entry.germanName : std::string();
       if (titleLabel != nullptr) {
         titleLabel->SetText(withLabels ? display + S(cfg::kCaptionSeparator) +
                                              (playerIndex == 0 ? firstLabel : secondLabel) +

@@ -39,14 +39,14 @@ class CardInfoPanelTest : public ::testing::Test {
     list = GameObject::New(S(kSetupEntriesObjectName))->AddComponent<SetupEntryList>();
     SetupEntry plain;
     plain.name = "Climber";
-    plain.textA = "Climber";
-    plain.textB = "Kletterer";
+    plain.englishName = "Climber";
+    plain.germanName = "Kletterer";
     plain.firstLanguageCardText = "Moves up two levels.";
     plain.secondLanguageCardText = "Steigt zwei Stufen.";
     plain.mainPicture = plain.sidePicture = platform::Texture2D::New(8, 4);
     SetupEntry noted = plain;
     noted.name = "Mason";
-    noted.textA = "Mason";
+    noted.englishName = "Mason";
     noted.firstLanguageCardText = "Builds twice.";
     noted.firstLanguageNote = "Not on the same cell.";
     list->entries = {plain, noted};

@@ -218,8 +218,8 @@ TEST_F(CardSelectionScreenTest, ThePairDrawTakesAPairOfTheCardsTheGroupsAdmit) {
 TEST_F(CardSelectionScreenTest, TheSlotsShowTheStoredCardsInTheCurrentLanguage) {
   list->entries[0].title = "Quick Hare";
   // The descriptions are the card's rule texts, not its display names.
-  list->entries[0].textA = "HARE";
-  list->entries[0].textB = "HASE";
+  list->entries[0].englishName = "HARE";
+  list->entries[0].germanName = "HASE";
   list->entries[0].firstLanguageCardText = "Runs far.";
   list->entries[0].secondLanguageCardText = "Rennt weit.";
   list->entries[0].badgeTexture = platform::Texture2D::New(8, 6);

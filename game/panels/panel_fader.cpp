@@ -29,9 +29,9 @@ std::string DisplayName(const SetupEntry& entry) {
   const std::string& language = app::Localization::CurrentLanguage();
   std::string name;
   if (language == board_config::kFirstLanguage) {
-    name = entry.textA;
+    name = entry.englishName;
   } else if (language == board_config::kSecondLanguage) {
-    name = entry.textB;
+    name = entry.germanName;
   }
   return classlib::ToUpperInvariant(name);
 }

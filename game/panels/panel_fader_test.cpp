@@ -62,8 +62,8 @@ class PanelFaderTest : public ::testing::Test {
   static SetupEntry Entry(std::string name, std::string first, std::string second, std::string text) {
     SetupEntry e;
     e.name = std::move(name);
-    e.textA = std::move(first);
-    e.textB = std::move(second);
+    e.englishName = std::move(first);
+    e.germanName = std::move(second);
     e.cardText = std::move(text);
     e.badgeTexture = platform::Texture2D::New(8, 4);
     return e;

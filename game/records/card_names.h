@@ -44,7 +44,7 @@ inline constexpr CardId HigherTargetCard{23};
 inline constexpr CardId PerimeterGuardCard{24};
 inline constexpr CardId PathAchievementCard{25};
 inline constexpr CardId SelfBuildHintCardA{26};
-inline constexpr CardId LevelMoveCardA{27};
+inline constexpr CardId SameLevelSecondMoveCard{27};
 inline constexpr CardId PerimeterStepCard{28};
 inline constexpr CardId MarkedTargetCard{30};
 inline constexpr CardId FlaggedStepCard{32};
@@ -68,7 +68,7 @@ inline constexpr CardId SpecialEntryCard{49};
 inline constexpr CardId AdjacentPlacementCard{50};
 inline constexpr CardId SelfBuildHintCardB{51};
 inline constexpr CardId ForcedApproachCard{52};
-inline constexpr CardId LevelMoveCardB{53};
+inline constexpr CardId WorkerSwitchStepCard{53};
 inline constexpr CardId PlaceNextCard{55};
 inline constexpr CardId ChosenWorkerCard{57};
 inline constexpr CardId ThreeWorkerCard{58};
@@ -84,12 +84,12 @@ inline constexpr CardId kControllerCards[] = {
     MarkImmuneCard, OtherSecondBuildCard, PassStepCard, ExtraWorkerCard, DeepDropCard, NoDescentCard,
     SwapIntoCard, LowerTargetCard, PlacementSpacingCard, ForcedClimbCard, CounterHintCard,
     DoubleClimbCard, BonusClearCard, DirectionMarkCard, TransparentWorkersCard, SpendHintCard,
-    HigherTargetCard, PerimeterGuardCard, PathAchievementCard, SelfBuildHintCardA, LevelMoveCardA,
+    HigherTargetCard, PerimeterGuardCard, PathAchievementCard, SelfBuildHintCardA, SameLevelSecondMoveCard,
     PerimeterStepCard, MarkedTargetCard, FlaggedStepCard, TargetHintCard, PairWinCard,
     DomeOnlyNearCard, PushThroughCard, HighestWorkerCard, TurnValueCard, EdgeWrapCard,
     NoReselectCard, InnerSecondBuildCard, WinCellClaimCard, BuildUnderSelfCard, WorkerSequenceCard,
     OneCellActionCard, OptionSelectCard, StackSecondBuildCard, SecondStepEntryCard, SpecialEntryCard,
-    AdjacentPlacementCard, SelfBuildHintCardB, ForcedApproachCard, LevelMoveCardB, PlaceNextCard,
+    AdjacentPlacementCard, SelfBuildHintCardB, ForcedApproachCard, WorkerSwitchStepCard, PlaceNextCard,
     ChosenWorkerCard, ThreeWorkerCard, SecondWorkerCard, HandOverCard, NoResignMessageCard,
     TurnFlagCard, LevelTwoWinCard,
 };

@@ -24,8 +24,8 @@ inline constexpr std::string_view kRandomEntryName = names::kRandomCardChoice;
 
 struct SetupEntry {
   std::string name;
-  std::string textB;
-  std::string textA;
+  std::string germanName;
+  std::string englishName;
   int order = 0;
   platform::Ref<platform::Texture2D> previewTexture;
   platform::Ref<platform::Texture2D> itemTexture;

@@ -401,8 +401,8 @@ void BuildMapScene() {
         std::tuple{"Gull", "Gull", "Möwe", "Base"}}) {
     SetupEntry e;
     e.name = name;
-    e.textA = first;
-    e.textB = second;
+    e.englishName = first;
+    e.germanName = second;
     e.pack = pack;
     e.completionFlagA = e.completionFlagB = true;
     list->entries.push_back(e);
@@ -453,7 +453,7 @@ void BuildMapScene() {
     Group(contentChild, 0.0f, false);
     std::string caption(layout.card);
     for (const SetupEntry& e : list->entries)
-      if (e.name == layout.card) caption = second ? e.textB : e.textA;
+      if (e.name == layout.card) caption = second ? e.germanName : e.englishName;
     // Large enough to read on a node that its unlock shrinks to 0.7; a long
     // name (in the second language) is drawn a little smaller so that it
     // stays on its node.

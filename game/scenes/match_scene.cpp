@@ -167,7 +167,7 @@ class NewsLinePlace : public platform::MonoBehaviour {
       return;
     }
     const auto* hud = gm != nullptr ? dynamic_cast<PlayerHud*>(gm->Support().hud.get()) : nullptr;
-    const bool third = hud != nullptr && hud->panelC != nullptr && hud->panelC->activeInHierarchy();
+    const bool third = hud != nullptr && hud->playerThreePanel != nullptr && hud->playerThreePanel->activeInHierarchy();
     auto rect = GetComponent<platform::RectTransform>();
     if (rect == nullptr) return;
     const float y = third ? kNewsLineBelowThirdPanelY : kNewsLineY;

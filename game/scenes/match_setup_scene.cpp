@@ -473,7 +473,7 @@ void FillEntries(SetupEntryList& list) {
   for (const CardRow& row : kCardRows) {
     SetupEntry e;
     e.name = S(row.name);
-    e.textA = e.textB = classlib::ToUpperInvariant(e.name);
+    e.englishName = e.germanName = classlib::ToUpperInvariant(e.name);
     e.title = e.name;
     e.order = row.index;
     e.cardText = S(CatalogCardText(row.index));
@@ -509,8 +509,8 @@ void FillEntries(SetupEntryList& list) {
   }
   SetupEntry random;
   random.name = S(cfg::kRandomEntryName);
-  random.textA = "RANDOM CARD";
-  random.textB = "ZUFALLSKARTE";
+  random.englishName = "RANDOM CARD";
+  random.germanName = "ZUFALLSKARTE";
   random.cardText = "A card drawn for you when the match starts.";
   random.order = -1;
   random.group = S(cfg::kGroupAName);
@@ -523,8 +523,8 @@ void FillEntries(SetupEntryList& list) {
   // (the tutorial's set-up) shows it; no draw or offer takes it.
   SetupEntry blank;
   blank.name = S(cfg::kBlankEntry);
-  blank.textA = "NO CARD";
-  blank.textB = "KEINE KARTE";
+  blank.englishName = "NO CARD";
+  blank.germanName = "KEINE KARTE";
   blank.cardText = "The tutorial's match: both players play without a card.";
   blank.order = -2;
   blank.group = S(cfg::kGroupAName);

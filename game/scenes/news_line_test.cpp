@@ -37,14 +37,14 @@ TEST(NewsLine, InAMatchOfThreeItsWordsStandClearOfTheThirdPlayersPanel) {
     platform::Engine::RunFrames(30);
     const auto* hud = dynamic_cast<PlayerHud*>(driver.gm().Support().hud.get());
     ASSERT_NE(hud, nullptr);
-    ASSERT_TRUE(hud->panelC->activeInHierarchy());
+    ASSERT_TRUE(hud->playerThreePanel->activeInHierarchy());
     const auto line = GameObject::Find(scenes::kPlayerInfoLabelName)->GetComponent<platform::Text>();
     line->set_text("Player 3 (Cal): to place a worker");
     platform::Engine::RunFrames(2);
     const Rect words = platform::render::ShownTextBounds(*line);
     ASSERT_GT(words.width, 0.0f);
     int texts = 0;
-    for (const auto& text : hud->panelC->GetComponentsInChildren<platform::Text>()) {
+    for (const auto& text : hud->playerThreePanel->GetComponentsInChildren<platform::Text>()) {
       const Rect other = platform::render::ShownTextBounds(*text);
       if (other.width <= 0.0f) continue;
       ++texts;

@@ -218,9 +218,9 @@ void BuildTitleScene() {
 
   Ref<GameObject> panelA = UiObject("PanelA", screenObject, {160, -75}, {260, 120});
   panelA->AddComponent<platform::CanvasGroup>();
-  screen->panelGroupA = panelA;
+  screen->helpSettingsPanel = panelA;
   Ref<GameObject> panelB = UiObject("PanelB", screenObject, {-510, -75}, {540, 120});
-  screen->panelGroupB = panelB->AddComponent<platform::CanvasGroup>();
+  screen->newsGuideGroup = panelB->AddComponent<platform::CanvasGroup>();
 
   // The side buttons along the top: the help pages, the news and the card
   // guide, each opened in the browser.

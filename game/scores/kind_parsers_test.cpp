@@ -81,16 +81,16 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
          ASSERT_NE(first.pair, nullptr);
          EXPECT_DOUBLE_EQ(first.pair->first, 1.5);
          EXPECT_DOUBLE_EQ(first.pair->second, 2.0);
-         EXPECT_EQ(first.textB, "L");
-         EXPECT_EQ(first.textCD, "own");
+         EXPECT_EQ(first.attachedLabel, "L");
+         EXPECT_EQ(first.attachedOrigin, "own");
          EXPECT_EQ(first.restJson, R"({"x":"1","tags":[{"tag":"n1"},"7"]})");  // the tags stay
          ASSERT_EQ(first.tags.size(), 1u);  // the number is skipped
          EXPECT_EQ(first.tags[0]->value, "n1");
          EXPECT_EQ(first.ToString(), "own | " + *first.restJson);
          const Kind1Record& second = *a->records[1];
-         EXPECT_EQ(second.textG, "g");
-         EXPECT_EQ(second.textB, "");
-         EXPECT_FALSE(second.textH.has_value());  // kind 1 takes the note only when present
+         EXPECT_EQ(second.attachedKind, "g");
+         EXPECT_EQ(second.attachedLabel, "");
+         EXPECT_FALSE(second.attachedNote.has_value());  // kind 1 takes the note only when present
          EXPECT_EQ(second.restJson, "{}");
          EXPECT_EQ(second.ToString(), "Kind1Record");
          // The session follows the answer.
@@ -124,15 +124,15 @@ TEST_F(KindParsersTest, EveryKindsObjectFormFromItsAnswer) {
          EXPECT_EQ(a->GetValue(), 12);
          ASSERT_EQ(a->entries.size(), 2u);
          const Kind2Entry& e = *a->entries[0];
-         EXPECT_EQ(e.textB, "a");
-         EXPECT_EQ(e.textG, "");  // kind 2 always sets these two
-         EXPECT_EQ(e.textH, "");
+         EXPECT_EQ(e.attachedLabel, "a");
+         EXPECT_EQ(e.attachedKind, "");  // kind 2 always sets these two
+         EXPECT_EQ(e.attachedNote, "");
          EXPECT_EQ(e.pair, nullptr);  // three numbers are no pair and stay
          EXPECT_NE(e.restJson->find("\"pair\""), std::string::npos);
          ASSERT_EQ(e.subEntries.size(), 2u);
          EXPECT_EQ(std::dynamic_pointer_cast<Kind2SubEntry>(e.subEntries[0])->amount, 3);
          EXPECT_EQ(std::dynamic_pointer_cast<Kind2SubEntry>(e.subEntries[1])->step, "s2");
-         EXPECT_EQ(a->entries[1]->textG, "n");
+         EXPECT_EQ(a->entries[1]->attachedKind, "n");
        }},
       {3, R"({"success":"true","count":1,"items":{"list":{"item":{"id":"i1","quantity":"2"}}}})",
        [](const ServiceResponse& r) {

@@ -97,7 +97,7 @@ std::string NumberPair::ToRequestText() const {
 }
 
 std::string AttachedRecordFields::ToString() const {
-  if (textCD && restJson) return *textCD + kRecordSeparator + *restJson;
+  if (attachedOrigin && restJson) return *attachedOrigin + kRecordSeparator + *restJson;
   return TypeName();
 }
 
@@ -133,36 +133,36 @@ std::shared_ptr<ScoreEntry> ScoreEntry::Make(ScoreBoardResult& owner) {
 void ReadAttachedRecord(AttachedRecord& r, const ClientJsonNodePtr& node) {
   RequireObject(node);
   TakePair(r, node);
-  TakeText(r.textB, r.restJson, node, m::kB);
-  TakeText(r.textG, r.restJson, node, m::kG);
-  TakeText(r.textH, r.restJson, node, m::kH);
-  TakeNested(r.textCD, r.restJson, node, m::kC, m::kD);
+  TakeText(r.attachedLabel, r.restJson, node, m::kB);
+  TakeText(r.attachedKind, r.restJson, node, m::kG);
+  TakeText(r.attachedNote, r.restJson, node, m::kH);
+  TakeNested(r.attachedOrigin, r.restJson, node, m::kC, m::kD);
   TakeTags(r, node);
-  TakeNested(r.textEF, r.restJson, node, m::kE, m::kF);
+  TakeNested(r.attachedSource, r.restJson, node, m::kE, m::kF);
   r.restJson = node->ToString();
 }
 
 void ReadKind2Entry(Kind2Entry& r, const ClientJsonNodePtr& node) {
   RequireObject(node);
   TakePair(r, node);
-  TakeText(r.textG, r.restJson, node, m::kG);
-  TakeText(r.textB, r.restJson, node, m::kB);
-  TakeText(r.textH, r.restJson, node, m::kH);
-  TakeNested(r.textCD, r.restJson, node, m::kC, m::kD);
+  TakeText(r.attachedKind, r.restJson, node, m::kG);
+  TakeText(r.attachedLabel, r.restJson, node, m::kB);
+  TakeText(r.attachedNote, r.restJson, node, m::kH);
+  TakeNested(r.attachedOrigin, r.restJson, node, m::kC, m::kD);
   TakeTags(r, node);
-  TakeNested(r.textEF, r.restJson, node, m::kE, m::kF);
+  TakeNested(r.attachedSource, r.restJson, node, m::kE, m::kF);
   r.restJson = node->ToString();
 }
 
 void ReadKind1Record(Kind1Record& r, const ClientJsonNodePtr& node) {
   RequireObject(node);
   TakePair(r, node);
-  if (Present(node->Item(m::kG))) TakeText(r.textG, r.restJson, node, m::kG);
-  TakeText(r.textB, r.restJson, node, m::kB);
-  if (Present(node->Item(m::kH))) TakeText(r.textH, r.restJson, node, m::kH);
-  TakeNested(r.textCD, r.restJson, node, m::kC, m::kD);
+  if (Present(node->Item(m::kG))) TakeText(r.attachedKind, r.restJson, node, m::kG);
+  TakeText(r.attachedLabel, r.restJson, node, m::kB);
+  if (Present(node->Item(m::kH))) TakeText(r.attachedNote, r.restJson, node, m::kH);
+  TakeNested(r.attachedOrigin, r.restJson, node, m::kC, m::kD);
   TakeTags(r, node);
-  TakeNested(r.textEF, r.restJson, node, m::kE, m::kF);
+  TakeNested(r.attachedSource, r.restJson, node, m::kE, m::kF);
   r.restJson = node->ToString();
 }
 

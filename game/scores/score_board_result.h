@@ -68,16 +68,16 @@ class AttachedRecordFields {
   virtual ~AttachedRecordFields() = default;
   void SetRestJson(std::optional<std::string> v) { restJson = std::move(v); }
   void SetPair(std::shared_ptr<NumberPair> v) { pair = std::move(v); }
-  // textCD, the separator and restJson when both are present; else the type
+  // attachedOrigin, the separator and restJson when both are present; else the type
   // name.
   std::string ToString() const;
 
   std::optional<std::string> restJson;
-  std::optional<std::string> textCD;
-  std::optional<std::string> textB;
-  std::optional<std::string> textEF;
-  std::optional<std::string> textG;
-  std::optional<std::string> textH;
+  std::optional<std::string> attachedOrigin;
+  std::optional<std::string> attachedLabel;
+  std::optional<std::string> attachedSource;
+  std::optional<std::string> attachedKind;
+  std::optional<std::string> attachedNote;
   std::shared_ptr<NumberPair> pair;
   // Held by identity: equal tags are not merged.
   std::vector<std::shared_ptr<NameValuePair>> tags;

@@ -73,8 +73,8 @@ TEST(ScoreBoardResultTest, AnEntryCarriesItsDetailAndItsAttachedRecords) {
   ASSERT_NE(a.pair, nullptr);
   EXPECT_EQ(a.pair->first, 1.5);
   EXPECT_EQ(a.pair->second, 2.0);
-  EXPECT_EQ(a.textB, "B");
-  EXPECT_EQ(a.textCD, "CD");
+  EXPECT_EQ(a.attachedLabel, "B");
+  EXPECT_EQ(a.attachedOrigin, "CD");
   // The node model writes every value as a JSON string.
   EXPECT_EQ(a.restJson, R"({"x":"1"})");
   EXPECT_EQ(a.ToString(), R"(CD | {"x":"1"})");
@@ -103,11 +103,11 @@ TEST(ScoreBoardResultTest, TheThreeReadersTakeTheirMembersOut) {
     const auto a = AttachedRecord::Make(holder);
     ReadAttachedRecord(*a, ClientJsonNode::Parse(c.json));
     EXPECT_EQ(holder.records.size(), 1u);
-    EXPECT_EQ(text(a->textB), c.b);
-    EXPECT_EQ(text(a->textG), c.g);
-    EXPECT_EQ(text(a->textH), c.h);
-    EXPECT_EQ(text(a->textCD), c.cd);
-    EXPECT_EQ(text(a->textEF), c.ef);
+    EXPECT_EQ(text(a->attachedLabel), c.b);
+    EXPECT_EQ(text(a->attachedKind), c.g);
+    EXPECT_EQ(text(a->attachedNote), c.h);
+    EXPECT_EQ(text(a->attachedOrigin), c.cd);
+    EXPECT_EQ(text(a->attachedSource), c.ef);
     EXPECT_EQ(text(a->restJson), c.rest);
     EXPECT_EQ(a->pair != nullptr, c.pair);
     EXPECT_EQ(static_cast<int>(a->tags.size()), c.tags);
@@ -118,13 +118,13 @@ TEST(ScoreBoardResultTest, TheThreeReadersTakeTheirMembersOut) {
   const auto k1 = Kind1Record::Make(records);
   ReadKind1Record(*k1, ClientJsonNode::Parse(R"({"label":"B","x":1})"));
   EXPECT_EQ(records.size(), 1u);
-  EXPECT_EQ(k1->textB, "B");
-  EXPECT_FALSE(k1->textG.has_value());
-  EXPECT_FALSE(k1->textH.has_value());
+  EXPECT_EQ(k1->attachedLabel, "B");
+  EXPECT_FALSE(k1->attachedKind.has_value());
+  EXPECT_FALSE(k1->attachedNote.has_value());
   std::vector<std::shared_ptr<Kind2Entry>> entries;
   const auto k2 = Kind2Entry::Make(entries);
   ReadKind2Entry(*k2, ClientJsonNode::Parse(R"({"origin":{"text":"CD"},"x":1})"));
-  EXPECT_EQ(k2->textG, "");
+  EXPECT_EQ(k2->attachedKind, "");
   EXPECT_EQ(k2->ToString(), R"(CD | {"x":"1"})");
   EXPECT_EQ(AttachedRecord().ToString(), "AttachedRecord");
 }

@@ -524,20 +524,20 @@ TEST_F(ScoreServiceLoopbackTest, AFetchedBoardArrivesWithEveryFieldRead) {
     ASSERT_NE(a.pair, nullptr);
     EXPECT_EQ(a.pair->first, 1.5);
     EXPECT_EQ(a.pair->second, 2.0);
-    EXPECT_EQ(a.textB, "lbl");
-    EXPECT_EQ(a.textCD, "from-c");
-    EXPECT_EQ(a.textG, "");
-    EXPECT_EQ(a.textH, "");
-    EXPECT_FALSE(a.textEF.has_value());
+    EXPECT_EQ(a.attachedLabel, "lbl");
+    EXPECT_EQ(a.attachedOrigin, "from-c");
+    EXPECT_EQ(a.attachedKind, "");
+    EXPECT_EQ(a.attachedNote, "");
+    EXPECT_FALSE(a.attachedSource.has_value());
     ASSERT_EQ(a.tags.size(), 2u);
     EXPECT_EQ(a.tags[0]->value, "t1");
     EXPECT_EQ(a.tags[1]->value, "t2");
     EXPECT_EQ(a.restJson, R"({"x":"1","tags":[{"tag":"t1"},"3",{"tag":"t2"}]})");
     const AttachedRecord& b = *e.records[1];
     EXPECT_EQ(b.pair, nullptr);
-    EXPECT_EQ(b.textG, "g");
-    EXPECT_EQ(b.textH, "h");
-    EXPECT_EQ(b.textEF, "from-e");
+    EXPECT_EQ(b.attachedKind, "g");
+    EXPECT_EQ(b.attachedNote, "h");
+    EXPECT_EQ(b.attachedSource, "from-e");
     EXPECT_EQ(b.restJson, "{}");
   }
   // One entry as an object, and a submission's answer (the entry it made).
@@ -797,7 +797,7 @@ TEST_F(ScoreServiceLoopbackTest, AnswersOfOtherKindsArriveAsTheirRecordsAndTheir
   const auto ledger = std::dynamic_pointer_cast<Kind2Result>(fetch(2)->record());
   ASSERT_NE(ledger, nullptr);
   ASSERT_EQ(ledger->entries.size(), 1u);
-  EXPECT_EQ(ledger->entries[0]->textB, "l");
+  EXPECT_EQ(ledger->entries[0]->attachedLabel, "l");
 
   ASSERT_NE(std::dynamic_pointer_cast<Kind12Result>(fetch(12)->record()), nullptr);
   EXPECT_EQ(ServiceApi::GetSessionToken(), "tok-12");

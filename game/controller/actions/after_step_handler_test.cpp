@@ -336,7 +336,7 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
        true},
       {"remove card unused", kRemoveHigherCard, [](GameManager&) {}, true},
       {"remove card used", kRemoveHigherCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags25[0] = true; }, false},
-      {"spend card, special step", kSpendStepCard, [](GameManager& g) { ControllerFields::CardRules(g).specialUsedB[0] = true; }, true},
+      {"spend card, special step", kSpendStepCard, [](GameManager& g) { ControllerFields::CardRules(g).specialStepThisTurn[0] = true; }, true},
       // The rules engine offers this card's extra build after the build: the
       // turn waits for the card's button that arms it (or the end of the step).
       {"spend card, no special step, the extra build offered", kSpendStepCard, [](GameManager&) {}, true},
@@ -595,8 +595,8 @@ TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextSte
 TEST_F(AfterStepTest, TheSpendCardOffersItsSpecialStepToEveryWorker) {
   Start(kSpendStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  ControllerFields::CardRules(gm).specialUsedA[0] = true;
-  ControllerFields::CardRules(gm).specialUsedB[0] = true;
+  ControllerFields::CardRules(gm).specialStepSpent[0] = true;
+  ControllerFields::CardRules(gm).specialStepThisTurn[0] = true;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(W(0, 1).stateTag, kWorkerStateActive);
@@ -723,27 +723,27 @@ TEST_F(AfterStepTest, TheCellChoiceCardLabelsItsHint) {
 TEST_F(AfterStepTest, TheStepChoiceCardShowsOneOrTwoHintsByItsArmedStep) {
   Start(kStepChoiceCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  HintParts a = MakeHint(kCardStepHintA);
-  HintParts b = MakeHint(kCardStepHintB);
-  ControllerFields::CardRules(gm).cardTextA = "pass";
-  ControllerFields::CardRules(gm).cardTextB = "special";
+  HintParts a = MakeHint(kStepChoiceHint);
+  HintParts b = MakeHint(kStepChoiceArmedHint);
+  ControllerFields::CardRules(gm).stepChoicePassText = "pass";
+  ControllerFields::CardRules(gm).stepChoiceSpecialText = "special";
   const auto texture = platform::Texture2D::New(2, 2);
-  ControllerFields::CardRules(gm).cardSpriteA = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
-  ControllerFields::CardRules(gm).cardSpriteB = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
+  ControllerFields::CardRules(gm).stepChoiceSpecialSprite = platform::Sprite::Create(texture, platform::Rect(0, 0, 1, 1), {0.5f, 0.5f});
+  ControllerFields::CardRules(gm).stepChoicePassSprite = platform::Sprite::Create(texture, platform::Rect(1, 1, 1, 1), {0.5f, 0.5f});
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepChoiceMove);
   EXPECT_EQ(a.label->text(), "pass");
-  EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteB);
-  EXPECT_EQ(Shown(kCardStepHintB), 0);
+  EXPECT_EQ(a.image->sprite(), gm.CardRules().stepChoicePassSprite);
+  EXPECT_EQ(Shown(kStepChoiceArmedHint), 0);
 
   ControllerFields::CardRules(gm).specialStepArmed = true;
   Reset();
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateStepChoiceArmedMove);
   EXPECT_EQ(a.label->text(), "special");
-  EXPECT_EQ(a.image->sprite(), gm.CardRules().cardSpriteA);
+  EXPECT_EQ(a.image->sprite(), gm.CardRules().stepChoiceSpecialSprite);
   EXPECT_EQ(b.label->text(), "pass");
-  EXPECT_EQ(Shown(kCardStepHintB), 1);
+  EXPECT_EQ(Shown(kStepChoiceArmedHint), 1);
 }
 
 // --- the resign check of the after-turn step ---
@@ -932,9 +932,9 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
   const platform::Ref<platform::Image> image =
       platform::GameObject::NewUI(PanelIndicator::IndicatorName(0))->AddComponent<platform::Image>();
   image->set_enabled(false);
-  ControllerFields::CardRules(gm).specialUsedC[0] = true;
+  ControllerFields::CardRules(gm).specialSeriesStarted[0] = true;
   gm.PassCardStepLocal();
-  EXPECT_TRUE(gm.CardRules().specialUsedD[0]);
+  EXPECT_TRUE(gm.CardRules().specialSeriesDone[0]);
   // The first player's indicator shows the second sprite.
   EXPECT_TRUE(image->enabled());
   EXPECT_EQ(image->sprite(), indicator->secondSprite);
@@ -942,9 +942,9 @@ TEST_F(AfterStepTest, TheSpecialBuildSeriesEndsWithItsPassAndMarksThePanel) {
 
   Start(kSpendStepCard);
   PlaySteps({"a1->a2"});
-  ControllerFields::CardRules(gm).specialUsedB[0] = true;
+  ControllerFields::CardRules(gm).specialStepThisTurn[0] = true;
   gm.PassCardStepLocal();
-  EXPECT_FALSE(gm.CardRules().specialUsedB[0]);
+  EXPECT_FALSE(gm.CardRules().specialStepThisTurn[0]);
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
         {is(C::kSecondBuildCard) && r.cardCountA == 1, {}, C::kLogPrefixActionD},
         {is(C::kCounterStepCard), {}, C::kLogPrefixActionD},
         {is(C::kBuildChargeCard) && r.cardCountB >= 1, {}, C::kLogPrefixActionD},
-        {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialUsedA, cur)) || Flag(Entry(r.specialUsedB, cur))),
+        {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialStepSpent, cur)) || Flag(Entry(r.specialStepThisTurn, cur))),
          C::kSpecialMoveHint, C::kLogPrefixSpecialB},
-        {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialUsedC, cur)) || !Flag(Entry(r.specialUsedD, cur))),
+        {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialSeriesStarted, cur)) || !Flag(Entry(r.specialSeriesDone, cur))),
          C::kSpecialMoveHint, C::kLogPrefixSpecialB},
         {is(C::kDomeOfferCard), C::kSpecialMoveOfferHint, C::kLogPrefixSpecialB},
     }};
@@ -145,17 +145,17 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
   ShowHint(C::kSpecialMoveOfferHint, false);
   ShowHint(C::kCellSelectionHint, false);
   if (player != nullptr) {
-    if (is(C::kSpecialMoveCard) && !queuedPass) SetFlag(Entry(r.specialUsedB, cur), false);
+    if (is(C::kSpecialMoveCard) && !queuedPass) SetFlag(Entry(r.specialStepThisTurn, cur), false);
     if (is(C::kRecordedBuildCard) && !queuedPass) ShowHint(C::kSpecialMoveHint, false);
-    if (is(C::kRecordedBuildCard) && !queuedPass && Flag(Entry(r.specialUsedC, cur))) {
+    if (is(C::kRecordedBuildCard) && !queuedPass && Flag(Entry(r.specialSeriesStarted, cur))) {
       const std::vector<Vector2>* cells = cur < kPairPlayers ? &r.recordedCells[static_cast<std::size_t>(cur)] : nullptr;
       const bool none = cells == nullptr || cells->empty() ||
                         (cells->size() == 1 && PointIsCell(cells->front(), kNoCell, kNoCell));
       if (none) {
-        SetFlag(Entry(r.specialUsedC, cur), false);
+        SetFlag(Entry(r.specialSeriesStarted, cur), false);
         Indicator(*this, true, true);
       } else {
-        SetFlag(Entry(r.specialUsedD, cur), true);
+        SetFlag(Entry(r.specialSeriesDone, cur), true);
         Indicator(*this, false, true);
       }
     }
@@ -196,7 +196,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       }
       if (Worker* back = SelectedWorker(*this)) {
         back->stateTag = S(C::kWorkerStateActive);
-        if (!(is(C::kRecordedBuildCard) && !Flag(Entry(r.specialUsedC, cur)))) Select(*back);
+        if (!(is(C::kRecordedBuildCard) && !Flag(Entry(r.specialSeriesStarted, cur)))) Select(*back);
         back->isSelected = true;
         back->isActing = true;
       }
@@ -219,7 +219,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
         if ((StatusText(*this).find(C::kStatusMarkerD) != std::string::npos && texts.size() > 1) || recorded) {
           ShowHint(C::kSpecialMoveOfferHint, true);
         }
-        if (!Flag(Entry(r.specialUsedC, nowPlayer)) && recorded) ShowHint(C::kSpecialMoveHint, true);
+        if (!Flag(Entry(r.specialSeriesStarted, nowPlayer)) && recorded) ShowHint(C::kSpecialMoveHint, true);
       }
     }
     if (r.extraWorkerPlayers.empty() || is(C::kEdgePlacementCard)) ShowHint(C::kCardActionHint, false);

@@ -19,15 +19,15 @@ namespace game::config::card_actions {
 
 // The card roles and hint names these actions share with the others.
 using roles::kPassHint;
-using roles::kPassHintB;
+using roles::kOtherWorkerPassHint;
 using roles::kPassPromptHintA;
 using roles::kPassPromptHintB;
 using roles::kPassCounterStepHint;
 using roles::kPassGroupStepHint;
 using roles::kPassRecordedWorkerHint;
 using roles::kPassTwoWorkerStepHint;
-using roles::kCardStepHintA;
-using roles::kCardStepHintB;
+using roles::kStepChoiceHint;
+using roles::kStepChoiceArmedHint;
 using roles::kCardActionHint;
 using roles::kCellSelectionHint;
 using roles::kSpecialMoveHint;
@@ -65,7 +65,7 @@ inline constexpr cards::CardId kRecordedBuildCard = cards::BuildUnderSelfCard;
 // Two-step card of both workers; the counter card of short action B.
 inline constexpr cards::CardId kBothWorkersCard = cards::WorkerSequenceCard;
 // Second move armed at the turn start.
-inline constexpr cards::CardId kSecondMoveCard = cards::LevelMoveCardA;
+inline constexpr cards::CardId kSecondMoveCard = cards::SameLevelSecondMoveCard;
 using roles::kGroupStepCard;
 // One-time step of either worker.
 inline constexpr cards::CardId kEitherWorkerCard = cards::NoReselectCard;

@@ -101,7 +101,7 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, {}},
       {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixActionD},
       {"the special-move card with A set and B clear", CA::kSpecialMoveCard, false,
-       [](GameManager& g) { ControllerFields::CardRules(g).specialUsedA[0] = true; }, {}},
+       [](GameManager& g) { ControllerFields::CardRules(g).specialStepSpent[0] = true; }, {}},
       {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
@@ -109,7 +109,7 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
       {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
-       [](GameManager& g) { ControllerFields::CardRules(g).specialUsedC[0] = ControllerFields::CardRules(g).specialUsedD[0] = true; ControllerFields::CardRules(g).recordedCells[0] = {{1, 1}}; }, {}},
+       [](GameManager& g) { ControllerFields::CardRules(g).specialSeriesStarted[0] = ControllerFields::CardRules(g).specialSeriesDone[0] = true; ControllerFields::CardRules(g).recordedCells[0] = {{1, 1}}; }, {}},
       {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixActionD},
   };
   for (const Case& c : cases) {
@@ -133,7 +133,7 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
       EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(c.prefix, CA::kPassMoveText)});
     }
     EXPECT_EQ(AdvanceCount(), 1);
-    EXPECT_FALSE(gm().CardRules().specialUsedB[0]);
+    EXPECT_FALSE(gm().CardRules().specialStepThisTurn[0]);
   }
 }
 
@@ -194,12 +194,12 @@ TEST_F(CardActionsTest, TheRecordedBuildCardResetsOrSpendsItsSpecialBuild) {
     Start(card, "");
     Select(0);
     CardRuleState& r = ControllerFields::CardRules(gm());
-    r.specialUsedC[0] = true;
-    r.specialUsedD[0] = true;  // no pass to play
+    r.specialSeriesStarted[0] = true;
+    r.specialSeriesDone[0] = true;  // no pass to play
     r.recordedCells[0] = {recorded ? Vector2{1.0f, 0.0f} : kNoCellPoint};
     gm().DeclineCardAction(false);
-    EXPECT_EQ(r.specialUsedC[0], recorded);
-    EXPECT_TRUE(r.specialUsedD[0]);
+    EXPECT_EQ(r.specialSeriesStarted[0], recorded);
+    EXPECT_TRUE(r.specialSeriesDone[0]);
   }
 }
 

@@ -91,9 +91,9 @@ class CardActionsTest : public ::testing::Test {
   }
 
   static constexpr std::string_view kHints[] = {
-      CA::kPassPromptHintA, CA::kPassPromptHintB, CA::kPassHint,          CA::kPassHintB,
+      CA::kPassPromptHintA, CA::kPassPromptHintB, CA::kPassHint,          CA::kOtherWorkerPassHint,
       CA::kPassCounterStepHint,   CA::kPassTwoWorkerStepHint,   CA::kPassGroupStepHint,    CA::kPassRecordedWorkerHint,
-      CA::kCardStepHintA,   CA::kCardStepHintB,   CA::kCellSelectionHint, CA::kCardActionHint,
+      CA::kStepChoiceHint,  CA::kStepChoiceArmedHint,  CA::kCellSelectionHint, CA::kCardActionHint,
       CA::kSpecialMoveHint, CA::kSpecialMoveOfferHint, CA::kTapHintA,     CA::kTapHintB,
       CA::kEdgePlacementHint, CA::kFlagStepHint,  CA::kZonePromptHint,    CA::kMarkerPromptHint,
   };

@@ -82,7 +82,7 @@ inline constexpr cards::CardId kArmedExtraBuildCards[] = {cards::OnceSecondBuild
 
 // --- hints: children of the hint container ---
 inline constexpr std::string_view kPassHint = "HintPass";
-inline constexpr std::string_view kPassHintB = "HintPassB";
+inline constexpr std::string_view kOtherWorkerPassHint = "HintPassB";
 // The pass prompt (two hints), also hidden by the turn outcome's pass steps.
 inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
 inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
@@ -90,8 +90,8 @@ inline constexpr std::string_view kPassCounterStepHint = "HintPassStepA";
 inline constexpr std::string_view kPassGroupStepHint = "HintPassStepDA";
 inline constexpr std::string_view kPassRecordedWorkerHint = "HintPassStepDB";
 inline constexpr std::string_view kPassTwoWorkerStepHint = "HintPassStepE";
-inline constexpr std::string_view kCardStepHintA = "HintCardStepA";
-inline constexpr std::string_view kCardStepHintB = "HintCardStepB";
+inline constexpr std::string_view kStepChoiceHint = "HintCardStepA";
+inline constexpr std::string_view kStepChoiceArmedHint = "HintCardStepB";
 inline constexpr std::string_view kCardActionHint = "HintCardAction";
 inline constexpr std::string_view kCellSelectionHint = "HintCellChoice";
 inline constexpr std::string_view kSpecialMoveHint = "HintSpecialMove";

@@ -23,11 +23,11 @@ TEST(CardRoles, EveryGroupNamesAHintAndACardAlike) {
       {handler::kPassTwoWorkerStepHint, C::kPassTwoWorkerStepHint, config::kPassTwoWorkerStepHint},
       {handler::kPassGroupStepHint, C::kPassGroupStepHint, config::kPassGroupStepHint},
       {handler::kPassRecordedWorkerHint, C::kPassRecordedWorkerHint, config::kPassRecordedWorkerHint},
-      {handler::kCardStepHintA, C::kCardStepHintA, config::kCardStepHintA},
-      {handler::kCardStepHintB, C::kCardStepHintB, config::kCardStepHintB},
+      {handler::kStepChoiceHint, C::kStepChoiceHint, config::kStepChoiceHint},
+      {handler::kStepChoiceArmedHint, C::kStepChoiceArmedHint, config::kStepChoiceArmedHint},
       {handler::kSpecialMoveHint, C::kSpecialMoveHint, config::kSpecialMoveHint},
       {handler::kSpecialMoveOfferHint, C::kSpecialMoveOfferHint, config::kSpecialMoveOfferHint},
-      {handler::kPassHintB, C::kPassHintB, config::roles::kPassHintB},
+      {handler::kOtherWorkerPassHint, C::kOtherWorkerPassHint, config::roles::kOtherWorkerPassHint},
       {handler::kCommitHint, config::roles::kCommitHint, config::kCommitHint},
   };
   for (const auto& h : hints) {

@@ -120,8 +120,8 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   // 2. The recorded-build card's special build again, with its worker.
-  if (is(C::kRecordedBuildCard) && At(r.specialBuildCount, cur) <= 1 && At(r.specialUsedC, cur) &&
-      !At(r.specialUsedD, cur)) {
+  if (is(C::kRecordedBuildCard) && At(r.specialBuildCount, cur) <= 1 && At(r.specialSeriesStarted, cur) &&
+      !At(r.specialSeriesDone, cur)) {
     if (r.resumeWorker != kNone) {
       turn.selectedWorker = r.resumeWorker;
     } else if (turn.selectedWorker == kNone) {
@@ -162,7 +162,7 @@ bool GameManager::RunCardStepFollowUp() {
       w->isSelected = true;
       Mark(*w, C::kWorkerStateOtherWorkerStep);
     }
-    if (HasShortStep(*this)) ShowHint(C::kPassHintB, true);
+    if (HasShortStep(*this)) ShowHint(C::kOtherWorkerPassHint, true);
     return reset();
   }
   // 5. The extra move is armed for the other worker.
@@ -290,7 +290,7 @@ bool GameManager::RunCardStepFollowUp() {
   if (is(C::kBuildChargeCard) && r.cardCountB < 4) return reset();
   if (is(C::kSecondBuildCard) && r.cardCountA == 1) return activate();
   if (is(C::kCounterStepCard) && At(r.cardCounts20, cur) > 0) return activate();
-  if (is(C::kSpecialMoveCard) && (!At(r.specialUsedA, cur) || At(r.specialUsedB, cur))) {
+  if (is(C::kSpecialMoveCard) && (!At(r.specialStepSpent, cur) || At(r.specialStepThisTurn, cur))) {
     if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
     return activate();
   }
@@ -300,17 +300,17 @@ bool GameManager::RunCardStepFollowUp() {
     Worker* w = selected();
     if (!r.specialStepArmed) {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceMove);
-      ShowHint(C::kCardStepHintA, true);
-      SetHintLabel(C::kCardStepHintA, r.cardTextA);
-      SetHintImage(C::kCardStepHintA, r.cardSpriteB);
+      ShowHint(C::kStepChoiceHint, true);
+      SetHintLabel(C::kStepChoiceHint, r.stepChoicePassText);
+      SetHintImage(C::kStepChoiceHint, r.stepChoicePassSprite);
     } else {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceArmedMove);
-      ShowHint(C::kCardStepHintA, true);
-      ShowHint(C::kCardStepHintB, true);
-      SetHintLabel(C::kCardStepHintA, r.cardTextB);
-      SetHintImage(C::kCardStepHintA, r.cardSpriteA);
-      SetHintLabel(C::kCardStepHintB, r.cardTextA);
-      SetHintImage(C::kCardStepHintB, r.cardSpriteB);
+      ShowHint(C::kStepChoiceHint, true);
+      ShowHint(C::kStepChoiceArmedHint, true);
+      SetHintLabel(C::kStepChoiceHint, r.stepChoiceSpecialText);
+      SetHintImage(C::kStepChoiceHint, r.stepChoiceSpecialSprite);
+      SetHintLabel(C::kStepChoiceArmedHint, r.stepChoicePassText);
+      SetHintImage(C::kStepChoiceArmedHint, r.stepChoicePassSprite);
     }
     return reset();
   }

@@ -104,12 +104,12 @@ TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSet
 
   // The recorded-build card goes on with the worker to resume.
   StartWith(CA::kRecordedBuildCard, false);
-  ControllerFields::CardRules(gm()).specialUsedC[0] = true;
+  ControllerFields::CardRules(gm()).specialSeriesStarted[0] = true;
   ControllerFields::CardRules(gm()).resumeWorker = 1;
   EXPECT_TRUE(gm().RunCardStepFollowUp());
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
   EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
-  ControllerFields::CardRules(gm()).specialUsedD[0] = true;
+  ControllerFields::CardRules(gm()).specialSeriesDone[0] = true;
   EXPECT_FALSE(gm().RunCardStepFollowUp());
 }
 
@@ -257,19 +257,19 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
     StartWith(CA::kSpecialStepCard);
     CardRuleState& r = ControllerFields::CardRules(gm());
     r.specialStepArmed = armed;
-    r.cardTextA = "first";
-    r.cardTextB = "second";
-    r.cardSpriteA = sprite(2);
-    r.cardSpriteB = sprite(3);
+    r.stepChoicePassText = "first";
+    r.stepChoiceSpecialText = "second";
+    r.stepChoiceSpecialSprite = sprite(2);
+    r.stepChoicePassSprite = sprite(3);
     EXPECT_TRUE(gm().RunCardStepFollowUp());
     EXPECT_EQ(State(0, 0), armed ? CA::kWorkerStateStepChoiceArmedMove : CA::kWorkerStateStepChoiceMove);
-    EXPECT_TRUE(HintActive(CA::kCardStepHintA));
-    EXPECT_EQ(HintLabel(CA::kCardStepHintA), armed ? "second" : "first");
-    EXPECT_EQ(HintImage(CA::kCardStepHintA), armed ? r.cardSpriteA : r.cardSpriteB);
+    EXPECT_TRUE(HintActive(CA::kStepChoiceHint));
+    EXPECT_EQ(HintLabel(CA::kStepChoiceHint), armed ? "second" : "first");
+    EXPECT_EQ(HintImage(CA::kStepChoiceHint), armed ? r.stepChoiceSpecialSprite : r.stepChoicePassSprite);
     if (armed) {
-      EXPECT_TRUE(HintActive(CA::kCardStepHintB));
-      EXPECT_EQ(HintLabel(CA::kCardStepHintB), "first");
-      EXPECT_EQ(HintImage(CA::kCardStepHintB), r.cardSpriteB);
+      EXPECT_TRUE(HintActive(CA::kStepChoiceArmedHint));
+      EXPECT_EQ(HintLabel(CA::kStepChoiceArmedHint), "first");
+      EXPECT_EQ(HintImage(CA::kStepChoiceArmedHint), r.stepChoicePassSprite);
     }
   }
 }

@@ -199,17 +199,17 @@ void StepChoiceHints(GameManager& gm, const Step& s) {
   CardRuleState& c = ControllerFields::CardRules(gm);
   if (!c.specialStepArmed) {
     Select(w, kWorkerStateStepChoiceMove);
-    gm.ShowHint(kCardStepHintA, true);
-    SetHintLabel(kCardStepHintA, c.cardTextA);
-    SetHintImage(kCardStepHintA, c.cardSpriteB);
+    gm.ShowHint(kStepChoiceHint, true);
+    SetHintLabel(kStepChoiceHint, c.stepChoicePassText);
+    SetHintImage(kStepChoiceHint, c.stepChoicePassSprite);
   } else {
     Select(w, kWorkerStateStepChoiceArmedMove);
-    gm.ShowHint(kCardStepHintA, true);
-    gm.ShowHint(kCardStepHintB, true);
-    SetHintLabel(kCardStepHintA, c.cardTextB);
-    SetHintImage(kCardStepHintA, c.cardSpriteA);
-    SetHintLabel(kCardStepHintB, c.cardTextA);
-    SetHintImage(kCardStepHintB, c.cardSpriteB);
+    gm.ShowHint(kStepChoiceHint, true);
+    gm.ShowHint(kStepChoiceArmedHint, true);
+    SetHintLabel(kStepChoiceHint, c.stepChoiceSpecialText);
+    SetHintImage(kStepChoiceHint, c.stepChoiceSpecialSprite);
+    SetHintLabel(kStepChoiceArmedHint, c.stepChoicePassText);
+    SetHintImage(kStepChoiceArmedHint, c.stepChoicePassSprite);
   }
 }
 
@@ -253,7 +253,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kTwoStepCard) || Is(card, kSecondBuildCard)) return true;
   if (c.card54StepActive && Is(CardOf(gm, gm.Turn().currentPlayer), kSwitchStepCard)) return true;
   if (Is(card, kWorkerRelayCard) && !(c.cardStage44A && c.cardStage44B && c.cardArmed44) && two) return true;
-  if (c.actingOverride && c.specialUsedB[p] && (!c.specialUsedC[p] || !c.specialUsedD[p])) return true;
+  if (c.actingOverride && c.specialStepThisTurn[p] && (!c.specialSeriesStarted[p] || !c.specialSeriesDone[p])) return true;
   if (Is(card, kAfterBuildStepCard) && two) return true;
   if (Is(card, kOtherWorkerStepCard) && two) return true;
   if (Is(card, kStackBuildCard) && c.cardCountD == 0) return true;
@@ -266,12 +266,12 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kDomeBuildCard) && StatusText(gm).find(kStatusMarkerCard58) != std::string::npos) return true;
   if (Is(card, kStepChoiceCard)) return true;
   const Worker* stepWorker = WorkerOf(gm, s.player, s.worker);
-  if (Is(card, kSpendStepCard) && c.specialUsedB[p] &&
+  if (Is(card, kSpendStepCard) && c.specialStepThisTurn[p] &&
       (FreeNeighbourOf(gm, stepWorker) ||
        (two && TwoWorkers(gm, gm.Turn().currentPlayer) && FreeNeighbourOf(gm, WorkerOf(gm, s.player, 0))))) {
     return true;
   }
-  if (Is(card, kSpecialBuildCard) && !(c.specialUsedC[p] && c.specialUsedD[p]) && c.specialBuildCount[p] <= 1 &&
+  if (Is(card, kSpecialBuildCard) && !(c.specialSeriesStarted[p] && c.specialSeriesDone[p]) && c.specialBuildCount[p] <= 1 &&
       FreeNeighbourOf(gm, stepWorker)) {
     return true;
   }

@@ -124,7 +124,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     Settle(gm);
     return;
   }
-  if (Is(card, kSpendStepCard) && c.specialUsedA[p] && c.specialUsedB[p]) {
+  if (Is(card, kSpendStepCard) && c.specialStepSpent[p] && c.specialStepThisTurn[p]) {
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) Select(WorkerOf(gm, s.player, k), kWorkerStateActive);
     Offer(gm, s.player);
     Settle(gm);

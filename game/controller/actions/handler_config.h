@@ -17,15 +17,15 @@
 namespace game::handler {
 
 // The card roles and hint names these actions share with the others.
-using config::roles::kPassHintB;
+using config::roles::kOtherWorkerPassHint;
 using config::roles::kPassPromptHintA;
 using config::roles::kPassPromptHintB;
 using config::roles::kPassCounterStepHint;
 using config::roles::kPassGroupStepHint;
 using config::roles::kPassRecordedWorkerHint;
 using config::roles::kPassTwoWorkerStepHint;
-using config::roles::kCardStepHintA;
-using config::roles::kCardStepHintB;
+using config::roles::kStepChoiceHint;
+using config::roles::kStepChoiceArmedHint;
 using config::roles::kCardActionHint;
 using config::roles::kCellSelectionHint;
 using config::roles::kSpecialMoveHint;
@@ -58,8 +58,8 @@ inline constexpr cards::CardId kSpendStepCard = cards::SpendHintCard;        // 
 inline constexpr cards::CardId kSpecialBuildCard = cards::SelfBuildHintCardA;  // special build series
 using config::roles::kGroupStepCard;
 inline constexpr cards::CardId kSpecialMoveCard = cards::BonusClearCard;     // special move with a dome
-inline constexpr cards::CardId kSwitchStepCard = cards::LevelMoveCardB;      // switch to the other worker
-inline constexpr cards::CardId kAfterBuildStepCard = cards::LevelMoveCardA;  // up to four counted steps
+inline constexpr cards::CardId kSwitchStepCard = cards::WorkerSwitchStepCard;  // switch to the other worker
+inline constexpr cards::CardId kAfterBuildStepCard = cards::SameLevelSecondMoveCard;  // up to four counted steps
 inline constexpr cards::CardId kTargetListCard = cards::SpecialEntryCard;    // targets named in the texts
 inline constexpr cards::CardId kWorkerHandOverCard = cards::NoReselectCard;  // second move armed
 // Catalogue cards that the controller's other rules do not name.

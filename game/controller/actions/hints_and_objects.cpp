@@ -97,11 +97,11 @@ void GameManager::UpdateCardIndicators() {
       {cards::BonusClearCard, TOWERS_SPENT(cardFlags22)},
       {cards::TargetHintCard, TOWERS_SPENT(cardFlags62)},
       {cards::FlaggedStepCard, TOWERS_SPENT(flaggedStepUsed)},
-      {cards::SpendHintCard, TOWERS_SPENT(specialUsedA)},
+      {cards::SpendHintCard, TOWERS_SPENT(specialStepSpent)},
       {cards::AdjacentPlacementCard, TOWERS_SPENT(cardFlags45)},
       {cards::OneCellActionCard, TOWERS_SPENT(cardFlags40)},
       {cards::SwapCard, TOWERS_SPENT(cardFlags48)},
-      {cards::TurnValueCard, TOWERS_SPENT(specialUsedC)},
+      {cards::TurnValueCard, TOWERS_SPENT(specialSeriesStarted)},
       {cards::HigherTargetCard, TOWERS_SPENT(cardFlags25)},
   };
 #undef TOWERS_SPENT

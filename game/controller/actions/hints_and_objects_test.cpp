@@ -155,7 +155,7 @@ TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
   EXPECT_FALSE(fx.IndicatorActive(0));
   // Each of the ten cards reads its own flag.
   ControllerFields::Board(gm).players[1].cardName = std::string(cards::TurnValueCard.name());
-  ControllerFields::CardRules(gm).specialUsedC[1] = true;
+  ControllerFields::CardRules(gm).specialSeriesStarted[1] = true;
   gm.UpdateCardIndicators();
   EXPECT_TRUE(fx.IndicatorShown(1));
   EXPECT_FALSE(fx.IndicatorActive(1));
@@ -182,9 +182,9 @@ TEST_F(HintsTest, EachFlaggedCardIndicatorReadsItsHoldersOwnFlag) {
   const Case cases[] = {
       {cards::DoubleClimbCard, &SetFlag<&CardRuleState::doubleClimbUsed>}, {cards::BonusClearCard, &SetFlag<&CardRuleState::cardFlags22>},
       {cards::TargetHintCard, &SetFlag<&CardRuleState::cardFlags62>},     {cards::FlaggedStepCard, &SetFlag<&CardRuleState::flaggedStepUsed>},
-      {cards::SpendHintCard, &SetFlag<&CardRuleState::specialUsedA>},     {cards::AdjacentPlacementCard, &SetFlag<&CardRuleState::cardFlags45>},
+      {cards::SpendHintCard, &SetFlag<&CardRuleState::specialStepSpent>},  {cards::AdjacentPlacementCard, &SetFlag<&CardRuleState::cardFlags45>},
       {cards::OneCellActionCard, &SetFlag<&CardRuleState::cardFlags40>},  {cards::SwapCard, &SetFlag<&CardRuleState::cardFlags48>},
-      {cards::TurnValueCard, &SetFlag<&CardRuleState::specialUsedC>},     {cards::HigherTargetCard, &SetFlag<&CardRuleState::cardFlags25>},
+      {cards::TurnValueCard, &SetFlag<&CardRuleState::specialSeriesStarted>},  {cards::HigherTargetCard, &SetFlag<&CardRuleState::cardFlags25>},
   };
   for (const Case& c : cases) {
     for (int seat : {0, 1}) {

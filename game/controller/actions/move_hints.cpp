@@ -52,7 +52,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
   const bool stepA = state == config::kWorkerStateMove;
   const bool flaggedWalk = is(cards::FlaggedStepCard) && cardRules.flaggedStepArmed[pi] && !cardRules.flaggedStepUsed[pi];
   // These holders' further steps are counted on the match copy below.
-  const bool countedOnCopy = (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
+  const bool countedOnCopy = (is(cards::SameLevelSecondMoveCard) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) ||
                              (is(cards::ReturnBanCard) && cardRules.cardStepCounter != 0) || flaggedWalk;
   const std::string own = Name(x, y);
   int count = 0;
@@ -110,7 +110,7 @@ int GameManager::ComputeMoveHints(int player, std::string_view state, int x, int
   }
   // 4. The step-by-step walkers' further steps, asked on the copy.
   if (stepA &&
-      ((is(cards::LevelMoveCardA) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) || flaggedWalk) &&
+      ((is(cards::SameLevelSecondMoveCard) && cardRules.secondMoveArmed) || is(cards::PerimeterStepCard) || flaggedWalk) &&
       HintsOffered(*this, player)) {
     const std::string entered = cardRules.actionText.empty() ? own : cardRules.actionText;
     const rules::MoveHintLists hints = scratch::Hints(*this, turn.currentPlayer, entered);

@@ -75,7 +75,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   std::optional<HintVariant> variant;
   if (is(cards::ReturnBanCard)) {
     variant = HintVariant::kA;
-  } else if (is(cards::LevelMoveCardA) && cardRules.secondMoveArmed &&
+  } else if (is(cards::SameLevelSecondMoveCard) && cardRules.secondMoveArmed &&
              (cardRules.stepStartLevel < 0 || cardRules.stepStartLevel == cardRules.stepTargetLevel)) {
     variant = HintVariant::kB;
   } else if (is(cards::PerimeterStepCard)) {
@@ -165,7 +165,7 @@ bool GameManager::CheckMoveRules(const Players& P, const Heights& H, int p, int 
   std::string shortMove = move;
   shortMove.replace(2, config::kMoveSeparator.size(), config::kShortSeparator);
   const std::string own = CardOf(board.players, p);
-  const bool stepCard = cards::Is(own, cards::LevelMoveCardA) || cards::Is(own, cards::ReturnBanCard) ||
+  const bool stepCard = cards::Is(own, cards::SameLevelSecondMoveCard) || cards::Is(own, cards::ReturnBanCard) ||
                         cards::Is(own, cards::FlaggedStepCard) || cards::Is(own, cards::PerimeterStepCard);
   const bool leapHeld = GetPlayerIndexWithCard(cards::LeapTargetCard) != kNone;
   const std::string buildTarget = std::string(config::kPairSeparator) + target;

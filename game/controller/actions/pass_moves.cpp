@@ -181,7 +181,7 @@ void GameManager::PassCounterStep(bool fromNetwork) {
 void GameManager::PassReturnStep(bool fromNetwork) {
   if (!fromNetwork && Internals::ForwardToRelay(*this, &MatchRelay::CallCmdPassStepB)) return;
   if (HumanTurn(*this)) PlayAndLog(config::kPassMoveText, config::kLogPrefixPassReturnStep);
-  ShowHint(config::roles::kPassHintB, false);
+  ShowHint(config::roles::kOtherWorkerPassHint, false);
   // The callers keep a worker selected; without one there is nothing to
   // deselect (and no worker -1 to reach for).
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
@@ -193,8 +193,8 @@ void GameManager::PassSpecialStep(bool fromNetwork) {
   if (HumanTurn(*this) && CardIs(*this, config::kSpecialStepCard)) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixSpecialStep);
   }
-  ShowHint(config::kCardStepHintA, false);
-  ShowHint(config::kCardStepHintB, false);
+  ShowHint(config::kStepChoiceHint, false);
+  ShowHint(config::kStepChoiceArmedHint, false);
   Internals::DeselectAll(*this);
   Internals::StepEnd(*this, config::kDebugPassSpecialStep);
 }
@@ -258,7 +258,7 @@ void GameManager::PlayPassMove(bool fromNetwork) {
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
   }
-  ShowHint(config::roles::kPassHintB, false);
+  ShowHint(config::roles::kOtherWorkerPassHint, false);
   if (turn.selectedWorker != kNone) Internals::DeselectWorker(*this, turn.selectedWorker);
   Internals::StepEnd(*this, config::kDebugPlayPassMove);
 }
@@ -277,8 +277,8 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
   cardRules.specialStepArmed = false;
   StartCoroutine(MatchEffects::ClearDirectionIndicator(true));
   StartCoroutine(MatchEffects::StopDirectionEffectLoops());
-  ShowHint(config::kCardStepHintA, false);
-  ShowHint(config::kCardStepHintB, false);
+  ShowHint(config::kStepChoiceHint, false);
+  ShowHint(config::kStepChoiceArmedHint, false);
   Internals::DeselectAll(*this);
   Internals::StepEnd(*this, config::kDebugSpecialMoveA);
 }
@@ -295,12 +295,12 @@ void GameManager::StartSpecialMove(bool fromNetwork) {
   if (human && spend) PlayAndLog(config::kSpecialMoveTextB, config::kLogPrefixSpecialB);
   const int cp = turn.currentPlayer;
   if (spend && cp >= 0 && cp < kMaxPlayers) {
-    cardRules.specialUsedA[static_cast<std::size_t>(cp)] = true;
-    cardRules.specialUsedB[static_cast<std::size_t>(cp)] = true;
+    cardRules.specialStepSpent[static_cast<std::size_t>(cp)] = true;
+    cardRules.specialStepThisTurn[static_cast<std::size_t>(cp)] = true;
     CardIndicatorView::Show(cp, false, true);
   }
   if (CardIs(*this, config::kSpecialReselectCard) && cp >= 0 && cp < kMaxPlayers) {
-    cardRules.specialUsedC[static_cast<std::size_t>(cp)] = true;
+    cardRules.specialSeriesStarted[static_cast<std::size_t>(cp)] = true;
   }
   const int r = links.match != nullptr ? links.match->GetSnapshot().CurrentPlayer : 0;
   auto panels = [&] {

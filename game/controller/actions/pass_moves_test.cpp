@@ -114,7 +114,7 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   EXPECT_EQ(gm.Turn().turnCounter, 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
-  EXPECT_EQ(Hidden(config::roles::kPassHintB), 1);
+  EXPECT_EQ(Hidden(config::roles::kOtherWorkerPassHint), 1);
 }
 
 TEST_F(PassMovesTest, AComputersPassIsLeftToTheUpdateButTheStepStillEnds) {
@@ -155,8 +155,8 @@ TEST_F(PassMovesTest, EachPassStepHidesItsHintsAndAdvancesWhateverTheCard) {
   };
   const Case cases[] = {
       {"A", [](GameManager& g) { g.PassCounterStep(false); }, config::kPassCounterStepHint, config::kPassCounterStepHint},
-      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kPassHintB, config::roles::kPassHintB},
-      {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kCardStepHintA, config::kCardStepHintB},
+      {"B", [](GameManager& g) { g.PassReturnStep(false); }, config::roles::kOtherWorkerPassHint, config::roles::kOtherWorkerPassHint},
+      {"C", [](GameManager& g) { g.PassSpecialStep(false); }, config::kStepChoiceHint, config::kStepChoiceArmedHint},
       {"D", [](GameManager& g) { g.PassGroupOrRecordedStep(false); }, config::kPassGroupStepHint, config::kPassRecordedWorkerHint},
       {"E", [](GameManager& g) { g.PassTwoWorkerStep(false); }, config::kPassTwoWorkerStepHint, config::kPassTwoWorkerStepHint},
   };
@@ -226,8 +226,8 @@ TEST_F(PassMovesTest, TheSpecialMoveOfAnotherCardOnlyResetsTheStep) {
 TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   Start(S(config::kSpecialSpendCard.name()), {"a1", "b2", "e5", "e4"});
   gm.StartSpecialMove(false);
-  EXPECT_TRUE(gm.CardRules().specialUsedA[0]);
-  EXPECT_TRUE(gm.CardRules().specialUsedB[0]);
+  EXPECT_TRUE(gm.CardRules().specialStepSpent[0]);
+  EXPECT_TRUE(gm.CardRules().specialStepThisTurn[0]);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
   for (const auto& w : gm.Board().players[0].workers) EXPECT_EQ(w->stateTag, worker_states::kWorkerStateActive);
   // The card panel of the rules engine's mover shows the special move.
@@ -238,8 +238,8 @@ TEST_F(PassMovesTest, TheSpendCardMarksItsUseAndOffersBothWorkers) {
   EXPECT_TRUE(panelText);
   // The next turn advance clears the second mark while the first is set.
   gm.AdvanceTurn(kNone, false, true, false, true);
-  EXPECT_TRUE(gm.CardRules().specialUsedA[0]);
-  EXPECT_FALSE(gm.CardRules().specialUsedB[0]);
+  EXPECT_TRUE(gm.CardRules().specialStepSpent[0]);
+  EXPECT_FALSE(gm.CardRules().specialStepThisTurn[0]);
 }
 
 TEST_F(PassMovesTest, TheSwitchCardHandsTheStepToWorkerZero) {

@@ -100,8 +100,8 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
   if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kCounterCard) ||
       (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
-  } else if ((Is(card, kSpendStepCard) && (!c.specialUsedA[cp] || c.specialUsedB[cp])) ||
-             (Is(card, kSpecialBuildCard) && (!c.specialUsedC[cp] || !c.specialUsedD[cp]))) {
+  } else if ((Is(card, kSpendStepCard) && (!c.specialStepSpent[cp] || c.specialStepThisTurn[cp])) ||
+             (Is(card, kSpecialBuildCard) && (!c.specialSeriesStarted[cp] || !c.specialSeriesDone[cp]))) {
     gm.ShowHint(kSpecialMoveHint, false);
     PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
   } else if (Is(card, kSecondBuildCard)) {
@@ -165,7 +165,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
     const auto p = static_cast<std::size_t>(cp);
     if (Worker* selected = WorkerOf(gm, cp, gm.Turn().selectedWorker)) {
       selected->stateTag = std::string(kWorkerStateActive);
-      if (!(Is(CardOf(gm, cp), kSpecialBuildCard) && !c.specialUsedC[p])) selected->SelectWorker(true);
+      if (!(Is(CardOf(gm, cp), kSpecialBuildCard) && !c.specialSeriesStarted[p])) selected->SelectWorker(true);
       selected->isSelected = true;
       selected->isActing = true;
     }
@@ -183,7 +183,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
          (Is(card, kSpecialBuildCard) && c.specialBuildCount[static_cast<std::size_t>(now)] <= 1))) {
       const bool extra = StatusText(gm).find(kStatusMarkerD) != std::string::npos && Legal(gm).size() > 1;
       if (extra || Is(card, kSpecialBuildCard)) gm.ShowHint(kSpecialMoveOfferHint, true);
-      if (!c.specialUsedC[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
+      if (!c.specialSeriesStarted[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
         gm.ShowHint(kSpecialMoveHint, true);
         if (Worker* selected = WorkerOf(gm, now, gm.Turn().selectedWorker)) {
           selected->stateTag = std::string(kWorkerStateSpecialBuildCell);
@@ -279,10 +279,10 @@ void GameManager::PassCardStep(bool fromNetwork) {
   ShowHint(kSpecialMoveOfferHint, false);
   ShowHint(kCellSelectionHint, false);
   const std::string card = CardOf(*this, cp);
-  if (Is(card, kSpendStepCard) && !queued) cardRules.specialUsedB[p] = false;
+  if (Is(card, kSpendStepCard) && !queued) cardRules.specialStepThisTurn[p] = false;
   if (!queued && Is(card, kSpecialBuildCard)) ShowHint(kSpecialMoveHint, false);
-  if (Is(card, kSpecialBuildCard) && !queued && cardRules.specialUsedC[p]) {
-    cardRules.specialUsedD[p] = true;
+  if (Is(card, kSpecialBuildCard) && !queued && cardRules.specialSeriesStarted[p]) {
+    cardRules.specialSeriesDone[p] = true;
     if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(kPanelIndicatorObjectName)) {
       if (const platform::Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
         indicator->SetIndicator(cp, false, true);

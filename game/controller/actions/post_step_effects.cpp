@@ -88,8 +88,8 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
     gm.ShowHint(kCommitHint, false);
   }
   // Only the presented board changes: the rules engine has already applied the step.
-  const bool spendDome = Is(card, kSpendStepCard) && c.specialUsedB[p];
-  const bool seriesDome = Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p];
+  const bool spendDome = Is(card, kSpendStepCard) && c.specialStepThisTurn[p];
+  const bool seriesDome = Is(card, kSpecialBuildCard) && c.specialSeriesStarted[p] && !c.specialSeriesDone[p];
   if (spendDome || seriesDome) {
     SetHeight(gm, s.tx(), s.ty(), 4);
     if (Is(card, kSpecialBuildCard)) ++c.specialBuildCount[p];
@@ -136,7 +136,7 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   if (Is(card, kOtherWorkerStepCard) && two) {
     if (!Pending(gm)) {
       HandToOther(gm, s, other, kWorkerStateOtherWorkerStep);
-      if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kPassHintB, true);
+      if (AnyLegal(gm, 3, kShortSeparator)) gm.ShowHint(kOtherWorkerPassHint, true);
     } else {
       ControllerFields::Turn(gm).cardActionWorker = gm.Turn().selectedWorker;
     }
@@ -259,13 +259,13 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
   CardRuleState& c = ControllerFields::CardRules(gm);
   const auto p = static_cast<std::size_t>(s.player);
   Worker* w = WorkerOf(gm, s.player, s.worker);
-  if (Is(card, kSpecialBuildCard) && !c.specialUsedC[p]) {
+  if (Is(card, kSpecialBuildCard) && !c.specialSeriesStarted[p]) {
     gm.ShowHint(kSpecialMoveHint, true);
     Offer(gm, s.player);
     if (w != nullptr) w->stateTag = std::string(kWorkerStateSpecialBuildCell);
     ControllerFields::CardRules(gm).resumeWorker = s.worker;
     if (w != nullptr) w->SelectWorker(true);
-  } else if (Is(card, kSpecialBuildCard) && c.specialUsedC[p] && !c.specialUsedD[p]) {
+  } else if (Is(card, kSpecialBuildCard) && c.specialSeriesStarted[p] && !c.specialSeriesDone[p]) {
     Offer(gm, s.player);
     Select(w, kWorkerStateActive);
   }

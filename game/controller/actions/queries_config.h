@@ -132,7 +132,7 @@ namespace game::cards {
 // The cards whose rules the queries read, by their role. Where the
 // controller's card names already name the card, that constant is used.
 //   moves of two steps, asked step by step:        ReturnBanCard
-//   a second move on the same level:               LevelMoveCardA
+//   a second move on the same level:               SameLevelSecondMoveCard
 //   walks along the edge, asked step by step:      PerimeterStepCard
 //   a flagged walk of several steps:               FlaggedStepCard
 //   the step of a queued extra worker:             ExtraWorkerCard (while PassStepCard is in play)
@@ -145,9 +145,9 @@ namespace game::cards {
 // The one-time card steps shown by the card indicators: the card and the
 // flag (of CardRuleSaved) that says the step is spent.
 //   DoubleClimbCard doubleClimbUsed, BonusClearCard cardFlags22, TargetHintCard
-//   cardFlags62, FlaggedStepCard flaggedStepUsed, SpendHintCard specialUsedA,
+//   cardFlags62, FlaggedStepCard flaggedStepUsed, SpendHintCard specialStepSpent,
 //   AdjacentPlacementCard cardFlags45, OneCellActionCard cardFlags40,
-//   SwapCard cardFlags48, TurnValueCard specialUsedC, HigherTargetCard
+//   SwapCard cardFlags48, TurnValueCard specialSeriesStarted, HigherTargetCard
 //   cardFlags25.
 
 }  // namespace game::cards

@@ -83,7 +83,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
       // The cards whose moves are entered one step at a time.
       const bool stepByStep = cards::Is(player.cardName, cards::ReturnBanCard) ||
                               cards::Is(player.cardName, cards::PerimeterStepCard) ||
-                              cards::Is(player.cardName, cards::LevelMoveCardA) ||
+                              cards::Is(player.cardName, cards::SameLevelSecondMoveCard) ||
                               cards::Is(player.cardName, cards::FlaggedStepCard);
       for (std::size_t w = 0; w < player.workers.size(); ++w) {
         if (player.workers[w] == nullptr) continue;

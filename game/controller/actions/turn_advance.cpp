@@ -150,8 +150,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 4.
   links.turnChangeSwitch = true;
   if (turn.currentPlayer >= 0 && turn.currentPlayer < kMaxPlayers &&
-      cardRules.specialUsedA[static_cast<std::size_t>(turn.currentPlayer)]) {
-    cardRules.specialUsedB[static_cast<std::size_t>(turn.currentPlayer)] = false;
+      cardRules.specialStepSpent[static_cast<std::size_t>(turn.currentPlayer)]) {
+    cardRules.specialStepThisTurn[static_cast<std::size_t>(turn.currentPlayer)] = false;
   }
   // 5.
   StartCoroutine(MatchEffects::DismissAllFloatingLabels());

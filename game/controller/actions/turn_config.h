@@ -26,8 +26,8 @@ using roles::kPassCounterStepHint;
 using roles::kPassGroupStepHint;
 using roles::kPassRecordedWorkerHint;
 using roles::kPassTwoWorkerStepHint;
-using roles::kCardStepHintA;
-using roles::kCardStepHintB;
+using roles::kStepChoiceHint;
+using roles::kStepChoiceArmedHint;
 using roles::kSpecialMoveHint;
 using roles::kSpecialMoveOfferHint;
 using roles::kSelectAllHint;
@@ -50,7 +50,7 @@ inline constexpr cards::CardId kSpecialStepCard = cards::ExtraBuildAnyCellCard;
 // A special move that spends the power and re-offers both workers.
 inline constexpr cards::CardId kSpecialSpendCard = cards::ShortActionCard;
 // A special move that records its use and re-offers the selected worker.
-inline constexpr cards::CardId kSpecialReselectCard = cards::LevelMoveCardA;
+inline constexpr cards::CardId kSpecialReselectCard = cards::SameLevelSecondMoveCard;
 // A special move that stops the worker's routines and hands over to worker 0.
 inline constexpr cards::CardId kSpecialSwitchCard = cards::DomeOnlyNearCard;
 // The optional step that PassTwoWorkerStep ends (its pass also deselects both workers).

@@ -194,9 +194,9 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
   const auto p = static_cast<std::size_t>(s.player);
   const std::string card = CardOf(gm, s.player);
   Worker* w = WorkerOf(gm, s.player, s.worker);
-  if (c.specialUsedC[p] && c.specialBuildCount[p] > 1) {
+  if (c.specialSeriesStarted[p] && c.specialBuildCount[p] > 1) {
     gm.ClearCellHighlights();
-    c.specialUsedD[p] = true;
+    c.specialSeriesDone[p] = true;
     SetPanelIndicator(s.player, false, true);
   }
   if (c.cardFlags22B[p] && Is(card, kAfterTurnBuildCard)) {

@@ -120,7 +120,7 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
     return i >= 0 && static_cast<std::size_t>(i) < player.workers.size() ? player.workers[static_cast<std::size_t>(i)].get()
                                                                           : nullptr;
   };
-  const bool card27 = card == cards::LevelMoveCardA.name();
+  const bool card27 = card == cards::SameLevelSecondMoveCard.name();
   if (card27 && !T.empty() && T == B::kSpecialTextC) {
     // The card's special step: played here, then the next step is chosen.
     if (!gm.IsLegalText(T)) {
@@ -227,10 +227,10 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
       (n == 13 && move && is(cards::CardId{51}) && At(T, 6, B::kLinkCode)) ||
       (n > 9 && move && is(cards::ReturnBanCard) && gm.cardRules.cardStepCounter == 0) ||
       (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
-      (buildWithWorker && (is(cards::BonusClearCard) || is(cards::LevelMoveCardB) || is(cards::CardId{59}) ||
+      (buildWithWorker && (is(cards::BonusClearCard) || is(cards::WorkerSwitchStepCard) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
-      (is(cards::LevelMoveCardA) && gm.boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
-      (is(cards::CardId{59}) && move) || leap || (is(cards::LevelMoveCardA) && move && n > 6) ||
+      (is(cards::SameLevelSecondMoveCard) && gm.boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::CardId{59}) && move) || leap || (is(cards::SameLevelSecondMoveCard) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||
       (n > 12 && move && At(T, 6, B::kLinkCode) && holds(cards::CardId{51})) ||

@@ -21,7 +21,7 @@ std::string N(int x, int y) {
 
 // The cards whose one move may run over several cells of the board.
 constexpr cards::CardId kWalkingCards[] = {cards::MarkImmuneCard, cards::TransparentWorkersCard,
-                                           cards::LevelMoveCardA, cards::SecondWorkerCard};
+                                           cards::SameLevelSecondMoveCard, cards::SecondWorkerCard};
 
 bool StepSeparator(std::string_view s) {
   return s == rules::texts::kStepSeparator || s == rules::texts::kCarrySeparator;

@@ -70,7 +70,7 @@ bool GameManager::FrameStages::UpdateStage20(GameManager& gm) {
     const Worker& w = *W(sel);
     std::string scan = CellToNotation(static_cast<float>(w.cellX + 2), static_cast<float>(w.cellY + 2));
     const bool storedCellCard = card == cards::ReturnBanCard.name() || card == cards::PerimeterStepCard.name() ||
-                                card == cards::LevelMoveCardA.name() || card == cards::FlaggedStepCard.name();
+                                card == cards::SameLevelSecondMoveCard.name() || card == cards::FlaggedStepCard.name();
     if (storedCellCard && gm.cardRules.bannedCellX != kNoCell && gm.cardRules.bannedCellY != kNoCell) {
       scan = CellToNotation(static_cast<float>(gm.cardRules.bannedCellX + 2),
                             static_cast<float>(gm.cardRules.bannedCellY + 2));
@@ -93,7 +93,7 @@ bool GameManager::FrameStages::UpdateStage20(GameManager& gm) {
         // forced): letting go would leave no road to it.
         hasMove = true;
       } else if (t.size() == 16 && SameAt(t, 8, F::kLongMoveCode) && t.compare(14, 2, scan) == 0 &&
-                 (card == cards::LevelMoveCardB.name() || card == cards::BonusClearCard.name())) {
+                 (card == cards::WorkerSwitchStepCard.name() || card == cards::BonusClearCard.name())) {
         hasMove = true;
       }
     }

@@ -194,7 +194,7 @@ TEST_F(MatchStartTest, ARestartSwapsTheStoredCardsAndShowsBothPlayersOnTheCardPa
   for (const char* name : {"First", "Second"}) {
     SetupEntry entry;
     entry.name = name;
-    entry.textA = std::string(name) + " card";
+    entry.englishName = std::string(name) + " card";
     entry.mainPicture = entry.sidePicture = platform::Texture2D::New(4, 4);
     list->entries.push_back(entry);
   }

@@ -50,7 +50,7 @@ struct CardRuleSaved {
   PerPlayer<bool> cardPlayerFlagsC{};
   PerPlayer<bool> bonusPending{};
   PerPlayer<int> cardTarget{};  // no match reset
-  bool levelMoveBLevelOnly = false;
+  bool switchStepLevelOnly = false;
   int directionX = kNoCell;
   int directionY = kNoCell;
   PerPair<int> cardPlayerCellsX = {kNoCell, kNoCell};
@@ -72,7 +72,7 @@ struct CardRuleSaved {
   PerPlayer<bool> cardPlayerFlagsI{};
   PerPlayer<int> cardPlayerCountsD{};
   PerPlayer<int> cardPlayerCountsE{};
-  bool levelMoveALevelOnly = false;
+  bool secondMoveLevelOnly = false;
   bool cardTurnSwitchN = false;
   bool cardTurnSwitchO = false;
   bool cardTurnSwitchP = false;
@@ -118,16 +118,16 @@ struct CardRuleSaved {
   int cellEffectPlayer = kNone;
   int cellEffectWorker = kNone;
   // The turn's card steps that are backed up: the once-per-match special
-  // step (A, B of the special-move card; C, D of the recorded-build card),
-  // the special move in progress, the pass prompt shown, the queued card step
+  // step (spent in the match, taken this turn) and the recorded-build card's
+  // special series (started, done), the special move in progress, the pass prompt shown, the queued card step
   // running, builds counted for the recorded-build card, the target of a
   // queued card step (-10 none), the first build cell of the same-cell build
   // card, the declined optional step, the one-time panel card's flags and the
   // armed after-turn step.
-  PerPlayer<bool> specialUsedA{};
-  PerPlayer<bool> specialUsedB{};
-  PerPlayer<bool> specialUsedC{};
-  PerPlayer<bool> specialUsedD{};
+  PerPlayer<bool> specialStepSpent{};
+  PerPlayer<bool> specialStepThisTurn{};
+  PerPlayer<bool> specialSeriesStarted{};
+  PerPlayer<bool> specialSeriesDone{};
   bool specialMoveActive = false;
   bool passPromptShown = false;
   bool actingOverride = false;
@@ -246,13 +246,13 @@ struct CardRuleState : CardRuleSaved {
   bool workerChoiceFlagB = false;
   Vector2 cardTargetCell50 = kNoCellPoint;
   Vector3 stepTargetPoint;
-  std::string cardTextA;
-  std::string cardTextB;
+  std::string stepChoicePassText;
+  std::string stepChoiceSpecialText;
   std::string cardTextC;
   std::string cardTextD;
   std::string passHintLabelText;
-  platform::Ref<platform::Sprite> cardSpriteA;
-  platform::Ref<platform::Sprite> cardSpriteB;
+  platform::Ref<platform::Sprite> stepChoiceSpecialSprite;
+  platform::Ref<platform::Sprite> stepChoicePassSprite;
   platform::Ref<platform::Sprite> passHintSprite;
   int firstTargetX = kNoCell;
   int firstTargetY = kNoCell;

@@ -168,8 +168,8 @@ std::string CardDetailScreen::DisplayNameOf(const std::string& upperName) const 
   const Language language = CurrentLanguage();
   for (const SetupEntry& entry : cardList->entries) {
     if (Upper(entry.name) != upperName) continue;
-    if (language == Language::First) name = Upper(entry.textA);
-    if (language == Language::Second) name = Upper(entry.textB);
+    if (language == Language::First) name = Upper(entry.englishName);
+    if (language == Language::Second) name = Upper(entry.germanName);
   }
   return name;
 }

@@ -118,7 +118,7 @@ void FeaturedCardPanel::ShowInfo() {
   }
   const Ref<GameObject> popup = platform::Object::Instantiate(prefab, canvas->transform());
   popup->set_name(S(cfg::kDetailPopupName));
-  const std::string shown = LanguageIsEnglish() ? entry->textA : (LanguageIsGerman() ? entry->textB : std::string());
+  const std::string shown = LanguageIsEnglish() ? entry->englishName : (LanguageIsGerman() ? entry->germanName : std::string());
   const std::string categoryLabel =
       LanguageIsEnglish() ? entry->categoryLabelA : (LanguageIsGerman() ? entry->categoryLabelB : std::string());
   if (const Ref<LocalizedScreenBuilder> builder = popup->GetComponent<LocalizedScreenBuilder>())

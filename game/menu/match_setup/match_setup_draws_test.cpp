@@ -206,7 +206,7 @@ TEST_F(MatchSetupDrawsTest, ARandomStartWithNothingToDrawShowsTheFirstEntry) {
   Store(cfg::kGameModeKey, cfg::kMainMenuMode);
   screen().PrepareChoices();
   EXPECT_EQ(screen().choosingPlayer, 0);
-  EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), classlib::ToUpperInvariant(entries().entries[0].textA));
+  EXPECT_EQ(Shown(cfg::kPlayerOneNameLabel), classlib::ToUpperInvariant(entries().entries[0].englishName));
 }
 
 TEST_F(MatchSetupDrawsTest, WithTheKeepFlagTheMainMenuConfirmationShowsOneNoticeAndStartsNoMatch) {

@@ -281,8 +281,8 @@ int MatchSetupScreen::CompareForList(const SetupEntry& a, const SetupEntry& b) {
   if (IsPinned(a)) return IsPinned(b) ? 0 : -1;
   if (IsPinned(b)) return 1;
   auto shown = [](const SetupEntry& e) -> const std::string& {
-    if (LanguageIsEnglish()) return e.textA;
-    if (LanguageIsGerman()) return e.textB;
+    if (LanguageIsEnglish()) return e.englishName;
+    if (LanguageIsGerman()) return e.germanName;
     return e.name;
   };
   return platform::CultureInfo::CurrentCulture().Compare(shown(a), shown(b));

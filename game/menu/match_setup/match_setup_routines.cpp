@@ -66,7 +66,7 @@ platform::IEnumerator MatchSetupScreen::ConfirmSetupRoutine(bool firstDrawn, boo
     if (entryList != nullptr) {
       for (const SetupEntry& e : entryList->entries) {
         if (!LanguageIsEnglish() && !LanguageIsGerman()) continue;
-        const std::string text = Upper(LanguageIsEnglish() ? e.textA : e.textB);
+        const std::string text = Upper(LanguageIsEnglish() ? e.englishName : e.germanName);
         if (text == firstShown) firstNotice = Upper(e.name);
         if (text == secondShown) secondNotice = Upper(e.name);
       }
@@ -145,9 +145,9 @@ platform::IEnumerator MatchSetupScreen::PlayCardVideoRoutine() {
   if (entryList != nullptr) {
     for (const SetupEntry& e : entryList->entries) {
       if (LanguageIsEnglish()) {
-        comparison = Upper(e.textA);
+        comparison = Upper(e.englishName);
       } else if (LanguageIsGerman()) {
-        comparison = Upper(e.textB);
+        comparison = Upper(e.germanName);
       }
       const Ref<platform::Text>& label =
           choosingPlayer == 0 ? playerOneNameLabel : (choosingPlayer == 1 ? playerTwoNameLabel : Ref<platform::Text>());

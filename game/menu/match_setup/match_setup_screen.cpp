@@ -279,8 +279,8 @@ SetupEntry* MatchSetupScreen::EntryAt(int index) {
 }
 
 std::string MatchSetupScreen::DisplayText(const SetupEntry& entry) const {
-  if (LanguageIsEnglish()) return entry.textA;
-  if (LanguageIsGerman()) return entry.textB;
+  if (LanguageIsEnglish()) return entry.englishName;
+  if (LanguageIsGerman()) return entry.germanName;
   return {};
 }
 

@@ -282,7 +282,7 @@ TEST_F(MatchSetupScreenTest, TypingIntoTheSearchShowsTheMatchingCardsAndThePageS
     const SetupListItem& li = *item->GetComponent<SetupListItem>();
     const SetupEntry* e = nullptr;
     for (const SetupEntry& x : entries().entries)
-      if (classlib::ToUpperInvariant(x.textA) == classlib::ToUpperInvariant(li.displayText)) e = &x;
+      if (classlib::ToUpperInvariant(x.englishName) == classlib::ToUpperInvariant(li.displayText)) e = &x;
     ASSERT_TRUE(e);
     const bool matches = classlib::ToUpperInvariant(li.displayText).find("HA") != std::string::npos ||
                          classlib::ToUpperInvariant(e->cardText).find("HA") != std::string::npos;

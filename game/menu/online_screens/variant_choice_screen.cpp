@@ -284,7 +284,7 @@ bool VariantChoiceScreen::ShowChoiceNotice(const std::string& first, const std::
     if (entry == nullptr) return;
     if (cardText != nullptr) cardText->set_text(entry->cardText);
     if (title != nullptr && (language == cfg::kEnglishLanguage || language == cfg::kGermanLanguage)) {
-      const std::string shown = Upper(language == cfg::kEnglishLanguage ? entry->textA : entry->textB);
+      const std::string shown = Upper(language == cfg::kEnglishLanguage ? entry->englishName : entry->germanName);
       title->set_text(shown);
       if (title->transform()->childCount() > 0)
         if (auto copy = title->transform()->GetChild(0)->gameObject()->GetComponent<platform::Text>()) copy->set_text(shown);

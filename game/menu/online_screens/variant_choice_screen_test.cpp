@@ -99,8 +99,8 @@ class VariantChoiceScreenTest : public ::testing::Test {
     for (const std::string& name : {kFirst, kSecond, kThird, S(cfg::kRandomEntryName)}) {
       SetupEntry e;
       e.name = name;
-      e.textA = name + " in the first language";
-      e.textB = name + " in the second language";
+      e.englishName = name + " in the first language";
+      e.germanName = name + " in the second language";
       e.cardText = "What " + name + " does";
       e.itemTexture = platform::Texture2D::New(32, 48);
       e.badgeTexture = platform::Texture2D::New(8, 8);

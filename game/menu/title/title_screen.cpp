@@ -163,8 +163,8 @@ void TitleScreen::Awake() {
   if (platform::Time::time() > 1.0f) reentered = true;
 
   SetAlpha(SplashGroup(-1), 1);
-  SetAlpha(Group(panelGroupA), 0);
-  SetAlpha(panelGroupB, 0);
+  SetAlpha(Group(helpSettingsPanel), 0);
+  SetAlpha(newsGuideGroup, 0);
   if (splash != nullptr && splash->transform()->childCount() > 1)
     splash->transform()->GetChild(1)->set_localScale(Vector3(0.9f, 0.9f, 0.9f));
   for (const Ref<platform::GameObject>& popup : {titleRecordsButton, titlePlayButton}) {
@@ -298,8 +298,8 @@ platform::IEnumerator TitleScreen::IntroRoutine(bool skip) {
     StartCoroutine(MenuMusicRoutine());
     SetAlpha(SplashGroup(-1), 0);
     StartCoroutine(FlyInRoutine(skip));
-    SetAlpha(Group(panelGroupA), 1);
-    SetAlpha(panelGroupB, 1);
+    SetAlpha(Group(helpSettingsPanel), 1);
+    SetAlpha(newsGuideGroup, 1);
   } else {
     introReady = false;
     SettingsScreen::IsOpen = false;
@@ -311,8 +311,8 @@ platform::IEnumerator TitleScreen::IntroRoutine(bool skip) {
     KeepMusicObjects();
     StartCoroutine(MenuMusicRoutine());
     co_yield platform::WaitForSeconds(2.5f);
-    if (Ref<platform::CanvasGroup> a = Group(panelGroupA)) LeanTween::alphaCanvas(a, 1, 0.25f);
-    if (panelGroupB != nullptr) LeanTween::alphaCanvas(panelGroupB, 1, 0.25f);
+    if (Ref<platform::CanvasGroup> a = Group(helpSettingsPanel)) LeanTween::alphaCanvas(a, 1, 0.25f);
+    if (newsGuideGroup != nullptr) LeanTween::alphaCanvas(newsGuideGroup, 1, 0.25f);
   }
   // The pop-up buttons.
   if (titleRecordsButton != nullptr) titleRecordsButton->SetActive(true);
@@ -415,8 +415,8 @@ platform::IEnumerator TitleScreen::DismissRoutine() {
   co_yield platform::WaitForSeconds(0.25f);
   if (titlePlayButton != nullptr) titlePlayButton->SetActive(false);
   if (titleRecordsButton != nullptr) titleRecordsButton->SetActive(false);
-  SetAlpha(panelGroupB, 0);
-  SetAlpha(Group(panelGroupA), 0);
+  SetAlpha(newsGuideGroup, 0);
+  SetAlpha(Group(helpSettingsPanel), 0);
   StartCoroutine(ReturnToStartRoutine());
 }
 
@@ -457,8 +457,8 @@ void TitleScreen::ResetToStartPose() {
     popup->transform()->set_localScale(Vector3::zero());
     popup->SetActive(false);
   }
-  SetAlpha(panelGroupB, 0);
-  SetAlpha(Group(panelGroupA), 0);
+  SetAlpha(newsGuideGroup, 0);
+  SetAlpha(Group(helpSettingsPanel), 0);
 }
 
 void TitleScreen::StartNamedRoutine() { StartCoroutine(S(cfg::kDismissRoutineName)); }

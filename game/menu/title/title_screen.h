@@ -44,11 +44,11 @@ class TitleScreen : public TitleIntro {
   platform::Ref<platform::GameObject> helpButton, newsButton, cardGuideButton;
   platform::Ref<platform::GameObject> titlePlayButton, titleRecordsButton;
   platform::Ref<platform::GameObject> titlePlayButtonEffect, titleRecordsButtonEffect;
-  platform::Ref<platform::GameObject> panelGroupA;
+  platform::Ref<platform::GameObject> helpSettingsPanel;
   platform::Ref<platform::GameObject> splash;
   platform::Ref<platform::RectTransform> risingPanel;
   platform::Ref<platform::RectTransform> openingGroup;
-  platform::Ref<platform::CanvasGroup> panelGroupB;
+  platform::Ref<platform::CanvasGroup> newsGuideGroup;
   platform::Ref<platform::GameObject> narrowScaledObject;
   std::array<platform::Ref<platform::RectTransform>, kLayerCount> layers;
   platform::Ref<SettingsScreen> settingsScreen;

@@ -89,7 +89,7 @@ TEST_F(TitleScreenTest, AFirstLaunchLoadsTheBanksWritesTheDefaultsAndPlaysTheInt
   // 6 s: the panels are shown, the pop-up buttons start to grow.
   fx.Seconds(2.7f);
   ASSERT_TRUE(platform::GameObject::Find(scenes::kTitlePlayButtonName));
-  EXPECT_FLOAT_EQ(screen->panelGroupB->alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(screen->newsGuideGroup->alpha(), 1.0f);
   EXPECT_FALSE(screen->titlePlayButton->GetComponent<platform::Button>()->enabled());
   fx.Seconds(2.8f);
   // The pop-up buttons reach 0.8 on a wide screen; the buttons work again.
@@ -167,7 +167,7 @@ TEST_F(TitleScreenTest, BackFromTheSettingsScreenTheFlyInTakesNoTimeButThePopups
   fx.Frames(2);
   for (int i = 0; i < TitleScreen::kLayerCount; ++i)
     ExpectNear(screen->layers[i]->anchoredPosition3D(), TitleScreen::FlyInTargets()[i], "layer");
-  EXPECT_FLOAT_EQ(screen->panelGroupB->alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(screen->newsGuideGroup->alpha(), 1.0f);
   // No splash and no particles on a later entry.
   EXPECT_FLOAT_EQ(screen->splash->GetComponent<platform::CanvasGroup>()->alpha(), 0.0f);
   EXPECT_FALSE(screen->titlePlayButtonEffect->GetComponent<platform::ParticleSystem>()->isPlaying());
