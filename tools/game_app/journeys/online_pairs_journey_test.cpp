@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -630,6 +631,30 @@ class SilentPort {
 // from four addresses, 4 matches each, and as many again while the real
 // guest searches. None is listed (each creator is told why); the real host
 // hosts on the role screen and the real guest, joining, finds it.
+// What each program printed and the step it stood after, for a failure's
+// message.
+std::string ReportOf(const Program (&programs)[2]) {
+  std::string report;
+  for (const Program& p : programs)
+    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  return report;
+}
+
+// Runs `pump` until both programs have ended or `bound` has passed since
+// `start`, ends any still running, and returns their report.
+std::string RunBothToTheirEnd(Program (&programs)[2], Clock::time_point start, std::chrono::seconds bound,
+                              const std::function<void()>& pump) {
+  while (!(programs[0].done && programs[1].done) && Clock::now() - start < bound) {
+    pump();
+    for (Program& p : programs)
+      if (!p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (Program& p : programs)
+    if (!p.done && p.pid > 0) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
+  return ReportOf(programs);
+}
+
 TEST(OnlineSquatJourney, MatchesAtPortsThatSayNothingAreNeverListedAndTheRealGuestFindsTheRealHost) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
@@ -725,19 +750,11 @@ TEST(OnlineSquatJourney, MatchesAtPortsThatSayNothingAreNeverListedAndTheRealGue
                       directory.port(), 2);
   const auto guestStart = Clock::now();
   Clock::time_point asked{}, paired{};
-  while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
+  const std::string report = RunBothToTheirEnd(programs, start, kBound, [&] {
     answers();
     if (asked == Clock::time_point{} && programs[1].Printed("step quick")) asked = Clock::now();
     if (paired == Clock::time_point{} && programs[1].Printed("step paired")) paired = Clock::now();
-    for (Program& p : programs)
-      if (!p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  for (Program& p : programs)
-    if (!p.done && p.pid > 0) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
-  std::string report;
-  for (const Program& p : programs)
-    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  });
   ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
                                                     << report;
   for (const Program& p : programs)
@@ -821,17 +838,7 @@ TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoes
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   programs[1] = Spawn("guest", folder, Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kLeavesOnThePreMatchScreen}),
                       directory.port(), 2);
-  while (!(programs[0].done && programs[1].done) && Clock::now() - start < kBound) {
-    squatter.Read(0);
-    for (Program& p : programs)
-      if (!p.done) p.done = waitpid(p.pid, &p.status, WNOHANG) == p.pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  for (Program& p : programs)
-    if (!p.done && p.pid > 0) kill(p.pid, SIGKILL), waitpid(p.pid, &p.status, 0);
-  std::string report;
-  for (const Program& p : programs)
-    report += "\n" + p.name + " stood after step '" + LastStep(p.Out()) + "'; it printed:\n" + p.Out();
+  const std::string report = RunBothToTheirEnd(programs, start, kBound, [&] { squatter.Read(0); });
   ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
                                                     << report;
   for (const Program& p : programs)
