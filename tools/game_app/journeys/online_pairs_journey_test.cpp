@@ -37,9 +37,9 @@
 #include "game/online/online_matchmaker.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
-#include "platform/net/game_port_stub.h"
 #include "platform/net/match_service.h"
 #include "platform/net/raw_tcp_peer.h"
+#include "platform/net/tcp_transport.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
 
@@ -805,21 +805,29 @@ TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoes
   DirectoryProgram directory;
   ASSERT_NE(directory.port(), 0) << "the match directory program did not say where it listens";
   const uint32_t from = htonl(0x7f000002);  // 127.0.0.2
-  auto greeter = std::make_unique<platform::nettest::GamePortStub>("127.0.0.2");
-  ASSERT_NE(greeter->port(), 0);
+  // The squatter's game port, polled here while its match is checked: it
+  // greets the check as a game host's transport does.
+  auto greeter = std::make_unique<platform::net::TcpTransport>();
+  greeter->set_keepAlive(1000, 15000);
+  ASSERT_EQ(greeter->Listen("127.0.0.2", 0), platform::NetworkError::Ok);
   platform::nettest::RawTcpPeer squatter(directory.port(), 0, htonl(INADDR_LOOPBACK), from);
   ASSERT_TRUE(squatter.connected());
   platform::MatchService::Request q;
   q.kind = platform::MatchService::Kind::Create;
   q.name = game::OnlineMatchmaker::PublicMatchName("squat", "1500");
-  q.port = greeter->port();
+  q.port = greeter->listenPort();
   q.domain = 1;
   ASSERT_TRUE(squatter.Send(platform::net::EncodeMatchRequest(1, q)));
-  for (const auto until = Clock::now() + std::chrono::seconds(10); squatter.frames.empty() && Clock::now() < until;)
+  std::vector<platform::net::TransportEvent> events;
+  for (const auto until = Clock::now() + std::chrono::seconds(10); squatter.frames.empty() && Clock::now() < until;) {
+    greeter->Poll(events);
+    events.clear();
     squatter.Read(10);
+  }
   ASSERT_EQ(squatter.frames.size(), 1u) << "the squatter's create was not answered";
   uint32_t id = 0;
   ASSERT_TRUE(platform::net::DecodeMatchAnswer(squatter.frames[0], id).success) << "the squatter's match is not listed";
+  greeter->Close();
   greeter.reset();  // it greeted once; its port is gone
   // A join this soon after the host's answer is not checked again: the
   // host starts once a join would be.
