@@ -266,7 +266,10 @@ void BuildMenuScene() {
   {
     const auto layout = ui::OrientedLayoutOf(canvas);
     const platform::Vector2 mode{400, 380};
-    layout->PlaceUpright(menu->bannerOne->gameObject(), {{0.5f, 0.5f}, {0, 900}, {1000, 120}});
+    // The question comes to rest 100 units below its place, between the
+    // home button in the top-right corner (25 to 125 units down) and the
+    // first choice, so that neither covers it.
+    layout->PlaceUpright(menu->bannerOne->gameObject(), {{0.5f, 0.5f}, {0, 880}, {1000, 90}});
     layout->PlaceUpright(modeRects[0]->gameObject(), {{0.5f, 0.5f}, {0, 540}, mode});
     layout->PlaceUpright(modeRects[1]->gameObject(), {{0.5f, 0.5f}, {0, 148}, mode});
     layout->PlaceUpright(players->gameObject(), {{0.5f, 0.5f}, {0, -89}, {600, 70}});
