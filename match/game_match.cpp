@@ -370,7 +370,7 @@ std::vector<LegalMoveText> GameMatch::GetLegalMoveTexts() {
   std::vector<LegalMoveText> out;
   try {
     rules::GameState& s = Current();
-    // A decided game offers nothing more, whatever the rules state lists.
+    // A decided game offers nothing more (the rules state lists nothing then).
     if (s.IsGameOver()) return out;
     const std::vector<const rules::GameAction*>& actions = s.LegalActions();
     out.reserve(actions.size());

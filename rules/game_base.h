@@ -78,6 +78,8 @@ class GameBase : public GameRoot {
   virtual std::string StatusText() const;
   // The legal list of the position, built on first use and kept until an
   // action is played or the list is cleared. Indexed by legal-move index.
+  // Empty once the game is decided (a result is set): a winning move ends
+  // the turn there, with no build after it.
   const std::vector<const GameAction*>& LegalActions() const {
     if (legalActions_.empty()) return const_cast<GameBase*>(this)->RebuildLegalActions();
     return legalActions_;

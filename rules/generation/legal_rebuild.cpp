@@ -199,6 +199,9 @@ void Deduplicate(std::vector<const GameAction*>& list) {
 
 const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
   if (!legalActions_.empty()) return legalActions_;
+  // A decided game has no further action: a win ends the turn where it
+  // happens (a climb leaves no build to make), and no resignation follows.
+  if (Result != kNoResult) return legalActions_;
   // The pool was emptied with the list after the last play; actions a caller
   // still holds from a list it emptied itself stay valid until then.
   if (legalActions_.capacity() == 0) legalActions_.reserve(64);
@@ -209,6 +212,7 @@ const std::vector<const GameAction*>& GameState::RebuildLegalActions() {
 
 int GameState::CountLegalMoves() {
   if (compactCount_ > 0) return compactCount_;
+  if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
     if (compactKind_ == CompactKind::kMovesAndOwn) AddCompactOwnMoves();
     return compactCount_;

@@ -2,7 +2,8 @@
 // those rules written here from scratch: at every ply the engine offers
 // exactly the moves the model allows (placements, steps of one level up at
 // most onto free undomed cells, a block or a level-3 dome next to the worker
-// that moved, resigning only without a step), and a climb to level 3 wins.
+// that moved, resigning only without a step), and a climb to level 3 wins
+// and ends the game there: nothing, not even the build, follows it.
 // Powers change nothing here, so every mended power must leave this alone.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ struct Model {
   std::array<std::array<int, 2>, 3> workers{{{-1, -1}, {-1, -1}, {-1, -1}}};
   int player = 1;
   int moved = -1;  // the cell of the worker that moved, while it is to build
+  bool won = false;
 
   bool Occupied(int c) const {
     for (int p = 1; p <= 2; ++p) {
@@ -44,6 +46,7 @@ struct Model {
 
   std::set<std::string> Legal() const {
     std::set<std::string> out;
+    if (won) return out;
     if (Placing()) {
       for (int c = 0; c < 25; ++c) {
         if (!Occupied(c)) out.insert(Name(c));
@@ -91,24 +94,30 @@ struct Model {
       if (w == from) w = to;
     }
     moved = to;
-    return level[to] == 3 && level[from] < 3;
+    won = level[to] == 3 && level[from] < 3;
+    return won;
   }
 };
+
+std::set<std::string> EngineLegal(const GameState& s) {
+  std::set<std::string> out;
+  for (int i = 0; i < s.LegalMoveCount(); ++i) out.insert(s.MoveText(i));
+  return out;
+}
 
 TEST(PlainLockstepTest, RandomGamesOfThePlainRulesMatchAModelOfThem) {
   GameState::SetVerbose(false);
   classlib::LogCapture capture;
   long plies = 0;
+  int wins = 0;
   for (int seed = 0; seed < 300; ++seed) {
     GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": )" + std::to_string(seed) + "}");
     Model m;
     std::mt19937 random(static_cast<std::uint32_t>(seed) * 7919u + 3u);
     bool won = false;
     while (!s.IsGameOver() && s.PlyCount < 200) {
-      std::set<std::string> engine;
-      for (int i = 0; i < s.LegalMoveCount(); ++i) engine.insert(s.MoveText(i));
       const std::set<std::string> model = m.Legal();
-      ASSERT_EQ(engine, model) << "seed " << seed << " ply " << s.PlyCount << "\n" << s.DebugText();
+      ASSERT_EQ(EngineLegal(s), model) << "seed " << seed << " ply " << s.PlyCount << "\n" << s.DebugText();
       ASSERT_EQ(s.CurrentPlayer, m.player) << "seed " << seed;
       if (model.count("resign") != 0) break;
       auto it = model.begin();
@@ -121,9 +130,12 @@ TEST(PlainLockstepTest, RandomGamesOfThePlainRulesMatchAModelOfThem) {
     if (won) {
       EXPECT_TRUE(s.IsGameOver()) << "seed " << seed;
       EXPECT_GT(s.ResultFor(m.player), 0) << "seed " << seed;
+      EXPECT_EQ(EngineLegal(s), m.Legal()) << "seed " << seed << "\n" << s.DebugText();
+      ++wins;
     }
   }
   EXPECT_GT(plies, 10000);
+  EXPECT_GT(wins, 100);
 }
 
 }  // namespace
