@@ -195,13 +195,17 @@ TEST_F(CommandTest, AgentCommandsWithoutAnAgentFailWithTheReason) {
   EXPECT_THROW(facade_.Execute(R"({"command":"rankedAgentMove"})"), classlib::InvalidOperationError);
 }
 
-TEST_F(CommandTest, AgentCommandsAfterTheGameEndedFail) {
+TEST_F(CommandTest, AfterTheGameEndedNothingIsListedAndTheAgentCommandsFail) {
   facade_.Execute(R"({"command":"newGame","agentKind":"iterative","maxDepth":1,"powers":[]})");
   facade_.ReplaceAgent(std::make_unique<RandomAgent>());
   for (int ply = 0; ply < 400 && !facade_.CurrentState()->IsGameOver(); ++ply) {
     facade_.PlayMove(*facade_.RequestAgentMove());
   }
   ASSERT_TRUE(facade_.CurrentState()->IsGameOver());
+  // Nothing is left to play: neither the match nor the rules state lists a
+  // move (not the build after a winning climb, not a resignation).
+  EXPECT_EQ(classlib::JsonValue::ParseOrThrow(facade_.Execute(R"({"command":"legalMoves"})")).AsList().Size(), 0u);
+  EXPECT_EQ(facade_.CurrentState()->LegalMoveCount(), 0);
   try {
     facade_.Execute(R"({"command":"agentMove"})");
     ADD_FAILURE() << "answered after the game's end";
