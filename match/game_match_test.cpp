@@ -140,9 +140,9 @@ TEST_F(GameMatchTest, TheMoveThatReachesThePlyLimitShowsTheResultAtOnce) {
   EXPECT_TRUE(match_.CurrentState()->IsGameOver());
 }
 
-// Once a worker has climbed to the top the game is decided: the build the
-// rules state would still take after the winning move, a preview of it and a
-// resignation are refused, nothing is listed as legal, and a replay or a
+// Once a worker has climbed to the top the game is decided: a build next to
+// the winning worker, a preview of it and a resignation are refused, nothing
+// is listed as legal (by the match or by its rules state), and a replay or a
 // saved match that goes on past the end is refused; undo still works.
 TEST_F(GameMatchTest, ADecidedGameStaysDecided) {
   std::mt19937 random(7);
@@ -156,15 +156,23 @@ TEST_F(GameMatchTest, ADecidedGameStaysDecided) {
     }
     const GameSnapshot end = match_.GetSnapshot();
     if (end.Winner <= 0) continue;
-    // The rules state lists what its phase would allow next; the match plays none of it.
-    std::vector<std::string> offered{"resign"};
-    for (const rules::GameAction* a : match_.CurrentState()->LegalActions()) {
-      offered.push_back(a->Describe(*match_.CurrentState()));
-    }
-    if (offered.size() == 1) continue;
+    const std::vector<std::string> history = match_.GetHistoryCopy();
+    // A climb ("c3->d3"), not the other player's resignation.
+    const std::string& climb = history.back();
+    if (climb.size() != 6 || climb.substr(2, 2) != "->") continue;
     ++won;
     EXPECT_TRUE(match_.GetLegalMoveTexts().empty());
-    const std::vector<std::string> history = match_.GetHistoryCopy();
+    EXPECT_TRUE(match_.CurrentState()->LegalActions().empty());
+    // The builds the climbing worker would make if the turn went on.
+    std::vector<std::string> offered{"resign"};
+    for (int dc = -1; dc <= 1; ++dc) {
+      for (int dr = -1; dr <= 1; ++dr) {
+        const char column = static_cast<char>(climb[4] + dc);
+        const char row = static_cast<char>(climb[5] + dr);
+        if ((dc == 0 && dr == 0) || column < 'a' || column > 'e' || row < '1' || row > '5') continue;
+        for (const char* kind : {"blok:", "dome:"}) offered.push_back(kind + std::string{column, row});
+      }
+    }
     for (const std::string& move : offered) {
       EXPECT_FALSE(match_.IsLegal(move)) << move;
       for (auto call : {&GameMatch::PlayMove, &GameMatch::PreviewMove}) {
