@@ -112,23 +112,30 @@ TEST_F(RemoteMoveTest, TheOtherSeatsMoveWhenItIsSeatZerosIsRefused) {
 }
 
 TEST_F(RemoteMoveTest, AMoveAfterTheMatchIsDecidedIsRefused) {
-  // A seeded random match played until a worker's climb wins it: the rules
-  // state still lists the winner's builds then (the match offers none), and
-  // a peer that sends one is refused.
+  // A seeded random match played until a worker's climb wins it: nothing is
+  // listed then (neither by the match nor by its rules state), and a peer
+  // that sends a build beside the winning worker all the same is refused.
   std::mt19937 random(7);
   std::string after;
   for (int ply = 0; ply < 400 && after.empty(); ++ply) {
     const std::vector<match::LegalMoveText> legal = fx.match().GetLegalMoveTexts();
     if (legal.empty()) break;
     fx.match().PlayMove(legal[random() % legal.size()].Text);
-    if (const rules::GameState* state = fx.match().CurrentState(); state->IsGameOver())
-      for (const rules::GameAction* a : state->LegalActions()) after = a->Describe(*state);
-    if (fx.match().CurrentState()->IsGameOver() && after.empty()) {
+    const rules::GameState* state = fx.match().CurrentState();
+    if (!state->IsGameOver()) continue;
+    EXPECT_TRUE(state->LegalActions().empty());
+    const std::vector<std::string> history = fx.match().GetHistoryCopy();
+    const std::string& climb = history.back();  // "c3->d3", or the other player's resignation
+    if (climb.size() == 6 && climb.substr(2, 2) == "->") {
+      // A cell next to the climb's target, inside the board.
+      const char column = climb[4] == 'a' ? 'b' : static_cast<char>(climb[4] - 1);
+      after = "blok:" + std::string{column, climb[5]};
+    } else {
       fx.match().Reset();
       random.seed(static_cast<unsigned>(ply) + 8u);
     }
   }
-  ASSERT_FALSE(after.empty()) << "no seeded match ended with a text still listed";
+  ASSERT_FALSE(after.empty()) << "no seeded match ended with a climb";
   const int winner = fx.match().GetSnapshot().CurrentPlayer - 1;
   ControllerFields::Seats(fx.gm()).localPlayer = ControllerFields::Seats(fx.gm()).localPlayerCopy = 1 - winner;
   const std::size_t played = Played();

@@ -610,8 +610,8 @@ TEST_F(TwoDeviceRoads, PassStepsFAndGRunOnBothDevicesOnlyFromTheSeatOnTurn) {
 
 // The guest's winning climb comes back from the host some frames late (a
 // loaded link): the person's driver on the guest waits for the game to show
-// the win and taps no build, although the rules engine still lists builds
-// after the climb.
+// the win and taps no build (the rules engine lists none after the climb
+// either).
 TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsLate) {
   // The guest's worker stands on d4 (two high) beside d3 (three high).
   Begin("", "",

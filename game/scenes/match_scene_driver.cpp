@@ -600,8 +600,8 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
     return false;
   }
   if (!BoardShown(why)) return false;
-  // The rules engine still lists builds after a winning move; a person sees
-  // the win and builds nothing. Online the controller shows the win some
+  // A winning move ends the turn: nothing is listed after it, and a person
+  // sees the win and builds nothing. Online the controller shows the win some
   // frames after the echoed move has reached the board: wait for it
   // (bounded) rather than tap a build the match no longer takes.
   if (match().CurrentState()->IsGameOver()) {
