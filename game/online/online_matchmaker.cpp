@@ -115,9 +115,29 @@ void OnlineMatchmaker::SearchFailed(const std::string& why) {
   Set(mm::kFindRequestKey, mm::kFindTaken);
 }
 
+bool OnlineMatchmaker::EntryHasFailed(platform::NetworkID id) const {
+  return std::find(failedEntries_.begin(), failedEntries_.end(), id) != failedEntries_.end();
+}
+
+void OnlineMatchmaker::HostNeverAnswered() {
+  if (matchInfo.has_value()) {
+    const std::string host = matchInfo->address + ":" + std::to_string(matchInfo->port);
+    if (std::find(silentHosts_.begin(), silentHosts_.end(), host) == silentHosts_.end() &&
+        silentHosts_.size() < kEntriesRemembered)
+      silentHosts_.push_back(host);
+  }
+  EntryFailed(matchInfo.has_value() ? matchInfo->networkId : platform::kInvalidNetworkID,
+              "its host took the connection and never answered");
+}
+
 void OnlineMatchmaker::EntryFailed(platform::NetworkID id, const std::string& why) {
-  failedEntries_.push_back(id);
-  if (matchMaker == nullptr || failedEntries_.size() >= kEntriesTried) {
+  if (!EntryHasFailed(id)) failedEntries_.push_back(id);
+  if (!firstFailureAt_.has_value()) firstFailureAt_ = Now();
+  // Each failed match is passed over for the rest of the search, so it
+  // goes on through the list; the memory and the time it may take are
+  // bounded.
+  const bool tooLong = std::chrono::duration<double>(Now() - *firstFailureAt_).count() > kFailingSearchSeconds;
+  if (matchMaker == nullptr || failedEntries_.size() >= kEntriesRemembered || tooLong) {
     SearchFailed("no listed match could be joined (" + std::to_string(failedEntries_.size()) + " tried; the last: " +
                  (why.empty() ? std::string("its host did not answer") : why) + ")");
     return;
@@ -317,6 +337,15 @@ void OnlineMatchmaker::ChooseMatch() {
                               searchNotice() = "That match could not be joined: looking for another";
                               return EntryFailed(id, info);
                             }
+                            // Another entry of a host that already took a
+                            // connection and never answered: not waited on
+                            // again.
+                            const std::string host = mi.address + ":" + std::to_string(mi.port);
+                            if (std::find(silentHosts_.begin(), silentHosts_.end(), host) != silentHosts_.end()) {
+                              Log("passing over a match whose host never answered before");
+                              searchNotice() = "That match could not be joined: looking for another";
+                              return EntryFailed(id, "its host took the connection and never answered");
+                            }
                             OnMatchJoined(ok, info, mi);
                           });
     joined = true;
@@ -324,7 +353,7 @@ void OnlineMatchmaker::ChooseMatch() {
   for (const platform::MatchInfoSnapshot& m : *matches) {
     if (hostAsked) break;
     ++index;
-    if (std::find(failedEntries_.begin(), failedEntries_.end(), m.networkId) != failedEntries_.end()) continue;
+    if (EntryHasFailed(m.networkId)) continue;
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
@@ -438,8 +467,7 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
         for (const platform::MatchInfoSnapshot& e : list) {
           if (e.networkId >= own || e.name.find(mm::kPrivateTag) != std::string::npos || e.name.rfind(version, 0) != 0)
             continue;
-          if (std::find(m.failedEntries_.begin(), m.failedEntries_.end(), e.networkId) != m.failedEntries_.end())
-            continue;
+          if (m.EntryHasFailed(e.networkId)) continue;
           earlier.push_back(e);
         }
         if (earlier.empty()) return;
@@ -548,6 +576,8 @@ void OnlineMatchmaker::Leave() {
   hostRelistAt_.reset();
   if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
+  silentHosts_.clear();
+  firstFailureAt_.reset();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Object::Destroy(object);
@@ -608,7 +638,7 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   // (its program hung, or it never was a game) is a match that could not be
   // joined: the search goes on with the other listed matches.
   if (hostReached_) {
-    if (!bothPlayersSeen()) EntryFailed(matchInfo->networkId, "its host took the connection and never answered");
+    if (!bothPlayersSeen()) HostNeverAnswered();
     return;
   }
   if (joinRetries_ >= kJoinRetries) {
@@ -635,11 +665,10 @@ void OnlineMatchmaker::WatchHostAnswer() {
       Get(config::kNetworkRoleKey) != config::kClientRole ||
       std::chrono::duration<double>(Now() - hostReachedAt_).count() <= kHostAnswerSeconds)
     return;
-  const platform::NetworkID id = matchInfo->networkId;
   hostReached_ = false;
   if (platform::NetworkClient::active()) StopClient();
   joinRetryAt_.reset();
-  EntryFailed(id, "its host took the connection and never answered");
+  HostNeverAnswered();
 }
 
 void OnlineMatchmaker::OnServerDisconnect(platform::ConnectionPtr conn) {
