@@ -58,6 +58,9 @@ std::optional<int> Decimal(std::string_view text) {
 }
 
 constexpr int kListPageSize = 20;
+// A full page with no match to join (every one failed in this search, or
+// not a public match) leads to the next page, up to this many pages.
+constexpr int kListPagesRead = 5;
 // A person who asked to join looks at the list again this often while no
 // match is hosted, and for this long before being told no one hosts.
 constexpr double kHostRelistSeconds = 1.0;
@@ -147,6 +150,7 @@ void OnlineMatchmaker::EntryFailed(platform::NetworkID id, const std::string& wh
   matchInfo.reset();
   matches.reset();
   listRequested() = false;
+  listPage_ = 0;
   joinRetries_ = 0;
   joinRetryAt_.reset();
   Set(mm::kFindRequestKey, mm::kFindRequested);
@@ -261,11 +265,11 @@ void OnlineMatchmaker::FindMatch() {
     if (hostRelistAt_.has_value() && Now() < *hostRelistAt_) return;
     if (!listRequested()) {
       listRequested() = true;
-      Log("listing matches");
+      Log(listPage_ == 0 ? std::string("listing matches") : "listing matches, page " + std::to_string(listPage_ + 1));
       platform::Ref<OnlineMatchmaker> self(this);
       // Only the matches of this version (the only ones it joins): other
-      // entries, however many, never push them off the one page it reads.
-      matchMaker->ListMatches(0, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
+      // entries, however many, never push them off the pages it reads.
+      matchMaker->ListMatches(listPage_, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
                               [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
                                 if (self == nullptr) return;
                                 if (!ok) return self->SearchFailed(info);
@@ -370,6 +374,17 @@ void OnlineMatchmaker::ChooseMatch() {
     lastCandidate = m.networkId;
   }
   if (joined) return;
+  // A full page and nothing on it to join: the next page may hold one.
+  if (!privateMatch && !hostAsked && !candidateSeen && matches->size() >= static_cast<std::size_t>(kListPageSize) &&
+      listPage_ + 1 < kListPagesRead) {
+    ++listPage_;
+    Log("no match to join on this page of the list: reading the next");
+    matches.reset();
+    listRequested() = false;
+    Set(mm::kFindRequestKey, mm::kFindRequested);
+    return;
+  }
+  listPage_ = 0;
   // A guest's role holds for the whole search (a match it cannot join does
   // not make it a host); a host's is taken once, so that one whose match is
   // withdrawn for an earlier one joins that.
@@ -576,6 +591,7 @@ void OnlineMatchmaker::Leave() {
   hostRelistAt_.reset();
   if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
+  listPage_ = 0;
   silentHosts_.clear();
   firstFailureAt_.reset();
   ClearSearchFlags();

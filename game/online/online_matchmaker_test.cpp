@@ -389,6 +389,25 @@ TEST_F(MatchmakerDeadHostTest, AGreetingSquatterIsGivenUpOnceAndTheRealHostJoine
   EXPECT_LT(std::chrono::duration<double>(clock - start).count(), 2 * OnlineMatchmaker::kHostAnswerSeconds);
 }
 
+// The squatter's matches fill the whole first page of the list (the one
+// page a guest read): once each on it has failed, the guest reads the next
+// page and finds the real host there.
+TEST_F(MatchmakerDeadHostTest, ASquattersFullPageDoesNotHideTheRealHostOnTheNext) {
+  for (int i = 0; i < 24; ++i) ListDead(7441, true);
+  ListRealHost(7449);
+  classlib::LogCapture log;
+  AskToPlay();
+  Search(1000);
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the real host";
+  EXPECT_TRUE(log.Contains("reading the next"));
+  EXPECT_FALSE(log.Contains("creating ")) << "the guest made a match of its own";
+  EXPECT_EQ(Count(log, "passing over a match whose host never answered before"), 23);
+  const std::vector<std::string> joined = Joins(log);
+  ASSERT_FALSE(joined.empty());
+  EXPECT_NE(joined.back().find(realName), std::string::npos) << joined.back();
+}
+
 // A listed match the directory refuses to join (its host gone since the
 // list came): the person is told at once, in words, and the search goes on.
 TEST_F(MatchmakerTest, AJoinTheDirectoryRefusesIsToldAndTheSearchGoesOn) {
