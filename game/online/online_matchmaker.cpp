@@ -123,6 +123,9 @@ bool OnlineMatchmaker::EntryHasFailed(platform::NetworkID id) const {
 }
 
 void OnlineMatchmaker::HostNeverAnswered() {
+  // Only a host that kept the connection open and silent is remembered: one
+  // that closed it (a host that withdrew its match for an earlier one) may
+  // host again at the same port.
   if (matchInfo.has_value()) {
     const std::string host = matchInfo->address + ":" + std::to_string(matchInfo->port);
     if (std::find(silentHosts_.begin(), silentHosts_.end(), host) == silentHosts_.end() &&
@@ -654,7 +657,7 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   // (its program hung, or it never was a game) is a match that could not be
   // joined: the search goes on with the other listed matches.
   if (hostReached_) {
-    if (!bothPlayersSeen()) HostNeverAnswered();
+    if (!bothPlayersSeen()) EntryFailed(matchInfo->networkId, "its host took the connection and never answered");
     return;
   }
   if (joinRetries_ >= kJoinRetries) {

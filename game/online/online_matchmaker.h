@@ -124,7 +124,8 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void SearchFailed(const std::string& why);
   // The joined entry could not be joined or its host not reached.
   void EntryFailed(platform::NetworkID id, const std::string& why);
-  // The joined match's host took the connection and never answered.
+  // The joined match's host took the connection and has said nothing for
+  // kHostAnswerSeconds.
   void HostNeverAnswered();
   bool EntryHasFailed(platform::NetworkID id) const;
   std::vector<platform::NetworkID> failedEntries_;

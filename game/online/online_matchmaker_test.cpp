@@ -389,6 +389,35 @@ TEST_F(MatchmakerDeadHostTest, AGreetingSquatterIsGivenUpOnceAndTheRealHostJoine
   EXPECT_LT(std::chrono::duration<double>(clock - start).count(), 2 * OnlineMatchmaker::kHostAnswerSeconds);
 }
 
+// A host that took the connection and closed it (as one does that withdraws
+// its match for an earlier one) is not taken for a silent one: its next
+// match at the same port is joined.
+TEST_F(MatchmakerDeadHostTest, AHostThatClosedTheConnectionIsJoinedAgainAtItsPort) {
+  ListDead(7441, false);
+  platform::net::MemoryTransport closer(network);
+  ASSERT_EQ(closer.Listen("127.0.0.1", 7441), platform::NetworkError::Ok);
+  classlib::LogCapture log;
+  AskToPlay();
+  std::vector<platform::net::TransportEvent> events;
+  for (int i = 0; i < 100 && host == nullptr; ++i) {
+    platform::Engine::Step();
+    closer.Poll(events);
+    for (const platform::net::TransportEvent& e : events) {
+      if (e.kind != platform::net::TransportEvent::Kind::Connected) continue;
+      closer.Disconnect(e.connectionId);
+      closer.Close();
+      ListRealHost(7441);
+      break;
+    }
+    events.clear();
+    clock += std::chrono::milliseconds(100);
+  }
+  ASSERT_NE(host, nullptr) << "the guest never reached the first host";
+  Search(300);
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the host at the same port";
+  EXPECT_FALSE(log.Contains("passing over a match whose host never answered before"));
+}
+
 // The squatter's matches fill the whole first page of the list (the one
 // page a guest read): once each on it has failed, the guest reads the next
 // page and finds the real host there.
