@@ -326,6 +326,9 @@ void OnlineMatchmaker::ChooseMatch() {
   bool candidateSeen = false;
   platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
   int index = 0;
+  // The port this device hosts on, as set before its first join or create:
+  // a join points networkPort at the joined host's port.
+  if (!ownPort_.has_value()) ownPort_ = networkPort;
   auto join = [&](const platform::MatchInfoSnapshot& m, std::string_view shared) {
     Set(config::kNetworkRoleKey, config::kClientRole);
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
@@ -400,6 +403,7 @@ void OnlineMatchmaker::ChooseMatch() {
     // The server listens before the match is advertised, so that the match
     // names the port really listened on (networkPort 0: one the system
     // picks) and a guest never finds a host that is not listening yet.
+    networkPort = *ownPort_;
     if (ListenForMatch() == 0) {
       Log("cannot listen on the game port " + std::to_string(networkPort) + "; no match is created");
       SearchFailed("this device cannot take connections on the game port " + std::to_string(networkPort));

@@ -132,6 +132,7 @@ class OnlineMatchmaker : public platform::NetworkManager {
   std::vector<std::string> silentHosts_;  // "address:port"
   std::optional<std::chrono::steady_clock::time_point> firstFailureAt_;
   int listPage_ = 0;  // the page of the list asked for next (from 0)
+  std::optional<int> ownPort_;
   bool hostReached_ = false;
   std::chrono::steady_clock::time_point hostReachedAt_{};
   int joinRetries_ = 0;

@@ -362,6 +362,8 @@ TEST_P(MatchmakerDeadHostTest, OnlyDeadMatchesEndTheSearchWithinABound) {
     EXPECT_TRUE(log.Contains("creating ")) << "the search did not end by the list";
     EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
     EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+    // On a port of its own, not the last joined host's.
+    EXPECT_TRUE(m->networkPort < 7441 || m->networkPort > 7459) << m->networkPort;
   }
 }
 
