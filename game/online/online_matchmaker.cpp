@@ -58,6 +58,9 @@ std::optional<int> Decimal(std::string_view text) {
 }
 
 constexpr int kListPageSize = 20;
+// A full page with no match to join (every one failed in this search, or
+// not a public match) leads to the next page, up to this many pages.
+constexpr int kListPagesRead = 5;
 // A person who asked to join looks at the list again this often while no
 // match is hosted, and for this long before being told no one hosts.
 constexpr double kHostRelistSeconds = 1.0;
@@ -115,9 +118,32 @@ void OnlineMatchmaker::SearchFailed(const std::string& why) {
   Set(mm::kFindRequestKey, mm::kFindTaken);
 }
 
+bool OnlineMatchmaker::EntryHasFailed(platform::NetworkID id) const {
+  return std::find(failedEntries_.begin(), failedEntries_.end(), id) != failedEntries_.end();
+}
+
+void OnlineMatchmaker::HostNeverAnswered() {
+  // Only a host that kept the connection open and silent is remembered: one
+  // that closed it (a host that withdrew its match for an earlier one) may
+  // host again at the same port.
+  if (matchInfo.has_value()) {
+    const std::string host = matchInfo->address + ":" + std::to_string(matchInfo->port);
+    if (std::find(silentHosts_.begin(), silentHosts_.end(), host) == silentHosts_.end() &&
+        silentHosts_.size() < kEntriesRemembered)
+      silentHosts_.push_back(host);
+  }
+  EntryFailed(matchInfo.has_value() ? matchInfo->networkId : platform::kInvalidNetworkID,
+              "its host took the connection and never answered");
+}
+
 void OnlineMatchmaker::EntryFailed(platform::NetworkID id, const std::string& why) {
-  failedEntries_.push_back(id);
-  if (matchMaker == nullptr || failedEntries_.size() >= kEntriesTried) {
+  if (!EntryHasFailed(id)) failedEntries_.push_back(id);
+  if (!firstFailureAt_.has_value()) firstFailureAt_ = Now();
+  // Each failed match is passed over for the rest of the search, so it
+  // goes on through the list; the memory and the time it may take are
+  // bounded.
+  const bool tooLong = std::chrono::duration<double>(Now() - *firstFailureAt_).count() > kFailingSearchSeconds;
+  if (matchMaker == nullptr || failedEntries_.size() >= kEntriesRemembered || tooLong) {
     SearchFailed("no listed match could be joined (" + std::to_string(failedEntries_.size()) + " tried; the last: " +
                  (why.empty() ? std::string("its host did not answer") : why) + ")");
     return;
@@ -127,6 +153,7 @@ void OnlineMatchmaker::EntryFailed(platform::NetworkID id, const std::string& wh
   matchInfo.reset();
   matches.reset();
   listRequested() = false;
+  listPage_ = 0;
   joinRetries_ = 0;
   joinRetryAt_.reset();
   Set(mm::kFindRequestKey, mm::kFindRequested);
@@ -241,11 +268,11 @@ void OnlineMatchmaker::FindMatch() {
     if (hostRelistAt_.has_value() && Now() < *hostRelistAt_) return;
     if (!listRequested()) {
       listRequested() = true;
-      Log("listing matches");
+      Log(listPage_ == 0 ? std::string("listing matches") : "listing matches, page " + std::to_string(listPage_ + 1));
       platform::Ref<OnlineMatchmaker> self(this);
       // Only the matches of this version (the only ones it joins): other
-      // entries, however many, never push them off the one page it reads.
-      matchMaker->ListMatches(0, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
+      // entries, however many, never push them off the pages it reads.
+      matchMaker->ListMatches(listPage_, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
                               [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
                                 if (self == nullptr) return;
                                 if (!ok) return self->SearchFailed(info);
@@ -299,6 +326,9 @@ void OnlineMatchmaker::ChooseMatch() {
   bool candidateSeen = false;
   platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
   int index = 0;
+  // The port this device hosts on, as set before its first join or create:
+  // a join points networkPort at the joined host's port.
+  if (!ownPort_.has_value()) ownPort_ = networkPort;
   auto join = [&](const platform::MatchInfoSnapshot& m, std::string_view shared) {
     Set(config::kNetworkRoleKey, config::kClientRole);
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
@@ -317,6 +347,15 @@ void OnlineMatchmaker::ChooseMatch() {
                               searchNotice() = "That match could not be joined: looking for another";
                               return EntryFailed(id, info);
                             }
+                            // Another entry of a host that already took a
+                            // connection and never answered: not waited on
+                            // again.
+                            const std::string host = mi.address + ":" + std::to_string(mi.port);
+                            if (std::find(silentHosts_.begin(), silentHosts_.end(), host) != silentHosts_.end()) {
+                              Log("passing over a match whose host never answered before");
+                              searchNotice() = "That match could not be joined: looking for another";
+                              return EntryFailed(id, "its host took the connection and never answered");
+                            }
                             OnMatchJoined(ok, info, mi);
                           });
     joined = true;
@@ -324,7 +363,7 @@ void OnlineMatchmaker::ChooseMatch() {
   for (const platform::MatchInfoSnapshot& m : *matches) {
     if (hostAsked) break;
     ++index;
-    if (std::find(failedEntries_.begin(), failedEntries_.end(), m.networkId) != failedEntries_.end()) continue;
+    if (EntryHasFailed(m.networkId)) continue;
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
@@ -341,6 +380,17 @@ void OnlineMatchmaker::ChooseMatch() {
     lastCandidate = m.networkId;
   }
   if (joined) return;
+  // A full page and nothing on it to join: the next page may hold one.
+  if (!privateMatch && !hostAsked && !candidateSeen && matches->size() >= static_cast<std::size_t>(kListPageSize) &&
+      listPage_ + 1 < kListPagesRead) {
+    ++listPage_;
+    Log("no match to join on this page of the list: reading the next");
+    matches.reset();
+    listRequested() = false;
+    Set(mm::kFindRequestKey, mm::kFindRequested);
+    return;
+  }
+  listPage_ = 0;
   // A guest's role holds for the whole search (a match it cannot join does
   // not make it a host); a host's is taken once, so that one whose match is
   // withdrawn for an earlier one joins that.
@@ -353,6 +403,7 @@ void OnlineMatchmaker::ChooseMatch() {
     // The server listens before the match is advertised, so that the match
     // names the port really listened on (networkPort 0: one the system
     // picks) and a guest never finds a host that is not listening yet.
+    networkPort = *ownPort_;
     if (ListenForMatch() == 0) {
       Log("cannot listen on the game port " + std::to_string(networkPort) + "; no match is created");
       SearchFailed("this device cannot take connections on the game port " + std::to_string(networkPort));
@@ -438,8 +489,7 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
         for (const platform::MatchInfoSnapshot& e : list) {
           if (e.networkId >= own || e.name.find(mm::kPrivateTag) != std::string::npos || e.name.rfind(version, 0) != 0)
             continue;
-          if (std::find(m.failedEntries_.begin(), m.failedEntries_.end(), e.networkId) != m.failedEntries_.end())
-            continue;
+          if (m.EntryHasFailed(e.networkId)) continue;
           earlier.push_back(e);
         }
         if (earlier.empty()) return;
@@ -548,6 +598,9 @@ void OnlineMatchmaker::Leave() {
   hostRelistAt_.reset();
   if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
+  listPage_ = 0;
+  silentHosts_.clear();
+  firstFailureAt_.reset();
   ClearSearchFlags();
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag)) {
     platform::Object::Destroy(object);
@@ -635,11 +688,10 @@ void OnlineMatchmaker::WatchHostAnswer() {
       Get(config::kNetworkRoleKey) != config::kClientRole ||
       std::chrono::duration<double>(Now() - hostReachedAt_).count() <= kHostAnswerSeconds)
     return;
-  const platform::NetworkID id = matchInfo->networkId;
   hostReached_ = false;
   if (platform::NetworkClient::active()) StopClient();
   joinRetryAt_.reset();
-  EntryFailed(id, "its host took the connection and never answered");
+  HostNeverAnswered();
 }
 
 void OnlineMatchmaker::OnServerDisconnect(platform::ConnectionPtr conn) {

@@ -55,17 +55,24 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void OnClientConnect(platform::ConnectionPtr conn) override;
   void OnClientDisconnect(platform::ConnectionPtr conn) override;
   // A connection the joined match's host did not take (it never connected)
-  // is tried again, at most kJoinRetries times, kJoinRetrySeconds apart.
-  // Then (or when the directory refuses the join) the search goes on with
-  // the other listed matches; once kEntriesTried matches failed so, the
-  // person is told.
+  // is tried again, at most kJoinRetries times, kJoinRetrySeconds apart:
+  // those tries are for that one match. Then (or when the directory refuses
+  // the join) the search goes on with the next listed match it has not
+  // failed yet, so dead entries listed first do not hide a live one.
   // A host that took the connection and has not brought both players in
   // within kHostAnswerSeconds (a port that takes connections and never
-  // answers) is a match that could not be joined either.
+  // answers) is a match that could not be joined either, and its address
+  // and port are remembered: another entry naming them is passed over at
+  // once, without a second wait.
+  // The failed matches and hosts of a search are remembered, at most
+  // kEntriesRemembered of each; once that many matches have failed, or
+  // kFailingSearchSeconds have passed since the first failed, the search
+  // stops and the person is told.
   static constexpr double kHostAnswerSeconds = 5.0;
   static constexpr int kJoinRetries = 3;
   static constexpr double kJoinRetrySeconds = 0.5;
-  static constexpr std::size_t kEntriesTried = 3;
+  static constexpr std::size_t kEntriesRemembered = 64;
+  static constexpr double kFailingSearchSeconds = 60.0;
   void OnServerDisconnect(platform::ConnectionPtr conn) override;
   // Two devices that search at once both find nothing and both create a
   // public match: each looks at the list again, kRelistSeconds apart, for
@@ -117,7 +124,15 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void SearchFailed(const std::string& why);
   // The joined entry could not be joined or its host not reached.
   void EntryFailed(platform::NetworkID id, const std::string& why);
+  // The joined match's host took the connection and has said nothing for
+  // kHostAnswerSeconds.
+  void HostNeverAnswered();
+  bool EntryHasFailed(platform::NetworkID id) const;
   std::vector<platform::NetworkID> failedEntries_;
+  std::vector<std::string> silentHosts_;  // "address:port"
+  std::optional<std::chrono::steady_clock::time_point> firstFailureAt_;
+  int listPage_ = 0;  // the page of the list asked for next (from 0)
+  std::optional<int> ownPort_;
   bool hostReached_ = false;
   std::chrono::steady_clock::time_point hostReachedAt_{};
   int joinRetries_ = 0;

@@ -6,6 +6,7 @@
 
 #include "app/pref_names.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -213,59 +214,230 @@ TEST_F(MatchmakerTest, ARoleTakenOnTheRoleScreenHostsOrJoinsAndAGuestWaitsForAHo
 }
 
 // Listed matches whose hosts take no connection, or take it and never
-// answer (a port that only accepts): the guest tries each a bounded time,
-// moves on to the next, and after a bounded number of matches stops and
-// says why; it never joins one match twice.
-class MatchmakerDeadHostTest : public MatchmakerTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(MatchmakerDeadHostTest, AGuestMovesOnFromMatchesItCannotReachAndIsToldAfterABound) {
-  const bool accepting = GetParam();
-  platform::net::MemoryNetwork network;
-  platform::NetworkTransport::UseMemoryNetwork(&network);
-  std::vector<std::unique_ptr<platform::net::MemoryTransport>> silent;
-  auto clock = std::chrono::steady_clock::now();
-  OnlineMatchmaker::SetClock([&clock] { return clock; });
-  const int owner = directory->NewClient();
-  for (int i = 1; i <= 4; ++i) {
-    ASSERT_TRUE(directory->Create(owner, OnlineMatchmaker::PublicMatchName("p" + std::to_string(i), "1500"), 2, true,
-                                  "", "127.0.0.1", 7440 + i, 0, 1)
-                    .success);
-    if (!accepting) continue;
-    silent.push_back(std::make_unique<platform::net::MemoryTransport>(network));
-    ASSERT_EQ(silent.back()->Listen("127.0.0.1", static_cast<uint16_t>(7440 + i)), platform::NetworkError::Ok);
+// answer (a port that only accepts), listed before a real host's. The guest
+// tries each dead one for a bounded time (its own connection tries are for
+// that one match), passes it over for the rest of the search and goes on
+// down the list; with no real host the search ends within a bound.
+class MatchmakerDeadHostTest : public MatchmakerTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MatchmakerTest::SetUp();
+    directory->set_maxMatchesPerClient(100);  // a squatter's many matches
+    platform::NetworkTransport::UseMemoryNetwork(&network);
+    OnlineMatchmaker::SetClock([this] { return clock; });
+    m->rating = 1500;
+    OnlineMatchmaker::ratingReady() = true;
   }
-  m->rating = 1500;
-  OnlineMatchmaker::ratingReady() = true;
-  Set(mm::kFindRequestKey, mm::kFindRequested);
+  void TearDown() override {
+    m->StopClient();
+    m->StopHost();
+    if (host != nullptr)
+      (*host)->Run([] {
+        if (platform::NetworkManager* n = platform::NetworkManager::singleton()) n->StopHost();
+      });
+    host.reset();
+    platform::NetworkTransport::UseMemoryNetwork(nullptr);
+    MatchmakerTest::TearDown();
+  }
+  // A listed match whose host is at `port`, which listens and greets every
+  // connection (never a word more) when `accepting`, or takes none.
+  void ListDead(int port, bool accepting) {
+    const platform::MatchAnswer made = directory->Create(
+        owner, OnlineMatchmaker::PublicMatchName("dead" + std::to_string(port), "1500"), 2, true, "", "127.0.0.1", port,
+        0, 1);
+    ASSERT_TRUE(made.success) << made.extendedInfo;
+    if (!accepting || std::find(silentPorts.begin(), silentPorts.end(), port) != silentPorts.end()) return;
+    silentPorts.push_back(port);
+    silent.push_back(std::make_unique<platform::net::MemoryTransport>(network));
+    ASSERT_EQ(silent.back()->Listen("127.0.0.1", static_cast<uint16_t>(port)), platform::NetworkError::Ok);
+  }
+  void AskToPlay() { Set(mm::kFindRequestKey, mm::kFindRequested); }
+  // A real host on a device of its own, listed after what came before.
+  void ListRealHost(int port) {
+    host = std::make_unique<platform::testing::ScopedDevice>("host");
+    (*host)->Run([&] {
+      platform::NetworkTransport::UseMemoryNetwork(&network);
+      RegisterPlayer();
+      auto n = platform::GameObject::New("Host")->AddComponent<platform::NetworkManager>();
+      n->playerPrefab = platform::Resources::Load<platform::GameObject>("Test/Player");
+      n->networkAddress = "127.0.0.1";
+      n->serverBindAddress = "127.0.0.1";
+      n->networkPort = port;
+      n->maxConnections = 1;
+      ASSERT_NE(n->StartHost(), nullptr);
+    });
+    ASSERT_TRUE(directory->Create(directory->NewClient(), realName, 2, true, "", "127.0.0.1", port, 0, 1).success);
+    RegisterPlayer();
+    m->playerPrefab = platform::Resources::Load<platform::GameObject>("Test/Player");
+  }
+  static void RegisterPlayer() {
+    platform::Resources::RegisterPrefab("Test/Player", [] {
+      auto go = platform::GameObject::New("Player");
+      go->set_tag(std::string(config::kPlayerTag));
+      go->AddComponent<platform::NetworkIdentity>();
+      return go;
+    });
+  }
+  // Frames of 100 ms on the virtual clock until the guest has both players,
+  // has failed, or `frames` are over.
+  void Search(int frames) {
+    std::vector<platform::net::TransportEvent> events;
+    for (int i = 0; i < frames && OnlineMatchmaker::searchFailure().empty() && !OnlineMatchmaker::bothPlayersSeen();
+         ++i) {
+      platform::Engine::Step();
+      if (host != nullptr) (*host)->Step();
+      for (auto& t : silent) t->Poll(events);
+      events.clear();
+      clock += std::chrono::milliseconds(100);
+    }
+  }
+  // The "joining " lines of the log, in order.
+  static std::vector<std::string> Joins(const classlib::LogCapture& log) {
+    std::vector<std::string> joined;
+    for (const classlib::LogCapture::Line& line : log.Lines())
+      if (line.text.find("joining ") != std::string::npos) joined.push_back(line.text);
+    return joined;
+  }
+  static int Count(const classlib::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (const classlib::LogCapture::Line& line : log.Lines()) n += line.text.find(text) != std::string::npos;
+    return n;
+  }
+  platform::net::MemoryNetwork network;
+  std::chrono::steady_clock::time_point clock = std::chrono::steady_clock::now();
+  const int owner = directory->NewClient();
+  std::vector<int> silentPorts;
+  std::vector<std::unique_ptr<platform::net::MemoryTransport>> silent;
+  std::unique_ptr<platform::testing::ScopedDevice> host;
+  const std::string realName = OnlineMatchmaker::PublicMatchName("real", "1500");
+};
+
+TEST_P(MatchmakerDeadHostTest, ThreeDeadMatchesListedFirstDoNotKeepTheGuestFromTheRealHost) {
+  const bool accepting = GetParam();
+  for (int port = 7441; port <= 7443; ++port) ListDead(port, accepting);
+  ListRealHost(7449);
   classlib::LogCapture log;
   const auto start = clock;
-  std::vector<platform::net::TransportEvent> events;
-  for (int i = 0; i < 400 && OnlineMatchmaker::searchFailure().empty(); ++i) {
-    platform::Engine::Step();
-    for (auto& t : silent) t->Poll(events);
-    clock += std::chrono::milliseconds(100);
-  }
-  const std::string failure = OnlineMatchmaker::searchFailure();
-  EXPECT_NE(failure.find("no listed match could be joined (3 tried"), std::string::npos) << failure;
+  AskToPlay();
+  Search(600);
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the real host";
+  const std::vector<std::string> joined = Joins(log);
+  ASSERT_EQ(joined.size(), 4u);  // each dead match once, then the real one
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(joined[i].find("dead744" + std::to_string(i + 1)), std::string::npos);
+  EXPECT_NE(joined[3].find(realName), std::string::npos) << joined[3];
+  EXPECT_EQ(Count(log, "moving on from a match that could not be joined"), 3);
   if (accepting) {
-    EXPECT_NE(failure.find("its host took the connection and never answered"), std::string::npos) << failure;
-    EXPECT_LE(std::chrono::duration<double>(clock - start).count(),
-              OnlineMatchmaker::kEntriesTried * (OnlineMatchmaker::kHostAnswerSeconds + 1.0));
+    EXPECT_LE(std::chrono::duration<double>(clock - start).count(), 3 * (OnlineMatchmaker::kHostAnswerSeconds + 1.0));
+  } else {
+    // Each match had its own tries.
+    EXPECT_EQ(Count(log, "connecting to the host again"), 3 * OnlineMatchmaker::kJoinRetries);
   }
-  std::vector<std::string> joined;
-  for (const classlib::LogCapture::Line& line : log.Lines())
-    if (line.text.find("joining ") != std::string::npos) joined.push_back(line.text);
-  ASSERT_EQ(joined.size(), OnlineMatchmaker::kEntriesTried);
+}
+
+// With nothing but dead matches listed the search is bounded: by the list
+// (every one failed: the guest makes a match of its own, as for an empty
+// list) or by its time (each waited on for seconds: it stops and says why).
+TEST_P(MatchmakerDeadHostTest, OnlyDeadMatchesEndTheSearchWithinABound) {
+  const bool accepting = GetParam();
+  for (int port = 7441; port <= 7459; ++port) ListDead(port, accepting);
+  classlib::LogCapture log;
+  const auto start = clock;
+  AskToPlay();
+  for (int i = 0; i < 2000 && OnlineMatchmaker::searchFailure().empty() && !log.Contains("creating "); ++i) Search(1);
+  const double seconds = std::chrono::duration<double>(clock - start).count();
+  const std::vector<std::string> joined = Joins(log);
   for (std::size_t i = 0; i < joined.size(); ++i)
-    for (std::size_t j = i + 1; j < joined.size(); ++j) EXPECT_NE(joined[i], joined[j]);
-  EXPECT_TRUE(log.Contains("moving on from a match that could not be joined"));
-  m->StopClient();
-  platform::NetworkTransport::UseMemoryNetwork(nullptr);
+    for (std::size_t j = i + 1; j < joined.size(); ++j) EXPECT_NE(joined[i], joined[j]) << "joined twice";
+  if (accepting) {
+    const std::string failure = OnlineMatchmaker::searchFailure();
+    EXPECT_NE(failure.find("no listed match could be joined ("), std::string::npos) << failure;
+    EXPECT_NE(failure.find("its host took the connection and never answered"), std::string::npos) << failure;
+    // A minute after the first failed, which took one wait, and at most one wait more.
+    EXPECT_LE(seconds, OnlineMatchmaker::kFailingSearchSeconds + 2 * (OnlineMatchmaker::kHostAnswerSeconds + 1.0));
+    EXPECT_LT(joined.size(), 19u);
+    EXPECT_FALSE(log.Contains("creating "));
+  } else {
+    EXPECT_EQ(joined.size(), 19u);
+    EXPECT_TRUE(log.Contains("creating ")) << "the search did not end by the list";
+    EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+    EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+    // On a port of its own, not the last joined host's.
+    EXPECT_TRUE(m->networkPort < 7441 || m->networkPort > 7459) << m->networkPort;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, MatchmakerDeadHostTest, ::testing::Values(false, true), [](const auto& info) {
   return info.param ? std::string("TakeTheConnectionAndSayNothing") : std::string("TakeNoConnection");
 });
+
+// A squatter that greets every connection for ever, its four matches listed
+// before the real host's: the guest waits on it once, passes its other
+// matches over at once (the same host), and pairs with the real host.
+TEST_F(MatchmakerDeadHostTest, AGreetingSquatterIsGivenUpOnceAndTheRealHostJoined) {
+  for (int i = 0; i < 4; ++i) ListDead(7441, true);
+  ListRealHost(7449);
+  classlib::LogCapture log;
+  const auto start = clock;
+  AskToPlay();
+  Search(600);
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the real host";
+  EXPECT_EQ(Count(log, "connecting to the host again"), 0);
+  EXPECT_EQ(Count(log, "passing over a match whose host never answered before"), 3);
+  const std::vector<std::string> joined = Joins(log);
+  ASSERT_FALSE(joined.empty());
+  EXPECT_NE(joined.back().find(realName), std::string::npos) << joined.back();
+  EXPECT_LT(std::chrono::duration<double>(clock - start).count(), 2 * OnlineMatchmaker::kHostAnswerSeconds);
+}
+
+// A host that took the connection and closed it (as one does that withdraws
+// its match for an earlier one) is not taken for a silent one: its next
+// match at the same port is joined.
+TEST_F(MatchmakerDeadHostTest, AHostThatClosedTheConnectionIsJoinedAgainAtItsPort) {
+  ListDead(7441, false);
+  platform::net::MemoryTransport closer(network);
+  ASSERT_EQ(closer.Listen("127.0.0.1", 7441), platform::NetworkError::Ok);
+  classlib::LogCapture log;
+  AskToPlay();
+  std::vector<platform::net::TransportEvent> events;
+  for (int i = 0; i < 100 && host == nullptr; ++i) {
+    platform::Engine::Step();
+    closer.Poll(events);
+    for (const platform::net::TransportEvent& e : events) {
+      if (e.kind != platform::net::TransportEvent::Kind::Connected) continue;
+      closer.Disconnect(e.connectionId);
+      closer.Close();
+      ListRealHost(7441);
+      break;
+    }
+    events.clear();
+    clock += std::chrono::milliseconds(100);
+  }
+  ASSERT_NE(host, nullptr) << "the guest never reached the first host";
+  Search(300);
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the host at the same port";
+  EXPECT_FALSE(log.Contains("passing over a match whose host never answered before"));
+}
+
+// The squatter's matches fill the whole first page of the list (the one
+// page a guest read): once each on it has failed, the guest reads the next
+// page and finds the real host there.
+TEST_F(MatchmakerDeadHostTest, ASquattersFullPageDoesNotHideTheRealHostOnTheNext) {
+  for (int i = 0; i < 24; ++i) ListDead(7441, true);
+  ListRealHost(7449);
+  classlib::LogCapture log;
+  AskToPlay();
+  Search(1000);
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the real host";
+  EXPECT_TRUE(log.Contains("reading the next"));
+  EXPECT_FALSE(log.Contains("creating ")) << "the guest made a match of its own";
+  EXPECT_EQ(Count(log, "passing over a match whose host never answered before"), 23);
+  const std::vector<std::string> joined = Joins(log);
+  ASSERT_FALSE(joined.empty());
+  EXPECT_NE(joined.back().find(realName), std::string::npos) << joined.back();
+}
 
 // A listed match the directory refuses to join (its host gone since the
 // list came): the person is told at once, in words, and the search goes on.

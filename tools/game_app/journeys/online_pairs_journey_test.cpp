@@ -857,6 +857,72 @@ TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoes
   squatter.Read(0);
   EXPECT_FALSE(squatter.connected()) << "the squatter whose host went keeps its connection to the directory";
 }
+
+// A squatter whose game port greets every connection for ever, as a game
+// host's transport does, and never says a word more: it passes every check
+// of the directory, and its four matches are listed before any other. The
+// real host hosts and the real guest joins: each waits on the squatter's
+// port once, passes its other matches over and goes on down the list, and
+// the two pair.
+TEST(OnlineSquatJourney, AGreetingSquatterListedFirstIsWaitedOnOnceAndTheGuestFindsTheRealHost) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
+#endif
+  platform::testing::ScopedEngine engine;
+  const std::string folder = engine.dataFolder();
+  DirectoryProgram directory;
+  ASSERT_NE(directory.port(), 0) << "the match directory program did not say where it listens";
+  auto greeter = std::make_unique<platform::net::TcpTransport>();
+  greeter->set_keepAlive(1000, 15000);
+  ASSERT_EQ(greeter->Listen("127.0.0.2", 0), platform::NetworkError::Ok);
+  std::vector<platform::net::TransportEvent> events;
+  std::size_t greeted = 0;
+  const auto greet = [&] {
+    greeter->Poll(events);
+    for (const auto& e : events) greeted += e.kind == platform::net::TransportEvent::Kind::Connected;
+    events.clear();
+  };
+  platform::nettest::RawTcpPeer squatter(directory.port(), 0, htonl(INADDR_LOOPBACK), htonl(0x7f000002));
+  ASSERT_TRUE(squatter.connected());
+  for (uint32_t i = 1; i <= 4; ++i) {
+    platform::MatchService::Request q;
+    q.kind = platform::MatchService::Kind::Create;
+    q.name = game::OnlineMatchmaker::PublicMatchName("squat", "1500");
+    q.port = greeter->listenPort();
+    q.domain = 1;
+    ASSERT_TRUE(squatter.Send(platform::net::EncodeMatchRequest(i, q)));
+  }
+  for (const auto until = Clock::now() + std::chrono::seconds(20); squatter.frames.size() < 4 && Clock::now() < until;) {
+    greet();
+    squatter.Read(5);
+  }
+  ASSERT_EQ(squatter.frames.size(), 4u) << "the squatter's creates were not answered";
+  for (const auto& frame : squatter.frames) {
+    uint32_t id = 0;
+    const platform::MatchAnswer a = platform::net::DecodeMatchAnswer(frame, id);
+    ASSERT_TRUE(a.success) << "a squatter's match that greets is not listed: " << a.extendedInfo;
+  }
+  const std::size_t checks = greeted;
+  Program programs[2];
+  programs[0] = Spawn("host", folder, Join({kOnlineMenu, kHosts, kPaired, kHostRole, kTold}), directory.port(), 1);
+  programs[1] = Spawn("guest", folder, Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kLeavesOnThePreMatchScreen}),
+                      directory.port(), 2);
+  const auto start = Clock::now();
+  const auto kBound = std::chrono::seconds(150);
+  const std::string report = RunBothToTheirEnd(programs, start, kBound, [&] {
+    greet();
+    squatter.Read(0);
+  });
+  ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
+                                                    << report;
+  for (const Program& p : programs)
+    EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.name << report;
+  EXPECT_TRUE(programs[1].Printed("step paired")) << report;
+  EXPECT_TRUE(programs[0].Printed("step told")) << report;
+  std::printf("greeting squatter: its port greeted %zu connections (%zu the directory's checks before the "
+              "programs started); paired and ended in %.2f s\n",
+              greeted, checks, std::chrono::duration<double>(Clock::now() - start).count());
+}
 #endif
 
 }  // namespace
