@@ -20,6 +20,8 @@
 #include "game/effects/floating_world_label.h"
 #include "game/effects/player_card_panel.h"
 #include "game/effects/message_popup.h"
+#include "game/ui/layout.h"
+#include "game/ui/theme.h"
 #include "game/ui/world_anchored.h"
 
 namespace game {
@@ -164,6 +166,23 @@ platform::IEnumerator MatchEffects::ShowMessagePopup(std::string text, bool rais
     if (Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName); canvas != nullptr)
       popup->transform()->SetParent(canvas->transform(), false);
     popup->transform()->set_localScale(Vector3::one());
+    // Held upright the players' panels fill the top corners: the popup's
+    // place hangs lower, under the news line and above the board. As it
+    // starts on the screen there, it fades in while it slides down, and it
+    // fades out when closed rather than slide up over the panels.
+    if (!raised && ui::theme::Upright()) {
+      if (box != nullptr) box->fadeOnClose = true;
+      if (auto rect = popup->GetComponent<platform::RectTransform>(); rect != nullptr) {
+        const float anchor = 1.0f - kPopupUprightDrop / ui::kUprightHeight;
+        rect->set_anchorMin({0.0f, anchor});
+        rect->set_anchorMax({1.0f, anchor});
+        rect->set_sizeDelta({-kPopupUprightInset, rect->sizeDelta().y});
+      }
+      if (auto group = popup->GetComponent<platform::CanvasGroup>(); group != nullptr) {
+        group->set_alpha(0.0f);
+        LeanTween::alphaCanvas(group, 1.0f, kPopupUprightFade).setFrom(0.0f);
+      }
+    }
     if (raised) {
       if (auto rect = popup->GetComponent<platform::RectTransform>(); rect != nullptr) {
         rect->set_offsetMin({0, -75});

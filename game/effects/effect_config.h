@@ -72,6 +72,17 @@ inline constexpr std::string_view kCardPanelPrefix = "PlayerCardPanel";
 inline constexpr std::string_view kCardPanelSuffix = "";
 inline constexpr std::string_view kCounterTagSuffix = "Counter";
 inline constexpr std::string_view kPopupButtonChild = "UndoButton";
+// The message popup's place (its anchored y is its foot) and the card drawn
+// in its upper part, in layout units.
+inline constexpr float kPopupLaneHeight = 150.0f;
+inline constexpr float kPopupCardHeight = 116.0f;
+// Held upright the players' panels fill the top corners: the popup's place
+// hangs this far below the top edge, under the news line and above the board.
+inline constexpr float kPopupUprightDrop = 500.0f;
+// Held upright it fades in as it slides (it starts on the screen), and is
+// this much narrower than the screen.
+inline constexpr float kPopupUprightFade = 0.5f;
+inline constexpr float kPopupUprightInset = 80.0f;
 inline constexpr std::string_view kUiPopTextChild = "Text";
 inline constexpr std::string_view kTranslatedLanguage = "German";
 

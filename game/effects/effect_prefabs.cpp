@@ -218,17 +218,43 @@ void RegisterSpawnPrefabs() {
     rect->set_anchorMax({1.0f, 1.0f});
     // Between the players' panels and above the board (its foot where the
     // tall layout's shown place is), clear of the options button.
-    rect->set_sizeDelta({-1000, 150});
+    rect->set_sizeDelta({-1000, kPopupLaneHeight});
     rect->set_pivot({0.5f, 0.0f});
     rect->set_anchoredPosition({0, message_popup_config::kTallStartY});
-    r->AddComponent<platform::Image>()->set_color({cool.r, cool.g, cool.b, 0.97f});
     r->AddComponent<platform::CanvasGroup>();
     r->AddComponent<MessagePopup>()->tallLayout = true;
+    // The card fills the upper part of its place: the match's news line
+    // stands just under the shown place, and the card's foot stays above it.
+    auto place = [](const Ref<GameObject>& part, const Ref<GameObject>& parent, float top, float height, float width) {
+      part->transform()->SetParent(parent->transform(), false);
+      auto* partRect = dynamic_cast<platform::RectTransform*>(part->transform().get());
+      partRect->set_anchorMin({0.5f, 1.0f});
+      partRect->set_anchorMax({0.5f, 1.0f});
+      partRect->set_pivot({0.5f, 1.0f});
+      partRect->set_anchoredPosition({0, -top});
+      partRect->set_sizeDelta({width, height});
+    };
+    Ref<GameObject> card = GameObject::NewUI("Card");
+    card->transform()->SetParent(r->transform(), false);
+    {
+      auto* cardRect = dynamic_cast<platform::RectTransform*>(card->transform().get());
+      cardRect->set_anchorMin({0.0f, 1.0f});
+      cardRect->set_anchorMax({1.0f, 1.0f});
+      cardRect->set_pivot({0.5f, 1.0f});
+      cardRect->set_anchoredPosition({0, 0});
+      cardRect->set_sizeDelta({0, kPopupCardHeight});
+    }
+    card->AddComponent<platform::Image>()->set_color({cool.r, cool.g, cool.b, 0.97f});
+    // The message label is the popup's second child.
+    Ref<GameObject> message = GameObject::NewUI("Message");
+    place(message, r, 6, 50, 880);
+    auto messageText = message->AddComponent<platform::Text>();
+    messageText->set_raycastTarget(false);
+    messageText->set_fontSize(34);
+    messageText->set_color({0.08f, 0.1f, 0.16f, 1.0f});
+    messageText->set_alignment(platform::TextAnchor::MiddleCenter);
     Ref<GameObject> button = GameObject::NewUI(std::string(kPopupButtonChild));
-    button->transform()->SetParent(r->transform(), false);
-    auto* buttonRect = dynamic_cast<platform::RectTransform*>(button->transform().get());
-    buttonRect->set_anchoredPosition({0, -36});
-    buttonRect->set_sizeDelta({300, 64});
+    place(button, r, 58, 52, 300);
     // The button's face takes the tap; its caption says what the tap does.
     auto undoFace = button->AddComponent<platform::Image>();
     undoFace->set_color({0.12f, 0.2f, 0.38f, 1.0f});
@@ -241,20 +267,9 @@ void RegisterSpawnPrefabs() {
     captionRect->set_sizeDelta({0, 0});
     auto captionText = caption->AddComponent<platform::Text>();
     captionText->set_text("Take back");
-    captionText->set_fontSize(36);
+    captionText->set_fontSize(34);
     captionText->set_alignment(platform::TextAnchor::MiddleCenter);
     captionText->set_raycastTarget(false);
-    // The message label is the popup's second child.
-    Ref<GameObject> message = GameObject::NewUI("Message");
-    message->transform()->SetParent(r->transform(), false);
-    auto* messageRect = dynamic_cast<platform::RectTransform*>(message->transform().get());
-    messageRect->set_anchoredPosition({0, 36});
-    messageRect->set_sizeDelta({880, 72});
-    auto messageText = message->AddComponent<platform::Text>();
-    messageText->set_raycastTarget(false);
-    messageText->set_fontSize(36);
-    messageText->set_color({0.08f, 0.1f, 0.16f, 1.0f});
-    messageText->set_alignment(platform::TextAnchor::MiddleCenter);
     return r;
   });
   // The counter badges: a round mark of the interface with the count on it,

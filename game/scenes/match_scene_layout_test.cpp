@@ -12,6 +12,7 @@
 #include "platform/core/core.h"
 #include "platform/core/device.h"
 #include "platform/core/testing.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/layout_audit.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
@@ -136,6 +137,14 @@ TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
   }
 }
 
+// The layout check as the game's script runs it: also no text hidden under
+// a control drawn over it.
+std::string LayoutFaults() {
+  platform::LayoutAuditOptions options;
+  options.hiddenText = true;
+  return platform::AuditLayoutText(options);
+}
+
 // A match of the stored offline settings on a screen of the shape, its
 // workers placed by taps and its frames settled.
 void LoadPlacedMatch(const Shape& shape, testing::MatchSceneDriver& driver) {
@@ -175,16 +184,25 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "43 seconds");
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/clock-" + shape.name + ".png");
-  EXPECT_EQ(platform::AuditLayoutText(), "");
+  EXPECT_EQ(LayoutFaults(), "");
   platform::Rect r;
   ASSERT_TRUE(ShownRect(*gm.Presentation().statusLabel, r));
   EXPECT_GE(platform::ShownTextPixelSize(*gm.Presentation().statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
   ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
 }
 
-// The notice a turn gets when its prospects change: its words readable and
-// its undo button captioned and in reach, at every screen shape.
-TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
+INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
+                         ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
+                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// The notice a turn gets when its prospects change, with its undo: its
+// words readable, its button captioned and in reach, and its card clear of
+// the match's news line (whose turn it is), at every screen shape and held
+// upright.
+class NoticeBesideTheNews : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
   testing::MatchSceneDriver driver;
@@ -196,15 +214,26 @@ TEST_P(InterfaceBesideTheBoard, TheNoticeWithItsUndoPassesTheLayoutCheck) {
   ControllerFields::Timers(gm).messageDetail = "the notice's undo";
   ControllerFields::Timers(gm).messageText = "Player 1 can win on the next turn";
   platform::Engine::RunFrames(90);
-  ASSERT_NE(GameObject::Find(config::kMessagePopupName), nullptr);
+  const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName);
+  ASSERT_NE(popup, nullptr);
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/notice-" + shape.name + ".png");
-  EXPECT_EQ(platform::AuditLayoutText(), "");
+  EXPECT_EQ(LayoutFaults(), "");
+  ASSERT_NE(gm.Presentation().playerInfoLabel, nullptr);
+  const platform::Rect news = platform::render::ShownTextBounds(*gm.Presentation().playerInfoLabel);
+  ASSERT_GT(news.width, 0.0f) << "the news line shows no words";
+  const auto card = popup->transform()->Find("Card");
+  ASSERT_NE(card, nullptr);
+  platform::Rect face;
+  ASSERT_TRUE(ShownRect(*card->GetComponent<platform::Image>(), face)) << "the notice's card is not shown";
+  EXPECT_FALSE(face.Overlaps(news)) << "the notice's card lies over the news line's words";
+  ExpectClearOfTheBoard(gm, popup, shape);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
+INSTANTIATE_TEST_SUITE_P(Shapes, NoticeBesideTheNews,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
-                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
+                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"},
+                                           Shape{750, 1334, "PhoneUpright"}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

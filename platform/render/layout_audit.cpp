@@ -90,6 +90,7 @@ struct ShownText {
   Rect glyphs;
   std::size_t drawn = 0;
   std::size_t canvas = 0;
+  float pixels = 0;  // the font's pixel height: a line's height, a letter about half as wide
 };
 
 std::string Format(const Rect& r) {
@@ -180,7 +181,7 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
           faults.push_back(f);
         }
         const Rect glyphs = render::ShownTextBounds(*g);
-        if (glyphs.width > 0 && glyphs.height > 0) texts.push_back({&go, glyphs, order, canvas});
+        if (glyphs.width > 0 && glyphs.height > 0) texts.push_back({&go, glyphs, order, canvas, px});
         if (glyphs.width > 0 && glyphs.height > 0 && !inside(glyphs)) {
           LayoutFault f;
           f.kind = LayoutFault::Kind::TextOffScreen;
@@ -282,8 +283,10 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
     faults.push_back(f);
   }
   // A text a control drawn after it on the same canvas covers for more than
-  // a quarter of its words (a control's own captions are drawn over it, so
-  // they never count), unless a shade over most of the screen lies between.
+  // a quarter of its words, or over most of their height across more than
+  // a letter's width (the end of a line hidden under a corner button), unless
+  // a shade over most of the screen lies between. A control's own captions
+  // are drawn over it, so they never count.
   for (const ShownText& t : options.hiddenText ? texts : std::vector<ShownText>{}) {
     // Under a dialog's shade it is not meant to be read.
     if (std::any_of(shades.begin(), shades.end(), [&](const ShownText& shade) {
@@ -294,7 +297,10 @@ std::vector<LayoutFault> AuditLayout(const LayoutAuditOptions& options) {
       if (c.canvas != t.canvas || c.drawn <= t.drawn || IsUnder(t.go, c.go)) continue;
       const float w = std::min(t.glyphs.xMax(), c.rect.xMax()) - std::max(t.glyphs.xMin(), c.rect.xMin());
       const float h = std::min(t.glyphs.yMax(), c.rect.yMax()) - std::max(t.glyphs.yMin(), c.rect.yMin());
-      if (w <= tol || h <= tol || w * h <= 0.25f * t.glyphs.width * t.glyphs.height) continue;
+      if (w <= tol || h <= tol) continue;
+      const bool most = w * h > 0.25f * t.glyphs.width * t.glyphs.height;
+      const bool letters = h > 0.5f * std::min(t.glyphs.height, t.pixels) && w > 0.5f * t.pixels;
+      if (!most && !letters) continue;
       LayoutFault f;
       f.kind = LayoutFault::Kind::TextCovered;
       f.object = PathOf(t.go);

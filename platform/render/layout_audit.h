@@ -34,8 +34,9 @@ struct LayoutAuditOptions {
   float minTextPixels = -1;
   // Pixels a rectangle may stray or two may share before it counts.
   float tolerance = 2;
-  // Also a text more than a quarter under a control drawn over it on the
-  // same canvas (not under a shade over most of the screen: a dialog).
+  // Also a text under a control drawn over it on the same canvas, for more
+  // than a quarter of its words or for a letter or more of a line (not under
+  // a shade over most of the screen: a dialog).
   bool hiddenText = false;
 };
 

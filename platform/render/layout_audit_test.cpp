@@ -96,9 +96,9 @@ TEST_F(LayoutAuditTest, FindsWhatAPersonCouldNotReadOrTap) {
   for (const LayoutFault& f : AuditLayout()) EXPECT_FALSE(f.Describe().empty());
 }
 
-// A caption with a control drawn over most of its words cannot be read; one
-// drawn over a control, or a control that only touches its words' edge,
-// can.
+// A caption with a control drawn over most of its words, or over a few of
+// its letters from top to bottom, cannot be read; one drawn over a control,
+// or a control that only touches its words' edge, can.
 TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
   if (!render::FontAvailable()) GTEST_SKIP() << "no font on this machine";
   auto caption = [&](const std::string& name, Vector2 at) {
@@ -113,6 +113,10 @@ TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
   caption("OnTop", {0, 0});
   caption("Touched", {0, -300});
   ButtonAt("Edge", {0, -352}, {600, 76}, "Edge");  // reaches a few units into the words' box
+  // A small button over the line's last letters, top to bottom: a sixth of
+  // the words, but those letters cannot be read.
+  caption("EndHidden", {0, -150});
+  ButtonAt("Corner", {170, -150}, {60, 100}, "X");
   LayoutAuditOptions hidden;
   hidden.hiddenText = true;
   const auto faults = Faults(hidden);
@@ -121,6 +125,7 @@ TEST_F(LayoutAuditTest, FindsACaptionHiddenUnderAControlDrawnOverIt) {
   EXPECT_TRUE(Has(faults, "Canvas/Hidden", K::TextCovered));
   EXPECT_FALSE(Has(faults, "Canvas/OnTop", K::TextCovered));
   EXPECT_FALSE(Has(faults, "Canvas/Touched", K::TextCovered));
+  EXPECT_TRUE(Has(faults, "Canvas/EndHidden", K::TextCovered));
   EXPECT_FALSE(Has(faults, "Canvas/Over/Label", K::TextCovered));
   // A dialog over the whole screen: what lies under its shade is not meant
   // to be read, even under the dialog's own button.

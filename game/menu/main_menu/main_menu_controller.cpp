@@ -6,6 +6,7 @@
 #include "game/menu/menu_sound.h"
 #include "game/menu/online_menu/online_menu_screen.h"
 #include "game/names/scene_names.h"
+#include "game/ui/theme.h"
 #include "platform/core/core.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
@@ -22,6 +23,7 @@ namespace {
 std::string S(std::string_view v) { return std::string(v); }
 constexpr int kEaseInQuad = 3;
 constexpr int kEaseInOutQuad = 4;
+constexpr int kEaseOutQuint = 12;
 constexpr int kEaseOutBack = 27;
 // Frames a held scene load may take to reach its activation point.
 constexpr int kMaxLoadFrames = 1200;
@@ -305,7 +307,11 @@ platform::IEnumerator MainMenuController::IntroRoutine() {
   if (bannerOne != nullptr) bannerOne->set_localPosition(bannerOneHome - Vector3(0, 1000, 0));
   if (bannerTwo != nullptr) bannerTwo->set_localPosition(bannerTwoHome - Vector3(0, 1000, 0));
   Fade(infoGroup, 1, 0.5f);
-  if (bannerOne != nullptr) LeanTween::move(bannerOne, bannerOneHome, 2).setEase(kEaseOutBack);
+  // Held upright the question comes to rest just below the home button in
+  // the top-right corner: there it rises nearly as quickly but without
+  // passing its rest, so that it never slips under the button.
+  if (bannerOne != nullptr)
+    LeanTween::move(bannerOne, bannerOneHome, 2).setEase(ui::theme::Upright() ? kEaseOutQuint : kEaseOutBack);
   if (bannerTwo != nullptr) LeanTween::move(bannerTwo, bannerTwoHome, 2).setEase(kEaseOutBack);
   if (leftModeButton != nullptr) leftModeButton->set_localPosition(leftHome + Vector3(0, 2200, 0));
   if (centreModeButton != nullptr) centreModeButton->set_localPosition(centreHome + Vector3(0, 2200, 0));

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tools/game_app/journeys/layout_check.h"
 
@@ -103,11 +105,18 @@ TEST_P(MenuLayout, TheModeMenuReachedFromTheTitle) {
             "");
 }
 
-// The banner under the choices rises from below and overshoots its rest by
-// a tenth of its way before it settles (at about 1.15 s): the players button
-// above it leaves its words in view all the while.
-TEST_P(MenuLayout, TheModeMenuWhileItsLowerBannerComesIn) {
-  for (const char* at : {"1.15", "1.5"}) {
+// The banners rise from below as the menu comes in. The one under the
+// choices overshoots its rest by a tenth of its way before it settles (most
+// at about 1.15 s): the players button above it leaves its words in view
+// all the while. Held upright the question rests just below the home button
+// in the top-right corner and rises without overshooting: its words stay
+// clear of the button all the way (with the overshoot they slipped under it
+// from about 0.8 s to 1.8 s).
+TEST_P(MenuLayout, TheModeMenuWhileItsBannersComeIn) {
+  const bool upright = GetParam().height > GetParam().width;
+  std::vector<std::string> times = {"1.15", "1.5"};
+  if (upright) times.push_back("1.3");
+  for (const std::string& at : times) {
     EXPECT_EQ(CheckLayoutOnly("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds " + at, GetParam(),
                               "menu-banner-rising"),
               "")
