@@ -55,6 +55,7 @@
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game::scenes {
 namespace {
@@ -281,8 +282,11 @@ bool MatchSceneDriver::Played(std::size_t count) {
 
 bool MatchSceneDriver::TapInHand() {
   const GameManager& gm = *gm_;
-  return gm.Turn().tappedCellX != kNoCell || gm.boardInput.heldTapX != kNoCell || gm.boardInput.tapInProgress ||
-         gm.Turn().awaitingNetwork || gm.IsInputBlocked(true);
+  // A held cell counts only while the board is still shut: once it opens,
+  // the cell's input takes the held tap up at once.
+  const bool shut = !gm.Switches().networkFlagA || !gm.Switches().networkFlagB;
+  return gm.Turn().tappedCellX != kNoCell || (gm.boardInput.heldTapX != kNoCell && shut) ||
+         gm.boardInput.tapInProgress || gm.Turn().awaitingNetwork || gm.IsInputBlocked(true);
 }
 
 bool MatchSceneDriver::PlayedTappingAgain(std::size_t count, const std::function<void()>& tapAgain) {
