@@ -149,7 +149,26 @@ void BoardCellInput::OnMouseDown() {
   HandleTap();
 }
 
-void BoardCellInput::HandleTap() {
+bool BoardCellInput::PointerReachesBoard() {
+  const int shield = platform::LayerMask::NameToLayer(board_config::kShieldLayerName);
+  const platform::Vector3 mouse = platform::Input::mousePosition();
+  for (const platform::RaycastResult& hit : platform::EventSystem::current()->RaycastAll({mouse.x, mouse.y})) {
+    if (shield >= 0 && hit.gameObject != nullptr && hit.gameObject->layer() == shield) return false;
+  }
+  return !InterfaceTakesPointerTap();
+}
+
+void BoardCellInput::Update() {
+  GameManager* gm = gameManager.get();
+  if (gm == nullptr || gm->boardInput.heldTapX == kNoCell) return;
+  if (gm->boardInput.heldTapX != CellX() || gm->boardInput.heldTapY != CellY()) return;
+  if (!gm->Seats().isOnline) return board_input::HeldCellTapTaken(*gm);
+  if (!gm->Switches().networkFlagA || !gm->Switches().networkFlagB) return;
+  board_input::HeldCellTapTaken(*gm);
+  HandleTap(true);
+}
+
+void BoardCellInput::HandleTap(bool held) {
   if (gameManager == nullptr) Start();
   GameManager* gmp = gameManager.get();
   if (gmp == nullptr) return;
@@ -189,11 +208,17 @@ void BoardCellInput::HandleTap() {
       }
     }
   }
-  // 3. Online: no tap may overtake one that is pending or travelling, nor
-  // the worker selection this device has just sent.
+  // 3. Online: a tap before the board has opened is held for the opening
+  // (the person sees the turn already); no tap may overtake one that is
+  // pending or travelling, nor the worker selection this device has just
+  // sent.
   const BoardInputState& in = gm.boardInput;
   if (gm.Seats().isOnline) {
-    if (!gm.Switches().networkFlagA || !gm.Switches().networkFlagB || gm.Turn().tappedCellX != kNoCell ||
+    if (!gm.Switches().networkFlagA || !gm.Switches().networkFlagB) {
+      if (!held && PointerReachesBoard()) board_input::CellTapHeld(gm, x, y);
+      return;
+    }
+    if (gm.Turn().tappedCellX != kNoCell ||
         gm.Turn().tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell) ||
         gm.Turn().awaitingNetwork) {
       return;
@@ -213,12 +238,7 @@ void BoardCellInput::HandleTap() {
   }
   // 6. A tap over the interface's shield, or on an interface element that
   // takes it (a button), never reaches the board.
-  const int shield = platform::LayerMask::NameToLayer(board_config::kShieldLayerName);
-  const platform::Vector3 mouse = platform::Input::mousePosition();
-  for (const platform::RaycastResult& hit : platform::EventSystem::current()->RaycastAll({mouse.x, mouse.y})) {
-    if (shield >= 0 && hit.gameObject != nullptr && hit.gameObject->layer() == shield) return reject();
-  }
-  if (InterfaceTakesPointerTap()) return reject();
+  if (!held && !PointerReachesBoard()) return reject();
   // 7.
   if (in.tapsDisabled) return reject();
   // 8, 9.

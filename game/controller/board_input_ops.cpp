@@ -85,4 +85,11 @@ void CellTapped(GameManager& gm, int x, int y, bool holdPresentation) {
   if (gm.CardRules().matchBegun) ControllerFields::Turn(gm).cellTapped = true;
 }
 
+void CellTapHeld(GameManager& gm, int x, int y) {
+  gm.boardInput.heldTapX = x;
+  gm.boardInput.heldTapY = y;
+}
+
+void HeldCellTapTaken(GameManager& gm) { gm.boardInput.heldTapX = gm.boardInput.heldTapY = kNoCell; }
+
 }  // namespace game::board_input

@@ -69,5 +69,12 @@ void CellTapEnds(GameManager& gm);
 // first.
 void CellTapped(GameManager& gm, int x, int y, bool holdPresentation);
 
+// Online, before the board has opened for taps: the cell (x, y) was tapped
+// and is held, in place of any cell held before, until the board opens.
+void CellTapHeld(GameManager& gm, int x, int y);
+
+// The held cell is taken up as a tap now (or dropped): nothing is held.
+void HeldCellTapTaken(GameManager& gm);
+
 }  // namespace board_input
 }  // namespace game

@@ -113,6 +113,8 @@ void GameManager::ResetMatchState() {
     switches.networkFlagA = switches.networkFlagB = false;
     switches.playerOneHistoryCount = switches.playerTwoHistoryCount = 0;
   }
+  // A tap held for the last match's opening is not this match's.
+  boardInput.heldTapX = boardInput.heldTapY = kNoCell;
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();
   moveSteps.ResetForMatch();

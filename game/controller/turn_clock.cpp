@@ -157,6 +157,9 @@ int GameManager::GetPlacementPlayerIndex() {
 
 void GameManager::RefreshTurnUi() {
   if (timers.settingsStatus != TimersMessages::kSettingsIdle || IsInputBlocked(false) || seats.isGameOver) return;
+  // Until the board opens for taps (the seat-1 device's flag pair) nobody
+  // can play: the clock keeps its full time and starts from the opening.
+  if (seats.isOnline && (!switches.networkFlagA || !switches.networkFlagB)) return;
   // IsInputBlocked has checked the card panel's fader; nothing more to wait for.
   const platform::Ref<MatchHud> hud = support.hud.As<MatchHud>();
   if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer >= MatchHud::kMaxPanels) return;

@@ -842,6 +842,7 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
       TimersMessages& t = ControllerFields::Timers(s->gm());
       t.turnTimeLimit = t.turnTimeLeftInTurn = t.turnTimeLeftOutOfTurn = 45.0f;
       ControllerFields::Switches(s->gm()).turnTimer = 45.0f;
+      ControllerFields::Switches(s->gm()).networkFlagA = ControllerFields::Switches(s->gm()).networkFlagB = true;
       t.messageText.clear();
     });
   }
@@ -1041,6 +1042,70 @@ TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNo
   Step(guest, 2, 0);
   EXPECT_EQ(See(guest).history.back(), Cell(1, -1) + std::string(sc::kMoveCode) + Cell(2, 0));
   ExpectInStep();
+}
+
+// At the start of an online match the host shows its placement turn before
+// the guest's device has opened the board (the guest sends the flag pair
+// once its own match is set up). The host's person taps where the first
+// worker goes at once: the tap is kept and placed, on both devices, when the
+// board opens; until then the host's turn clock stands at its full time,
+// and from then on it runs.
+TEST_P(TwoDeviceOnlineTest, AFirstPlacementTapBeforeTheBoardOpensIsPlacedOnceItOpensAndTheClockWaitsForIt) {
+  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+  GameManager::SetTurnClockSource([&] { return now; });
+  struct Restore {
+    ~Restore() { GameManager::SetTurnClockSource(nullptr); }
+  } restore;
+  // A fresh match on both devices, nobody placed, the board not yet open.
+  for (Side* s : {&host, &guest}) {
+    s->Run([&] {
+      GameManager& g = s->gm();
+      s->fx->StartMatch();
+      s->fx->BuildBoard();
+      s->fx->ReadyForTaps();
+      ControllerFields::Seats(g).isOnline = true;
+      ControllerFields::Seats(g).localPlayer = ControllerFields::Seats(g).localPlayerCopy = s->seat;
+      ControllerFields::Switches(g).networkFlagA = ControllerFields::Switches(g).networkFlagB = false;
+      TimersMessages& t = ControllerFields::Timers(g);
+      t.turnTimeLimit = t.turnTimeLeftInTurn = t.turnTimeLeftOutOfTurn = 45.0f;
+      ControllerFields::Switches(g).turnTimer = 45.0f;
+    });
+  }
+  auto presented = [&] {
+    return host.Run([&] { return host.gm().Turn().placementActive && host.gm().Turn().placingPlayer == 0; });
+  };
+  ASSERT_TRUE(StepUntil(presented, 120)) << "the host never showed its placement turn";
+  auto clock = [&] { return host.Run([&] { return host.gm().Timers().turnTimeLeftInTurn; }); };
+  host.Run([&] { host.fx->TapCell(0, 0); });
+  // Half a minute passes with the board shut.
+  for (int i = 0; i < 3; ++i) {
+    now += std::chrono::seconds(10);
+    Frames(4);
+  }
+  EXPECT_TRUE(See(host).history.empty());
+  EXPECT_FLOAT_EQ(clock(), 45.0f) << "the clock ran while the board took no tap";
+  EXPECT_FALSE(host.Run([&] { return host.gm().Seats().isGameOver; }));
+  // The guest's device opens the board: the tap kept on the host places
+  // its worker there, and the other device shows it too.
+  guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSetNetworkFlagPair(true); });
+  ASSERT_TRUE(StepUntil([&] { return See(host).history.size() == 1 && See(guest).history.size() == 1; }, 600))
+      << "the tap before the board opened was lost";
+  EXPECT_EQ(See(host).history, std::vector<std::string>{Cell(0, 0)});
+  EXPECT_EQ(See(guest).history, See(host).history);
+  // The clock counts from the opening on: it has its full time once the
+  // placement is shown, and runs from there.
+  Frames(30);
+  ExpectInStep();
+  EXPECT_EQ(See(host).workers.front(), std::make_pair(0, 0));
+  // Once the turn bubble's count-down (which the scene runs) is over, the
+  // host's next placement turn is shown and its clock runs, a tenth of a
+  // second a frame.
+  host.Run([&] { host.fx->CountDownTurnBubble(); });
+  EXPECT_TRUE(StepUntil([&] {
+    now += std::chrono::milliseconds(100);
+    return clock() < 44.0f;
+  }, 300)) << "the clock did not run once the board opened";
+  EXPECT_FALSE(host.Run([&] { return host.gm().Seats().isGameOver; }));
 }
 
 TEST_P(TwoDeviceOnlineTest, TheHandOverToTheFirstTurnIsTakenFromEitherSeatOnlyOnceEveryWorkerIsPlaced) {

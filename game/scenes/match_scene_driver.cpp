@@ -55,6 +55,7 @@
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/turn_state.h"
+#include "game/controller/state/turn_switches.h"
 
 namespace game::scenes {
 namespace {
@@ -131,13 +132,13 @@ bool MatchSceneDriver::ComputerTurn(std::string& why, int maxFrames) {
   const std::size_t before = History().size();
   const bool ended = RunUntilPaced(
       [&] {
-        return gm_->Seats().isGameOver || match().CurrentState()->IsGameOver() ||
+        return Gone() || gm_->Seats().isGameOver || match().CurrentState()->IsGameOver() ||
                (History().size() > before && gm_->Turn().currentPlayer != player && !gm_->IsInputBlocked(true) &&
                 !gm_->Busy()[BusyFlag::turnSwitchPending]);
       },
       maxFrames);
-  if (!ended) why = "the computer's turn did not end: " + Holding();
-  return ended;
+  if (!ended || Gone()) why = "the computer's turn did not end: " + Holding();
+  return ended && !Gone();
 }
 
 bool MatchSceneDriver::TapGuided(std::string& why) {
@@ -276,7 +277,38 @@ bool MatchSceneDriver::Load() {
 bool MatchSceneDriver::Played(std::size_t count) {
   if (!online) return Settle() && History().size() >= count;
   // Paced: the echo may come from another program.
-  return RunUntilPaced([&] { return History().size() >= count; }, 3000);
+  return RunUntilPaced([&] { return Gone() || History().size() >= count; }, kEchoFrames) && !Gone();
+}
+
+bool MatchSceneDriver::TapInHand() {
+  const GameManager& gm = *gm_;
+  // A held cell counts only while the board is still shut: once it opens,
+  // the cell's input takes the held tap up at once.
+  const bool shut = !gm.Switches().networkFlagA || !gm.Switches().networkFlagB;
+  return gm.Turn().tappedCellX != kNoCell || (gm.boardInput.heldTapX != kNoCell && shut) ||
+         gm.boardInput.tapInProgress || gm.Turn().awaitingNetwork || gm.IsInputBlocked(true);
+}
+
+bool MatchSceneDriver::PlayedTappingAgain(std::size_t count, const std::function<void()>& tapAgain) {
+  if (!online) {
+    if (!Played(count) && Settle()) tapAgain();
+    return Played(count);
+  }
+  for (int taps = 1;; ++taps) {
+    int unseen = 0;
+    RunUntilPaced(
+        [&] {
+          if (Gone() || History().size() >= count) return true;
+          unseen = TapInHand() ? 0 : unseen + 1;
+          return unseen >= kNoSignFrames;
+        },
+        kEchoFrames);
+    if (Gone()) return false;
+    if (History().size() >= count) return true;
+    // A tap still in hand when the bound ran out is not made again.
+    if (unseen < kNoSignFrames || taps >= kTapTries) return false;
+    tapAgain();
+  }
 }
 
 bool MatchSceneDriver::BoardShown(std::string& why) {
@@ -285,7 +317,7 @@ bool MatchSceneDriver::BoardShown(std::string& why) {
   // frames after the text; on a loaded machine a piece may also show a few
   // frames late. A board that still differs after the bound is a fault.
   std::string last;
-  if (RunUntilPaced([&] { return BoardIsTheMatchs(last); }, 3000)) {
+  if (RunUntilPaced([&] { return BoardIsTheMatchs(last) || Gone(); }, 3000) && !Gone()) {
     why.clear();
     return true;
   }
@@ -313,6 +345,7 @@ match::GameMatch& MatchSceneDriver::match() { return *gm_->Links().match; }
 bool MatchSceneDriver::Settle(int maxFrames) {
   platform::Engine::RunFrames(2);
   for (int f = 0; f < maxFrames; ++f) {
+    if (Gone()) return false;
     if (gm_->Links().match != nullptr && !gm_->IsInputBlocked(true) &&
         (online || !gm_->Busy()[BusyFlag::turnSwitchPending]))
       return true;
@@ -322,6 +355,7 @@ bool MatchSceneDriver::Settle(int maxFrames) {
 }
 
 std::string MatchSceneDriver::Holding() {
+  if (Gone()) return std::string(kGoneText);
   std::string text;
   for (std::size_t k = 0; k < kBusyFlagCount; ++k) {
     const BusyFlag f = static_cast<BusyFlag>(k);
@@ -338,11 +372,15 @@ std::string MatchSceneDriver::Holding() {
 
 std::vector<std::string> MatchSceneDriver::LegalTexts() {
   std::vector<std::string> texts;
+  if (Gone() || gm_->Links().match == nullptr) return texts;
   for (const match::LegalMoveText& legal : match().GetLegalMoveTexts()) texts.push_back(legal.Text);
   return texts;
 }
 
-std::vector<std::string> MatchSceneDriver::History() { return match().GetHistoryCopy(); }
+std::vector<std::string> MatchSceneDriver::History() {
+  if (Gone() || gm_->Links().match == nullptr) return {};
+  return match().GetHistoryCopy();
+}
 
 void MatchSceneDriver::TapScreen(platform::Vector2 point) {
   platform::Input::InjectClick(point);
@@ -363,7 +401,12 @@ MatchSceneDriver::Cell MatchSceneDriver::CellOf(const std::string& notation) {
   return {static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2};
 }
 
-void MatchSceneDriver::TapCellTop(Cell c) { TapScreen(CellTopScreenPoint(*gm_, c.x, c.y)); }
+void MatchSceneDriver::TapCellTop(Cell c) {
+  // A controller gone with its scene has no board to tap; the wait after
+  // the tap says so.
+  if (Gone()) return;
+  TapScreen(CellTopScreenPoint(*gm_, c.x, c.y));
+}
 
 std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int worker) {
   const platform::Ref<Worker>& w =
@@ -395,6 +438,7 @@ std::optional<platform::Vector2> MatchSceneDriver::WorkerSeenAt(int player, int 
 }
 
 void MatchSceneDriver::TapWorker(int player, int worker) {
+  if (Gone()) return;
   if (const std::optional<platform::Vector2> seen = WorkerSeenAt(player, worker)) {
     TapScreen(*seen);
     return;
@@ -426,6 +470,10 @@ int MatchSceneDriver::WorkerOn(int player, Cell c) {
 }
 
 bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
+  if (Gone()) {
+    why = std::string(kGoneText);
+    return false;
+  }
   const match::GameSnapshot s = match().GetSnapshot();
   for (int c = 0; c < kBoardSize; ++c) {
     for (int r = 0; r < kBoardSize; ++r) {
@@ -501,7 +549,7 @@ bool MatchSceneDriver::PlaceByTaps(std::mt19937& random, std::string& why) {
     if (placing >= 0 && static_cast<std::size_t>(placing) < gm_->Board().players.size() &&
         gm_->Board().players[static_cast<std::size_t>(placing)].isComputer) {
       const std::size_t before = History().size();
-      if (!RunUntilPaced([&] { return History().size() > before; }, 20000)) {
+      if (!RunUntilPaced([&] { return Gone() || History().size() > before; }, 20000) || Gone()) {
         why = "the computer placed nothing: " + Holding();
         return false;
       }
@@ -527,8 +575,8 @@ bool MatchSceneDriver::PlaceOneByTaps(std::mt19937& random, std::string& why) {
   const std::string cell = Choose(cells, random);
   const std::size_t before = History().size();
   TapCellTop(CellOf(cell));
-  if (!Played(before + 1) && (online || Settle())) TapCellTop(CellOf(cell));
-  if (!Played(before + 1) || History().size() != before + 1 || History().back() != cell) {
+  if (!PlayedTappingAgain(before + 1, [&] { TapCellTop(CellOf(cell)); }) || History().size() != before + 1 ||
+      History().back() != cell) {
     why = "the tap on " + cell + " placed nothing: " + Holding();
     return false;
   }
@@ -583,18 +631,18 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   auto tapWorker = [&] {
     for (int k = 0; k < 2; ++k) {
       TapWorker(p, w);
-      if (!online || RunUntilPaced([&] { return gm_->boardInput.selectionInFlight == kNone &&
-                                                gm_->Turn().selectedWorker == w; }, 1500))
+      if (!online || RunUntilPaced([&] { return Gone() || (gm_->boardInput.selectionInFlight == kNone &&
+                                                           gm_->Turn().selectedWorker == w); }, 1500))
         return;
     }
   };
   tapWorker();
   TapCellTop(CellOf(move.substr(4, 2)));
-  if (!Played(before + 1) && (online || Settle())) {
+  const bool moved = PlayedTappingAgain(before + 1, [&] {
     tapWorker();
     TapCellTop(CellOf(move.substr(4, 2)));
-  }
-  if (!Played(before + 1) || !Settle() || History().size() != before + 1 || History().back() != move) {
+  });
+  if (!moved || !Settle() || History().size() != before + 1 || History().back() != move) {
     why = "the move " + move + " was not played (the last text is " +
           (History().size() > before ? History().back() : std::string("the one before")) + "): " + Holding();
     return false;
@@ -605,7 +653,7 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   // frames after the echoed move has reached the board: wait for it
   // (bounded) rather than tap a build the match no longer takes.
   if (match().CurrentState()->IsGameOver()) {
-    RunUntilPaced([&] { return gm_->Seats().isGameOver; }, 3000);
+    RunUntilPaced([&] { return Gone() || gm_->Seats().isGameOver; }, 3000);
     return false;
   }
   if (gm_->Seats().isGameOver || match().GetLegalMoveTexts().empty()) return false;
@@ -620,11 +668,14 @@ bool MatchSceneDriver::TurnByTaps(std::mt19937& random, std::string& why) {
   if (std::find(builds.begin(), builds.end(), plannedBuild) != builds.end()) build = plannedBuild;
   TapCellTop(CellOf(build.substr(5, 2)));
   // A tap that built nothing (the board still moving under the finger) is
-  // tapped again once, as a person would.
-  if (!Played(before + 2) && (online || Settle())) TapCellTop(CellOf(build.substr(5, 2)));
+  // tapped again, as a person would.
   // A player left without a legal step by the build resigns at once: its
   // resignation follows the build in the history.
-  const bool played = Played(before + 2);
+  const bool played = PlayedTappingAgain(before + 2, [&] { TapCellTop(CellOf(build.substr(5, 2))); });
+  if (Gone()) {
+    why = "the build " + build + " was not played: " + Holding();
+    return false;
+  }
   const std::vector<std::string> after = History();
   const bool resigned = std::any_of(gm_->Board().players.begin(), gm_->Board().players.end(),
                                     [](const PlayerState& p) { return p.outFlag; });

@@ -3,6 +3,7 @@
 // builder, taps through the camera on cells and workers, frames stepped
 // until input is free. Reads what the match holds to choose legal taps. The
 // game program's scripted play and the scene tests use it.
+#include <functional>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -47,10 +48,16 @@ class MatchSceneDriver {
   GameManager& gm() { return *gm_; }
   match::GameMatch& match();
 
-  // Frames until input is free and no turn change is pending (bounded).
+  // Frames until input is free and no turn change is pending (bounded);
+  // false also once the controller is gone.
   bool Settle(int maxFrames = 900);
+  // Whether the controller is gone (its scene was left): the driver's waits
+  // and reads of it stop, with kGoneText as the reason.
+  bool Gone() const { return gm_ == nullptr; }
+  static constexpr std::string_view kGoneText = "the match's controller is gone (its scene was left)";
   // What holds input, for failure messages.
   std::string Holding();
+  // The match's legal texts and history; none once the controller is gone.
   std::vector<std::string> LegalTexts();
   std::vector<std::string> History();
 
@@ -171,6 +178,18 @@ class MatchSceneDriver {
   // After a tap: the match holds `count` texts (online, once echoed; else
   // once input is free again).
   bool Played(std::size_t count);
+  // After a tap: the match holds `count` texts, `tapAgain` made once more
+  // where the first tap did not bring them. Offline the tap is made again
+  // once input is free; online whenever the controller shows no sign of the
+  // last tap (no text, nothing pending, held or on its way, input free) for
+  // kNoSignFrames frames, kTapTries taps in all.
+  bool PlayedTappingAgain(std::size_t count, const std::function<void()>& tapAgain);
+  // Online: the controller holds the last tap or cannot take one now.
+  bool TapInHand();
+  static constexpr int kNoSignFrames = 60;
+  static constexpr int kTapTries = 4;
+  // Frames a tap's text may take to come back online (paced).
+  static constexpr int kEchoFrames = 3000;
   // The presented board is the match's (online, once its step is shown).
   bool BoardShown(std::string& why);
 

@@ -62,6 +62,42 @@ TEST_F(MatchScenePlay, APeopleMatchFromTheSceneStartToAWin) {
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
 
+// Online the driver's tap that the board did not take (its taps were still
+// switched off, as before an online board opens) is made again as soon as
+// the board shows no sign of it, not after the bound for an echo; and a
+// controller that goes while the driver waits (its scene left) ends the wait
+// with that reason instead of a read of the dead controller.
+TEST_F(MatchScenePlay, OnlineADriversTapNotTakenIsMadeAgainSoonAndAControllerGoneEndsItsWaitInWords) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings();
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle());
+  driver.online = true;
+  std::mt19937 random(5);
+  std::string why;
+  driver.gm().boardInput.tapsDisabled = true;
+  int frames = 0;
+  int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    if (++frames == 20) driver.gm().boardInput.tapsDisabled = false;
+  });
+  const int start = platform::Time::frameCount();
+  EXPECT_TRUE(driver.PlaceOneByTaps(random, why)) << why;
+  EXPECT_LT(platform::Time::frameCount() - start, 600) << "the tap was made again only after the echo's bound";
+  platform::Engine::RemoveHook(hook);
+
+  // No tap is taken any more, and the controller goes while the driver waits.
+  driver.gm().boardInput.tapsDisabled = true;
+  const platform::Ref<platform::GameObject> controller = driver.gm().gameObject();
+  frames = 0;
+  hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    if (++frames == 30 && controller != nullptr) platform::Object::Destroy(controller);
+  });
+  bool placed = true;
+  EXPECT_NO_THROW(placed = driver.PlaceOneByTaps(random, why));
+  platform::Engine::RemoveHook(hook);
+  EXPECT_FALSE(placed);
+  EXPECT_NE(why.find(testing::MatchSceneDriver::kGoneText), std::string::npos) << why;
+}
+
 // The winning climb by taps: the camera swings to the winning worker as the
 // focus effect says (the rig over the worker's cell at its own height within
 // 2 s, the camera looking at the worker, the worker 2 higher, the view

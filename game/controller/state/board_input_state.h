@@ -92,6 +92,12 @@ struct BoardInputState {
   int selectionInFlight = kNone;
   float selectionSentAt = 0.0f;
   static constexpr float kSelectionEchoSeconds = 2.0f;
+  // Online: the cell a person tapped before the board opened for taps (the
+  // seat-1 device has not sent the flag pair yet), the last such tap. The
+  // cell's input takes it up as a tap once the board opens; the match
+  // start-up drops it.
+  int heldTapX = kNoCell;
+  int heldTapY = kNoCell;
 
   // The match start-up clears the tap guard and the disabled switch.
   void ResetForMatch() {
@@ -116,6 +122,7 @@ struct BoardInputState {
     boardBuilt = false;
     cellTokenSpawned = false;
     selectionInFlight = kNone;
+    heldTapX = heldTapY = kNoCell;
   }
 };
 
