@@ -684,6 +684,30 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
     }
     return next;
   };
+  if (!makesMoves && id != PowerId::WHIRLWIND) {
+    // The landing cells alone. A cell passed by above is one already landed
+    // on (only the first wave of 94 marks cells without landing), so the
+    // landing cells are all the targets, and a wave goes on from the
+    // targets it reaches without a win that may queue and were not queued.
+    int l = 0;
+    do {
+      int next = 0;
+      for (int rest = frontier; rest != 0; rest &= rest - 1) {
+        const int m = Lowest(rest);
+        const int wm = Cells[U(m)];
+        const int hm = wm & 7;
+        int targets = BoardTables::NeighbourMask[U(m)] & landable & reach[U(hm)];
+        const int descents = targets & below[U(hm)];
+        if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+        const int win = hm < 3 && climbsWin ? winsOn(targets & level3) : 0;
+        moved |= targets;
+        next |= targets & ~win;
+      }
+      frontier = next & queueable & ~queued;
+      queued |= frontier;
+    } while (++l != allowance && frontier != 0);
+    return moved;
+  }
   const std::int64_t laterDelta = id == PowerId::SLEET ? keys.CounterKeys[U(p)][1] : counterDelta;
   int next = wave(std::true_type{}, counterDelta);
   for (int l = 1; l != allowance && next != 0; ++l) {
