@@ -554,8 +554,9 @@ class GameState : public GameBase, public RulesStateData {
   // The same with no phase: the landing mask only, no move made.
   int ShortWaveSearch(int player, int start, int allowance, const TurnPhase* phase);
   // The same for the powers that pass over marked cells or standing workers
-  // and carry the moving worker over them.
-  int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
+  // and carry the moving worker over them (with no phase, the landing mask
+  // only).
+  int CarryWaveSearch(int player, int start, int allowance, const TurnPhase* phase);
   // One entry of the power names of the settings, resolved once: the named
   // power, or none for a name with the random prefix (drawn later) or a
   // drawn name that is no power; the text is the name as given or drawn.

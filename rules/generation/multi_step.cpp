@@ -284,17 +284,16 @@ int GameState::GenerateWorkerMoves(int player, int start, bool testOnly,
                        !Holds(player, PowerId::THUNDER);
   // The common search: no path lists, links, slides, step marks or forced
   // tables (step marks are taken by the carriers' search), no up-only rule,
-  // no near ban and no banned
-  // direction. It gives the same moves in the same order as the
+  // no near ban and no banned direction. It gives the same moves in the same order as the
   // wave search below, from masks worked out once per frontier cell.
-  if (paths == nullptr && (phase != nullptr || (id != PowerId::PLUMB && id != PowerId::THAW)) &&
+  if (paths == nullptr &&
       !testOnly && !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && !nearBan &&
       id != PowerId::FERRET && (playerFlags & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
       (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) ==
           game_flags::kNoSharedToken &&
       (startWord & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
     const int moved = id == PowerId::PLUMB || id == PowerId::THAW
-                          ? CarryWaveSearch(player, start, allowance, *phase)
+                          ? CarryWaveSearch(player, start, allowance, phase)
                           : ShortWaveSearch(player, start, allowance, phase);
     if (moved >= 0) return moved;
   }
@@ -729,7 +728,7 @@ constexpr std::array<int, 25> kOrthogonalMask = [] {
   return masks;
 }();
 
-int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
+int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase* phase) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const PowerId id = PowerIdOf(p);
@@ -784,11 +783,13 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   WinTest winsOn(*this, p);
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
-  const bool ends = phase.Is(PhaseId::END_TURN);
+  // Without a phase only the landing cells are asked for: no move is made.
+  const bool makesMoves = phase != nullptr;
+  const bool ends = makesMoves && phase->Is(PhaseId::END_TURN);
   const PowerId mover = PowerIdOf(CurrentPlayer);
   const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
-  const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
+  const std::int64_t keyBase = derived && makesMoves ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
   const int carried = f & kWorkerBitsMask;
 
@@ -824,6 +825,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       visited |= emit;
       winMarked |= winning;
       moved |= pushed;
+      if (!makesMoves) continue;
       // Moves are made for the list and for the cells later moves go on from.
       const int build = pushed | fresh;
       const GameAction* prefix = first ? nullptr : reached[U(m)];
@@ -832,7 +834,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         const int t = m + kDirectionOffset[U(Lowest(static_cast<int>(directions)))];
         const bool carry = !(fromFree && In(free, t));
         const GameAction* action =
-            BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
+            BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, phase);
         if (In(plain, t)) reached[U(t)] = action;
         if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }
