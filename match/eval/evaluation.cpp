@@ -361,12 +361,20 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
     bool scan = true;
     if (allowance >= 2) {
       // The landing cells of the rules' own multi-step search (no phase: no
-      // move is made).
-      for (int m = s.GenerateWorkerMoves(p, c, false, nullptr, nullptr); m != 0; m &= m - 1) {
-        const int t = std::countr_zero(static_cast<std::uint32_t>(m));
-        options += 1;
-        addReach(i, t, Level(s, t));
-      }
+      // move is made), each an option, taken in as a whole: the cells no
+      // earlier start reached count once, by their level's value unless
+      // worth nothing.
+      const int landed = s.GenerateWorkerMoves(p, c, false, nullptr, nullptr);
+      const int fresh = landed & ~ps.reach;
+      const int worth = fresh & board.valued;
+      options += CountCells(landed);
+      ps.startReach[U(i)] |= landed;
+      ps.reach |= landed;
+      newCells += CountCells(fresh);
+      cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
+                      CountCells(worth & board.level[1]) * levelValues[1] +
+                      CountCells(worth & board.level[2]) * levelValues[2] +
+                      CountCells(worth & board.level[3]) * levelValues[3];
       scan = longMoves;
     }
     if (scan) {
