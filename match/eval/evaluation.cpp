@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -355,16 +356,21 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
     newCells += 1;
     if ((s.Cells[U(t)] & kNoValueCell) == 0 && level <= 3) cellValueSum += levelValues[U(level)];
   };
+  // The landing cells of the rules' own multi-step search (no phase: no
+  // move is made), for all the starts at once.
+  std::array<int, kMaxStarts> landings;
+  if (allowance >= 2) {
+    s.WorkerLandings(p, std::span<const int>(ps.starts.data(), U(ps.startCount)),
+                     std::span<int>(landings.data(), U(ps.startCount)));
+  }
   for (int i = 0; i < ps.startCount; ++i) {
     const int c = ps.starts[U(i)];
     if (c < 0) continue;
     bool scan = true;
     if (allowance >= 2) {
-      // The landing cells of the rules' own multi-step search (no phase: no
-      // move is made), each an option, taken in as a whole: the cells no
-      // earlier start reached count once, by their level's value unless
-      // worth nothing.
-      const int landed = s.GenerateWorkerMoves(p, c, false, nullptr, nullptr);
+      // Each landing cell is an option; the cells no earlier start reached
+      // count once, by their level's value unless worth nothing.
+      const int landed = landings[U(i)];
       const int fresh = landed & ~ps.reach;
       const int worth = fresh & board.valued;
       options += CountCells(landed);
