@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -395,6 +396,10 @@ class GameState : public GameBase, public RulesStateData {
   // given, replace the targets of wave l by entry l.
   int GenerateWorkerMoves(int player, int start, bool testOnly,
                           const std::vector<std::vector<int>>* paths, const TurnPhase* phase);
+  // The landing mask of each start (0 for -1) as GenerateWorkerMoves gives
+  // it with no phase, the board and the player's step rules read once for
+  // all the starts where the common search applies.
+  void WorkerLandings(int player, std::span<const int> starts, std::span<int> landed);
   const GameAction* BuildMoveAction(int start, int from, int target, int reached, int landing,
                                     int carried, const GameAction* prefix, std::int64_t delta,
                                     const TurnPhase* phase);
@@ -554,8 +559,13 @@ class GameState : public GameBase, public RulesStateData {
   // The same with no phase: the landing mask only, no move made.
   int ShortWaveSearch(int player, int start, int allowance, const TurnPhase* phase);
   // The same for the powers that pass over marked cells or standing workers
-  // and carry the moving worker over them.
-  int CarryWaveSearch(int player, int start, int allowance, const TurnPhase& phase);
+  // and carry the moving worker over them (with no phase, the landing mask
+  // only).
+  int CarryWaveSearch(int player, int start, int allowance, const TurnPhase* phase);
+  // The player's part of the rules under which the common search stands in
+  // for the general one, and whether the near ban binds the player.
+  bool CommonSearchApplies(PowerId id, int playerFlags) const;
+  bool NearBanApplies(int player, const PowerDefinition& power, int playerFlags) const;
   // One entry of the power names of the settings, resolved once: the named
   // power, or none for a name with the random prefix (drawn later) or a
   // drawn name that is no power; the text is the name as given or drawn.

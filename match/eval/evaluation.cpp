@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -355,18 +356,31 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
     newCells += 1;
     if ((s.Cells[U(t)] & kNoValueCell) == 0 && level <= 3) cellValueSum += levelValues[U(level)];
   };
+  // The landing cells of the rules' own multi-step search (no phase: no
+  // move is made), for all the starts at once.
+  std::array<int, kMaxStarts> landings;
+  if (allowance >= 2) {
+    s.WorkerLandings(p, std::span<const int>(ps.starts.data(), U(ps.startCount)),
+                     std::span<int>(landings.data(), U(ps.startCount)));
+  }
   for (int i = 0; i < ps.startCount; ++i) {
     const int c = ps.starts[U(i)];
     if (c < 0) continue;
     bool scan = true;
     if (allowance >= 2) {
-      // The landing cells of the rules' own multi-step search (no phase: no
-      // move is made).
-      for (int m = s.GenerateWorkerMoves(p, c, false, nullptr, nullptr); m != 0; m &= m - 1) {
-        const int t = std::countr_zero(static_cast<std::uint32_t>(m));
-        options += 1;
-        addReach(i, t, Level(s, t));
-      }
+      // Each landing cell is an option; the cells no earlier start reached
+      // count once, by their level's value unless worth nothing.
+      const int landed = landings[U(i)];
+      const int fresh = landed & ~ps.reach;
+      const int worth = fresh & board.valued;
+      options += CountCells(landed);
+      ps.startReach[U(i)] |= landed;
+      ps.reach |= landed;
+      newCells += CountCells(fresh);
+      cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
+                      CountCells(worth & board.level[1]) * levelValues[1] +
+                      CountCells(worth & board.level[2]) * levelValues[2] +
+                      CountCells(worth & board.level[3]) * levelValues[3];
       scan = longMoves;
     }
     if (scan) {

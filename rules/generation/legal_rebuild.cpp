@@ -228,7 +228,10 @@ const std::array<GameState::CompactKind, kPowerCount> GameState::kCompactMoveKin
   return out;
 }();
 
-bool GameState::CompactRebuild() {
+// The plain playout's two hot functions start on a cache line: where they
+// otherwise land follows the size of unrelated code linked before them, and
+// the playout's speed moved by some 5% with it.
+__attribute__((aligned(64))) bool GameState::CompactRebuild() {
   // The cases of PlainRebuild for a power without extra moves or builds
   // there; the tests and the order are those of AddPlainSteps and
   // AddPlainBuilds.
@@ -343,7 +346,7 @@ bool GameState::CompactPlacements(int p) {
   return true;
 }
 
-void GameState::PlayCompactMove(int index) {
+__attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   // The entries played here directly, as ApplyAction, MoveWorker,
   // AfterBuild and AdvancePhase play the action AddPlainSteps or
   // AddPlainBuilds makes for them: a step that does not win and a block (or

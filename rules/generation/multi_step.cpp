@@ -257,6 +257,62 @@ unsigned DirectionBits(int cells, int m) {
 
 constexpr std::array<int, 8> kDirectionOffset = {4, 5, 6, 1, -4, -5, -6, -1};
 
+// The player's steps by height, from the board's two height bits (domed
+// cells are occupied, so among the cells a step may take the bits give the
+// height).
+HeightSteps BoardHeightSteps(const GameState& g, int p, const BoardMasks& board) {
+  const int level3 = board.bit0 & board.bit1;
+  return MakeHeightSteps(ReadHeightRules(g, p), {~(board.bit0 | board.bit1), ~board.bit1, ~level3, kFull});
+}
+
+// The landing cells of the common search from one start when no move is
+// made, from the board and the player's steps read by the caller (a board
+// without step marks). A cell passed by is one already landed on (only the
+// first wave of 94 marks cells without landing on them; its caller leaves
+// it out), so the landing cells are all the targets, and a wave goes on
+// from the targets it reaches without a win that may queue and were not
+// queued.
+int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMasks& board, int tokenBlocked,
+                  const HeightSteps& steps) {
+  const PowerId id = g.PowerIdOf(p);
+  const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
+  int landable = free & ~tokenBlocked;
+  if (id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND) landable &= ~(1 << s);
+  const int level3 = board.bit0 & board.bit1;
+  int goal = kFull;
+  int end = kFull;
+  if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
+  if (id == PowerId::CYCLONE) end = ~(board.bit0 | board.bit1);
+  if (!ApplyMarkerRule(g, p, s, goal)) return 0;
+  const int queueable = goal & end;
+  const std::array<int, 8>& reach = steps.reach;
+  const std::array<int, 8>& below = steps.below;
+  WinTest winsOn(g, p);
+  // The start cell's flag bars every climb win.
+  const bool climbsWin = (g.Cells[U(s)] & CellCodec::kFlag16) == 0;
+  int frontier = 1 << s;
+  int queued = 0;
+  int moved = 0;
+  int l = 0;
+  do {
+    int next = 0;
+    for (int rest = frontier; rest != 0; rest &= rest - 1) {
+      const int m = Lowest(rest);
+      const int wm = g.Cells[U(m)];
+      const int hm = wm & 7;
+      int targets = BoardTables::NeighbourMask[U(m)] & landable & reach[U(hm)];
+      const int descents = targets & below[U(hm)];
+      if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+      const int win = hm < 3 && climbsWin ? winsOn(targets & level3) : 0;
+      moved |= targets;
+      next |= targets & ~win;
+    }
+    frontier = next & queueable & ~queued;
+    queued |= frontier;
+  } while (++l != allowance && frontier != 0);
+  return moved;
+}
+
 // Puts a move in the list, or in the place of the earlier move to the same
 // cell that it replaces.
 void PlaceMove(std::vector<const GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
@@ -270,6 +326,50 @@ void PlaceMove(std::vector<const GameAction*>& list, std::array<int, 25>& moveIn
 }
 }  // namespace
 
+bool GameState::NearBanApplies(int player, const PowerDefinition& power, int playerFlags) const {
+  return (playerFlags & player_flags::kNearBan) != 0 && (power.ExemptFlags() & exempt_flags::kNearBan) == 0 &&
+         !Holds(player, PowerId::THUNDER);
+}
+
+bool GameState::CommonSearchApplies(PowerId id, int playerFlags) const {
+  return !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && id != PowerId::FERRET &&
+         (playerFlags & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
+         (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) == game_flags::kNoSharedToken &&
+         PlainShortcuts();
+}
+
+void GameState::WorkerLandings(int player, std::span<const int> starts, std::span<int> landed) {
+  const int playerFlags = PlayerFlags[U(player)];
+  const PowerDefinition& power = PowerOf(player);
+  const PowerId id = power.Id();
+  // The powers of the common search without its carriers and without 94,
+  // whose first wave marks cells it does not land on.
+  bool shared = id != PowerId::PLUMB && id != PowerId::THAW && id != PowerId::WHIRLWIND &&
+                !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
+  BoardMasks board;
+  if (shared) {
+    board = ReadBoard(Cells);
+    shared = (board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) == 0;
+  }
+  if (!shared) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      landed[i] = starts[i] < 0 ? 0 : GenerateWorkerMoves(player, starts[i], false, nullptr, nullptr);
+    }
+    return;
+  }
+  const int allowance = PlayerPower::ActionAllowance(power, *this, player);
+  const int tokenBlocked = TokenBlockedCells(*this, player, board.tokens);
+  const HeightSteps steps = BoardHeightSteps(*this, player, board);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const int s = starts[i];
+    if (s < 0 || (MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
+      landed[i] = 0;
+      continue;
+    }
+    landed[i] = ShortLandings(*this, player, s, allowance, board, tokenBlocked, steps);
+  }
+}
+
 int GameState::GenerateWorkerMoves(int player, int start, bool testOnly,
                                    const std::vector<std::vector<int>>* paths, const TurnPhase* phase) {
   const int startWord = Cells[U(start)];
@@ -279,22 +379,16 @@ int GameState::GenerateWorkerMoves(int player, int start, bool testOnly,
   const PowerId id = power.Id();
   if (MoveOptions.WorkerBanCheck && WorkerBanned(player, workerSlot)) return 0;
   const int allowance = PlayerPower::ActionAllowance(power, *this, player);
-  const bool nearBan = (playerFlags & player_flags::kNearBan) != 0 &&
-                       (power.ExemptFlags() & exempt_flags::kNearBan) == 0 &&
-                       !Holds(player, PowerId::THUNDER);
+  const bool nearBan = NearBanApplies(player, power, playerFlags);
   // The common search: no path lists, links, slides, step marks or forced
   // tables (step marks are taken by the carriers' search), no up-only rule,
-  // no near ban and no banned
-  // direction. It gives the same moves in the same order as the
-  // wave search below, from masks worked out once per frontier cell.
-  if (paths == nullptr && (phase != nullptr || (id != PowerId::PLUMB && id != PowerId::THAW)) &&
-      !testOnly && !MoveOptions.MustStepUp && !MoveOptions.ExtraStepFlag && !nearBan &&
-      id != PowerId::FERRET && (playerFlags & (player_flags::kSlide | player_flags::kThornSteps)) == 0 &&
-      (PlayerFlags[0] & (game_flags::kLinkedCells | game_flags::kNoSharedToken)) ==
-          game_flags::kNoSharedToken &&
-      (startWord & CellCodec::kFlag15) == 0 && PlainShortcuts()) {
+  // no near ban and no banned direction. It gives the same moves in the
+  // same order as the wave search below, from masks worked out once per
+  // frontier cell.
+  if (paths == nullptr && !testOnly && !nearBan && CommonSearchApplies(id, playerFlags) &&
+      (startWord & CellCodec::kFlag15) == 0) {
     const int moved = id == PowerId::PLUMB || id == PowerId::THAW
-                          ? CarryWaveSearch(player, start, allowance, *phase)
+                          ? CarryWaveSearch(player, start, allowance, phase)
                           : ShortWaveSearch(player, start, allowance, phase);
     if (moved >= 0) return moved;
   }
@@ -580,6 +674,10 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   const BoardMasks board = ReadBoard(Cells);
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
+  if (phasePtr == nullptr && id != PowerId::WHIRLWIND) {
+    return ShortLandings(*this, p, s, allowance, board, TokenBlockedCells(*this, p, board.tokens),
+                         BoardHeightSteps(*this, p, board));
+  }
   const int occupied = board.occupied;
   const int tokens = board.tokens;
   const int bit0 = board.bit0;
@@ -705,7 +803,7 @@ constexpr std::array<int, 25> kOrthogonalMask = [] {
   return masks;
 }();
 
-int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& phase) {
+int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase* phase) {
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const PowerId id = PowerIdOf(p);
@@ -760,11 +858,13 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
   WinTest winsOn(*this, p);
   const bool climbsWin = (f & CellCodec::kFlag16) == 0;
   const KeyTables& keys = *Keys;
-  const bool ends = phase.Is(PhaseId::END_TURN);
+  // Without a phase only the landing cells are asked for: no move is made.
+  const bool makesMoves = phase != nullptr;
+  const bool ends = makesMoves && phase->Is(PhaseId::END_TURN);
   const PowerId mover = PowerIdOf(CurrentPlayer);
   const bool derived = mover != PowerId::GULL && mover != PowerId::LEVER;
   const auto& arrival = keys.CellKeys[U(CurrentPlayer)];
-  const std::int64_t keyBase = derived ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
+  const std::int64_t keyBase = derived && makesMoves ? StepKey(s, s, false, ends) ^ arrival[U(s)] : 0;
   auto keyTo = [&](int e) { return derived ? keyBase ^ arrival[U(e)] : StepKey(s, e, false, ends); };
   const int carried = f & kWorkerBitsMask;
 
@@ -800,6 +900,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
       visited |= emit;
       winMarked |= winning;
       moved |= pushed;
+      if (!makesMoves) continue;
       // Moves are made for the list and for the cells later moves go on from.
       const int build = pushed | fresh;
       const GameAction* prefix = first ? nullptr : reached[U(m)];
@@ -808,7 +909,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase& pha
         const int t = m + kDirectionOffset[U(Lowest(static_cast<int>(directions)))];
         const bool carry = !(fromFree && In(free, t));
         const GameAction* action =
-            BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, &phase);
+            BuildKeyedMoveAction(keyTo(t), s, m, t, t, t, carry ? carried : 0, prefix, phase);
         if (In(plain, t)) reached[U(t)] = action;
         if (In(pushed, t)) PlaceMove(legalActions_, moveIndex, t, In(replaced, t), action);
       }

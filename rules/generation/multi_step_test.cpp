@@ -55,10 +55,20 @@ int CompareGame(const std::vector<int>& ids, int seed) {
         break;
       }
     }
-    // The landing cells alone (no phase: no move made), as a probe asks.
+    // The landing cells alone (no phase: no move made), as a probe asks,
+    // one start at a time and for all the starts at once.
     if (s.Phase->IsMove()) {
       const int p = s.CurrentPlayer;
-      for (int cell : s.WorkerCells[static_cast<std::size_t>(p)]) {
+      const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+      const std::vector<int> starts(row.begin(), row.end());
+      std::vector<int> together(starts.size(), -1);
+      {
+        GameState all(s);
+        all.PrepareMoveContext(p);
+        all.WorkerLandings(p, starts, together);
+      }
+      for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int cell = starts[i];
         if (cell < 0) continue;
         GameState withShortcuts(s);
         GameState withoutShortcuts(s);
@@ -68,9 +78,10 @@ int CompareGame(const std::vector<int>& ids, int seed) {
         GameState::SetPlainShortcuts(false);
         const int expectedLanded = withoutShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
         GameState::SetPlainShortcuts(true);
-        if (landed != expectedLanded) {
+        if (landed != expectedLanded || together[i] != expectedLanded) {
           ADD_FAILURE() << "landing cells differ at ply " << s.PlyCount << " from cell " << cell << ": "
-                        << landed << " against " << expectedLanded << "\n"
+                        << landed << " alone, " << together[i] << " with the other starts, against "
+                        << expectedLanded << "\n"
                         << s.DebugText();
           return longMoves;
         }
