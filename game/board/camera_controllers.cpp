@@ -71,6 +71,15 @@ float CameraPinchZoom::FittedFieldOfView(float fieldOfView, float aspect) const 
   return std::min(2.0f * std::atan(halfTan) * platform::Mathf::Rad2Deg, 120.0f);
 }
 
+void CameraPinchZoom::Start() {
+  // The view is fitted before the scene's first frame is drawn.
+  const Ref<platform::Camera> camera = GetComponent<platform::Camera>();
+  if (camera == nullptr) return;
+  zoomed_ = camera->fieldOfView();
+  applied_ = FittedFieldOfView(zoomed_, camera->aspect());
+  if (camera->fieldOfView() != applied_) camera->set_fieldOfView(applied_);
+}
+
 void CameraPinchZoom::Update() {
   const Ref<platform::Camera> camera = GetComponent<platform::Camera>();
   if (camera == nullptr) return;

@@ -45,6 +45,7 @@ class CameraPinchZoom : public platform::MonoBehaviour {
   // the board is as wide on the screen as it is at this shape (a tall window
   // or a phone held upright) instead of being cut off at the sides.
   float narrowestFittedAspect = 1.3f;
+  void Start() override;
   void Update() override;
   // The vertical view that shows, at `aspect`, what `fieldOfView` shows at
   // the narrowest fitted shape or wider.

@@ -94,6 +94,10 @@ void CardInfoPanel::Start() {
   for (std::size_t i = 0; i < 2 && i < gm->Board().players.size(); ++i)
     labels[i] = PlayerLabel(gm->Board().players[i].displayName, gm->Board().players[i].rating);
   ShowCardDetails(gm->Seats().isOnline, labels[0], labels[1]);
+  // The match's set-up keeps the card panels hidden until its first prompt
+  // (and shows them then); hidden from the start too, so the scene's first
+  // frame does not show them.
+  if (!gm->setup.firstPromptShown) gameObject()->SetActive(false);
 }
 
 void CardInfoPanel::ShowCardDetails(bool withLabels, const std::string& firstLabel, const std::string& secondLabel) {

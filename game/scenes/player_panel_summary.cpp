@@ -103,6 +103,9 @@ void AddPlayerPanelSummaries(PlayerHud& hud, GameManager& gm) {
     summary->player = p;
     summary->group = strip->AddComponent<platform::CanvasGroup>();
     summary->group->set_blocksRaycasts(false);
+    // Hidden until its player is known (LateUpdate shows it), so the scene's
+    // first frame shows no empty strip.
+    summary->group->set_alpha(0.0f);
     summary->power = Words(Child(strip, "PowerName", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -6.0f}, {width - 190.0f, 42.0f}),
                            28, platform::TextAnchor::MiddleLeft, ui::theme::kAccent);
     summary->power->set_fontStyle(platform::FontStyle::Bold);

@@ -32,13 +32,20 @@ void PlayerSetupFixture::Store(std::string_view key, std::string_view value) {
 std::string PlayerSetupFixture::Stored(std::string_view key) { return app::ProtectedPrefs::GetString(std::string(key)); }
 
 void PlayerSetupFixture::Load() {
+  // The catalogue's range is set as the scene loads, before the screen's
+  // Start reads it.
+  const int cards = cards_;
+  const int listener = platform::SceneManager::AddSceneLoadedListener([cards](const platform::Scene&, auto) {
+    const Ref<GameObject> object = GameObject::Find(cfg::kScreenObjectName);
+    if (object != nullptr && cards > 0) object->GetComponent<CardCatalog>()->baseRange = {1, cards};
+  });
   platform::SceneManager::LoadScene(std::string(scenes::kPlayerSetupSceneName));
-  platform::Engine::Step();  // the scene is built at the end of this frame
+  platform::Engine::Step();  // the scene is built and started at the end of this frame
+  platform::SceneManager::RemoveSceneLoadedListener(listener);
   const Ref<GameObject> object = GameObject::Find(cfg::kScreenObjectName);
   if (object == nullptr) throw std::runtime_error("the player set-up scene did not load");
   screen_ = object->GetComponent<PlayerSetupScreen>();
-  if (cards_ > 0) object->GetComponent<CardCatalog>()->baseRange = {1, cards_};
-  platform::Engine::Step();  // Start
+  platform::Engine::Step();  // its first Update
 }
 
 Ref<GameObject> PlayerSetupFixture::Child(std::string_view name) {

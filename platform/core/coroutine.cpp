@@ -108,7 +108,7 @@ class CoroutineScheduler {
     const YieldValue& y = r->body.Current();
     using K = YieldValue::Kind;
     using W = detail::Routine::Wait;
-    r->waitFrame = w.frameCount;
+    r->waitFrame = w.frameCount + w.startsAhead;
     r->predicate = nullptr;
     r->custom = nullptr;
     r->child.reset();

@@ -79,9 +79,20 @@ void Engine::Step(float deltaTime) {
   // 8. End of frame.
   w.ResumeEndOfFrame();
   detail::RunHooks(FramePhase::EndOfFrame);
-  // 9. Destroys, scene switch.
+  // 9. Destroys, scene switch (and the new scene's starts).
   w.ProcessDestroys();
-  detail::ProcessSceneSwitch();
+  if (detail::ProcessSceneSwitch()) {
+    // A loaded scene is not shown before its objects have started (a panel
+    // that hides itself in Start is never seen): their Start runs now, and
+    // what Start destroyed goes, before the frame is drawn. Their first
+    // Update comes in the next frame, and the coroutines they start wait
+    // from that frame on, as they would had they started in it.
+    w.FlushPendingAwake();
+    w.startsAhead = 1;
+    w.RunStarts();
+    w.startsAhead = 0;
+    w.ProcessDestroys();
+  }
   w.Compact();
   w.FreeGraveyard();
   detail::SavePrefsAtFrameEnd();

@@ -12,8 +12,11 @@
 //   6. the Tweens hooks run (the tween library registers one);
 //   7. LateUpdate of every active, enabled behaviour;
 //   8. end-of-frame waits resume, then the EndOfFrame hooks run;
-//   9. deferred destroys happen, then a pending scene switch; the FrameEnd
-//      hooks run last (screen capture, saving preferences).
+//   9. deferred destroys happen, then a pending scene switch: the new
+//      scene's objects get Awake/OnEnable and Start at once (so the frame
+//      drawn after the switch shows them started), then what their Start
+//      destroyed goes; the FrameEnd hooks run last (screen capture, saving
+//      preferences).
 // Tests drive frames with a fixed deltaTime; the clock never reads the wall
 // (Engine::Run, the program's main loop, paces frames by it).
 //

@@ -448,6 +448,7 @@ void World::ClearAll() {
   assets.clear();
   FreeGraveyard();
   deferAwake = 0;
+  startsAhead = 0;
   buildingAsset = 0;
   compactNeeded = false;
   time = unscaledTime = levelLoadTime = 0;

@@ -132,9 +132,10 @@ Scene SceneByHandle(int handle) {
   return s;
 }
 
-void ProcessSceneSwitch() {
+bool ProcessSceneSwitch() {
   auto& ss = SS();
-  if (ss.pending.empty()) return;
+  if (ss.pending.empty()) return false;
+  bool loaded = false;
   auto pending = std::move(ss.pending);
   ss.pending.clear();
   std::vector<SceneLoad> later;
@@ -156,10 +157,12 @@ void ProcessSceneSwitch() {
       }
     }
     Activate(load);
+    loaded = true;
   }
   for (size_t i = 0; i < first; ++i)
     if (pending[i].op) SceneLoad::SetDone(*pending[i].op);  // superseded
   for (auto& l : later) ss.pending.push_back(std::move(l));
+  return loaded;
 }
 
 void ResetScenes() {

@@ -6,7 +6,8 @@
 // happens at the end of the frame: every object of the loaded scenes (the
 // active one and any loaded additively) is destroyed (objects kept with
 // DontDestroyOnLoad stay), the builder runs, and then the
-// new objects get Awake/OnEnable (Start on the next frame).
+// new objects get Awake/OnEnable and Start, all before the frame is drawn
+// (their first Update comes in the next frame).
 //
 // Resources.Load finds, in order: registered prefabs (builders by resource
 // path; built once, as a prefab outside the scene, then copied by

@@ -121,6 +121,10 @@ struct World {
   int buildingAsset = 0;
   bool inFrame = false;
   bool compactNeeded = false;
+  // 1 while a loaded scene's objects start at the end of the frame of the
+  // switch: what they start waits as if started in the next frame, before
+  // their first Update.
+  int startsAhead = 0;
 
   // Clock.
   double time = 0, unscaledTime = 0, levelLoadTime = 0;
@@ -186,7 +190,8 @@ void Guarded(const char* what, const Object* target, F&& f) {
 // Hooks of the other parts of the layer, called by the frame loop and Reset.
 void InputBeginFrame();
 void ResetInput();
-void ProcessSceneSwitch();
+// Activates the scene loads due this frame; whether any scene was loaded.
+bool ProcessSceneSwitch();
 void ResetScenes();
 void ResetDevice();
 void ResetPrefs();

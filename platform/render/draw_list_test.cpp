@@ -4,6 +4,7 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/render/render.h"
@@ -116,6 +117,88 @@ TEST_F(DrawListTest, EachFrameFollowsWhatWasMadeHiddenOrDestroyedSinceTheLast) {
   auto c = GameObject::New("c");
   c->AddComponent<MeshRenderer>()->set_sharedMaterial(Material::New());
   EXPECT_EQ(Names(CollectDrawList(200, 100).cameras[0]), std::vector<std::string>{"c"});
+}
+
+// Hides its object in Start, destroys it, or leaves it open (as a panel that
+// waits closed, one that is not needed, and one that shows); notes the frames
+// of its Start, its first Update and of a routine's step after a frame's wait
+// begun in Start.
+class ClosesAtStart : public MonoBehaviour {
+ public:
+  enum class Close { Hide, Destroy, No } close = Close::Hide;
+  int startFrame = 0, firstUpdateFrame = 0, waitedFrame = 0;
+  void Start() override {
+    startFrame = Time::frameCount();
+    StartCoroutine(WaitAFrame());
+    if (close == Close::Destroy) Object::Destroy(Ref<Object>(gameObject()));
+    if (close == Close::Hide) gameObject()->SetActive(false);
+  }
+  IEnumerator WaitAFrame() {
+    co_yield nullptr;
+    waitedFrame = Time::frameCount();
+  }
+  void Update() override {
+    if (firstUpdateFrame == 0) firstUpdateFrame = Time::frameCount();
+  }
+};
+
+// The frame drawn right after a scene switch (the window draws after each
+// step) shows the new scene's objects after their Start: a panel and a box
+// that close themselves in Start are never drawn, what stays is, and the
+// first Update still comes a frame later. The same for a scene loaded over
+// a running one, alone or added.
+TEST_F(DrawListTest, AFreshSceneIsFirstDrawnAfterItsObjectsStarted) {
+  Ref<ClosesAtStart> panelCloser, keeper;
+  SceneManager::RegisterScene("Hud", [&] {
+    NewCamera("camera", 0);
+    keeper = Box("kept", {0, 0, 1}, Color::green())->owner()->AddComponent<ClosesAtStart>();
+    keeper->close = ClosesAtStart::Close::No;
+    Box("gone", {0, 0, 2}, Color::red())->owner()->AddComponent<ClosesAtStart>()->close = ClosesAtStart::Close::Destroy;
+    auto canvas = NewCanvas();
+    Child(canvas, "shown", {40, 20}, {-50, 0})->AddComponent<Image>()->set_color(Color::green());
+    auto panel = Child(canvas, "options", {40, 20}, {50, 0});
+    panel->AddComponent<Image>()->set_color(Color::red());
+    panelCloser = panel->AddComponent<ClosesAtStart>();
+  });
+  SceneManager::RegisterScene("Extra", [&] {
+    auto canvas = NewCanvas();
+    auto panel = Child(canvas, "extraPanel", {40, 20}, {0, 0});
+    panel->AddComponent<Image>()->set_color(Color::red());
+    panelCloser = panel->AddComponent<ClosesAtStart>();
+    keeper = GameObject::New("extraKeeper")->AddComponent<ClosesAtStart>();
+    keeper->close = ClosesAtStart::Close::No;
+  });
+  auto redQuads = [](const DrawList& list) {
+    int n = 0;
+    for (const CanvasPass& c : list.canvases)
+      for (const Quad& q : c.quads)
+        if (q.color[0] == Color::red()) ++n;
+    return n;
+  };
+  for (const char* load : {"first", "again", "added"}) {
+    SCOPED_TRACE(load);
+    if (std::string(load) == "added") SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    else SceneManager::LoadScene("Hud");
+    Engine::Step();
+    const DrawList drawn = CollectDrawList(200, 100);
+    ASSERT_FALSE(drawn.cameras.empty());
+    EXPECT_EQ(Names(drawn.cameras[0]), std::vector<std::string>{"kept"});
+    EXPECT_EQ(redQuads(drawn), 0);
+    int canvasQuads = 0;
+    for (const CanvasPass& c : drawn.canvases) canvasQuads += static_cast<int>(c.quads.size());
+    EXPECT_EQ(canvasQuads, 1) << "the green panel";
+    ASSERT_TRUE(panelCloser != nullptr && keeper != nullptr);
+    EXPECT_EQ(keeper->startFrame, Time::frameCount());
+    EXPECT_EQ(panelCloser->startFrame, Time::frameCount());
+    EXPECT_EQ(keeper->firstUpdateFrame, 0);
+    Engine::Step();
+    EXPECT_EQ(keeper->firstUpdateFrame, Time::frameCount());
+    // A wait of a frame begun in Start ends after the first Update's frame,
+    // as for a behaviour that started in that frame.
+    EXPECT_EQ(keeper->waitedFrame, 0);
+    Engine::Step();
+    EXPECT_EQ(keeper->waitedFrame, Time::frameCount());
+  }
 }
 
 // An interface image's quad lands on its rectangle in frame pixels, scaled

@@ -91,12 +91,15 @@ class MatchStartTest : public ::testing::Test {
     platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
     scenes::RegisterMatchScene();
     platform::Application::set_internetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-    platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
-    platform::Engine::RunFrames(1);  // the scene loads at the end of a frame; Start runs in the next
     // These tests begin their matches themselves: the scene's own first
-    // match stays off.
-    GameObject::Find(match::GameMatch::kControllerObjectName)->GetComponent<scenes::MatchSceneStart>()->set_enabled(false);
-    platform::Engine::RunFrames(1);
+    // match stays off, switched off as the scene loads (before its Start).
+    const int listener = platform::SceneManager::AddSceneLoadedListener([](const platform::Scene&, auto) {
+      const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName);
+      controller->GetComponent<scenes::MatchSceneStart>()->set_enabled(false);
+    });
+    platform::SceneManager::LoadScene(S(scenes::kMatchSceneName));
+    platform::Engine::RunFrames(2);  // the scene loads and starts at the end of the first
+    platform::SceneManager::RemoveSceneLoadedListener(listener);
     const Ref<GameObject> object = GameObject::Find(match::GameMatch::kControllerObjectName);
     ASSERT_TRUE(object);
     gm = object->GetComponent<GameManager>();
