@@ -228,9 +228,9 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
   // Input waits until the worker has left its player's list.
   busy[BusyFlag::boardReady] = false;
   struct ReadyAgain {
-    Ref<GameManager> gm;
+    Ref<GameManager> owner;
     ~ReadyAgain() {
-      if (gm != nullptr) ControllerFields::Busy(*gm)[BusyFlag::boardReady] = true;
+      if (owner != nullptr) ControllerFields::Busy(*owner)[BusyFlag::boardReady] = true;
     }
   } ready{Ref<GameManager>(this)};
   // An empty slot (a worker slot added this turn and not filled) is removed too.
@@ -262,7 +262,7 @@ platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int 
     }
   }
   busy[BusyFlag::boardReady] = true;
-  ready.gm = nullptr;  // closed here; a later removal's wait is its own
+  ready.owner = nullptr;  // closed here; a later removal's wait is its own
   co_yield 0;
 }
 
