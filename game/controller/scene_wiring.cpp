@@ -1,6 +1,7 @@
 // What the scene builders, the HUD, the overlays and the headless world ask
 // of the controller: its scene objects once, a few state changes of theirs,
 // and a match set up at once that follows the rules match's position.
+#include "game/controller/match_steps.h"
 #include "game/controller/scene_wiring.h"
 
 #include <memory>
@@ -84,7 +85,7 @@ void GameManager::AddMarkedCell(int x, int y) {
 
 void GameManager::StartMatchWithoutSetup(const std::string& card0, const std::string& card1) {
   ResetMatchState();
-  ResetCardTurnState(true);
+  MatchSteps::ResetCardTurnState(*this, true);
   links.match = std::make_unique<match::GameMatch>();
   auto power = [](const std::string& card) -> std::optional<std::string> {
     if (card.empty()) return std::nullopt;

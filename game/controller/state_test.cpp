@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
@@ -370,7 +371,7 @@ class CardTurnResetTest : public ControllerStateTest {
 
 TEST_F(CardTurnResetTest, WithoutACurrentPlayerOnlyTheLevelsAreReset) {
   ControllerFields::Turn(gm).currentPlayer = -1;
-  gm.ResetCardTurnState(false);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;
   EXPECT_EQ(Live(), expected);
@@ -395,7 +396,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
     ControllerFields::Turn(gm).currentPlayer = 1;
     ControllerFields::Board(gm).players[1].cardName = std::string(c.card.name());
     ControllerFields::Board(gm).players[0].cardName = std::string(cards::SwapIntoCard.name());
-    gm.ResetCardTurnState(false);
+    game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
     SecondKindSaved expected = filled_;
     expected.levelAtTurnStart = expected.levelAfterStep = -1;
     c.apply(expected);
@@ -406,7 +407,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
 
 TEST_F(CardTurnResetTest, AllResetsEveryEntryOfBothPlayersLiveAndBackup) {
   ControllerFields::Turn(gm).currentPlayer = 0;
-  gm.ResetCardTurnState(true);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, true);
   EXPECT_EQ(Live(), SecondKindSaved{});
   EXPECT_EQ(gm.turnBackup.secondKind, SecondKindSaved{});
   EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
@@ -416,7 +417,7 @@ TEST_F(CardTurnResetTest, ACurrentPlayerBeyondTheTwoPlayerTablesTouchesOnlyTheLe
   ControllerFields::Board(gm).players.assign(3, PlayerState{});
   ControllerFields::Board(gm).players[2].cardName = std::string(cards::SwapIntoCard.name());
   ControllerFields::Turn(gm).currentPlayer = 2;
-  gm.ResetCardTurnState(false);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;
   EXPECT_EQ(Live(), expected);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
@@ -228,7 +230,7 @@ void GameManager::RefreshTurnUi() {
   timers.messageSwitch = false;
   timers.messageDetail.clear();
   timers.messageText = timeOutText;
-  RemovePlayerWorkers(mover);
+  PresentationSteps::RemovePlayerWorkers(*this, mover);
   const int winner = mover != 1 ? 1 : 0;
   if (static_cast<std::size_t>(winner) < board.players.size()) {
     board.players[static_cast<std::size_t>(winner)].won = true;
@@ -240,7 +242,7 @@ void GameManager::RefreshTurnUi() {
   }
   seats.isGameOver = true;
   platform::Debug::Log("Time-out of player " + std::to_string(mover));
-  if (seats.isOnline) UpdateStatistics(false, "");
+  if (seats.isOnline) MatchSteps::UpdateStatistics(*this, false, "");
 }
 
 }  // namespace game

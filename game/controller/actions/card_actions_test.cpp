@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/match_steps.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
@@ -317,11 +318,11 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
 
 TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBack) {
   Start("", "");
-  gm().SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm());
   Select(0);
   gm().ChooseBuildFirst(false);
   ASSERT_TRUE(gm().CardRules().workerChoiceFlagA);
-  gm().RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm(), true);
   EXPECT_FALSE(gm().CardRules().workerChoiceFlagA);
   EXPECT_FALSE(gm().CardRules().workerChoiceFlagB);
 }

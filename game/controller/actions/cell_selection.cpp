@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/presentation_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/handler_internal.h"
@@ -178,7 +180,7 @@ bool DomePrompt(GameManager& gm, const Step& s) {
       w->stateTag = std::string(kWorkerStatePassPrompt);
     }
     if (gm.Seats().randomSeat && Computer(gm, gm.Turn().currentPlayer)) {
-      gm.StartCoroutine(gm.AgentMoveRoutine());
+      gm.StartCoroutine(game::GameManager::RoutineSteps::AgentMoveRoutine(gm));
       DropSelection(gm);
       return true;
     }
@@ -281,7 +283,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) && two) return true;
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
-    if (gm.HasPrefixedOneCellAction()) return true;
+    if (game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm)) return true;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) return true;
   if (Is(card, kCellChoiceCard)) return true;

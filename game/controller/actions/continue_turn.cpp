@@ -7,6 +7,7 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -177,7 +178,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   }
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
-    if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
+    if (game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm) && !Pending(gm)) {
       gm.StartCoroutine(MatchEffects::DestroyPairEffects());
       if (SoleText(gm, kPassMoveText) && Human(gm, gm.Turn().currentPlayer)) {
         Deselect(w, false);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/match_steps.h"
 #include "game/controller/rule_predicates.h"
+#include "game/controller/undo_and_slots.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
@@ -76,7 +78,7 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   const auto p = static_cast<std::size_t>(s.player);
   gm.ShowHint(kSpecialMoveHint, false);
   if (gm.IsLinkedCell(s.tx(), s.ty())) {
-    const int owner = gm.DestroyTaggedObjectsAt(s.tx(), s.ty(), true);
+    const int owner = game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, s.tx(), s.ty(), true);
     if (owner >= 0 && owner < kMaxPlayers) ++c.cardCounter[static_cast<std::size_t>(owner)];
   }
   if (Is(card, kCounterCard)) {
@@ -228,7 +230,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   CardRuleState& c = ControllerFields::CardRules(gm);
   const int tx = s.tx();
   const int ty = s.ty();
-  if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
+  if (gm.IsGuardedCell(tx, ty)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, tx, ty, true);
   const float spacing = gm.Geometry().cellSize;
   gm.StartCoroutine(MatchEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
                                                               spacing * static_cast<float>(ty)));
@@ -292,7 +294,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
   }
   if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) &&
       TwoWorkers(gm, s.player) && !Pending(gm)) {
-    gm.SetBoardCollidersEnabled();
+    game::GameManager::MatchSteps::SetBoardCollidersEnabled(gm);
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
       Worker* piece = WorkerOf(gm, s.player, k);
       if (piece == nullptr) continue;
