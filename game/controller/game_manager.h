@@ -209,7 +209,6 @@ class GameManager : public platform::NetworkBehaviour {
   // no power and are not legal now; `match` is left as it is.
   std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;
 
-
   // --- per-match log, statistics, leaving, turn clock ---
   // The per-match log file's writer (process-wide: it outlives the scene).
   static MatchLogWriter& logWriter();
@@ -251,6 +250,7 @@ class GameManager : public platform::NetworkBehaviour {
   void RecountTotalWorkers();
   // The cell object of grid entry (gridX, gridY), 0..6, created again.
   void CreateCellObject(int gridX, int gridY);
+  // A wait of some milliseconds (a coroutine, not started).
   static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
   void RewindMatches();
 
@@ -331,6 +331,7 @@ class GameManager : public platform::NetworkBehaviour {
   void ClearCellHighlights();
   void RefreshWorkerAnimations();
   void PlayBoardEffects(bool keepModels, bool keepIndicators);
+  // The placement prompt's label of a player.
   std::string PlayerLabelText(int player);
   // The computer-move bridge on the controller's object, or null.
   static platform::Ref<AIEngineBridge> FindAiBridge();
@@ -449,6 +450,7 @@ class GameManager : public platform::NetworkBehaviour {
   // the next card step or ends the turn. Online and local: only forwarded.
   void PassCardStep(bool fromNetwork);
   void PassCardStepLocal() { PassCardStep(false); }
+  // The push move list of a card (a step coroutine, not started).
   platform::IEnumerator ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
                                              std::vector<int> dy);
 
@@ -507,12 +509,11 @@ class GameManager : public platform::NetworkBehaviour {
   // the nearest whole number of (v + offset) / spacing, halves to even.
   static int CellUnderWorldPoint(float v, float offset, float spacing);
 
-
+  // The relay's check of a card's move list from another device: it names
+  // the player on turn, its existing workers, one-cell directions of equal
+  // count, each a step the card allows. False (logged) otherwise.
   bool AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
                                  const std::vector<int>& dy) const;
-
-
-
 
   // --- pass moves, commit, turn advance and turn start ---
   // Player actions: online and local, only the relay command goes out (and
@@ -678,7 +679,6 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator SendProblemReportRoutine(std::string message, std::string subjectPrefix,
                                                  std::string replyAddress);
 
-
   // --- match start-up, introduction, tutorial and card panel highlights ---
   // 20 December to 6 January, the seasonal effect's period (UTC dates).
   static bool InSeasonalPeriod(int month, int day);
@@ -738,6 +738,7 @@ class GameManager : public platform::NetworkBehaviour {
   const Internals& internals() const { return *internals_; }
 
  private:
+  // Read access to a seat's player (null outside the players).
   const PlayerState* PlayerAt(int player) const;
   std::unique_ptr<Internals> internals_;
 };
