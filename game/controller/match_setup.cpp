@@ -62,7 +62,7 @@ void GameManager::SetupMatchPanels() {
   c.cardStepCounter = 0;
   c.cardValueC = 0;
   c.cardValueD = 0;
-  c.cardCountB = 0;
+  c.chargedStepCount = 0;
   c.innerSecondBuildCount = 0;
   c.stackSecondBuildCount = 0;
   c.bannedCellX = kNoCell;

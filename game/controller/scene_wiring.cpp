@@ -37,8 +37,8 @@ void GameManager::UseMatchSceneObjects(const MatchSceneObjects& objects) {
   presentation.directionIndicatorPrefab = objects.directionIndicatorPrefab;
   presentation.claimedCellsMarkerPrefab = objects.claimedCellsMarkerPrefab;
   presentation.claimedCellsMarker = objects.claimedCellsMarker;
-  presentation.pointMarkerPrefabB = objects.pointMarkerPrefabB;
-  presentation.pointMarkerB = objects.pointMarkerB;
+  presentation.tokenCellMarkerPrefab = objects.tokenCellMarkerPrefab;
+  presentation.tokenCellMarker = objects.tokenCellMarker;
   presentation.playerInfoLabel = objects.playerInfoLabel;
   presentation.statusLabel = objects.statusLabel;
 }

@@ -356,11 +356,11 @@ class CardTurnResetTest : public ControllerStateTest {
     filled.levelAfterStep = 2;
     filled.cardStateInts = filled.cardStateIntsB = filled.cardStateIntsC = filled.cardStateIntsD = {5, 6};
     filled.cardState = filled.cardStateCounts = {7, 8};
-    filled.cardStateFlagsA = filled.cardStateFlagsB = filled.cardStateFlagsC = {true, true};
-    filled.cardStateFlagsD = filled.cardStateFlagsE = filled.cardStateFlagsF = filled.cardStateFlagsG = {true, true};
-    for (auto& row : filled.cardStateTableA) row.fill(true);
-    for (auto& row : filled.cardStateTableB) row.fill(true);
-    for (auto& row : filled.cardStateTableC) row.fill(true);
+    filled.turnFlagCardFlags = {true, true};
+    for (auto& flags : filled.sparePlayerFlags) flags = {true, true};
+    for (auto& row : filled.threeFlagsPerPlayer) row.fill(true);
+    for (auto& row : filled.fourFlagsPerPlayer) row.fill(true);
+    for (auto& row : filled.workerPowerFlags) row.fill(true);
     filled_ = filled;
     static_cast<SecondKindSaved&>(ControllerFields::SecondKind(gm)) = filled;
     gm.turnBackup.secondKind = filled;
@@ -385,7 +385,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
   };
   const Case cases[] = {
       {cards::SwapIntoCard, [](SecondKindSaved& s) { s.cardStateInts[1] = -1; }},
-      {cards::TurnFlagCard, [](SecondKindSaved& s) { s.cardStateFlagsC[1] = false; }},
+      {cards::TurnFlagCard, [](SecondKindSaved& s) { s.turnFlagCardFlags[1] = false; }},
       {cards::PushThroughCard, [](SecondKindSaved& s) { s.cardStateIntsB[1] = -1; }},
       {cards::PassStepCard, [](SecondKindSaved& s) { s.cardStateIntsC[1] = -1; }},
       {cards::TurnValueCard, [](SecondKindSaved& s) { s.cardStateIntsD[1] = -1; }},

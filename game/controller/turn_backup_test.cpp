@@ -97,10 +97,10 @@ void PlayATurn(GameManager& gm, int salt) {
   s.cardStateInts[1] = salt;
   s.cardStateIntsD[0] = salt;
   s.cardState[0] = salt;
-  s.cardStateTableA[1][2] = !s.cardStateTableA[1][2];
-  s.cardStateTableB[0][3] = !s.cardStateTableB[0][3];
-  for (auto& row : s.cardStateTableC) row = {true, true};
-  s.cardStateFlagsG[1] = !s.cardStateFlagsG[1];
+  s.threeFlagsPerPlayer[1][2] = !s.threeFlagsPerPlayer[1][2];
+  s.fourFlagsPerPlayer[0][3] = !s.fourFlagsPerPlayer[0][3];
+  for (auto& row : s.workerPowerFlags) row = {true, true};
+  s.sparePlayerFlags[5][1] = !s.sparePlayerFlags[5][1];
   s.cardStateCounts[1] = salt;
   s.pathLists[0].push_back({f, f});  // not backed up
   for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = !p.isComputer;
@@ -227,13 +227,13 @@ TEST_F(TurnBackupTest, ARestoreBeforeAnySaveLeavesTheMatchAsItIs) {
 
 TEST_F(TurnBackupTest, AnEmptyWorkerListAndTheWholeFlagTableComeBack) {
   ControllerFields::CardRules(gm).extraWorkerPlayers.clear();
-  ControllerFields::SecondKind(gm).cardStateTableC = {{{true, false}, {false, true}}};
+  ControllerFields::SecondKind(gm).workerPowerFlags = {{{true, false}, {false, true}}};
   game::GameManager::MatchSteps::SaveTurnState(gm);
   ControllerFields::CardRules(gm).extraWorkerPlayers = {1, 0, 1};
-  ControllerFields::SecondKind(gm).cardStateTableC = {{{false, true}, {true, false}}};
+  ControllerFields::SecondKind(gm).workerPowerFlags = {{{false, true}, {true, false}}};
   game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
-  EXPECT_EQ(gm.SecondKind().cardStateTableC, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
+  EXPECT_EQ(gm.SecondKind().workerPowerFlags, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
 }
 
 TEST(CopyArraysTest, CopiesShareNothingWithTheirSource) {

@@ -77,7 +77,7 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
                              : std::string();
   // 4.
   auto finalTest = [&] {
-    return !is(cards::StackSecondBuildCard) || cardRules.cardCountD != 1 ||
+    return !is(cards::StackSecondBuildCard) || cardRules.stackBuildCount != 1 ||
            (tx == cardRules.firstBuildX && ty == cardRules.firstBuildY);
   };
   if (links.match != nullptr) {

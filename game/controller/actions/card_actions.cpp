@@ -115,9 +115,9 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       std::string_view prefix;
     };
     const std::array<Case, 6> passCases = {{
-        {is(C::kSecondBuildCard) && r.cardCountA == 1, {}, C::kLogPrefixActionD},
+        {is(C::kSecondBuildCard) && r.cardStepCount == 1, {}, C::kLogPrefixActionD},
         {is(C::kCounterStepCard), {}, C::kLogPrefixActionD},
-        {is(C::kBuildChargeCard) && r.cardCountB >= 1, {}, C::kLogPrefixActionD},
+        {is(C::kBuildChargeCard) && r.chargedStepCount >= 1, {}, C::kLogPrefixActionD},
         {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialStepSpent, cur)) || Flag(Entry(r.specialStepThisTurn, cur))),
          C::kSpecialMoveHint, C::kLogPrefixSpecialB},
         {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialSeriesStarted, cur)) || !Flag(Entry(r.specialSeriesDone, cur))),

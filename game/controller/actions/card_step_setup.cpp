@@ -292,8 +292,8 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
     return reset();
   }
   // 11-14. Counter and special-move cards.
-  if (is(C::kBuildChargeCard) && r.cardCountB < 4) return reset();
-  if (is(C::kSecondBuildCard) && r.cardCountA == 1) return activate();
+  if (is(C::kBuildChargeCard) && r.chargedStepCount < 4) return reset();
+  if (is(C::kSecondBuildCard) && r.cardStepCount == 1) return activate();
   if (is(C::kCounterStepCard) && At(r.cardCounts20, cur) > 0) return activate();
   if (is(C::kSpecialMoveCard) && (!At(r.specialStepSpent, cur) || At(r.specialStepThisTurn, cur))) {
     if (gm.turn.selectedWorker == kNone) gm.turn.selectedWorker = 0;
@@ -380,7 +380,7 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
   }
   // 21. The card move step: the worker a card move text names, else the
   // other worker, is tapped.
-  if (r.card54StepActive && is(C::kCardMoveCard) && r.cardCountA == 1 && count == 2) {
+  if (r.card54StepActive && is(C::kCardMoveCard) && r.cardStepCount == 1 && count == 2) {
     r.actingOverride = false;
     gm.ShowHint(C::kCardActionHint, false);
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
@@ -407,7 +407,7 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
     return reset();
   }
   // 22-25.
-  if (is(C::kCounterCStepCard) && r.cardCountC == 1) {
+  if (is(C::kCounterCStepCard) && r.secondBuildStepCount == 1) {
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     return activate();
   }

@@ -58,13 +58,13 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
   };
   const std::vector<Case> cases = {
       {"armed step", CA::kArmedStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed50 = true; }, CA::kWorkerStateMove, 0, nullptr},
-      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
+      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, CA::kWorkerStateActive, 0, nullptr},
       {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
       {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { ControllerFields::Turn(g).selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
       {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed44 = true; ControllerFields::Turn(g).selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
-      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
+      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).secondBuildStepCount = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
       {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateMove, 0, "DestroyTaggedE"},
-      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 2; }, "", 0, nullptr},
+      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 2; }, "", 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,10 +88,10 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
 
 TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSetUpsApply) {
   StartWith(CA::kSecondBuildCard, false);
-  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
   EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   StartWith(CA::kSecondBuildCard, true);
-  ControllerFields::CardRules(gm()).cardCountA = 2;
+  ControllerFields::CardRules(gm()).cardStepCount = 2;
   EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
 
   // The edge-placement card: its last worker takes the step.
@@ -335,7 +335,7 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
     SCOPED_TRACE(power);
     StartWith(CA::kCardMoveCard, true, power);
     ControllerFields::CardRules(gm()).card54StepActive = true;
-    ControllerFields::CardRules(gm()).cardCountA = 1;
+    ControllerFields::CardRules(gm()).cardStepCount = 1;
     EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_FALSE(HintActive(CA::kCardActionHint));
     // With the texts: the last one names d2 (worker 1); without: the other
@@ -347,7 +347,7 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
   StartWith(CA::kCardMoveCard, true, "Tongs");
   ControllerFields::Turn(gm()).selectedWorker = 1;
   ControllerFields::CardRules(gm()).card54StepActive = true;
-  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
   EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(W(0, 1).tapCalls, 1);  // named by the texts, though it is the selected one
 }

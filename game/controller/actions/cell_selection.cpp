@@ -258,7 +258,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (c.actingOverride && c.specialStepThisTurn[p] && (!c.specialSeriesStarted[p] || !c.specialSeriesDone[p])) return true;
   if (Is(card, kAfterBuildStepCard) && two) return true;
   if (Is(card, kOtherWorkerStepCard) && two) return true;
-  if (Is(card, kStackBuildCard) && c.cardCountD == 0) return true;
+  if (Is(card, kStackBuildCard) && c.stackBuildCount == 0) return true;
   // A domed target of a card other than the dome-pass card, with no
   // hand-over, skips the shown prompt's rule.
   const bool domedPlain = !Is(card, kPassCard) && !c.cardSwapActive && HeightAt(gm, s.tx(), s.ty()) == 4;
@@ -504,7 +504,7 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeContinueTurnRoad(*this, s);
     return;
   }
-  if (cardRules.cardCountA == 2 || cardRules.cardCountB == 4 || cardRules.cardCountC == 2) {
+  if (cardRules.cardStepCount == 2 || cardRules.chargedStepCount == 4 || cardRules.secondBuildStepCount == 2) {
     TakeTurnEndRoad(*this, s);
     return;
   }

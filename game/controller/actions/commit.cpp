@@ -370,10 +370,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != worker_states::kWorkerStateActive ||
       ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateActive, selected->cellX, selected->cellY) != 0 ||
       cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
-      (cardIs(config::kCountedStepCardA) && cardRules.cardCountA != 0) ||
-      (cardIs(config::kCountedStepCardC) && cardRules.cardCountC != 0) ||
-      (cardIs(config::kCountedStepCardB) && cardRules.cardCountB != 0) ||
-      (cardIs(config::kCountedStepCardD) && cardRules.cardCountD != 0) || cardIs(config::kSpecialReselectCard);
+      (cardIs(config::kCountedStepCardA) && cardRules.cardStepCount != 0) ||
+      (cardIs(config::kCountedStepCardC) && cardRules.secondBuildStepCount != 0) ||
+      (cardIs(config::kCountedStepCardB) && cardRules.chargedStepCount != 0) ||
+      (cardIs(config::kCountedStepCardD) && cardRules.stackBuildCount != 0) || cardIs(config::kSpecialReselectCard);
   if (stop) {
     turn.awaitingNetwork = false;
     return;

@@ -98,8 +98,8 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
     gm.ShowHint(armed_extra::kArmHint, false);
     return PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
   }
-  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kCounterCard) ||
-      (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
+  if ((Is(card, kTwoStepCard) && c.cardStepCount == 1) || Is(card, kCounterCard) ||
+      (Is(card, kAfterBuildStepCard) && c.chargedStepCount >= 1)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
   } else if ((Is(card, kSpendStepCard) && (!c.specialStepSpent[cp] || c.specialStepThisTurn[cp])) ||
              (Is(card, kSpecialBuildCard) && (!c.specialSeriesStarted[cp] || !c.specialSeriesDone[cp]))) {
@@ -107,7 +107,7 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
   } else if (Is(card, kSecondBuildCard)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
-  } else if (Is(card, kStackBuildCard) && c.cardCountD == 1) {
+  } else if (Is(card, kStackBuildCard) && c.stackBuildCount == 1) {
     // The second build on the first cell is declined: the first one is
     // played as the one level it is.
     const std::string text = std::string(kBuildBlockPrefix) +

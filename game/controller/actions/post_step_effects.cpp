@@ -100,9 +100,9 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   if ((Is(card, kSpecialMoveCard) && c.specialMoveActive) || (Is(card, kDomeBuildCard) && c.domeBuildArmed)) {
     SetHeight(gm, s.tx(), s.ty(), 4);
   }
-  if (Is(card, kTwoStepCard) || Is(card, kSwitchStepCard)) ++c.cardCountA;
+  if (Is(card, kTwoStepCard) || Is(card, kSwitchStepCard)) ++c.cardStepCount;
   if (Is(card, kSecondBuildCard)) {
-    ++c.cardCountC;
+    ++c.secondBuildStepCount;
     if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
   }
 }
@@ -112,10 +112,10 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   const bool two = TwoWorkers(gm, s.player);
   const int other = GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
   if (Is(card, kAfterBuildStepCard)) {
-    ++c.cardCountB;
-    if (c.cardCountB >= 4) {
+    ++c.chargedStepCount;
+    if (c.chargedStepCount >= 4) {
       gm.StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
-    } else if (c.cardCountB == 1 && two) {
+    } else if (c.chargedStepCount == 1 && two) {
       const Worker* o = WorkerOf(gm, s.player, other);
       if (BuildsAgainByStepWorker(gm, s)) {
         // The second build is the step worker's: it keeps the step.
@@ -127,11 +127,11 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
         }
         Select(w, kWorkerStateActive);
       } else if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
-        c.cardCountB = 4;
+        c.chargedStepCount = 4;
       } else {
         HandToOther(gm, s, other, kWorkerStateActive);
       }
-    } else if ((c.cardCountB == 2 || c.cardCountB == 3) && two) {
+    } else if ((c.chargedStepCount == 2 || c.chargedStepCount == 3) && two) {
       Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
     }
   }

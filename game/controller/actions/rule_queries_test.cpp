@@ -159,12 +159,12 @@ TEST_F(RuleQueriesTest, TheStackingCardsSecondBuildGoesOnTheFirstBuildsCellOnly)
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   fx.Play("b2->b3");
   ASSERT_TRUE(Listed("blok:a3") && Listed("blok:a4"));
-  ControllerFields::CardRules(gm).cardCountD = 1;
+  ControllerFields::CardRules(gm).stackBuildCount = 1;
   ControllerFields::CardRules(gm).firstBuildX = X("a3");
   ControllerFields::CardRules(gm).firstBuildY = Y("a3");
   EXPECT_TRUE(Build(0, 0, X("a3"), Y("a3")));
   EXPECT_FALSE(Build(0, 0, X("a4"), Y("a4")));
-  ControllerFields::CardRules(gm).cardCountD = 0;
+  ControllerFields::CardRules(gm).stackBuildCount = 0;
   EXPECT_TRUE(Build(0, 0, X("a4"), Y("a4")));
 }
 

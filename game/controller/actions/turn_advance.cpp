@@ -171,9 +171,9 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   ++turn.turnCounter;
   // The cards' step counters count the steps of one turn (the stacking
   // card's second build belongs to the turn of its first).
-  cardRules.cardCountA = 0;
-  cardRules.cardCountC = 0;
-  cardRules.cardCountD = 0;
+  cardRules.cardStepCount = 0;
+  cardRules.secondBuildStepCount = 0;
+  cardRules.stackBuildCount = 0;
   cardRules.cardCellB = CellPair{};
   boardInput.card47Mode = 0;
   if (presentation.turnInfoLabel != nullptr) presentation.turnInfoLabel->set_text("");

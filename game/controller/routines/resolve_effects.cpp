@@ -423,7 +423,7 @@ void Resolution::CheckTakeVacatedFlagged() {
   const int p = gm.resolution.takerPlayer;
   const int w = gm.resolution.takerWorker;
   if (p < 0 || p >= kPairPlayers || w < 0) return;
-  const auto& flags = gm.SecondKind().cardStateTableC[static_cast<std::size_t>(p)];
+  const auto& flags = gm.SecondKind().workerPowerFlags[static_cast<std::size_t>(p)];
   if (static_cast<std::size_t>(w) < flags.size() && flags[static_cast<std::size_t>(w)]) {
     Report(Current(), rc::kTakeVacatedFlagged);
   }
