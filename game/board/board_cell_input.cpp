@@ -193,7 +193,7 @@ void BoardCellInput::HandleTap() {
   // the worker selection this device has just sent.
   const BoardInputState& in = gm.boardInput;
   if (gm.Seats().isOnline) {
-    if (!gm.Switches().networkFlagA || !gm.Switches().networkFlagB || gm.Turn().tappedCellX != kNoCell ||
+    if (!gm.Switches().onlineTapsOpen || gm.Turn().tappedCellX != kNoCell ||
         gm.Turn().tappedCellY != kNoCell || in.tapInProgress || !PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell) ||
         gm.Turn().awaitingNetwork) {
       return;

@@ -210,8 +210,7 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
 }
 
 void GameManager::SetNetworkFlagPair(bool value) {
-  switches.networkFlagA = value;
-  switches.networkFlagB = value;
+  switches.onlineTapsOpen = value;
 }
 
 void GameManager::MatchSteps::SetOwnHistoryCount(GameManager& gm, int count) {

@@ -380,7 +380,7 @@ TEST(ScreenshotNameTest, NamesTheSizeAndTheDate) {
 TEST(NetworkFlagsTest, TheFlagPairAndOwnHistoryCount) {
   testing::ControllerFixture fx;
   fx.gm().SetNetworkFlagPair(true);
-  EXPECT_TRUE(fx.gm().Switches().networkFlagA && fx.gm().Switches().networkFlagB);
+  EXPECT_TRUE(fx.gm().Switches().onlineTapsOpen);
   ControllerFields::Seats(fx.gm()).localPlayerCopy = 1;
   game::GameManager::MatchSteps::SetOwnHistoryCount(fx.gm(), 7);
   ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;

@@ -111,7 +111,7 @@ void GameManager::ResetMatchState() {
   // again" let the host place before the guest had its match, whose device
   // then refused that placement as a move of the decided match.
   if (seats.isOnline) {
-    switches.networkFlagA = switches.networkFlagB = false;
+    switches.onlineTapsOpen = false;
     switches.playerOneHistoryCount = switches.playerTwoHistoryCount = 0;
   }
   cardRules.ResetForMatch();

@@ -571,7 +571,7 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSetNetworkFlagPair(true); });
   Frames(4);
   for (Side* s : {&host, &guest}) {
-    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().networkFlagA && s->gm().Switches().networkFlagB; }));
+    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().onlineTapsOpen; }));
   }
 }
 
@@ -1026,7 +1026,7 @@ TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNo
   // host has not yet run a frame.
   guest.Run([&] {
     GameManager& g = guest.gm();
-    ControllerFields::Switches(g).networkFlagA = ControllerFields::Switches(g).networkFlagB = true;
+    ControllerFields::Switches(g).onlineTapsOpen = true;
     ControllerFields::Turn(g).selectedWorker = 0;
     guest.fx->TapWorker(1, 1);
     guest.fx->TapCell(2, 0);
