@@ -138,7 +138,7 @@ void SettleFrames(benchmark::State& state) {
 // The after-step handler in a middle-game position with powers: a step that
 // ends the turn (with its turn advance), and a step of a
 // two-step card that sets up its further step.
-// The two-step card counts its steps in the turn (`cardCountA`): its second
+// The two-step card counts its steps in the turn (`cardStepCount`): its second
 // step ends the turn, and the turn advance starts the count afresh. So each
 // further-step call starts from the count of the turn's first step, or every
 // other call would be a turn end.
@@ -178,11 +178,11 @@ void BM_CellSelectionFurtherStep(benchmark::State& state) {
   game::GameManager& gm = position.gm();
   long furtherSteps = 0;
   for (auto _ : state) {
-    game::ControllerFields::CardRules(gm).cardCountA = 0;
+    game::ControllerFields::CardRules(gm).cardStepCount = 0;
     const int turns = gm.Turn().turnCounter;
     position.Step();
     // The turn stays with the holder for its further step.
-    furtherSteps += gm.Turn().turnCounter == turns && gm.CardRules().cardCountA == 1 ? 1 : 0;
+    furtherSteps += gm.Turn().turnCounter == turns && gm.CardRules().cardStepCount == 1 ? 1 : 0;
   }
   state.counters["further steps"] =
       static_cast<double>(furtherSteps) / static_cast<double>(state.iterations());  // 1: every call set up the further step

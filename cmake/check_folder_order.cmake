@@ -13,12 +13,18 @@
 # that the line goes with the include it names.
 #
 # The controller's own headers that give write access to its private parts
-# (controller_fields.h, game_manager_internal.h, controller_groups.h) are
-# included only by game/controller/, game/testing/ and the tests.
+# (controller_fields.h, game_manager_internal.h, controller_groups.h) and
+# those that declare its internal operations (the nested structs of static
+# functions: frame/frame_stages.h, choosers.h, rule_predicates.h and the
+# others below) are included only by game/controller/, game/testing/ and the
+# tests.
 set(readme "${ROOT}/game/README.md")
 set(allowed_file "${CMAKE_CURRENT_LIST_DIR}/game_back_arrows.txt")
 set(controller_only game/controller/controller_fields.h game/controller/game_manager_internal.h
-    game/controller/controller_groups.h)
+    game/controller/controller_groups.h game/controller/frame/frame_stages.h game/controller/choosers.h
+    game/controller/rule_predicates.h game/controller/actions/action_steps.h
+    game/controller/routines/routine_steps.h game/controller/undo_and_slots.h
+    game/controller/presentation_steps.h game/controller/match_steps.h)
 
 # --- the order, row by row, from the map ---
 file(STRINGS "${readme}" map_lines)

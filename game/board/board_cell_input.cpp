@@ -163,7 +163,7 @@ void BoardCellInput::Update() {
   if (gm == nullptr || gm->boardInput.heldTapX == kNoCell) return;
   if (gm->boardInput.heldTapX != CellX() || gm->boardInput.heldTapY != CellY()) return;
   if (!gm->Seats().isOnline) return board_input::HeldCellTapTaken(*gm);
-  if (!gm->Switches().networkFlagA || !gm->Switches().networkFlagB) return;
+  if (!gm->Switches().onlineTapsOpen) return;
   board_input::HeldCellTapTaken(*gm);
   HandleTap(true);
 }
@@ -214,7 +214,7 @@ void BoardCellInput::HandleTap(bool held) {
   // sent.
   const BoardInputState& in = gm.boardInput;
   if (gm.Seats().isOnline) {
-    if (!gm.Switches().networkFlagA || !gm.Switches().networkFlagB) {
+    if (!gm.Switches().onlineTapsOpen) {
       if (!held && PointerReachesBoard()) board_input::CellTapHeld(gm, x, y);
       return;
     }

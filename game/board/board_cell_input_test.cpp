@@ -82,7 +82,7 @@ TEST_F(CellInputTest, OnlineASecondTapBeforeTheFirstIsConsumedIsDropped) {
   Placed();
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).localPlayer = 0;
-  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Switches(gm).onlineTapsOpen = true;
   fx.TapCell(0, 0);
   EXPECT_TRUE(Pending(0, 0));
   fx.TapCell(-2, -2);
@@ -107,7 +107,7 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
   Placed();
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).localPlayer = 0;
-  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Switches(gm).onlineTapsOpen = true;
   ControllerFields::Turn(gm).selectedWorker = kNone;
   ControllerFields::CardRules(gm).scriptFlag = true;
   ControllerFields::Turn(gm).placementActive = true;
@@ -149,7 +149,7 @@ TEST_F(CellInputTest, OnlineASetupChooserWhoTapsACellWithoutAChoiceMayStillChoos
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kClientRole));
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = 0;
-  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Switches(gm).onlineTapsOpen = true;
   ControllerFields::Turn(gm).selectedWorker = kNone;
   const rules::GameState* state = fx.match().CurrentState();
   ASSERT_TRUE(state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE));

@@ -86,7 +86,7 @@ bool GameManager::AnyWorkerNotFlagged(int player) const {
   if (p == nullptr || player >= kPairPlayers) return false;
   // The flag table has room for two workers per player; a further worker has
   // no flag and counts neither way.
-  const auto& flags = secondKind.cardStateTableC[static_cast<std::size_t>(player)];
+  const auto& flags = secondKind.workerPowerFlags[static_cast<std::size_t>(player)];
   const std::size_t slots = p->workers.size() < flags.size() ? p->workers.size() : flags.size();
   for (std::size_t i = 0; i < slots; ++i) {
     if (!flags[i]) return true;

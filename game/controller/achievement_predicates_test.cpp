@@ -136,9 +136,9 @@ TEST_F(PredicatesTest, CrowdedLevelTwoCountsFreeNeighboursOfHeightZeroOrThree) {
 }
 
 TEST_F(PredicatesTest, AnyWorkerNotFlaggedReadsTheFlagOfEachOfTheTwoSlots) {
-  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, false};
+  ControllerFields::SecondKind(gm).workerPowerFlags[0] = {true, false};
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(0));
-  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, true};
+  ControllerFields::SecondKind(gm).workerPowerFlags[0] = {true, true};
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(0));
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(1));
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(2));
@@ -151,9 +151,9 @@ TEST(ThreeWorkerPredicatesTest, AThirdWorkerHasNoFlagAndCountsNeitherWay) {
   ASSERT_EQ(gm.Board().players[0].workers.size(), 3u);
   fx.PlaceAll({"a1", "b2", "c3", "e5", "d4"});
   ASSERT_NE(gm.Board().players[0].workers[2], nullptr);
-  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, true};
+  ControllerFields::SecondKind(gm).workerPowerFlags[0] = {true, true};
   EXPECT_FALSE(gm.AnyWorkerNotFlagged(0));
-  ControllerFields::SecondKind(gm).cardStateTableC[0] = {true, false};
+  ControllerFields::SecondKind(gm).workerPowerFlags[0] = {true, false};
   EXPECT_TRUE(gm.AnyWorkerNotFlagged(0));
   // The other predicates visit all three workers.
   ControllerFields::Board(gm).heights[2][2] = 2;  // under the third worker (0,0)

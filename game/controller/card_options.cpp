@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/controller/match_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
 #include "game/records/card_names.h"
@@ -39,7 +40,7 @@ int TakeRandom(std::vector<int>& candidates) {
 
 }  // namespace
 
-void GameManager::DrawOptionPoolCards() {
+void GameManager::MatchSteps::DrawOptionPoolCards(GameManager& gm) {
   // Every slot takes one of the remaining candidates (option-pool cards that
   // no player holds), so the list holds each candidate once, in random order,
   // and the draw ends.
@@ -51,17 +52,17 @@ void GameManager::DrawOptionPoolCards() {
     std::vector<int> candidates;
     for (int i = 0; i < catalog->CardCount(); ++i) {
       const std::string& name = catalog->cardNames[static_cast<std::size_t>(i)];
-      if (catalog->IsOptionPoolCard(name) && GetPlayerIndexWithCard(name) == kNone) candidates.push_back(i);
+      if (catalog->IsOptionPoolCard(name) && gm.GetPlayerIndexWithCard(name) == kNone) candidates.push_back(i);
     }
     while (!candidates.empty()) {
       const int i = TakeRandom(candidates);
       list->push_back(CardOption{catalog->cardNames[static_cast<std::size_t>(i)], i});
     }
   }
-  cardRules.slotEntries = std::move(list);
+  gm.cardRules.slotEntries = std::move(list);
 }
 
-void GameManager::DrawCardListWithSpecialEntry() {
+void GameManager::MatchSteps::DrawCardListWithSpecialEntry(GameManager& gm) {
   // Eight entries: the special entry (index -1, no card) at a random slot and
   // seven distinct catalogue cards. A catalogue of fewer than seven cards
   // gives a shorter list: every card once, and the special entry.
@@ -83,7 +84,7 @@ void GameManager::DrawCardListWithSpecialEntry() {
     const int i = TakeRandom(candidates);
     list->push_back(CardOption{catalog->cardNames[static_cast<std::size_t>(i)], i});
   }
-  cardRules.specialEntryOptions = std::move(list);
+  gm.cardRules.specialEntryOptions = std::move(list);
 }
 
 bool GameManager::IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex) {

@@ -1,5 +1,6 @@
 // Card option lists, the choice of an option and the hand-over of the turn,
 // on matches played through the controller fixture.
+#include "game/controller/match_steps.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(CardOptionsTest, PoolOptionsHoldEachUnheldPoolCardOnce) {
   fx.StartMatch(held0, "");
   ControllerFields::Board(fx.gm()).players[1].secondCardName = held1;
   for (int round = 0; round < 20; ++round) {
-    fx.gm().DrawOptionPoolCards();
+    game::GameManager::MatchSteps::DrawOptionPoolCards(fx.gm());
     std::set<std::string> names;
     for (const CardOption& o : PoolOptions()) {
       EXPECT_TRUE(catalog->IsOptionPoolCard(o.cardName));
@@ -74,7 +75,7 @@ TEST_F(CardOptionsTest, EveryPoolCardHeldGivesAnEmptyListAndASelectionOnlyClears
   fx.StartMatch(std::string(cards::LowerTargetCard.name()), std::string(cards::HigherTargetCard.name()));
   GameManager& gm = fx.gm();
   ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.DrawOptionPoolCards();
+  game::GameManager::MatchSteps::DrawOptionPoolCards(gm);
   EXPECT_TRUE(PoolOptions().empty());
   ControllerFields::Turn(gm).awaitingNetwork = true;
   gm.SelectCardOption(-1, true);
@@ -87,7 +88,7 @@ TEST_F(CardOptionsTest, SpecialEntryOptionsHaveOneSpecialEntryAndSevenDistinctCa
   fx.StartMatch();
   std::set<int> specialSlots;
   for (int round = 0; round < 60; ++round) {
-    fx.gm().DrawCardListWithSpecialEntry();
+    game::GameManager::MatchSteps::DrawCardListWithSpecialEntry(fx.gm());
     ASSERT_EQ(SpecialEntryOptions().size(), 8u);
     std::set<int> indices;
     for (std::size_t slot = 0; slot < 8; ++slot) {
@@ -108,14 +109,14 @@ TEST_F(CardOptionsTest, SpecialEntryOptionsHaveOneSpecialEntryAndSevenDistinctCa
 TEST_F(CardOptionsTest, SpecialEntryOptionsEndWithASmallCatalogue) {
   fx.StartMatch();
   catalog->cardNames.resize(3);
-  fx.gm().DrawCardListWithSpecialEntry();
+  game::GameManager::MatchSteps::DrawCardListWithSpecialEntry(fx.gm());
   ASSERT_EQ(SpecialEntryOptions().size(), 4u);
   std::set<int> indices;
   for (const CardOption& o : SpecialEntryOptions()) indices.insert(o.catalogIndex);
   EXPECT_EQ(indices, (std::set<int>{kNone, 0, 1, 2}));
   // No catalogue at all: the special entry alone.
   catalog->gameObject()->set_name("Elsewhere");
-  fx.gm().DrawCardListWithSpecialEntry();
+  game::GameManager::MatchSteps::DrawCardListWithSpecialEntry(fx.gm());
   ASSERT_EQ(SpecialEntryOptions().size(), 1u);
   EXPECT_EQ(SpecialEntryOptions()[0].catalogIndex, kNone);
 }
@@ -124,7 +125,7 @@ TEST_F(CardOptionsTest, SelectionsWalkThroughPoolOptions) {
   fx.StartMatch();
   GameManager& gm = fx.gm();
   ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.DrawOptionPoolCards();
+  game::GameManager::MatchSteps::DrawOptionPoolCards(gm);
   ASSERT_GE(PoolOptions().size(), 2u);
   gm.SelectCardOption(-1, true);
   EXPECT_EQ(gm.Board().players[1].cardName, PoolOptions()[0].cardName);
@@ -146,7 +147,7 @@ TEST_F(CardOptionsTest, OnlineSelectionIsSentAndWaitsForTheRelay) {
   GameManager& gm = fx.gm();
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Board(gm).players[0].secondCardName = std::string(cards::OptionSelectCard.name());
-  gm.DrawOptionPoolCards();
+  game::GameManager::MatchSteps::DrawOptionPoolCards(gm);
   // Without a relay nothing is sent and nothing changes.
   gm.SelectCardOption(3, false);
   EXPECT_EQ(gm.CardRules().optionIndex, kNone);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/choosers.h"
 #include "platform/core/math.h"
 #include "game/records/card_names.h"
@@ -128,7 +129,7 @@ void GameManager::ChoosePlacementCell() {
     if (holder == kNone || holder == p) {
       choice = DrawCell(goodFreeCell);
     } else {
-      const int slot = GetPlacementWorkerSlot();
+      const int slot = ActionSteps::GetPlacementWorkerSlot(*this);
       if (slot == 0) choice = DrawCell(goodFreeCell);
       if (slot >= 1 && player->HasWorkerInSlot(static_cast<std::size_t>(slot - 1))) {
         const Worker& previous = *player->workers[static_cast<std::size_t>(slot - 1)];
@@ -392,7 +393,7 @@ void GameManager::Choosers::ChooseOpponentWorkerCell(GameManager& gm, int p) {
   for (auto& column : grid) column.fill(kUnscored);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      if (gm.AiCandidateTest(p, x, y)) grid[x + 2][y + 2] = Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, x, y);
+      if (game::GameManager::ActionSteps::AiCandidateTest(gm, p, x, y)) grid[x + 2][y + 2] = Choosers::ScoreCellByEdgeAndLevel(gm, 0, 0, x, y);
     }
   }
   CellPair choice;

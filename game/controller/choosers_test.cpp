@@ -8,6 +8,7 @@
 #include <vector>
 #include <utility>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/choosers.h"
 #include "platform/core/math.h"
 #include "app/protected_prefs.h"
@@ -109,7 +110,7 @@ TEST_F(ChoosersTest, AdjacentPlacementCardKeepsOthersLaterWorkersTogether) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "d4", "a1"});  // player 1's first worker on (-2, -2)
   ControllerFields::Board(fx.gm()).players[0].secondCardName = std::string(cards::AdjacentPlacementCard.name());
-  ASSERT_EQ(fx.gm().GetPlacementWorkerSlot(), 1);
+  ASSERT_EQ(game::GameManager::ActionSteps::GetPlacementWorkerSlot(fx.gm()), 1);
   const std::set<Cell> seen = Repeat(fx.gm(), 200, &GameManager::ChoosePlacementCell);
   EXPECT_EQ(seen, (std::set<Cell>{{-2, -1}, {-1, -2}, {-1, -1}}));
 }

@@ -140,16 +140,11 @@ class GameManager : public platform::NetworkBehaviour {
   // Puts the per-match fields back to their match reset values; run once per
   // match before the match start-up.
   void ResetMatchState();
-  // Resets the current player's card-owned entries of the second-kind state
-  // (live and backup), and with `all` every entry of both players.
-  void ResetCardTurnState(bool all);
   int SyncedInt() const;
   // Marks the synchronised value dirty (mask 1) when it changes.
   void SetSyncedInt(int value);
 
   // --- turn-state backup ---
-  void SaveTurnState();
-  void RestoreTurnState(bool isUndo);
   static std::vector<Vector2> CopyPointArray(const std::vector<Vector2>& points) { return points; }
   static std::vector<Vector3> CopyCellArray(const std::vector<Vector3>& cells) { return cells; }
 
@@ -158,7 +153,6 @@ class GameManager : public platform::NetworkBehaviour {
   // introduction cannot wait for it (it slides away only once the
   // tutorial, which the introduction starts, has begun).
   bool IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel = false) const;
-  bool ShouldReportForPlayer(int player) const;
   bool IsCellActionAllowed(int x, int y, std::string_view prefix, bool cardCheck);
   static std::string CellToNotation(float column, float row);
   int GetPlayerIndexWithCard(std::string_view card) const;
@@ -166,7 +160,6 @@ class GameManager : public platform::NetworkBehaviour {
   // one of them; the index of the first list that holds it (-1 when none);
   // the cell it is linked to, (-10, -10) when no list holds it.
   bool IsLinkedCell(int x, int y) const;
-  int LinkedCellListIndex(int x, int y) const;
   Vector2 LinkedPartnerOf(int x, int y) const;
   // The card name of the player whose worker stands on (x, y), or the empty
   // text. An empty answer does not mean the cell is free: a player may hold
@@ -216,7 +209,6 @@ class GameManager : public platform::NetworkBehaviour {
   // no power and are not legal now; `match` is left as it is.
   std::vector<std::string> GetMovesDeniedByOpponentPower(match::GameMatch& match) const;
 
-
   // --- per-match log, statistics, leaving, turn clock ---
   // The per-match log file's writer (process-wide: it outlives the scene).
   static MatchLogWriter& logWriter();
@@ -228,36 +220,16 @@ class GameManager : public platform::NetworkBehaviour {
   // the peers how far the local match history has got (unless reportCount
   // is false: the line only).
   void AddLogLine(std::string_view text, bool reportCount = true);
-  // Writes the moves played since the last call into the match log as
-  // record lines, the layout the record replay reads (a turn's first text
-  // under the turn key, the later ones under the move key), and the undo
-  // marker when the history has shrunk. Called at the start of every frame
-  // and when the controller goes (scene change or quit), so that a move
-  // played in the last frame is not lost.
-  void WriteRecordLines();
   void OnDestroy() override;
   // Logs an exception block (any thread).
   static void LogException(const std::exception& error);
-  // Flushes the log and copies it for a problem report, numbered by
-  // `reportValue`; returns the copy's path. Raises classlib::IoError when the
-  // copy cannot be made (an existing copy is never overwritten, and the live
-  // log is never the target).
-  std::string CopyLogForReport();
   // The new online rating (single precision, as stored): the local rating R,
   // the K factor, the score S and the opponents' ratings that count.
   static float RatingAfterMatch(float rating, float kFactor, float score, const std::vector<int>& opponents);
   static int KFactor(int ratedMatches, int oldRating);
-  // End of an online match: the local player's rating, counters, meter and
-  // result notice, at most once per match. `winnerText` is empty or the
-  // decimal seat of the winner.
-  void UpdateStatistics(bool draw, const std::string& winnerText);
   // A player left: the other seat wins. From this device (pause) or from the
   // host's relay after its seat check.
   void HandlePlayerLeft(int leaver, bool endWhenAlone);
-  // The host's entry for a peer's leave message: accepted only when the seat
-  // named is the seat of the connection that sent it. Returns whether it was
-  // accepted; a refused message changes nothing and is logged.
-  bool HandlePlayerLeftFromPeer(int leaver, int connectionSeat);
   void OnApplicationPause(bool paused) override;
   int GetPlacementPlayerIndex();
   // Every frame of a public online match: the turn clock of the mover, its
@@ -272,49 +244,15 @@ class GameManager : public platform::NetworkBehaviour {
   // Takes back what has been played in the current turn (the placed workers
   // during placement) and starts the same player's turn again.
   void UndoLastTurn();
-  // The relay's undo call: runs the undo only in an online match and only
-  // for the player whose turn it takes back. False (logged) when refused.
-  bool ApplyRemoteUndo(int seat);
-  // Clears the undo's busy flag and every later one, and sets the ready flags.
-  void ClearBusyFlags();
-  // Marker removal by cell: dropped markers (lists B), raised markers (lists
-  // A; the last player list that lost an entry, -1 when none), named markers.
-  void DestroyTaggedObjectsNear(int x, int y, bool destroyObjects);
-  int DestroyTaggedObjectsAt(int x, int y, bool destroyObjects);
-  void DestroyTaggedObjectsAtCell(int x, int y);
-  void FindTaggedObjectAtCell(std::string_view objectName);
   // Three empty worker slots / one more empty slot for a player; online only
   // from the relay (fromNetwork). `totalWorkers` stays the sum of the slots.
   void SetThreeWorkerSlots(int player, bool fromNetwork);
-  void AddOneWorkerSlot(int player, bool fromNetwork);
   void RecountTotalWorkers();
-  bool IsValidPlayer(int player) const;
   // The cell object of grid entry (gridX, gridY), 0..6, created again.
   void CreateCellObject(int gridX, int gridY);
-  // Removes every existing cell object.
-  void RefreshCellMarkers();
-  int PlacementSpacingHolderCount() const;
-  int PlacementSpacingHolderOrNone(int player) const;
-  bool IsWorkerAtPosition(float x, float y, float z) const;
-  // Coroutine factories (not started): the removal of a player's worker
-  // (its first step, run at once when started, takes the worker out of the
-  // array), the card-panel wrappers, and a wait of some milliseconds.
-  platform::IEnumerator ReparentTaggedObjectsRoutine(int player, int worker, bool animate, bool keepObjects);
-  platform::IEnumerator SetOtherCardPanelRoutine(int player, bool show);
-  platform::IEnumerator FadeOtherCardPanelRoutine(int player, bool show);
+  // A wait of some milliseconds (a coroutine, not started).
   static platform::IEnumerator WaitMillisecondsRoutine(float milliseconds);
-  // Steps of the undo.
-  float BuildingHeightOf(int level) const;
-  int UndoTurnOwner() const;
-  void UndoTurnBody();
   void RewindMatches();
-  void FollowHandOverSeat();
-  void UndoPlacement();
-  void RestoreBoardFromReference();
-  void RestoreBuildings(const BoardTable<int>& reference);
-  void RebuildMarkers();
-  void RemoveWorkerSlot(int player, int worker, bool keepObjects = false);
-  void ReturnWorkerPiece(int player, int index, int x, int y);
 
   // --- computer choosers, card options and hand-over, turn preview and resignation ---
   // The choosers write their cell into the tapped cell, (-10, -10) when no
@@ -328,45 +266,21 @@ class GameManager : public platform::NetworkBehaviour {
                                       int p, std::string_view kind, int level, bool own) const;
 
   static constexpr int kOptionListBSize = 8;
-  void DrawOptionPoolCards();
-  void DrawCardListWithSpecialEntry();
   static bool IsOptionIndexUsed(const std::vector<CardOption>& options, int catalogIndex);
   void SelectCardOption(int index, bool fromNetwork);
   void HandOverTurn(int player);
   void ShowCellEffectAtHeight(int player, int worker);
 
-  void PreviewTurnOptions();
   // Offline (or from the relay): the current player resigns. Online and
   // local: only sends the local seat's resignation to the host.
   void Resign(bool fromNetwork);
-  // The host's check of a resign command: the seat is a player of the match,
-  // it is the sender's own seat and the match is not over.
-  bool AcceptResignCommand(int seat, int senderSeat) const;
-  // The relay's resign call on every device: the seat resigns.
-  void ResignFromNetwork(int seat);
 
   // --- turn outcome, step continuation and pass steps ---
-  // Ends every worker step: level records, worker marks, blocked-win
-  // effects, the win checks and the winner announcement, the step
-  // continuation (turn end, hand-over to the other worker, finish hint,
-  // commit, forced resignation), the climb-blocker record and achievement,
-  // reselection, and the end of the step's busy state. A player or worker
-  // index outside the players only ends the busy state.
-  void HandleTurnOutcome(int player, int worker, int fromLevel, int toLevel, int targetLevel,
-                         int targetLevelAtStart, int fromX, int fromY);
-  // Players whose first card is `card`.
-  int CountPlayersWithCard(std::string_view card) const;
-  // The steps entered so far (`partial`) already complete a legal move that
-  // ends on cell `target`; asked on a fresh copy of the match.
-  bool FinishProbe(const std::string& partial, const std::string& target);
-  void ShowFinishHint(bool positive);
   // Card decision points: online from the local interface only the command
   // goes out; otherwise the card panel shows, and a player without workers
   // passes and the turn advances.
   void OpenMoveDecision(bool fromNetwork);
   void OpenBuildDecision(bool fromNetwork);
-  bool CanAnyPlayerAddWorker() const;
-  void CollectExtraWorkerPlayers();
   // The legal move text made of the two five-character step texts, plain or
   // with both swapped before either half swapped; empty when none.
   std::string FindMatchingMoveText(std::string_view first, std::string_view second);
@@ -389,12 +303,6 @@ class GameManager : public platform::NetworkBehaviour {
   // introduction.
   void BeginMatch(bool swapSeats);
   void BeginMatchForwarder() { BeginMatch(true); }
-  // The match introduction, not started.
-  platform::IEnumerator MatchIntroRoutine(bool swapSeats);
-  // The end of the online connection: a diagnostic line, then the menu.
-  void OnNetworkSessionEnded(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionLost(const platform::ConnectionPtr& connection);
-  void OnNetworkSessionClosed();
   // Shows the value slider's value in its label.
   void SetupValuePanel();
 
@@ -402,7 +310,6 @@ class GameManager : public platform::NetworkBehaviour {
   // match shows the no-connection popup and stops; otherwise the start-up
   // panels begin.
   void Start() override;
-  platform::IEnumerator StartupPanelsRoutine();
   // A tap on a worker, as every device applies it. A worker index or cell
   // out of range is refused and logged, and nothing changes.
   void ApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y);
@@ -412,65 +319,38 @@ class GameManager : public platform::NetworkBehaviour {
   void ApplyRemoteMoveText(const std::string& move, const std::string& logText, int player,
                            bool showPlacementHints, bool useSecondLocal);
   void SetNetworkFlagPair(bool value);
-  void SetOwnHistoryCount(int count);
   bool OnSerialize(platform::NetworkWriter& writer, bool initialState) override;
   void OnDeserialize(platform::NetworkReader& reader, bool initialState) override;
-  void ReportLeaderboardScore(std::int64_t score, const std::string& leaderboardId);
   static void LogBoolResult(bool ok);
   static std::string MakeScreenshotName(int width, int height);
   // The other worker of a two-worker player; -1 otherwise.
   static int CheckSelectionState(const std::vector<PlayerState>& players, int player, int worker);
-  void SetBoardCollidersEnabled();
   // --- presentation, hint layout and the match set-up ---
-  // Per match: display texts of the current language, hint labels, the
-  // scripted moves, then the match start-up routine.
-  void PrepareMatchPresentation();
   // World height of the top of a stack of `level` (0 ground .. 4 dome).
   float GetBuildingHeight(float level) const;
   void ClearCellHighlights();
   void RefreshWorkerAnimations();
   void PlayBoardEffects(bool keepModels, bool keepIndicators);
-  // Takes the player's workers off the board and marks the player out.
-  void RemovePlayerWorkers(int player);
-  void ToggleClaimedCellsMarker();
-  // Music parameters of the end panel of a won (A) or lost (B) match.
-  void ApplyWonMusic();
-  void ApplyLostMusic();
-  // The placement prompt: who places (and of what kind) and which worker.
-  std::string BuildMoveLogText(int player, int number);
+  // The placement prompt's label of a player.
   std::string PlayerLabelText(int player);
-  std::string PlayerKindText(int player);
-  // The same texts appended to a kept buffer.
-  void AppendMoveLogText(std::string& out, int player, int number);
-  void AppendPlayerLabelText(std::string& out, int player);
-  void AppendPlayerKindText(std::string& out, int player);
   // The computer-move bridge on the controller's object, or null.
   static platform::Ref<AIEngineBridge> FindAiBridge();
   // Coroutine factories; the bodies are the step coroutines.
   platform::IEnumerator MatchStartupRoutine();
-  platform::IEnumerator AiTurnRoutine();
   // True once the match has a result (the controller's flag or the rules
   // match's own): no computer turn plays on after it.
   bool MatchDecided() const;
   platform::IEnumerator OpenMenuPanelRoutine(std::string panelName, bool flag);
-  platform::IEnumerator IdleAnimationLoopRoutine();
-  platform::IEnumerator ScriptedSequenceRoutine();
 
   // Places every visible hint label of the panel in one column.
   void LayoutHintPanel();
-  std::vector<Vector2>& AppendMarkerPoint(int x, int y);
   static std::vector<Vector2> ResizeVector2Array(const std::vector<Vector2>& points, int length);
   static std::vector<Vector3> ResizeCellArray(const std::vector<Vector3>& cells, int length);
   // A copy without the element at `index`; an index outside the array
   // raises classlib::ArgumentOutOfRangeError.
   static std::vector<Vector2> RemoveVector2At(const std::vector<Vector2>& points, int index);
   static std::vector<Vector3> RemoveCellAt(const std::vector<Vector3>& cells, int index);
-  // The match offers a prefixed one-cell action.
-  bool HasPrefixedOneCellAction() const;
   void SetChildActive(const std::string& childName, bool active);
-  platform::Ref<platform::GameObject> CreateCornerIcon();
-  platform::Ref<platform::GameObject> CreatePlayerCounterIcon(int player, bool fromNetwork);
-  void OnHintToggleChanged();
 
   // Start of a match: hint panels hidden, card state to its start values.
   void SetupMatchPanels();
@@ -478,7 +358,6 @@ class GameManager : public platform::NetworkBehaviour {
   // card keys and gives that player the card. Returns false (logged, nothing
   // stored) for any other key: a peer may not write other stored values.
   bool StoreCardChoice(const std::string& key, const std::string& value);
-  void PresentTurnStart();
   // Every frame of the match scene: the pending message and the countdown.
   void RefreshTurnCountdown();
   // The frame callback that runs RefreshTurnCountdown.
@@ -511,8 +390,6 @@ class GameManager : public platform::NetworkBehaviour {
   bool HasChainStepThrough(const Players& P, int unused, int x, int y, int dx, int dy) const;
   // A one-step move onto one of the four corner cells.
   bool HasStepOntoCorner() const;
-  // Any six-character two-cell action.
-  bool HasAnyTwoCellAction() const;
   // (column, row) 0..4 of a cell name; column -1 for an unknown column
   // token, (-10, 10) for a row that is not a digit.
   static Vector2 NotationToCell(std::string_view cellName);
@@ -520,8 +397,6 @@ class GameManager : public platform::NetworkBehaviour {
   // text; and back, the empty text for any other offset.
   static Vector2 OffsetFromDirectionName(std::string_view name);
   static std::string DirectionNameFromOffset(int dx, int dy);
-  // The cell recorded in markedCells under the number n, (-10, -10) when none.
-  Vector2 IndexToCell(int n) const;
   // (x, y) is in one of the per-player guarded-cell lists (markers.guardedCellLists).
   bool IsGuardedCell(int x, int y) const;
 
@@ -533,15 +408,6 @@ class GameManager : public platform::NetworkBehaviour {
                       bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry);
   bool CheckBuildRules(const Players& P, const Heights& H, int p, int w, int x, int y, int dx, int dy);
   bool CheckNeighbourRule(const Players& P, const Heights& H, int p, int x, int y, int dx, int dy) const;
-  // The highest-worker card lets this worker act.
-  bool CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const;
-  // Where a slide from (x, y) in direction (dx, dy) ends, on the board; the
-  // start cell itself for a zero or longer offset.
-  Vector2 FindSlideEnd(int p, int w, int x, int y, int dx, int dy) const;
-  // A worker of a player other than p stands on (x, y).
-  bool AiCandidateTest(int p, int x, int y) const;
-  // Some player has won.
-  bool AnyPlayerFlagSet() const;
 
   // Hints: shown only on the device of the player who acts (hidden always),
   // then the panel is laid out again. The hint panel is the interface root,
@@ -550,12 +416,9 @@ class GameManager : public platform::NetworkBehaviour {
   // Sees every hint request (name, show) before it is carried out; for tools
   // and tests that follow the hint panel. Empty by default.
   static std::function<void(std::string_view, bool)>& HintObserver();
-  void HideAllHints();
   // Destroys the cell objects and creates the 7 by 7 grid afresh; every
   // height goes back to 0.
   void RebuildBoardObjects();
-  // The two players' one-time card indicators.
-  void UpdateCardIndicators();
 
   // How many options a worker of `player` in `state`, on (x, y), still has.
   int ComputeMoveHints(int player, std::string_view state, int x, int y);
@@ -570,13 +433,8 @@ class GameManager : public platform::NetworkBehaviour {
   // become the players' cards (a random choice is drawn), then each card's
   // set-up, and the players box in the match log.
   void ResolveRandomCards();
-  bool ResolveCardChoice(int player);
-  void WritePlayersBox();
 
   // --- computer turn and position evaluation ---
-  // The music state the evaluation's value and a worker on level 2 call for.
-  void ApplyEvaluationMusic(float value, bool levelTwoWorker);
-  platform::IEnumerator PositionEvaluationRoutine();
 
   // --- the after-step handler and the pass that resumes a queued card step ---
   // Runs once a step of the current turn has been played and animated
@@ -592,17 +450,7 @@ class GameManager : public platform::NetworkBehaviour {
   // the next card step or ends the turn. Online and local: only forwarded.
   void PassCardStep(bool fromNetwork);
   void PassCardStepLocal() { PassCardStep(false); }
-  // Coroutine factories of the step coroutines (not started): the match
-  // agent's move for the current player, and the push move list of a card.
-  platform::IEnumerator AgentMoveRoutine();
-  // Sets up a fresh match replaying this one and asks its agent for one move
-  // on a thread (the answer lands in links.agentAnswer).
-  platform::IEnumerator AgentRequestRoutine();
-  // Acts on the agent's answer: the pass move is played and passed, a cell
-  // with a worker hands the turn to its owner. False (and an error logged)
-  // when the answer cannot be used: a pass that is not legal, a cell off
-  // the board or without a worker.
-  bool ApplyAgentAnswer(const std::string& text);
+  // The push move list of a card (a step coroutine, not started).
   platform::IEnumerator ApplyMoveListRoutine(int player, std::vector<int> workers, std::vector<int> dx,
                                              std::vector<int> dy);
 
@@ -622,7 +470,6 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator DirectionActionRoutine(int player, int worker, float x, float y);
   platform::IEnumerator RemoveTaggedAtCellsRoutine(int player, int worker, float x, float y);
   platform::IEnumerator WorkerActionRoutine(int player, int worker, float x, float y, bool flag);
-  platform::IEnumerator WorkerMoveRoutine(int player, int worker, float x, float y);
   platform::IEnumerator WorkerTurnRoutine(int player, int worker, float x, float y);
   platform::IEnumerator FinishActionRoutine(int player, int worker);
   platform::IEnumerator ClearHighlightsRoutine(int player, int worker);
@@ -661,32 +508,12 @@ class GameManager : public platform::NetworkBehaviour {
   // The cell coordinate under world coordinate v shifted by `offset`:
   // the nearest whole number of (v + offset) / spacing, halves to even.
   static int CellUnderWorldPoint(float v, float offset, float spacing);
-  // Gives the turn to the other player in the middle of a turn (to the
-  // current one while a pass is pending), through the relay online.
-  void HandOverTurnAction();
 
-  // After a card step ended with the pass: sets up the current player's
-  // next card step when its card asks for one. False when no set-up applies
-  // (the caller then ends the turn).
-  bool RunCardStepFollowUp();
-
-  // Checks for the relay's bodies of a card action from another device: the
-  // sending seat holds the turn (the head of the acting queue while a queued
-  // card step is armed, else the current player); a move list names the
-  // player on turn, its existing workers, one-cell directions of equal count,
-  // each a step the card allows. False (logged) otherwise.
-  bool AcceptCardActionFrom(int seat) const;
+  // The relay's check of a card's move list from another device: it names
+  // the player on turn, its existing workers, one-cell directions of equal
+  // count, each a step the card allows. False (logged) otherwise.
   bool AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
                                  const std::vector<int>& dy) const;
-
-  // Candidate-cell markers of four cards for the current turn.
-  void ShowHighestWorkerMarkers(int player);
-  void ShowPerimeterGuardMarkers();
-  void ShowLinkedTokenMarkers(int player);
-  void ShowForcedApproachMarkers(int player);
-
-
-  platform::IEnumerator WorkerHighlightRoutine(int player, int worker);
 
   // --- pass moves, commit, turn advance and turn start ---
   // Player actions: online and local, only the relay command goes out (and
@@ -711,22 +538,14 @@ class GameManager : public platform::NetworkBehaviour {
   void AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, bool undoMode, bool releaseBridge);
   // Shows the start of the match or resumes a held turn change.
   void RefreshTurnStart();
-  // The card panel's text for the step to take; empty when there is none.
-  std::string GetMoveDisplayText();
   // The prompt made of a rules status text and the legal move texts.
   static std::string FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal);
-  void AdvanceTurnFor(int player, int worker);
   void RebuildBoardAndAdvance();
-  // The worker slot the next placement fills, -1 none.
-  int GetPlacementWorkerSlot();
   // Plays a legal move text on both matches and refreshes the pieces; false
   // (logged, nothing played) when the match does not list it.
   bool PlayOnBothMatches(std::string_view text);
   // The match lists the text as legal now.
   bool IsLegalText(std::string_view text) const;
-  // Lights the card panels the card rules in force name (after every turn
-  // advance).
-  platform::IEnumerator CardRuleMarkersRoutine();
   // Plays a move text on the match and on the bridge's first match and logs
   // it: prefix + text + status lead + status text + tail.
   void PlayAndLog(std::string_view text, std::string_view prefix);
@@ -846,15 +665,6 @@ class GameManager : public platform::NetworkBehaviour {
 
   // --- move steps: placement, move application, card-power steps, direction choice ---
   MoveStepState moveSteps;
-  // The strike animation on the top building piece of (x, y); ends at once
-  // when the cell has no piece.
-  platform::IEnumerator StrikeBuildingRoutine(int x, int y);
-  // The direction card's display: the arrow and the compass turn to (dx, dy)
-  // over two seconds; the opposite step becomes the direction rule.
-  platform::IEnumerator DirectionIndicatorRoutine(float dx, float dy);
-  // Waits while the build step runs (0.1 s at a time) / for some seconds.
-  platform::IEnumerator ShortWaitRoutine();
-  platform::IEnumerator WaitSecondsRoutine(float seconds);
 
   // --- build step, level removal and worker swap, short action sequences ---
 
@@ -869,20 +679,13 @@ class GameManager : public platform::NetworkBehaviour {
   platform::IEnumerator SendProblemReportRoutine(std::string message, std::string subjectPrefix,
                                                  std::string replyAddress);
 
-
   // --- match start-up, introduction, tutorial and card panel highlights ---
-  // The start countdown: seconds from the computer's settings file, counted
-  // down in settingsStatus / settingsCount for the per-frame display.
-  platform::IEnumerator ReadIniSettingsRoutine();
   // 20 December to 6 January, the seasonal effect's period (UTC dates).
   static bool InSeasonalPeriod(int month, int day);
   // The online panel switches that every device runs: the turn handed on
   // (A) or the turn start presented (B).
   platform::IEnumerator SwitchPanelThenAdvanceTurnRoutine();
   platform::IEnumerator SwitchPanelThenPresentTurnRoutine();
-  // A card of the catalogue shown as a banner for 2 seconds; it holds
-  // cardRules.buildStep.cardEffectRunning while it is shown.
-  platform::IEnumerator BannerSlideRoutine(int index);
 
   // --- what the scene builders, the HUD, the overlays and the headless world ask ---
   // The match scene's prefabs, objects and labels (scene_wiring.h), and the
@@ -923,6 +726,11 @@ class GameManager : public platform::NetworkBehaviour {
   // controller's sources and tests include it, so a change there rebuilds
   // those alone and not every file that reads this header.
   struct Internals;
+  struct ActionSteps;  // actions/action_steps.h
+  struct RoutineSteps;  // routines/routine_steps.h
+  struct UndoAndSlots;  // undo_and_slots.h
+  struct PresentationSteps;  // presentation_steps.h
+  struct MatchSteps;  // match_steps.h
   struct Choosers;  // choosers.h
   struct RulePredicates;  // rule_predicates.h
   struct FrameStages;  // frame/frame_stages.h
@@ -930,12 +738,8 @@ class GameManager : public platform::NetworkBehaviour {
   const Internals& internals() const { return *internals_; }
 
  private:
-  // The timing trace line, the message request, and read access to a seat's
-  // player (null outside the players) and to one of its worker slots.
-  void TimingPoint(int label) const;
-  void RequestMessage(std::string text);
+  // Read access to a seat's player (null outside the players).
   const PlayerState* PlayerAt(int player) const;
-  bool SlotPresent(std::size_t player, std::size_t slot) const;
   std::unique_ptr<Internals> internals_;
 };
 

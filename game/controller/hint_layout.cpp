@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classlib/errors.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
@@ -115,8 +116,8 @@ void GameManager::LayoutHintPanel() {
   }
 }
 
-std::vector<Vector2>& GameManager::AppendMarkerPoint(int x, int y) {
-  std::vector<Vector2>& points = markers.markerPoints;
+std::vector<Vector2>& GameManager::PresentationSteps::AppendMarkerPoint(GameManager& gm, int x, int y) {
+  std::vector<Vector2>& points = gm.markers.markerPoints;
   points = ResizeVector2Array(points, static_cast<int>(points.size()) + 1);
   points.back() = {static_cast<float>(x), static_cast<float>(y)};
   return points;
@@ -138,9 +139,9 @@ std::vector<Vector3> GameManager::RemoveCellAt(const std::vector<Vector3>& cells
   return Removed(cells, index);
 }
 
-bool GameManager::HasPrefixedOneCellAction() const {
-  if (links.match == nullptr) return false;
-  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+bool GameManager::PresentationSteps::HasPrefixedOneCellAction(const GameManager& gm) {
+  if (gm.links.match == nullptr) return false;
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
     if (legal.Text.size() == 3 && legal.Text.compare(0, config::kOneCellActionPrefix.size(),
                                                       config::kOneCellActionPrefix) == 0)
       return true;
@@ -154,17 +155,17 @@ void GameManager::SetChildActive(const std::string& childName, bool active) {
   if (platform::Ref<platform::Transform> child = root->transform()->Find(childName)) child->gameObject()->SetActive(active);
 }
 
-platform::Ref<platform::GameObject> GameManager::CreateCornerIcon() {
-  platform::Ref<platform::GameObject> icon = NewIcon(S(config::kCornerIconName), support.cornerIconSprite, {45.0f, -280.0f});
+platform::Ref<platform::GameObject> GameManager::PresentationSteps::CreateCornerIcon(GameManager& gm) {
+  platform::Ref<platform::GameObject> icon = NewIcon(S(config::kCornerIconName), gm.support.cornerIconSprite, {45.0f, -280.0f});
   icon->set_tag(S(config::kCornerIconTag));
   icon->SetActive(false);
   return icon;
 }
 
-platform::Ref<platform::GameObject> GameManager::CreatePlayerCounterIcon(int player, bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) return nullptr;
+platform::Ref<platform::GameObject> GameManager::PresentationSteps::CreatePlayerCounterIcon(GameManager& gm, int player, bool fromNetwork) {
+  if (gm.seats.isOnline && !fromNetwork) return nullptr;
   if (player < 0 || player >= kMaxPlayers) return nullptr;
-  const int v = cardRules.cardPlayerCountsE[static_cast<std::size_t>(player)];
+  const int v = gm.cardRules.cardPlayerCountsE[static_cast<std::size_t>(player)];
   const float w = static_cast<float>(platform::Screen::width());
   const float h = static_cast<float>(platform::Screen::height());
   const float u = static_cast<float>(platform::Mathf::RoundToInt(w / 7.0f));
@@ -175,7 +176,7 @@ platform::Ref<platform::GameObject> GameManager::CreatePlayerCounterIcon(int pla
                          -h / 20.0f - 1.7140266f * u * sy - 35.0f * static_cast<float>((v - 1) / 5)};
   const std::string name =
       S(config::kCounterIconPrefix) + std::to_string(player + 1) + S(config::kCounterIconMiddle) + std::to_string(v);
-  platform::Ref<platform::GameObject> icon = NewIcon(name, support.counterIconSprite, position);
+  platform::Ref<platform::GameObject> icon = NewIcon(name, gm.support.counterIconSprite, position);
   icon->set_tag(S(config::kCounterIconTag));
   // The first object of that name under the interface is put away: an icon
   // made before for the same count, or this one when it is the first.
@@ -185,12 +186,12 @@ platform::Ref<platform::GameObject> GameManager::CreatePlayerCounterIcon(int pla
   return icon;
 }
 
-void GameManager::OnHintToggleChanged() {
-  if (const PlayerState* p = PlayerAt(turn.currentPlayer)) {
-    if (turn.selectedWorker >= 0 && p->HasWorkerInSlot(static_cast<std::size_t>(turn.selectedWorker))) {
-      const platform::Ref<Worker>& worker = p->workers[static_cast<std::size_t>(turn.selectedWorker)];
+void GameManager::PresentationSteps::OnHintToggleChanged(GameManager& gm) {
+  if (const PlayerState* p = gm.PlayerAt(gm.turn.currentPlayer)) {
+    if (gm.turn.selectedWorker >= 0 && p->HasWorkerInSlot(static_cast<std::size_t>(gm.turn.selectedWorker))) {
+      const platform::Ref<Worker>& worker = p->workers[static_cast<std::size_t>(gm.turn.selectedWorker)];
       worker->StopAllCoroutines();
-      ClearCellHighlights();
+      gm.ClearCellHighlights();
       worker->SelectWorker(true);
     }
   }
@@ -204,7 +205,7 @@ void GameManager::OnHintToggleChanged() {
   if (toggle == nullptr) return;
   const bool on = toggle->isOn();
   if (platform::Ref<platform::Text> label = labelObject->GetComponent<platform::Text>())
-    label->set_text(texts.textTable[on ? 14 : 18]);
+    label->set_text(gm.texts.textTable[on ? 14 : 18]);
   if (platform::Ref<platform::Transform> mark = labelObject->Find(config::kToggleHintMark)) {
     if (platform::Ref<platform::Behaviour> b = mark->GetComponent<platform::Behaviour>()) b->set_enabled(on);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classlib/errors.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "game/records/card_names.h"
@@ -100,18 +101,18 @@ TEST_F(HintLayoutTest, ArraysResizeAndRemoveByCopying) {
   EXPECT_EQ(GameManager::RemoveCellAt(cells, 1), (std::vector<Vector3>{{1, 2, 0}}));
   EXPECT_EQ(GameManager::ResizeCellArray(cells, 3).back(), Vector3(0, 0, 0));
 
-  gm.AppendMarkerPoint(1, -2);
-  gm.AppendMarkerPoint(0, 2);
+  game::GameManager::PresentationSteps::AppendMarkerPoint(gm, 1, -2);
+  game::GameManager::PresentationSteps::AppendMarkerPoint(gm, 0, 2);
   EXPECT_EQ(gm.Markers().markerPoints, (std::vector<Vector2>{{1, -2}, {0, 2}}));
 }
 
 TEST_F(HintLayoutTest, OneCellActionQueryFollowsTheLegalTexts) {
   fx.StartMatch();
-  EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // placements only
+  EXPECT_FALSE(game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm));  // placements only
   fx.PlaceAll({"b2", "d4", "c3", "a1"});
-  EXPECT_FALSE(gm.HasPrefixedOneCellAction());  // plain moves
+  EXPECT_FALSE(game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm));  // plain moves
   ControllerFields::Links(gm).match.reset();
-  EXPECT_FALSE(gm.HasPrefixedOneCellAction());
+  EXPECT_FALSE(game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm));
 }
 
 TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
@@ -119,7 +120,7 @@ TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
   EXPECT_FALSE(panel->gameObject()->activeSelf());
   gm.SetChildActive("nothing", true);  // no such child: nothing
 
-  Ref<GameObject> corner = gm.CreateCornerIcon();
+  Ref<GameObject> corner = game::GameManager::PresentationSteps::CreateCornerIcon(gm);
   EXPECT_FALSE(corner->activeSelf());
   EXPECT_EQ(corner->transform()->parent(), root->transform());
   const Ref<platform::RectTransform> rect = corner->GetComponent<platform::RectTransform>();
@@ -128,11 +129,11 @@ TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
   EXPECT_EQ(rect->pivot(), Vector2(0.0f, 1.0f));
 
   ControllerFields::Seats(gm).isOnline = true;
-  EXPECT_EQ(gm.CreatePlayerCounterIcon(0, false), nullptr);
+  EXPECT_EQ(game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 0, false), nullptr);
   ControllerFields::Seats(gm).isOnline = false;
   platform::Screen::SetResolution(1400, 1000, false);
   ControllerFields::CardRules(gm).cardPlayerCountsE[1] = 7;
-  Ref<GameObject> counter = gm.CreatePlayerCounterIcon(1, false);
+  Ref<GameObject> counter = game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 1, false);
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->name(), S(config::kCounterIconPrefix) + "2" + S(config::kCounterIconMiddle) + "7");
   const Vector2 at = counter->GetComponent<platform::RectTransform>()->anchoredPosition();
@@ -140,7 +141,7 @@ TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
   EXPECT_FLOAT_EQ(at.y, -1000.0f / 20.0f - 1.7140266f * 200.0f - 35.0f);
   // The first object of its name is put away: here the icon itself.
   EXPECT_FALSE(counter->activeSelf());
-  EXPECT_EQ(gm.CreatePlayerCounterIcon(9, true), nullptr);
+  EXPECT_EQ(game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 9, true), nullptr);
 }
 
 TEST_F(HintLayoutTest, HintToggleReselectsTheWorkerAndShowsItsState) {
@@ -158,14 +159,14 @@ TEST_F(HintLayoutTest, HintToggleReselectsTheWorkerAndShowsItsState) {
   ControllerFields::Turn(gm).selectedWorker = 1;
   const Ref<Worker> worker = gm.Board().players[0].workers[1];
   toggle->SetIsOnWithoutNotify(true);
-  gm.OnHintToggleChanged();
+  game::GameManager::PresentationSteps::OnHintToggleChanged(gm);
   EXPECT_EQ(worker->selectCalls, 1);
   EXPECT_EQ(text->text(), gm.Texts().textTable[14]);
   EXPECT_TRUE(markImage->enabled());
   EXPECT_EQ(toggle->colors().normalColor, platform::Color::grey());
   toggle->SetIsOnWithoutNotify(false);
   ControllerFields::Turn(gm).selectedWorker = kNone;
-  gm.OnHintToggleChanged();
+  game::GameManager::PresentationSteps::OnHintToggleChanged(gm);
   EXPECT_EQ(worker->selectCalls, 1);
   EXPECT_EQ(text->text(), gm.Texts().textTable[18]);
   EXPECT_FALSE(markImage->enabled());

@@ -16,6 +16,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/match_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/device_context.h"
@@ -223,15 +224,15 @@ void GameManager::LogException(const std::exception& error) {
   logWriter().Write(block);
 }
 
-std::string GameManager::CopyLogForReport() {
+std::string GameManager::MatchSteps::CopyLogForReport(GameManager& gm) {
   logWriter().Flush();
-  scene.reportValue += 1;
+  gm.scene.reportValue += 1;
   // Only the file name is rewritten, so a folder name that holds either
   // text is left alone.
-  const fs::path source(scene.logFilePath);
+  const fs::path source(gm.scene.logFilePath);
   std::string name = source.filename().string();
   ReplaceAll(name, config::kReportCopyFrom, config::kReportCopyTo);
-  ReplaceAll(name, config::kLogExtension, std::to_string(scene.reportValue) + std::string(config::kLogExtension));
+  ReplaceAll(name, config::kLogExtension, std::to_string(gm.scene.reportValue) + std::string(config::kLogExtension));
   const fs::path copy = source.parent_path() / name;
   if (copy == source) {
     throw classlib::IoError("the report copy of " + source.string() + " would replace the log itself");

@@ -1,3 +1,4 @@
+#include "game/controller/match_steps.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
@@ -218,8 +219,8 @@ TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
 TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {
   gm.OpenMatchLog();
   gm.AddLogLine("before the reports");
-  const std::string first = gm.CopyLogForReport();
-  const std::string second = gm.CopyLogForReport();
+  const std::string first = game::GameManager::MatchSteps::CopyLogForReport(gm);
+  const std::string second = game::GameManager::MatchSteps::CopyLogForReport(gm);
   EXPECT_NE(first, gm.Scene().logFilePath);
   EXPECT_EQ(fs::path(first).filename().string().rfind(config::kReportCopyTo, 0), 0u);
   EXPECT_NE(first.find("1" + std::string(config::kLogExtension)), std::string::npos);
@@ -235,7 +236,7 @@ TEST_F(MatchLogTest, ReportCopiesAreNumberedAndNeverReplaceAFile) {
   std::string third = second;
   third.replace(third.rfind("2" + std::string(config::kLogExtension)), 1, "3");
   std::ofstream(third) << "someone else's";
-  EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
+  EXPECT_THROW(game::GameManager::MatchSteps::CopyLogForReport(gm), classlib::IoError);
   EXPECT_EQ(ReadFile(third), "someone else's");
 }
 
@@ -243,7 +244,7 @@ TEST_F(MatchLogTest, ACopyThatWouldBeTheLogItselfIsRefused) {
   const fs::path plain = Folder() / "plainlog";
   std::ofstream(plain) << "live log";
   ControllerFields::Scene(gm).logFilePath = plain.string();
-  EXPECT_THROW(gm.CopyLogForReport(), classlib::IoError);
+  EXPECT_THROW(game::GameManager::MatchSteps::CopyLogForReport(gm), classlib::IoError);
   EXPECT_EQ(ReadFile(plain.string()), "live log");
 }
 
@@ -261,8 +262,8 @@ TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
   fx.StartMatch();
   gm.OpenMatchLog();
   for (const char* cell : {"a1", "a2", "e5", "e4"}) fx.match().PlayMove(cell);
-  gm.WriteRecordLines();
-  gm.WriteRecordLines();  // nothing new
+  game::GameManager::MatchSteps::WriteRecordLines(gm);
+  game::GameManager::MatchSteps::WriteRecordLines(gm);  // nothing new
   std::string move, build;
   for (const std::string& t : fx.LegalTexts()) {
     if (move.empty() && t.find("->") != std::string::npos) move = t;
@@ -274,11 +275,11 @@ TEST_F(MatchLogTest, RecordLinesFollowTheHistoryWithTurnKeysAndTheUndoMarker) {
   }
   ASSERT_FALSE(build.empty());
   fx.match().PlayMove(build);
-  gm.WriteRecordLines();
+  game::GameManager::MatchSteps::WriteRecordLines(gm);
   fx.match().UndoTurn();
-  gm.WriteRecordLines();
+  game::GameManager::MatchSteps::WriteRecordLines(gm);
   fx.match().PlayMove(move);
-  gm.WriteRecordLines();
+  game::GameManager::MatchSteps::WriteRecordLines(gm);
   GameManager::logWriter().Flush();
   std::vector<std::string> records;
   for (const std::string& line : Lines(ReadFile(gm.Scene().logFilePath))) {
@@ -312,7 +313,7 @@ TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
     expected.push_back(std::string(expected.size() % 2 == 0 ? "Turn" : "Move") + " \"" + cell + "\"");
     fx.match().PlayMove(cell);
   }
-  gm.WriteRecordLines();
+  game::GameManager::MatchSteps::WriteRecordLines(gm);
   // A whole turn of each player after the placements.
   for (int turn = 0; turn < 3; ++turn) {
     for (const bool moving : {true, false}) {
@@ -324,7 +325,7 @@ TEST_F(MatchLogTest, RecordLinesOfAThreePlayerMatchKeepTheirTurnKeys) {
       expected.push_back(std::string(moving ? "Turn" : "Move") + " \"" + text + "\"");
       fx.match().PlayMove(text);
     }
-    gm.WriteRecordLines();
+    game::GameManager::MatchSteps::WriteRecordLines(gm);
   }
   GameManager::logWriter().Flush();
   std::vector<std::string> records;

@@ -5,6 +5,8 @@
 
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
@@ -60,7 +62,7 @@ void GameManager::SetupMatchPanels() {
   c.cardStepCounter = 0;
   c.cardValueC = 0;
   c.cardValueD = 0;
-  c.cardCountB = 0;
+  c.chargedStepCount = 0;
   c.innerSecondBuildCount = 0;
   c.stackSecondBuildCount = 0;
   c.bannedCellX = kNoCell;
@@ -146,45 +148,45 @@ bool GameManager::StoreCardChoice(const std::string& key, const std::string& val
   return true;
 }
 
-void GameManager::PresentTurnStart() {
+void GameManager::PresentationSteps::PresentTurnStart(GameManager& gm) {
   // 1.
-  turn.tappedCellX = kNoCell;
-  turn.tappedCellY = kNoCell;
-  timers.settingsStatus = TimersMessages::kSettingsIdle;
-  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
+  gm.turn.tappedCellX = kNoCell;
+  gm.turn.tappedCellY = kNoCell;
+  gm.timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (gm.presentation.statusLabel != nullptr) gm.presentation.statusLabel->set_text("");
   // 2.
-  turn.placementActive = true;
+  gm.turn.placementActive = true;
   // The hand-over that the placement or the direction choice marked is
   // presented now: the next placer's taps count again.
-  busy[BusyFlag::turnSwitchPending] = false;
-  timers.messageShown = false;
-  links.turnUntouched = true;
-  busy[BusyFlag::presentationBusy] = false;
-  turn.placingPlayer = GetPlacementPlayerIndex();
+  gm.busy[BusyFlag::turnSwitchPending] = false;
+  gm.timers.messageShown = false;
+  gm.links.turnUntouched = true;
+  gm.busy[BusyFlag::presentationBusy] = false;
+  gm.turn.placingPlayer = gm.GetPlacementPlayerIndex();
   // 3.
-  timers.turnTimeLeftInTurn = timers.turnTimeLimit;
-  timers.turnTimeLeftOutOfTurn = timers.turnTimeLimit;
-  switches.turnTimer = timers.turnTimeLimit;
+  gm.timers.turnTimeLeftInTurn = gm.timers.turnTimeLimit;
+  gm.timers.turnTimeLeftOutOfTurn = gm.timers.turnTimeLimit;
+  gm.switches.turnTimer = gm.timers.turnTimeLimit;
   // 4.
-  if (links.match == nullptr || links.match->CurrentState() == nullptr) return;
-  const int n = links.match->CurrentState()->GetCurrentPlayer();
-  StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
-  StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, GetMoveDisplayText()));
-  StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
+  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return;
+  const int n = gm.links.match->CurrentState()->GetCurrentPlayer();
+  gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
+  gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, ActionSteps::GetMoveDisplayText(gm)));
+  gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
   // 5. Placement indicators for a human placer.
   if (n < 1) return;
-  const PlayerState* placer = PlayerAt(n - 1);
+  const PlayerState* placer = gm.PlayerAt(n - 1);
   if (placer == nullptr || placer->isComputer) return;
-  for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+  for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
     if (legal.Text.size() != 2) continue;
     const Vector2 cell = NotationToCell(legal.Text);
     const int col = static_cast<int>(cell.x);
     const int row = static_cast<int>(cell.y);
     if (col < 0 || col >= kBoardSize || row < 0 || row >= kBoardSize) continue;
-    const Vector3 at{geometry.cellSize * static_cast<float>(col - 2),
-                     GetBuildingHeight(static_cast<float>(board.heights[col][row])) + 0.2f,
-                     geometry.cellSize * static_cast<float>(row - 2)};
-    StartCoroutine(MatchEffects::SpawnPlacementIndicator(n - 1, false, at));
+    const Vector3 at{gm.geometry.cellSize * static_cast<float>(col - 2),
+                     gm.GetBuildingHeight(static_cast<float>(gm.board.heights[col][row])) + 0.2f,
+                     gm.geometry.cellSize * static_cast<float>(row - 2)};
+    gm.StartCoroutine(MatchEffects::SpawnPlacementIndicator(n - 1, false, at));
   }
 }
 
@@ -211,7 +213,7 @@ void GameManager::RefreshTurnCountdown() {
       if (turn.currentPlayer != kNone) {
         RefreshTurnStart();
       } else if (!seats.isOnline || !seats.syncLogToNetwork) {
-        PresentTurnStart();
+        PresentationSteps::PresentTurnStart(*this);
       } else {
         busy[BusyFlag::presentationBusy] = false;
         if ((turn.placingPlayer == 0 || turn.placingPlayer == 1) && turn.placingPlayer == seats.localPlayer) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -168,7 +169,7 @@ TEST_F(MatchSetupTest, HumanPlacementTurnShowsAnIndicatorOnEveryFreeCellAtItsHei
   ControllerFields::Turn(gm).tappedCellX = 1;
   ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
   StartedEffectRoutines().clear();
-  gm.PresentTurnStart();
+  game::GameManager::PresentationSteps::PresentTurnStart(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
   EXPECT_EQ(gm.Presentation().statusLabel->text(), "");
@@ -200,7 +201,7 @@ TEST_F(MatchSetupTest, ComputerPlacementTurnSlidesThePanelsButShowsNoIndicators)
   fx.StartMatch();
   ControllerFields::Board(gm).players[0].isComputer = true;
   StartedEffectRoutines().clear();
-  gm.PresentTurnStart();  // no status label: skipped
+  game::GameManager::PresentationSteps::PresentTurnStart(gm);  // no status label: skipped
   EXPECT_EQ(Effects("SlideInPlayerCardPanel").size(), 1u);
   EXPECT_EQ(Effects("HidePlayerCardPanel")[0]->player, 1);
   EXPECT_TRUE(Effects("SpawnCellIndicatorB").empty());

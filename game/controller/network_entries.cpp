@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -82,7 +84,7 @@ void GameManager::Start() {
   if (auto startObject = platform::GameObject::Find(config::kStartButtonName)) {
     if (auto button = startObject->GetComponent<platform::Button>()) button->set_interactable(false);
   }
-  StartCoroutine(StartupPanelsRoutine());
+  StartCoroutine(RoutineSteps::StartupPanelsRoutine(*this));
 }
 
 void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag, int x, int y) {
@@ -127,7 +129,7 @@ void GameManager::ApplyCellActionFromNetwork(int worker, const std::string& tag,
   }
   // 2, 3
   turn.selectedWorker = worker;
-  SetBoardCollidersEnabled();
+  MatchSteps::SetBoardCollidersEnabled(*this);
   // 4
   if (playerSet) {
     PlayerState& current = board.players[static_cast<std::size_t>(player)];
@@ -208,15 +210,14 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
 }
 
 void GameManager::SetNetworkFlagPair(bool value) {
-  switches.networkFlagA = value;
-  switches.networkFlagB = value;
+  switches.onlineTapsOpen = value;
 }
 
-void GameManager::SetOwnHistoryCount(int count) {
-  if (seats.localPlayerCopy != 0)
-    switches.playerTwoHistoryCount = count;
+void GameManager::MatchSteps::SetOwnHistoryCount(GameManager& gm, int count) {
+  if (gm.seats.localPlayerCopy != 0)
+    gm.switches.playerTwoHistoryCount = count;
   else
-    switches.playerOneHistoryCount = count;
+    gm.switches.playerOneHistoryCount = count;
 }
 
 bool GameManager::OnSerialize(platform::NetworkWriter& writer, bool initialState) {
@@ -240,7 +241,7 @@ void GameManager::OnDeserialize(platform::NetworkReader& reader, bool initialSta
   if (mask & 1u) switches.syncedInt = static_cast<int>(reader.ReadPackedUInt32());
 }
 
-void GameManager::ReportLeaderboardScore(std::int64_t score, const std::string& leaderboardId) {
+void GameManager::MatchSteps::ReportLeaderboardScore(GameManager&, std::int64_t score, const std::string& leaderboardId) {
   if (!platform::Social::localUser().authenticated()) return;
   platform::Debug::Log(S(config::kScoreReportText) + std::to_string(score) + S(config::kScoreReportBoardText) +
                        leaderboardId);
@@ -268,8 +269,8 @@ int GameManager::CheckSelectionState(const std::vector<PlayerState>& players, in
   return worker == 0 ? 1 : 0;
 }
 
-void GameManager::SetBoardCollidersEnabled() {
-  for (PlayerState& p : board.players)
+void GameManager::MatchSteps::SetBoardCollidersEnabled(GameManager& gm) {
+  for (PlayerState& p : gm.board.players)
     for (auto& w : p.workers)
       if (w) {
         if (auto collider = w->gameObject()->GetComponent<platform::Collider>()) collider->set_enabled(true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "game/controller/match_steps.h"
 #include "rules/actions/game_action.h"
 #include "rules/game_state.h"
 #include "app/protected_prefs.h"
@@ -348,7 +349,7 @@ TEST_F(StartTest, AnOnlineMatchWithTheInternetStarts) {
 TEST(ScoreReportTest, ReportsOnlyForASignedInPlayerAndLogsTheResult) {
   testing::ControllerFixture fx;
   classlib::LogCapture log;
-  fx.gm().ReportLeaderboardScore(1620, "towers.rating");
+  game::GameManager::MatchSteps::ReportLeaderboardScore(fx.gm(), 1620, "towers.rating");
   platform::Social::DeliverPending();
   EXPECT_FALSE(platform::Social::HasScore("towers.rating"));
   EXPECT_FALSE(log.Contains(config::kScoreReportText));
@@ -356,7 +357,7 @@ TEST(ScoreReportTest, ReportsOnlyForASignedInPlayerAndLogsTheResult) {
   platform::Social::localUser().Authenticate([](bool) {});
   platform::Social::DeliverPending();
   ASSERT_TRUE(platform::Social::localUser().authenticated());
-  fx.gm().ReportLeaderboardScore(1620, "towers.rating");
+  game::GameManager::MatchSteps::ReportLeaderboardScore(fx.gm(), 1620, "towers.rating");
   EXPECT_TRUE(log.Contains(std::string(config::kScoreReportText) + "1620" +
                            std::string(config::kScoreReportBoardText) + "towers.rating"));
   platform::Social::DeliverPending();
@@ -386,11 +387,11 @@ TEST(ScreenshotNameTest, NamesTheSizeAndTheDate) {
 TEST(NetworkFlagsTest, TheFlagPairAndOwnHistoryCount) {
   testing::ControllerFixture fx;
   fx.gm().SetNetworkFlagPair(true);
-  EXPECT_TRUE(fx.gm().Switches().networkFlagA && fx.gm().Switches().networkFlagB);
+  EXPECT_TRUE(fx.gm().Switches().onlineTapsOpen);
   ControllerFields::Seats(fx.gm()).localPlayerCopy = 1;
-  fx.gm().SetOwnHistoryCount(7);
+  game::GameManager::MatchSteps::SetOwnHistoryCount(fx.gm(), 7);
   ControllerFields::Seats(fx.gm()).localPlayerCopy = 0;
-  fx.gm().SetOwnHistoryCount(4);
+  game::GameManager::MatchSteps::SetOwnHistoryCount(fx.gm(), 4);
   EXPECT_EQ(fx.gm().Switches().playerTwoHistoryCount, 7);
   EXPECT_EQ(fx.gm().Switches().playerOneHistoryCount, 4);
 }

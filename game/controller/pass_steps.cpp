@@ -1,6 +1,7 @@
 // Card pass steps, the extra-worker tests and move-text matching.
 #include <algorithm>
 
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/outcome_config.h"
@@ -132,22 +133,22 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
   turn.awaitingNetwork = false;
 }
 
-bool GameManager::CanAnyPlayerAddWorker() const {
-  for (const PlayerState& p : board.players) {
-    if ((Own(p) || Swap(*this, p)) && p.workers.size() < kWorkerLimit) return true;
+bool GameManager::MatchSteps::CanAnyPlayerAddWorker(const GameManager& gm) {
+  for (const PlayerState& p : gm.board.players) {
+    if ((Own(p) || Swap(gm, p)) && p.workers.size() < kWorkerLimit) return true;
   }
   return false;
 }
 
-void GameManager::CollectExtraWorkerPlayers() {
+void GameManager::MatchSteps::CollectExtraWorkerPlayers(GameManager& gm) {
   auto consider = [&](int index) {
-    const PlayerState& p = board.players[static_cast<std::size_t>(index)];
-    if ((Own(p) && p.workers.size() < kWorkerLimit) || Swap(*this, p)) {
-      cardRules.extraWorkerPlayers.push_back(index);
+    const PlayerState& p = gm.board.players[static_cast<std::size_t>(index)];
+    if ((Own(p) && p.workers.size() < kWorkerLimit) || Swap(gm, p)) {
+      gm.cardRules.extraWorkerPlayers.push_back(index);
     }
   };
-  const int count = static_cast<int>(board.players.size());
-  const int cp = turn.currentPlayer;
+  const int count = static_cast<int>(gm.board.players.size());
+  const int cp = gm.turn.currentPlayer;
   if (cp >= 0 && cp < count) consider(cp);
   for (int i = 0; i < count; ++i) {
     if (i != cp) consider(i);

@@ -11,6 +11,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/debug.h"
 #include "platform/core/prefs.h"
@@ -66,17 +67,17 @@ platform::Ref<platform::StudioEventEmitter> MusicEmitter() {
 
 }  // namespace
 
-void GameManager::PrepareMatchPresentation() {
+void GameManager::PresentationSteps::PrepareMatchPresentation(GameManager& gm) {
   // 1.
-  presentation.sequenceFastForwarding = false;
-  presentation.sequenceHandedOver = false;
-  presentation.sequenceStep = 0;
+  gm.presentation.sequenceFastForwarding = false;
+  gm.presentation.sequenceHandedOver = false;
+  gm.presentation.sequenceStep = 0;
   // 2. Texts of the current language; any other language keeps the table.
   const std::string& language = app::Localization::CurrentLanguage();
   if (language == app::LocalizationConfig::BaseLanguage) {
-    texts.textTable = DisplayTexts::MakeFirstLanguage();
+    gm.texts.textTable = DisplayTexts::MakeFirstLanguage();
   } else if (language == app::LocalizationConfig::AlternateLanguage) {
-    for (std::size_t i = 0; i < kDisplayTextCount; ++i) texts.textTable[i] = kSecondLanguageTexts[i];
+    for (std::size_t i = 0; i < kDisplayTextCount; ++i) gm.texts.textTable[i] = kSecondLanguageTexts[i];
   }
   // 3. Hint labels (a hint missing from the scene is skipped).
   const platform::Ref<platform::Transform> panel = HintPanel();
@@ -84,7 +85,7 @@ void GameManager::PrepareMatchPresentation() {
     const config::HintLabel& h = config::kHintLabels[i];
     const std::string_view child = i == config::kSecondChildHint ? config::kDeeperHintLabelChild : config::kHintLabelChild;
     if (platform::Ref<platform::Text> label = HintLabel(panel, h.hint, child))
-      label->set_text(texts.textTable[static_cast<std::size_t>(h.entry)]);
+      label->set_text(gm.texts.textTable[static_cast<std::size_t>(h.entry)]);
   }
   // 4.
   if (platform::Ref<platform::GameObject> effect = platform::GameObject::Find(config::kParticleEffectName)) {
@@ -92,13 +93,13 @@ void GameManager::PrepareMatchPresentation() {
   }
   // 5.
   // A new match starts the script afresh (a restart must not append it twice).
-  support.sequenceList.clear();
+  gm.support.sequenceList.clear();
   if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey)))) {
     for (int index : config::kScriptedSequence)
-      support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
+      gm.support.sequenceList.emplace_back(config::kScriptedMoves[static_cast<std::size_t>(index)]);
   }
   // 6.
-  StartCoroutine(MatchStartupRoutine());
+  gm.StartCoroutine(gm.MatchStartupRoutine());
 }
 
 float GameManager::GetBuildingHeight(float level) const {
@@ -147,11 +148,11 @@ void GameManager::PlayBoardEffects(bool keepModels, bool keepIndicators) {
     StartCoroutine(MatchEffects::AddComponentToModel(gameObject()));
 }
 
-void GameManager::RemovePlayerWorkers(int player) {
+void GameManager::PresentationSteps::RemovePlayerWorkers(GameManager& gm, int player) {
   // A seat outside the players changes nothing (the callers pass seats of
   // the match, but a time-out or a peer may name a player that never joined).
-  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size()) return;
-  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return;
+  PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   const platform::Ref<platform::GameObject> boardRoot = platform::GameObject::Find(config::kBoardRootName);
   for (std::size_t k = 0; k < p.workers.size(); ++k) {
     const platform::Ref<Worker>& worker = p.workers[k];
@@ -164,14 +165,14 @@ void GameManager::RemovePlayerWorkers(int player) {
                                S(config::kWorkerModelSeparator) + std::to_string(k);
       if (platform::Ref<platform::Transform> t = boardRoot->transform()->Find(name)) model = t->gameObject();
     }
-    StartCoroutine(MatchEffects::ShakeWorkerModel(model));
+    gm.StartCoroutine(MatchEffects::ShakeWorkerModel(model));
   }
   p.workers.clear();
   p.outFlag = true;
 }
 
-void GameManager::ToggleClaimedCellsMarker() {
-  const platform::Ref<platform::GameObject>& marker = presentation.claimedCellsMarker;
+void GameManager::PresentationSteps::ToggleClaimedCellsMarker(GameManager& gm) {
+  const platform::Ref<platform::GameObject>& marker = gm.presentation.claimedCellsMarker;
   if (marker == nullptr) return;
   const platform::Ref<platform::Text> label = HintLabel(HintPanel(), config::kClaimedCellsHint, config::kHintLabelChild);
   if (marker->activeSelf()) {
@@ -182,16 +183,16 @@ void GameManager::ToggleClaimedCellsMarker() {
   marker->SetActive(true);
   if (label != nullptr) label->set_text(S(config::kClaimedShownText));
   int highest = 0;
-  for (const Vector2* point : {&cardRules.trackedPoint1, &cardRules.trackedPoint2, &cardRules.trackedPoint3,
-                               &cardRules.trackedPoint4}) {
+  for (const Vector2* point : {&gm.cardRules.trackedPoint1, &gm.cardRules.trackedPoint2, &gm.cardRules.trackedPoint3,
+                               &gm.cardRules.trackedPoint4}) {
     const int x = static_cast<int>(point->x);
     const int y = static_cast<int>(point->y);
     // A point not on the board (no cell yet) adds no height.
     if (!IsOnBoard(x, y)) continue;
-    highest = std::max(highest, board.HeightAt(x, y));
+    highest = std::max(highest, gm.board.HeightAt(x, y));
   }
   const Vector3 at = marker->transform()->position();
-  marker->transform()->set_position({at.x, GetBuildingHeight(static_cast<float>(highest)) + 0.1f, at.z});
+  marker->transform()->set_position({at.x, gm.GetBuildingHeight(static_cast<float>(highest)) + 0.1f, at.z});
 }
 
 namespace {
@@ -220,19 +221,19 @@ void CloseMusic(std::string_view line, std::string_view parameter) {
 
 }  // namespace
 
-void GameManager::ApplyWonMusic() {
-  ApplyMusicMode(*this);
+void GameManager::PresentationSteps::ApplyWonMusic(GameManager& gm) {
+  ApplyMusicMode(gm);
   CloseMusic(config::kMusicWonLine, config::kMusicParameterThree);
 }
 
-void GameManager::ApplyLostMusic() {
-  ApplyMusicMode(*this);
+void GameManager::PresentationSteps::ApplyLostMusic(GameManager& gm) {
+  ApplyMusicMode(gm);
   CloseMusic(config::kMusicLostLine, config::kMusicParameterFour);
 }
 
-std::string GameManager::BuildMoveLogText(int player, int number) {
+std::string GameManager::PresentationSteps::BuildMoveLogText(GameManager& gm, int player, int number) {
   std::string text;
-  AppendMoveLogText(text, player, number);
+  PresentationSteps::AppendMoveLogText(gm, text, player, number);
   return text;
 }
 
@@ -273,11 +274,11 @@ const app::ProtectedPrefsKey& LevelKey(int seat) {
 
 // Appends to the caller's buffer, so a line rebuilt every frame into a kept
 // buffer needs no new memory.
-void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
+void GameManager::PresentationSteps::AppendMoveLogText(GameManager& gm, std::string& out, int player, int number) {
   const int shown = number == -1 ? player + 1 : number + 1;
   out += config::kPromptSeparator;
   const std::size_t labelStart = out.size();
-  AppendPlayerLabelText(out, player);
+  PresentationSteps::AppendPlayerLabelText(gm, out, player);
   // A player without a name, or with the default name that is the seat's
   // own label, is named by number alone: "Player 1 (player 1)" says it twice.
   const std::string_view label = std::string_view(out).substr(labelStart);
@@ -290,7 +291,7 @@ void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
   // A computer's level, when the seat has one.
   const std::size_t kindStart = out.size();
   out += config::kPromptSeparator;
-  AppendPlayerKindText(out, player);
+  PresentationSteps::AppendPlayerKindText(gm, out, player);
   if (out.size() == kindStart + config::kPromptSeparator.size()) out.resize(kindStart);
   if (!named) return;
   out += config::kPromptMiddle;
@@ -300,44 +301,44 @@ void GameManager::AppendMoveLogText(std::string& out, int player, int number) {
 
 std::string GameManager::PlayerLabelText(int player) {
   std::string text;
-  AppendPlayerLabelText(text, player);
+  PresentationSteps::AppendPlayerLabelText(*this, text, player);
   return text;
 }
 
-std::string GameManager::PlayerKindText(int player) {
+std::string GameManager::PresentationSteps::PlayerKindText(GameManager& gm, int player) {
   std::string text;
-  AppendPlayerKindText(text, player);
+  PresentationSteps::AppendPlayerKindText(gm, text, player);
   return text;
 }
 
-void GameManager::AppendPlayerLabelText(std::string& out, int player) {
-  if (!seats.savedPlayerName.empty()) {
-    out += seats.savedPlayerName;
-    if (!seats.isOnline) {
+void GameManager::PresentationSteps::AppendPlayerLabelText(GameManager& gm, std::string& out, int player) {
+  if (!gm.seats.savedPlayerName.empty()) {
+    out += gm.seats.savedPlayerName;
+    if (!gm.seats.isOnline) {
       out += config::kHandOverOffline;
       return;
     }
     out += config::kHandOverOnline;
-    AppendNumber(out, seats.handOverValue);
+    AppendNumber(out, gm.seats.handOverValue);
     out += config::kPromptClosing;
     return;
   }
-  if (ExtraWorkerTurn(*this)) player = cardRules.extraWorkerPlayers.front();
-  const PlayerState* p = PlayerAt(player);
+  if (ExtraWorkerTurn(gm)) player = gm.cardRules.extraWorkerPlayers.front();
+  const PlayerState* p = gm.PlayerAt(player);
   if (p == nullptr) return;
   out += p->displayName;
-  if (!seats.isOnline) return;
+  if (!gm.seats.isOnline) return;
   out += config::kRatingOpening;
   AppendNumber(out, p->rating);
   out += config::kPromptClosing;
 }
 
-void GameManager::AppendPlayerKindText(std::string& out, int player) {
-  const int seat = seats.savedCurrentPlayer != kNone ? seats.savedCurrentPlayer : player;
-  const PlayerState* p = PlayerAt(seat);
+void GameManager::PresentationSteps::AppendPlayerKindText(GameManager& gm, std::string& out, int player) {
+  const int seat = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : player;
+  const PlayerState* p = gm.PlayerAt(seat);
   if (p == nullptr) return;
-  if (ExtraWorkerTurn(*this) && p->isComputer) {
-    if (const PlayerState* first = PlayerAt(cardRules.extraWorkerPlayers.front())) out += first->displayName;
+  if (ExtraWorkerTurn(gm) && p->isComputer) {
+    if (const PlayerState* first = gm.PlayerAt(gm.cardRules.extraWorkerPlayers.front())) out += first->displayName;
     return;
   }
   if (!p->isComputer) return;

@@ -6,6 +6,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/audio/emitter.h"
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
@@ -82,7 +83,7 @@ TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndSt
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::AlternateLanguage));
   ControllerFields::Presentation(gm).sequenceFastForwarding = ControllerFields::Presentation(gm).sequenceHandedOver = true;
   ControllerFields::Presentation(gm).sequenceStep = 7;
-  gm.PrepareMatchPresentation();
+  game::GameManager::PresentationSteps::PrepareMatchPresentation(gm);
   EXPECT_FALSE(gm.Presentation().sequenceFastForwarding);
   EXPECT_FALSE(gm.Presentation().sequenceHandedOver);
   EXPECT_EQ(gm.Presentation().sequenceStep, 0);
@@ -99,7 +100,7 @@ TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndSt
   EXPECT_TRUE(gm.Support().sequenceList.empty());
 
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
-  gm.PrepareMatchPresentation();
+  game::GameManager::PresentationSteps::PrepareMatchPresentation(gm);
   EXPECT_EQ(gm.Texts().textTable, DisplayTexts::MakeFirstLanguage());
   EXPECT_EQ(scene.Label("HintCard"), kFirstLanguageTexts[24]);
 }
@@ -107,7 +108,7 @@ TEST_F(PresentationTest, PreparationWritesTheLanguageTextsIntoTheHintLabelsAndSt
 TEST_F(PresentationTest, AnUnsupportedLanguageKeepsTheTextsAndAMissingSceneIsSkipped) {
   ControllerFields::Texts(gm).textTable[5] = "kept";
   app::Localization::SetCurrentLanguage("Klingon");
-  gm.PrepareMatchPresentation();  // no interface, no particle object
+  game::GameManager::PresentationSteps::PrepareMatchPresentation(gm);  // no interface, no particle object
   EXPECT_EQ(gm.Texts().textTable[5], "kept");
   EXPECT_EQ(gm.Texts().textTable[0], kFirstLanguageTexts[0]);
   app::Localization::SetCurrentLanguage(S(app::LocalizationConfig::BaseLanguage));
@@ -118,7 +119,7 @@ TEST_F(PresentationTest, TheScriptedSwitchAppendsTheThirtyThreeMovesAndThePartic
   Ref<platform::ParticleSystem> ps = fx0->AddComponent<platform::ParticleSystem>();
   ps->Play();
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), S(board_config::kScriptModeOnText));
-  gm.PrepareMatchPresentation();
+  game::GameManager::PresentationSteps::PrepareMatchPresentation(gm);
   ASSERT_EQ(gm.Support().sequenceList.size(), 33u);
   EXPECT_EQ(gm.Support().sequenceList[12], gm.Support().sequenceList[4]);   // E again
   EXPECT_EQ(gm.Support().sequenceList[32], config::kScriptedMoves[22]);   // W last
@@ -183,7 +184,7 @@ TEST_F(PresentationTest, RemovePlayerWorkersShakesEachModelAndMarksThePlayerOut)
   }
   Ref<Worker> first = gm.Board().players[0].workers[0];
   effects.clear();
-  gm.RemovePlayerWorkers(0);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, 0);
   EXPECT_EQ(first->cellX, kNoCell);
   EXPECT_EQ(first->cellY, kNoCell);
   EXPECT_TRUE(gm.Board().players[0].workers.empty());
@@ -195,11 +196,11 @@ TEST_F(PresentationTest, RemovePlayerWorkersShakesEachModelAndMarksThePlayerOut)
 
   // No workers at all: still emptied and out. A seat not in the match: nothing.
   ControllerFields::Board(gm).players[1].workers.assign(2, nullptr);
-  gm.RemovePlayerWorkers(1);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, 1);
   EXPECT_TRUE(gm.Board().players[1].workers.empty());
   EXPECT_TRUE(gm.Board().players[1].outFlag);
-  gm.RemovePlayerWorkers(5);
-  gm.RemovePlayerWorkers(-1);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, 5);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, -1);
 }
 
 TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedCell) {
@@ -212,12 +213,12 @@ TEST_F(PresentationTest, ClaimedCellsMarkerTogglesAndSitsAboveTheHighestTrackedC
   ControllerFields::CardRules(gm).trackedPoint2 = {1.0f, -1.0f};
   ControllerFields::Board(gm).heights[3][1] = 2;
   marker->SetActive(false);
-  gm.ToggleClaimedCellsMarker();
+  game::GameManager::PresentationSteps::ToggleClaimedCellsMarker(gm);
   EXPECT_TRUE(marker->activeSelf());
   EXPECT_EQ(scene.Label(config::kClaimedCellsHint), config::kClaimedShownText);
   EXPECT_FLOAT_EQ(marker->transform()->position().y, 0.95f * 2.0f + 0.1f);
   EXPECT_FLOAT_EQ(marker->transform()->position().x, 3.0f);
-  gm.ToggleClaimedCellsMarker();
+  game::GameManager::PresentationSteps::ToggleClaimedCellsMarker(gm);
   EXPECT_FALSE(marker->activeSelf());
   EXPECT_EQ(scene.Label(config::kClaimedCellsHint), config::kClaimedHiddenText);
 }
@@ -248,7 +249,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   platform::PlayerPrefs::SetString(S(config::kSoundSwitchKey), S(config::kSoundOnValue));
   app::ProtectedPrefs::SetFloat(S(config::kMusicVolumeKey), 0.25f);
   ControllerFields::Links(gm).mode = 2;
-  gm.ApplyWonMusic();
+  game::GameManager::PresentationSteps::ApplyWonMusic(gm);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.8f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterTwo), 0.0f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterThree), 1.0f);
@@ -257,7 +258,7 @@ TEST_F(MusicTest, WonMatchInModeTwoSetsTheEndingOnceThenTheWinParameter) {
   EXPECT_EQ(gm.Links().mode, 3);
   // Later calls only close: the ending parameters are not written again.
   emitter->SetParameter(S(config::kMusicParameterOne), 0.3f);
-  gm.ApplyLostMusic();
+  game::GameManager::PresentationSteps::ApplyLostMusic(gm);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterOne), 0.3f);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 1.0f);
 }
@@ -267,7 +268,7 @@ TEST_F(MusicTest, WithTheSoundOffOnlyTheModeTextChanges) {
   emitter->SetParameter(S(config::kMusicParameterOne), 0.5f);
   emitter->SetParameter(S(config::kMusicParameterFour), 0.5f);
   ControllerFields::Links(gm).mode = 1;
-  gm.ApplyLostMusic();
+  game::GameManager::PresentationSteps::ApplyLostMusic(gm);
   EXPECT_EQ(gm.Scene().musicModeText, config::kMusicModeTextOne);
   EXPECT_EQ(gm.Links().mode, 3);
   EXPECT_FLOAT_EQ(Param(config::kMusicParameterFour), 0.5f);
@@ -283,8 +284,8 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
   ControllerFields::Board(gm).players[1].displayName = "Bot";
   ControllerFields::Board(gm).players[1].isComputer = true;
   const std::string sep = S(config::kPromptSeparator);
-  EXPECT_EQ(gm.BuildMoveLogText(0, 1), sep + "Ann" + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
-  EXPECT_EQ(gm.BuildMoveLogText(0, -1), sep + "Ann" + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
+  EXPECT_EQ(game::GameManager::PresentationSteps::BuildMoveLogText(gm, 0, 1), sep + "Ann" + S(config::kPromptMiddle) + "2" + S(config::kPromptClosing));
+  EXPECT_EQ(game::GameManager::PresentationSteps::BuildMoveLogText(gm, 0, -1), sep + "Ann" + S(config::kPromptMiddle) + "1" + S(config::kPromptClosing));
   // A player without a name, or with the default name that is the seat's
   // own label, is named by number once; another seat's label is a name.
   struct Case {
@@ -296,26 +297,26 @@ TEST_F(PresentationTest, PromptNamesThePlayerItsKindAndTheWorkerNumber) {
                         Case{"Player 2", -1, " Player 2 (player 1)"}, Case{"Player 01", -1, " Player 01 (player 1)"},
                         Case{"Player 1x", -1, " Player 1x (player 1)"}}) {
     ControllerFields::Board(gm).players[0].displayName = c.name;
-    EXPECT_EQ(gm.BuildMoveLogText(0, c.number), c.head) << c.name;
+    EXPECT_EQ(game::GameManager::PresentationSteps::BuildMoveLogText(gm, 0, c.number), c.head) << c.name;
   }
   ControllerFields::Board(gm).players[0].displayName = "Ann";
   // A computer keeps its level in either form.
   app::ProtectedPrefs::SetString(S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix), "1");
-  EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Bot [computer, fair] (player 2)");
+  EXPECT_EQ(game::GameManager::PresentationSteps::BuildMoveLogText(gm, 1, -1), " Bot [computer, fair] (player 2)");
   ControllerFields::Board(gm).players[1].displayName = "Player 2";
-  EXPECT_EQ(gm.BuildMoveLogText(1, -1), " Player 2 [computer, fair]");
+  EXPECT_EQ(game::GameManager::PresentationSteps::BuildMoveLogText(gm, 1, -1), " Player 2 [computer, fair]");
   ControllerFields::Board(gm).players[1].displayName = "Bot";
 
   // Computer levels: each known level text, and an unknown one.
   const std::string key = S(config::kPlayerTag) + "2" + S(config::kLevelKeySuffix);
   for (std::size_t i = 0; i < config::kLevelTexts.size(); ++i) {
     app::ProtectedPrefs::SetString(key, S(config::kLevelTexts[i]));
-    EXPECT_EQ(gm.PlayerKindText(1), config::kLevelDisplayTexts[i]);
+    EXPECT_EQ(game::GameManager::PresentationSteps::PlayerKindText(gm, 1), config::kLevelDisplayTexts[i]);
   }
   app::ProtectedPrefs::SetString(key, "nine");
-  EXPECT_EQ(gm.PlayerKindText(1), config::kLevelDisplayTexts[5]);
-  EXPECT_EQ(gm.PlayerKindText(0), "");
-  EXPECT_EQ(gm.PlayerKindText(-1), "");
+  EXPECT_EQ(game::GameManager::PresentationSteps::PlayerKindText(gm, 1), config::kLevelDisplayTexts[5]);
+  EXPECT_EQ(game::GameManager::PresentationSteps::PlayerKindText(gm, 0), "");
+  EXPECT_EQ(game::GameManager::PresentationSteps::PlayerKindText(gm, -1), "");
   EXPECT_EQ(gm.PlayerLabelText(-1), "");
 
   // Online: the rating; a handed-over turn names the saved name.
@@ -339,7 +340,7 @@ TEST_F(PresentationTest, AnExtraWorkerTurnNamesTheFirstListedPlayer) {
   ControllerFields::CardRules(gm).extraWorkerBonusPending = true;
   ControllerFields::CardRules(gm).extraWorkerPlayers = {0};
   EXPECT_EQ(gm.PlayerLabelText(1), "Ann");
-  EXPECT_EQ(gm.PlayerKindText(1), "Ann");
+  EXPECT_EQ(game::GameManager::PresentationSteps::PlayerKindText(gm, 1), "Ann");
   ControllerFields::CardRules(gm).extraWorkerPlayers.clear();
   EXPECT_EQ(gm.PlayerLabelText(1), "Bot");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "platform/services/social.h"
 #include "game/records/card_names.h"
 #include "game/names/controller_config.h"
@@ -43,8 +44,8 @@ const PlayerState* GameManager::PlayerAt(int player) const {
   return &board.players[static_cast<std::size_t>(player)];
 }
 
-bool GameManager::SlotPresent(std::size_t player, std::size_t slot) const {
-  return player < board.players.size() && board.players[player].HasWorkerInSlot(slot);
+bool GameManager::MatchSteps::SlotPresent(const GameManager& gm, std::size_t player, std::size_t slot) {
+  return player < gm.board.players.size() && gm.board.players[player].HasWorkerInSlot(slot);
 }
 
 bool GameManager::IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel) const {
@@ -67,18 +68,18 @@ bool GameManager::IsInputBlocked(bool ignoreTurnSwitch, bool ignoreCardPanel) co
   return busy[BusyFlag::turnSwitchPending] && !ignoreTurnSwitch;
 }
 
-bool GameManager::ShouldReportForPlayer(int player) const {
+bool GameManager::MatchSteps::ShouldReportForPlayer(const GameManager& gm, int player) {
   if (!platform::Social::localUser().authenticated()) return false;
   if (player == kNone) return false;
   // Online only this device's own player counts (the other seat is a person
   // on another device, whatever the stored map-mode switch says); offline
   // every person at this device does while the match counts for reports.
-  if (seats.isOnline) {
+  if (gm.seats.isOnline) {
     const std::string privateMatch = app::ProtectedPrefs::GetString(std::string(config::kPrivateMatchKey));
-    return privateMatch != config::kPrivateMatchOn && player == seats.localPlayer;
+    return privateMatch != config::kPrivateMatchOn && player == gm.seats.localPlayer;
   }
-  const PlayerState* p = PlayerAt(player);
-  return p != nullptr && seats.reportEligible && !p->isComputer;
+  const PlayerState* p = gm.PlayerAt(player);
+  return p != nullptr && gm.seats.reportEligible && !p->isComputer;
 }
 
 std::string GameManager::CellToNotation(float column, float row) {
@@ -94,11 +95,11 @@ int GameManager::GetPlayerIndexWithCard(std::string_view card) const {
   return kNone;
 }
 
-bool GameManager::IsLinkedCell(int x, int y) const { return LinkedCellListIndex(x, y) != kNone; }
+bool GameManager::IsLinkedCell(int x, int y) const { return MatchSteps::LinkedCellListIndex(*this, x, y) != kNone; }
 
-int GameManager::LinkedCellListIndex(int x, int y) const {
-  for (std::size_t k = 0; k < markers.linkedCellLists.size(); ++k) {
-    for (const Vector2& p : markers.linkedCellLists[k]) {
+int GameManager::MatchSteps::LinkedCellListIndex(const GameManager& gm, int x, int y) {
+  for (std::size_t k = 0; k < gm.markers.linkedCellLists.size(); ++k) {
+    for (const Vector2& p : gm.markers.linkedCellLists[k]) {
       if (PointIsCell(p, x, y)) return static_cast<int>(k);
     }
   }
@@ -126,7 +127,7 @@ std::string GameManager::GetOccupantAt(const std::vector<PlayerState>& players, 
   for (std::size_t i = 0; i < players.size(); ++i) {
     const PlayerState& p = players[i];
     for (std::size_t j = 0; j < p.workers.size(); ++j) {
-      if (!SlotPresent(i, j) || p.workers[j] == nullptr) continue;
+      if (!MatchSteps::SlotPresent(*this, i, j) || p.workers[j] == nullptr) continue;
       const Worker& w = *p.workers[j];
       if (w.cellX == x && w.cellY == y) return p.cardName;
     }
@@ -138,7 +139,7 @@ bool GameManager::IsCellFree(const std::vector<PlayerState>& players, int x, int
   for (std::size_t i = 0; i < players.size(); ++i) {
     const PlayerState& p = players[i];
     for (std::size_t j = 0; j < p.workers.size(); ++j) {
-      if (!SlotPresent(i, j) || p.workers[j] == nullptr) continue;
+      if (!MatchSteps::SlotPresent(*this, i, j) || p.workers[j] == nullptr) continue;
       const Worker& w = *p.workers[j];
       if (w.cellX == x && w.cellY == y) return false;
     }
@@ -197,7 +198,7 @@ bool GameManager::IsCellActionAllowed(int x, int y, std::string_view prefix, boo
     }
   }
   // No legal move names the cell: the linked-cell rule decides.
-  const int list = LinkedCellListIndex(x, y);
+  const int list = MatchSteps::LinkedCellListIndex(*this, x, y);
   if (list == kNone) return false;
   if (cardRules.cardPlayerCountsE[static_cast<std::size_t>(list)] != 0) return false;
   if (!IsCellFree(board.players, x, y)) return false;

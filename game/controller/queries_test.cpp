@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "platform/services/social.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
@@ -69,25 +70,25 @@ TEST_F(QueriesTest, ReportsNeedASignedInUserAndAHumanOrTheLocalSeatOfAPublicMatc
   ControllerFields::Board(gm).players.assign(2, PlayerState{});
   ControllerFields::Board(gm).players[1].isComputer = true;
   ControllerFields::Seats(gm).isOnline = false;
-  EXPECT_FALSE(gm.ShouldReportForPlayer(0));  // not signed in
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 0));  // not signed in
   platform::Social::localUser().Authenticate(nullptr);
   platform::Social::Update();
   ASSERT_TRUE(platform::Social::localUser().authenticated());
-  EXPECT_TRUE(gm.ShouldReportForPlayer(0));
-  EXPECT_FALSE(gm.ShouldReportForPlayer(1));  // the computer
-  EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
-  EXPECT_FALSE(gm.ShouldReportForPlayer(5));
+  EXPECT_TRUE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 0));
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 1));  // the computer
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, -1));
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 5));
   // Online: only the local seat, and only in a public match, with the
   // map-mode switch on as a missing stored value leaves it (the other seat's
   // person earns achievements on that person's own device).
   ControllerFields::Seats(gm).reportEligible = true;
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::Seats(gm).localPlayer = 1;
-  EXPECT_TRUE(gm.ShouldReportForPlayer(1));
-  EXPECT_FALSE(gm.ShouldReportForPlayer(0));
-  EXPECT_FALSE(gm.ShouldReportForPlayer(-1));
+  EXPECT_TRUE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 1));
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 0));
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, -1));
   app::ProtectedPrefs::SetString(std::string(config::kPrivateMatchKey), std::string(config::kPrivateMatchOn));
-  EXPECT_FALSE(gm.ShouldReportForPlayer(1));
+  EXPECT_FALSE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 1));
 }
 
 // --- cell names ---
@@ -144,11 +145,11 @@ TEST_F(QueriesTest, LinkedCellListsAnswerTheFirstListAndThePartnerInTheLast) {
   ControllerFields::Markers(gm).linkedCellLists[1] = {{0, 0}, {1, 1}};
   ControllerFields::Markers(gm).linkedCellLists[3] = {{-2, 2}, {0, 0}};
   EXPECT_TRUE(gm.IsLinkedCell(0, 0));
-  EXPECT_EQ(gm.LinkedCellListIndex(0, 0), 1);
+  EXPECT_EQ(game::GameManager::MatchSteps::LinkedCellListIndex(gm, 0, 0), 1);
   EXPECT_EQ(gm.LinkedPartnerOf(0, 0), (Vector2{-2, 2}));
   EXPECT_EQ(gm.LinkedPartnerOf(1, 1), (Vector2{0, 0}));
   EXPECT_FALSE(gm.IsLinkedCell(2, 2));
-  EXPECT_EQ(gm.LinkedCellListIndex(2, 2), -1);
+  EXPECT_EQ(game::GameManager::MatchSteps::LinkedCellListIndex(gm, 2, 2), -1);
   EXPECT_EQ(gm.LinkedPartnerOf(2, 2), kNoCellPoint);
   // A list holding only the cell itself, once or more, has no partner.
   ControllerFields::Markers(gm).linkedCellLists[2] = {{2, 2}, {2, 2}};

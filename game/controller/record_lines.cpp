@@ -7,6 +7,7 @@
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
 #include "game/controller/actions/queries_config.h"
+#include "game/controller/match_steps.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
@@ -57,57 +58,57 @@ std::unique_ptr<match::GameMatch> MakeProbe(const GameManager& gm, std::size_t c
 
 }  // namespace
 
-void GameManager::WriteRecordLines() {
-  if (links.match == nullptr || !logWriter().IsOpen()) return;
-  const std::size_t size = links.match->HistorySize();
-  if (size == links.recordedMoves) return;
+void GameManager::MatchSteps::WriteRecordLines(GameManager& gm) {
+  if (gm.links.match == nullptr || !logWriter().IsOpen()) return;
+  const std::size_t size = gm.links.match->HistorySize();
+  if (size == gm.links.recordedMoves) return;
   const QuietProbe quiet;
-  if (size < links.recordedMoves) {
+  if (size < gm.links.recordedMoves) {
     // Taken back: the undo marker, then the moves from where the history stands.
     logWriter().Write(std::string(config::kUndoStartText) + std::string(config::kLogLineEnd));
-    links.recordedMoves = size;
-    links.recordProbe.reset();
+    gm.links.recordedMoves = size;
+    gm.links.recordProbe.reset();
     return;
   }
   try {
-    if (links.recordProbe == nullptr) {
+    if (gm.links.recordProbe == nullptr) {
       // Set up one text short of the written ones, to know who played the last.
-      const std::size_t head = links.recordedMoves == 0 ? 0 : links.recordedMoves - 1;
-      links.recordProbe = MakeProbe(*this, head);
-      links.recordMover = -1;
-      if (links.recordProbe != nullptr && links.recordedMoves > 0) {
-        links.recordMover = links.recordProbe->GetSnapshot().CurrentPlayer;
-        links.recordProbe->PlayMove(links.match->HistoryAt(head));
+      const std::size_t head = gm.links.recordedMoves == 0 ? 0 : gm.links.recordedMoves - 1;
+      gm.links.recordProbe = MakeProbe(gm, head);
+      gm.links.recordMover = -1;
+      if (gm.links.recordProbe != nullptr && gm.links.recordedMoves > 0) {
+        gm.links.recordMover = gm.links.recordProbe->GetSnapshot().CurrentPlayer;
+        gm.links.recordProbe->PlayMove(gm.links.match->HistoryAt(head));
       }
     }
   } catch (const classlib::Error& error) {
     platform::Debug::LogWarning("match log: the record lines have no turn keys: " + classlib::ErrorText(error));
-    links.recordProbe.reset();
+    gm.links.recordProbe.reset();
   }
-  for (std::size_t i = links.recordedMoves; i < size; ++i) {
-    const std::string& text = links.match->HistoryAt(i);
+  for (std::size_t i = gm.links.recordedMoves; i < size; ++i) {
+    const std::string& text = gm.links.match->HistoryAt(i);
     bool turnStart = i == 0;
-    if (links.recordProbe != nullptr) {
+    if (gm.links.recordProbe != nullptr) {
       try {
-        const int mover = links.recordProbe->GetSnapshot().CurrentPlayer;
-        turnStart = i == 0 || mover != links.recordMover;
-        links.recordMover = mover;
-        links.recordProbe->PlayMove(text);
+        const int mover = gm.links.recordProbe->GetSnapshot().CurrentPlayer;
+        turnStart = i == 0 || mover != gm.links.recordMover;
+        gm.links.recordMover = mover;
+        gm.links.recordProbe->PlayMove(text);
       } catch (const classlib::Error& error) {
         platform::Debug::LogWarning("match log: the record lines have no turn keys: " + classlib::ErrorText(error));
-        links.recordProbe.reset();
+        gm.links.recordProbe.reset();
       }
     }
     logWriter().Write(config::RecordMoveLine(text, turnStart) + std::string(config::kLogLineEnd));
   }
-  links.recordedMoves = size;
+  gm.links.recordedMoves = size;
 }
 
 void GameManager::OnDestroy() {
   // The program may end (or leave the scene) right after the last move of a
   // match, before another frame has written it.
   try {
-    WriteRecordLines();
+    MatchSteps::WriteRecordLines(*this);
   } catch (const std::exception& error) {
     platform::Debug::LogWarning(std::string("match log: the last record lines were not written: ") + error.what());
   }

@@ -5,6 +5,8 @@
 #include "classlib/formats.h"
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -144,20 +146,20 @@ void GameManager::BeginMatch(bool swapSeats) {
     if (auto marker = platform::GameObject::Find(config::kNoDescentObjectName)) marker->SetActive(false);
   }
 
-  StartCoroutine(MatchIntroRoutine(swapSeats));
+  StartCoroutine(RoutineSteps::MatchIntroRoutine(*this, swapSeats));
 }
 
-void GameManager::OnNetworkSessionEnded(const platform::ConnectionPtr& connection) {
+void GameManager::MatchSteps::OnNetworkSessionEnded(GameManager&, const platform::ConnectionPtr& connection) {
   platform::Debug::Log(S(config::kSessionEndedText) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionLost(const platform::ConnectionPtr& connection) {
+void GameManager::MatchSteps::OnNetworkSessionLost(GameManager&, const platform::ConnectionPtr& connection) {
   platform::Debug::Log(S(config::kSessionLostText) + (connection ? connection->ToString() : "none"));
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }
 
-void GameManager::OnNetworkSessionClosed() {
+void GameManager::MatchSteps::OnNetworkSessionClosed(GameManager&) {
   platform::Debug::Log(config::kSessionClosedText);
   platform::SceneManager::LoadScene(S(config::kMenuSceneName));
 }

@@ -8,6 +8,8 @@
 #include "classlib/log.h"
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
@@ -298,7 +300,7 @@ TEST_F(BeginMatchTest, TheNoDescentMarkerHidesWhenTheCardIsHeldOrStoredForEither
 
 TEST_F(BeginMatchTest, TheSweepEndsAFrameLaterAndTheIntroductionOnceTheBoardIsQuiet) {
   platform::Coroutine clean = fx.gm().StartCoroutine(BoardEffects::DestroySelectionMarkers());
-  platform::Coroutine intro = fx.gm().StartCoroutine(fx.gm().MatchIntroRoutine(true));
+  platform::Coroutine intro = fx.gm().StartCoroutine(game::GameManager::RoutineSteps::MatchIntroRoutine(fx.gm(), true));
   EXPECT_EQ(Names(), (std::vector<std::string>{"DestroyTaggedG"}));
   EXPECT_TRUE(clean.running());
   EXPECT_TRUE(intro.running());
@@ -318,9 +320,9 @@ TEST(SessionEndTest, EachHandlerLogsAndReturnsToTheMenu) {
     GameObject::New(std::string(match::GameMatch::kControllerObjectName))->AddComponent<GameManager>();
   });
   const std::function<void(GameManager&)> handlers[] = {
-      [](GameManager& gm) { gm.OnNetworkSessionEnded(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionLost(nullptr); },
-      [](GameManager& gm) { gm.OnNetworkSessionClosed(); }};
+      [](GameManager& gm) { game::GameManager::MatchSteps::OnNetworkSessionEnded(gm, nullptr); },
+      [](GameManager& gm) { game::GameManager::MatchSteps::OnNetworkSessionLost(gm, nullptr); },
+      [](GameManager& gm) { game::GameManager::MatchSteps::OnNetworkSessionClosed(gm); }};
   const std::string_view texts[] = {config::kSessionEndedText, config::kSessionLostText,
                                     config::kSessionClosedText};
   for (int i = 0; i < 3; ++i) {

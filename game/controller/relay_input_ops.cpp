@@ -1,6 +1,7 @@
 // The controller's side of the relay's message bodies and of the analysis
 // board spawner: the state changes they ask for, in the order the bodies had
 // them.
+#include "game/controller/match_steps.h"
 #include "game/controller/relay_input_ops.h"
 
 #include <memory>
@@ -137,7 +138,7 @@ void PoolOptionAssigned(GameManager& gm, int player, int optionIndex) {
 }
 
 void SpecialEntryListRedrawn(GameManager& gm) {
-  gm.DrawCardListWithSpecialEntry();
+  game::GameManager::MatchSteps::DrawCardListWithSpecialEntry(gm);
   ControllerFields::CardRules(gm).specialEntryOptionIndex = kNone;
 }
 

@@ -98,8 +98,7 @@ void BuildFirstWith(GameManager& gm, int worker) {
 
 bool ToggleOnlineBehaviour(GameManager& gm) {
   ControllerFields::Seats(gm).syncLogToNetwork = true;
-  ControllerFields::Switches(gm).networkFlagA = true;
-  ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Switches(gm).onlineTapsOpen = true;
   ControllerFields::Seats(gm).isOnline = !gm.Seats().isOnline;
   ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
   if (gm.Seats().localPlayer == 0) {

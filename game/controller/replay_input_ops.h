@@ -51,8 +51,8 @@ bool PickWorkerAt(GameManager& gm, int x, int y);
 // The card's build comes first, with the worker in slot `worker`.
 void BuildFirstWith(GameManager& gm, int worker);
 
-// The replay panel's online switch: the log goes to the network, both
-// network flags are set, the player to move becomes the local seat and the
+// The replay panel's online switch: the log goes to the network, the board
+// opens for online taps, the player to move becomes the local seat and the
 // other seat's network value takes the local one's. True when the match now
 // behaves as online.
 bool ToggleOnlineBehaviour(GameManager& gm);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
@@ -142,7 +143,7 @@ bool GameManager::RulePredicates::CheckCardMoveRules(GameManager& gm, const Play
   // 6. A dome.
   if (!skipDomeTest && At(H, tx, ty) > 3) return false;
   // 7. The highest-worker rule.
-  if (!gm.CheckCardMoveRule(P, H, p, w)) return false;
+  if (!game::GameManager::ActionSteps::CheckCardMoveRule(gm, P, H, p, w)) return false;
 
   // 8. A deep drop skips the later checks while no forcing card is in play.
   const bool deepDrop = d <= -2 && is(cards::DeepDropCard) && !inPlay(cards::ForcedApproachCard) &&

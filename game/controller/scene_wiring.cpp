@@ -1,6 +1,7 @@
 // What the scene builders, the HUD, the overlays and the headless world ask
 // of the controller: its scene objects once, a few state changes of theirs,
 // and a match set up at once that follows the rules match's position.
+#include "game/controller/match_steps.h"
 #include "game/controller/scene_wiring.h"
 
 #include <memory>
@@ -36,8 +37,8 @@ void GameManager::UseMatchSceneObjects(const MatchSceneObjects& objects) {
   presentation.directionIndicatorPrefab = objects.directionIndicatorPrefab;
   presentation.claimedCellsMarkerPrefab = objects.claimedCellsMarkerPrefab;
   presentation.claimedCellsMarker = objects.claimedCellsMarker;
-  presentation.pointMarkerPrefabB = objects.pointMarkerPrefabB;
-  presentation.pointMarkerB = objects.pointMarkerB;
+  presentation.tokenCellMarkerPrefab = objects.tokenCellMarkerPrefab;
+  presentation.tokenCellMarker = objects.tokenCellMarker;
   presentation.playerInfoLabel = objects.playerInfoLabel;
   presentation.statusLabel = objects.statusLabel;
 }
@@ -84,7 +85,7 @@ void GameManager::AddMarkedCell(int x, int y) {
 
 void GameManager::StartMatchWithoutSetup(const std::string& card0, const std::string& card1) {
   ResetMatchState();
-  ResetCardTurnState(true);
+  MatchSteps::ResetCardTurnState(*this, true);
   links.match = std::make_unique<match::GameMatch>();
   auto power = [](const std::string& card) -> std::optional<std::string> {
     if (card.empty()) return std::nullopt;

@@ -27,8 +27,8 @@ struct MatchSceneObjects {
   // The marker the claimed-cells hint shows and hides, and its prefab.
   platform::Ref<platform::GameObject> claimedCellsMarkerPrefab;
   platform::Ref<platform::GameObject> claimedCellsMarker;
-  platform::Ref<platform::GameObject> pointMarkerPrefabB;
-  platform::Ref<platform::GameObject> pointMarkerB;
+  platform::Ref<platform::GameObject> tokenCellMarkerPrefab;
+  platform::Ref<platform::GameObject> tokenCellMarker;
   platform::Ref<platform::Text> playerInfoLabel;
   platform::Ref<platform::Text> statusLabel;
 };

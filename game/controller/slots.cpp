@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/names/board_object_names.h"
@@ -67,8 +68,8 @@ void SetLayerRecursively(const Ref<GameObject>& object, int layer) {
 
 }  // namespace
 
-bool GameManager::IsValidPlayer(int player) const {
-  return player >= 0 && static_cast<std::size_t>(player) < board.players.size();
+bool GameManager::UndoAndSlots::IsValidPlayer(const GameManager& gm, int player) {
+  return player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size();
 }
 
 void GameManager::RecountTotalWorkers() {
@@ -79,39 +80,39 @@ void GameManager::RecountTotalWorkers() {
 
 // --- marker removal by cell ---
 
-void GameManager::DestroyTaggedObjectsNear(int x, int y, bool destroyObjects) {
-  if (destroyObjects) DestroyTaggedOnCell(config::kDroppedMarkerTag, geometry.cellSize, x, y);
-  for (std::vector<Vector2>& list : markers.guardedCellLists) RemoveCellFrom(list, x, y);
+void GameManager::UndoAndSlots::DestroyTaggedObjectsNear(GameManager& gm, int x, int y, bool destroyObjects) {
+  if (destroyObjects) DestroyTaggedOnCell(config::kDroppedMarkerTag, gm.geometry.cellSize, x, y);
+  for (std::vector<Vector2>& list : gm.markers.guardedCellLists) RemoveCellFrom(list, x, y);
 }
 
-int GameManager::DestroyTaggedObjectsAt(int x, int y, bool destroyObjects) {
-  if (destroyObjects) DestroyTaggedOnCell(config::kRaisedMarkerTag, geometry.cellSize, x, y);
+int GameManager::UndoAndSlots::DestroyTaggedObjectsAt(GameManager& gm, int x, int y, bool destroyObjects) {
+  if (destroyObjects) DestroyTaggedOnCell(config::kRaisedMarkerTag, gm.geometry.cellSize, x, y);
   int last = kNone;
-  for (std::size_t p = 0; p < markers.linkedCellLists.size(); ++p) {
-    if (RemoveCellFrom(markers.linkedCellLists[p], x, y)) last = static_cast<int>(p);
+  for (std::size_t p = 0; p < gm.markers.linkedCellLists.size(); ++p) {
+    if (RemoveCellFrom(gm.markers.linkedCellLists[p], x, y)) last = static_cast<int>(p);
   }
   return last;
 }
 
-void GameManager::DestroyTaggedObjectsAtCell(int x, int y) {
-  const float size = geometry.cellSize;
+void GameManager::UndoAndSlots::DestroyTaggedObjectsAtCell(GameManager& gm, int x, int y) {
+  const float size = gm.geometry.cellSize;
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(config::kNamedMarkerTag)) {
     const Vector3 p = object->transform()->position();
     if (p.x == size * static_cast<float>(x) && p.z == size * static_cast<float>(y)) Object::Destroy(object);
   }
-  RemoveCellFrom(markers.markedCells, x, y);
+  RemoveCellFrom(gm.markers.markedCells, x, y);
 }
 
-void GameManager::FindTaggedObjectAtCell(std::string_view objectName) {
+void GameManager::UndoAndSlots::FindTaggedObjectAtCell(GameManager& gm, std::string_view objectName) {
   int x = kNoCell;
   int y = kNoCell;
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(config::kNamedMarkerTag)) {
     if (object->name() != objectName) continue;
     const Vector3 p = object->transform()->position();
-    x = static_cast<int>(std::trunc(p.x / geometry.cellSize));
-    y = static_cast<int>(std::trunc(p.z / geometry.cellSize));
+    x = static_cast<int>(std::trunc(p.x / gm.geometry.cellSize));
+    y = static_cast<int>(std::trunc(p.z / gm.geometry.cellSize));
   }
-  RemoveCellFrom(markers.markedCells, x, y);
+  RemoveCellFrom(gm.markers.markedCells, x, y);
 }
 
 // --- worker slots ---
@@ -119,7 +120,7 @@ void GameManager::FindTaggedObjectAtCell(std::string_view objectName) {
 void GameManager::SetThreeWorkerSlots(int player, bool fromNetwork) {
   // Online, the relay's remote call applies it on every device.
   if (seats.isOnline && !fromNetwork) return;
-  if (!IsValidPlayer(player)) {
+  if (!UndoAndSlots::IsValidPlayer(*this, player)) {
     platform::Debug::LogWarning("three worker slots: no player " + std::to_string(player));
     return;
   }
@@ -131,16 +132,16 @@ void GameManager::SetThreeWorkerSlots(int player, bool fromNetwork) {
   RecountTotalWorkers();
 }
 
-void GameManager::AddOneWorkerSlot(int player, bool fromNetwork) {
-  if (seats.isOnline && !fromNetwork) return;
-  if (!IsValidPlayer(player)) {
+void GameManager::UndoAndSlots::AddOneWorkerSlot(GameManager& gm, int player, bool fromNetwork) {
+  if (gm.seats.isOnline && !fromNetwork) return;
+  if (!UndoAndSlots::IsValidPlayer(gm, player)) {
     platform::Debug::LogWarning("extra worker slot: no player " + std::to_string(player));
     return;
   }
-  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+  PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   p.workerCount += 1;
   p.workers.resize(p.workers.size() + 1);  // old workers keep their indexes; the new slot is empty
-  RecountTotalWorkers();
+  gm.RecountTotalWorkers();
 }
 
 // --- cell objects ---
@@ -178,8 +179,8 @@ void GameManager::CreateCellObject(int gridX, int gridY) {
   SetLayerRecursively(cell, layer);
 }
 
-void GameManager::RefreshCellMarkers() {
-  for (auto& row : board.cellMarkers) {
+void GameManager::UndoAndSlots::RefreshCellMarkers(GameManager& gm) {
+  for (auto& row : gm.board.cellMarkers) {
     for (Ref<GameObject>& cell : row) {
       if (cell == nullptr) continue;
       if (Ref<CellTapInput> input = cell->GetComponent<CellTapInput>(); input != nullptr) {
@@ -193,20 +194,20 @@ void GameManager::RefreshCellMarkers() {
 
 // --- counts and queries ---
 
-int GameManager::PlacementSpacingHolderCount() const {
+int GameManager::UndoAndSlots::PlacementSpacingHolderCount(const GameManager& gm) {
   int count = 0;
-  for (const PlayerState& p : board.players) count += cards::Is(p.cardName, cards::PlacementSpacingCard) ? 1 : 0;
+  for (const PlayerState& p : gm.board.players) count += cards::Is(p.cardName, cards::PlacementSpacingCard) ? 1 : 0;
   return count;
 }
 
-int GameManager::PlacementSpacingHolderOrNone(int player) const {
-  if (!IsValidPlayer(player)) return kNone;
-  return cards::Is(board.players[static_cast<std::size_t>(player)].cardName, cards::PlacementSpacingCard) ? player
+int GameManager::UndoAndSlots::PlacementSpacingHolderOrNone(const GameManager& gm, int player) {
+  if (!UndoAndSlots::IsValidPlayer(gm, player)) return kNone;
+  return cards::Is(gm.board.players[static_cast<std::size_t>(player)].cardName, cards::PlacementSpacingCard) ? player
                                                                                                         : kNone;
 }
 
-bool GameManager::IsWorkerAtPosition(float x, float /*y*/, float z) const {
-  for (const PlayerState& p : board.players) {
+bool GameManager::UndoAndSlots::IsWorkerAtPosition(const GameManager& gm, float x, float /*y*/, float z) {
+  for (const PlayerState& p : gm.board.players) {
     for (const Ref<Worker>& w : p.workers) {
       if (w == nullptr) continue;
       const Vector3 at = w->transform()->position();

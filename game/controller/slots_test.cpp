@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "game/controller/controller_fields.h"
@@ -42,12 +43,12 @@ class SlotsTest : public ::testing::Test, public testing::ControllerFixture {
 TEST_F(SlotsTest, MarkerListsLoseEveryEntryOfTheCellAndKeepTheOrderOfTheRest) {
   ControllerFields::Markers(gm()).guardedCellLists[1] = {{1, 1}, {1, 1}, {0, 2}, {1, 1}, {-2, 0}};
   ControllerFields::Markers(gm()).guardedCellLists[3] = {{1, 1}};
-  gm().DestroyTaggedObjectsNear(1, 1, false);
+  game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm(), 1, 1, false);
   EXPECT_EQ(gm().Markers().guardedCellLists[1], (std::vector<Vector2>{{0, 2}, {-2, 0}}));
   EXPECT_TRUE(gm().Markers().guardedCellLists[3].empty());
 
   ControllerFields::Markers(gm()).markedCells = {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}};
-  gm().DestroyTaggedObjectsAtCell(0, 0);
+  game::GameManager::UndoAndSlots::DestroyTaggedObjectsAtCell(gm(), 0, 0);
   EXPECT_EQ(gm().Markers().markedCells, (std::vector<Vector3>{{0, 1, 0}}));
 }
 
@@ -56,12 +57,12 @@ TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
   ControllerFields::Markers(gm()).linkedCellLists[2] = {{2, -1}};
   auto on = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
   auto between = Marker(config::kRaisedMarkerTag, 4.5f, -2.0f);
-  EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), 2);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm(), 2, -1, true), 2);
   EXPECT_EQ(gm().Markers().linkedCellLists[0], (std::vector<Vector2>{{0, 0}}));
   EXPECT_TRUE(gm().Markers().linkedCellLists[2].empty());
   // No list holds the cell any more; a marker standing there still goes.
   auto again = Marker(config::kRaisedMarkerTag, 4.0f, -2.0f);
-  EXPECT_EQ(gm().DestroyTaggedObjectsAt(2, -1, true), -1);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm(), 2, -1, true), -1);
   EndFrame();
   EXPECT_EQ(on, nullptr);
   EXPECT_EQ(again, nullptr);
@@ -71,9 +72,9 @@ TEST_F(SlotsTest, RaisedMarkersReportTheLastPlayerListThatLostAnEntry) {
 TEST_F(SlotsTest, FindTaggedObjectAtCellRemovesTheCellOfTheNamedMarker) {
   ControllerFields::Markers(gm()).markedCells = {{1, -1, 0}, {2, 2, 1}};
   Marker(config::kNamedMarkerTag, 2.0f, -2.0f, "NamedMarker1");
-  gm().FindTaggedObjectAtCell("NamedMarker1");
+  game::GameManager::UndoAndSlots::FindTaggedObjectAtCell(gm(), "NamedMarker1");
   EXPECT_EQ(gm().Markers().markedCells, (std::vector<Vector3>{{2, 2, 1}}));
-  gm().FindTaggedObjectAtCell("nothing of that name");
+  game::GameManager::UndoAndSlots::FindTaggedObjectAtCell(gm(), "nothing of that name");
   EXPECT_EQ(gm().Markers().markedCells.size(), 1u);
 }
 
@@ -94,13 +95,13 @@ TEST_F(SlotsTest, ThreeWorkerSlotsAddToTheTotalOnlyOnce) {
 TEST_F(SlotsTest, OnlineOnlyTheRelayChangesSlotsAndAnUnknownPlayerChangesNothing) {
   ControllerFields::Seats(gm()).isOnline = true;
   gm().SetThreeWorkerSlots(0, false);
-  gm().AddOneWorkerSlot(0, false);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);
   EXPECT_EQ(gm().Board().players[0].workerCount, 2);
-  gm().AddOneWorkerSlot(0, true);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, true);
   EXPECT_EQ(gm().Board().players[0].workerCount, 3);
   for (int player : {-1, 2, 1000}) {
     gm().SetThreeWorkerSlots(player, true);
-    gm().AddOneWorkerSlot(player, true);
+    game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), player, true);
   }
   EXPECT_EQ(gm().Seats().totalWorkers, 5);
 }
@@ -109,7 +110,7 @@ TEST_F(SlotsTest, AnExtraSlotKeepsTheWorkersAtTheirIndexes) {
   PlaceAll({"b2", "d4", "b4", "d2"});
   Worker* first = ControllerFields::Board(gm()).players[0].workers[0].get();
   Worker* second = ControllerFields::Board(gm()).players[0].workers[1].get();
-  gm().AddOneWorkerSlot(0, false);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);
   const auto& workers = gm().Board().players[0].workers;
   ASSERT_EQ(workers.size(), 3u);
   EXPECT_EQ(workers[0].get(), first);
@@ -152,7 +153,7 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
   EXPECT_EQ(gm().Board().heights, heights);
   EXPECT_NE(gm().Board().cellMarkers[0][6], nullptr);
 
-  gm().RefreshCellMarkers();
+  game::GameManager::UndoAndSlots::RefreshCellMarkers(gm());
   EndFrame();
   EXPECT_EQ(gm().Board().cellMarkers[4][2], nullptr);
   EXPECT_EQ(gm().Board().cellMarkers[0][6], nullptr);
@@ -160,14 +161,14 @@ TEST_F(SlotsTest, ACellObjectIsCreatedOnItsCellWithItsInputAndLayer) {
 
 TEST_F(SlotsTest, PlacementCountsAndWorkerPositions) {
   ControllerFields::Board(gm()).players[1].cardName = std::string(cards::PlacementSpacingCard.name());
-  EXPECT_EQ(gm().PlacementSpacingHolderCount(), 1);
-  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(1), 1);
-  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(0), -1);
-  EXPECT_EQ(gm().PlacementSpacingHolderOrNone(5), -1);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::PlacementSpacingHolderCount(gm()), 1);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::PlacementSpacingHolderOrNone(gm(), 1), 1);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::PlacementSpacingHolderOrNone(gm(), 0), -1);
+  EXPECT_EQ(game::GameManager::UndoAndSlots::PlacementSpacingHolderOrNone(gm(), 5), -1);
   PlaceAll({"b2"});
   gm().Board().players[0].workers[0]->transform()->set_position({-2.0f, 1.0f, -2.0f});
-  EXPECT_TRUE(gm().IsWorkerAtPosition(-2.0f, 99.0f, -2.0f));
-  EXPECT_FALSE(gm().IsWorkerAtPosition(-2.0f, 1.0f, -2.5f));
+  EXPECT_TRUE(game::GameManager::UndoAndSlots::IsWorkerAtPosition(gm(), -2.0f, 99.0f, -2.0f));
+  EXPECT_FALSE(game::GameManager::UndoAndSlots::IsWorkerAtPosition(gm(), -2.0f, 1.0f, -2.5f));
 }
 
 }  // namespace

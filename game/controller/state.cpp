@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/names/controller_config.h"
 #include "game/controller/controller_groups.h"
@@ -110,7 +111,7 @@ void GameManager::ResetMatchState() {
   // again" let the host place before the guest had its match, whose device
   // then refused that placement as a move of the decided match.
   if (seats.isOnline) {
-    switches.networkFlagA = switches.networkFlagB = false;
+    switches.onlineTapsOpen = false;
     switches.playerOneHistoryCount = switches.playerTwoHistoryCount = 0;
   }
   // A tap held for the last match's opening is not this match's.
@@ -128,25 +129,25 @@ void GameManager::ResetMatchState() {
   internals_->ResetForMatch();
 }
 
-void GameManager::ResetCardTurnState(bool all) {
+void GameManager::MatchSteps::ResetCardTurnState(GameManager& gm, bool all) {
   // The five cards that own one entry each of the second-kind state.
-  auto resetOwned = [this](SecondKindSaved& state) {
+  auto resetOwned = [&gm](SecondKindSaved& state) {
     state.levelAtTurnStart = kNone;
     state.levelAfterStep = kNone;
-    const int p = turn.currentPlayer;
-    if (p < 0 || p >= kPairPlayers || static_cast<std::size_t>(p) >= board.players.size()) return;
-    const std::string& card = board.players[static_cast<std::size_t>(p)].cardName;
+    const int p = gm.turn.currentPlayer;
+    if (p < 0 || p >= kPairPlayers || static_cast<std::size_t>(p) >= gm.board.players.size()) return;
+    const std::string& card = gm.board.players[static_cast<std::size_t>(p)].cardName;
     if (cards::Is(card, cards::SwapIntoCard)) state.cardStateInts[p] = kNone;
-    if (cards::Is(card, cards::TurnFlagCard)) state.cardStateFlagsC[p] = false;
+    if (cards::Is(card, cards::TurnFlagCard)) state.turnFlagCardFlags[p] = false;
     if (cards::Is(card, cards::PushThroughCard)) state.cardStateIntsB[p] = kNone;
     if (cards::Is(card, cards::PassStepCard)) state.cardStateIntsC[p] = kNone;
     if (cards::Is(card, cards::TurnValueCard)) state.cardStateIntsD[p] = kNone;
   };
-  resetOwned(secondKind);
-  resetOwned(turnBackup.secondKind);
+  resetOwned(gm.secondKind);
+  resetOwned(gm.turnBackup.secondKind);
   if (all) {
-    static_cast<SecondKindSaved&>(secondKind).ResetAll();
-    turnBackup.secondKind.ResetAll();
+    static_cast<SecondKindSaved&>(gm.secondKind).ResetAll();
+    gm.turnBackup.secondKind.ResetAll();
   }
 }
 

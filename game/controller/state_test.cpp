@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/controller_config.h"
@@ -355,11 +356,11 @@ class CardTurnResetTest : public ControllerStateTest {
     filled.levelAfterStep = 2;
     filled.cardStateInts = filled.cardStateIntsB = filled.cardStateIntsC = filled.cardStateIntsD = {5, 6};
     filled.cardState = filled.cardStateCounts = {7, 8};
-    filled.cardStateFlagsA = filled.cardStateFlagsB = filled.cardStateFlagsC = {true, true};
-    filled.cardStateFlagsD = filled.cardStateFlagsE = filled.cardStateFlagsF = filled.cardStateFlagsG = {true, true};
-    for (auto& row : filled.cardStateTableA) row.fill(true);
-    for (auto& row : filled.cardStateTableB) row.fill(true);
-    for (auto& row : filled.cardStateTableC) row.fill(true);
+    filled.turnFlagCardFlags = {true, true};
+    for (auto& flags : filled.sparePlayerFlags) flags = {true, true};
+    for (auto& row : filled.threeFlagsPerPlayer) row.fill(true);
+    for (auto& row : filled.fourFlagsPerPlayer) row.fill(true);
+    for (auto& row : filled.workerPowerFlags) row.fill(true);
     filled_ = filled;
     static_cast<SecondKindSaved&>(ControllerFields::SecondKind(gm)) = filled;
     gm.turnBackup.secondKind = filled;
@@ -370,7 +371,7 @@ class CardTurnResetTest : public ControllerStateTest {
 
 TEST_F(CardTurnResetTest, WithoutACurrentPlayerOnlyTheLevelsAreReset) {
   ControllerFields::Turn(gm).currentPlayer = -1;
-  gm.ResetCardTurnState(false);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;
   EXPECT_EQ(Live(), expected);
@@ -384,7 +385,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
   };
   const Case cases[] = {
       {cards::SwapIntoCard, [](SecondKindSaved& s) { s.cardStateInts[1] = -1; }},
-      {cards::TurnFlagCard, [](SecondKindSaved& s) { s.cardStateFlagsC[1] = false; }},
+      {cards::TurnFlagCard, [](SecondKindSaved& s) { s.turnFlagCardFlags[1] = false; }},
       {cards::PushThroughCard, [](SecondKindSaved& s) { s.cardStateIntsB[1] = -1; }},
       {cards::PassStepCard, [](SecondKindSaved& s) { s.cardStateIntsC[1] = -1; }},
       {cards::TurnValueCard, [](SecondKindSaved& s) { s.cardStateIntsD[1] = -1; }},
@@ -395,7 +396,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
     ControllerFields::Turn(gm).currentPlayer = 1;
     ControllerFields::Board(gm).players[1].cardName = std::string(c.card.name());
     ControllerFields::Board(gm).players[0].cardName = std::string(cards::SwapIntoCard.name());
-    gm.ResetCardTurnState(false);
+    game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
     SecondKindSaved expected = filled_;
     expected.levelAtTurnStart = expected.levelAfterStep = -1;
     c.apply(expected);
@@ -406,7 +407,7 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
 
 TEST_F(CardTurnResetTest, AllResetsEveryEntryOfBothPlayersLiveAndBackup) {
   ControllerFields::Turn(gm).currentPlayer = 0;
-  gm.ResetCardTurnState(true);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, true);
   EXPECT_EQ(Live(), SecondKindSaved{});
   EXPECT_EQ(gm.turnBackup.secondKind, SecondKindSaved{});
   EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
@@ -416,7 +417,7 @@ TEST_F(CardTurnResetTest, ACurrentPlayerBeyondTheTwoPlayerTablesTouchesOnlyTheLe
   ControllerFields::Board(gm).players.assign(3, PlayerState{});
   ControllerFields::Board(gm).players[2].cardName = std::string(cards::SwapIntoCard.name());
   ControllerFields::Turn(gm).currentPlayer = 2;
-  gm.ResetCardTurnState(false);
+  game::GameManager::MatchSteps::ResetCardTurnState(gm, false);
   SecondKindSaved expected = filled_;
   expected.levelAtTurnStart = expected.levelAfterStep = -1;
   EXPECT_EQ(Live(), expected);

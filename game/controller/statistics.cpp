@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/net/network.h"
@@ -72,13 +73,13 @@ float GameManager::RatingAfterMatch(float rating, float kFactor, float score, co
   return r;
 }
 
-void GameManager::UpdateStatistics(bool draw, const std::string& winnerText) {
+void GameManager::MatchSteps::UpdateStatistics(GameManager& gm, bool draw, const std::string& winnerText) {
   platform::Debug::Log("Statistics, winner: " + winnerText);
   if (IsPrivateMatch()) return;
 
-  const int local = seats.localPlayer;
-  const bool localSeatValid = local != kNone && local >= 0 && static_cast<std::size_t>(local) < board.players.size();
-  const bool localWon = winnerText.empty() ? (localSeatValid && board.players[static_cast<std::size_t>(local)].won)
+  const int local = gm.seats.localPlayer;
+  const bool localSeatValid = local != kNone && local >= 0 && static_cast<std::size_t>(local) < gm.board.players.size();
+  const bool localWon = winnerText.empty() ? (localSeatValid && gm.board.players[static_cast<std::size_t>(local)].won)
                                            : winnerText == std::to_string(local);
   if (localWon) {
     app::ProtectedPrefs::SetString(Key(config::kWinNoticeKey), std::string(config::kNoticeFlag));
@@ -86,10 +87,10 @@ void GameManager::UpdateStatistics(bool draw, const std::string& winnerText) {
     app::ProtectedPrefs::SetString(Key(config::kLossNoticeKey), std::string(config::kNoticeFlag));
   }
 
-  if (!localSeatValid || cardRules.statisticsSwitch || !SignedIn()) return;
-  cardRules.statisticsSwitch = true;
+  if (!localSeatValid || gm.cardRules.statisticsSwitch || !SignedIn()) return;
+  gm.cardRules.statisticsSwitch = true;
 
-  PlayerState& me = board.players[static_cast<std::size_t>(local)];
+  PlayerState& me = gm.board.players[static_cast<std::size_t>(local)];
   const int oldRating = me.rating;
   const float rating = static_cast<float>(oldRating);
   platform::Debug::Log("Rating before: " + std::to_string(RoundHalfEven(rating)));
@@ -130,10 +131,10 @@ void GameManager::UpdateStatistics(bool draw, const std::string& winnerText) {
   const float score = draw ? 0.5f : (localWon ? 1.0f : 0.0f);
   const int k = KFactor(count, oldRating);
   std::vector<int> opponents;
-  for (std::size_t i = 0; i < board.players.size(); ++i) {
+  for (std::size_t i = 0; i < gm.board.players.size(); ++i) {
     if (static_cast<int>(i) == local) continue;
-    if (winnerText.empty() && !localWon && !board.players[i].won && !draw) continue;
-    opponents.push_back(board.players[i].rating);
+    if (winnerText.empty() && !localWon && !gm.board.players[i].won && !draw) continue;
+    opponents.push_back(gm.board.players[i].rating);
   }
   const std::int32_t newRating = RoundHalfEven(RatingAfterMatch(rating, static_cast<float>(k), score, opponents));
   platform::Debug::Log("Rating after: " + std::to_string(newRating));
@@ -168,20 +169,20 @@ void GameManager::HandlePlayerLeft(int leaver, bool endWhenAlone) {
     timers.settingsStatus = 3;
     const int local = found->Seats().localPlayer;
     const int winner = leaver == local ? (local == 0 ? 1 : 0) : local;
-    found->UpdateStatistics(false, std::to_string(winner));
+    MatchSteps::UpdateStatistics(*found, false, std::to_string(winner));
   }
   platform::Debug::Log(endWhenAlone ? "Player left: ending when alone" : "Player left: ending now");
   app::ProtectedPrefs::SetString(Key(config::kOnlineMatchStateKey),
                                  std::string(endWhenAlone ? config::kMatchStateEndWhenAlone : config::kMatchStateEndNow));
 }
 
-bool GameManager::HandlePlayerLeftFromPeer(int leaver, int connectionSeat) {
-  if (leaver != connectionSeat || leaver < 0 || static_cast<std::size_t>(leaver) >= board.players.size()) {
+bool GameManager::MatchSteps::HandlePlayerLeftFromPeer(GameManager& gm, int leaver, int connectionSeat) {
+  if (leaver != connectionSeat || leaver < 0 || static_cast<std::size_t>(leaver) >= gm.board.players.size()) {
     platform::Debug::LogWarning("Refused a leave message for seat " + std::to_string(leaver) +
                                 " from the connection of seat " + std::to_string(connectionSeat));
     return false;
   }
-  HandlePlayerLeft(leaver, false);
+  gm.HandlePlayerLeft(leaver, false);
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "game/controller/match_steps.h"
 #include "game/records/save_data_sync.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
@@ -135,7 +136,7 @@ class StatisticsTest : public ::testing::Test {
 TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
   ControllerFields::Board(gm).players[0].won = true;
   const int savesBefore = SaveDataSync::openRequests();
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
   EXPECT_EQ(gm.Board().players[0].rating, 1520);
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
@@ -150,7 +151,7 @@ TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
 
   // A second end path: the notice is written again, nothing else moves.
   app::ProtectedPrefs::SetString(K(config::kWinNoticeKey), "");
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
@@ -160,7 +161,7 @@ TEST_F(StatisticsTest, AFirstWinAndASecondCallInTheSameMatch) {
 
 TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
   ControllerFields::Board(gm).players[1].won = true;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1480");
   EXPECT_EQ(Stored(config::kLossNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Balance(), -1);
@@ -174,7 +175,7 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
   ControllerFields::Board(gm).players[1].rating = 1480;
   app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.5f);
   app::ProtectedPrefs::SetString(K(config::kLossNoticeKey), "");
-  gm.UpdateStatistics(true, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, true, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1480");
   EXPECT_EQ(Stored(config::kLossNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Meter(), 0.375f);
@@ -185,7 +186,7 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
   // counters still move.
   ControllerFields::CardRules(gm).statisticsSwitch = false;
   ControllerFields::Board(gm).players[1].rating = 1000;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "1480");
   EXPECT_EQ(Balance(), -3);
   EXPECT_EQ(Meter(), 0.25f);
@@ -195,14 +196,14 @@ TEST_F(StatisticsTest, ALossADrawAndNobodyWinning) {
 TEST_F(StatisticsTest, TheMeterAtTheTopStaysAndReportsTheAchievementAgain) {
   app::ProtectedPrefs::SetFloat(K(config::kMeterKey), 0.875f);
   ControllerFields::Board(gm).players[0].won = true;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Meter(), 1.0f);
   EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
   EXPECT_EQ(platform::Social::Progress(K(config::kProgressAchievement)), 100.0);
 
   app::ProtectedPrefs::SetString(K(config::kProgressAchievement), "");
   ControllerFields::CardRules(gm).statisticsSwitch = false;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Meter(), 1.0f);
   EXPECT_EQ(Stored(config::kProgressAchievement), config::kAchievedValue);
   EXPECT_EQ(Balance(), 2);
@@ -214,7 +215,7 @@ TEST_F(StatisticsTest, ThreePlayersStoreTheSinglePrecisionHalfAsItsEvenNeighbour
   ControllerFields::Board(gm).players[1].rating = 2324;
   ControllerFields::Board(gm).players[2].rating = 2324;
   ControllerFields::Board(gm).players[0].won = true;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2082");
 }
 
@@ -224,14 +225,14 @@ TEST_F(StatisticsTest, KFactorFollowsTheStoredCount) {
   ControllerFields::Board(gm).players[0].rating = 2400;
   ControllerFields::Board(gm).players[1].rating = 2400;
   ControllerFields::Board(gm).players[0].won = true;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2405");
   EXPECT_EQ(Stored(config::kRatedCountKey), "31");
 
   ControllerFields::CardRules(gm).statisticsSwitch = false;
   ControllerFields::Board(gm).players[0].rating = 2399;
   ControllerFields::Board(gm).players[1].rating = 2399;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatingKey), "2409");
 
   // A count that fails its check starts again at 1 (K 40).
@@ -240,7 +241,7 @@ TEST_F(StatisticsTest, KFactorFollowsTheStoredCount) {
   ControllerFields::CardRules(gm).statisticsSwitch = false;
   ControllerFields::Board(gm).players[0].rating = 1500;
   ControllerFields::Board(gm).players[1].rating = 1500;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kRatedCountKey), "1");
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
 }
@@ -249,7 +250,7 @@ TEST_F(StatisticsTest, SignedOutWritesOnlyTheNoticeAndAPrivateMatchNothing) {
   platform::Social::Reset();
   ASSERT_FALSE(platform::Social::localUser().authenticated());
   ControllerFields::Board(gm).players[0].won = true;
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), config::kNoticeFlag);
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_FALSE(app::ProtectedPrefs::HasKey(K(config::kBalanceKey)));
@@ -258,7 +259,7 @@ TEST_F(StatisticsTest, SignedOutWritesOnlyTheNoticeAndAPrivateMatchNothing) {
   SignIn();
   app::ProtectedPrefs::SetString(K(config::kWinNoticeKey), "");
   app::ProtectedPrefsCopy::SetString(K(config::kPrivateMatchKey), K(config::kSwitchOn));
-  gm.UpdateStatistics(false, "");
+  game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   EXPECT_EQ(Stored(config::kWinNoticeKey), "");
   EXPECT_EQ(Stored(config::kRatingKey), "");
 }
@@ -329,14 +330,14 @@ TEST_F(StatisticsTest, ALeaveRightBehindTheDecidingStepIsNoForfeit) {
 TEST_F(StatisticsTest, APeersLeaveMustNameTheSeatOfItsConnection) {
   // Seat 0 cannot make seat 1 leave (which would hand seat 0 the win).
   ControllerFields::Seats(gm).localPlayer = 0;
-  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(1, 0));
-  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(7, 7));
-  EXPECT_FALSE(gm.HandlePlayerLeftFromPeer(-1, -1));
+  EXPECT_FALSE(game::GameManager::MatchSteps::HandlePlayerLeftFromPeer(gm, 1, 0));
+  EXPECT_FALSE(game::GameManager::MatchSteps::HandlePlayerLeftFromPeer(gm, 7, 7));
+  EXPECT_FALSE(game::GameManager::MatchSteps::HandlePlayerLeftFromPeer(gm, -1, -1));
   EXPECT_EQ(Stored(config::kRatingKey), "");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), "");
   EXPECT_EQ(gm.Timers().settingsStatus, TimersMessages::kSettingsIdle);
 
-  EXPECT_TRUE(gm.HandlePlayerLeftFromPeer(1, 1));
+  EXPECT_TRUE(game::GameManager::MatchSteps::HandlePlayerLeftFromPeer(gm, 1, 1));
   EXPECT_EQ(Stored(config::kRatingKey), "1520");
   EXPECT_EQ(Stored(config::kOnlineMatchStateKey), config::kMatchStateEndNow);
 }

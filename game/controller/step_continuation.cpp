@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/protected_prefs.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/records/card_names.h"
@@ -116,7 +118,7 @@ void ForcedResign(GameManager& gm) {
     platform::Debug::Log("forced resignation: only the resign text is legal");
     PostResignMessage(gm, false);
   }
-  gm.RemovePlayerWorkers(cp);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, cp);
   const int winner = cp != 1 ? 1 : 0;
   if (static_cast<std::size_t>(winner) < gm.Board().players.size()) {
     ControllerFields::Board(gm).players[static_cast<std::size_t>(winner)].won = true;
@@ -124,7 +126,7 @@ void ForcedResign(GameManager& gm) {
   SetInfoLabel(gm, WinMessage(winner));
   FocusOnAllWorkers(gm, winner);
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
 }
 
 // The hub (C5). False when the stage goes on with the step end.
@@ -200,11 +202,11 @@ bool Hub(GameManager& gm, int player, int worker) {
   if (acting == cards::ReturnBanCard && gm.CardRules().cardStepCounter == 1) {
     const std::string start = GameManager::CellToNotation(static_cast<float>(gm.CardRules().bannedCellX + 2),
                                                           static_cast<float>(gm.CardRules().bannedCellY + 2));
-    gm.ShowFinishHint(gm.FinishProbe(start, SelectedCell(gm)));
+    game::GameManager::MatchSteps::ShowFinishHint(gm, game::GameManager::MatchSteps::FinishProbe(gm, start, SelectedCell(gm)));
   } else if (acting == cards::PerimeterStepCard) {
-    const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
+    const bool positive = game::GameManager::MatchSteps::FinishProbe(gm, ActionPrefix(gm), SelectedCell(gm));
     MatchHud::RefreshSceneTurnIndicator();
-    gm.ShowFinishHint(positive);
+    game::GameManager::MatchSteps::ShowFinishHint(gm, positive);
   }
   return true;
 }
@@ -291,23 +293,23 @@ void StepEnd(GameManager& gm, int player, int worker, int fromLevel, int toLevel
 
 }  // namespace
 
-bool GameManager::FinishProbe(const std::string& partial, const std::string& target) {
-  if (links.match == nullptr || board.players.size() < 2 || target.empty()) return false;
+bool GameManager::MatchSteps::FinishProbe(GameManager& gm, const std::string& partial, const std::string& target) {
+  if (gm.links.match == nullptr || gm.board.players.size() < 2 || target.empty()) return false;
   const bool verbose = rules::GameState::Verbose();
   rules::GameState::SetVerbose(false);
   auto probe = std::make_unique<match::GameMatch>();
   const std::string key(config::kTimePerMoveKey);
   const double timePerMove = app::ProtectedPrefs::HasKey(key) ? app::ProtectedPrefs::GetFloat(key) : -1.0;
-  probe->SetPlayerCount(links.match->PlayerCount());
-  probe->NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(board.players[0].cardName),
-                 MapCardName(board.players[1].cardName), timePerMove, 0.1);
-  probe->ReplayMoves(links.match->GetHistoryCopy());
+  probe->SetPlayerCount(gm.links.match->PlayerCount());
+  probe->NewGame(&match::AgentKind::Kind0(), nullptr, 2, 0, MapCardName(gm.board.players[0].cardName),
+                 MapCardName(gm.board.players[1].cardName), timePerMove, 0.1);
+  probe->ReplayMoves(gm.links.match->GetHistoryCopy());
   // The caller's logging setting comes back, whatever it was.
   rules::GameState::SetVerbose(verbose);
-  const rules::MoveHintLists hints = probe->GetMoveHints(turn.currentPlayer + 1, partial);
+  const rules::MoveHintLists hints = probe->GetMoveHints(gm.turn.currentPlayer + 1, partial);
   const std::string buildEnd = std::string(config::kBuildSeparator) + target;
-  const bool selfBuild = GetPlayerIndexWithCard(cards::SelfBuildHintCardA) != kNone ||
-                         GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone;
+  const bool selfBuild = gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardA) != kNone ||
+                         gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone;
   for (const std::string& h : hints.Completing) {
     if (h.size() > 1 && h.ends_with(target) && h.find(config::kBuildSeparator) == std::string::npos) return true;
     if (selfBuild && h.size() > 5 && h.ends_with(buildEnd)) return true;
@@ -315,10 +317,10 @@ bool GameManager::FinishProbe(const std::string& partial, const std::string& tar
   return false;
 }
 
-void GameManager::ShowFinishHint(bool positive) {
+void GameManager::MatchSteps::ShowFinishHint(GameManager& gm, bool positive) {
   // The hint panel's layout refresh comes with the hint panel itself; here
   // the hint is shown with its label text, or hidden.
-  ShowHint(config::kFinishHint, positive);
+  gm.ShowHint(config::kFinishHint, positive);
 }
 
 namespace outcome {
@@ -352,9 +354,9 @@ void RunStepContinuation(GameManager& gm, int player, int worker, int fromLevel,
   // C3. The flagged extra step.
   const bool flagged = acting == cards::FlaggedStepCard && r.flaggedStepArmed[p] && !r.flaggedStepUsed[p];
   if (flagged) {
-    const bool positive = gm.FinishProbe(ActionPrefix(gm), SelectedCell(gm));
+    const bool positive = game::GameManager::MatchSteps::FinishProbe(gm, ActionPrefix(gm), SelectedCell(gm));
     MatchHud::RefreshSceneTurnIndicator();
-    gm.ShowFinishHint(positive);
+    game::GameManager::MatchSteps::ShowFinishHint(gm, positive);
   }
   // C4. Route.
   bool toHub = (r.cardStepCounter != 2 && acting == cards::ReturnBanCard) ||

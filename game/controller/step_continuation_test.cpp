@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/controller/controller_fields.h"
+#include "game/controller/match_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -72,7 +73,7 @@ class StepContinuationTest : public ::testing::Test {
     w.cellY = Y(to);
     if (gm.CardRules().actionText.empty()) ControllerFields::CardRules(gm).actionText = from;
     ControllerFields::CardRules(gm).actionText += "->" + to;
-    gm.HandleTurnOutcome(0, worker, 0, 0, 0, 0, X(from), Y(from));
+    game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, worker, 0, 0, 0, 0, X(from), Y(from));
   }
   static int Hint(std::string_view name, bool shown) { return testing::PresentationCalls::Get().HintCount(name, shown); }
   static int ShownCount(std::string_view name) { return Hint(name, true); }
@@ -94,10 +95,10 @@ class StepContinuationTest : public ::testing::Test {
 TEST_F(StepContinuationTest, FinishProbeAsksACopyOfTheMatchForACompletingStep) {
   Start("Drizzle", {"a1", "c3", "e5", "e1"});
   const std::size_t history = fx.match().GetHistoryCopy().size();
-  EXPECT_TRUE(gm.FinishProbe("a1", "a2"));
-  EXPECT_TRUE(gm.FinishProbe("a1->a2", "a3"));
-  EXPECT_FALSE(gm.FinishProbe("a1", "c3"));  // no edge walk ends there
-  EXPECT_FALSE(gm.FinishProbe("a1", ""));
+  EXPECT_TRUE(game::GameManager::MatchSteps::FinishProbe(gm, "a1", "a2"));
+  EXPECT_TRUE(game::GameManager::MatchSteps::FinishProbe(gm, "a1->a2", "a3"));
+  EXPECT_FALSE(game::GameManager::MatchSteps::FinishProbe(gm, "a1", "c3"));  // no edge walk ends there
+  EXPECT_FALSE(game::GameManager::MatchSteps::FinishProbe(gm, "a1", ""));
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), history);  // the match itself is untouched
 }
 
@@ -148,7 +149,7 @@ TEST_F(StepContinuationTest, EdgeWalkBackOnItsStartCellIsClearedPastTheLimit) {
     ControllerFields::CardRules(gm).actionText = text;
     W(0, 0).cellX = X("a1");
     W(0, 0).cellY = Y("a1");
-    gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a2"), Y("a2"));
+    game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 0, 0, 0, X("a2"), Y("a2"));
     if (length > config::kPerimeterLoopLimit) {
       EXPECT_EQ(CommitCount(), 0) << length;
       EXPECT_TRUE(gm.CardRules().actionText.empty());
@@ -254,14 +255,14 @@ TEST_F(StepContinuationTest, WorkerSequenceStageBResignsForAPlayerThatCannotMove
   ResetCalls();
   // Stage A only tells the player, with a button.
   ControllerFields::Turn(gm).selectedWorker = 1;
-  gm.HandleTurnOutcome(0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 1, 0, 0, 0, 0, X("c1"), Y("c1"));
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_TRUE(gm.Timers().messageSwitch);
   EXPECT_FALSE(gm.Seats().isGameOver);
   EXPECT_EQ(fx.LegalTexts().size(), 1u);
   ControllerFields::Timers(gm).messagePending = false;
   // Stage B plays the resignation: the other player wins.
-  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_FALSE(gm.Timers().messageSwitch);
   EXPECT_EQ(gm.Timers().messageText, "Player 1 to move");  // names the resigning player
@@ -284,7 +285,7 @@ TEST_F(StepContinuationTest, NoResignMessageCardSilencesTheMessageButNotTheResig
   ControllerFields::Seats(gm).isOnline = true;
   ControllerFields::CardRules(gm).workerSequenceHandedOverOnce = true;
   ControllerFields::Turn(gm).selectedWorker = 0;
-  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 0, 0, 0, X("a1"), Y("a1"));
   EXPECT_FALSE(gm.Timers().messagePending);
   EXPECT_TRUE(gm.Board().players[1].won);
   EXPECT_EQ(StatisticsRuns(log_), 1);  // online
@@ -384,26 +385,26 @@ TEST_F(StepContinuationTest, PassStepGChoosesItsTextFromTheBuildsOnOffer) {
 TEST_F(StepContinuationTest, ExtraWorkerTestsCountWorkersOnlyForTheOwnCard) {
   Start("", {"b2", "a5", "e5", "e1"});
   const std::string termite(cards::ExtraWorkerCard.name());
-  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  EXPECT_FALSE(game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm));
   ControllerFields::Board(gm).players[1].cardName = termite;
-  EXPECT_TRUE(gm.CanAnyPlayerAddWorker());
+  EXPECT_TRUE(game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm));
   ControllerFields::Board(gm).players[1].workers.resize(4);
-  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
-  gm.CollectExtraWorkerPlayers();
+  EXPECT_FALSE(game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm));
+  game::GameManager::MatchSteps::CollectExtraWorkerPlayers(gm);
   EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
   // Through a card swap the four-worker limit does not apply to the list.
   ControllerFields::Board(gm).players[1].cardName.clear();
   ControllerFields::Board(gm).players[1].secondCardName = termite;
   ControllerFields::Board(gm).players[0].cardName = std::string(cards::HandOverCard.name());
   ControllerFields::CardRules(gm).cardSwapActive = true;
-  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  EXPECT_FALSE(game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm));
   ControllerFields::Board(gm).players[0].secondCardName = termite;  // player 1 qualifies too, and goes first
   ControllerFields::Turn(gm).currentPlayer = 1;
-  gm.CollectExtraWorkerPlayers();
-  gm.CollectExtraWorkerPlayers();
+  game::GameManager::MatchSteps::CollectExtraWorkerPlayers(gm);
+  game::GameManager::MatchSteps::CollectExtraWorkerPlayers(gm);
   EXPECT_EQ(gm.CardRules().extraWorkerPlayers, (std::vector<int>{1, 0, 1, 0}));
   ControllerFields::CardRules(gm).cardSwapActive = false;
-  EXPECT_FALSE(gm.CanAnyPlayerAddWorker());
+  EXPECT_FALSE(game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm));
 }
 
 // --- move-text matching ---

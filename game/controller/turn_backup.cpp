@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/controller/game_manager.h"
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/state/turn_backup.h"
 #include "game/controller/state/board_state.h"
@@ -15,45 +16,45 @@
 
 namespace game {
 
-void GameManager::SaveTurnState() {
-  TurnBackup& b = turnBackup;
-  b.computerFlags.assign(board.players.size(), false);
-  for (std::size_t i = 0; i < board.players.size(); ++i) b.computerFlags[i] = board.players[i].isComputer;
-  b.markers = markers;  // fresh copies of every list
-  b.turnSwitches = switches;
-  b.seats = seats;
-  b.moveDecisionOpen = busy[BusyFlag::moveDecisionOpen];
-  b.buildDecisionOpen = busy[BusyFlag::buildDecisionOpen];
-  b.cardRules = cardRules;
-  b.secondKind = secondKind;
+void GameManager::MatchSteps::SaveTurnState(GameManager& gm) {
+  TurnBackup& b = gm.turnBackup;
+  b.computerFlags.assign(gm.board.players.size(), false);
+  for (std::size_t i = 0; i < gm.board.players.size(); ++i) b.computerFlags[i] = gm.board.players[i].isComputer;
+  b.markers = gm.markers;  // fresh copies of every list
+  b.turnSwitches = gm.switches;
+  b.seats = gm.seats;
+  b.moveDecisionOpen = gm.busy[BusyFlag::moveDecisionOpen];
+  b.buildDecisionOpen = gm.busy[BusyFlag::buildDecisionOpen];
+  b.cardRules = gm.cardRules;
+  b.secondKind = gm.secondKind;
   b.taken = true;
 }
 
-void GameManager::RestoreTurnState(bool isUndo) {
-  const TurnBackup& b = turnBackup;
+void GameManager::MatchSteps::RestoreTurnState(GameManager& gm, bool isUndo) {
+  const TurnBackup& b = gm.turnBackup;
   // Before the first save of the match there is nothing to go back to.
   if (!b.taken) return;
   const PlayerState* current =
-      turn.currentPlayer >= 0 && static_cast<std::size_t>(turn.currentPlayer) < board.players.size()
-          ? &board.players[static_cast<std::size_t>(turn.currentPlayer)]
+      gm.turn.currentPlayer >= 0 && static_cast<std::size_t>(gm.turn.currentPlayer) < gm.board.players.size()
+          ? &gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)]
           : nullptr;
   if (!isUndo || (current != nullptr && cards::Is(current->cardName, cards::HandOverCard))) {
-    const std::size_t n = std::min(board.players.size(), b.computerFlags.size());
-    for (std::size_t i = 0; i < n; ++i) board.players[i].isComputer = b.computerFlags[i];
+    const std::size_t n = std::min(gm.board.players.size(), b.computerFlags.size());
+    for (std::size_t i = 0; i < n; ++i) gm.board.players[i].isComputer = b.computerFlags[i];
   }
-  cardRules.cardTurnSwitchK = false;
-  cardRules.cardTurnSwitchL = false;
+  gm.cardRules.cardTurnSwitchK = false;
+  gm.cardRules.cardTurnSwitchL = false;
   // A worker chosen for a card step is chosen again after a restore.
-  cardRules.workerChoiceFlagA = false;
-  cardRules.workerChoiceFlagB = false;
-  static_cast<TurnSwitchesSaved&>(switches) = b.turnSwitches;
-  static_cast<SeatsSaved&>(seats) = b.seats;
-  busy[BusyFlag::moveDecisionOpen] = b.moveDecisionOpen;
-  busy[BusyFlag::buildDecisionOpen] = b.buildDecisionOpen;
-  static_cast<CardRuleSaved&>(cardRules) = b.cardRules;
+  gm.cardRules.workerChoiceFlagA = false;
+  gm.cardRules.workerChoiceFlagB = false;
+  static_cast<TurnSwitchesSaved&>(gm.switches) = b.turnSwitches;
+  static_cast<SeatsSaved&>(gm.seats) = b.seats;
+  gm.busy[BusyFlag::moveDecisionOpen] = b.moveDecisionOpen;
+  gm.busy[BusyFlag::buildDecisionOpen] = b.buildDecisionOpen;
+  static_cast<CardRuleSaved&>(gm.cardRules) = b.cardRules;
   // New copies, so that the backup stays as it is whatever the turn does next.
-  markers = b.markers;
-  static_cast<SecondKindSaved&>(secondKind) = b.secondKind;
+  gm.markers = b.markers;
+  static_cast<SecondKindSaved&>(gm.secondKind) = b.secondKind;
 }
 
 }  // namespace game

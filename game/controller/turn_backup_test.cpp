@@ -6,6 +6,7 @@
 
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/state/marker_lists.h"
@@ -96,10 +97,10 @@ void PlayATurn(GameManager& gm, int salt) {
   s.cardStateInts[1] = salt;
   s.cardStateIntsD[0] = salt;
   s.cardState[0] = salt;
-  s.cardStateTableA[1][2] = !s.cardStateTableA[1][2];
-  s.cardStateTableB[0][3] = !s.cardStateTableB[0][3];
-  for (auto& row : s.cardStateTableC) row = {true, true};
-  s.cardStateFlagsG[1] = !s.cardStateFlagsG[1];
+  s.threeFlagsPerPlayer[1][2] = !s.threeFlagsPerPlayer[1][2];
+  s.fourFlagsPerPlayer[0][3] = !s.fourFlagsPerPlayer[0][3];
+  for (auto& row : s.workerPowerFlags) row = {true, true};
+  s.sparePlayerFlags[5][1] = !s.sparePlayerFlags[5][1];
   s.cardStateCounts[1] = salt;
   s.pathLists[0].push_back({f, f});  // not backed up
   for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = !p.isComputer;
@@ -123,14 +124,14 @@ TEST_F(TurnBackupTest, ARestoreGivesBackEveryBackedUpGroupAsSavedAndNothingElse)
   ControllerFields::Turn(gm).currentPlayer = 1;  // the undo brings the computer flags back for this card
   const LiveSaved atSave = Capture(gm);
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
 
   PlayATurn(gm, 5);
   ControllerFields::Turn(gm).currentPlayer = 1;
   const auto heights = gm.Board().heights;
   const auto countsF = gm.CardRules().cardPlayerCountsF;
   const auto pathLists = gm.SecondKind().pathLists;
-  gm.RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
 
   ExpectSameGroups(Capture(gm), atSave);
   EXPECT_FALSE(gm.CardRules().cardTurnSwitchK);
@@ -146,59 +147,59 @@ TEST_F(TurnBackupTest, ARestoreGivesBackEveryBackedUpGroupAsSavedAndNothingElse)
 
 TEST_F(TurnBackupTest, TwoRestoresAfterOneSaveGiveTheSameStateEvenWhenTheTurnAppendedToTheLists) {
   PlayATurn(gm, 2);
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   const LiveSaved saved = Capture(gm);
   PlayATurn(gm, 4);
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   ExpectSameGroups(Capture(gm), saved);
   // The restored turn appends to its lists again: the backup keeps its own.
   ControllerFields::Markers(gm).linkedCellLists[1].push_back({9, 9});
   ControllerFields::Markers(gm).markerPoints.push_back({9, 9});
   ControllerFields::CardRules(gm).extraWorkerPlayers.push_back(9);
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   ExpectSameGroups(Capture(gm), saved);
 }
 
 TEST_F(TurnBackupTest, TheOptionListIsSavedByReference) {
   ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>(2, CardOption{"Tide", 18});
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   // An entry changed in place stays changed: the backup names the same list.
   (*gm.CardRules().slotEntries)[0].cardName = "Otter";
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   EXPECT_EQ((*gm.CardRules().slotEntries)[0].cardName, "Otter");
   // A new list put in its place is replaced by the saved one.
   const CardOptionList saved = gm.CardRules().slotEntries;
   ControllerFields::CardRules(gm).slotEntries = std::make_shared<std::vector<CardOption>>();
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   EXPECT_EQ(gm.CardRules().slotEntries, saved);
 }
 
 TEST_F(TurnBackupTest, AnUndoKeepsTheComputerFlagsUnlessTheMoverHoldsTheHandOverCard) {
   ControllerFields::Board(gm).players[0].isComputer = true;
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   ControllerFields::Board(gm).players[0].isComputer = false;
   ControllerFields::Turn(gm).currentPlayer = 0;  // holds "Hare"
-  gm.RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   EXPECT_FALSE(gm.Board().players[0].isComputer);
   // The analysis reset always brings them back.
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   EXPECT_TRUE(gm.Board().players[0].isComputer);
   ControllerFields::Board(gm).players[0].isComputer = false;
   ControllerFields::Board(gm).players[0].cardName = std::string(cards::HandOverCard.name());
-  gm.RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   EXPECT_TRUE(gm.Board().players[0].isComputer);
 }
 
 TEST_F(TurnBackupTest, TheComputerFlagsOfEveryPlayerAreKeptWhateverTheNumberOfPlayers) {
   ControllerFields::Board(gm).players.resize(4);
   for (std::size_t i = 0; i < 4; ++i) ControllerFields::Board(gm).players[i].isComputer = (i % 2 == 1);
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   for (PlayerState& p : ControllerFields::Board(gm).players) p.isComputer = !p.isComputer;
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(gm.Board().players[i].isComputer, i % 2 == 1) << i;
   // Fewer players at the restore than at the save: only those are written.
   ControllerFields::Board(gm).players.resize(2);
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   EXPECT_FALSE(gm.Board().players[0].isComputer);
   EXPECT_TRUE(gm.Board().players[1].isComputer);
 }
@@ -207,8 +208,8 @@ TEST_F(TurnBackupTest, ARestoreBeforeAnySaveLeavesTheMatchAsItIs) {
   PlayATurn(gm, 6);
   ControllerFields::Seats(gm).localPlayer = 1;
   const LiveSaved before = Capture(gm);
-  gm.RestoreTurnState(true);
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   LiveSaved after = Capture(gm);
   // Even the two flags without a backup stay: nothing was taken back.
   EXPECT_TRUE(gm.CardRules().cardTurnSwitchK);
@@ -216,23 +217,23 @@ TEST_F(TurnBackupTest, ARestoreBeforeAnySaveLeavesTheMatchAsItIs) {
   EXPECT_EQ(gm.Seats().localPlayer, 1);
 
   // The same in the next match: its first restore waits for its first save.
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   fx.StartMatch("Hare", "Vole");
   ControllerFields::Seats(gm).localPlayer = 1;
   const LiveSaved nextMatch = Capture(gm);
-  gm.RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   ExpectSameGroups(Capture(gm), nextMatch);
 }
 
 TEST_F(TurnBackupTest, AnEmptyWorkerListAndTheWholeFlagTableComeBack) {
   ControllerFields::CardRules(gm).extraWorkerPlayers.clear();
-  ControllerFields::SecondKind(gm).cardStateTableC = {{{true, false}, {false, true}}};
-  gm.SaveTurnState();
+  ControllerFields::SecondKind(gm).workerPowerFlags = {{{true, false}, {false, true}}};
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   ControllerFields::CardRules(gm).extraWorkerPlayers = {1, 0, 1};
-  ControllerFields::SecondKind(gm).cardStateTableC = {{{false, true}, {true, false}}};
-  gm.RestoreTurnState(true);
+  ControllerFields::SecondKind(gm).workerPowerFlags = {{{false, true}, {true, false}}};
+  game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   EXPECT_TRUE(gm.CardRules().extraWorkerPlayers.empty());
-  EXPECT_EQ(gm.SecondKind().cardStateTableC, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
+  EXPECT_EQ(gm.SecondKind().workerPowerFlags, (std::array<std::array<bool, 2>, 2>{{{true, false}, {false, true}}}));
 }
 
 TEST(CopyArraysTest, CopiesShareNothingWithTheirSource) {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "game/records/card_names.h"
 #include "game/names/end_of_match_config.h"
@@ -159,7 +161,7 @@ void GameManager::RefreshTurnUi() {
   if (timers.settingsStatus != TimersMessages::kSettingsIdle || IsInputBlocked(false) || seats.isGameOver) return;
   // Until the board opens for taps (the seat-1 device's flag pair) nobody
   // can play: the clock keeps its full time and starts from the opening.
-  if (seats.isOnline && (!switches.networkFlagA || !switches.networkFlagB)) return;
+  if (seats.isOnline && !switches.onlineTapsOpen) return;
   // IsInputBlocked has checked the card panel's fader; nothing more to wait for.
   const platform::Ref<MatchHud> hud = support.hud.As<MatchHud>();
   if (hud == nullptr || hud->activePanelPlayer < 0 || hud->activePanelPlayer >= MatchHud::kMaxPanels) return;
@@ -231,7 +233,7 @@ void GameManager::RefreshTurnUi() {
   timers.messageSwitch = false;
   timers.messageDetail.clear();
   timers.messageText = timeOutText;
-  RemovePlayerWorkers(mover);
+  PresentationSteps::RemovePlayerWorkers(*this, mover);
   const int winner = mover != 1 ? 1 : 0;
   if (static_cast<std::size_t>(winner) < board.players.size()) {
     board.players[static_cast<std::size_t>(winner)].won = true;
@@ -243,7 +245,7 @@ void GameManager::RefreshTurnUi() {
   }
   seats.isGameOver = true;
   platform::Debug::Log("Time-out of player " + std::to_string(mover));
-  if (seats.isOnline) UpdateStatistics(false, "");
+  if (seats.isOnline) MatchSteps::UpdateStatistics(*this, false, "");
 }
 
 }  // namespace game

@@ -98,7 +98,7 @@ class TurnClockTest : public ::testing::Test {
     GameManager::SetTurnClockSource([this] { return now; });
     ControllerFields::Seats(gm).isOnline = true;
     // The board is open for taps, as in every online match once both devices are ready.
-    ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+    ControllerFields::Switches(gm).onlineTapsOpen = true;
     ControllerFields::Seats(gm).localPlayer = 0;
     ControllerFields::Turn(gm).currentPlayer = 0;
     ControllerFields::Timers(gm).turnTimeLimit = 45.0f;

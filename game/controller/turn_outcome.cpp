@@ -5,6 +5,9 @@
 #include <map>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/records/save_data_sync.h"
 #include "game/records/card_names.h"
 #include "game/names/outcome_config.h"
@@ -76,7 +79,7 @@ bool EndMatchTheRulesLeftUndecided(GameManager& gm) {
   platform::Debug::Log(std::string(config::kUndecidedMessage));
   SetInfoLabel(gm, std::string(config::kUndecidedMessage));
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(true, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, true, "");
   return true;
 }
 
@@ -90,7 +93,7 @@ bool EndMatchTheRulesWon(GameManager& gm) {
   SetInfoLabel(gm, WinMessage(winner));
   FocusOnAllWorkers(gm, winner);
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   return true;
 }
 
@@ -154,9 +157,9 @@ void AnnounceWin(GameManager& gm, int player, bool pair);
 
 }  // namespace
 
-int GameManager::CountPlayersWithCard(std::string_view card) const {
+int GameManager::MatchSteps::CountPlayersWithCard(const GameManager& gm, std::string_view card) {
   int count = 0;
-  for (const PlayerState& p : board.players) count += p.cardName == card ? 1 : 0;
+  for (const PlayerState& p : gm.board.players) count += p.cardName == card ? 1 : 0;
   return count;
 }
 
@@ -166,7 +169,7 @@ namespace {
 void ReportAchievement(GameManager& gm, PerPair<bool>& done, std::string_view id, std::string_view logLine) {
   const int cp = gm.Turn().currentPlayer;
   if (cp < 0 || cp >= kPairPlayers) return;
-  if (done[static_cast<std::size_t>(cp)] || !gm.ShouldReportForPlayer(cp)) return;
+  if (done[static_cast<std::size_t>(cp)] || !game::GameManager::MatchSteps::ShouldReportForPlayer(gm, cp)) return;
   done[static_cast<std::size_t>(cp)] = true;
   platform::Debug::Log(std::string(logLine));
   app::ProtectedPrefs::SetString(std::string(id), std::string(config::kAchievementDoneMarker));
@@ -199,7 +202,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
   if (winning != nullptr) winning->stateTag = std::string(config::kDoneTag);
   SetInfoLabel(gm, WinMessage(winner));
   if (claimHolder != kNone) {
-    gm.UpdateCardIndicators();
+    game::GameManager::ActionSteps::UpdateCardIndicators(gm);
     FocusOnAllWorkers(gm, winner);
   } else if (pair) {
     FocusOnAllWorkers(gm, player);
@@ -218,7 +221,7 @@ void AnnounceWin(GameManager& gm, int player, bool pair) {
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(winning->gameObject(), false));
   }
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
 }
 
 // For the marked-target card: the first worker that some legal move
@@ -267,52 +270,52 @@ int MarkTargetedWorkers(GameManager& gm, int player, int worker) {
 
 }  // namespace
 
-void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int toLevel, int targetLevel,
+void GameManager::MatchSteps::HandleTurnOutcome(GameManager& gm, int player, int worker, int fromLevel, int toLevel, int targetLevel,
                                     int targetLevelAtStart, int fromX, int fromY) {
-  if (player < 0 || static_cast<std::size_t>(player) >= board.players.size() || player >= kMaxPlayers ||
-      WorkerOf(*this, player, worker) == nullptr) {
-    busy[BusyFlag::resolveActionBusy] = false;
-    cardRules.stepHandled = true;
-    turnStepDone = true;  // the record replay waits on it
-    turn.actionResolved = true;
+  if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size() || player >= kMaxPlayers ||
+      WorkerOf(gm, player, worker) == nullptr) {
+    gm.busy[BusyFlag::resolveActionBusy] = false;
+    gm.cardRules.stepHandled = true;
+    gm.turnStepDone = true;  // the record replay waits on it
+    gm.turn.actionResolved = true;
     return;
   }
   const std::size_t p = static_cast<std::size_t>(player);
-  const std::string_view acting = CardOf(*this, player);
+  const std::string_view acting = CardOf(gm, player);
   const bool doubleClimb = acting == cards::DoubleClimbCard && targetLevelAtStart - fromLevel == 2;
 
   // 1. Level records.
   if (IsLevelRecordCard(acting)) {
-    if (cardRules.cardStepCounter == 0) {
-      secondKind.levelAtTurnStart = fromLevel;
-    } else if (cardRules.cardStepCounter > 0) {
-      secondKind.levelAfterStep = toLevel;
+    if (gm.cardRules.cardStepCounter == 0) {
+      gm.secondKind.levelAtTurnStart = fromLevel;
+    } else if (gm.cardRules.cardStepCounter > 0) {
+      gm.secondKind.levelAfterStep = toLevel;
     }
   }
-  if (doubleClimb) secondKind.levelAfterStep = toLevel;
+  if (doubleClimb) gm.secondKind.levelAfterStep = toLevel;
 
   // 2. Hints and flags.
-  if (!cardRules.powerSpent[p] && acting == cards::SpendHintCard) ShowHint(config::kCardHint, true);
-  if (cardRules.specialEntryPending[p]) cardRules.specialEntryUsed[p] = true;
+  if (!gm.cardRules.powerSpent[p] && acting == cards::SpendHintCard) gm.ShowHint(config::kCardHint, true);
+  if (gm.cardRules.specialEntryPending[p]) gm.cardRules.specialEntryUsed[p] = true;
 
   // 3. Worker marks.
   if (acting != cards::MarkedTargetCard) {
-    for (int w = 0; w < WorkerCount(*this, player); ++w) {
-      if (Worker* piece = WorkerOf(*this, player, w)) piece->isActing = false;
+    for (int w = 0; w < WorkerCount(gm, player); ++w) {
+      if (Worker* piece = WorkerOf(gm, player, w)) piece->isActing = false;
     }
   } else {
-    worker = MarkTargetedWorkers(*this, player, worker);
+    worker = MarkTargetedWorkers(gm, player, worker);
   }
 
   // 4. The step's worker.
-  Worker* stepper = WorkerOf(*this, player, worker);
+  Worker* stepper = WorkerOf(gm, player, worker);
   if (stepper != nullptr) {
     stepper->isSelected = true;
     stepper->stateTag = std::string(config::kActiveTag);
     stepper->isActing = true;
   }
   if (doubleClimb) {
-    cardRules.doubleClimbUsed[p] = true;
+    gm.cardRules.doubleClimbUsed[p] = true;
     // The double climb is spent: its indicator stays shown, greyed.
     if (const platform::Ref<platform::GameObject> object = platform::GameObject::Find(config::kCardIndicatorObjectName)) {
       if (const platform::Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
@@ -320,14 +323,14 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
       }
     }
   }
-  cardRules.switchStepLevelOnly = false;
-  ShowHint(config::kStepHint, false);
+  gm.cardRules.switchStepLevelOnly = false;
+  gm.ShowHint(config::kStepHint, false);
 
   // 5. Blocked-win effects; 6. win checks.
-  const bool guardInPlay = InPlay(*this, cards::PerimeterGuardCard);
-  const bool soleGuard = acting == cards::PerimeterGuardCard && CountPlayersWithCard(cards::PerimeterGuardCard) == 1;
+  const bool guardInPlay = InPlay(gm, cards::PerimeterGuardCard);
+  const bool soleGuard = acting == cards::PerimeterGuardCard && MatchSteps::CountPlayersWithCard(gm, cards::PerimeterGuardCard) == 1;
   auto onPerimeter = [&](int w) {
-    const Worker* piece = WorkerOf(*this, player, w);
+    const Worker* piece = WorkerOf(gm, player, w);
     return piece != nullptr && OnPerimeter(piece->cellX, piece->cellY);
   };
   // The guard refuses the win (or would, were it not the sole holder's).
@@ -336,86 +339,86 @@ void GameManager::HandleTurnOutcome(int player, int worker, int fromLevel, int t
   auto winCell = [&](int w) { return !guardInPlay || soleGuard || !onPerimeter(w); };
   // The pair checks test the selected worker; with none selected, the
   // stepping worker.
-  const int pairWorker = turn.selectedWorker != kNone ? turn.selectedWorker : worker;
+  const int pairWorker = gm.turn.selectedWorker != kNone ? gm.turn.selectedWorker : worker;
 
   const bool climb = fromLevel != 3 && toLevel == 3;
   const bool drop = fromLevel - targetLevel >= 2 && acting == cards::DeepDropCard;
-  const bool pair = PairCondition(*this, player);
-  const int result = (drop ? MatchResult(*this) : 0);
-  const bool statusWin = pair && StatusShowsWin(*this);
-  if (!cardRules.cardSwapActive && guardInPlay) {
+  const bool pair = PairCondition(gm, player);
+  const int result = (drop ? MatchResult(gm) : 0);
+  const bool statusWin = pair && StatusShowsWin(gm);
+  if (!gm.cardRules.cardSwapActive && guardInPlay) {
     // Each check that passes starts the effect.
     const bool checks[] = {climb && guardedCell(worker), drop && guardedCell(worker) && result != 0,
                            pair && guardedCell(pairWorker) && !statusWin};
     for (bool passed : checks) {
-      if (passed) StartCoroutine(FadeOtherCardPanelRoutine(turn.currentPlayer, true));
+      if (passed) gm.StartCoroutine(RoutineSteps::FadeOtherCardPanelRoutine(gm, gm.turn.currentPlayer, true));
     }
   }
-  if (!cardRules.cardSwapActive) {
+  if (!gm.cardRules.cardSwapActive) {
     if (climb && winCell(worker) && (fromLevel == 2 || acting != cards::LevelTwoWinCard) &&
-        !(stepper != nullptr && RulesRefuseClimbWin(*this, player, stepper->cellX, stepper->cellY))) {
-      AnnounceWin(*this, player, false);
+        !(stepper != nullptr && RulesRefuseClimbWin(gm, player, stepper->cellX, stepper->cellY))) {
+      AnnounceWin(gm, player, false);
     }
-    if (drop && winCell(worker) && result != 0) AnnounceWin(*this, player, false);
-    if (pair && winCell(pairWorker) && statusWin) AnnounceWin(*this, player, true);
+    if (drop && winCell(worker) && result != 0) AnnounceWin(gm, player, false);
+    if (pair && winCell(pairWorker) && statusWin) AnnounceWin(gm, player, true);
   }
 
   // 7. Continuation.
-  RunStepContinuation(*this, player, worker, fromLevel, toLevel, fromX, fromY);
+  RunStepContinuation(gm, player, worker, fromLevel, toLevel, fromX, fromY);
 
   // 8. Climb-blocker record and the trap achievement.
   // The climb records are kept for two players.
   if (toLevel == fromLevel + 1 && acting == cards::ClimbBlockerCard && player < kPairPlayers) {
-    cardRules.climbBlocked[p] = true;
-    cardRules.climbBlockedBy[p] = player;
-    const int cp = turn.currentPlayer;
-    if (cp != kNone && Holds(*this, cp, cards::ClimbBlockerCard)) {
+    gm.cardRules.climbBlocked[p] = true;
+    gm.cardRules.climbBlockedBy[p] = player;
+    const int cp = gm.turn.currentPlayer;
+    if (cp != kNone && Holds(gm, cp, cards::ClimbBlockerCard)) {
       const int o = Other(player);
       bool threat = false;
-      for (int w = 0; w < WorkerCount(*this, o) && !threat; ++w) {
-        const Worker* piece = WorkerOf(*this, o, w);
+      for (int w = 0; w < WorkerCount(gm, o) && !threat; ++w) {
+        const Worker* piece = WorkerOf(gm, o, w);
         if (piece == nullptr || !IsOnBoard(piece->cellX, piece->cellY)) continue;
-        if (board.heights[piece->cellX + 2][piece->cellY + 2] != 2) continue;
+        if (gm.board.heights[piece->cellX + 2][piece->cellY + 2] != 2) continue;
         for (int dx = -1; dx <= 1 && !threat; ++dx) {
           for (int dy = -1; dy <= 1 && !threat; ++dy) {
             const int nx = piece->cellX + dx;
             const int ny = piece->cellY + dy;
             if ((dx == 0 && dy == 0) || std::abs(nx) >= 3 || std::abs(ny) >= 3) continue;
-            threat = board.heights[nx + 2][ny + 2] == 3 && IsCellFree(board.players, nx, ny);
+            threat = gm.board.heights[nx + 2][ny + 2] == 3 && gm.IsCellFree(gm.board.players, nx, ny);
           }
         }
       }
-      if (threat && Holds(*this, cp, cards::ClimbBlockerCard)) {
-        ReportAchievement(*this, extraFlags.trapAchievementDone(), config::kTrapAchievementId,
+      if (threat && Holds(gm, cp, cards::ClimbBlockerCard)) {
+        ReportAchievement(gm, gm.extraFlags.trapAchievementDone(), config::kTrapAchievementId,
                           config::kTrapAchievementLog);
       }
     }
   }
 
   // 9. Reselection and the other player's card panel.
-  if (!AnyPlayerFlagSet()) {
-    if (turn.selectedWorker == kNone) turn.selectedWorker = worker;
-    if (Worker* piece = WorkerOf(*this, player, worker)) piece->SelectWorker(true);
+  if (!ActionSteps::AnyPlayerFlagSet(gm)) {
+    if (gm.turn.selectedWorker == kNone) gm.turn.selectedWorker = worker;
+    if (Worker* piece = WorkerOf(gm, player, worker)) piece->SelectWorker(true);
   }
-  if (switches.cardPanelOpen) {
-    StartCoroutine(SetOtherCardPanelRoutine(turn.currentPlayer, false));
-    switches.cardPanelOpen = false;
+  if (gm.switches.cardPanelOpen) {
+    gm.StartCoroutine(RoutineSteps::SetOtherCardPanelRoutine(gm, gm.turn.currentPlayer, false));
+    gm.switches.cardPanelOpen = false;
   }
 
   // 10. No-move effect and the end of the step.
-  if (InPlay(*this, cards::ClimbBlockerCard) && links.match != nullptr) {
+  if (InPlay(gm, cards::ClimbBlockerCard) && gm.links.match != nullptr) {
     bool anyMove = false;
-    for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
+    for (const match::LegalMoveText& legal : gm.links.match->GetLegalMoveTexts()) {
       if (legal.Text.find(config::kMoveSeparator) != std::string::npos) anyMove = true;
     }
-    if (!anyMove) StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
+    if (!anyMove) gm.StartCoroutine(MatchEffects::BurstActionCellMarkers(false));
   }
-  busy[BusyFlag::resolveActionBusy] = false;
-  cardRules.stepHandled = true;
-  turnStepDone = true;  // the record replay waits on it
-  turn.actionResolved = true;
+  gm.busy[BusyFlag::resolveActionBusy] = false;
+  gm.cardRules.stepHandled = true;
+  gm.turnStepDone = true;  // the record replay waits on it
+  gm.turn.actionResolved = true;
   // The computer's step-by-step moves show their next step only now.
-  boardInput.stepStartFlag = true;
+  gm.boardInput.stepStartFlag = true;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/match_steps.h"
 #include "game/records/save_data_sync.h"
 #include "game/records/card_names.h"
 #include "game/names/board_config.h"
@@ -114,7 +115,7 @@ class TurnOutcomeTest : public ::testing::Test {
     fx.Play(from + "->" + to);
     StartedEffectRoutines().clear();
     if (beforeOutcome) beforeOutcome();
-    gm.HandleTurnOutcome(player, worker, fromLevel, Height(to), target, target, X(from), Y(from));
+    game::GameManager::MatchSteps::HandleTurnOutcome(gm, player, worker, fromLevel, Height(to), target, target, X(from), Y(from));
   }
 
   bool Won(int p) const { return fx_gm().Board().players[static_cast<std::size_t>(p)].won; }
@@ -235,7 +236,7 @@ TEST_F(TurnOutcomeTest, SecondPlayersWinNamesPlayerTwo) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   ControllerFields::Board(gm).players[1].workers[0]->cellX = X("c3");
   ControllerFields::Board(gm).players[1].workers[0]->cellY = Y("c3");
-  gm.HandleTurnOutcome(1, 0, 2, 3, 3, 3, X("c2"), Y("c2"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 1, 0, 2, 3, 3, 3, X("c2"), Y("c2"));
   EXPECT_TRUE(Won(1));
   EXPECT_EQ(label->text(), "Player 2 wins!");
 }
@@ -286,7 +287,7 @@ TEST_F(TurnOutcomeTest, PlainStepCountsAndRecordsTheStartCell) {
   ControllerFields::Turn(gm).selectedWorker = kNone;
   ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   fx.Play("b2->c3");
-  gm.HandleTurnOutcome(0, 0, 0, 0, 0, 0, X("b2"), Y("b2"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 0, 0, 0, X("b2"), Y("b2"));
   EXPECT_EQ(gm.CardRules().cardStepCounter, 1);
   EXPECT_EQ(gm.CardRules().bannedCellX, X("b2"));
   EXPECT_EQ(gm.CardRules().bannedCellY, Y("b2"));
@@ -300,7 +301,7 @@ TEST_F(TurnOutcomeTest, BadIndicesOnlyEndTheStep) {
   Start("", "", kPlacements);
   ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   for (auto [player, worker] : {std::pair{-1, 0}, {2, 0}, {0, 2}, {0, -1}}) {
-    gm.HandleTurnOutcome(player, worker, 2, 3, 3, 3, 0, 0);
+    game::GameManager::MatchSteps::HandleTurnOutcome(gm, player, worker, 2, 3, 3, 3, 0, 0);
     EXPECT_FALSE(gm.Busy()[BusyFlag::resolveActionBusy]);
     ControllerFields::Busy(gm)[BusyFlag::resolveActionBusy] = true;
   }
@@ -313,7 +314,7 @@ TEST_F(TurnOutcomeTest, LevelRecordsAndTheDoubleClimbMark) {
   fx.AddCardIndicators();
   ControllerFields::Turn(gm).selectedWorker = 0;
   fx.Play("b2->c3");
-  gm.HandleTurnOutcome(0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 2, 2, 2, X("b2"), Y("b2"));
   EXPECT_EQ(gm.SecondKind().levelAtTurnStart, 0);
   EXPECT_EQ(gm.SecondKind().levelAfterStep, 2);
   EXPECT_TRUE(gm.CardRules().doubleClimbUsed[0]);
@@ -351,7 +352,7 @@ TEST_F(AchievementTest, CornerPairWinIsReportedOnce) {
   EXPECT_TRUE(SaveDataSync::saving());
   EXPECT_EQ(Saves(), 1);
   // A second pair win in the same match reports nothing more.
-  gm.HandleTurnOutcome(0, 1, 0, 1, 1, 1, X("c2"), Y("c2"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 1, 0, 1, 1, 1, X("c2"), Y("c2"));
   EXPECT_EQ(Saves(), 1);
 }
 
@@ -378,7 +379,7 @@ TEST_F(AchievementTest, ClimbBlockerRecordsTheClimbAndReportsATrapOnce) {
   EXPECT_TRUE(gm.ExtraFlags().trapAchievementDone()[0]);
   EXPECT_DOUBLE_EQ(platform::Social::Progress(std::string(config::kTrapAchievementId)), 100.0);
   EXPECT_EQ(Saves(), 1);
-  gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
   EXPECT_EQ(Saves(), 1);
 }
 
@@ -398,7 +399,7 @@ TEST_F(AchievementTest, NoTrapWhenTheTowerIsOccupiedOrTheUserCannotReport) {
   ControllerFields::Board(gm).players[0].workers[1]->cellX = X("a5");
   ControllerFields::Board(gm).players[0].workers[1]->cellY = Y("a5");
   ControllerFields::Board(gm).players[0].isComputer = true;
-  gm.HandleTurnOutcome(0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, 0, 0, 0, 1, 1, 1, X("b1"), Y("b1"));
   EXPECT_FALSE(gm.ExtraFlags().trapAchievementDone()[0]);
 }
 

@@ -3,6 +3,9 @@
 // resignation.
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -113,134 +116,134 @@ void GameManager::Internals::PreviewSecondWorkerHints(GameManager& gm, const Pla
   }
 }
 
-void GameManager::PreviewTurnOptions() {
-  const int cur = turn.currentPlayer;
-  if (cur < 0 || static_cast<std::size_t>(cur) >= board.players.size()) {
+void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
+  const int cur = gm.turn.currentPlayer;
+  if (cur < 0 || static_cast<std::size_t>(cur) >= gm.board.players.size()) {
     platform::Debug::LogWarning("Turn preview: no current player");
     return;
   }
   const std::size_t c = static_cast<std::size_t>(cur);
   const bool pair = c < kPairPlayers;
   // 1. The step state, first group.
-  turn.inputLock = false;
-  turn.awaitingNetwork = false;
-  turn.targetPosition = kNoCellPoint;
-  presentation.cardActionSwitch = false;
-  cardRules.cardTurnSwitchK = cardRules.cardTurnSwitchL = false;
-  cardRules.flaggedStepArmed[0] = cardRules.flaggedStepArmed[1] = false;
-  cardRules.passSwitch = false;
+  gm.turn.inputLock = false;
+  gm.turn.awaitingNetwork = false;
+  gm.turn.targetPosition = kNoCellPoint;
+  gm.presentation.cardActionSwitch = false;
+  gm.cardRules.cardTurnSwitchK = gm.cardRules.cardTurnSwitchL = false;
+  gm.cardRules.flaggedStepArmed[0] = gm.cardRules.flaggedStepArmed[1] = false;
+  gm.cardRules.passSwitch = false;
   // 2. The perimeter and flagged-step cards remember the worker cells.
   {
-    const PlayerState& p = board.players[c];
+    const PlayerState& p = gm.board.players[c];
     if (cards::Is(p.cardName, cards::PerimeterStepCard) || cards::Is(p.cardName, cards::FlaggedStepCard)) {
       for (std::size_t k = 0; k < 2 && k < p.workers.size(); ++k) {
         if (p.workers[k] != nullptr) {
-          cardRules.cardPoints[k] = {static_cast<float>(p.workers[k]->cellX), static_cast<float>(p.workers[k]->cellY)};
+          gm.cardRules.cardPoints[k] = {static_cast<float>(p.workers[k]->cellX), static_cast<float>(p.workers[k]->cellY)};
         }
       }
     }
   }
   // 3.
-  cardRules.moveTextA.clear();
-  cardRules.moveTextB.clear();
+  gm.cardRules.moveTextA.clear();
+  gm.cardRules.moveTextB.clear();
   // 4.
-  const std::vector<std::string> legal = Internals::LegalTexts(*this);
-  ShowHint(config::kCardHintA,
-             cards::Is(board.players[c].cardName, cards::FlaggedStepCard) && !cardRules.flaggedStepUsed[c]);
+  const std::vector<std::string> legal = Internals::LegalTexts(gm);
+  gm.ShowHint(config::kCardHintA,
+             cards::Is(gm.board.players[c].cardName, cards::FlaggedStepCard) && !gm.cardRules.flaggedStepUsed[c]);
   // 5.
-  Internals::PreviewSecondWorkerHints(*this, board.players[c], legal);
+  Internals::PreviewSecondWorkerHints(gm, gm.board.players[c], legal);
   // 6. The hand-over card: can a move start on the other player's workers?
   {
     bool onOther = false;
-    if (cards::Is(board.players[c].cardName, cards::HandOverCard) && links.match != nullptr) {
-      const int number = links.match->GetSnapshot().CurrentPlayer;
+    if (cards::Is(gm.board.players[c].cardName, cards::HandOverCard) && gm.links.match != nullptr) {
+      const int number = gm.links.match->GetSnapshot().CurrentPlayer;
       const std::size_t other = number == 1 ? 1 : 0;
-      if (other < board.players.size()) {
-        for (const platform::Ref<Worker>& w : board.players[other].workers) {
+      if (other < gm.board.players.size()) {
+        for (const platform::Ref<Worker>& w : gm.board.players[other].workers) {
           if (w != nullptr && AnyStartsOn(legal, NameOf(*w))) onOther = true;
         }
       }
     }
-    ShowHint(config::kOpponentStartHint, onOther);
+    gm.ShowHint(config::kOpponentStartHint, onOther);
   }
   // 7. The card restore.
   {
-    PlayerState& p = board.players[c];
+    PlayerState& p = gm.board.players[c];
     const std::string second = p.secondCardName;
-    if (cards::Is(second, cards::AdjacentPlacementCard) && cardRules.powerTaken) {
-      p.cardName = cardRules.cardText;
+    if (cards::Is(second, cards::AdjacentPlacementCard) && gm.cardRules.powerTaken) {
+      p.cardName = gm.cardRules.cardText;
     } else if (cards::Is(second, cards::AdjacentPlacementCard)) {
       p.cardName = std::string(cards::AdjacentPlacementCard.name());
-    } else if (cardRules.powerTaken && !cardRules.cardText.empty() && cardRules.powerTakenFrom == cur) {
-      board.players[static_cast<std::size_t>(cardRules.powerTakenFrom)].cardName = std::string(cards::DefaultCard.name());
+    } else if (gm.cardRules.powerTaken && !gm.cardRules.cardText.empty() && gm.cardRules.powerTakenFrom == cur) {
+      gm.board.players[static_cast<std::size_t>(gm.cardRules.powerTakenFrom)].cardName = std::string(cards::DefaultCard.name());
     } else if (cards::Is(second, cards::OptionSelectCard)) {
-      const int i = cardRules.optionIndex;
-      if (cardRules.slotEntries != nullptr && i >= 0 && static_cast<std::size_t>(i) < cardRules.slotEntries->size()) {
-        p.cardName = (*cardRules.slotEntries)[static_cast<std::size_t>(i)].cardName;
+      const int i = gm.cardRules.optionIndex;
+      if (gm.cardRules.slotEntries != nullptr && i >= 0 && static_cast<std::size_t>(i) < gm.cardRules.slotEntries->size()) {
+        p.cardName = (*gm.cardRules.slotEntries)[static_cast<std::size_t>(i)].cardName;
       }
-    } else if (!cardRules.cardSwapActive) {
+    } else if (!gm.cardRules.cardSwapActive) {
       p.cardName = second;
     }
-    UpdateCardIndicators();
-    if (cards::Is(second, cards::OptionSelectCard)) UpdateCardIndicators();
+    ActionSteps::UpdateCardIndicators(gm);
+    if (cards::Is(second, cards::OptionSelectCard)) ActionSteps::UpdateCardIndicators(gm);
   }
   // 8.
-  if (cards::Is(board.players[c].cardName, cards::ForcedApproachCard) && cardRules.forcedPlayer != cur) {
-    StartCoroutine(MatchEffects::FadeOutSwapPairEffects(false));
-    cardRules.forcedPlayer = cardRules.forcedWorker = kNone;
+  if (cards::Is(gm.board.players[c].cardName, cards::ForcedApproachCard) && gm.cardRules.forcedPlayer != cur) {
+    gm.StartCoroutine(MatchEffects::FadeOutSwapPairEffects(false));
+    gm.cardRules.forcedPlayer = gm.cardRules.forcedWorker = kNone;
   }
   // 9. The step state, second group; the step hints start hidden.
-  cardRules.previewSwitch = false;
-  cardRules.secondMoveLevelOnly = cardRules.cardTurnSwitchN = cardRules.cardTurnSwitchO = cardRules.cardTurnSwitchP = false;
-  cardRules.actionText.clear();
-  cardRules.walkHeld = false;
-  cardRules.stepStartLevel = cardRules.stepTargetLevel = kNone;
-  cardRules.cardTurnSwitchF = false;
-  cardRules.extraWorkerBonusPending = false;
-  cardRules.cardCellE = CellPair{};
-  cardRules.extraWorkerPlayers.clear();
-  cardRules.cellEffectPlayer = cardRules.cellEffectWorker = kNone;
-  cardRules.pickedPlayer = cardRules.pickedWorker = kNone;
-  cardRules.cardStepCounter = 0;
-  cardRules.bannedCellX = cardRules.bannedCellY = kNoCell;
-  cardRules.returnBanStaysNear = false;
-  for (std::string_view hint : config::kStepHintSet) ShowHint(hint, false);
+  gm.cardRules.previewSwitch = false;
+  gm.cardRules.secondMoveLevelOnly = gm.cardRules.cardTurnSwitchN = gm.cardRules.cardTurnSwitchO = gm.cardRules.cardTurnSwitchP = false;
+  gm.cardRules.actionText.clear();
+  gm.cardRules.walkHeld = false;
+  gm.cardRules.stepStartLevel = gm.cardRules.stepTargetLevel = kNone;
+  gm.cardRules.cardTurnSwitchF = false;
+  gm.cardRules.extraWorkerBonusPending = false;
+  gm.cardRules.cardCellE = CellPair{};
+  gm.cardRules.extraWorkerPlayers.clear();
+  gm.cardRules.cellEffectPlayer = gm.cardRules.cellEffectWorker = kNone;
+  gm.cardRules.pickedPlayer = gm.cardRules.pickedWorker = kNone;
+  gm.cardRules.cardStepCounter = 0;
+  gm.cardRules.bannedCellX = gm.cardRules.bannedCellY = kNoCell;
+  gm.cardRules.returnBanStaysNear = false;
+  for (std::string_view hint : config::kStepHintSet) gm.ShowHint(hint, false);
   // 10.
   {
     bool oneCell = false;
     for (const std::string& t : legal) oneCell = oneCell || t.size() == 2;
-    ShowHint(config::kOneCellActionHint,
-               cards::Is(board.players[c].cardName, cards::OneCellActionCard) && !cardRules.cardPlayerFlagsM[c] &&
+    gm.ShowHint(config::kOneCellActionHint,
+               cards::Is(gm.board.players[c].cardName, cards::OneCellActionCard) && !gm.cardRules.cardPlayerFlagsM[c] &&
                    oneCell);
   }
   // 11. The step state, third group.
-  cardRules.cardValueC = 0;
-  cardRules.workerSequenceHandedOverOnce = cardRules.workerSequenceHandedOverTwice = cardRules.cardTurnSwitchY = false;
-  busy[BusyFlag::moveDecisionOpen] = busy[BusyFlag::buildDecisionOpen] = false;
-  cardRules.switchStepLevelOnly = false;
-  cardRules.stackSecondBuildCount = 0;
-  cardRules.cardValueA = 0;
-  cardRules.otherSecondBuildFirstCell = CellPair{};
-  cardRules.stackSecondBuildFirstCell = CellPair{};
-  cardRules.cardTurnSwitchE = false;
-  cardRules.cardTurnSwitchS = cardRules.pushThroughBlocked = false;
-  cardRules.cardValueD = 0;
-  cardRules.previewSwitchB = false;
-  cardRules.cardPlayerFlagsN.fill(false);
-  secondKind.pathListIndex = 0;
-  switches.cardPanelOpen = switches.cardTurnSwitchB = false;
+  gm.cardRules.cardValueC = 0;
+  gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = gm.cardRules.cardTurnSwitchY = false;
+  gm.busy[BusyFlag::moveDecisionOpen] = gm.busy[BusyFlag::buildDecisionOpen] = false;
+  gm.cardRules.switchStepLevelOnly = false;
+  gm.cardRules.stackSecondBuildCount = 0;
+  gm.cardRules.cardValueA = 0;
+  gm.cardRules.otherSecondBuildFirstCell = CellPair{};
+  gm.cardRules.stackSecondBuildFirstCell = CellPair{};
+  gm.cardRules.cardTurnSwitchE = false;
+  gm.cardRules.cardTurnSwitchS = gm.cardRules.pushThroughBlocked = false;
+  gm.cardRules.cardValueD = 0;
+  gm.cardRules.previewSwitchB = false;
+  gm.cardRules.cardPlayerFlagsN.fill(false);
+  gm.secondKind.pathListIndex = 0;
+  gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = false;
   // 12. Worker pieces of the transparent-workers card.
   {
-    const int r = cardRules.randomCardIndexA;
-    const PlayerState& p = board.players[c];
-    auto setPieces = [this](int player, bool active) {
-      if (player < 0 || static_cast<std::size_t>(player) >= board.players.size()) return;
-      for (const platform::Ref<Worker>& w : board.players[static_cast<std::size_t>(player)].workers) {
+    const int r = gm.cardRules.randomCardIndexA;
+    const PlayerState& p = gm.board.players[c];
+    auto setPieces = [&gm](int player, bool active) {
+      if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return;
+      for (const platform::Ref<Worker>& w : gm.board.players[static_cast<std::size_t>(player)].workers) {
         if (w != nullptr) w->gameObject()->SetActive(active);
       }
     };
-    if ((cards::Is(p.cardName, cards::TransparentWorkersCard) && seats.randomSeat && !p.isComputer) ||
-        (seats.isOnline && r == seats.localPlayer)) {
+    if ((cards::Is(p.cardName, cards::TransparentWorkersCard) && gm.seats.randomSeat && !p.isComputer) ||
+        (gm.seats.isOnline && r == gm.seats.localPlayer)) {
       setPieces(cur, true);
     } else if (r != kNone) {
       setPieces(r, false);
@@ -248,39 +251,39 @@ void GameManager::PreviewTurnOptions() {
   }
   // 13. The win-cell claim card's hint.
   {
-    const int r = cardRules.randomCardIndexB;
-    const PlayerState& p = board.players[c];
+    const int r = gm.cardRules.randomCardIndexB;
+    const PlayerState& p = gm.board.players[c];
     const platform::Ref<platform::GameObject> marker = platform::GameObject::Find(config::kSecondCardObjectName);
-    if ((cards::Is(p.secondCardName, cards::WinCellClaimCard) && seats.randomSeat && !p.isComputer) ||
-        (seats.isOnline && r != kNone && r == seats.localPlayer)) {
+    if ((cards::Is(p.secondCardName, cards::WinCellClaimCard) && gm.seats.randomSeat && !p.isComputer) ||
+        (gm.seats.isOnline && r != kNone && r == gm.seats.localPlayer)) {
       if (marker != nullptr) marker->SetActive(false);
       card_actions::SetHintLabel(config::kSecondCardHint, std::string(config::kSecondCardHintLabel));
-      ShowHint(config::kSecondCardHint, true);
+      gm.ShowHint(config::kSecondCardHint, true);
     } else if (r != kNone) {
       if (marker != nullptr) marker->SetActive(false);
-      ShowHint(config::kSecondCardHint, false);
+      gm.ShowHint(config::kSecondCardHint, false);
     }
   }
   // 14.
-  if (cards::Is(board.players[c].cardName, cards::ClimbBlockerCard) && pair) cardRules.climbBlocked[c] = false;
+  if (cards::Is(gm.board.players[c].cardName, cards::ClimbBlockerCard) && pair) gm.cardRules.climbBlocked[c] = false;
   // 15.
-  if (cards::Is(board.players[c].cardName, cards::CounterHintCard)) {
-    if (!cardRules.cardSwapActive) cardRules.cardCounter[c] += 1;
-    StartCoroutine(MatchEffects::UpdatePlayerCounterLabels(cardRules.cardCounter[c], cur));
+  if (cards::Is(gm.board.players[c].cardName, cards::CounterHintCard)) {
+    if (!gm.cardRules.cardSwapActive) gm.cardRules.cardCounter[c] += 1;
+    gm.StartCoroutine(MatchEffects::UpdatePlayerCounterLabels(gm.cardRules.cardCounter[c], cur));
   } else {
     SetTaggedInactive(config::kCounterObjectTag);
   }
   // 16.
-  StartCoroutine(MatchEffects::StopDirectionArrowLoops());
+  gm.StartCoroutine(MatchEffects::StopDirectionArrowLoops());
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
-  secondKind.previewCell = CellPair{0, 0};
-  secondKind.previewSwitchC = false;
-  cardRules.buildCountA = cardRules.innerSecondBuildCount = 0;
-  secondKind.previewPoint = kNoCellPoint;
+  gm.secondKind.previewCell = CellPair{0, 0};
+  gm.secondKind.previewSwitchC = false;
+  gm.cardRules.buildCountA = gm.cardRules.innerSecondBuildCount = 0;
+  gm.secondKind.previewPoint = kNoCellPoint;
   // 18. Whose workers may act.
-  for (std::size_t i = 0; i < board.players.size(); ++i) {
-    PlayerState& p = board.players[i];
+  for (std::size_t i = 0; i < gm.board.players.size(); ++i) {
+    PlayerState& p = gm.board.players[i];
     p.isTurnPlayer = i == c;
     for (const platform::Ref<Worker>& w : p.workers) {
       if (w == nullptr) continue;
@@ -291,7 +294,7 @@ void GameManager::PreviewTurnOptions() {
         w->isActing = false;
         w->stateTag.clear();
         if (!cards::Is(p.cardName, cards::NoReselectCard)) w->SelectWorker(true);
-        ClearCellHighlights();
+        gm.ClearCellHighlights();
       }
     }
   }
@@ -313,9 +316,9 @@ void GameManager::Resign(bool fromNetwork) {
   Internals::ResignSeat(*this, turn.currentPlayer);
 }
 
-bool GameManager::AcceptResignCommand(int seat, int senderSeat) const {
-  if (seats.isGameOver) return false;
-  if (seat < 0 || static_cast<std::size_t>(seat) >= board.players.size()) return false;
+bool GameManager::MatchSteps::AcceptResignCommand(const GameManager& gm, int seat, int senderSeat) {
+  if (gm.seats.isGameOver) return false;
+  if (seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size()) return false;
   if (seat != senderSeat) {
     platform::Debug::LogWarning("Resign: a device asked to resign a seat that is not its own; refused");
     return false;
@@ -323,12 +326,12 @@ bool GameManager::AcceptResignCommand(int seat, int senderSeat) const {
   return true;
 }
 
-void GameManager::ResignFromNetwork(int seat) {
-  if (seats.isGameOver || seat < 0 || static_cast<std::size_t>(seat) >= board.players.size()) {
+void GameManager::MatchSteps::ResignFromNetwork(GameManager& gm, int seat) {
+  if (gm.seats.isGameOver || seat < 0 || static_cast<std::size_t>(seat) >= gm.board.players.size()) {
     platform::Debug::LogWarning("Resign: refused a resignation for seat " + std::to_string(seat));
     return;
   }
-  Internals::ResignSeat(*this, seat);
+  Internals::ResignSeat(gm, seat);
 }
 
 void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
@@ -365,7 +368,7 @@ void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
     ControllerFields::Timers(gm).messageDetail.clear();
     ControllerFields::Timers(gm).messageText = gm.texts.textTable[1] + std::to_string(seat + 1) + gm.texts.textTable[2];
   }
-  gm.RemovePlayerWorkers(seat);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, seat);
   winner.won = true;
   const std::string result =
       std::string(config::kWinnerLabelPrefix) + std::to_string(o + 1) + std::string(config::kWinnerLabelSuffix);
@@ -376,7 +379,7 @@ void GameManager::Internals::ResignSeat(GameManager& gm, int seat) {
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, std::string());
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, std::string());
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The preparation of a step and the resignation, on matches played through
 // the controller fixture.
+#include "game/controller/match_steps.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
   ControllerFields::Board(gm()).players[0].secondCardName = Name(cards::SecondWorkerCard);
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   const std::vector<std::string> legal = fx.LegalTexts();
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_TRUE(Shown(config::kStartCellHint));  // both workers can move
   EXPECT_EQ(Label(config::kStartCellHint), gm().Texts().textTable[16]);
   EXPECT_FALSE(Shown(config::kEndCellHint));  // no move ends on a worker
@@ -111,7 +112,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsLookOneMoveAheadAndLeaveTheMatchAsItWas
   EXPECT_EQ(fx.LegalTexts(), legal);
   // With the card swap active both hints stay hidden.
   ControllerFields::CardRules(gm()).cardSwapActive = true;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_FALSE(Shown(config::kStartCellHint));
   EXPECT_FALSE(Shown(config::kEndCellHint));
 }
@@ -122,7 +123,7 @@ TEST_F(TurnPreviewTest, AWorkerThatCannotStartEvenAfterOneMoveHidesTheStartHint)
   // Worker 0 of the presented board moved to a cell no move starts from.
   ControllerFields::Board(gm()).players[0].workers[0]->cellX = 2;
   ControllerFields::Board(gm()).players[0].workers[0]->cellY = -2;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_FALSE(Shown(config::kStartCellHint));
 }
 
@@ -130,7 +131,7 @@ TEST_F(TurnPreviewTest, SecondWorkerHintsBeforeAnyWorker) {
   Start();
   ControllerFields::Board(gm()).players[0].workers.clear();
   ControllerFields::Board(gm()).players[0].secondCardName = "Storm" + Name(cards::SecondWorkerCard);
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_TRUE(Shown(config::kStartCellHint));
   EXPECT_TRUE(Shown(config::kEndCellHint));
   EXPECT_EQ(Label(config::kEndCellHint), gm().Texts().textTable[17]);
@@ -143,10 +144,10 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   p.cardName = Name(cards::LowerTargetCard);
   p.secondCardName = Name(cards::HigherTargetCard);
   ControllerFields::CardRules(gm()).cardSwapActive = true;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(p.cardName, Name(cards::LowerTargetCard));
   ControllerFields::CardRules(gm()).cardSwapActive = false;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(p.cardName, Name(cards::HigherTargetCard));
   // The card indicators follow each preview: the two-level card's step is
   // still to come.
@@ -156,7 +157,7 @@ TEST_F(TurnPreviewTest, TheSecondCardComesBackUnlessTheSwapKeepsTheFirst) {
   ControllerFields::CardRules(gm()).slotEntries = std::make_shared<std::vector<CardOption>>(
       std::vector<CardOption>{{Name(cards::DomeOnlyNearCard), 35}, {Name(cards::EdgeWrapCard), 39}});
   ControllerFields::CardRules(gm()).optionIndex = 1;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(p.cardName, Name(cards::EdgeWrapCard));
 }
 
@@ -164,11 +165,11 @@ TEST_F(TurnPreviewTest, ForcedApproachKeepsOnlyItsOwnRecord) {
   Start(Name(cards::ForcedApproachCard), "");
   ControllerFields::CardRules(gm()).forcedPlayer = 0;
   ControllerFields::CardRules(gm()).forcedWorker = 1;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(gm().CardRules().forcedPlayer, 0);
   EXPECT_EQ(gm().CardRules().forcedWorker, 1);
   ControllerFields::CardRules(gm()).forcedPlayer = 1;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(gm().CardRules().forcedPlayer, kNone);
   EXPECT_EQ(gm().CardRules().forcedWorker, kNone);
   EXPECT_EQ(testing::StartedEffects("FadeOutTaggedParticlesE"), 1);
@@ -186,7 +187,7 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   ControllerFields::Board(gm()).players[1].workers[0]->stateTag = std::string(config::kReadyTag);
   for (std::string_view hint : config::kStepHintSet) gm().ShowHint(hint, true);
   ASSERT_TRUE(Shown(config::kStepHintSet[0]));
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_FALSE(gm().Turn().inputLock);
   EXPECT_EQ(gm().CardRules().cardStepCounter, 0);
   EXPECT_EQ(gm().CardRules().bannedCellX, kNoCell);
@@ -208,7 +209,7 @@ TEST_F(TurnPreviewTest, TheStepStartsCleanAndOnlyTheCurrentPlayersWorkersAct) {
   EXPECT_EQ(fx.WorkerSelections(), 2);
   // The no-reselect card keeps its holder's workers as they are.
   ControllerFields::Board(gm()).players[1].cardName = ControllerFields::Board(gm()).players[1].secondCardName = Name(cards::NoReselectCard);
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(fx.WorkerSelections(), 2);
 }
 
@@ -218,20 +219,20 @@ TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
   AddHints();
   PlayerState& p = ControllerFields::Board(gm()).players[0];
   p.cardName = p.secondCardName = Name(cards::OneCellActionCard);
-  gm().PreviewTurnOptions();  // placements are one-cell actions
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());  // placements are one-cell actions
   EXPECT_TRUE(Shown(config::kOneCellActionHint));
   ControllerFields::CardRules(gm()).cardPlayerFlagsM[0] = true;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_FALSE(Shown(config::kOneCellActionHint));
 }
 
 TEST_F(TurnPreviewTest, CounterCardCountsItsHoldersSteps) {
   Start(Name(cards::CounterHintCard), "");
-  gm().PreviewTurnOptions();
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(gm().CardRules().cardCounter[0], 2);
   ControllerFields::CardRules(gm()).cardSwapActive = true;
-  gm().PreviewTurnOptions();
+  game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_EQ(gm().CardRules().cardCounter[0], 2);
 }
 
@@ -363,15 +364,15 @@ TEST_F(ResignTest, OnlineTheResignationIsSentAndResignedOnEveryDevice) {
   EXPECT_FALSE(gm().Seats().isGameOver);  // nothing until the relay's call
   EXPECT_FALSE(gm().Board().players[0].won);
   // The host accepts a seat only from its own device.
-  EXPECT_FALSE(gm().AcceptResignCommand(0, 1));
-  EXPECT_FALSE(gm().AcceptResignCommand(2, 2));
-  EXPECT_TRUE(gm().AcceptResignCommand(1, 1));
-  gm().ResignFromNetwork(1);  // seat 1 resigns while player 0 is to move
+  EXPECT_FALSE(game::GameManager::MatchSteps::AcceptResignCommand(gm(), 0, 1));
+  EXPECT_FALSE(game::GameManager::MatchSteps::AcceptResignCommand(gm(), 2, 2));
+  EXPECT_TRUE(game::GameManager::MatchSteps::AcceptResignCommand(gm(), 1, 1));
+  game::GameManager::MatchSteps::ResignFromNetwork(gm(), 1);  // seat 1 resigns while player 0 is to move
   EXPECT_TRUE(gm().Board().players[0].won);
   EXPECT_TRUE(gm().Seats().isGameOver);
   EXPECT_EQ(StatisticsRuns(log), 1);
-  EXPECT_FALSE(gm().AcceptResignCommand(0, 0));  // over
-  gm().ResignFromNetwork(0);
+  EXPECT_FALSE(game::GameManager::MatchSteps::AcceptResignCommand(gm(), 0, 0));  // over
+  game::GameManager::MatchSteps::ResignFromNetwork(gm(), 0);
   EXPECT_FALSE(gm().Board().players[1].won);
 }
 

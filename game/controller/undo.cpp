@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "game/controller/board_ports.h"
@@ -53,36 +56,36 @@ void RenameWorker(Worker& w, int player, int index) {
 
 }  // namespace
 
-void GameManager::ClearBusyFlags() {
+void GameManager::UndoAndSlots::ClearBusyFlags(GameManager& gm) {
   const auto first = static_cast<std::size_t>(BusyFlag::undoBusy);
-  for (std::size_t i = first; i < kBusyFlagCount; ++i) busy.values[i] = false;
-  busy[BusyFlag::boardReady] = true;
+  for (std::size_t i = first; i < kBusyFlagCount; ++i) gm.busy.values[i] = false;
+  gm.busy[BusyFlag::boardReady] = true;
   MatchEffects::set_effectsReady(true);
 }
 
-float GameManager::BuildingHeightOf(int level) const {
-  float h = geometry.groundHeight;
-  if (level >= 1) h += 0.95f * geometry.levelHeight1;
-  if (level >= 2) h += 0.95f * geometry.levelHeight2;
-  if (level >= 3) h += 0.95f * geometry.levelHeight3;
-  if (level >= 4) h += 0.95f * geometry.domeHeight;
+float GameManager::UndoAndSlots::BuildingHeightOf(const GameManager& gm, int level) {
+  float h = gm.geometry.groundHeight;
+  if (level >= 1) h += 0.95f * gm.geometry.levelHeight1;
+  if (level >= 2) h += 0.95f * gm.geometry.levelHeight2;
+  if (level >= 3) h += 0.95f * gm.geometry.levelHeight3;
+  if (level >= 4) h += 0.95f * gm.geometry.domeHeight;
   return h;
 }
 
-int GameManager::UndoTurnOwner() const {
-  if (turn.currentPlayer != kNone) return turn.currentPlayer;
-  if (turn.placingPlayer != kNone) return turn.placingPlayer;
-  if (links.match == nullptr) return kNone;
-  return links.match->GetSnapshot().CurrentPlayer - 1;
+int GameManager::UndoAndSlots::UndoTurnOwner(const GameManager& gm) {
+  if (gm.turn.currentPlayer != kNone) return gm.turn.currentPlayer;
+  if (gm.turn.placingPlayer != kNone) return gm.turn.placingPlayer;
+  if (gm.links.match == nullptr) return kNone;
+  return gm.links.match->GetSnapshot().CurrentPlayer - 1;
 }
 
-bool GameManager::ApplyRemoteUndo(int seat) {
+bool GameManager::UndoAndSlots::ApplyRemoteUndo(GameManager& gm, int seat) {
   // A peer may take back only its own turn, and only in an online match.
-  if (!seats.isOnline || !IsValidPlayer(seat) || seat != UndoTurnOwner()) {
+  if (!gm.seats.isOnline || !UndoAndSlots::IsValidPlayer(gm, seat) || seat != UndoAndSlots::UndoTurnOwner(gm)) {
     platform::Debug::LogWarning("undo from seat " + std::to_string(seat) + " refused: not that player's turn");
     return false;
   }
-  UndoLastTurn();
+  gm.UndoLastTurn();
   return true;
 }
 
@@ -103,25 +106,25 @@ void GameManager::RewindMatches() {
     rewind();
 }
 
-void GameManager::FollowHandOverSeat() {
-  if (turn.currentPlayer == kNone || links.match == nullptr) return;
-  const int other = turn.currentPlayer == 0 ? 1 : 0;
-  if (!IsValidPlayer(other)) return;
-  if (cards::Is(board.players[static_cast<std::size_t>(other)].cardName, cards::HandOverCard) &&
-      cardRules.cardSwapActive) {
-    turn.currentPlayer = links.match->GetSnapshot().CurrentPlayer - 1;
+void GameManager::UndoAndSlots::FollowHandOverSeat(GameManager& gm) {
+  if (gm.turn.currentPlayer == kNone || gm.links.match == nullptr) return;
+  const int other = gm.turn.currentPlayer == 0 ? 1 : 0;
+  if (!UndoAndSlots::IsValidPlayer(gm, other)) return;
+  if (cards::Is(gm.board.players[static_cast<std::size_t>(other)].cardName, cards::HandOverCard) &&
+      gm.cardRules.cardSwapActive) {
+    gm.turn.currentPlayer = gm.links.match->GetSnapshot().CurrentPlayer - 1;
   }
 }
 
-void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
-  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+void GameManager::UndoAndSlots::RemoveWorkerSlot(GameManager& gm, int player, int worker, bool keepObjects) {
+  PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   if (worker < 0 || static_cast<std::size_t>(worker) >= p.workers.size()) return;
-  if (static_cast<std::size_t>(worker) < cardRules.taggedObjectCounts.size()) {
-    cardRules.taggedObjectCounts[static_cast<std::size_t>(worker)] = 0;
+  if (static_cast<std::size_t>(worker) < gm.cardRules.taggedObjectCounts.size()) {
+    gm.cardRules.taggedObjectCounts[static_cast<std::size_t>(worker)] = 0;
   }
   // A piece on the board leaves it: the pieces left are all still placed, so
   // the turn loop's all-placed test holds with the smaller total.
-  if (p.workers[static_cast<std::size_t>(worker)] != nullptr && turn.placedWorkers > 0) turn.placedWorkers -= 1;
+  if (p.workers[static_cast<std::size_t>(worker)] != nullptr && gm.turn.placedWorkers > 0) gm.turn.placedWorkers -= 1;
   if (!keepObjects) {
     for (const Ref<GameObject>& tagged : GameObject::FindGameObjectsWithTag(config::WorkerName(player, worker))) {
       Object::DestroyImmediate(tagged);
@@ -132,44 +135,44 @@ void GameManager::RemoveWorkerSlot(int player, int worker, bool keepObjects) {
     if (p.workers[k] != nullptr) RenameWorker(*p.workers[k], player, static_cast<int>(k));
   }
   p.workerCount = static_cast<int>(p.workers.size());
-  RecountTotalWorkers();
+  gm.RecountTotalWorkers();
 }
 
 platform::IEnumerator GameManager::WaitMillisecondsRoutine(float milliseconds) {
   co_yield platform::WaitForSeconds(milliseconds / 1000.0f);
 }
 
-void GameManager::ReturnWorkerPiece(int player, int index, int x, int y) {
-  PlayerState& p = board.players[static_cast<std::size_t>(player)];
+void GameManager::UndoAndSlots::ReturnWorkerPiece(GameManager& gm, int player, int index, int x, int y) {
+  PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
   const std::string name = config::WorkerName(player, index);
   Ref<GameObject> piece = GameObject::New(name);
   piece->set_tag(name);
   if (Ref<platform::Transform> container = PiecesContainer(); container != nullptr) {
     piece->transform()->SetParent(container, true);
   }
-  const int level = IsOnBoard(x, y) ? board.HeightAt(x, y) : 0;
+  const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
   piece->transform()->set_position(
-      {geometry.cellSize * static_cast<float>(x), BuildingHeightOf(level), geometry.cellSize * static_cast<float>(y)});
+      {gm.geometry.cellSize * static_cast<float>(x), UndoAndSlots::BuildingHeightOf(gm, level), gm.geometry.cellSize * static_cast<float>(y)});
   Ref<Worker> w = board_ports::AddWorker(piece);
   w->slotIndex = index;
   w->cellX = x;
   w->cellY = y;
   w->cellLevel = level;
   p.workers[static_cast<std::size_t>(index)] = w;
-  turn.placedWorkers += 1;
+  gm.turn.placedWorkers += 1;
 }
 
-void GameManager::RestoreBuildings(const BoardTable<int>& reference) {
+void GameManager::UndoAndSlots::RestoreBuildings(GameManager& gm, const BoardTable<int>& reference) {
   Ref<platform::Transform> container = PiecesContainer();
-  const std::array<Ref<GameObject>, 4> prefabs = {scene.blockPrefabLevel1, scene.blockPrefabLevel2,
-                                                  scene.blockPrefabLevel3, scene.domePrefab};
+  const std::array<Ref<GameObject>, 4> prefabs = {gm.scene.blockPrefabLevel1, gm.scene.blockPrefabLevel2,
+                                                  gm.scene.blockPrefabLevel3, gm.scene.domePrefab};
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
-      int& h = board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
+      int& h = gm.board.heights[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
       // A reference outside 0..4 cannot be built; it is held to that range.
       const int r = std::clamp(reference[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)], 0, 4);
       h = std::clamp(h, 0, 4);
-      Ref<GameObject>& cell = board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
+      Ref<GameObject>& cell = gm.board.cellMarkers[static_cast<std::size_t>(x + 3)][static_cast<std::size_t>(y + 3)];
       while (h != r) {
         if (h > r) {
           if (container != nullptr) {
@@ -181,10 +184,10 @@ void GameManager::RestoreBuildings(const BoardTable<int>& reference) {
         } else {
           const Ref<GameObject>& prefab = prefabs[static_cast<std::size_t>(h)];
           if (prefab != nullptr) {
-            const float cx = cell != nullptr ? cell->transform()->position().x : geometry.cellSize * static_cast<float>(x);
-            const float cz = cell != nullptr ? cell->transform()->position().z : geometry.cellSize * static_cast<float>(y);
+            const float cx = cell != nullptr ? cell->transform()->position().x : gm.geometry.cellSize * static_cast<float>(x);
+            const float cz = cell != nullptr ? cell->transform()->position().z : gm.geometry.cellSize * static_cast<float>(y);
             Ref<GameObject> piece =
-                Object::Instantiate(prefab, {cx, BuildingHeightOf(h), cz}, platform::Quaternion::identity());
+                Object::Instantiate(prefab, {cx, UndoAndSlots::BuildingHeightOf(gm, h), cz}, platform::Quaternion::identity());
             piece->set_name(config::PieceName(h + 1, x, y));
             if (container != nullptr) piece->transform()->SetParent(container, true);
           }
@@ -192,30 +195,30 @@ void GameManager::RestoreBuildings(const BoardTable<int>& reference) {
         }
         if (cell != nullptr) {
           const Vector3 at = cell->transform()->position();
-          cell->transform()->set_position({at.x, BuildingHeightOf(h) + 0.1f, at.z});
+          cell->transform()->set_position({at.x, UndoAndSlots::BuildingHeightOf(gm, h) + 0.1f, at.z});
         }
       }
     }
   }
 }
 
-void GameManager::UndoPlacement() {
-  timers.messageShown = false;
-  timers.settingsStatus = TimersMessages::kSettingsIdle;
-  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
-  if (IsValidPlayer(turn.placingPlayer)) {
-    PlayerState& p = board.players[static_cast<std::size_t>(turn.placingPlayer)];
+void GameManager::UndoAndSlots::UndoPlacement(GameManager& gm) {
+  gm.timers.messageShown = false;
+  gm.timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (gm.presentation.statusLabel != nullptr) gm.presentation.statusLabel->set_text("");
+  if (UndoAndSlots::IsValidPlayer(gm, gm.turn.placingPlayer)) {
+    PlayerState& p = gm.board.players[static_cast<std::size_t>(gm.turn.placingPlayer)];
     for (Ref<Worker>& w : p.workers) {
       if (w == nullptr) continue;
-      CreateCellObject(w->cellX + 3, w->cellY + 3);
-      turn.placedWorkers -= 1;
+      gm.CreateCellObject(w->cellX + 3, w->cellY + 3);
+      gm.turn.placedWorkers -= 1;
       Object::DestroyImmediate(w->gameObject());
       w = nullptr;
     }
   }
-  turn.placementActive = true;
-  turn.placingPlayer = kNone;
-  links.turnUntouched = true;
+  gm.turn.placementActive = true;
+  gm.turn.placingPlayer = kNone;
+  gm.links.turnUntouched = true;
 }
 
 void GameManager::UndoLastTurn() {
@@ -229,106 +232,106 @@ void GameManager::UndoLastTurn() {
   if (!cardRules.matchBegun) {
     BeginMatch(false);
   } else if (!seats.isGameOver) {
-    UndoTurnBody();
+    UndoAndSlots::UndoTurnBody(*this);
   }
 
   // Every path: the undo button can be used again.
   links.turnChangeSwitch = true;
 }
 
-void GameManager::UndoTurnBody() {
-  ClearBusyFlags();
-  busy[BusyFlag::undoBusy] = true;
+void GameManager::UndoAndSlots::UndoTurnBody(GameManager& gm) {
+  UndoAndSlots::ClearBusyFlags(gm);
+  gm.busy[BusyFlag::undoBusy] = true;
   platform::Debug::Log(config::kUndoStartText);
 
   // A pending message is dropped, with its popup.
-  timers.messageText.clear();
-  timers.messagePending = false;
-  timers.messageSwitch = false;
-  timers.messageDetail.clear();
+  gm.timers.messageText.clear();
+  gm.timers.messagePending = false;
+  gm.timers.messageSwitch = false;
+  gm.timers.messageDetail.clear();
   if (Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName); popup != nullptr) {
     Object::DestroyImmediate(popup);
   }
 
   // Rewind the matches when something was played in this turn.
-  if (links.turnUntouched) {
-    FollowHandOverSeat();
+  if (gm.links.turnUntouched) {
+    UndoAndSlots::FollowHandOverSeat(gm);
   } else {
-    links.turnUntouched = true;
-    RewindMatches();
-    if (turn.currentPlayer != kNone && IsValidPlayer(turn.currentPlayer)) {
-      const PlayerState& current = board.players[static_cast<std::size_t>(turn.currentPlayer)];
+    gm.links.turnUntouched = true;
+    gm.RewindMatches();
+    if (gm.turn.currentPlayer != kNone && UndoAndSlots::IsValidPlayer(gm, gm.turn.currentPlayer)) {
+      const PlayerState& current = gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)];
       // A pass step is a turn of its own in the match.
-      if (cards::Is(current.cardName, cards::PassStepCard) && cardRules.passSwitch) RewindMatches();
+      if (cards::Is(current.cardName, cards::PassStepCard) && gm.cardRules.passSwitch) gm.RewindMatches();
     }
-    FollowHandOverSeat();
-    if (links.match != nullptr) platform::Debug::Log("undo: back to " + links.match->GetSnapshot().StatusText);
+    UndoAndSlots::FollowHandOverSeat(gm);
+    if (gm.links.match != nullptr) platform::Debug::Log("undo: back to " + gm.links.match->GetSnapshot().StatusText);
   }
 
-  turn.tappedCellX = kNoCell;
-  turn.tappedCellY = kNoCell;
-  cardRules.moveTextA.clear();
-  cardRules.moveTextB.clear();
+  gm.turn.tappedCellX = kNoCell;
+  gm.turn.tappedCellY = kNoCell;
+  gm.cardRules.moveTextA.clear();
+  gm.cardRules.moveTextB.clear();
 
-  if (turn.currentPlayer == kNone) {
-    UndoPlacement();
+  if (gm.turn.currentPlayer == kNone) {
+    UndoAndSlots::UndoPlacement(gm);
   } else {
-    RestoreBoardFromReference();
+    UndoAndSlots::RestoreBoardFromReference(gm);
   }
 
-  if (GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone) {
-    StartCoroutine(SetOtherCardPanelRoutine(turn.currentPlayer, false));
+  if (gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone) {
+    gm.StartCoroutine(RoutineSteps::SetOtherCardPanelRoutine(gm, gm.turn.currentPlayer, false));
   }
-  if (GetPlayerIndexWithCard(cards::PerimeterGuardCard) != kNone) {
-    StartCoroutine(FadeOtherCardPanelRoutine(turn.currentPlayer, false));
+  if (gm.GetPlayerIndexWithCard(cards::PerimeterGuardCard) != kNone) {
+    gm.StartCoroutine(RoutineSteps::FadeOtherCardPanelRoutine(gm, gm.turn.currentPlayer, false));
   }
 
-  if (turn.currentPlayer != kNone && IsValidPlayer(turn.currentPlayer)) {
-    const PlayerState& current = board.players[static_cast<std::size_t>(turn.currentPlayer)];
-    if (cards::Is(current.cardName, cards::HandOverCard) && !cardRules.cardSwapActive) seats.savedCurrentPlayer = kNone;
+  if (gm.turn.currentPlayer != kNone && UndoAndSlots::IsValidPlayer(gm, gm.turn.currentPlayer)) {
+    const PlayerState& current = gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)];
+    if (cards::Is(current.cardName, cards::HandOverCard) && !gm.cardRules.cardSwapActive) gm.seats.savedCurrentPlayer = kNone;
   }
 
   platform::Debug::Log(config::kUndoEndText);
-  busy[BusyFlag::undoBusy] = false;
-  ClearBusyFlags();
+  gm.busy[BusyFlag::undoBusy] = false;
+  UndoAndSlots::ClearBusyFlags(gm);
 }
 
-void GameManager::RestoreBoardFromReference() {
-  timers.settingsStatus = TimersMessages::kSettingsIdle;
-  if (presentation.statusLabel != nullptr) presentation.statusLabel->set_text("");
-  turn.previousWorker = turn.selectedWorker;
-  turn.selectedWorker = kNone;
+void GameManager::UndoAndSlots::RestoreBoardFromReference(GameManager& gm) {
+  gm.timers.settingsStatus = TimersMessages::kSettingsIdle;
+  if (gm.presentation.statusLabel != nullptr) gm.presentation.statusLabel->set_text("");
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
 
-  AIController* ai = dynamic_cast<AIController*>(support.aiController.get());
+  AIController* ai = dynamic_cast<AIController*>(gm.support.aiController.get());
   if (ai == nullptr) {
     platform::Debug::LogWarning("undo: no board copy of the turn start; the board stays as it is");
   } else {
     const AiSearchState& ref = ai->searchState;
-    RestoreBuildings(ref.heights);
-    const std::size_t players = std::min(board.players.size(), ref.players.size());
+    UndoAndSlots::RestoreBuildings(gm, ref.heights);
+    const std::size_t players = std::min(gm.board.players.size(), ref.players.size());
 
     // Workers added during the turn go.
     for (std::size_t c = 0; c < players; ++c) {
       const std::size_t n = ref.players[c].workers.size();
       // The removal routine's first step shortens the array inside the start.
-      while (board.players[c].workers.size() > n) {
-        const std::size_t had = board.players[c].workers.size();
-        StartCoroutine(ReparentTaggedObjectsRoutine(static_cast<int>(c), static_cast<int>(n), false, false));
-        if (board.players[c].workers.size() >= had) break;
+      while (gm.board.players[c].workers.size() > n) {
+        const std::size_t had = gm.board.players[c].workers.size();
+        gm.StartCoroutine(RoutineSteps::ReparentTaggedObjectsRoutine(gm, static_cast<int>(c), static_cast<int>(n), false, false));
+        if (gm.board.players[c].workers.size() >= had) break;
       }
     }
     // Workers removed during the turn come back: at the slot their removal
     // marked, else at the end.
     for (std::size_t b = 0; b < players; ++b) {
-      PlayerState& p = board.players[b];
+      PlayerState& p = gm.board.players[b];
       const std::vector<Ref<Worker>>& refWorkers = ref.players[b].workers;
       while (p.workers.size() < refWorkers.size()) {
         const std::size_t m = p.workers.size();
         int a = kNone;
-        for (std::size_t k = 0; k < cardRules.taggedObjectCounts.size() && k <= m; ++k) {
-          if (cardRules.taggedObjectCounts[k] == 0) {
+        for (std::size_t k = 0; k < gm.cardRules.taggedObjectCounts.size() && k <= m; ++k) {
+          if (gm.cardRules.taggedObjectCounts[k] == 0) {
             a = static_cast<int>(k);
-            cardRules.taggedObjectCounts[k] = kNone;
+            gm.cardRules.taggedObjectCounts[k] = kNone;
             break;
           }
         }
@@ -340,15 +343,15 @@ void GameManager::RestoreBoardFromReference() {
         p.workerCount = static_cast<int>(p.workers.size());
         if (const Ref<Worker>& back = refWorkers[index]; back != nullptr) {
           // The piece is placed again (its removal uncounted it).
-          ReturnWorkerPiece(static_cast<int>(b), static_cast<int>(index), back->cellX, back->cellY);
+          UndoAndSlots::ReturnWorkerPiece(gm, static_cast<int>(b), static_cast<int>(index), back->cellX, back->cellY);
         }
       }
-      RecountTotalWorkers();
+      gm.RecountTotalWorkers();
     }
 
     // Cards and worker cells.
     for (std::size_t p = 0; p < players; ++p) {
-      PlayerState& live = board.players[p];
+      PlayerState& live = gm.board.players[p];
       const PlayerState& copy = ref.players[p];
       live.cardName = copy.cardName;
       live.secondCardName = copy.secondCardName;
@@ -356,14 +359,14 @@ void GameManager::RestoreBoardFromReference() {
         const Worker* rw = copy.workers[i].get();
         Worker* w = live.workers[i].get();
         if (w == nullptr || rw == nullptr) continue;
-        const int level = IsOnBoard(rw->cellX, rw->cellY) ? board.HeightAt(rw->cellX, rw->cellY) : 0;
-        w->transform()->set_position({geometry.cellSize * static_cast<float>(rw->cellX), BuildingHeightOf(level),
-                                      geometry.cellSize * static_cast<float>(rw->cellY)});
+        const int level = IsOnBoard(rw->cellX, rw->cellY) ? gm.board.HeightAt(rw->cellX, rw->cellY) : 0;
+        w->transform()->set_position({gm.geometry.cellSize * static_cast<float>(rw->cellX), UndoAndSlots::BuildingHeightOf(gm, level),
+                                      gm.geometry.cellSize * static_cast<float>(rw->cellY)});
         w->cellLevel = rw->cellLevel;
         w->cellX = rw->cellX;
         w->cellY = rw->cellY;
-        if (static_cast<int>(p) == turn.currentPlayer) {
-          StopAllCoroutines();
+        if (static_cast<int>(p) == gm.turn.currentPlayer) {
+          gm.StopAllCoroutines();
           w->StopAllCoroutines();
           w->isActing = true;
           w->isSelected = false;
@@ -374,50 +377,50 @@ void GameManager::RestoreBoardFromReference() {
   }
 
   // Cell objects: their effects stop.
-  for (auto& row : board.cellMarkers) {
+  for (auto& row : gm.board.cellMarkers) {
     for (Ref<GameObject>& cell : row) {
       if (cell == nullptr) continue;
       if (Ref<CellTapInput> input = cell->GetComponent<CellTapInput>(); input != nullptr) input->StopParticles();
     }
   }
 
-  RestoreTurnState(true);
-  turn.stepSwitch = false;
+  MatchSteps::RestoreTurnState(gm, true);
+  gm.turn.stepSwitch = false;
 
-  RebuildMarkers();
+  UndoAndSlots::RebuildMarkers(gm);
 
   platform::Debug::Log("undo: the turn starts again");
-  AdvanceTurn(turn.currentPlayer, true, false, true, true);
+  gm.AdvanceTurn(gm.turn.currentPlayer, true, false, true, true);
 }
 
-void GameManager::RebuildMarkers() {
-  auto at = [this](float x, float y) {
+void GameManager::UndoAndSlots::RebuildMarkers(GameManager& gm) {
+  auto at = [&gm](float x, float y) {
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
-    const int level = IsOnBoard(ix, iy) ? board.HeightAt(ix, iy) : 0;
-    return Vector3{geometry.cellSize * x, BuildingHeightOf(level), geometry.cellSize * y};
+    const int level = IsOnBoard(ix, iy) ? gm.board.HeightAt(ix, iy) : 0;
+    return Vector3{gm.geometry.cellSize * x, UndoAndSlots::BuildingHeightOf(gm, level), gm.geometry.cellSize * y};
   };
   auto clear = [](std::string_view tag) {
     for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(tag)) Object::DestroyImmediate(marker);
   };
   clear(config::kDroppedMarkerTag);
-  for (std::size_t k = 0; k < markers.guardedCellLists.size(); ++k) {
-    for (const Vector2& p : markers.guardedCellLists[k])
-      StartCoroutine(MatchEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
+  for (std::size_t k = 0; k < gm.markers.guardedCellLists.size(); ++k) {
+    for (const Vector2& p : gm.markers.guardedCellLists[k])
+      gm.StartCoroutine(MatchEffects::DropObjectOntoCell(static_cast<int>(k), false, at(p.x, p.y)));
   }
   clear(config::kNamedMarkerTag);
-  for (const Vector3& c : markers.markedCells) {
+  for (const Vector3& c : gm.markers.markedCells) {
     const int p = static_cast<int>(c.z);
-    StartCoroutine(MatchEffects::DropNamedObjectWithShake(
+    gm.StartCoroutine(MatchEffects::DropNamedObjectWithShake(
         p, std::string(config::kNamedMarkerPrefix) + std::to_string(p + 1), false, at(c.x, c.y)));
   }
   clear(config::kRaisedMarkerTag);
-  for (std::size_t l = 0; l < markers.linkedCellLists.size(); ++l) {
-    for (const Vector2& p : markers.linkedCellLists[l]) {
+  for (std::size_t l = 0; l < gm.markers.linkedCellLists.size(); ++l) {
+    for (const Vector2& p : gm.markers.linkedCellLists[l]) {
       const std::string name = std::string(config::kRaisedMarkerPrefix) + std::to_string(static_cast<int>(p.x)) +
                                std::string(config::kCellSeparator) + std::to_string(static_cast<int>(p.y)) +
                                std::string(config::kCellSuffix);
-      StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y)));
+      gm.StartCoroutine(MatchEffects::RaiseNamedObjectFromCell(static_cast<int>(l), name, false, at(p.x, p.y)));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/transform.h"
 #include "game/controller/controller_fields.h"
 #include "game/board/worker.h"
@@ -211,7 +212,7 @@ TEST_F(UndoTest, AWorkerRemovedDuringTheTurnReturnsAtItsSlot) {
   TurnStart();
   const Picture before = Take();
   Worker* second = ControllerFields::Board(gm()).players[1].workers[1].get();
-  gm().RemoveWorkerSlot(1, 0);
+  game::GameManager::UndoAndSlots::RemoveWorkerSlot(gm(), 1, 0);
   ASSERT_EQ(gm().Board().players[1].workers.size(), 1u);
   EXPECT_EQ(second->slotIndex, 0);
   EXPECT_EQ(gm().Seats().totalWorkers, 3);
@@ -227,7 +228,7 @@ TEST_F(UndoTest, AWorkerAddedDuringTheTurnIsRemoved) {
   Begin();
   TurnStart();
   const Picture before = Take();
-  gm().AddOneWorkerSlot(0, false);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);
   EXPECT_EQ(gm().Seats().totalWorkers, 5);
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
@@ -292,22 +293,22 @@ TEST_F(UndoTest, AnOnlineUndoComesOnlyFromThePlayerWhoseTurnItIs) {
   const Picture played = Take();
   ControllerFields::Seats(gm()).isOnline = true;
   for (int seat : {1 - owner, -1, 2, 99}) {
-    EXPECT_FALSE(gm().ApplyRemoteUndo(seat)) << seat;
+    EXPECT_FALSE(game::GameManager::UndoAndSlots::ApplyRemoteUndo(gm(), seat)) << seat;
     EXPECT_EQ(Take(), played) << seat;
   }
-  EXPECT_TRUE(gm().ApplyRemoteUndo(owner));
+  EXPECT_TRUE(game::GameManager::UndoAndSlots::ApplyRemoteUndo(gm(), owner));
   EXPECT_EQ(Take().history, before.history);
   // Offline there is no remote undo.
   ControllerFields::Seats(gm()).isOnline = false;
-  EXPECT_FALSE(gm().ApplyRemoteUndo(owner));
+  EXPECT_FALSE(game::GameManager::UndoAndSlots::ApplyRemoteUndo(gm(), owner));
 }
 
 TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   Begin();
   PlayerState& p0 = ControllerFields::Board(gm()).players[0];
-  gm().AddOneWorkerSlot(0, false);
-  gm().AddOneWorkerSlot(0, false);
-  gm().AddOneWorkerSlot(0, false);  // five slots, more than the four slot counters
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);
+  game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm(), 0, false);  // five slots, more than the four slot counters
   auto piece = GameObject::New(config::WorkerName(0, 4));
   Ref<Worker> fifth = piece->AddComponent<WorkerPiece>();
   fifth->cellX = 2;
@@ -322,8 +323,8 @@ TEST_F(UndoTest, ThirdAndLaterWorkersStayInsideTheirArrays) {
   TurnStart();
   const Picture before = Take();
 
-  gm().RemoveWorkerSlot(0, 4);  // beyond the counters: nothing is marked
-  gm().RemoveWorkerSlot(0, 2);  // marks slot 2
+  game::GameManager::UndoAndSlots::RemoveWorkerSlot(gm(), 0, 4);  // beyond the counters: nothing is marked
+  game::GameManager::UndoAndSlots::RemoveWorkerSlot(gm(), 0, 2);  // marks slot 2
   ASSERT_EQ(p0.workers.size(), 3u);
   gm().UndoLastTurn();
   EXPECT_EQ(Take().workers, before.workers);
@@ -377,7 +378,7 @@ TEST_F(UndoTest, ClearBusyFlagsKeepsThePassStepFlags) {
   for (bool& v : ControllerFields::Busy(gm()).values) v = true;
   ControllerFields::Busy(gm())[BusyFlag::boardReady] = false;
   BoardEffects::set_effectsReady(false);
-  gm().ClearBusyFlags();
+  game::GameManager::UndoAndSlots::ClearBusyFlags(gm());
   EXPECT_TRUE(gm().Busy()[BusyFlag::moveDecisionOpen]);
   EXPECT_TRUE(gm().Busy()[BusyFlag::buildDecisionOpen]);
   EXPECT_TRUE(gm().Busy()[BusyFlag::boardReady]);

@@ -283,7 +283,7 @@ TEST_F(HostilePeerTest, SetUpMessagesFromAGuestChangeNothingInARunningMatch) {
     host.Run([&] {
       EXPECT_EQ(host.gm().Board().players[0].cardName, card0) << c.name;
       EXPECT_EQ(app::ProtectedPrefs::GetString(std::string(config::kCardKeyFirst)), card0) << c.name;
-      EXPECT_TRUE(host.gm().Switches().networkFlagA && host.gm().Switches().networkFlagB) << c.name;
+      EXPECT_TRUE(host.gm().Switches().onlineTapsOpen) << c.name;
     });
   }
   // A sound from a seated guest still goes to every device.

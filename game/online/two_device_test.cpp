@@ -571,7 +571,7 @@ TEST_P(TwoDeviceOnlineTest, TheStartHandshakeCountsEachDeviceAndDealsTheSameCard
   guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSetNetworkFlagPair(true); });
   Frames(4);
   for (Side* s : {&host, &guest}) {
-    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().networkFlagA && s->gm().Switches().networkFlagB; }));
+    EXPECT_TRUE(s->Run([&] { return s->gm().Switches().onlineTapsOpen; }));
   }
 }
 
@@ -842,7 +842,7 @@ TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWord
       TimersMessages& t = ControllerFields::Timers(s->gm());
       t.turnTimeLimit = t.turnTimeLeftInTurn = t.turnTimeLeftOutOfTurn = 45.0f;
       ControllerFields::Switches(s->gm()).turnTimer = 45.0f;
-      ControllerFields::Switches(s->gm()).networkFlagA = ControllerFields::Switches(s->gm()).networkFlagB = true;
+      ControllerFields::Switches(s->gm()).onlineTapsOpen = true;
       t.messageText.clear();
     });
   }
@@ -1027,7 +1027,7 @@ TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNo
   // host has not yet run a frame.
   guest.Run([&] {
     GameManager& g = guest.gm();
-    ControllerFields::Switches(g).networkFlagA = ControllerFields::Switches(g).networkFlagB = true;
+    ControllerFields::Switches(g).onlineTapsOpen = true;
     ControllerFields::Turn(g).selectedWorker = 0;
     guest.fx->TapWorker(1, 1);
     guest.fx->TapCell(2, 0);
@@ -1065,7 +1065,7 @@ TEST_P(TwoDeviceOnlineTest, AFirstPlacementTapBeforeTheBoardOpensIsPlacedOnceItO
       s->fx->ReadyForTaps();
       ControllerFields::Seats(g).isOnline = true;
       ControllerFields::Seats(g).localPlayer = ControllerFields::Seats(g).localPlayerCopy = s->seat;
-      ControllerFields::Switches(g).networkFlagA = ControllerFields::Switches(g).networkFlagB = false;
+      ControllerFields::Switches(g).onlineTapsOpen = false;
       TimersMessages& t = ControllerFields::Timers(g);
       t.turnTimeLimit = t.turnTimeLeftInTurn = t.turnTimeLeftOutOfTurn = 45.0f;
       ControllerFields::Switches(g).turnTimer = 45.0f;

@@ -538,8 +538,8 @@ void BuildMatchScene() {
   GameObject::New(S(routines::start::kSeasonalObjectName))->AddComponent<platform::ParticleSystem>();
   auto claimedCellsMarker = GameObject::New("PointMarkerA");
   claimedCellsMarker->SetActive(false);
-  auto pointMarkerB = GameObject::New("PointMarkerB");
-  pointMarkerB->SetActive(false);
+  auto tokenCellMarker = GameObject::New("PointMarkerB");
+  tokenCellMarker->SetActive(false);
   auto noDescent = GameObject::New(S(config::kNoDescentObjectName));
   noDescent->transform()->SetParent(board->transform(), false);
 
@@ -684,8 +684,8 @@ void BuildMatchScene() {
   objects.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
   objects.claimedCellsMarkerPrefab = Prefab(kPointMarkerPrefabA);
   objects.claimedCellsMarker = claimedCellsMarker;
-  objects.pointMarkerPrefabB = Prefab(kPointMarkerPrefabB);
-  objects.pointMarkerB = pointMarkerB;
+  objects.tokenCellMarkerPrefab = Prefab(kPointMarkerPrefabB);
+  objects.tokenCellMarker = tokenCellMarker;
   objects.playerInfoLabel = playerInfo;
   objects.statusLabel = status;
   gm->UseMatchSceneObjects(objects);

@@ -284,7 +284,7 @@ bool MatchSceneDriver::TapInHand() {
   const GameManager& gm = *gm_;
   // A held cell counts only while the board is still shut: once it opens,
   // the cell's input takes the held tap up at once.
-  const bool shut = !gm.Switches().networkFlagA || !gm.Switches().networkFlagB;
+  const bool shut = !gm.Switches().onlineTapsOpen;
   return gm.Turn().tappedCellX != kNoCell || (gm.boardInput.heldTapX != kNoCell && shut) ||
          gm.boardInput.tapInProgress || gm.Turn().awaitingNetwork || gm.IsInputBlocked(true);
 }

@@ -173,7 +173,7 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
     ~ClockBack() { GameManager::SetTurnClockSource(nullptr); }
   } clockBack;
   ControllerFields::Seats(gm).isOnline = true;
-  ControllerFields::Switches(gm).networkFlagA = ControllerFields::Switches(gm).networkFlagB = true;
+  ControllerFields::Switches(gm).onlineTapsOpen = true;
   ControllerFields::Seats(gm).localPlayer = gm.Turn().currentPlayer;
   ControllerFields::Timers(gm).turnTimeLimit = ControllerFields::Timers(gm).turnTimeLeftInTurn = ControllerFields::Timers(gm).turnTimeLeftOutOfTurn = ControllerFields::Switches(gm).turnTimer = 45.0f;
   gm.RefreshTurnUi();

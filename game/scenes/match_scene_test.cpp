@@ -48,8 +48,8 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   EXPECT_TRUE(gm->Scene().reportPanel);
   EXPECT_FALSE(gm->Scene().reportPanel->activeSelf());
   EXPECT_TRUE(gm->Presentation().directionIndicatorPrefab && gm->Presentation().claimedCellsMarkerPrefab &&
-              gm->Presentation().pointMarkerPrefabB);
-  EXPECT_TRUE(gm->Presentation().claimedCellsMarker && gm->Presentation().pointMarkerB);
+              gm->Presentation().tokenCellMarkerPrefab);
+  EXPECT_TRUE(gm->Presentation().claimedCellsMarker && gm->Presentation().tokenCellMarker);
   EXPECT_TRUE(gm->Presentation().playerInfoLabel && gm->Presentation().statusLabel);
   // The analyser on the controller object finds its controller and progress bar.
   auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();

@@ -415,7 +415,7 @@ class RoadsTapFixture : public ::testing::Test {
   // The second build on the cell of the first is pending (the first tap on a
   // low cell of the two-level card plays nothing yet).
   bool SecondBuildPendingOn(RoadCell c) const {
-    return gm.CardRules().cardCountD == 1 && gm.CardRules().firstBuildX == c.x && gm.CardRules().firstBuildY == c.y;
+    return gm.CardRules().stackBuildCount == 1 && gm.CardRules().firstBuildX == c.x && gm.CardRules().firstBuildY == c.y;
   }
 
   // "c3->b4&d4=>c3" with an opposing worker on d4: the mover's step, and the

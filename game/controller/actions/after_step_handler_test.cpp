@@ -297,7 +297,7 @@ TEST_F(AfterStepTest, ADeviceThatDoesNotPlayTheActingSeatDefersWithoutTheHint) {
 TEST_F(AfterStepTest, ExhaustedCountersEndTheTurnAndADecidedMatchOnlyContinues) {
   Start(kTwoStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
-  ControllerFields::CardRules(gm).cardCountB = 4;
+  ControllerFields::CardRules(gm).chargedStepCount = 4;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 1);
 
@@ -325,7 +325,7 @@ TEST_F(AfterStepTest, TheRuleChainChoosesAFurtherStepOrTheTurnEnd) {
       {"other-worker card, two workers", kOtherWorkerStepCard, [](GameManager&) {}, true},
       {"after-build card, two workers", kAfterBuildStepCard, [](GameManager&) {}, true},
       {"stack build, first build", kStackBuildCard, [](GameManager&) {}, true},
-      {"stack build, second build", kStackBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountD = 1; }, false},
+      {"stack build, second build", kStackBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).stackBuildCount = 1; }, false},
       {"charge card, charges left", kCounterCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, true},
       {"charge card, none left", kCounterCard, [](GameManager&) {}, false},
       // The rules engine offers the person tokens to set after the build: the
@@ -392,7 +392,7 @@ TEST_F(AfterStepTest, TheAfterBuildCardKeepsTheMoverForTheSecondBuildAndEndsTheT
     PlaySteps({"a1->a2", "blok:a3"});
     SetHeight("c3", otherLevel);
     After(0, "a2", 0, 1);
-    EXPECT_EQ(gm.CardRules().cardCountB, 1);
+    EXPECT_EQ(gm.CardRules().chargedStepCount, 1);
     EXPECT_EQ(gm.Turn().selectedWorker, 0);
     EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
     EXPECT_TRUE(W(0, 0).isActing);
@@ -407,7 +407,7 @@ TEST_F(AfterStepTest, TheAfterBuildCardKeepsTheMoverForTheSecondBuildAndEndsTheT
   PlaySteps({"a1->a2", "blok:a3", "done", "e5->e4", "blok:e3", "a2->a3", "blok:a2"});
   SetHeight("c3", 1);
   After(0, "a3", 0, -1);
-  EXPECT_EQ(gm.CardRules().cardCountB, 4);
+  EXPECT_EQ(gm.CardRules().chargedStepCount, 4);
   EXPECT_EQ(Advances(), 1);
 }
 
@@ -568,7 +568,7 @@ TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSec
   Start(kSecondBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
-  EXPECT_EQ(gm.CardRules().cardCountC, 1);
+  EXPECT_EQ(gm.CardRules().secondBuildStepCount, 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
   EXPECT_EQ(Advances(), 0);
   // The rules engine offers the second build; after it the turn ends.
@@ -577,14 +577,14 @@ TEST_F(AfterStepTest, TheSecondBuildCardCountsItsBuildsAndEndsTheTurnAfterTheSec
   After(0, "a2", 1, 1);
   // The second build ends the turn; the next turn counts afresh.
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.CardRules().cardCountC, 0);
+  EXPECT_EQ(gm.CardRules().secondBuildStepCount, 0);
 }
 
 TEST_F(AfterStepTest, TheTwoStepCardRemembersItsFirstTargetAndWaitsForTheNextStep) {
   Start(kTwoStepCard);
   PlaySteps({"a1->a2"});
   After(0, "a1", 0, 1);
-  EXPECT_EQ(gm.CardRules().cardCountA, 1);
+  EXPECT_EQ(gm.CardRules().cardStepCount, 1);
   EXPECT_EQ(gm.CardRules().firstTargetX, X("a2"));
   EXPECT_EQ(gm.CardRules().firstTargetY, Y("a2"));
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
@@ -670,7 +670,7 @@ TEST_F(AfterStepTest, TheStackBuildCardRefusesASecondBuildOnATallCell) {
   SetHeight("a3", 3);
   After(0, "a2", 0, 1);
   EXPECT_EQ(Advances(), 1);
-  EXPECT_EQ(gm.CardRules().cardCountD, 0);
+  EXPECT_EQ(gm.CardRules().stackBuildCount, 0);
   EXPECT_EQ(gm.CardRules().firstBuildX, X("a3"));
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
 
@@ -678,7 +678,7 @@ TEST_F(AfterStepTest, TheStackBuildCardRefusesASecondBuildOnATallCell) {
   PlaySteps({"a1->a2", "blok:a3"});
   After(0, "a2", 0, 1);
   EXPECT_EQ(Advances(), 0);
-  EXPECT_EQ(gm.CardRules().cardCountD, 1);
+  EXPECT_EQ(gm.CardRules().stackBuildCount, 1);
   EXPECT_EQ(Shown(kSpecialMoveOfferHint), 1);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStateActive);
 }
@@ -694,7 +694,7 @@ TEST_F(AfterStepTest, TheSwitchCardHandsTheStepToTheOtherIndexOrEndsTheTurn) {
   Start(kSwitchStepCard);
   PlaySteps({"a1->a2", "blok:a3"});
   ControllerFields::CardRules(gm).card54StepActive = true;
-  ControllerFields::CardRules(gm).cardCountA = 1;
+  ControllerFields::CardRules(gm).cardStepCount = 1;
   After(0, "a2", 0, 1, false);
   EXPECT_EQ(Advances(), 0);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
@@ -871,7 +871,7 @@ TEST_F(AfterStepTest, ARefusedSecondBuildTextChangesNothingAndTheTurnStillEnds) 
   Start(kStackBuildCard);
   PlaySteps({"a1->a2", "blok:a3"});
   // The second build on the first cell is pending.
-  ControllerFields::CardRules(gm).cardCountD = 1;
+  ControllerFields::CardRules(gm).stackBuildCount = 1;
   ControllerFields::CardRules(gm).firstBuildX = X("a3");
   ControllerFields::CardRules(gm).firstBuildY = Y("a3");
   const std::vector<std::string> history = fx.match().GetHistoryCopy();

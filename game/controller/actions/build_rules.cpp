@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "platform/core/object.h"
 #include "game/controller/actions/queries_config.h"
@@ -53,7 +55,7 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
     if (other < board.players.size() && cards::Is(board.players[other].secondCardName, cards::HoldNearCard) &&
         selected != nullptr && AnyWorkerWithinTwo(board.players, current, selected->cellX, selected->cellY, false)) {
       cardRules.opponentCardEffectShown = true;
-      StartCoroutine(FadeOtherCardPanelRoutine(current, true));
+      StartCoroutine(RoutineSteps::FadeOtherCardPanelRoutine(*this, current, true));
     }
   }
   // 2, 3.
@@ -75,7 +77,7 @@ bool GameManager::CheckBuildRules(const Players& P, const Heights& H, int p, int
                              : std::string();
   // 4.
   auto finalTest = [&] {
-    return !is(cards::StackSecondBuildCard) || cardRules.cardCountD != 1 ||
+    return !is(cards::StackSecondBuildCard) || cardRules.stackBuildCount != 1 ||
            (tx == cardRules.firstBuildX && ty == cardRules.firstBuildY);
   };
   if (links.match != nullptr) {
@@ -120,8 +122,8 @@ bool GameManager::CheckNeighbourRule(const Players& P, const Heights& H, int p, 
   return ht - hs == 2 && cards::Is(card, cards::HigherTargetCard) && !IsGuardedCell(tx, ty);
 }
 
-bool GameManager::CheckCardMoveRule(const Players& P, const Heights& H, int p, int w) const {
-  if (GetPlayerIndexWithCard(cards::HighestWorkerCard) == kNone || p == kNone || w == kNone) return true;
+bool GameManager::ActionSteps::CheckCardMoveRule(const GameManager& gm, const Players& P, const Heights& H, int p, int w) {
+  if (gm.GetPlayerIndexWithCard(cards::HighestWorkerCard) == kNone || p == kNone || w == kNone) return true;
   const Worker* mover = WorkerAt(P, p, w);
   if (mover == nullptr) return true;
   const int own = LevelAt(H, mover->cellX, mover->cellY);
@@ -134,12 +136,12 @@ bool GameManager::CheckCardMoveRule(const Players& P, const Heights& H, int p, i
   return best == -1 || own <= best;
 }
 
-Vector2 GameManager::FindSlideEnd(int p, int w, int x, int y, int dx, int dy) const {
+Vector2 GameManager::ActionSteps::FindSlideEnd(const GameManager& gm, int p, int w, int x, int y, int dx, int dy) {
   // Only the eight steps around a cell slide; anything else stays put.
   if ((dx == 0 && dy == 0) || dx < -1 || dx > 1 || dy < -1 || dy > 1) {
     return {static_cast<float>(x), static_cast<float>(y)};
   }
-  const std::string current = CardOf(board.players, turn.currentPlayer);
+  const std::string current = CardOf(gm.board.players, gm.turn.currentPlayer);
   int sx = 0;
   int sy = 0;
   // The candidate C = (x + dx + s), the cell after it N = C + (dx, dy).
@@ -149,11 +151,11 @@ Vector2 GameManager::FindSlideEnd(int p, int w, int x, int y, int dx, int dy) co
     const int nx = cx + dx;
     const int ny = cy + dy;
     if (!IsOnBoard(nx, ny)) break;
-    if (LevelAt(board.heights, cx, cy) < LevelAt(board.heights, nx, ny)) break;
-    const bool free = IsCellFree(board.players, nx, ny);
-    const bool self = GetPlayerIndexAt(board.players, nx, ny) == p && GetWorkerIndexAt(board.players, nx, ny) == w;
+    if (LevelAt(gm.board.heights, cx, cy) < LevelAt(gm.board.heights, nx, ny)) break;
+    const bool free = gm.IsCellFree(gm.board.players, nx, ny);
+    const bool self = GetPlayerIndexAt(gm.board.players, nx, ny) == p && GetWorkerIndexAt(gm.board.players, nx, ny) == w;
     const bool jump = cards::Is(current, cards::JumpCard) &&
-                      cards::Is(GetOccupantAt(board.players, nx, ny), cards::LeapTargetCard) && sx == 0 && sy == 0;
+                      cards::Is(gm.GetOccupantAt(gm.board.players, nx, ny), cards::LeapTargetCard) && sx == 0 && sy == 0;
     if (!(free || self || jump)) break;
     sx += dx;
     sy += dy;
@@ -166,18 +168,18 @@ Vector2 GameManager::FindSlideEnd(int p, int w, int x, int y, int dx, int dy) co
   return {static_cast<float>(ex), static_cast<float>(ey)};
 }
 
-bool GameManager::AiCandidateTest(int p, int x, int y) const {
-  for (std::size_t k = 0; k < board.players.size(); ++k) {
+bool GameManager::ActionSteps::AiCandidateTest(const GameManager& gm, int p, int x, int y) {
+  for (std::size_t k = 0; k < gm.board.players.size(); ++k) {
     if (static_cast<int>(k) == p) continue;
-    for (const platform::Ref<Worker>& worker : board.players[k].workers) {
+    for (const platform::Ref<Worker>& worker : gm.board.players[k].workers) {
       if (worker != nullptr && worker->cellX == x && worker->cellY == y) return true;
     }
   }
   return false;
 }
 
-bool GameManager::AnyPlayerFlagSet() const {
-  return std::any_of(board.players.begin(), board.players.end(), [](const PlayerState& p) { return p.won; });
+bool GameManager::ActionSteps::AnyPlayerFlagSet(const GameManager& gm) {
+  return std::any_of(gm.board.players.begin(), gm.board.players.end(), [](const PlayerState& p) { return p.won; });
 }
 
 }  // namespace game

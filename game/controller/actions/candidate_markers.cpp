@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/match_effects.h"
@@ -97,95 +98,95 @@ bool MoveEndsOn(GameManager& gm, int x, int y) {
 
 }  // namespace
 
-void GameManager::ShowHighestWorkerMarkers(int player) {
-  StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
+void GameManager::ActionSteps::ShowHighestWorkerMarkers(GameManager& gm, int player) {
+  gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
   const int other = player == 0 ? 1 : 0;
-  const PlayerState* source = PlayerOf(*this, other);
-  if (GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
+  const PlayerState* source = PlayerOf(gm, other);
+  if (gm.GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
       !cards::Is(source->cardName, C::kMarkerCardA)) {
     return;
   }
-  MarkerRun run(*this);
+  MarkerRun run(gm);
   for (const platform::Ref<Worker>& w : source->workers) {
     if (w == nullptr) continue;
     ForEachNeighbour(*w, [&](int x, int y, int, int) {
-      if (board.HeightAt(x, y) >= 3 || ContainsMarkedCell(x, y)) return;
+      if (gm.board.HeightAt(x, y) >= 3 || gm.ContainsMarkedCell(x, y)) return;
       // Workers of the transparent card leave the cell open.
-      if (Occupied(*this, x, y, [](const PlayerState& p) { return !cards::Is(p.cardName, C::kTransparentCard); })) {
+      if (Occupied(gm, x, y, [](const PlayerState& p) { return !cards::Is(p.cardName, C::kTransparentCard); })) {
         return;
       }
       if (!run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(MatchEffects::SpawnHighestWorkerMarker(at.x, at.y, at.z));
+      gm.StartCoroutine(MatchEffects::SpawnHighestWorkerMarker(at.x, at.y, at.z));
     });
   }
 }
 
-void GameManager::ShowPerimeterGuardMarkers() {
-  if (GetPlayerIndexWithCard(C::kMarkerCardB) == kNone) return;
-  MarkerRun run(*this);
+void GameManager::ActionSteps::ShowPerimeterGuardMarkers(GameManager& gm) {
+  if (gm.GetPlayerIndexWithCard(C::kMarkerCardB) == kNone) return;
+  MarkerRun run(gm);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
       if (std::abs(x) != kBoardMax && std::abs(y) != kBoardMax) continue;
-      if (board.HeightAt(x, y) != 3 || IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) continue;
-      const bool free = !Occupied(*this, x, y);
-      const bool reached = MoveEndsOn(*this, x, y);
+      if (gm.board.HeightAt(x, y) != 3 || gm.IsGuardedCell(x, y) || gm.ContainsMarkedCell(x, y)) continue;
+      const bool free = !Occupied(gm, x, y);
+      const bool reached = MoveEndsOn(gm, x, y);
       if (!free || !reached || !run.Claim(x, y)) continue;
       const Vector3 at = run.Point(x, y, 0.0f);
-      StartCoroutine(MatchEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
+      gm.StartCoroutine(MatchEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
     }
   }
   run.SoundWhenPlaced(C::kMarkerSoundB);
 }
 
-void GameManager::ShowLinkedTokenMarkers(int player) {
-  const PlayerState* source = PlayerOf(*this, player);
-  if (GetPlayerIndexWithCard(C::kMarkerCardC) == kNone || source == nullptr ||
+void GameManager::ActionSteps::ShowLinkedTokenMarkers(GameManager& gm, int player) {
+  const PlayerState* source = PlayerOf(gm, player);
+  if (gm.GetPlayerIndexWithCard(C::kMarkerCardC) == kNone || source == nullptr ||
       !cards::Is(source->cardName, C::kMarkerCardC)) {
     return;
   }
-  const int counter = player < kMaxPlayers ? cardRules.cardCounter[static_cast<std::size_t>(player)] : 0;
-  MarkerRun run(*this);
+  const int counter = player < kMaxPlayers ? gm.cardRules.cardCounter[static_cast<std::size_t>(player)] : 0;
+  MarkerRun run(gm);
   for (const platform::Ref<Worker>& w : source->workers) {
     if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-    const int sourceLevel = board.HeightAt(w->cellX, w->cellY);
+    const int sourceLevel = gm.board.HeightAt(w->cellX, w->cellY);
     ForEachNeighbour(*w, [&](int x, int y, int, int) {
-      if (board.HeightAt(x, y) != 0 || sourceLevel != 2) return;
-      if (IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) return;
+      if (gm.board.HeightAt(x, y) != 0 || sourceLevel != 2) return;
+      if (gm.IsGuardedCell(x, y) || gm.ContainsMarkedCell(x, y)) return;
       // A linked cell counts only while a worker stands on its partner.
-      if (IsLinkedCell(x, y) && counter == 0) {
-        const Vector2 partner = LinkedPartnerOf(x, y);
-        if (IsCellFree(board.players, static_cast<int>(partner.x), static_cast<int>(partner.y))) return;
+      if (gm.IsLinkedCell(x, y) && counter == 0) {
+        const Vector2 partner = gm.LinkedPartnerOf(x, y);
+        if (gm.IsCellFree(gm.board.players, static_cast<int>(partner.x), static_cast<int>(partner.y))) return;
       }
-      if (Occupied(*this, x, y) || !run.Claim(x, y)) return;
+      if (Occupied(gm, x, y) || !run.Claim(x, y)) return;
       const Vector3 at = run.Point(x, y, 0.3f);
-      StartCoroutine(MatchEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
+      gm.StartCoroutine(MatchEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
     });
   }
   run.SoundWhenPlaced(C::kMarkerSoundC);
 }
 
-void GameManager::ShowForcedApproachMarkers(int player) {
-  StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
-  const PlayerState* source = PlayerOf(*this, player);
-  if (GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
-  const int index = turn.selectedWorker;
+void GameManager::ActionSteps::ShowForcedApproachMarkers(GameManager& gm, int player) {
+  gm.StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
+  const PlayerState* source = PlayerOf(gm, player);
+  if (gm.GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
+  const int index = gm.turn.selectedWorker;
   if (index < 0 || static_cast<std::size_t>(index) >= source->workers.size()) return;
   const platform::Ref<Worker>& w = source->workers[static_cast<std::size_t>(index)];
   if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return;
-  const int sourceLevel = board.HeightAt(w->cellX, w->cellY);
-  MarkerRun run(*this);
+  const int sourceLevel = gm.board.HeightAt(w->cellX, w->cellY);
+  MarkerRun run(gm);
   ForEachNeighbour(*w, [&](int x, int y, int dx, int dy) {
-    const int level = board.HeightAt(x, y);
+    const int level = gm.board.HeightAt(x, y);
     if (level >= 4 || level > sourceLevel + 1) return;
-    if (IsGuardedCell(x, y) || ContainsMarkedCell(x, y)) return;
+    if (gm.IsGuardedCell(x, y) || gm.ContainsMarkedCell(x, y)) return;
     // The reachable neighbours that the rules refuse.
-    const bool free = !Occupied(*this, x, y);
-    const bool allowed = CheckMoveRules(board.players, board.heights, turn.currentPlayer, turn.selectedWorker,
+    const bool free = !Occupied(gm, x, y);
+    const bool allowed = gm.CheckMoveRules(gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker,
                                         w->cellX, w->cellY, dx, dy, false, false, false, true);
     if (!free || allowed || !run.Claim(x, y)) return;
     const Vector3 at = run.Point(x, y, 0.0f);
-    StartCoroutine(MatchEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
+    gm.StartCoroutine(MatchEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
   });
   run.SoundWhenPlaced(C::kMarkerSoundD);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -58,7 +59,7 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
   ControllerFields::Markers(gm()).markedCells.push_back({-1.0f, -1.0f, 0.0f});  // b2 is no neighbour either
   ControllerFields::Markers(gm()).markedCells.push_back({0.0f, 1.0f, 0.0f});  // c4 itself holds a worker
   ControllerFields::Markers(gm()).markedCells.push_back({-1.0f, 0.0f, 0.0f});  // b3: marked
-  gm().ShowHighestWorkerMarkers(0);
+  game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm(), 0);
   EXPECT_EQ(Marked("SpawnCardCellEffectD"),
             Sorted({"a3", "a4", "b5", "c3", "c5", "d3", "d4", "d5"}));
   EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
@@ -74,17 +75,17 @@ TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndThe
   ControllerFields::Board(gm()).players[1].cardName = Name(CA::kMarkerCardA);
   // Player 0's worker on b5 blocks its cell, unless player 0's card is the
   // transparent one.
-  gm().ShowHighestWorkerMarkers(0);
+  game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm(), 0);
   std::vector<std::string> marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 0);
   StartedEffectRoutines().clear();
   ControllerFields::Board(gm()).players[0].cardName = Name(CA::kTransparentCard);
-  gm().ShowHighestWorkerMarkers(0);
+  game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm(), 0);
   marked = Marked("SpawnCardCellEffectD");
   EXPECT_EQ(std::count(marked.begin(), marked.end(), "b5"), 1);
   // A call for player 1 looks at player 0, whose card is not the marker card.
   StartedEffectRoutines().clear();
-  gm().ShowHighestWorkerMarkers(1);
+  game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm(), 1);
   EXPECT_TRUE(Marked("SpawnCardCellEffectD").empty());
   EXPECT_EQ(EffectCount("FadeOutTaggedParticlesC"), 1);
 }
@@ -96,7 +97,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
   ControllerFields::Board(gm()).players[1].workers[0]->cellX = 0;  // a worker on c1
   ControllerFields::Board(gm()).players[1].workers[0]->cellY = -2;
-  gm().ShowPerimeterGuardMarkers();
+  game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm());
   // c3 is inner, e5 is reached by no move, c1 is taken.
   EXPECT_EQ(Marked("SpawnCardCellEffectA"), Sorted({"a1", "a3"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
@@ -104,7 +105,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   StartedEffectRoutines().clear();
   SetHeight("a1", 0);
   SetHeight("a3", 0);
-  gm().ShowPerimeterGuardMarkers();
+  game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm());
   EXPECT_TRUE(Marked("SpawnCardCellEffectA").empty());
   EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
 }
@@ -119,18 +120,18 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   // (free): dropped.
   ControllerFields::Markers(gm()).linkedCellLists[0] = {{-2.0f, -1.0f}, {0.0f, 0.0f}};
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
-  gm().ShowLinkedTokenMarkers(0);
+  game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm(), 0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
   EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);
   // With the player's counter above 0 the links do not matter.
   StartedEffectRoutines().clear();
   ControllerFields::CardRules(gm()).cardCounter[0] = 1;
-  gm().ShowLinkedTokenMarkers(0);
+  game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm(), 0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2", "b2"}));
   // A worker not on level 2 gets none.
   StartedEffectRoutines().clear();
   SetHeight("a1", 1);
-  gm().ShowLinkedTokenMarkers(0);
+  game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm(), 0);
   EXPECT_TRUE(Marked("SpawnCardCellEffectC").empty());
 }
 
@@ -146,11 +147,11 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   SetHeight("a2", 3);  // too high to reach
   SetHeight("a3", 4);  // a dome
   ControllerFields::Turn(gm()).selectedWorker = kNone;
-  gm().ShowForcedApproachMarkers(0);
+  game::GameManager::ActionSteps::ShowForcedApproachMarkers(gm(), 0);
   EXPECT_EQ(EffectCount("ReplaceTaggedWithEffectA"), 1);
   EXPECT_TRUE(Marked("SpawnCardCellEffectB").empty());
   ControllerFields::Turn(gm()).selectedWorker = 0;
-  gm().ShowForcedApproachMarkers(0);
+  game::GameManager::ActionSteps::ShowForcedApproachMarkers(gm(), 0);
   // The rules answer from the live match, which has no such heights: what
   // they refuse there is marked, but never a cell out of reach or a dome.
   const std::vector<std::string> marked = Marked("SpawnCardCellEffectB");

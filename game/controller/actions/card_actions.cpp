@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -59,10 +62,10 @@ PlayerState* QueueHead(GameManager& gm) {
 
 }  // namespace
 
-bool GameManager::AcceptCardActionFrom(int seat) const {
-  const std::vector<int>& queue = cardRules.extraWorkerPlayers;
-  const int onTurn = cardRules.actingOverride && !queue.empty() ? queue.front() : turn.currentPlayer;
-  const bool ok = seat != kNone && seat == onTurn && IsValidPlayer(seat);
+bool GameManager::ActionSteps::AcceptCardActionFrom(const GameManager& gm, int seat) {
+  const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
+  const int onTurn = gm.cardRules.actingOverride && !queue.empty() ? queue.front() : gm.turn.currentPlayer;
+  const bool ok = seat != kNone && seat == onTurn && UndoAndSlots::IsValidPlayer(gm, seat);
   if (!ok) platform::Debug::LogError(S(C::kRefusedLog) + "a card action of seat " + std::to_string(seat));
   return ok;
 }
@@ -112,9 +115,9 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       std::string_view prefix;
     };
     const std::array<Case, 6> passCases = {{
-        {is(C::kSecondBuildCard) && r.cardCountA == 1, {}, C::kLogPrefixActionD},
+        {is(C::kSecondBuildCard) && r.cardStepCount == 1, {}, C::kLogPrefixActionD},
         {is(C::kCounterStepCard), {}, C::kLogPrefixActionD},
-        {is(C::kBuildChargeCard) && r.cardCountB >= 1, {}, C::kLogPrefixActionD},
+        {is(C::kBuildChargeCard) && r.chargedStepCount >= 1, {}, C::kLogPrefixActionD},
         {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialStepSpent, cur)) || Flag(Entry(r.specialStepThisTurn, cur))),
          C::kSpecialMoveHint, C::kLogPrefixSpecialB},
         {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialSeriesStarted, cur)) || !Flag(Entry(r.specialSeriesDone, cur))),
@@ -167,7 +170,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
   if (r.pendingTargetX != kNoCell && r.pendingTargetY != kNoCell && selected != nullptr && head != nullptr &&
       head->workers.size() <= 3 && !is(C::kQueuedStepCard) && selected->stateTag != C::kWorkerStateCardStep) {
     r.actingOverride = true;
-    UpdateCardIndicators();
+    ActionSteps::UpdateCardIndicators(*this);
     Mark(*selected, C::kWorkerStateCardStep);
     if (LocalHumanToMove(*this) && !SinglePass(*this)) {
       ShowHint(C::kCardActionHint, true);
@@ -184,7 +187,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
   if (queuedPass) {
     if (!r.extraWorkerPlayers.empty()) r.extraWorkerPlayers.erase(r.extraWorkerPlayers.begin());
     if (!r.extraWorkerPlayers.empty()) {
-      UpdateCardIndicators();
+      ActionSteps::UpdateCardIndicators(*this);
     } else {
       for (PlayerState& p : board.players) {
         for (const platform::Ref<Worker>& w : p.workers) {
@@ -204,7 +207,7 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       r.pendingTargetY = kNoCell;
       r.actingOverride = false;
       boardInput.outOfTurnStepActive = false;
-      UpdateCardIndicators();
+      ActionSteps::UpdateCardIndicators(*this);
       HandleCellSelection(turn.currentPlayer, turn.selectedWorker, r.deferredStepX, r.deferredStepY,
                           r.deferredStepDx, r.deferredStepDy, false);
       // The call may have moved the turn on: read the player again.
@@ -266,7 +269,7 @@ void GameManager::ArmSecondMove(bool fromNetwork) {
   cardRules.secondMoveArmed = true;
   if (Worker* w = SelectedWorker(*this)) {
     w->stateTag = S(C::kWorkerStateHandover);
-    StartCoroutine(WorkerHighlightRoutine(turn.currentPlayer, turn.selectedWorker));
+    StartCoroutine(RoutineSteps::WorkerHighlightRoutine(*this, turn.currentPlayer, turn.selectedWorker));
   }
   PlaySound(C::kWorkerSwitchSound);
   turn.awaitingNetwork = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/match_steps.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   AddBridge(card, "");
   ASSERT_TRUE(fx.match().IsLegal(CA::kPassMoveText));
   Select(0);
-  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
   ControllerFields::Links(gm()).turnUntouched = true;
   gm().DeclineCardAction(false);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
@@ -96,16 +97,16 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
     std::string_view prefix;  // empty: nothing played
   };
   const std::vector<Case> cases = {
-      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kLogPrefixActionD},
-      {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 2; }, {}},
-      {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, {}},
+      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, CA::kLogPrefixActionD},
+      {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 2; }, {}},
+      {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, {}},
       {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixActionD},
       {"the special-move card with A set and B clear", CA::kSpecialMoveCard, false,
        [](GameManager& g) { ControllerFields::CardRules(g).specialStepSpent[0] = true; }, {}},
       {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
-      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 1; }, CA::kLogPrefixActionD},
+      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 1; }, CA::kLogPrefixActionD},
       {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
       {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
       {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
@@ -217,7 +218,7 @@ TEST_F(CardActionsTest, TheQueuedCardStepIsArmedThenPassedByEachQueuedPlayerAndT
   r.deferredStepY = 1;
   r.deferredStepDx = 1;
   r.deferredStepDy = -1;
-  ControllerFields::CardRules(gm()).cardCountA = 2;  // the card itself passes nothing
+  ControllerFields::CardRules(gm()).cardStepCount = 2;  // the card itself passes nothing
 
   // Arming: the step waits, the worker takes the card step.
   gm().DeclineCardAction(false);
@@ -317,11 +318,11 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
 
 TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBack) {
   Start("", "");
-  gm().SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm());
   Select(0);
   gm().ChooseBuildFirst(false);
   ASSERT_TRUE(gm().CardRules().workerChoiceFlagA);
-  gm().RestoreTurnState(true);
+  game::GameManager::MatchSteps::RestoreTurnState(gm(), true);
   EXPECT_FALSE(gm().CardRules().workerChoiceFlagA);
   EXPECT_FALSE(gm().CardRules().workerChoiceFlagB);
 }
@@ -433,7 +434,7 @@ TEST_F(CardActionsTest, OnlineALocalCallOnlySendsItsCommandAndTheEchoAppliesIt) 
   fx.Play("b2->c3");
   fx.Play("blok:c4");
   Select(0);
-  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
   ControllerFields::Seats(gm()).isOnline = true;
   app::ProtectedPrefs::SetString(std::string(config::kNetworkRoleKey), std::string(config::kHostRole));
   const platform::Ref<NetworkRelay> relay = StartLocalHostRelay();
@@ -468,7 +469,7 @@ TEST_F(CardActionsTest, OnlineWithoutARelayTheStepIsNotAppliedAndInputIsNotLeftW
   fx.Play("b2->c3");
   fx.Play("blok:c4");
   Select(0);
-  ControllerFields::CardRules(gm()).cardCountA = 1;
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
   ControllerFields::Seats(gm()).isOnline = true;
   const std::vector<std::string> before = History();
   gm().DeclineCardAction(false);

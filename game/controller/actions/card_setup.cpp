@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/math.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -82,9 +84,9 @@ std::optional<std::string> GameManager::MapCardName(std::string_view card) {
 
 // Resolves the stored choice of player `p` (0 or 1) into its card. Returns
 // whether the card was drawn (the choice was the random marker).
-bool GameManager::ResolveCardChoice(int p) {
+bool GameManager::ActionSteps::ResolveCardChoice(GameManager& gm, int p) {
   const std::string key = S(p == 0 ? config::kCardKeyFirst : config::kCardKeySecond);
-  PlayerState& player = board.players[static_cast<std::size_t>(p)];
+  PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
   const std::string stored = app::ProtectedPrefs::GetString(key);
   if (stored.empty()) return false;
   if (stored != config::kRandomCardMarker) {
@@ -116,13 +118,13 @@ void GameManager::ResolveRandomCards() {
                          ", " + app::ProtectedPrefs::GetString(S(config::kCardKeySecond)));
     PlayerState& player = board.players[static_cast<std::size_t>(p)];
     if (p == 0) {
-      ResolveCardChoice(0);
+      ActionSteps::ResolveCardChoice(*this, 0);
     } else if (p == 1) {
       // The second card must suit the first. A drawn card that does not is
       // drawn again, a bounded number of times; a fixed choice is kept as it is.
       const std::string& first = board.players[0].cardName;
       for (int attempt = 0;; ++attempt) {
-        const bool drawn = ResolveCardChoice(1);
+        const bool drawn = ActionSteps::ResolveCardChoice(*this, 1);
         if (CardCatalog::AreCardsCompatible(first, player.cardName)) break;
         if (!drawn) break;
         if (attempt + 1 >= config::kMaxCompatibleDraws) {
@@ -144,7 +146,7 @@ void GameManager::ResolveRandomCards() {
     if (cards::Is(player.cardName, cards::ThreeWorkerCard)) SetThreeWorkerSlots(p, false);
     if (cards::Is(player.cardName, cards::WinCellClaimCard)) SetThreeWorkerSlots(p, false);
     if (cards::Is(player.secondCardName, cards::OptionSelectCard)) {
-      DrawOptionPoolCards();
+      MatchSteps::DrawOptionPoolCards(*this);
       ++cardRules.optionIndex;
       const CardOptionList& options = cardRules.slotEntries;
       if (options != nullptr && cardRules.optionIndex >= 0 &&
@@ -153,16 +155,16 @@ void GameManager::ResolveRandomCards() {
       }
     }
   }
-  WritePlayersBox();
+  ActionSteps::WritePlayersBox(*this);
 }
 
-void GameManager::WritePlayersBox() {
+void GameManager::ActionSteps::WritePlayersBox(GameManager& gm) {
   MatchLogWriter& log = logWriter();
   log.Write(config::kLogRuleLine);
   // Every player of the match has a line, a third one too.
-  const int count = std::min(std::max(scene.playerCount, 2), static_cast<int>(board.players.size()));
+  const int count = std::min(std::max(gm.scene.playerCount, 2), static_cast<int>(gm.board.players.size()));
   for (int p = 0; p < count; ++p) {
-    const PlayerState& player = board.players[static_cast<std::size_t>(p)];
+    const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
     // The first two players' types have their own keys; a later player's
     // type is its stored computer level.
     const std::string typeKey = p == 0   ? S(config::kPlayerTypeKey1)

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -47,19 +52,19 @@ bool HasShortStep(GameManager& gm) {
 
 }  // namespace
 
-bool GameManager::RunCardStepFollowUp() {
-  PlayerState* P = Current(*this);
+bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
+  PlayerState* P = Current(gm);
   if (P == nullptr) return false;
-  CardRuleState& r = cardRules;
-  const int cur = turn.currentPlayer;
+  CardRuleState& r = gm.cardRules;
+  const int cur = gm.turn.currentPlayer;
   const std::string card = P->cardName;
   auto is = [&card](cards::CardId c) { return cards::Is(card, c); };
   const bool human = !P->isComputer;
   const int count = static_cast<int>(P->workers.size());
-  auto worker = [&](int k) { return WorkerOf(*this, cur, k); };
-  auto selected = [&] { return worker(turn.selectedWorker); };
+  auto worker = [&](int k) { return WorkerOf(gm, cur, k); };
+  auto selected = [&] { return worker(gm.turn.selectedWorker); };
   auto reset = [&] {
-    Close(*this);
+    Close(gm);
     return true;
   };
   auto activate = [&] {
@@ -67,7 +72,7 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   };
   auto sweep = [&] {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     return reset();
   };
   // The computer's choice of its next step, unless one is under way.
@@ -80,15 +85,15 @@ bool GameManager::RunCardStepFollowUp() {
         bridge->modeName = app::ProtectedPrefs::GetString(S(config::kPlayerTag) + std::to_string(cur + 1) +
                                                           S(C::kComputerModeKeySuffix));
         bridge->ResyncMatches("");
-        StartCoroutine(AiTurnRoutine());
+        gm.StartCoroutine(RoutineSteps::AiTurnRoutine(gm));
       }
     }
     return reset();
   };
   // The prompt that offers the pass (or the hand-over).
   auto passPrompt = [&](bool pending) {
-    ShowHint(C::kPassPromptHintA, LegalMoveTexts(*this).size() > 1);
-    ShowHint(C::kPassPromptHintB, true);
+    gm.ShowHint(C::kPassPromptHintA, LegalMoveTexts(gm).size() > 1);
+    gm.ShowHint(C::kPassPromptHintB, true);
     r.passPromptShown = true;
     if (pending) {
       r.passPending = true;
@@ -99,17 +104,17 @@ bool GameManager::RunCardStepFollowUp() {
       w->stateTag = S(C::kWorkerStatePassPrompt);
       w->isActing = false;
     }
-    if (seats.randomSeat && P->isComputer) {
-      StartCoroutine(AgentMoveRoutine());
-      turn.previousWorker = turn.selectedWorker;
-      turn.selectedWorker = kNone;
+    if (gm.seats.randomSeat && P->isComputer) {
+      gm.StartCoroutine(RoutineSteps::AgentMoveRoutine(gm));
+      gm.turn.previousWorker = gm.turn.selectedWorker;
+      gm.turn.selectedWorker = kNone;
     }
   };
-  auto queuedCardHeld = [&] { return GetPlayerIndexWithCard(C::kQueuedStepCard) != kNone; };
+  auto queuedCardHeld = [&] { return gm.GetPlayerIndexWithCard(C::kQueuedStepCard) != kNone; };
 
   // 1. The edge-placement card: its last worker takes the card step.
   if (is(C::kEdgePlacementCard)) {
-    turn.selectedWorker = count - 1;
+    gm.turn.selectedWorker = count - 1;
     if (Worker* w = selected()) {
       w->isActing = false;
       w->isSelected = true;
@@ -123,8 +128,8 @@ bool GameManager::RunCardStepFollowUp() {
   if (is(C::kRecordedBuildCard) && At(r.specialBuildCount, cur) <= 1 && At(r.specialSeriesStarted, cur) &&
       !At(r.specialSeriesDone, cur)) {
     if (r.resumeWorker != kNone) {
-      turn.selectedWorker = r.resumeWorker;
-    } else if (turn.selectedWorker == kNone) {
+      gm.turn.selectedWorker = r.resumeWorker;
+    } else if (gm.turn.selectedWorker == kNone) {
       return reset();
     }
     if (Worker* w = selected()) {
@@ -141,40 +146,40 @@ bool GameManager::RunCardStepFollowUp() {
   // 3. The queue of card steps is done.
   if (r.actingOverride && r.extraWorkerPlayers.empty()) {
     if (r.handOverArmed) {
-      UpdateCardIndicators();
+      ActionSteps::UpdateCardIndicators(gm);
       passPrompt(false);
     }
     r.actingOverride = false;
     return reset();
   }
   // 4. The other worker takes the second step.
-  if (is(C::kOtherWorkerStepCard) && count == 2 && StatusHas(*this, C::kStatusMarkerCard03)) {
-    const int first = turn.cardActionWorker;
+  if (is(C::kOtherWorkerStepCard) && count == 2 && StatusHas(gm, C::kStatusMarkerCard03)) {
+    const int first = gm.turn.cardActionWorker;
     const int o = Other(first);
     if (Worker* w = worker(first)) {
       w->isSelected = false;
       w->stateTag = S(C::kWorkerStateIdle);
       w->isActing = false;
     }
-    turn.selectedWorker = o;
+    gm.turn.selectedWorker = o;
     if (Worker* w = worker(o)) {
       w->isActing = true;
       w->isSelected = true;
       Mark(*w, C::kWorkerStateOtherWorkerStep);
     }
-    if (HasShortStep(*this)) ShowHint(C::kOtherWorkerPassHint, true);
+    if (HasShortStep(gm)) gm.ShowHint(C::kOtherWorkerPassHint, true);
     return reset();
   }
   // 5. The extra move is armed for the other worker.
   if (is(C::kExtraMoveCard) && !r.cardArmed44 && count == 2) {
     r.cardArmed44 = true;
-    const int o = Other(turn.selectedWorker);
+    const int o = Other(gm.turn.selectedWorker);
     if (Worker* w = selected()) {
       w->isSelected = false;
       w->stateTag = S(C::kWorkerStateIdle);
       w->isActing = false;
     }
-    turn.selectedWorker = o;
+    gm.turn.selectedWorker = o;
     if (Worker* w = worker(o)) {
       w->isActing = true;
       w->isSelected = true;
@@ -189,7 +194,7 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 7. The second step of the both-workers card.
   if (is(C::kBothWorkersCard) && !At(r.cardFlags25, cur)) {
-    const int first = turn.cardActionWorker;
+    const int first = gm.turn.cardActionWorker;
     if (Worker* w = worker(first)) Mark(*w, C::kWorkerStateNeighbourAction);
     if (count == 2) {
       if (Worker* w = worker(Other(first))) {
@@ -198,7 +203,7 @@ bool GameManager::RunCardStepFollowUp() {
       }
     }
     if (Worker* w = worker(first)) w->isSelected = true;
-    ShowHint(C::kPassTwoWorkerStepHint, true);
+    gm.ShowHint(C::kPassTwoWorkerStepHint, true);
     return sweep();
   }
   // 8. The list of worker actions on the opposing workers next to P's.
@@ -210,8 +215,8 @@ bool GameManager::RunCardStepFollowUp() {
       if (w == nullptr) continue;
       for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
-          if (!RulePredicates::CheckCardSpecialRule(*this, board.players, board.heights, cur, w->cellX, w->cellY, dx, dy)) continue;
-          const int o = GetWorkerIndexAt(board.players, w->cellX + dx, w->cellY + dy);
+          if (!RulePredicates::CheckCardSpecialRule(gm, gm.board.players, gm.board.heights, cur, w->cellX, w->cellY, dx, dy)) continue;
+          const int o = GetWorkerIndexAt(gm.board.players, w->cellX + dx, w->cellY + dy);
           if (std::find(occupants.begin(), occupants.end(), o) != occupants.end()) continue;
           workers.push_back(k);
           dxs.push_back(dx);
@@ -221,15 +226,15 @@ bool GameManager::RunCardStepFollowUp() {
       }
     }
     if (!workers.empty()) {
-      if (!seats.isOnline) {
-        StartCoroutine(ApplyMoveListRoutine(cur, workers, dxs, dys));
-      } else if (seats.localPlayer == cur) {
+      if (!gm.seats.isOnline) {
+        gm.StartCoroutine(gm.ApplyMoveListRoutine(cur, workers, dxs, dys));
+      } else if (gm.seats.localPlayer == cur) {
         if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
           relay->CallCmdApplyMoveList(cur, workers, dxs, dys);
         } else {
           platform::Debug::LogError(S(C::kNoRelayLog) + "ApplyMoveList");
-          timers.messageText = S(C::kNoRelayText);
-          timers.messagePending = true;
+          gm.timers.messageText = S(C::kNoRelayText);
+          gm.timers.messagePending = true;
         }
       }
       return reset();
@@ -238,36 +243,36 @@ bool GameManager::RunCardStepFollowUp() {
       w->stateTag = S(C::kWorkerStateIdle);
       Select(*w);
     }
-    ShowHint(C::kPassTwoWorkerStepHint, false);
-    turn.previousWorker = turn.selectedWorker;
-    turn.selectedWorker = kNone;
+    gm.ShowHint(C::kPassTwoWorkerStepHint, false);
+    gm.turn.previousWorker = gm.turn.selectedWorker;
+    gm.turn.selectedWorker = kNone;
     platform::Debug::Log(C::kDebugMoveListEmpty);
-    AdvanceTurn(kNone, false, true, false, true);
+    gm.AdvanceTurn(kNone, false, true, false, true);
     return reset();
   }
   // 9. The counter card's charge step, or its pass when no charge is left.
-  if (is(C::kCounterCard) && StatusHas(*this, C::kStatusMarkerCard28)) {
+  if (is(C::kCounterCard) && StatusHas(gm, C::kStatusMarkerCard28)) {
     if (At(r.cardCounter, cur) >= 1 || P->isComputer) {
-      StartCoroutine(MatchEffects::DestroyPairEffects());
-      if (Worker* w = worker(turn.cardActionWorker)) Mark(*w, C::kWorkerStateCounterStep);
-      ShowHint(C::kPassCounterStepHint, true);
+      gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+      if (Worker* w = worker(gm.turn.cardActionWorker)) Mark(*w, C::kWorkerStateCounterStep);
+      gm.ShowHint(C::kPassCounterStepHint, true);
       return reset();
     }
-    if (card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixPassCounterStep)) ++ReplayProgress::expectedHistoryCount();
+    if (card_actions::PlayAndLog(gm, C::kPassMoveText, C::kLogPrefixPassCounterStep)) ++ReplayProgress::expectedHistoryCount();
     return sweep();
   }
   // 10. The either-worker card: both workers offered, or the turn ends when
   // only the pass is left to a human.
-  if (is(C::kEitherWorkerCard) && !At(r.cardFlags40, cur) && HasPrefixedOneCellAction()) {
-    if (SinglePass(*this) && human) {
+  if (is(C::kEitherWorkerCard) && !At(r.cardFlags40, cur) && PresentationSteps::HasPrefixedOneCellAction(gm)) {
+    if (SinglePass(gm) && human) {
       if (Worker* w = selected()) {
         w->isSelected = false;
         w->stateTag = S(C::kWorkerStateIdle);
       }
       platform::Debug::Log(C::kDebugActionCCard40End);
-      AdvanceTurn(kNone, false, true, false, true);
-      turn.previousWorker = turn.selectedWorker;
-      turn.selectedWorker = kNone;
+      gm.AdvanceTurn(kNone, false, true, false, true);
+      gm.turn.previousWorker = gm.turn.selectedWorker;
+      gm.turn.selectedWorker = kNone;
       return reset();
     }
     if (Worker* w = selected()) {
@@ -276,9 +281,9 @@ bool GameManager::RunCardStepFollowUp() {
       w->isActing = true;
       Select(*w);
     }
-    ShowHint(C::kPassRecordedWorkerHint, true);
+    gm.ShowHint(C::kPassRecordedWorkerHint, true);
     if (count == 2) {
-      if (Worker* w = worker(Other(turn.selectedWorker))) {
+      if (Worker* w = worker(Other(gm.turn.selectedWorker))) {
         w->isSelected = true;
         w->stateTag = S(C::kWorkerStateRangedStep);
         w->isActing = true;
@@ -287,26 +292,26 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   // 11-14. Counter and special-move cards.
-  if (is(C::kBuildChargeCard) && r.cardCountB < 4) return reset();
-  if (is(C::kSecondBuildCard) && r.cardCountA == 1) return activate();
+  if (is(C::kBuildChargeCard) && r.chargedStepCount < 4) return reset();
+  if (is(C::kSecondBuildCard) && r.cardStepCount == 1) return activate();
   if (is(C::kCounterStepCard) && At(r.cardCounts20, cur) > 0) return activate();
   if (is(C::kSpecialMoveCard) && (!At(r.specialStepSpent, cur) || At(r.specialStepThisTurn, cur))) {
-    if (turn.selectedWorker == kNone) turn.selectedWorker = 0;
+    if (gm.turn.selectedWorker == kNone) gm.turn.selectedWorker = 0;
     return activate();
   }
   // 15. The special-step card, in its two hint layouts.
   if (is(C::kSpecialStepCard)) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     Worker* w = selected();
     if (!r.specialStepArmed) {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceMove);
-      ShowHint(C::kStepChoiceHint, true);
+      gm.ShowHint(C::kStepChoiceHint, true);
       SetHintLabel(C::kStepChoiceHint, r.stepChoicePassText);
       SetHintImage(C::kStepChoiceHint, r.stepChoicePassSprite);
     } else {
       if (w != nullptr) Mark(*w, C::kWorkerStateStepChoiceArmedMove);
-      ShowHint(C::kStepChoiceHint, true);
-      ShowHint(C::kStepChoiceArmedHint, true);
+      gm.ShowHint(C::kStepChoiceHint, true);
+      gm.ShowHint(C::kStepChoiceArmedHint, true);
       SetHintLabel(C::kStepChoiceHint, r.stepChoiceSpecialText);
       SetHintImage(C::kStepChoiceHint, r.stepChoiceSpecialSprite);
       SetHintLabel(C::kStepChoiceArmedHint, r.stepChoicePassText);
@@ -316,51 +321,51 @@ bool GameManager::RunCardStepFollowUp() {
   }
   // 16. A handed-over turn of the queued-step card's own holder: the pass
   // prompt, with the player's own card back in force.
-  if (GetPlayerIndexWithCard(C::kPassCard) != kNone && cards::Is(P->secondCardName, C::kQueuedStepCard) &&
+  if (gm.GetPlayerIndexWithCard(C::kPassCard) != kNone && cards::Is(P->secondCardName, C::kQueuedStepCard) &&
       r.handOverActive && !P->won) {
-    ShowHint(C::kCardActionHint, false);
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.ShowHint(C::kCardActionHint, false);
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     passPrompt(true);
     return reset();
   }
   // 17. Both players hold the queued-step card and a card step is due.
   const int other = cur == 0 ? 1 : 0;
   const PlayerState* otherPlayer =
-      static_cast<std::size_t>(other) < board.players.size() ? &board.players[static_cast<std::size_t>(other)] : nullptr;
+      static_cast<std::size_t>(other) < gm.board.players.size() ? &gm.board.players[static_cast<std::size_t>(other)] : nullptr;
   if (cards::Is(P->secondCardName, C::kQueuedStepCard) && otherPlayer != nullptr &&
       cards::Is(otherPlayer->secondCardName, C::kQueuedStepCard) && !P->won &&
-      StatusHas(*this, C::kStatusMarkerCardStep)) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+      StatusHas(gm, C::kStatusMarkerCardStep)) {
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCardStep);
-    if (LocalHumanToMove(*this) && !SinglePass(*this)) {
-      ShowHint(C::kCardActionHint, true);
-      PanelResync(*this, C::kDebugActionCPanelC);
+    if (LocalHumanToMove(gm) && !SinglePass(gm)) {
+      gm.ShowHint(C::kCardActionHint, true);
+      PanelResync(gm, C::kDebugActionCPanelC);
     }
-    ShowHint(C::kSpecialMoveOfferHint, false);
+    gm.ShowHint(C::kSpecialMoveOfferHint, false);
     return reset();
   }
   // 18. The group step of both workers, when no opposing worker stands next
   // to them: both workers offered, each with an effect above its cell.
-  if (is(C::kGroupStepCard) && !IsNextToOpponentWorker(board.players, cur) && count == 2) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
-    SetBoardCollidersEnabled();
+  if (is(C::kGroupStepCard) && !IsNextToOpponentWorker(gm.board.players, cur) && count == 2) {
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+    MatchSteps::SetBoardCollidersEnabled(gm);
     for (int k = 0; k < count; ++k) {
       Worker* w = worker(k);
       if (w == nullptr) continue;
       w->isActing = true;
       w->stateTag = S(C::kWorkerStateGroupStep);
       w->groupStepTaken = false;
-      w->isSelected = k == turn.selectedWorker;
-      const int level = IsOnBoard(w->cellX, w->cellY) ? board.HeightAt(w->cellX, w->cellY) : 0;
-      StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
-          false, 0, false, nullptr, geometry.cellSize * static_cast<float>(w->cellX),
-          GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f, geometry.cellSize * static_cast<float>(w->cellY)));
+      w->isSelected = k == gm.turn.selectedWorker;
+      const int level = IsOnBoard(w->cellX, w->cellY) ? gm.board.HeightAt(w->cellX, w->cellY) : 0;
+      gm.StartCoroutine(MatchEffects::SpawnEffectAtPointScaled(
+          false, 0, false, nullptr, gm.geometry.cellSize * static_cast<float>(w->cellX),
+          gm.GetBuildingHeight(static_cast<float>(level)) + 5.0f + 0.2f, gm.geometry.cellSize * static_cast<float>(w->cellY)));
     }
-    ShowHint(C::kPassGroupStepHint, true);
+    gm.ShowHint(C::kPassGroupStepHint, true);
     return reset();
   }
   // 19. The extra move, once armed.
-  if (is(C::kExtraMoveCard) && r.cardArmed44 && count == 2 && turn.selectedWorker != kNone) {
+  if (is(C::kExtraMoveCard) && r.cardArmed44 && count == 2 && gm.turn.selectedWorker != kNone) {
     if (Worker* w = selected()) {
       w->isActing = true;
       w->isSelected = true;
@@ -368,21 +373,21 @@ bool GameManager::RunCardStepFollowUp() {
     return activate();
   }
   // 20. The dome build offer.
-  if (is(C::kDomeOfferCard) && StatusHas(*this, C::kStatusMarkerCard58)) {
+  if (is(C::kDomeOfferCard) && StatusHas(gm, C::kStatusMarkerCard58)) {
     r.domeBuildArmed = true;
-    if (human) ShowHint(C::kSpecialMoveOfferHint, true);
+    if (human) gm.ShowHint(C::kSpecialMoveOfferHint, true);
     return activate();
   }
   // 21. The card move step: the worker a card move text names, else the
   // other worker, is tapped.
-  if (r.card54StepActive && is(C::kCardMoveCard) && r.cardCountA == 1 && count == 2) {
+  if (r.card54StepActive && is(C::kCardMoveCard) && r.cardStepCount == 1 && count == 2) {
     r.actingOverride = false;
-    ShowHint(C::kCardActionHint, false);
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.ShowHint(C::kCardActionHint, false);
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     int found = kNone;
     const Worker* w0 = worker(0);
     const Worker* w1 = worker(1);
-    for (const std::string& t : LegalMoveTexts(*this)) {
+    for (const std::string& t : LegalMoveTexts(gm)) {
       if (t.size() != C::kCardMoveTextLength || t.compare(C::kCardMoveTokenAt, C::kCardMoveToken.size(), C::kCardMoveToken) != 0) {
         continue;
       }
@@ -392,7 +397,7 @@ bool GameManager::RunCardStepFollowUp() {
       if (w0 != nullptr && c == w0->cellX + 2 && rr == w0->cellY + 2) found = 0;
       if (w1 != nullptr && c == w1->cellX + 2 && rr == w1->cellY + 2) found = 1;
     }
-    const int i = found != kNone ? found : Other(turn.selectedWorker);
+    const int i = found != kNone ? found : Other(gm.turn.selectedWorker);
     if (Worker* w = worker(i)) {
       w->isActing = true;
       w->isSelected = true;
@@ -402,18 +407,18 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   // 22-25.
-  if (is(C::kCounterCStepCard) && r.cardCountC == 1) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+  if (is(C::kCounterCStepCard) && r.secondBuildStepCount == 1) {
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     return activate();
   }
   if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateMove);
     return reset();
   }
   if (is(C::kAllWorkersCard) && !At(r.cardFlags62, cur)) {
     for (int k = 0; k < count; ++k) {
-      turn.selectedWorker = k;
+      gm.turn.selectedWorker = k;
       if (Worker* w = worker(k)) {
         w->isSelected = true;
         w->stateTag = S(C::kWorkerStateTargetListStep);
@@ -422,9 +427,9 @@ bool GameManager::RunCardStepFollowUp() {
     return reset();
   }
   if (is(C::kCellStepCard)) {
-    StartCoroutine(MatchEffects::DestroyPairEffects());
+    gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCellChoiceStep);
-    ShowHint(C::kCellSelectionHint, true);
+    gm.ShowHint(C::kCellSelectionHint, true);
     SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);
     return reset();
   }
@@ -433,7 +438,7 @@ bool GameManager::RunCardStepFollowUp() {
 
 bool GameManager::AcceptMoveListFromNetwork(int player, const std::vector<int>& workers, const std::vector<int>& dx,
                                             const std::vector<int>& dy) const {
-  bool ok = player == turn.currentPlayer && IsValidPlayer(player) && workers.size() == dx.size() &&
+  bool ok = player == turn.currentPlayer && UndoAndSlots::IsValidPlayer(*this, player) && workers.size() == dx.size() &&
             workers.size() == dy.size();
   for (std::size_t k = 0; ok && k < workers.size(); ++k) {
     const PlayerState& p = board.players[static_cast<std::size_t>(player)];

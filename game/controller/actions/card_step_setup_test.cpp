@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
@@ -57,13 +58,13 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
   };
   const std::vector<Case> cases = {
       {"armed step", CA::kArmedStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed50 = true; }, CA::kWorkerStateMove, 0, nullptr},
-      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountA = 1; }, CA::kWorkerStateActive, 0, nullptr},
+      {"second build, counter 1", CA::kSecondBuildCard, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, CA::kWorkerStateActive, 0, nullptr},
       {"counter step with counts", CA::kCounterStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCounts20[0] = 2; }, CA::kWorkerStateActive, 0, nullptr},
       {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { ControllerFields::Turn(g).selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
       {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed44 = true; ControllerFields::Turn(g).selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
-      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountC = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
+      {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).secondBuildStepCount = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
       {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateMove, 0, "DestroyTaggedE"},
-      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).cardCountB = 2; }, "", 0, nullptr},
+      {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 2; }, "", 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,7 +72,7 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
     StartWith(c.card);
     c.setup(gm());
     ControllerFields::Seats(gm()).stepFlag = true;
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_EQ(gm().Turn().selectedWorker, c.selected);
     EXPECT_EQ(State(0, c.selected), c.state);
     if (!c.state.empty()) {
@@ -87,15 +88,15 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
 
 TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSetUpsApply) {
   StartWith(CA::kSecondBuildCard, false);
-  ControllerFields::CardRules(gm()).cardCountA = 1;
-  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
+  EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   StartWith(CA::kSecondBuildCard, true);
-  ControllerFields::CardRules(gm()).cardCountA = 2;
-  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  ControllerFields::CardRules(gm()).cardStepCount = 2;
+  EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
 
   // The edge-placement card: its last worker takes the step.
   StartWith(CA::kEdgePlacementCard, false);
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
   EXPECT_EQ(State(0, 1), CA::kWorkerStateMove);
   EXPECT_TRUE(W(0, 1).isSelected);
@@ -106,18 +107,18 @@ TEST_F(CardStepSetupTest, WithoutTheQueuedStepCardOnlyTheEdgeAndRecordedBuildSet
   StartWith(CA::kRecordedBuildCard, false);
   ControllerFields::CardRules(gm()).specialSeriesStarted[0] = true;
   ControllerFields::CardRules(gm()).resumeWorker = 1;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
   EXPECT_EQ(State(0, 1), CA::kWorkerStateActive);
   ControllerFields::CardRules(gm()).specialSeriesDone[0] = true;
-  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
 }
 
 TEST_F(CardStepSetupTest, TheEmptyQueueClosesTheQueuedStepWithThePassPromptWhenAHandOverIsArmed) {
   StartWith(CA::kSecondBuildCard);
   ControllerFields::CardRules(gm()).actingOverride = true;
   ControllerFields::CardRules(gm()).handOverArmed = true;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_FALSE(gm().CardRules().actingOverride);
   EXPECT_TRUE(HintActive(CA::kPassPromptHintA));  // more than one legal text
   EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
@@ -139,7 +140,7 @@ TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsC
     bridge->chosenMove = "b2->c3";
     if (bridge->match1 != nullptr) bridge->match1->Reset();
     app::ProtectedPrefs::SetString("Player1.mode", "strong");
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_TRUE(gm().CardRules().cardArmed44);
     EXPECT_EQ(gm().Turn().selectedWorker, 1);
     EXPECT_EQ(State(0, 0), CA::kWorkerStateIdle);
@@ -160,7 +161,7 @@ TEST_F(CardStepSetupTest, TheExtraMoveGoesToTheOtherWorkerAndAComputerStartsItsC
 TEST_F(CardStepSetupTest, TheBothWorkersCardOffersBothWorkersTheSecondStep) {
   StartWith(CA::kBothWorkersCard);
   ControllerFields::Turn(gm()).cardActionWorker = 1;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(State(0, 1), CA::kWorkerStateNeighbourAction);
   EXPECT_EQ(State(0, 0), CA::kWorkerStateNeighbourAction);
   EXPECT_TRUE(W(0, 1).isSelected);
@@ -182,14 +183,14 @@ TEST_F(CardStepSetupTest, TheMoveListHoldsOneEntryPerOpposingWorkerInDirectionOr
   ControllerFields::Board(gm()).heights[0][2] = 1;  // a3
   const platform::Ref<Worker> b3 = gm().Board().players[1].workers[0];
   const platform::Ref<Worker> d3 = gm().Board().players[1].workers[1];
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_TRUE(gm().CardRules().moveListMade);
   EXPECT_TRUE(gm().Busy()[BusyFlag::applyMoveListBusy]);
   // Worker 0 acts on b3 (dx -1) first: it stays on c3 and the b3 worker goes.
   ASSERT_TRUE(platform::Engine::RunUntil([&] { return gm().Board().players[1].workers.size() == 1; }, 600));
   EXPECT_EQ(gm().Board().players[1].workers[0], d3);
   // Made once per turn: the next call does not build it again.
-  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   // Then on d3 (dx 1); worker 1 next to b3 adds nothing.
   ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm().Busy()[BusyFlag::applyMoveListBusy]; }, 600));
   EXPECT_TRUE(gm().Board().players[1].workers.empty());
@@ -200,7 +201,7 @@ TEST_F(CardStepSetupTest, TheMoveListHoldsOneEntryPerOpposingWorkerInDirectionOr
 
 TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurnSendsIt) {
   StartWith(CA::kMoveListCard);
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kPassTwoWorkerStepHint, false), 1);
   EXPECT_EQ(gm().Turn().selectedWorker, kNone);
@@ -216,7 +217,7 @@ TEST_F(CardStepSetupTest, AnEmptyMoveListEndsTheTurnAndOnlineOnlyThePlayerOnTurn
   ControllerFields::Board(gm()).heights[2][2] = 1;
   ControllerFields::Seats(gm()).isOnline = true;
   ControllerFields::Seats(gm()).localPlayer = 1;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_TRUE(gm().CardRules().moveListMade);
   EXPECT_EQ(CountStarted("ApplyMoveListRoutine"), 0);
 }
@@ -234,7 +235,7 @@ TEST_F(CardStepSetupTest, TheCounterCardOffersItsChargeStepOrPassesWhenNoChargeI
     ControllerFields::Turn(gm()).cardActionWorker = 0;
     const int replayed = ReplayProgress::expectedHistoryCount();
     const std::size_t played = fx.match().GetHistoryCopy().size();
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_EQ(EffectCount("DestroyTaggedE"), 1);
     if (charges > 0) {
       EXPECT_EQ(State(0, 0), CA::kWorkerStateCounterStep);
@@ -261,7 +262,7 @@ TEST_F(CardStepSetupTest, TheSpecialStepCardShowsOneOfItsTwoHintLayouts) {
     r.stepChoiceSpecialText = "second";
     r.stepChoiceSpecialSprite = sprite(2);
     r.stepChoicePassSprite = sprite(3);
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_EQ(State(0, 0), armed ? CA::kWorkerStateStepChoiceArmedMove : CA::kWorkerStateStepChoiceMove);
     EXPECT_TRUE(HintActive(CA::kStepChoiceHint));
     EXPECT_EQ(HintLabel(CA::kStepChoiceHint), armed ? "second" : "first");
@@ -279,7 +280,7 @@ TEST_F(CardStepSetupTest, AHandedOverTurnOfTheQueuedCardsHolderOpensThePassPromp
   ControllerFields::Board(gm()).players[0].secondCardName = Name(CA::kQueuedStepCard);
   ControllerFields::Board(gm()).players[1].cardName = Name(CA::kPassCard);
   ControllerFields::CardRules(gm()).handOverActive = true;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(gm().Board().players[0].cardName, Name(CA::kQueuedStepCard));
   EXPECT_TRUE(gm().CardRules().passPending);
   EXPECT_TRUE(gm().CardRules().passPromptShown);
@@ -292,7 +293,7 @@ TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction
   StartWith(CA::kSecondBuildCard, true, "Ibex", {"b2->c3", "blok:c4"});
   ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCardStep), std::string::npos);
   ControllerFields::Board(gm()).players[0].secondCardName = Name(CA::kQueuedStepCard);
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(State(0, 0), CA::kWorkerStateCardStep);
   EXPECT_TRUE(HintActive(CA::kCardActionHint));
   EXPECT_EQ(testing::PresentationCalls::Get().HintCount(CA::kSpecialMoveOfferHint, false), 1);
@@ -302,7 +303,7 @@ TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhen
   StartWith(CA::kGroupStepCard);
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
   ControllerFields::Board(gm()).heights[1][1] = 2;  // b2, under worker 0
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(State(0, k), CA::kWorkerStateGroupStep);
     EXPECT_TRUE(W(0, k).isActing);
@@ -324,7 +325,7 @@ TEST_F(CardStepSetupTest, TheGroupStepOffersBothWorkersWithAnEffectAboveEachWhen
   ControllerFields::Board(gm()).players[0].cardName = Name(CA::kGroupStepCard);
   ControllerFields::Board(gm()).players[1].secondCardName = Name(CA::kQueuedStepCard);
   ControllerFields::Turn(gm()).currentPlayer = 0;
-  EXPECT_FALSE(gm().RunCardStepFollowUp());
+  EXPECT_FALSE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
 }
 
 TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesElseTheOtherWorker) {
@@ -334,8 +335,8 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
     SCOPED_TRACE(power);
     StartWith(CA::kCardMoveCard, true, power);
     ControllerFields::CardRules(gm()).card54StepActive = true;
-    ControllerFields::CardRules(gm()).cardCountA = 1;
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    ControllerFields::CardRules(gm()).cardStepCount = 1;
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_FALSE(HintActive(CA::kCardActionHint));
     // With the texts: the last one names d2 (worker 1); without: the other
     // worker than the selected one (also worker 1).
@@ -346,14 +347,14 @@ TEST_F(CardStepSetupTest, TheCardMoveStepTapsTheWorkerTheLastCardMoveTextNamesEl
   StartWith(CA::kCardMoveCard, true, "Tongs");
   ControllerFields::Turn(gm()).selectedWorker = 1;
   ControllerFields::CardRules(gm()).card54StepActive = true;
-  ControllerFields::CardRules(gm()).cardCountA = 1;
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  ControllerFields::CardRules(gm()).cardStepCount = 1;
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(W(0, 1).tapCalls, 1);  // named by the texts, though it is the selected one
 }
 
 TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelectionCall) {
   StartWith(CA::kAllWorkersCard);
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_EQ(gm().Turn().selectedWorker, 1);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(State(0, k), CA::kWorkerStateTargetListStep);
@@ -368,7 +369,7 @@ TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
     ControllerFields::CardRules(gm()).cardTextC = "text C";
     ControllerFields::CardRules(gm()).cardTextD = "text D";
     ControllerFields::CardRules(gm()).cardAltText51 = alt;
-    EXPECT_TRUE(gm().RunCardStepFollowUp());
+    EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_EQ(State(0, 0), CA::kWorkerStateCellChoiceStep);
     EXPECT_TRUE(HintActive(CA::kCellSelectionHint));
     EXPECT_EQ(HintLabel(CA::kCellSelectionHint), alt ? "text D" : "text C");
@@ -378,7 +379,7 @@ TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
 TEST_F(CardStepSetupTest, TheDomeOfferIsArmedInTheRepeatBuildPhase) {
   StartWith(CA::kDomeOfferCard, true, "Magpie", {"b2->c3", "blok:c4"});
   ASSERT_NE(fx.match().GetSnapshot().StatusText.find(CA::kStatusMarkerCard58), std::string::npos);
-  EXPECT_TRUE(gm().RunCardStepFollowUp());
+  EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_TRUE(gm().CardRules().domeBuildArmed);
   EXPECT_TRUE(HintActive(CA::kSpecialMoveOfferHint));
   EXPECT_EQ(State(0, 0), CA::kWorkerStateActive);
@@ -396,13 +397,13 @@ TEST_F(PeerChecksTest, OnlyTheSeatOnTurnMaySendACardAction) {
   Start("", "");
   GameManager& g = gm();
   ControllerFields::Turn(g).currentPlayer = 0;
-  EXPECT_TRUE(g.AcceptCardActionFrom(0));
-  for (int seat : {1, -1, 2, 7}) EXPECT_FALSE(g.AcceptCardActionFrom(seat));
+  EXPECT_TRUE(game::GameManager::ActionSteps::AcceptCardActionFrom(g, 0));
+  for (int seat : {1, -1, 2, 7}) EXPECT_FALSE(game::GameManager::ActionSteps::AcceptCardActionFrom(g, seat));
   // While a queued card step is armed, its head acts.
   ControllerFields::CardRules(g).extraWorkerPlayers = {1};
   ControllerFields::CardRules(g).actingOverride = true;
-  EXPECT_TRUE(g.AcceptCardActionFrom(1));
-  EXPECT_FALSE(g.AcceptCardActionFrom(0));
+  EXPECT_TRUE(game::GameManager::ActionSteps::AcceptCardActionFrom(g, 1));
+  EXPECT_FALSE(game::GameManager::ActionSteps::AcceptCardActionFrom(g, 0));
 }
 
 TEST_F(PeerChecksTest, AMoveListFromAPeerMustNameStepsTheCardAllows) {

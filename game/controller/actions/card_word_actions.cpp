@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -306,7 +307,7 @@ void FollowEngineBoard(GameManager& gm) {
       });
       if (stays) continue;
       GameManager::PlaySoundOneShot(S(W::kWorkerRemovedSound));
-      gm.RemoveWorkerSlot(static_cast<int>(p), static_cast<int>(k), false);
+      game::GameManager::UndoAndSlots::RemoveWorkerSlot(gm, static_cast<int>(p), static_cast<int>(k), false);
     }
     // The pieces left stand on their cells' tops.
     for (const platform::Ref<Worker>& w : player.workers) {

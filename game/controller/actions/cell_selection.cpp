@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/presentation_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/handler_internal.h"
@@ -178,7 +180,7 @@ bool DomePrompt(GameManager& gm, const Step& s) {
       w->stateTag = std::string(kWorkerStatePassPrompt);
     }
     if (gm.Seats().randomSeat && Computer(gm, gm.Turn().currentPlayer)) {
-      gm.StartCoroutine(gm.AgentMoveRoutine());
+      gm.StartCoroutine(game::GameManager::RoutineSteps::AgentMoveRoutine(gm));
       DropSelection(gm);
       return true;
     }
@@ -256,7 +258,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (c.actingOverride && c.specialStepThisTurn[p] && (!c.specialSeriesStarted[p] || !c.specialSeriesDone[p])) return true;
   if (Is(card, kAfterBuildStepCard) && two) return true;
   if (Is(card, kOtherWorkerStepCard) && two) return true;
-  if (Is(card, kStackBuildCard) && c.cardCountD == 0) return true;
+  if (Is(card, kStackBuildCard) && c.stackBuildCount == 0) return true;
   // A domed target of a card other than the dome-pass card, with no
   // hand-over, skips the shown prompt's rule.
   const bool domedPlain = !Is(card, kPassCard) && !c.cardSwapActive && HeightAt(gm, s.tx(), s.ty()) == 4;
@@ -281,7 +283,7 @@ bool Continues(GameManager& gm, const Step& s) {
   if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) && two) return true;
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
-    if (gm.HasPrefixedOneCellAction()) return true;
+    if (game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm)) return true;
   }
   if (Is(card, kTargetListCard) && !c.cardFlags62[p]) return true;
   if (Is(card, kCellChoiceCard)) return true;
@@ -502,7 +504,7 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     TakeContinueTurnRoad(*this, s);
     return;
   }
-  if (cardRules.cardCountA == 2 || cardRules.cardCountB == 4 || cardRules.cardCountC == 2) {
+  if (cardRules.cardStepCount == 2 || cardRules.chargedStepCount == 4 || cardRules.secondBuildStepCount == 2) {
     TakeTurnEndRoad(*this, s);
     return;
   }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
@@ -94,7 +97,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       relay->CallCmdApplyRemoteMoveText(c, log, seats.localPlayer, false, false);
     } else {
       platform::Debug::LogError(S(config::kDebugNoRelay));
-      RequestMessage(S(config::kNoRelayMessage));
+      ActionSteps::RequestMessage(*this, S(config::kNoRelayMessage));
     }
   };
   // Walks the legal texts; the last one that begins and ends as the
@@ -168,7 +171,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     links.turnUntouched = false;
     MatchHud::RefreshSceneTurnIndicator();
     const int level = board.HeightAt(w->cellX, w->cellY);
-    HandleTurnOutcome(cp, turn.selectedWorker, level, level, level, level, w->cellX, w->cellY);
+    MatchSteps::HandleTurnOutcome(*this, cp, turn.selectedWorker, level, level, level, level, w->cellX, w->cellY);
     turn.awaitingNetwork = false;
     return;
   }
@@ -367,10 +370,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != worker_states::kWorkerStateActive ||
       ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateActive, selected->cellX, selected->cellY) != 0 ||
       cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
-      (cardIs(config::kCountedStepCardA) && cardRules.cardCountA != 0) ||
-      (cardIs(config::kCountedStepCardC) && cardRules.cardCountC != 0) ||
-      (cardIs(config::kCountedStepCardB) && cardRules.cardCountB != 0) ||
-      (cardIs(config::kCountedStepCardD) && cardRules.cardCountD != 0) || cardIs(config::kSpecialReselectCard);
+      (cardIs(config::kCountedStepCardA) && cardRules.cardStepCount != 0) ||
+      (cardIs(config::kCountedStepCardC) && cardRules.secondBuildStepCount != 0) ||
+      (cardIs(config::kCountedStepCardB) && cardRules.chargedStepCount != 0) ||
+      (cardIs(config::kCountedStepCardD) && cardRules.stackBuildCount != 0) || cardIs(config::kSpecialReselectCard);
   if (stop) {
     turn.awaitingNetwork = false;
     return;
@@ -426,10 +429,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
                            cards::Is(board.players[static_cast<std::size_t>(other)].cardName, config::kKnockOffCard);
   if (!otherKnocks) {
     platform::Debug::Log(S(config::kDebugCommitResign));
-    RequestMessage(texts.textTable[config::kPromptLeadEntry] + std::to_string(resigning + 1) +
+    ActionSteps::RequestMessage(*this, texts.textTable[config::kPromptLeadEntry] + std::to_string(resigning + 1) +
                    texts.textTable[config::kPromptTailEntry]);
   }
-  RemovePlayerWorkers(resigning);
+  PresentationSteps::RemovePlayerWorkers(*this, resigning);
   Internals::AnnounceWinner(*this, resigning != 1 ? 1 : 0, 0);
   turn.awaitingNetwork = false;
 }

@@ -7,6 +7,7 @@
 
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/presentation_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
@@ -56,7 +57,7 @@ bool HasStatus(const GameManager& gm, std::string_view marker) {
 void SwitchStep(GameManager& gm, const Step& s) {
   const int cp = gm.Turn().currentPlayer;
   Worker* selected = WorkerOf(gm, s.player, gm.Turn().selectedWorker);
-  if (gm.CardRules().cardCountA != 1 || !TwoWorkers(gm, cp)) {
+  if (gm.CardRules().cardStepCount != 1 || !TwoWorkers(gm, cp)) {
     StopWorker(selected);
     gm.ClearCellHighlights();
     platform::Debug::Log(std::string(kDebugSwitchUnavailable));
@@ -130,7 +131,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     Settle(gm);
     return;
   }
-  if (Is(card, kSecondBuildCard) && c.cardCountC == 1) {
+  if (Is(card, kSecondBuildCard) && c.secondBuildStepCount == 1) {
     Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
     if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
     Settle(gm);
@@ -138,11 +139,11 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   }
   // The after-build card's further step tests the two-step card's counter,
   // which it never raises: it always has a further step here.
-  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || (Is(card, kAfterBuildStepCard) && c.cardCountA <= 3)) {
+  if ((Is(card, kTwoStepCard) && c.cardStepCount == 1) || (Is(card, kAfterBuildStepCard) && c.cardStepCount <= 3)) {
     if ((s.dx != 0 || s.dy != 0) && Is(card, kTwoStepCard)) {
       c.firstTargetX = s.tx();
       c.firstTargetY = s.ty();
-      if (c.cardCountA <= 1 && gm.Turn().selectedWorker != kNone) {
+      if (c.cardStepCount <= 1 && gm.Turn().selectedWorker != kNone) {
         Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
       }
     }
@@ -157,13 +158,13 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     Settle(gm);
     return;
   }
-  if (Is(card, kStackBuildCard) && c.cardCountD == 0) {
+  if (Is(card, kStackBuildCard) && c.stackBuildCount == 0) {
     c.firstBuildX = s.tx();
     c.firstBuildY = s.ty();
     const int height = HeightAt(gm, s.tx(), s.ty());
     if (height != 3 && height != 4) {
       Offer(gm, s.player);
-      ++c.cardCountD;
+      ++c.stackBuildCount;
       // The second build is the raise of the same cell: only it is offered.
       gm.boardInput.card47Mode = 1;
       c.cardCellB = CellPair{s.tx(), s.ty()};
@@ -177,7 +178,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   }
   if (Is(card, kFlaggedStepCard) && !c.cardFlags40[p]) {
     (void)GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
-    if (gm.HasPrefixedOneCellAction() && !Pending(gm)) {
+    if (game::GameManager::PresentationSteps::HasPrefixedOneCellAction(gm) && !Pending(gm)) {
       gm.StartCoroutine(MatchEffects::DestroyPairEffects());
       if (SoleText(gm, kPassMoveText) && Human(gm, gm.Turn().currentPlayer)) {
         Deselect(w, false);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/object.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
@@ -68,23 +70,23 @@ void GameManager::ShowHint(std::string_view name, bool show, bool inContainer) {
   LayoutHintPanel();
 }
 
-void GameManager::HideAllHints() {
-  for (std::string_view name : config::kHintPanelOrder) ShowHint(name, false, true);
+void GameManager::ActionSteps::HideAllHints(GameManager& gm) {
+  for (std::string_view name : config::kHintPanelOrder) gm.ShowHint(name, false, true);
   // The action buttons the scene keeps in the column go with them.
-  for (std::string_view name : config::roles::kColumnActionHints) ShowHint(name, false, true);
+  for (std::string_view name : config::roles::kColumnActionHints) gm.ShowHint(name, false, true);
 }
 
 void GameManager::RebuildBoardObjects() {
   // The previous cell objects go first, so repeated rebuilds (every peer's
   // rebuild call, the per-frame update) leave one set behind.
-  RefreshCellMarkers();
+  UndoAndSlots::RefreshCellMarkers(*this);
   board.cellMarkers = {};
   for (int i = 0; i < kMarkerGridSize; ++i) {
     for (int j = 0; j < kMarkerGridSize; ++j) CreateCellObject(i, j);
   }
 }
 
-void GameManager::UpdateCardIndicators() {
+void GameManager::ActionSteps::UpdateCardIndicators(GameManager& gm) {
   // Each card with a one-time step and the flag that marks it spent.
   using Spent = bool (*)(const CardRuleState&, std::size_t);
   struct Flagged {
@@ -109,22 +111,22 @@ void GameManager::UpdateCardIndicators() {
   const platform::Ref<CardIndicatorView> indicator =
       object == nullptr ? nullptr : object->GetComponent<CardIndicatorView>();
   for (int p = 0; p < kPairPlayers; ++p) {
-    const std::string card = static_cast<std::size_t>(p) < board.players.size()
-                                 ? board.players[static_cast<std::size_t>(p)].cardName
+    const std::string card = static_cast<std::size_t>(p) < gm.board.players.size()
+                                 ? gm.board.players[static_cast<std::size_t>(p)].cardName
                                  : std::string();
     bool shown = false;
     bool active = false;
     // A card whose step is still to come is shown active; a spent one is
     // shown greyed; any other card shows nothing.
     for (const Flagged& f : kFlagged) {
-      if (cards::Is(card, f.card) && !f.spent(cardRules, static_cast<std::size_t>(p))) {
+      if (cards::Is(card, f.card) && !f.spent(gm.cardRules, static_cast<std::size_t>(p))) {
         shown = active = true;
         break;
       }
     }
     if (!shown) {
       for (const Flagged& f : kFlagged) {
-        if (cards::Is(card, f.card) && f.spent(cardRules, static_cast<std::size_t>(p))) {
+        if (cards::Is(card, f.card) && f.spent(gm.cardRules, static_cast<std::size_t>(p))) {
           shown = true;
           break;
         }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -86,7 +87,7 @@ TEST_F(HintsTest, HidingIsNeverGatedAndEveryHintCanBeHidden) {
   gm.ShowHint(kHint, false);
   EXPECT_FALSE(Shown(kHint));
   EXPECT_TRUE(Shown(config::kHintPanelOrder[0]));
-  gm.HideAllHints();
+  game::GameManager::ActionSteps::HideAllHints(gm);
   for (std::string_view name : config::kHintPanelOrder) EXPECT_FALSE(Shown(name)) << name;
 }
 
@@ -146,21 +147,21 @@ TEST_F(HintsTest, CardIndicatorsShowAOneTimeStepUntilItIsSpent) {
   fx.AddCardIndicators();
   ControllerFields::Board(gm).players[0].cardName = std::string(cards::DoubleClimbCard.name());
   ControllerFields::Board(gm).players[1].cardName = std::string(cards::DefaultCard.name());
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   EXPECT_TRUE(fx.IndicatorShown(0) && fx.IndicatorActive(0));
   EXPECT_FALSE(fx.IndicatorShown(1) || fx.IndicatorActive(1));  // a card with no one-time step
   ControllerFields::CardRules(gm).doubleClimbUsed[0] = true;
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   EXPECT_TRUE(fx.IndicatorShown(0));
   EXPECT_FALSE(fx.IndicatorActive(0));
   // Each of the ten cards reads its own flag.
   ControllerFields::Board(gm).players[1].cardName = std::string(cards::TurnValueCard.name());
   ControllerFields::CardRules(gm).specialSeriesStarted[1] = true;
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   EXPECT_TRUE(fx.IndicatorShown(1));
   EXPECT_FALSE(fx.IndicatorActive(1));
   ControllerFields::Board(gm).players[1].cardName = std::string(cards::HigherTargetCard.name());
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   EXPECT_TRUE(fx.IndicatorShown(1) && fx.IndicatorActive(1));
 }
 
@@ -195,11 +196,11 @@ TEST_F(HintsTest, EachFlaggedCardIndicatorReadsItsHoldersOwnFlag) {
       const auto us = static_cast<std::size_t>(seat), them = static_cast<std::size_t>(other);
       c.flag(ControllerFields::CardRules(gm), us, false);
       c.flag(ControllerFields::CardRules(gm), them, true);  // not the holder's
-      gm.UpdateCardIndicators();
+      game::GameManager::ActionSteps::UpdateCardIndicators(gm);
       EXPECT_TRUE(fx.IndicatorShown(seat) && fx.IndicatorActive(seat));
       EXPECT_FALSE(fx.IndicatorShown(other) || fx.IndicatorActive(other));
       c.flag(ControllerFields::CardRules(gm), us, true);
-      gm.UpdateCardIndicators();
+      game::GameManager::ActionSteps::UpdateCardIndicators(gm);
       EXPECT_TRUE(fx.IndicatorShown(seat));
       EXPECT_FALSE(fx.IndicatorActive(seat));
       c.flag(ControllerFields::CardRules(gm), us, false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
@@ -102,8 +103,8 @@ bool GameManager::HasStepOntoCorner() const {
   });
 }
 
-bool GameManager::HasAnyTwoCellAction() const {
-  return AnyLegal(*this, [](std::string_view t) { return t.size() == 6 && t.substr(2, 2) == config::kPairSeparator; });
+bool GameManager::ActionSteps::HasAnyTwoCellAction(const GameManager& gm) {
+  return AnyLegal(gm, [](std::string_view t) { return t.size() == 6 && t.substr(2, 2) == config::kPairSeparator; });
 }
 
 Vector2 GameManager::NotationToCell(std::string_view cellName) {
@@ -135,8 +136,8 @@ std::string GameManager::DirectionNameFromOffset(int dx, int dy) {
   return {};
 }
 
-Vector2 GameManager::IndexToCell(int n) const {
-  for (const Vector3& entry : markers.markedCells) {
+Vector2 GameManager::ActionSteps::IndexToCell(const GameManager& gm, int n) {
+  for (const Vector3& entry : gm.markers.markedCells) {
     if (entry.z == static_cast<float>(n)) return {entry.x, entry.y};
   }
   return kNoCellPoint;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/controller_fixture.h"
@@ -73,10 +74,10 @@ TEST_F(LegalMoveQueriesTest, DirectionNamesAreTheRulesEnginesOwnTexts) {
 }
 
 TEST_F(LegalMoveQueriesTest, MarkedCellsAndMarkerListsB) {
-  EXPECT_EQ(gm.IndexToCell(3), kNoCellPoint);  // no marked cells
+  EXPECT_EQ(game::GameManager::ActionSteps::IndexToCell(gm, 3), kNoCellPoint);  // no marked cells
   ControllerFields::Markers(gm).markedCells = {{1.0f, -1.0f, 2.0f}, {0.0f, 2.0f, 3.0f}, {2.0f, 2.0f, 3.0f}};
-  EXPECT_EQ(gm.IndexToCell(3), (Vector2{0.0f, 2.0f}));  // the first entry under the number
-  EXPECT_EQ(gm.IndexToCell(7), kNoCellPoint);
+  EXPECT_EQ(game::GameManager::ActionSteps::IndexToCell(gm, 3), (Vector2{0.0f, 2.0f}));  // the first entry under the number
+  EXPECT_EQ(game::GameManager::ActionSteps::IndexToCell(gm, 7), kNoCellPoint);
   EXPECT_FALSE(gm.IsGuardedCell(1, 1));
   ControllerFields::Markers(gm).guardedCellLists[2] = {{1.0f, 1.0f}};  // lists 0 and 1 empty
   EXPECT_TRUE(gm.IsGuardedCell(1, 1));
@@ -126,7 +127,7 @@ TEST_F(LegalMoveQueriesTest, TwoCellActionsAreReadFromTheirSixCharacterForm) {
   const int tx = static_cast<int>(to.x) - 2, ty = static_cast<int>(to.y) - 2;
   EXPECT_TRUE(gm.HasTwoCellActionFrom(gm.Board().players, gm.Board().heights, 0, 0, fx0, fy0));
   EXPECT_TRUE(gm.HasTwoCellActionFrom(otherPlayers, otherHeights, 0, 0, fx0, fy0));  // the arrays are not read
-  EXPECT_TRUE(gm.HasAnyTwoCellAction());
+  EXPECT_TRUE(game::GameManager::ActionSteps::HasAnyTwoCellAction(gm));
   // The target is named second: no pair action starts there unless another
   // swap does.
   bool otherStarts = false;
@@ -194,7 +195,7 @@ TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {
   // The plain engine lists no short actions.
   EXPECT_FALSE(gm.HasShortActionShapedOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
   EXPECT_FALSE(gm.HasShortActionTextOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
-  EXPECT_FALSE(gm.HasAnyTwoCellAction());
+  EXPECT_FALSE(game::GameManager::ActionSteps::HasAnyTwoCellAction(gm));
   // Player 0's worker on b2 has its one-step moves listed, player 1's on e5 none.
   EXPECT_TRUE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, -1, -1));
   EXPECT_FALSE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, 2, 2));

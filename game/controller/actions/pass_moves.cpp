@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -123,15 +124,15 @@ bool GameManager::Internals::ForwardToRelay(GameManager& gm, void (MatchRelay::*
   // not left waiting for an echo that cannot come.
   platform::Debug::LogError(S(config::kDebugNoRelay));
   ControllerFields::Turn(gm).awaitingNetwork = false;
-  gm.RequestMessage(S(config::kNoRelayMessage));
+  game::GameManager::ActionSteps::RequestMessage(gm, S(config::kNoRelayMessage));
   return true;
 }
 
-void GameManager::RequestMessage(std::string text) {
-  timers.messagePending = true;
-  timers.messageSwitch = false;
-  timers.messageDetail.clear();
-  timers.messageText = std::move(text);
+void GameManager::ActionSteps::RequestMessage(GameManager& gm, std::string text) {
+  gm.timers.messagePending = true;
+  gm.timers.messageSwitch = false;
+  gm.timers.messageDetail.clear();
+  gm.timers.messageText = std::move(text);
 }
 
 void GameManager::PlayAndLog(std::string_view text, std::string_view prefix) {

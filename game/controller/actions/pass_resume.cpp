@@ -5,6 +5,7 @@
 // the next step, or the turn ends.
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/armed_extra.h"
@@ -97,8 +98,8 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
     gm.ShowHint(armed_extra::kArmHint, false);
     return PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
   }
-  if ((Is(card, kTwoStepCard) && c.cardCountA == 1) || Is(card, kCounterCard) ||
-      (Is(card, kAfterBuildStepCard) && c.cardCountB >= 1)) {
+  if ((Is(card, kTwoStepCard) && c.cardStepCount == 1) || Is(card, kCounterCard) ||
+      (Is(card, kAfterBuildStepCard) && c.chargedStepCount >= 1)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
   } else if ((Is(card, kSpendStepCard) && (!c.specialStepSpent[cp] || c.specialStepThisTurn[cp])) ||
              (Is(card, kSpecialBuildCard) && (!c.specialSeriesStarted[cp] || !c.specialSeriesDone[cp]))) {
@@ -106,7 +107,7 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
   } else if (Is(card, kSecondBuildCard)) {
     PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
-  } else if (Is(card, kStackBuildCard) && c.cardCountD == 1) {
+  } else if (Is(card, kStackBuildCard) && c.stackBuildCount == 1) {
     // The second build on the first cell is declined: the first one is
     // played as the one level it is.
     const std::string text = std::string(kBuildBlockPrefix) +
@@ -132,7 +133,7 @@ bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
   if (first == nullptr || first->workers.size() > 3) return false;
   if (selected->stateTag == kWorkerStateCardStep) return false;
   c.actingOverride = true;
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   selected->stateTag = std::string(kWorkerStateCardStep);
   selected->SelectWorker(true);
   if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
@@ -150,7 +151,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
   std::vector<int>& acting = c.extraWorkerPlayers;
   if (!onlyPass && !acting.empty()) acting.erase(acting.begin());
   if (!acting.empty()) {
-    gm.UpdateCardIndicators();
+    game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   } else {
     for (PlayerState& player : ControllerFields::Board(gm).players) {
       for (const platform::Ref<Worker>& w : player.workers) {
@@ -172,7 +173,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
     ControllerFields::CardRules(gm).pendingTargetX = kNoCell;
     ControllerFields::CardRules(gm).pendingTargetY = kNoCell;
     c.actingOverride = false;
-    gm.UpdateCardIndicators();
+    game::GameManager::ActionSteps::UpdateCardIndicators(gm);
     gm.HandleCellSelection(cp, gm.Turn().selectedWorker, gm.CardRules().deferredStepX, gm.CardRules().deferredStepY,
                            gm.CardRules().deferredStepDx, gm.CardRules().deferredStepDy, false);
     // The player, its card and selection as the handler left them.
@@ -302,7 +303,7 @@ void GameManager::PassCardStep(bool fromNetwork) {
     return;
   }
   // A declined extra build sets up no card step: the turn ends.
-  if (!extraDeclined && RunCardStepFollowUp()) return;
+  if (!extraDeclined && ActionSteps::RunCardStepFollowUp(*this)) return;
   TurnEnd(*this);
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/match_steps.h"
 #include "game/controller/rule_predicates.h"
+#include "game/controller/undo_and_slots.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/controller_fields.h"
@@ -76,7 +78,7 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   const auto p = static_cast<std::size_t>(s.player);
   gm.ShowHint(kSpecialMoveHint, false);
   if (gm.IsLinkedCell(s.tx(), s.ty())) {
-    const int owner = gm.DestroyTaggedObjectsAt(s.tx(), s.ty(), true);
+    const int owner = game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, s.tx(), s.ty(), true);
     if (owner >= 0 && owner < kMaxPlayers) ++c.cardCounter[static_cast<std::size_t>(owner)];
   }
   if (Is(card, kCounterCard)) {
@@ -98,9 +100,9 @@ void MarkedCellAndCounters(GameManager& gm, const Step& s, const std::string& ca
   if ((Is(card, kSpecialMoveCard) && c.specialMoveActive) || (Is(card, kDomeBuildCard) && c.domeBuildArmed)) {
     SetHeight(gm, s.tx(), s.ty(), 4);
   }
-  if (Is(card, kTwoStepCard) || Is(card, kSwitchStepCard)) ++c.cardCountA;
+  if (Is(card, kTwoStepCard) || Is(card, kSwitchStepCard)) ++c.cardStepCount;
   if (Is(card, kSecondBuildCard)) {
-    ++c.cardCountC;
+    ++c.secondBuildStepCount;
     if (Human(gm, s.player) && BuildTextOffered(gm)) gm.ShowHint(kSpecialMoveOfferHint, true);
   }
 }
@@ -110,10 +112,10 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
   const bool two = TwoWorkers(gm, s.player);
   const int other = GameManager::CheckSelectionState(gm.Board().players, s.player, s.worker);
   if (Is(card, kAfterBuildStepCard)) {
-    ++c.cardCountB;
-    if (c.cardCountB >= 4) {
+    ++c.chargedStepCount;
+    if (c.chargedStepCount >= 4) {
       gm.StartCoroutine(MatchBuildEffects::StopAllEffectParticleLoops());
-    } else if (c.cardCountB == 1 && two) {
+    } else if (c.chargedStepCount == 1 && two) {
       const Worker* o = WorkerOf(gm, s.player, other);
       if (BuildsAgainByStepWorker(gm, s)) {
         // The second build is the step worker's: it keeps the step.
@@ -125,11 +127,11 @@ void WorkerHandOvers(GameManager& gm, const Step& s, const std::string& card) {
         }
         Select(w, kWorkerStateActive);
       } else if (o != nullptr && HeightAt(gm, o->cellX, o->cellY) != 0) {
-        c.cardCountB = 4;
+        c.chargedStepCount = 4;
       } else {
         HandToOther(gm, s, other, kWorkerStateActive);
       }
-    } else if ((c.cardCountB == 2 || c.cardCountB == 3) && two) {
+    } else if ((c.chargedStepCount == 2 || c.chargedStepCount == 3) && two) {
       Select(WorkerOf(gm, s.player, gm.Turn().selectedWorker), kWorkerStateActive);
     }
   }
@@ -228,7 +230,7 @@ void Tokens(GameManager& gm, const Step& s, const std::string& card) {
   CardRuleState& c = ControllerFields::CardRules(gm);
   const int tx = s.tx();
   const int ty = s.ty();
-  if (gm.IsGuardedCell(tx, ty)) gm.DestroyTaggedObjectsNear(tx, ty, true);
+  if (gm.IsGuardedCell(tx, ty)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, tx, ty, true);
   const float spacing = gm.Geometry().cellSize;
   gm.StartCoroutine(MatchEffects::DestroyDroppedObjectAtPoint(spacing * static_cast<float>(tx), 0.0f,
                                                               spacing * static_cast<float>(ty)));
@@ -292,7 +294,7 @@ void SeriesAndCounterSteps(GameManager& gm, const Step& s, const std::string& ca
   }
   if (Is(card, kGroupStepCard) && !GameManager::IsNextToOpponentWorker(gm.Board().players, s.player) &&
       TwoWorkers(gm, s.player) && !Pending(gm)) {
-    gm.SetBoardCollidersEnabled();
+    game::GameManager::MatchSteps::SetBoardCollidersEnabled(gm);
     for (int k = 0; k < WorkerCount(gm, s.player); ++k) {
       Worker* piece = WorkerOf(gm, s.player, k);
       if (piece == nullptr) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "game/controller/actions/action_steps.h"
 #include "rules/game_state.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/actions/scratch_match.h"
@@ -158,12 +159,12 @@ TEST_F(RuleQueriesTest, TheStackingCardsSecondBuildGoesOnTheFirstBuildsCellOnly)
   fx.PlaceAll({"b2", "c3", "e5", "d4"});
   fx.Play("b2->b3");
   ASSERT_TRUE(Listed("blok:a3") && Listed("blok:a4"));
-  ControllerFields::CardRules(gm).cardCountD = 1;
+  ControllerFields::CardRules(gm).stackBuildCount = 1;
   ControllerFields::CardRules(gm).firstBuildX = X("a3");
   ControllerFields::CardRules(gm).firstBuildY = Y("a3");
   EXPECT_TRUE(Build(0, 0, X("a3"), Y("a3")));
   EXPECT_FALSE(Build(0, 0, X("a4"), Y("a4")));
-  ControllerFields::CardRules(gm).cardCountD = 0;
+  ControllerFields::CardRules(gm).stackBuildCount = 0;
   EXPECT_TRUE(Build(0, 0, X("a4"), Y("a4")));
 }
 
@@ -220,46 +221,46 @@ TEST_F(RuleQueriesTest, TheHighestWorkerRuleWhileItsCardIsInPlay) {
   GameManager::Heights H{};
   H[X("b2") + 2][Y("b2") + 2] = 2;
   H[X("c3") + 2][Y("c3") + 2] = 1;
-  EXPECT_FALSE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // b2 stands above c3
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 1));
+  EXPECT_FALSE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.Board().players, H, 0, 0));  // b2 stands above c3
+  EXPECT_TRUE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.Board().players, H, 0, 1));
   H[X("c3") + 2][Y("c3") + 2] = 2;
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // level with it
+  EXPECT_TRUE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.Board().players, H, 0, 0));  // level with it
   GameManager::Players one = gm.Board().players;
   one[0].workers.resize(1);
   H[X("c3") + 2][Y("c3") + 2] = 0;
-  EXPECT_TRUE(gm.CheckCardMoveRule(one, H, 0, 0));  // no other worker
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, kNone, 0));
+  EXPECT_TRUE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, one, H, 0, 0));  // no other worker
+  EXPECT_TRUE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.Board().players, H, kNone, 0));
   ControllerFields::Board(gm).players[1].cardName = ControllerFields::Board(gm).players[1].secondCardName = "Plain";
-  EXPECT_TRUE(gm.CheckCardMoveRule(gm.Board().players, H, 0, 0));  // the card is not in play
+  EXPECT_TRUE(game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.Board().players, H, 0, 0));  // the card is not in play
 }
 
 TEST_F(RuleQueriesTest, ASlideEndsOnTheBoardBeforeAHigherCellOrAWorker) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "a1", "e1", "e5"});
   const int x = X("c3"), y = Y("c3");
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, 0), (Vector2{2.0f, 0.0f}));  // over free cells to e3
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, x, y, 1, 0), (Vector2{2.0f, 0.0f}));  // over free cells to e3
   ControllerFields::Board(gm).heights[X("e3") + 2][Y("e3") + 2] = 1;
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, 0), (Vector2{1.0f, 0.0f}));  // stops before the higher cell
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 1, -1), (Vector2{1.0f, -1.0f}));  // e1 is taken: stops on d2
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, x, y, 1, 0), (Vector2{1.0f, 0.0f}));  // stops before the higher cell
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, x, y, 1, -1), (Vector2{1.0f, -1.0f}));  // e1 is taken: stops on d2
   // From the edge there is nowhere to go: the slide ends where it starts,
   // never on a cell off the board.
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, 2, 0, 1, 0), (Vector2{2.0f, 0.0f}));
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, 2, 0, 1, 0), (Vector2{2.0f, 0.0f}));
   // A zero or longer offset does not slide (and ends at once).
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 0, 0), (Vector2{0.0f, 0.0f}));
-  EXPECT_EQ(gm.FindSlideEnd(0, 0, x, y, 2, 0), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, x, y, 0, 0), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(game::GameManager::ActionSteps::FindSlideEnd(gm, 0, 0, x, y, 2, 0), (Vector2{0.0f, 0.0f}));
 }
 
 TEST_F(RuleQueriesTest, CandidateTestAndTheWinFlag) {
   fx.StartMatch();
   fx.PlaceAll({"c3", "a1", "e1", "e5"});
-  EXPECT_FALSE(gm.AiCandidateTest(0, X("c3"), Y("c3")));  // its own worker
-  EXPECT_TRUE(gm.AiCandidateTest(1, X("c3"), Y("c3")));
-  EXPECT_FALSE(gm.AiCandidateTest(1, X("b3"), Y("b3")));
-  EXPECT_FALSE(gm.AnyPlayerFlagSet());
+  EXPECT_FALSE(game::GameManager::ActionSteps::AiCandidateTest(gm, 0, X("c3"), Y("c3")));  // its own worker
+  EXPECT_TRUE(game::GameManager::ActionSteps::AiCandidateTest(gm, 1, X("c3"), Y("c3")));
+  EXPECT_FALSE(game::GameManager::ActionSteps::AiCandidateTest(gm, 1, X("b3"), Y("b3")));
+  EXPECT_FALSE(game::GameManager::ActionSteps::AnyPlayerFlagSet(gm));
   ControllerFields::Board(gm).players[1].won = true;
-  EXPECT_TRUE(gm.AnyPlayerFlagSet());
+  EXPECT_TRUE(game::GameManager::ActionSteps::AnyPlayerFlagSet(gm));
   ControllerFields::Board(gm).players.clear();
-  EXPECT_FALSE(gm.AnyPlayerFlagSet());
+  EXPECT_FALSE(game::GameManager::ActionSteps::AnyPlayerFlagSet(gm));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/card_actions_internal.h"
@@ -185,7 +186,7 @@ void GameManager::SyncOnePoint(bool fromNetwork) {
     }
   }
   HidePromptHint(C::kMarkerPromptHint);
-  UpdateCardIndicators();
+  ActionSteps::UpdateCardIndicators(*this);
   cardRules.cellMarkerPlaced = true;
   if (cardRules.cellMarkerObject != nullptr) {
     if (const platform::Ref<TokenRings> group = cardRules.cellMarkerObject->GetComponent<TokenRings>()) {
@@ -231,24 +232,24 @@ bool GameManager::SyncOnePointFromNetwork(Vector2 cell) {
   return true;
 }
 
-void GameManager::HandOverTurnAction() {
-  ShowHint(C::kPassPromptHintA, false);
-  ShowHint(C::kPassPromptHintB, false);
-  const int target = cardRules.passPending ? turn.currentPlayer : (turn.currentPlayer == 0 ? 1 : 0);
-  if (seats.isOnline) {
-    turn.awaitingNetwork = true;
+void GameManager::ActionSteps::HandOverTurnAction(GameManager& gm) {
+  gm.ShowHint(C::kPassPromptHintA, false);
+  gm.ShowHint(C::kPassPromptHintB, false);
+  const int target = gm.cardRules.passPending ? gm.turn.currentPlayer : (gm.turn.currentPlayer == 0 ? 1 : 0);
+  if (gm.seats.isOnline) {
+    gm.turn.awaitingNetwork = true;
     if (const platform::Ref<MatchRelay> relay = FindMatchRelay()) {
       relay->CallCmdHandOverTurn(target);
     } else {
       platform::Debug::LogError(S(C::kNoRelayLog) + "HandOverTurn");
-      turn.awaitingNetwork = false;
-      timers.messageText = S(C::kNoRelayText);
-      timers.messagePending = true;
+      gm.turn.awaitingNetwork = false;
+      gm.timers.messageText = S(C::kNoRelayText);
+      gm.timers.messagePending = true;
     }
     return;
   }
-  if (HoldsCard(*this, C::kHandOverCard)) MatchHud::RefreshSceneTurnIndicator();
-  HandOverTurn(target);
+  if (HoldsCard(gm, C::kHandOverCard)) MatchHud::RefreshSceneTurnIndicator();
+  gm.HandOverTurn(target);
 }
 
 }  // namespace game

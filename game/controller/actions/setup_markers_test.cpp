@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
 #include "game/controller/actions/card_actions_test_fixture.h"
@@ -182,7 +183,7 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
     testing::PresentationCalls::Reset();
     ControllerFields::Turn(gm()).currentPlayer = c.current;
     ControllerFields::CardRules(gm()).passPending = c.pending;
-    gm().HandOverTurnAction();
+    game::GameManager::ActionSteps::HandOverTurnAction(gm());
     const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
     EXPECT_EQ(hints.HintCount(CA::kPassPromptHintB, false), 1);
@@ -194,7 +195,7 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
   ControllerFields::Seats(gm()).isOnline = false;
   ControllerFields::Turn(gm()).currentPlayer = 0;
   ControllerFields::CardRules(gm()).passPending = false;
-  gm().HandOverTurnAction();
+  game::GameManager::ActionSteps::HandOverTurnAction(gm());
   EXPECT_EQ(gm().Turn().currentPlayer, 1);
   EXPECT_EQ(gm().Seats().handOverTarget, 1);
 }
@@ -208,7 +209,7 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   const platform::Ref<NetworkRelay> relay = Relay();
   ASSERT_NE(relay, nullptr);
   const std::size_t plies = fx.match().GetHistoryCopy().size();
-  gm().HandOverTurnAction();
+  game::GameManager::ActionSteps::HandOverTurnAction(gm());
   const auto handOver = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
   ASSERT_EQ(handOver.size(), 1u);
   EXPECT_EQ(std::get<0>(handOver[0]), 1);
@@ -218,7 +219,7 @@ TEST_F(SetupMarkersTest, TheHandOverCardRefreshesTheTurnIndicatorOfflineOnlyAndO
   EXPECT_EQ(gm().Turn().currentPlayer, 0);
 
   ControllerFields::Seats(gm()).isOnline = false;
-  gm().HandOverTurnAction();
+  game::GameManager::ActionSteps::HandOverTurnAction(gm());
   EXPECT_EQ(testing::ControllerFixture::TurnIndicatorRefreshes(), 1);
   EXPECT_EQ(gm().Turn().currentPlayer, 1);
 }

@@ -8,6 +8,9 @@
 
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "rules/game_state.h"
 #include "platform/core/debug.h"
@@ -107,8 +110,8 @@ std::string TurnCaption(GameManager& gm, int p) {
 
 }  // namespace
 
-void GameManager::TimingPoint(int label) const {
-  if (!turn.timingLog) return;
+void GameManager::ActionSteps::TimingPoint(const GameManager& gm, int label) {
+  if (!gm.turn.timingLog) return;
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   char when[64] = {};
@@ -146,7 +149,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // 3.
   platform::Debug::Log(S(config::kDebugTurnAdvanceStart) + BoolText(busy[BusyFlag::turnSwitchPending]));
   busy[BusyFlag::turnSwitchPending] = true;
-  TimingPoint(1);
+  ActionSteps::TimingPoint(*this, 1);
   // 4.
   links.turnChangeSwitch = true;
   if (turn.currentPlayer >= 0 && turn.currentPlayer < kMaxPlayers &&
@@ -168,9 +171,9 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   ++turn.turnCounter;
   // The cards' step counters count the steps of one turn (the stacking
   // card's second build belongs to the turn of its first).
-  cardRules.cardCountA = 0;
-  cardRules.cardCountC = 0;
-  cardRules.cardCountD = 0;
+  cardRules.cardStepCount = 0;
+  cardRules.secondBuildStepCount = 0;
+  cardRules.stackBuildCount = 0;
   cardRules.cardCellB = CellPair{};
   boardInput.card47Mode = 0;
   if (presentation.turnInfoLabel != nullptr) presentation.turnInfoLabel->set_text("");
@@ -180,11 +183,11 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     ai->Setup();
     ai->SyncFromGame();
   }
-  TimingPoint(2);
+  ActionSteps::TimingPoint(*this, 2);
   // 9.
   if (!(turn.currentPlayer != kNone && CardOf(*this, turn.currentPlayer, config::kHandOverCard) &&
         cardRules.handOverSwitch)) {
-    SaveTurnState();
+    MatchSteps::SaveTurnState(*this);
   }
   // 10.
   if (cardRules.cardMarkX == kNone) StartCoroutine(MatchEffects::FadeOutSwapPairEffects(true));
@@ -195,7 +198,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     timers.turnTimeLeftOutOfTurn = timers.turnTimeLimit;
     switches.turnTimer = timers.turnTimeLimit;
   }
-  TimingPoint(3);
+  ActionSteps::TimingPoint(*this, 3);
   // 12.
   turn.targetPosition = kNoCellPoint;
   turn.stepTaken = false;
@@ -204,8 +207,8 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   // none; the rules engine copies no card, and the board follows its
   // position: every player keeps its own card, and no copy is recorded.
   ClearCardCopy(*this);
-  TimingPoint(4);
-  TimingPoint(5);
+  ActionSteps::TimingPoint(*this, 4);
+  ActionSteps::TimingPoint(*this, 5);
   // 14. The end of a hand-over.
   if (cardRules.cardSwapActive && !undoMode) {
     const std::vector<std::string> history = links.match != nullptr ? links.match->GetHistoryCopy() : std::vector<std::string>{};
@@ -236,7 +239,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       seats.savedLocalPlayer = kNone;
       seats.savedCurrentPlayer = kNone;
     }
-    TimingPoint(6);
+    ActionSteps::TimingPoint(*this, 6);
   }
   // 15. The start of a hand-over.
   bool handOverStarted = false;
@@ -246,7 +249,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.cardSwapActive = true;
     PlaySoundOneShot(S(config::kHandOverSound));
     handOverStarted = true;
-    TimingPoint(7);
+    ActionSteps::TimingPoint(*this, 7);
   }
   // 16. The next player. A named player gets the turn (player 0 included);
   // only the player after the current one counts from the start anchor, and
@@ -261,7 +264,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       turn.currentPlayer = nextPlayer >= count || nextPlayer < 0 ? 0 : nextPlayer;
     }
   }
-  TimingPoint(8);
+  ActionSteps::TimingPoint(*this, 8);
   const int cp = turn.currentPlayer;
   const int other = 1 - cp;
   PlayerState* current = PlayerOf(*this, cp);
@@ -309,16 +312,16 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
     cardRules.cardSwapActive = false;
   }
   // 19.
-  PreviewTurnOptions();
-  ResetCardTurnState(false);
-  TimingPoint(9);
+  MatchSteps::PreviewTurnOptions(*this);
+  MatchSteps::ResetCardTurnState(*this, false);
+  ActionSteps::TimingPoint(*this, 9);
   // 20.
   Internals::RunTurnStartChecks(*this);
   // 21. Card start hooks.
   current = PlayerOf(*this, turn.currentPlayer);
   if (!seats.isGameOver) {
-    if (!cardRules.cardSwapActive) StartCoroutine(PositionEvaluationRoutine());
-    StartCoroutine(CardRuleMarkersRoutine());
+    if (!cardRules.cardSwapActive) StartCoroutine(RoutineSteps::PositionEvaluationRoutine(*this));
+    StartCoroutine(RoutineSteps::CardRuleMarkersRoutine(*this));
   }
   if (cardRules.cardSwapActive && !undoMode) {
     if (seats.handOverTarget == kNone) {
@@ -361,7 +364,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       }
     }
   }
-  TimingPoint(20);
+  ActionSteps::TimingPoint(*this, 20);
   // 22.
   StartCoroutine(MatchEffects::DestroyLowStuckWorkerEffects());
   for (PlayerState& p : board.players) {
@@ -369,11 +372,11 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
       if (w != nullptr) w->stuck = false;
     }
   }
-  SetBoardCollidersEnabled();
+  MatchSteps::SetBoardCollidersEnabled(*this);
   // 23.
   if (!seats.isGameOver && (!seats.isOnline || seats.localPlayer == turn.currentPlayer)) Internals::ScanMovableWorkers(*this);
   // 24. Closing steps.
-  TimingPoint(21);
+  ActionSteps::TimingPoint(*this, 21);
   if (AIEngineBridge* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get())) {
     if (releaseBridge && bridge->state != 1) bridge->state = 0;
     bridge->chosenMove.clear();
@@ -385,7 +388,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   if (links.match != nullptr && links.match->CurrentState() != nullptr) {
     for (int index : links.match->CurrentState()->PlayedIndices()) indices += std::to_string(index) + S(config::kMoveIndexSeparator);
   }
-  TimingPoint(22);
+  ActionSteps::TimingPoint(*this, 22);
   platform::Debug::Log(indices);
   if (MatchHud* hud = Hud(*this)) {
     // Every bubble starts the turn reset and hidden, its animator restarted.

@@ -1,5 +1,6 @@
 // The turn advance, its turn-start checks and the turn-start entry points,
 // played on real positions of the rules engine.
+#include "game/controller/actions/action_steps.h"
 #include "game/testing/relay_trace.h"
 #include "game/testing/local_host_relay.h"
 #include <gtest/gtest.h>
@@ -444,7 +445,7 @@ TEST_F(TurnAdvanceTest, TheTurnStartBeforeTheMatchBeginsShowsTheMoversCardPanel)
   const StartedEffectRoutine& text = StartedEffectRoutines()[StartedEffectRoutines().size() - 2];
   EXPECT_EQ(text.name, "SetPlayerCardPanelText");
   EXPECT_EQ(text.player, 0);
-  EXPECT_EQ(text.text, gm.GetMoveDisplayText());
+  EXPECT_EQ(text.text, game::GameManager::ActionSteps::GetMoveDisplayText(gm));
   EXPECT_FALSE(text.text.empty());
 }
 
@@ -485,7 +486,7 @@ TEST_F(TurnAdvanceTest, TheMovePromptComesFromTheRulesStatus) {
   const std::string status = fx.match().GetSnapshot().StatusText;
   std::string expect = status;
   expect[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(expect[0])));
-  EXPECT_EQ(gm.GetMoveDisplayText(), expect);
+  EXPECT_EQ(game::GameManager::ActionSteps::GetMoveDisplayText(gm), expect);
   struct Case {
     std::string status;
     std::vector<std::string> legal;
@@ -510,7 +511,7 @@ TEST_F(TurnAdvanceTest, AWorkersTurnEndsAndTheBoardIsRebuiltOnlyBeforeTheFirstTu
   Worker& w = *gm.Board().players[0].workers[1];
   w.isSelected = true;
   w.stateTag = config::kActiveTag;
-  gm.AdvanceTurnFor(0, 1);
+  game::GameManager::ActionSteps::AdvanceTurnFor(gm, 0, 1);
   EXPECT_NE(w.stateTag, config::kActiveTag);
   EXPECT_EQ(gm.Turn().currentPlayer, 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
@@ -525,13 +526,13 @@ TEST_F(TurnAdvanceTest, AWorkersTurnEndsAndTheBoardIsRebuiltOnlyBeforeTheFirstTu
 
 TEST_F(TurnAdvanceTest, ThePlacementSlotIsTheFirstEmptyOne) {
   fx.StartMatch("", "");
-  EXPECT_EQ(gm.GetPlacementWorkerSlot(), 0);
+  EXPECT_EQ(game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm), 0);
   fx.Play("a1");
   ControllerFields::Turn(gm).placingPlayer = kNone;
-  const int slot = gm.GetPlacementWorkerSlot();
+  const int slot = game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm);
   EXPECT_TRUE(slot == 1 || slot == 0) << slot;  // the next placer's first free slot
   fx.PlaceAll({"b2", "e5", "e4"});
-  EXPECT_EQ(gm.GetPlacementWorkerSlot(), kNone);
+  EXPECT_EQ(game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm), kNone);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
@@ -127,7 +130,7 @@ void TakeOffPlayersTheRulesPutOut(GameManager& gm) {
   for (int p = 0; static_cast<std::size_t>(p) < gm.Board().players.size() && p < state->GetPlayerCount(); ++p) {
     if (gm.Board().players[static_cast<std::size_t>(p)].outFlag) continue;
     if ((state->PlayerFlags[static_cast<std::size_t>(p + 1)] & rules::GameState::kEliminated) == 0) continue;
-    gm.RemovePlayerWorkers(p);
+    game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, p);
     any = true;
   }
   if (any) ForgetOutPlayersInTurnCopy(gm);
@@ -146,7 +149,7 @@ std::string GameManager::Internals::PlayerLogLabel(const GameManager& gm) {
 void GameManager::Internals::EarnTurnAchievement(GameManager& gm, int player, std::size_t flag, std::string_view id, std::string_view logLine) {
   if (player < 0 || player >= kPairPlayers || flag >= kExtraCardFlagCount) return;
   PerPair<bool>& done = ControllerFields::ExtraFlags(gm).extraCardFlags[flag];
-  if (done[static_cast<std::size_t>(player)] || !gm.ShouldReportForPlayer(player)) return;
+  if (done[static_cast<std::size_t>(player)] || !game::GameManager::MatchSteps::ShouldReportForPlayer(gm, player)) return;
   done[static_cast<std::size_t>(player)] = true;
   platform::Debug::Log(S(logLine));
   app::ProtectedPrefs::SetString(S(id), S(config::kAchievementDoneMarker));
@@ -164,14 +167,14 @@ void GameManager::Internals::AnnounceWinner(GameManager& gm, int winner, int foc
   if (gm.presentation.playerInfoLabel != nullptr) {
     gm.presentation.playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(winner + 1) + S(config::kWinSuffix));
   }
-  if (focusMode == 1) gm.UpdateCardIndicators();
+  if (focusMode == 1) game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   for (const platform::Ref<Worker>& w : p->workers) {
     if (w == nullptr) continue;
     MatchEffects::effectFinished() = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), focusMode));
   }
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
 }
 
 void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
@@ -181,7 +184,7 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
   // A. The forced-move loop.
   int c = 1;
   for (;;) {
-    gm.TimingPoint(10);
+    game::GameManager::ActionSteps::TimingPoint(gm, 10);
     const int cp = gm.Turn().currentPlayer;
     const int other = 1 - cp;
     PlayerState* current = PlayerOf(gm, cp);
@@ -228,7 +231,7 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
         gm.StartCoroutine(MatchEffects::PairKnockOffWorker(otherPlayer->workers[0]->gameObject(),
                                                            otherPlayer->workers[1]->gameObject(),
                                                            current->workers[static_cast<std::size_t>(victim)]->gameObject()));
-        const std::string text = gm.GetMoveDisplayText();
+        const std::string text = game::GameManager::ActionSteps::GetMoveDisplayText(gm);
         const int r1 = gm.links.match->GetSnapshot().CurrentPlayer;
         gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r1 - 1));
         gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(r1 - 1, text));
@@ -246,16 +249,16 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
       TakeOffWorkers(gm, removed, kNone);
       towersEnded = true;
     }
-    gm.TimingPoint(11);
+    game::GameManager::ActionSteps::TimingPoint(gm, 11);
     // 9, 10. The prompt for the next player.
     const bool knockOffCard = CardOf(gm, other, config::kKnockOffCard);
-    if (!knockOffCard && !TowersDecide(gm)) gm.RequestMessage(gm.Timers().messageText);
+    if (!knockOffCard && !TowersDecide(gm)) game::GameManager::ActionSteps::RequestMessage(gm, gm.Timers().messageText);
     current = PlayerOf(gm, cp);
     const std::string lead = gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1);
     if (current == nullptr || current->workers.empty()) {
       ControllerFields::Timers(gm).messageText = lead + gm.texts.textTable[config::kNoWorkerTailEntry];
     } else {
-      gm.TimingPoint(12);
+      game::GameManager::ActionSteps::TimingPoint(gm, 12);
       if (!knockOffCard && !TowersDecide(gm)) {
         platform::Debug::Log(S(config::kDebugKnockOffPrompt));
         ControllerFields::Timers(gm).messageText = lead + gm.texts.textTable[config::kPromptTailEntry];
@@ -278,29 +281,29 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
       EarnTurnAchievement(gm, other, config::kAchievementKnockOff.flag, config::kAchievementKnockOff.id,
                           config::kAchievementKnockOff.logLine);
     }
-    gm.TimingPoint(13);
+    game::GameManager::ActionSteps::TimingPoint(gm, 13);
     // 13.
-    if (!knockedOut && !towersEnded) gm.RemovePlayerWorkers(cp);
+    if (!knockedOut && !towersEnded) game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, cp);
     // 14. The next player still in play (the one just taken out included
     // among those passed over).
     ControllerFields::Turn(gm).currentPlayer = game::GameManager::RulePredicates::NextPlayerInPlay(gm, cp);
     ForgetOutPlayersInTurnCopy(gm);
-    gm.PreviewTurnOptions();
-    gm.TimingPoint(14);
+    game::GameManager::MatchSteps::PreviewTurnOptions(gm);
+    game::GameManager::ActionSteps::TimingPoint(gm, 14);
     // 15.
     if (game::GameManager::RulePredicates::AreOtherPlayersOut(gm, gm.Turn().currentPlayer)) AnnounceWinner(gm, gm.Turn().currentPlayer, 1);
-    gm.TimingPoint(15);
+    game::GameManager::ActionSteps::TimingPoint(gm, 15);
     // 17.
     ++c;
     if (gm.links.match->GetSnapshot().Winner != 0 || !HumanCurrent(gm) || c > count) break;
   }
-  gm.TimingPoint(16);
+  game::GameManager::ActionSteps::TimingPoint(gm, 16);
   // C. The turn-outcome check.
   ControllerFields::Turn(gm).outcomePending = gm.links.match->CheckTurnOutcomeCached();
   if (gm.Turn().outcomePending) {
     if (!gm.Seats().isGameOver && HumanCurrent(gm) && (!gm.Seats().isOnline || gm.Seats().localPlayer == gm.Turn().currentPlayer)) {
       platform::Debug::Log(S(config::kDebugOutcomePrompt));
-      gm.RequestMessage(gm.texts.textTable[config::kOutcomeMessageEntry]);
+      game::GameManager::ActionSteps::RequestMessage(gm, gm.texts.textTable[config::kOutcomeMessageEntry]);
       gm.ShowHint(config::kResignHint, true);
     } else if (!HumanCurrent(gm) && PlayerOf(gm, gm.Turn().currentPlayer) != nullptr &&
                (gm.Seats().isOnline || gm.IsLegalText(config::kResignText))) {
@@ -312,14 +315,14 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
   } else {
     gm.ShowHint(config::kResignHint, false);
   }
-  gm.TimingPoint(17);
+  game::GameManager::ActionSteps::TimingPoint(gm, 17);
   // D. The no-moves result.
   if (count < c) {
     if (gm.presentation.playerInfoLabel != nullptr) gm.presentation.playerInfoLabel->set_text(S(config::kNoMovesResultText));
     ControllerFields::Seats(gm).isGameOver = true;
-    if (gm.Seats().isOnline) gm.UpdateStatistics(true, "");
+    if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, true, "");
   }
-  gm.TimingPoint(18);
+  game::GameManager::ActionSteps::TimingPoint(gm, 18);
   // E. The automatic pass and resignation of a human player.
   const PlayerState* current = PlayerOf(gm, gm.Turn().currentPlayer);
   if (current != nullptr && !current->isComputer && OnlyLegal(gm, config::kPassMoveText) &&
@@ -333,14 +336,14 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
       gm.AddLogLine(label + S(config::kResignLogText) + Status(gm) + S(config::kLogLineTail));
       if (!CardOf(gm, 1 - cp, config::kKnockOffCard)) {
         platform::Debug::Log(S(config::kDebugAutoResignPrompt));
-        gm.RequestMessage(gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1) +
+        game::GameManager::ActionSteps::RequestMessage(gm, gm.texts.textTable[config::kPromptLeadEntry] + std::to_string(cp + 1) +
                        gm.texts.textTable[config::kPromptTailEntry]);
       }
-      gm.RemovePlayerWorkers(cp);
+      game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, cp);
       AnnounceWinner(gm, cp == 1 ? 0 : 1, 0);
     }
   }
-  gm.TimingPoint(19);
+  game::GameManager::ActionSteps::TimingPoint(gm, 19);
 }
 
 void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {

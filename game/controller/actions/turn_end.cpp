@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/handler_internal.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/panel_views.h"
@@ -166,7 +169,7 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
     ControllerFields::Timers(gm).messageDetail.clear();
     ControllerFields::Timers(gm).messageText = PlayerMessage(gm);
   }
-  gm.RemovePlayerWorkers(cp);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, cp);
   other->won = true;
   if (gm.Presentation().playerInfoLabel != nullptr) {
     gm.Presentation().playerInfoLabel->set_text(std::string(config::kWinnerLabelPrefix) + std::to_string(Other(cp) + 1) +
@@ -174,7 +177,7 @@ void ResignResult(GameManager& gm, std::string_view debugLine) {
   }
   outcome::FocusOnAllWorkers(gm, Other(cp));
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, std::string());
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, std::string());
   Leave(gm);
 }
 
@@ -225,7 +228,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
         }
       }
     } else {
-      gm.DrawCardListWithSpecialEntry();
+      game::GameManager::MatchSteps::DrawCardListWithSpecialEntry(gm);
       c.specialEntryOptionIndex = kNone;
     }
     Deselect(w, false);
@@ -236,9 +239,9 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     return;
   }
   if (gm.CardRules().pendingTargetX != kNoCell && gm.CardRules().pendingTargetY != kNoCell && c.actingOverride &&
-      gm.Turn().currentPlayer != kNone && gm.Turn().selectedWorker != kNone && gm.CanAnyPlayerAddWorker() &&
+      gm.Turn().currentPlayer != kNone && gm.Turn().selectedWorker != kNone && game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm) &&
       !c.extraWorkerPlayers.empty() && Pending(gm)) {
-    gm.UpdateCardIndicators();
+    game::GameManager::ActionSteps::UpdateCardIndicators(gm);
     Select(WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker), kWorkerStateCardStep);
     if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
       gm.ShowHint(kCardActionHint, true);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/presentation_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
@@ -74,14 +77,14 @@ void GameManager::RefreshTurnStart() {
       hud->ShowPlayerPanel(true, false);
     }
     StartCoroutine(MatchEffects::SlideInPlayerCardPanel(r - 1));
-    StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, GetMoveDisplayText()));
+    StartCoroutine(MatchEffects::SetPlayerCardPanelText(r - 1, ActionSteps::GetMoveDisplayText(*this)));
     StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
     return;
   }
   if (turn.currentPlayer == kNone) {
     if (!seats.isOnline) {
       busy[BusyFlag::presentationBusy] = false;
-      PresentTurnStart();
+      PresentationSteps::PresentTurnStart(*this);
     } else if (seats.syncLogToNetwork) {
       busy[BusyFlag::presentationBusy] = false;
       if (turn.placingPlayer == seats.localPlayer && (turn.placingPlayer == 0 || turn.placingPlayer == 1)) {
@@ -89,7 +92,7 @@ void GameManager::RefreshTurnStart() {
           relay->CallCmdSwitchPlayerPanelB();
         } else {
           platform::Debug::LogError(S(config::kDebugNoRelay));
-          RequestMessage(S(config::kNoRelayMessage));
+          ActionSteps::RequestMessage(*this, S(config::kNoRelayMessage));
         }
       }
     }
@@ -115,17 +118,17 @@ void GameManager::RefreshTurnStart() {
     // input go on instead of waiting for an echo.
     platform::Debug::LogError(S(config::kDebugNoRelay));
     busy[BusyFlag::turnSwitchPending] = false;
-    RequestMessage(S(config::kNoRelayMessage));
+    ActionSteps::RequestMessage(*this, S(config::kNoRelayMessage));
   }
 }
 
-std::string GameManager::GetMoveDisplayText() {
-  if (links.match == nullptr || links.match->CurrentState() == nullptr) return {};
-  const std::vector<match::LegalMoveText> texts = links.match->GetLegalMoveTexts();
+std::string GameManager::ActionSteps::GetMoveDisplayText(GameManager& gm) {
+  if (gm.links.match == nullptr || gm.links.match->CurrentState() == nullptr) return {};
+  const std::vector<match::LegalMoveText> texts = gm.links.match->GetLegalMoveTexts();
   std::vector<std::string> legal;
   legal.reserve(texts.size());
   for (const match::LegalMoveText& t : texts) legal.push_back(t.Text);
-  return FormatMoveDisplayText(MatchStatusText(*links.match), legal);
+  return FormatMoveDisplayText(MatchStatusText(*gm.links.match), legal);
 }
 
 std::string GameManager::FormatMoveDisplayText(const std::string& status, const std::vector<std::string>& legal) {
@@ -150,10 +153,10 @@ std::string GameManager::FormatMoveDisplayText(const std::string& status, const 
   return text;
 }
 
-void GameManager::AdvanceTurnFor(int player, int worker) {
-  turn.selectedWorker = kNone;
-  if (player >= 0 && static_cast<std::size_t>(player) < board.players.size()) {
-    PlayerState& p = board.players[static_cast<std::size_t>(player)];
+void GameManager::ActionSteps::AdvanceTurnFor(GameManager& gm, int player, int worker) {
+  gm.turn.selectedWorker = kNone;
+  if (player >= 0 && static_cast<std::size_t>(player) < gm.board.players.size()) {
+    PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
     if (worker >= 0 && static_cast<std::size_t>(worker) < p.workers.size() && p.workers[static_cast<std::size_t>(worker)] != nullptr) {
       Worker& w = *p.workers[static_cast<std::size_t>(worker)];
       w.isSelected = false;
@@ -161,14 +164,14 @@ void GameManager::AdvanceTurnFor(int player, int worker) {
     }
   }
   platform::Debug::Log(S(config::kDebugAdvanceTurnFor));
-  AdvanceTurn(kNone, false, true, false, true);
-  turn.previousWorker = turn.selectedWorker;
-  turn.selectedWorker = kNone;
+  gm.AdvanceTurn(kNone, false, true, false, true);
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
 }
 
 void GameManager::RebuildBoardAndAdvance() {
   if (turn.currentPlayer != kNone) return;
-  RefreshCellMarkers();
+  UndoAndSlots::RefreshCellMarkers(*this);
   RebuildBoardObjects();
   platform::Debug::Log(S(config::kDebugRebuildBoard));
   AdvanceTurn(kNone, false, true, false, true);
@@ -176,10 +179,10 @@ void GameManager::RebuildBoardAndAdvance() {
   turn.tappedCellY = kNoCell;
 }
 
-int GameManager::GetPlacementWorkerSlot() {
-  const int p = GetPlacementPlayerIndex();
-  if (p < 0 || static_cast<std::size_t>(p) >= board.players.size()) return kNone;
-  const PlayerState& player = board.players[static_cast<std::size_t>(p)];
+int GameManager::ActionSteps::GetPlacementWorkerSlot(GameManager& gm) {
+  const int p = gm.GetPlacementPlayerIndex();
+  if (p < 0 || static_cast<std::size_t>(p) >= gm.board.players.size()) return kNone;
+  const PlayerState& player = gm.board.players[static_cast<std::size_t>(p)];
   for (std::size_t k = 0; k < player.workers.size(); ++k) {
     const platform::Ref<Worker>& w = player.workers[k];
     if (w == nullptr || w->gameObject() == nullptr) return static_cast<int>(k);

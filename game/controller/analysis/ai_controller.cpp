@@ -10,6 +10,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/match_steps.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/transform.h"
@@ -187,7 +188,7 @@ void AIController::SetupAnalysisBoard() {
   ControllerFields::Board(gm).players.assign(2, PlayerState());
   ControllerFields::Scene(gm).playerCount = 2;
   ControllerFields::Seats(gm).totalWorkers = 4;
-  gm.SaveTurnState();
+  game::GameManager::MatchSteps::SaveTurnState(gm);
   searchState.players.assign(2, PlayerState());
   executing = false;
   panel.cardChoiceA = std::string(ai_cards::CardNone.name());

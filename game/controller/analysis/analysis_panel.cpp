@@ -14,6 +14,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/search_state_config.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
@@ -385,7 +386,7 @@ void AIController::ResetAnalysis() {
   GameManager& gm = *gameManager;
   executing = false;
   executedTurns = 0;
-  gm.RestoreTurnState(false);
+  game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   panel.turnLabel = S(cfg::kTurnLabelText) + "0";
   panel.currentPlayerField = "0";
   panel.cellFields.fill("0");

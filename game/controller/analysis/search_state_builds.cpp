@@ -13,6 +13,7 @@
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/turn_state.h"
+#include "game/controller/undo_and_slots.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ struct BuildContext {
     if (towerHeld && v == 3) ControllerFields::CardRules(gm).completeTowers += 1;
   }
   void Hooks(int x, int y) {
-    if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
+    if (linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
     if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
   }
   void DomeFollowUp(int x, int y) {
@@ -201,8 +202,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
       int& v = HeightAt(x, y);
       v -= 1;
       if (Worker* on = c.Occupant(x, y); on != nullptr) on->level = v;
-      if (c.linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
-      if (c.guardHeld && gm.IsGuardedCell(x, y)) gm.DestroyTaggedObjectsNear(x, y, false);
+      if (c.linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
+      if (c.guardHeld && gm.IsGuardedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, x, y, false);
     }
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kLowerNeighboursToggle);
   }
@@ -263,7 +264,7 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
     const int p = gm.Turn().currentPlayer;
     if (p >= 0 && p < kMaxPlayers) ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(p)] += 1;
     if (offsetSet && gm.IsGuardedCell(bw->cellX + ox, bw->cellY + oy)) {
-      gm.DestroyTaggedObjectsNear(bw->cellX + ox, bw->cellY + oy, false);
+      game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, bw->cellX + ox, bw->cellY + oy, false);
     }
     if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(gm.CardRules().guardCounts[static_cast<std::size_t>(p)]);
   }

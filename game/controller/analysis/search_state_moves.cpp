@@ -14,6 +14,7 @@
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/turn_state.h"
+#include "game/controller/undo_and_slots.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ struct MoveContext {
     int& h = s.HeightAt(x, y);
     if (towerHeld && h == 3) ControllerFields::CardRules(gm).completeTowers += 1;
     h += 1;
-    if (linkHeld && gm.IsLinkedCell(x, y)) gm.DestroyTaggedObjectsAt(x, y, false);
+    if (linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
     if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
     if (executeMode) {
       if (!toggle.empty()) ai_detail::SwitchOnPowerToggle(toggle);

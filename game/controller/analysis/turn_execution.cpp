@@ -10,6 +10,7 @@
 
 #include "classlib/error_text.h"
 #include "classlib/errors.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -181,7 +182,7 @@ void AIController::ExecuteTurn() {
   // 1-2. Card options, once after each set-up; the count.
   if (!optionsDrawn) {
     optionsDrawn = true;
-    gm.DrawOptionPoolCards();
+    game::GameManager::MatchSteps::DrawOptionPoolCards(gm);
     ++ControllerFields::CardRules(gm).optionIndex;
   }
   ++executedTurns;

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/achievement_keys.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/match_steps.h"
 #include "game/records/save_data_sync.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
@@ -67,7 +69,7 @@ const std::array<AchievementRow, achievement_keys::kCount>& Rows() {
       {7, true, [](G gm, int, int) { return gm.IsWholeBoardBuilt(); }},
       // A holder without a marked cell has no cell height: the row fails.
       {54, true, [](G gm, int c, int) {
-         const Vector2 cell = gm.IndexToCell(c);
+         const Vector2 cell = game::GameManager::ActionSteps::IndexToCell(gm, c);
          return HeightAt(gm, static_cast<int>(cell.x), static_cast<int>(cell.y)) == 3;
        }},
       {9, true, [](G gm, int c, int) { return P(gm, c).workers.size() <= 3; }},
@@ -135,7 +137,7 @@ bool GameManager::FrameStages::UpdateStage04(GameManager& gm) {
     const int other = OtherOf(c);
     if (!row.condition(gm, c, other)) return false;
     const int k = static_cast<int>(i) + 1;
-    if (gm.internals_->achievementDone[i][Index(c)] || !gm.ShouldReportForPlayer(c)) return false;
+    if (gm.internals_->achievementDone[i][Index(c)] || !game::GameManager::MatchSteps::ShouldReportForPlayer(gm, c)) return false;
     FrameStages::RecordAchievement(gm, k, c);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "game/controller/board_ports.h"
+#include "game/controller/presentation_steps.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
@@ -383,7 +384,7 @@ void PressDomeSwitch(GameManager& gm) {
   toggle->set_isOn(!toggle->isOn());
   gm.stepChain.domeToggleOn = toggle->isOn();
   // The selected worker's build targets are shown again for the new choice.
-  gm.OnHintToggleChanged();
+  game::GameManager::PresentationSteps::OnHintToggleChanged(gm);
   Refresh(gm, true);
 }
 

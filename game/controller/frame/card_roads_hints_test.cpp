@@ -89,9 +89,9 @@ TEST_P(EndStepByTaps, TheButtonEndsTheStep) {
     // A turn of the holder starts: its step counters are those of a new turn.
     if (before != 1 && fx.match().GetSnapshot().CurrentPlayer == 1 && gm.Turn().placedWorkers >= gm.Seats().totalWorkers) {
       ++holderTurns;
-      if (gm.CardRules().cardCountA != 0 || gm.CardRules().cardCountC != 0) {
-        counters += " turn " + std::to_string(holderTurns) + ": " + std::to_string(gm.CardRules().cardCountA) + "/" +
-                    std::to_string(gm.CardRules().cardCountC);
+      if (gm.CardRules().cardStepCount != 0 || gm.CardRules().secondBuildStepCount != 0) {
+        counters += " turn " + std::to_string(holderTurns) + ": " + std::to_string(gm.CardRules().cardStepCount) + "/" +
+                    std::to_string(gm.CardRules().secondBuildStepCount);
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/routines/routine_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -90,7 +91,7 @@ void Discard(Ctx& c, std::string_view why, bool silent, int modePlayer) {
   if (++gm.boardInput.computerDiscards < D::kMaxDiscards) {
     c.bridge.modeName = StoredMode((modePlayer == kNone ? c.cur : modePlayer) + 1);
     c.bridge.ResyncMatches("");
-    gm.StartCoroutine(gm.AiTurnRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
     return;
   }
   // No usable text after fresh decisions: the turn must not stall.
@@ -148,7 +149,7 @@ void GameManager::FrameStages::RestartComputerTurn(GameManager& gm, int p) {
   if (bridge == nullptr) return;
   const int n = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer + 1 : gm.turn.currentPlayer + 1;
   bridge->modeName = dispatch::StoredMode(n);
-  gm.StartCoroutine(gm.AiTurnRoutine());
+  gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
 }
 
 void GameManager::FrameStages::RunComputerDispatch(GameManager& gm) {

@@ -7,7 +7,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/presentation_steps.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_word_config.h"
@@ -92,14 +95,14 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
       !gm.board.players[static_cast<std::size_t>(cp)].isComputer || gm.links.match == nullptr) {
     return false;
   }
-  gm.TimingPoint(19);
+  game::GameManager::ActionSteps::TimingPoint(gm, 19);
   const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
   if (bridge == nullptr) return false;
   // The computer chooses its step.
   auto restart = [&] {
     const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : gm.turn.currentPlayer;
     bridge->modeName = StoredPlayerType(p);
-    gm.StartCoroutine(gm.AiTurnRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
   };
   if (bridge->state == kBridgeIdle) {
     // A match the rules engine has decided on a road that did not end it
@@ -197,7 +200,7 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
       gm.timers.messageDetail.clear();
       gm.timers.messageText = gm.texts.PlayerNumbered(cp);
     }
-    gm.RemovePlayerWorkers(cp);
+    game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, cp);
     platform::Debug::Log(F::kDebugComputerTurnEnds);
     gm.AdvanceTurn(kNone, false, true, false, true);
     return false;
@@ -290,7 +293,7 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
     selectOnly = false;
   } else if (is(cards::HandOverCard) && ownerIsOther) {
     const std::string kept = T;
-    gm.HandOverTurnAction();
+    game::GameManager::ActionSteps::HandOverTurnAction(gm);
     bridge->chosenMove = kept;
     w = GetWorkerIndexAt(gm.board.players, tx, ty);
     gm.boardInput.card60HandOver = true;

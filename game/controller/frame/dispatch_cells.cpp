@@ -10,6 +10,7 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/routines/routine_steps.h"
 #include "rules/game_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -305,7 +306,7 @@ Outcome OutOfTurnAction(Ctx& c) {
     int n = b + 1;
     if (StoredMode(n) == CatalogCardName(0)) n = b == 0 ? 2 : 1;
     c.bridge.modeName = StoredMode(n);
-    gm.StartCoroutine(gm.AiTurnRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
     return Outcome::kDone;
   }
   if (c.State() != kBridgeAccepted) return Outcome::kWait;

@@ -8,6 +8,7 @@
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/presentation_config.h"
+#include "game/controller/presentation_steps.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
@@ -93,9 +94,9 @@ bool GameManager::FrameStages::UpdateStage10(GameManager& gm) {
   auto open = [&](std::string_view panel, bool flag, bool musicA) {
     gm.StartCoroutine(gm.OpenMenuPanelRoutine(S(panel), flag));
     if (musicA) {
-      gm.ApplyWonMusic();
+      game::GameManager::PresentationSteps::ApplyWonMusic(gm);
     } else {
-      gm.ApplyLostMusic();
+      game::GameManager::PresentationSteps::ApplyLostMusic(gm);
     }
   };
   if (undecided) {

@@ -9,6 +9,7 @@
 #include "classlib/log.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/start_config.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/names/board_config.h"
@@ -377,7 +378,7 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].isComputer = false;
-  ASSERT_TRUE(gm.ShouldReportForPlayer(0));
+  ASSERT_TRUE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 0));
   ASSERT_EQ(gm.Board().players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
   game::GameManager::FrameStages::UpdateStage04(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
@@ -422,7 +423,7 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     ControllerFields::Seats(g).reportEligible = true;
     platform::Social::localUser().Authenticate(nullptr);
     platform::Social::Update();
-    ASSERT_TRUE(g.ShouldReportForPlayer(0));
+    ASSERT_TRUE(game::GameManager::MatchSteps::ShouldReportForPlayer(g, 0));
     const std::string id = "achievement.card." + std::to_string(c.row);
     app::ProtectedPrefs::SetString(id, "");
     c.set(g, false);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/routines/routine_steps.h"
 #include "rules/game_state.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
@@ -49,7 +51,7 @@ bool GameManager::FrameStages::UpdateStage01(GameManager& gm) {
   static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
   if (!board_config::ScriptModeOn(app::ProtectedPrefs::GetString(key))) return false;
   const bool emptyHistory = gm.links.match == nullptr || gm.links.match->GetHistoryCopy().empty();
-  if (emptyHistory || !gm.presentation.sequenceFastForwarding) gm.StartCoroutine(gm.ScriptedSequenceRoutine());
+  if (emptyHistory || !gm.presentation.sequenceFastForwarding) gm.StartCoroutine(game::GameManager::RoutineSteps::ScriptedSequenceRoutine(gm));
   return false;
 }
 
@@ -71,12 +73,12 @@ bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
   if (rules == gm.turn.currentPlayer + 1 && CurrentHolds(gm, 45) && InState(w, WorkerState::CardCell)) return false;
   if (!gm.boardInput.card53Flag && CurrentHolds(gm, 53) && !InState(w, WorkerState::Build)) return false;
 
-  std::string text = gm.GetMoveDisplayText();
+  std::string text = game::GameManager::ActionSteps::GetMoveDisplayText(gm);
   if (gm.boardInput.handOverReturned) EraseAll(text, F::kPromptTokenA);
   if (CurrentHolds(gm, 49)) {
     if (InState(w, WorkerState::ActionSTarget)) {
       text = S(F::kPromptC);
-    } else if (gm.boardInput.card49Flags[Index(gm.turn.currentPlayer)] && !gm.HasAnyTwoCellAction()) {
+    } else if (gm.boardInput.card49Flags[Index(gm.turn.currentPlayer)] && !game::GameManager::ActionSteps::HasAnyTwoCellAction(gm)) {
       EraseAll(text, F::kPromptTokenB);
     }
   }

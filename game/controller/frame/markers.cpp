@@ -3,6 +3,7 @@
 // its condition starts to hold, let fade when it stops).
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/frame/frame_stages.h"
@@ -63,7 +64,7 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
   // A
   follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
          [&] {
-           gm.ShowHighestWorkerMarkers(c);
+           game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm, c);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(false)); });
@@ -72,7 +73,7 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
   follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(gm), F::kMarkerSetB,
          [&] {
            gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
-           gm.ShowPerimeterGuardMarkers();
+           game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(false)); });
@@ -80,8 +81,8 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
   follow(current && gm.GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(gm), F::kMarkerSetC,
          [&] {
            gm.StartCoroutine(MatchEffects::FadeOutPointEffects(true));
-           gm.ShowLinkedTokenMarkers(c);
-           gm.ShowLinkedTokenMarkers(other);
+           game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm, c);
+           game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm, other);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutPointEffects(false)); });
@@ -97,7 +98,7 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
              const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
              if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
            }
-           gm.ShowForcedApproachMarkers(c);
+           game::GameManager::ActionSteps::ShowForcedApproachMarkers(gm, c);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::BurstForcedApproachMarkers(false)); });

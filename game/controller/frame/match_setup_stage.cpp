@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/names/end_of_match_config.h"
@@ -160,7 +161,7 @@ void GameManager::FrameStages::WriteMatchLogHeader(GameManager& gm) {
 }
 
 void GameManager::FrameStages::ShowOpeningPrompt(GameManager& gm) {
-  std::string text = gm.GetMoveDisplayText();
+  std::string text = game::GameManager::ActionSteps::GetMoveDisplayText(gm);
   if (text == F::kOpeningPromptText) text = S(F::kOpeningPromptReplacement);
   const int r = RulesPlayer(gm);
   if (r < 1) return;

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -99,7 +101,7 @@ bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
           relay->CallCmdSetPendingCell(tx, ty);
         } else {
           platform::Debug::LogError(S(config::card_actions::kNoRelayLog) + "SetPendingCell");
-          gm.RequestMessage(S(config::card_actions::kNoRelayText));
+          game::GameManager::ActionSteps::RequestMessage(gm, S(config::card_actions::kNoRelayText));
         }
       }
       return false;
@@ -122,7 +124,7 @@ bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
   if (state == kBridgeIdle) {
     bridge->modeName = StoredPlayerType(r - 1);
     bridge->ResyncMatches("");
-    gm.StartCoroutine(gm.AiTurnRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
     return false;
   }
   const std::string text = state == kBridgeAccepted ? bridge->chosenMove : std::string();
@@ -141,7 +143,7 @@ bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
       platform::Debug::Log(S(F::kDebugDirectionPanel));
       hud->ShowPlayerPanel(true, false);
       gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(next - 1));
-      gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(next - 1, gm.GetMoveDisplayText()));
+      gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(next - 1, game::GameManager::ActionSteps::GetMoveDisplayText(gm)));
       gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(next == 1 ? 1 : 0));
     }
     if (FrameStages::DirectionChoiceOver(gm)) {
@@ -154,7 +156,7 @@ bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
         gm.board.players[static_cast<std::size_t>(next - 1)].isComputer) {
       bridge->modeName = StoredPlayerType(gm.GetPlacementPlayerIndex());
       bridge->ResyncMatches("");
-      gm.StartCoroutine(gm.AiTurnRoutine());
+      gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
     }
     return false;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/worker.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
@@ -90,11 +91,11 @@ platform::IEnumerator RemoteMove(GameManager& gm, int player, int worker, int x,
   const bool opposing = cp >= 0 && static_cast<std::size_t>(cp) < gm.Board().players.size() && player != cp &&
                         !gm.Board().players[static_cast<std::size_t>(cp)].isComputer &&
                         cards::Is(gm.Board().players[static_cast<std::size_t>(cp)].cardName, kDrillCard);
-  if (!opposing) return gm.WorkerMoveRoutine(player, worker, fx, fy);
+  if (!opposing) return game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, player, worker, fx, fy);
   // The holder's selected worker (the step end reads its cell); its first
   // where none is selected.
   const int holderWorker = gm.Turn().selectedWorker >= 0 ? gm.Turn().selectedWorker : 0;
-  return AfterMove(gm, gm.WorkerMoveRoutine(player, worker, fx, fy), cp, holderWorker);
+  return AfterMove(gm, game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, player, worker, fx, fy), cp, holderWorker);
 }
 
 }  // namespace game::opposing_move

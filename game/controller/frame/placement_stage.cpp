@@ -8,8 +8,10 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
@@ -110,7 +112,7 @@ bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
     // A tagged marker keeps the theme from starting again.
     platform::GameObject::New(S(F::kBoardThemeTag))->set_tag(S(F::kBoardThemeTag));
     gm.StartCoroutine(MatchEffects::ApplyBoardTheme());
-    gm.StartCoroutine(gm.IdleAnimationLoopRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::IdleAnimationLoopRoutine(gm));
   }
   // 3. The placing player changes.
   {
@@ -149,7 +151,7 @@ bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
     if (gm.seats.isGameOver) {
       skipToTap = true;
     } else {
-      if (!FirstCard(gm, placer()).empty()) gm.UpdateCardIndicators();
+      if (!FirstCard(gm, placer()).empty()) game::GameManager::ActionSteps::UpdateCardIndicators(gm);
       if (gm.seats.isGameOver) skipToTap = true;
     }
   }
@@ -161,7 +163,7 @@ bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
       const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : placer();
       bridge->modeName = StoredPlayerType(p);
       bridge->ResyncMatches("");
-      gm.StartCoroutine(gm.AiTurnRoutine());
+      gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
     } else if (bridge != nullptr && bridge->state == kBridgeAccepted) {
       const std::string text = bridge->chosenMove;
       bridge->state = kBridgeIdle;
@@ -224,7 +226,7 @@ bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
         } else {
           ClosePlacementNotice(gm, p);
           gm.turn.awaitingNetwork = true;
-          relay->CallCmdPlacePiece(p, gm.GetPlacementWorkerSlot(), x, y);
+          relay->CallCmdPlacePiece(p, game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm), x, y);
           gm.PlayOnBothMatches(name);
           const int r = RulesPlayer(gm);
           relay->CallCmdApplyRemoteMoveText(name, S(F::kPlacementLogPrefix) + name, gm.seats.localPlayer, r == r0,
@@ -236,7 +238,7 @@ bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
       }
       if (place) {
         ClosePlacementNotice(gm, p);
-        gm.StartCoroutine(gm.PlacePieceRoutine(p, gm.GetPlacementWorkerSlot(), x, y, true, -1, false, false));
+        gm.StartCoroutine(gm.PlacePieceRoutine(p, game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm), x, y, true, -1, false, false));
         next = Next::handOver;
       }
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/frame/frame_config.h"
@@ -55,7 +56,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
       relay = FindMatchRelay();
       if (relay == nullptr) {
         platform::Debug::LogError(S(F::kDebugNoRelay) + move);
-        RequestMessage(S(F::kNoRelayMessage));
+        ActionSteps::RequestMessage(*this, S(F::kNoRelayMessage));
         return false;
       }
       links.match->PlayMove(move);
@@ -81,7 +82,7 @@ bool GameManager::PlayAndPublishMove(const std::string& move, std::string_view l
       if (relay == nullptr) relay = FindMatchRelay();
       if (relay == nullptr) {
         platform::Debug::LogError(S(F::kDebugNoRelay) + move);
-        RequestMessage(S(F::kNoRelayMessage));
+        ActionSteps::RequestMessage(*this, S(F::kNoRelayMessage));
         return !computer;
       }
       turn.awaitingNetwork = true;

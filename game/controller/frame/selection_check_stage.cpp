@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/handler_config.h"
@@ -137,7 +138,7 @@ bool GameManager::FrameStages::UpdateStage20(GameManager& gm) {
         if (const platform::Ref<AIEngineBridge> bridge = FindAiBridge()) {
           const int p = gm.seats.savedCurrentPlayer != kNone ? gm.seats.savedCurrentPlayer : gm.turn.currentPlayer;
           bridge->modeName = StoredPlayerType(p);
-          gm.StartCoroutine(gm.AiTurnRoutine());
+          gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
         }
       }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -95,7 +96,7 @@ bool GameManager::FrameStages::UpdateStage15(GameManager& gm) {
                        (gm.seats.randomSeat && !computer);
     SetButtonActive(F::kAreaTokenButton, local);
     token->SetActive(local);
-    gm.UpdateCardIndicators();
+    game::GameManager::ActionSteps::UpdateCardIndicators(gm);
     if (!local && computer) {
       const int rx = platform::Random::Range(-2, 2);
       const int ry = platform::Random::Range(-2, 2);
@@ -193,7 +194,7 @@ bool GameManager::UpdateStage17() {
                        (seats.randomSeat && !computer);
     SetButtonActive(F::kCellTokenButton, local);
     token->SetActive(local);
-    UpdateCardIndicators();
+    ActionSteps::UpdateCardIndicators(*this);
     if (!local && computer) {
       if (const std::optional<std::pair<int, int>> other = drawFreeCell()) {
         const platform::Vector3 p = token->transform()->position();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/step_chain_config.h"
@@ -16,6 +17,7 @@
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/controller/frame/token_shift.h"
+#include "game/controller/routines/routine_steps.h"
 #include "platform/core/debug.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -167,7 +169,7 @@ bool Card54CellLink(Step& s) {
       Cancel(gm);
       return true;
     }
-    const Vector2 marked = gm.IndexToCell(s.player);
+    const Vector2 marked = game::GameManager::ActionSteps::IndexToCell(gm, s.player);
     const std::string text =
         PointIsCell(marked, kNoCell, kNoCell)
             ? Str(sc::kCard54ActionPrefix) + N(tx, ty)
@@ -210,7 +212,7 @@ bool ActionSTargetLink(Step& s) {
   const float y = static_cast<float>(ty);
   FollowUp(
       gm, [&](MatchRelay& r) { r.CallCmdWorkerMove(p, i, tx, ty); },
-      [&] { return gm.WorkerMoveRoutine(p, i, x, y); });
+      [&] { return game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, p, i, x, y); });
   return true;
 }
 
@@ -257,7 +259,7 @@ bool DoubleMoveLink(Step& s) {
   GameManager& gm = s.gm;
   const int tx = s.wx + s.dx;
   const int ty = s.wy + s.dy;
-  if (!gm.AiCandidateTest(s.player, tx, ty) || !s.w->doubleMoveFlag) {
+  if (!game::GameManager::ActionSteps::AiCandidateTest(gm, s.player, tx, ty) || !s.w->doubleMoveFlag) {
     Cancel(gm);
     return true;
   }
@@ -347,8 +349,8 @@ bool MoveOtherByTaps(Step& s) {
       [&] {
         // The drill card's holder has moved an opposing worker after its
         // build: the turn ends where the rules engine hands it on.
-        if (Holds(gm, 57)) return opposing_move::AfterMove(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player, s.worker);
-        return step_chain::OtherWorkerMoved(gm, gm.WorkerMoveRoutine(op, oi, x, y), s.player);
+        if (Holds(gm, 57)) return opposing_move::AfterMove(gm, game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, op, oi, x, y), s.player, s.worker);
+        return step_chain::OtherWorkerMoved(gm, game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, op, oi, x, y), s.player);
       });
   return true;
 }
@@ -484,7 +486,7 @@ bool ShiftLink(Step& s, const std::string& text) {
 
 bool BuildLink(Step& s) {
   GameManager& gm = s.gm;
-  if (gm.AnyPlayerFlagSet()) return true;  // a decided match: the tap is ignored, the step kept
+  if (game::GameManager::ActionSteps::AnyPlayerFlagSet(gm)) return true;  // a decided match: the tap is ignored, the step kept
   if (s.dx == kNoCell || s.dy == kNoCell) {
     Cancel(gm);
     return true;

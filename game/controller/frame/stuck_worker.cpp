@@ -5,11 +5,14 @@
 
 #include "app/localization/localization.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "game/names/turn_flow_config.h"
 #include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
@@ -129,7 +132,7 @@ bool GameManager::FrameStages::UpdateStage21(GameManager& gm) {
     return true;
   }
   gm.ShowHint(sc::kNoMoveHint, false);
-  gm.AdvanceTurnFor(gm.turn.currentPlayer, gm.turn.selectedWorker);
+  game::GameManager::ActionSteps::AdvanceTurnFor(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
   return true;
 }
 
@@ -205,7 +208,7 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
   if (!StatusHas(gm, sc::kStuckMarkerMoveB)) return false;
   if (BuildsFirst(gm, *w)) return false;
   if (gm.GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&
-      !gm.CheckCardMoveRule(gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker) && LocalTurn(gm)) {
+      !game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker) && LocalTurn(gm)) {
     const std::string pl = std::to_string(gm.turn.currentPlayer + 1);
     const std::string wk = std::to_string(gm.turn.selectedWorker + 1);
     const std::string& language = app::Localization::CurrentLanguage();
@@ -266,7 +269,7 @@ void GameManager::FrameStages::ShowResignOutcome(GameManager& gm, int loser, std
     platform::Debug::Log(Str(debugText));
     RaiseNotice(gm, false, "", gm.texts.PlayerNumbered(loser));
   }
-  gm.RemovePlayerWorkers(loser);
+  game::GameManager::PresentationSteps::RemovePlayerWorkers(gm, loser);
   won.won = true;
   // The label shows twice the winner's index, as the outcome panel expects.
   if (gm.presentation.playerInfoLabel != nullptr) {
@@ -279,11 +282,11 @@ void GameManager::FrameStages::ShowResignOutcome(GameManager& gm, int loser, std
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   gm.seats.isGameOver = true;
-  if (gm.seats.isOnline) gm.UpdateStatistics(false, std::string());
+  if (gm.seats.isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, std::string());
 }
 
 bool GameManager::FrameStages::UpdateStage28(GameManager& gm) {
-  gm.TimingPoint(28);
+  game::GameManager::ActionSteps::TimingPoint(gm, 28);
   return true;
 }
 

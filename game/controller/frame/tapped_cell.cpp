@@ -11,6 +11,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/records/card_names.h"
@@ -139,7 +140,7 @@ bool GameManager::FrameStages::ComputerGateOpen(GameManager& gm) {
   const auto* bridge = dynamic_cast<AIEngineBridge*>(FindAiBridge().get());
   if (P == nullptr) return false;
   const int sel = gm.turn.selectedWorker;
-  const bool selected = sel >= 0 && gm.SlotPresent(static_cast<std::size_t>(cur), static_cast<std::size_t>(sel));
+  const bool selected = sel >= 0 && game::GameManager::MatchSteps::SlotPresent(gm, static_cast<std::size_t>(cur), static_cast<std::size_t>(sel));
   if (gm.seats.randomSeat && P->isComputer && selected) return true;
   const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
   if (gm.boardInput.outOfTurnStepActive && gm.GetPlayerIndexWithCard(Card(cards::ExtraWorkerCard.index)) != kNone &&
@@ -247,7 +248,7 @@ bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);
       const Worker* onT = nullptr;
-      if (op >= 0 && ow >= 0 && gm.SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow))) {
+      if (op >= 0 && ow >= 0 && game::GameManager::MatchSteps::SlotPresent(gm, static_cast<std::size_t>(op), static_cast<std::size_t>(ow))) {
         onT = players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)].get();
       }
       if (query && !In(onT, WorkerState::Anchored)) return A::kListed;
@@ -309,7 +310,7 @@ bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
     if (is(40)) {
       const int op = GetPlayerIndexAt(players, tx, ty);
       const int ow = GetWorkerIndexAt(players, tx, ty);
-      if (op >= 0 && op != cur && ow >= 0 && gm.SlotPresent(static_cast<std::size_t>(op), static_cast<std::size_t>(ow)) &&
+      if (op >= 0 && op != cur && ow >= 0 && game::GameManager::MatchSteps::SlotPresent(gm, static_cast<std::size_t>(op), static_cast<std::size_t>(ow)) &&
           gm.HasLegalMoveAt(players, gm.board.heights, tx, ty) &&
           players[static_cast<std::size_t>(op)].workers[static_cast<std::size_t>(ow)]->stateText != WorkerState::Locked) {
         return true;

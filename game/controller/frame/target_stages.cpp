@@ -5,6 +5,7 @@
 #include <string>
 
 #include "classlib/log.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/step_chain_internal.h"
@@ -98,7 +99,7 @@ bool GameManager::UpdateStage25() {
     }
   }
   if (!PointIsCell(turn.targetPosition, kNoCell, kNoCell)) return refuse();
-  TimingPoint(25);
+  ActionSteps::TimingPoint(*this, 25);
   // The neighbour-action card: the target is the tapped cell itself.
   if (Holds(*this, 23)) {
     const bool byOther = o != nullptr && InState(o, WorkerState::ActOnNeighbour) &&

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/worker.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
@@ -150,7 +151,7 @@ platform::IEnumerator Shifted(GameManager& gm, int player, int worker, int x, in
     token->transform()->set_position(
         {gm.Geometry().cellSize * static_cast<float>(x), at.y, gm.Geometry().cellSize * static_cast<float>(y)});
   }
-  co_yield gm.WorkerMoveRoutine(player, worker, static_cast<float>(x), static_cast<float>(y));
+  co_yield game::GameManager::RoutineSteps::WorkerMoveRoutine(gm, player, worker, static_cast<float>(x), static_cast<float>(y));
   // The rules engine has handed the turn on: the holder's turn ends here.
   if (RulesPlayer(gm) == player + 1) co_return;
   ControllerFields::Busy(gm)[BusyFlag::cardActionBusy] = false;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/presentation_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/worker.h"
@@ -109,14 +111,14 @@ bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
     if (line == nullptr) return;
     thread_local std::string buffer;
     buffer.clear();
-    gm.AppendMoveLogText(buffer, player, number);
+    game::GameManager::PresentationSteps::AppendMoveLogText(gm, buffer, player, number);
     buffer += prompt;
     if (worker.has_value()) AppendNumber(buffer, *worker);
     show(buffer);
   };
   // 1.
   gm.boardInput.turnGateReached = true;
-  gm.TimingPoint(18);
+  game::GameManager::ActionSteps::TimingPoint(gm, 18);
   // 2. The turn gate.
   const bool allPlaced = gm.turn.placedWorkers == gm.seats.totalWorkers;
   if (!(gm.turn.placementActive && gm.turn.currentPlayer != kNone && allPlaced && gm.cardRules.scriptFlag &&
@@ -134,7 +136,7 @@ bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
       } else if (const int placer = gm.GetPlacementPlayerIndex(); IsComputerSeat(gm, placer)) {
         setLine(placer, kNone, F::kComputerPlacingText);
       } else {
-        setLine(placer, kNone, F::kPlacementPrompt, gm.GetPlacementWorkerSlot() + 1);
+        setLine(placer, kNone, F::kPlacementPrompt, game::GameManager::ActionSteps::GetPlacementWorkerSlot(gm) + 1);
       }
     } else {
       setLine(gm.turn.placingPlayer, kNone, F::kStepButtonPrompt);
@@ -202,7 +204,7 @@ bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
     }
   }
   // 5.
-  gm.TimingPoint(18);
+  game::GameManager::ActionSteps::TimingPoint(gm, 18);
   if (gm.seats.isOnline &&
       app::ProtectedPrefsCopy::GetString(S(F::kOnlineMatchModeKey)) != F::kOnlineMatchModeQuiet) {
     gm.RefreshTurnUi();
@@ -245,7 +247,7 @@ bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
     }
   }
   // 8.
-  gm.TimingPoint(18);
+  game::GameManager::ActionSteps::TimingPoint(gm, 18);
   return false;
 }
 

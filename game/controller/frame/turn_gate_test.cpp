@@ -6,6 +6,7 @@
 
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/presentation_steps.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
 #include "game/records/card_names.h"
@@ -39,7 +40,7 @@ class TurnGateTest : public ::testing::Test {
     ControllerFields::CardRules(fx.gm()).matchBegun = true;
     ControllerFields::CardRules(fx.gm()).scriptFlag = true;
   }
-  std::string Prefix(int player) { return fx.gm().BuildMoveLogText(player, kNone); }
+  std::string Prefix(int player) { return game::GameManager::PresentationSteps::BuildMoveLogText(fx.gm(), player, kNone); }
   // The placement as the placement stage leaves it: no turn has a player.
   void Place(const std::string& cell) {
     fx.Play(cell);

@@ -1,18 +1,20 @@
 // The match controller's per-frame update: its stages in frame order. Each
 // stage tests its own condition on the controller's fields and either does
 // its work or hands on; a stage that returns true ends the frame there.
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/board_ports.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/frame/linked_tokens.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/match_steps.h"
 
 namespace game {
 
 void GameManager::Update() {
   frame = FrameValues{};
-  WriteRecordLines();
+  MatchSteps::WriteRecordLines(*this);
   // The rules engine's cell marks, drawn where they have changed.
   board_ports::Call(board_ports::ports.refreshMarks, *this);
   // The linked tokens the rules engine holds, as the board's linked cells.
@@ -43,7 +45,7 @@ void GameManager::Update() {
       &FrameStages::UpdateStage19,
       &FrameStages::UpdateStage20,
   };
-  auto endEarly = [this] { TimingPoint(config::frame::kTimingFrameEarlyEnd); };
+  auto endEarly = [this] { ActionSteps::TimingPoint(*this, config::frame::kTimingFrameEarlyEnd); };
   for (bool (*stage)(GameManager&) : opening) {
     if (stage(*this)) return endEarly();
   }
@@ -59,7 +61,7 @@ void GameManager::Update() {
 
 // Stage 11: the timing trace line of the frame's middle.
 bool GameManager::FrameStages::UpdateStage11(GameManager& gm) {
-  gm.TimingPoint(config::frame::kTimingFrameStage);
+  game::GameManager::ActionSteps::TimingPoint(gm, config::frame::kTimingFrameStage);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_words.h"
@@ -56,7 +57,7 @@ void MovePiecesToEngineCells(GameManager& gm) {
         continue;
       }
       if (player.workers.size() <= k) player.workers.resize(k + 1);
-      gm.ReturnWorkerPiece(static_cast<int>(p), static_cast<int>(k), x, y);
+      game::GameManager::UndoAndSlots::ReturnWorkerPiece(gm, static_cast<int>(p), static_cast<int>(k), x, y);
       player.workerCount = std::max(player.workerCount, static_cast<int>(k) + 1);
       gm.RecountTotalWorkers();
     }

@@ -11,6 +11,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/frame/frame_stages.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/testing/computer_match_runner.h"
 #include "game/testing/controller_fixture.h"
 #include "game/names/shared_texts.h"
@@ -67,7 +68,7 @@ TEST_F(WholeText, PiecesOfAPlayerWithAWorkerTakenOffFollowTheEngine) {
   ASSERT_TRUE(fx.match().IsLegal("kick:c2")) << legal;
   fx.Mirror();  // the presented board as the engine has it
   fx.Play("kick:c2");
-  gm.RemoveWorkerSlot(0, 0, false);  // the removal's road: the slot goes, the list closes up
+  game::GameManager::UndoAndSlots::RemoveWorkerSlot(gm, 0, 0, false);  // the removal's road: the slot goes, the list closes up
   ASSERT_EQ(gm.Board().players[0].workers.size(), 1u);
   ASSERT_NE(gm.Board().players[0].workers[0], nullptr);
   ASSERT_TRUE(bridge->ResyncMatches(""));

@@ -15,6 +15,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/agent_config.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/routines/routines_config.h"
 #include "match/agents.h"
 #include "platform/core/coroutine.h"
@@ -69,11 +70,11 @@ std::shared_ptr<match::GameMatch> BuildRequestMatch(GameManager& gm) {
 
 }  // namespace
 
-IEnumerator GameManager::AgentRequestRoutine() {
+IEnumerator GameManager::RoutineSteps::AgentRequestRoutine(GameManager& gm) {
   std::shared_ptr<match::GameMatch> fresh;
   for (int attempt = 0; attempt < ac::kAgentSetupTries && fresh == nullptr; ++attempt) {
     try {
-      fresh = BuildRequestMatch(*this);
+      fresh = BuildRequestMatch(gm);
     } catch (const std::exception& e) {
       platform::Debug::LogException(e);
     }
@@ -84,22 +85,22 @@ IEnumerator GameManager::AgentRequestRoutine() {
     platform::Debug::LogError(ac::kAgentSetupFailed);
     auto none = std::make_shared<AgentAnswer>();
     none->finished.store(true, std::memory_order_release);
-    links.agentAnswer = none;
+    gm.links.agentAnswer = none;
     co_return;
   }
 
   // A previous request's thread ends after its own short search; it is waited
   // for frame by frame, then joined.
-  while (links.agentAnswer != nullptr && links.agentThread.joinable() &&
-         !links.agentAnswer->finished.load(std::memory_order_acquire)) {
+  while (gm.links.agentAnswer != nullptr && gm.links.agentThread.joinable() &&
+         !gm.links.agentAnswer->finished.load(std::memory_order_acquire)) {
     co_yield nullptr;
   }
-  if (links.agentThread.joinable()) links.agentThread.join();
+  if (gm.links.agentThread.joinable()) gm.links.agentThread.join();
 
-  links.pendingMoveText = std::string();
+  gm.links.pendingMoveText = std::string();
   auto answer = std::make_shared<AgentAnswer>();
-  links.agentAnswer = answer;
-  links.agentThread = std::thread([fresh, answer] {
+  gm.links.agentAnswer = answer;
+  gm.links.agentThread = std::thread([fresh, answer] {
     try {
       answer->text = fresh->RequestAgentMove();
     } catch (...) {
@@ -110,48 +111,48 @@ IEnumerator GameManager::AgentRequestRoutine() {
   co_yield nullptr;
 }
 
-IEnumerator GameManager::AgentMoveRoutine() {
+IEnumerator GameManager::RoutineSteps::AgentMoveRoutine(GameManager& gm) {
   for (int request = 0;; ++request) {
     if (request >= ac::kAgentMaxRequests) {
       platform::Debug::LogError(ac::kAgentGaveUp);
-      links.pendingMoveText.reset();
+      gm.links.pendingMoveText.reset();
       co_yield nullptr;
       co_return;
     }
     // Ask, then wait for this request's own answer (the record it replaces is
     // kept so that a stale one is never taken for it).
-    const std::shared_ptr<AgentAnswer> before = links.agentAnswer;
-    links.pendingMoveText = std::string();
-    StartCoroutine(AgentRequestRoutine());
+    const std::shared_ptr<AgentAnswer> before = gm.links.agentAnswer;
+    gm.links.pendingMoveText = std::string();
+    gm.StartCoroutine(RoutineSteps::AgentRequestRoutine(gm));
     platform::Debug::Log(ac::kAgentRequestDebug);
     const auto asked = std::chrono::steady_clock::now();
     // The answer is taken on a later frame, never in the frame that asked,
     // however fast the thread is.
     co_yield nullptr;
-    while (links.agentAnswer == before || !links.agentAnswer->finished.load(std::memory_order_acquire)) {
+    while (gm.links.agentAnswer == before || !gm.links.agentAnswer->finished.load(std::memory_order_acquire)) {
       if (std::chrono::steady_clock::now() - asked > ac::kAgentAnswerLimit) {
         platform::Debug::LogError(ac::kAgentNoAnswerInTime);
-        links.pendingMoveText.reset();
+        gm.links.pendingMoveText.reset();
         co_return;
       }
       co_yield nullptr;
     }
-    const std::shared_ptr<AgentAnswer> answer = links.agentAnswer;
+    const std::shared_ptr<AgentAnswer> answer = gm.links.agentAnswer;
     if (answer->error) {
       LogAgentError(answer->error);
       platform::Debug::LogError(ac::kAgentThreadDied);
-      links.pendingMoveText.reset();
+      gm.links.pendingMoveText.reset();
       continue;
     }
-    links.pendingMoveText = answer->text;
-    if (!links.pendingMoveText.has_value() || links.pendingMoveText->empty()) {
-      links.pendingMoveText.reset();
+    gm.links.pendingMoveText = answer->text;
+    if (!gm.links.pendingMoveText.has_value() || gm.links.pendingMoveText->empty()) {
+      gm.links.pendingMoveText.reset();
       continue;  // the agent gave none: ask again
     }
-    const std::string text = *links.pendingMoveText;
+    const std::string text = *gm.links.pendingMoveText;
     platform::Debug::Log(S(ac::kAgentReceived) + text);
-    if (!ApplyAgentAnswer(text)) {
-      links.pendingMoveText.reset();
+    if (!RoutineSteps::ApplyAgentAnswer(gm, text)) {
+      gm.links.pendingMoveText.reset();
       continue;  // nothing to do with that answer: ask again
     }
     co_yield nullptr;
@@ -159,37 +160,37 @@ IEnumerator GameManager::AgentMoveRoutine() {
   }
 }
 
-bool GameManager::ApplyAgentAnswer(const std::string& text) {
-  if (links.match == nullptr) {
+bool GameManager::RoutineSteps::ApplyAgentAnswer(GameManager& gm, const std::string& text) {
+  if (gm.links.match == nullptr) {
     platform::Debug::LogError(ac::kAgentNoMatch);
     return true;
   }
-  const std::string mode = links.modeText.value_or(std::string());
+  const std::string mode = gm.links.modeText.value_or(std::string());
   if (text == ac::kAgentPassText) {
-    if (!links.match->IsLegal(text)) {
+    if (!gm.links.match->IsLegal(text)) {
       platform::Debug::LogError(S(ac::kAgentNotLegal) + text);
       return false;
     }
-    links.turnUntouched = false;
+    gm.links.turnUntouched = false;
     // The pass is the rules engine's player's, who may be the one after the
     // presented player (the pass offered after a dome): the step that ends
     // is the passer's, and the turn goes on from there.
-    const int passer = links.match->GetSnapshot().CurrentPlayer - 1;
+    const int passer = gm.links.match->GetSnapshot().CurrentPlayer - 1;
     try {
-      links.match->PlayMove(text);
+      gm.links.match->PlayMove(text);
       const platform::Ref<AIEngineBridge> bridge = FindAiBridge();
       if (bridge != nullptr) bridge->FollowText(text);
     } catch (const std::exception& e) {
       LogException(e);
       return true;
     }
-    RefreshWorkerAnimations();
-    AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentPassMid) + text + S(ac::kAgentStatusSeparator) +
-               links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
-    if (passer >= 0 && static_cast<std::size_t>(passer) < board.players.size() && passer != turn.currentPlayer) {
-      turn.currentPlayer = passer;
+    gm.RefreshWorkerAnimations();
+    gm.AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentPassMid) + text + S(ac::kAgentStatusSeparator) +
+               gm.links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
+    if (passer >= 0 && static_cast<std::size_t>(passer) < gm.board.players.size() && passer != gm.turn.currentPlayer) {
+      gm.turn.currentPlayer = passer;
     }
-    PlayPassMove(false);
+    gm.PlayPassMove(false);
     return true;
   }
 
@@ -204,8 +205,8 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
   const int x = static_cast<int>(cell.x) - 2;
   const int y = static_cast<int>(cell.y) - 2;
   const bool onBoard = x >= -2 && x <= 2 && y >= -2 && y <= 2;
-  const int p = onBoard ? GetPlayerIndexAt(board.players, x, y) : kNone;
-  if (p < 0 || p >= static_cast<int>(board.players.size())) {
+  const int p = onBoard ? GetPlayerIndexAt(gm.board.players, x, y) : kNone;
+  if (p < 0 || p >= static_cast<int>(gm.board.players.size())) {
     platform::Debug::LogError(S(ac::kAgentNoWorkerAt) + text);
     return false;
   }
@@ -214,13 +215,13 @@ bool GameManager::ApplyAgentAnswer(const std::string& text) {
   // worker: where the text is such a move, the player it was chosen for takes
   // the turn, not the worker's owner.
   int next = p;
-  const int mover = links.match->GetSnapshot().CurrentPlayer - 1;
-  if (mover != p && mover >= 0 && mover < static_cast<int>(board.players.size()) && links.match->IsLegal(text)) {
+  const int mover = gm.links.match->GetSnapshot().CurrentPlayer - 1;
+  if (mover != p && mover >= 0 && mover < static_cast<int>(gm.board.players.size()) && gm.links.match->IsLegal(text)) {
     next = mover;
   }
-  AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentHandOverMid) + std::to_string(next + 1) +
-             S(ac::kAgentStatusSeparator) + links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
-  HandOverTurn(next);
+  gm.AddLogLine(S(ac::kAgentLogPrefix) + mode + S(ac::kAgentHandOverMid) + std::to_string(next + 1) +
+             S(ac::kAgentStatusSeparator) + gm.links.match->GetSnapshot().StatusText + S(ac::kAgentLogEnd));
+  gm.HandOverTurn(next);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/agent_config.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "rules/game_state.h"
@@ -69,7 +70,7 @@ TEST_F(AgentRoutinesTest, AnAnswerNamingAWorkerHandsTheTurnToItsOwnerWithoutPlay
   const Ref<Worker> w = gm.Board().players[1].workers[0];
   const std::string cell = testing::ControllerFixture::Cell(w->cellX, w->cellY);
   ControllerFields::Seats(gm).handOverTarget = kNone;
-  EXPECT_TRUE(gm.ApplyAgentAnswer(cell + "->c3"));
+  EXPECT_TRUE(game::GameManager::RoutineSteps::ApplyAgentAnswer(gm, cell + "->c3"));
   EXPECT_EQ(gm.Seats().handOverTarget, 1);
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
   EXPECT_TRUE(Logged(std::string(ac::kAgentHandOverMid) + "2"));
@@ -99,7 +100,7 @@ TEST_F(AgentRoutinesTest, AnAnswerMovingAnOpposingWorkerHandsTheTurnToThePlayerI
   ASSERT_FALSE(opposing.empty()) << "no move of an opposing worker is listed";
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   ControllerFields::Seats(gm).handOverTarget = kNone;
-  EXPECT_TRUE(gm.ApplyAgentAnswer(opposing));
+  EXPECT_TRUE(game::GameManager::RoutineSteps::ApplyAgentAnswer(gm, opposing));
   EXPECT_EQ(gm.Seats().handOverTarget, 1) << opposing;
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
 }
@@ -121,7 +122,7 @@ TEST_F(AgentRoutinesTest, APassChosenForTheOpponentAfterADomeLeavesTheHolderToMo
   ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
   ASSERT_TRUE(fx.match().IsLegal("pass"));
   ControllerFields::Turn(gm).currentPlayer = 0;
-  EXPECT_TRUE(gm.ApplyAgentAnswer("pass"));
+  EXPECT_TRUE(game::GameManager::RoutineSteps::ApplyAgentAnswer(gm, "pass"));
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), "pass");
   EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
   EXPECT_EQ(gm.Turn().currentPlayer, 0);
@@ -134,7 +135,7 @@ TEST_F(AgentRoutinesTest, AnswersThatNameNothingToDoAreNotUsed) {
   // An empty cell (its owner would be -1), a cell off the board, a text that
   // is no cell, and a pass the position does not allow.
   for (const std::string& text : std::vector<std::string>{"c3", "z9", "?", std::string(ac::kAgentPassText)}) {
-    EXPECT_FALSE(gm.ApplyAgentAnswer(text)) << text;
+    EXPECT_FALSE(game::GameManager::RoutineSteps::ApplyAgentAnswer(gm, text)) << text;
     EXPECT_EQ(gm.Seats().handOverTarget, kNone) << text;
     EXPECT_EQ(fx.match().GetHistoryCopy(), history) << text;
   }
@@ -147,7 +148,7 @@ TEST_F(AgentRoutinesTest, TheAgentIsAskedOnAFreshMatchAndItsAnswerIsActedOn) {
   const std::vector<std::string> history = fx.match().GetHistoryCopy();
   const int mover = fx.match().CurrentState()->GetCurrentPlayer() - 1;  // the rules engine counts from 1
   ControllerFields::Seats(gm).handOverTarget = kNone;
-  gm.StartCoroutine(gm.AgentMoveRoutine());
+  gm.StartCoroutine(game::GameManager::RoutineSteps::AgentMoveRoutine(gm));
   // Asked: the thread searches while the frames go on.
   EXPECT_EQ(gm.Links().pendingMoveText, std::optional<std::string>(""));
   ASSERT_NE(gm.Links().agentAnswer, nullptr);
@@ -169,7 +170,7 @@ TEST_F(AgentRoutinesTest, ARequestThatCannotBeSetUpIsTriedABoundedNumberOfTimesA
   auto unset = std::make_unique<match::GameMatch>();
   std::swap(ControllerFields::Links(gm).match, unset);
   ControllerFields::Seats(gm).handOverTarget = kNone;
-  gm.StartCoroutine(gm.AgentMoveRoutine());
+  gm.StartCoroutine(game::GameManager::RoutineSteps::AgentMoveRoutine(gm));
   // Each request's set-up is tried on a frame of its own; nothing holds a frame.
   const int frames = ac::kAgentMaxRequests * (ac::kAgentSetupTries + 3) + 5;
   platform::Engine::RunFrames(frames, 0.02f);

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/names/board_object_names.h"
 #include "game/names/outcome_config.h"
@@ -121,9 +124,9 @@ void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
 // cell, when a neighbour of it still has a legal move (heights before this
 // build).
 void BonusAfterDome(GameManager& gm, const BuildRun& run) {
-  if (!CardInPlay(gm, b::kBonusWorkerCard) || !gm.CanAnyPlayerAddWorker()) return;
+  if (!CardInPlay(gm, b::kBonusWorkerCard) || !game::GameManager::MatchSteps::CanAnyPlayerAddWorker(gm)) return;
   if (!game::GameManager::RulePredicates::AnyNeighbourHasLegalMove(gm, gm.Board().players, gm.Board().heights, run.tx, run.ty)) return;
-  gm.CollectExtraWorkerPlayers();
+  game::GameManager::MatchSteps::CollectExtraWorkerPlayers(gm);
   ControllerFields::CardRules(gm).extraWorkerBonusPending = true;  // the bonus is pending
   run.w->SelectWorker(true);
   ControllerFields::CardRules(gm).pendingTargetX = run.tx;
@@ -132,7 +135,7 @@ void BonusAfterDome(GameManager& gm, const BuildRun& run) {
 
 void AfterDome(GameManager& gm, const BuildRun& run, bool completeTower) {
   ControllerFields::CardRules(gm).build.domeBuilt[P(run.player)] = true;
-  gm.AppendMarkerPoint(run.tx, run.ty);
+  game::GameManager::PresentationSteps::AppendMarkerPoint(gm, run.tx, run.ty);
   if (completeTower && CardInPlay(gm, b::kOptionCard)) gm.SelectCardOption(kNone, false);
   BonusAfterDome(gm, run);
 }
@@ -367,14 +370,14 @@ void CheckTowerWin(GameManager& gm, const BuildRun& run) {
   if (gm.Presentation().playerInfoLabel != nullptr) {
     gm.Presentation().playerInfoLabel->set_text(S(config::kWinPrefix) + std::to_string(v + 1) + S(config::kWinSuffix));
   }
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   for (const Ref<Worker>& w : winner->workers) {
     if (w == nullptr) continue;
     MatchEffects::EffectFinished = false;
     gm.StartCoroutine(MatchEffects::FocusCameraOnWorker(w->gameObject(), false));
   }
   ControllerFields::Seats(gm).isGameOver = true;
-  if (gm.Seats().isOnline) gm.UpdateStatistics(false, "");
+  if (gm.Seats().isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, "");
   // The tower-win achievement goes to the other player when it won on the
   // current player's turn.
   if (cp != kNone) {
@@ -389,7 +392,7 @@ void CheckTowerWin(GameManager& gm, const BuildRun& run) {
 
 void AwardAchievement(GameManager& gm, PerPlayer<bool>& marks, int player, std::string_view key,
                       std::string_view debugText) {
-  if (player < 0 || player >= kMaxPlayers || marks[P(player)] || !gm.ShouldReportForPlayer(player)) return;
+  if (player < 0 || player >= kMaxPlayers || marks[P(player)] || !game::GameManager::MatchSteps::ShouldReportForPlayer(gm, player)) return;
   marks[P(player)] = true;
   platform::Debug::Log(S(debugText));
   if (platform::Social::localUser().authenticated()) {

@@ -14,6 +14,7 @@
 
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/build_step_internal.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/turn_outcome_internal.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_effects.h"
@@ -313,7 +314,7 @@ platform::IEnumerator GameManager::CardPowerEffectsRoutine(int player, int worke
     const int length = f.scriptStepIndex >= 0 && P(f.scriptStepIndex) < f.scriptSteps.size()
                            ? static_cast<int>(f.scriptSteps[P(f.scriptStepIndex)].size())
                            : 0;
-    StartCoroutine(BannerSlideRoutine(length));
+    StartCoroutine(RoutineSteps::BannerSlideRoutine(*this, length));
     for (int frame = 0; f.cardEffectRunning; ++frame) {
       if (frame >= b::kMaxWaitFrames) {
         platform::Debug::LogWarning(std::string(b::kWaitGivenUpLog));

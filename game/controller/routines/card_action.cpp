@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -151,7 +155,7 @@ void CardAction::Begin() {
       SetKind(w, kind::Inactive, false, false);
       if (w != nullptr) w->SelectWorker(true);
     }
-    gm.AddOneWorkerSlot(player, true);
+    game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm, player, true);
     if (player < kPairPlayers) {
       gm.resolution.edgeBuildUsed[static_cast<std::size_t>(player)] = true;
       gm.resolution.edgeBuildThisTurn[static_cast<std::size_t>(player)] = true;
@@ -164,7 +168,7 @@ void CardAction::Begin() {
   } else if (Someone(rc::kAddWorker) && gm.boardInput.outOfTurnStepActive) {
     gm.ShowHint(rc::kPlacementHint, false);
     ControllerFields::CardRules(gm).workerSlotAdded = true;
-    gm.AddOneWorkerSlot(player, true);
+    game::GameManager::UndoAndSlots::AddOneWorkerSlot(gm, player, true);
     std::vector<int>& queue = ControllerFields::CardRules(gm).extraWorkerPlayers;
     if (!queue.empty()) queue.erase(queue.begin());
   }
@@ -222,7 +226,7 @@ bool CardAction::PhaseEnd() {
     gm.resolution.blockThreatWorker = SW();
     if (w != nullptr) w->SelectWorker(true);
   }
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   const CardRuleState& c = gm.CardRules();
   gm.HandleCellSelection(cp, SW(), c.deferredStepX, c.deferredStepY, c.deferredStepDx, c.deferredStepDy, false);
   return true;
@@ -245,7 +249,7 @@ bool CardAction::MorePlacements() {
     }
   }
   if (w != nullptr) w->SelectWorker(true);
-  gm.UpdateCardIndicators();
+  game::GameManager::ActionSteps::UpdateCardIndicators(gm);
   const int mover = RulesPlayer();
   const bool offered = gm.Seats().isOnline ? mover == gm.Seats().localPlayerCopy : !Computer(mover);
   if (!offered) return true;
@@ -303,7 +307,7 @@ bool CardAction::BlockThreatContinue() {
     bridge->modeName = app::ProtectedPrefs::GetString(S(rc::kAiModeKeyPrefix) + std::to_string(cp + 1) +
                                                       S(rc::kAiModeKeySuffix));
     bridge->ResyncMatches("");
-    gm.StartCoroutine(gm.AiTurnRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(gm));
   }
   return true;
 }
@@ -380,7 +384,7 @@ bool CardAction::SecondCardTakeover() {
   p->cardName = p->secondCardName;
   SetKind(W(player, newWorker), kind::SecondCard, false, false);
   if (gm.Seats().randomSeat && Computer(cp)) {
-    gm.StartCoroutine(gm.AgentMoveRoutine());
+    gm.StartCoroutine(game::GameManager::RoutineSteps::AgentMoveRoutine(gm));
     ControllerFields::Turn(gm).previousWorker = SW();
     SW() = kNone;
   }
@@ -446,7 +450,7 @@ bool CardAction::SwapChoiceStep() {
     return false;
   }
   Sweep();
-  gm.SetBoardCollidersEnabled();
+  game::GameManager::MatchSteps::SetBoardCollidersEnabled(gm);
   for (int u = 0; u < Count(cp); ++u) {
     Worker* w = W(cp, u);
     if (w == nullptr) continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controller/routines/routine_steps.h"
 #include "platform/core/engine.h"
 #include "game/records/card_names.h"
 #include "game/effects/effect_log.h"
@@ -49,7 +50,7 @@ class CardPanelHighlightsTest : public ::testing::Test {
   }
   // Runs the routine as the turn advance does and lets it end.
   void Run() {
-    platform::Coroutine c = gm.StartCoroutine(gm.CardRuleMarkersRoutine());
+    platform::Coroutine c = gm.StartCoroutine(game::GameManager::RoutineSteps::CardRuleMarkersRoutine(gm));
     platform::Engine::RunFrames(2);
   }
   std::vector<std::string> Names() const {
@@ -178,16 +179,16 @@ TEST_F(CardPanelHighlightsTest, HoldNearPairsTheWorkerUnderItsRuleWithItsNeighbo
 TEST_F(CardPanelHighlightsTest, TheWrappersFadeTheOtherPlayersPanel) {
   Start("", "");
   SetLit(false);
-  platform::Coroutine b = gm.StartCoroutine(gm.FadeOtherCardPanelRoutine(0, true));
+  platform::Coroutine b = gm.StartCoroutine(game::GameManager::RoutineSteps::FadeOtherCardPanelRoutine(gm, 0, true));
   EXPECT_TRUE(Lit(1));
   EXPECT_FALSE(Lit(0));
-  platform::Coroutine c = gm.StartCoroutine(gm.FadeOtherCardPanelRoutine(1, true));
+  platform::Coroutine c = gm.StartCoroutine(game::GameManager::RoutineSteps::FadeOtherCardPanelRoutine(gm, 1, true));
   EXPECT_TRUE(Lit(0));
   EXPECT_FALSE(gm.Switches().cardPanelOpen);  // the fade leaves the saved flag alone
-  platform::Coroutine a = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(1, false));
+  platform::Coroutine a = gm.StartCoroutine(game::GameManager::RoutineSteps::SetOtherCardPanelRoutine(gm, 1, false));
   EXPECT_FALSE(Lit(0));
   EXPECT_FALSE(gm.Switches().cardPanelOpen);
-  platform::Coroutine a2 = gm.StartCoroutine(gm.SetOtherCardPanelRoutine(0, true));
+  platform::Coroutine a2 = gm.StartCoroutine(game::GameManager::RoutineSteps::SetOtherCardPanelRoutine(gm, 0, true));
   EXPECT_TRUE(gm.Switches().cardPanelOpen);
   EXPECT_TRUE(Lit(1));
   platform::Engine::RunFrames(2);

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/controller/actions/action_steps.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -119,7 +122,7 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
     w->stateText = S(moves::kStrikeLabel);
     HideIndicators(*w);
     if (seats.isOnline && turn.selectedWorker == kNone) turn.selectedWorker = worker;
-    co_yield StrikeBuildingRoutine(tx, ty);
+    co_yield RoutineSteps::StrikeBuildingRoutine(*this, tx, ty);
     MatchEffects::PlaySoundOnce(moves::kBuildingStrikeSound, true);
     // A strike takes one level; a cell without a building keeps its ground.
     int& h = board.heights[static_cast<std::size_t>(tx + 2)][static_cast<std::size_t>(ty + 2)];
@@ -129,39 +132,39 @@ platform::IEnumerator GameManager::RemoveTaggedAtCellsRoutine(int player, int wo
       const Vector3 p = marker->transform()->position();
       marker->transform()->set_position({p.x, GetBuildingHeight(static_cast<float>(h)) + 0.1f, p.z});
     }
-    if (IsGuardedCell(tx, ty)) DestroyTaggedObjectsNear(tx, ty, true);
+    if (IsGuardedCell(tx, ty)) UndoAndSlots::DestroyTaggedObjectsNear(*this, tx, ty, true);
     if (IsLinkedCell(tx, ty)) {
-      const int k = DestroyTaggedObjectsAt(tx, ty, true);
+      const int k = UndoAndSlots::DestroyTaggedObjectsAt(*this, tx, ty, true);
       if (k >= 0 && k < kMaxPlayers) moveSteps.strikeCounts[static_cast<std::size_t>(k)] += 1;
     }
     if (ContainsMarkedCell(tx, ty)) {
-      DestroyTaggedObjectsAtCell(tx, ty);
+      UndoAndSlots::DestroyTaggedObjectsAtCell(*this, tx, ty);
       moveSteps.markedCellFlag = false;
     }
-    AdvanceTurnFor(player, worker);
+    ActionSteps::AdvanceTurnFor(*this, player, worker);
   }
   moves::ClosePendingStep(*this);
   guard.Close();
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::StrikeBuildingRoutine(int x, int y) {
-  const int h = moves::HeightAt(*this, x, y);
+platform::IEnumerator GameManager::RoutineSteps::StrikeBuildingRoutine(GameManager& gm, int x, int y) {
+  const int h = moves::HeightAt(gm, x, y);
   const Ref<GameObject> piece = h >= 1 && h <= 4 ? moves::BoardChild(config::PieceName(h, x, y)) : nullptr;
   if (piece == nullptr) {
     co_yield 0;
     co_return;
   }
-  Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker);
-  if (moves::CurrentHolds(*this, moves::kStrikeCard) && s != nullptr) {
+  Worker* s = moves::WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker);
+  if (moves::CurrentHolds(gm, moves::kStrikeCard) && s != nullptr) {
     MatchEffects::EffectFinished = false;
     const Vector3 p = piece->transform()->localPosition();
-    StartCoroutine(MatchEffects::LeanTowardEffect(s->gameObject(), piece, p.x, p.y + 4.0f, p.z));
+    gm.StartCoroutine(MatchEffects::LeanTowardEffect(s->gameObject(), piece, p.x, p.y + 4.0f, p.z));
     co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "StrikeBuildingRoutine");
   } else {
     // The shake signals its own flag.
     MatchEffects::ShakeFinished = false;
-    StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
+    gm.StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
     co_yield moves::WaitForEffect(MatchEffects::ShakeFinished, "StrikeBuildingRoutine");
   }
   co_yield 0;
@@ -211,12 +214,12 @@ platform::IEnumerator GameManager::ClearHighlightsRoutine(int player, int worker
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker) {
+platform::IEnumerator GameManager::RoutineSteps::WorkerHighlightRoutine(GameManager& gm, int player, int worker) {
   MatchEffects::IndicatorsCleared = false;
-  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  gm.StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  gm.StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
   co_yield moves::WaitForEffect(MatchEffects::IndicatorsCleared, "WorkerHighlightRoutine");
-  if (Worker* w = moves::WorkerOf(*this, player, worker)) w->SelectWorker(true);
+  if (Worker* w = moves::WorkerOf(gm, player, worker)) w->SelectWorker(true);
   co_yield 0;
 }
 
@@ -224,45 +227,45 @@ platform::IEnumerator GameManager::WorkerHighlightRoutine(int player, int worker
 
 namespace game {
 
-platform::IEnumerator GameManager::ReparentTaggedObjectsRoutine(int player, int worker, bool shake, bool keepObjects) {
+platform::IEnumerator GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(GameManager& gm, int player, int worker, bool shake, bool keepObjects) {
   // Input waits until the worker has left its player's list.
-  busy[BusyFlag::boardReady] = false;
+  gm.busy[BusyFlag::boardReady] = false;
   struct ReadyAgain {
-    Ref<GameManager> gm;
+    Ref<GameManager> owner;
     ~ReadyAgain() {
-      if (gm != nullptr) ControllerFields::Busy(*gm)[BusyFlag::boardReady] = true;
+      if (owner != nullptr) ControllerFields::Busy(*owner)[BusyFlag::boardReady] = true;
     }
-  } ready{Ref<GameManager>(this)};
+  } ready{Ref<GameManager>(&gm)};
   // An empty slot (a worker slot added this turn and not filled) is removed too.
-  const auto inRange = [this](int p, int k) {
-    return IsValidPlayer(p) && k >= 0 &&
-           static_cast<std::size_t>(k) < board.players[static_cast<std::size_t>(p)].workers.size();
+  const auto inRange = [&gm](int p, int k) {
+    return UndoAndSlots::IsValidPlayer(gm, p) && k >= 0 &&
+           static_cast<std::size_t>(k) < gm.board.players[static_cast<std::size_t>(p)].workers.size();
   };
   if (!inRange(player, worker)) {
     LogBadArguments("ReparentTaggedObjectsRoutine", player, worker, kNoCell, kNoCell);
   } else {
     // The edge-pair card's holder loses its first worker: the partner slot goes.
-    if (worker == 0 && moves::Holds(*this, player, moves::kEdgePairCard) && player < kMaxPlayers) {
-      cardRules.build.removedWorkerSlot[static_cast<std::size_t>(player)] = kNone;
+    if (worker == 0 && moves::Holds(gm, player, moves::kEdgePairCard) && player < kMaxPlayers) {
+      gm.cardRules.build.removedWorkerSlot[static_cast<std::size_t>(player)] = kNone;
     }
     const std::string name = config::WorkerName(player, worker);
     if (!keepObjects && shake) {
       // The piece shakes and bursts; its player's list changes after that.
       if (const Ref<GameObject> piece = moves::BoardChild(name)) {
         MatchEffects::ShakeFinished = false;
-        StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
+        gm.StartCoroutine(MatchEffects::ShakeWorkerModel(piece));
         co_yield moves::WaitForEffect(MatchEffects::ShakeFinished, "ReparentTaggedObjectsRoutine");
       }
     }
     // Something else may have taken the slot away while the piece shook.
     if (inRange(player, worker)) {
-      RemoveWorkerSlot(player, worker, keepObjects);
-      PlayerState& p = board.players[static_cast<std::size_t>(player)];
-      if (p.workers.empty() && !moves::Holds(*this, player, moves::kStayInPlayCard)) p.outFlag = true;
+      UndoAndSlots::RemoveWorkerSlot(gm, player, worker, keepObjects);
+      PlayerState& p = gm.board.players[static_cast<std::size_t>(player)];
+      if (p.workers.empty() && !moves::Holds(gm, player, moves::kStayInPlayCard)) p.outFlag = true;
     }
   }
-  busy[BusyFlag::boardReady] = true;
-  ready.gm = nullptr;  // closed here; a later removal's wait is its own
+  gm.busy[BusyFlag::boardReady] = true;
+  ready.owner = nullptr;  // closed here; a later removal's wait is its own
   co_yield 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "game/controller/state/board_geometry_state.h"
@@ -156,7 +157,7 @@ TEST_F(CardPowerStepsTest, RemovingAWorkerRenumbersTheOthersAndTheLastOneLeavesT
   ASSERT_TRUE(platform::Engine::RunUntil([&] { return !g.Busy()[BusyFlag::presentationBusy]; }, 300));
   const Ref<Worker> second = g.Board().players[0].workers[1];
   const Ref<Worker> third = g.Board().players[0].workers[2];
-  g.StartCoroutine(g.ReparentTaggedObjectsRoutine(0, 0, false, false));
+  g.StartCoroutine(game::GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(g, 0, 0, false, false));
   platform::Engine::RunFrames(2);
   ASSERT_EQ(g.Board().players[0].workers.size(), 2u);
   EXPECT_EQ(g.Board().players[0].workers[0], second);
@@ -168,13 +169,13 @@ TEST_F(CardPowerStepsTest, RemovingAWorkerRenumbersTheOthersAndTheLastOneLeavesT
   }
   EXPECT_TRUE(g.Busy()[BusyFlag::boardReady]);
   // With a shake the piece bursts first, then leaves the list.
-  g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, true, false));
+  g.StartCoroutine(game::GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(g, 1, 0, true, false));
   EXPECT_FALSE(g.Busy()[BusyFlag::boardReady]);  // input waits meanwhile
   ASSERT_TRUE(platform::Engine::RunUntil([&] { return g.Busy()[BusyFlag::boardReady]; }, 600));
   EXPECT_EQ(Effects("ShakeWorkerModel"), 1);
   ASSERT_EQ(g.Board().players[1].workers.size(), 1u);
   EXPECT_FALSE(g.Board().players[1].outFlag);
-  g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, false, false));
+  g.StartCoroutine(game::GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(g, 1, 0, false, false));
   platform::Engine::RunFrames(2);
   EXPECT_TRUE(g.Board().players[1].workers.empty());
   EXPECT_TRUE(g.Board().players[1].outFlag);
@@ -183,7 +184,7 @@ TEST_F(CardPowerStepsTest, RemovingAWorkerRenumbersTheOthersAndTheLastOneLeavesT
 TEST_F(CardPowerStepsTest, ThePlayerOfTheStayInPlayCardIsNotOutWithoutWorkers) {
   Begin("", Card(moves::kStayInPlayCard), {"c3", "a1", "e1", "d4"});
   GameManager& g = gm();
-  for (int k = 0; k < 2; ++k) g.StartCoroutine(g.ReparentTaggedObjectsRoutine(1, 0, false, false));
+  for (int k = 0; k < 2; ++k) g.StartCoroutine(game::GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(g, 1, 0, false, false));
   platform::Engine::RunFrames(2);
   EXPECT_TRUE(g.Board().players[1].workers.empty());
   EXPECT_FALSE(g.Board().players[1].outFlag);
@@ -193,7 +194,7 @@ TEST_F(CardPowerStepsTest, TheHighlightSelectsTheWorkerOnceTheIndicatorsAreSwept
   Begin("", "", {"c3", "a1", "e1", "d4"});
   GameManager& g = gm();
   const int before = W(0, 1).selectCalls;
-  g.StartCoroutine(g.WorkerHighlightRoutine(0, 1));
+  g.StartCoroutine(game::GameManager::RoutineSteps::WorkerHighlightRoutine(g, 0, 1));
   ASSERT_TRUE(platform::Engine::RunUntil([&] { return W(0, 1).selectCalls > before; }, 120));
   EXPECT_TRUE(BoardEffects::IndicatorsCleared);
 }

@@ -17,6 +17,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/text.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -89,7 +90,7 @@ struct EvaluationResult {
 
 }  // namespace
 
-IEnumerator GameManager::AiTurnRoutine() {
+IEnumerator GameManager::RoutineSteps::AiTurnRoutine(GameManager& gm) {
   // Claim the bridge: wait while another computer turn holds it, or while a
   // search still runs on it (a bridge put back to idle too early must not let
   // a second search loose on the same match).
@@ -106,7 +107,7 @@ IEnumerator GameManager::AiTurnRoutine() {
   bridge->turnClaim = ticket;
   bridge->state.store(kBridgeRunning);
   auto overtaken = [&] { return bridge != nullptr && bridge->turnClaim != ticket; };
-  while (IsInputBlocked(false)) co_yield nullptr;
+  while (gm.IsInputBlocked(false)) co_yield nullptr;
   if (overtaken()) co_return;
 
   for (int run = 0;; ++run) {
@@ -114,14 +115,14 @@ IEnumerator GameManager::AiTurnRoutine() {
       // Every run failed: the first legal text keeps the match going.
       bridge = FindAiBridge();
       std::vector<match::LegalMoveText> legal;
-      if (links.match != nullptr) legal = links.match->GetLegalMoveTexts();
+      if (gm.links.match != nullptr) legal = gm.links.match->GetLegalMoveTexts();
       if (bridge == nullptr || legal.empty() || bridge->SearchRunning()) {
         platform::Debug::LogError(rc::kComputerGaveUp);
         if (bridge != nullptr && !bridge->SearchRunning()) bridge->state.store(kBridgeIdle, std::memory_order_release);
         co_return;
       }
       bridge->chosenMove = legal.front().Text;
-      AddLogLine(S(rc::kComputerFallback) + bridge->chosenMove);
+      gm.AddLogLine(S(rc::kComputerFallback) + bridge->chosenMove);
       bridge->state.store(kBridgeAccepted, std::memory_order_release);
       co_yield nullptr;
       co_return;
@@ -134,11 +135,11 @@ IEnumerator GameManager::AiTurnRoutine() {
       co_return;
     }
     if (overtaken()) co_return;
-    if (MatchDecided()) {
+    if (gm.MatchDecided()) {
       bridge->state.store(kBridgeIdle, std::memory_order_release);
       co_return;
     }
-    support.aiBridge = bridge;
+    gm.support.aiBridge = bridge;
     // A text played while a search ran on the bridge's match (the turn end
     // declines a card's extra while the computer decides on it) did not
     // reach that match: it is rebuilt from the controller's history first,
@@ -146,10 +147,10 @@ IEnumerator GameManager::AiTurnRoutine() {
     // (A search still running there, started by a turn that claimed the
     // bridge before it was put back to idle, holds the match: it is not
     // read, and this turn waits for that search below.)
-    if (!bridge->SearchRunning() && bridge->match1 != nullptr && links.match != nullptr &&
+    if (!bridge->SearchRunning() && bridge->match1 != nullptr && gm.links.match != nullptr &&
         (bridge->Match1Behind() ||
-         bridge->match1->GetHistoryCopy().size() != links.match->GetHistoryCopy().size())) {
-      AddLogLine(S(rc::kBridgeBehind));
+         bridge->match1->GetHistoryCopy().size() != gm.links.match->GetHistoryCopy().size())) {
+      gm.AddLogLine(S(rc::kBridgeBehind));
       bridge->ResyncMatches("");
     }
     // The thread belongs to the bridge, whose matches it searches: the
@@ -182,7 +183,7 @@ IEnumerator GameManager::AiTurnRoutine() {
     // A text was played on the board while the search ran: its choice is for
     // a position the board has left. The next run decides on the new one.
     if (bridge->Match1Behind()) {
-      AddLogLine(S(rc::kBridgeBehind));
+      gm.AddLogLine(S(rc::kBridgeBehind));
       bridge->state.store(kBridgeRunning);
       continue;
     }
@@ -195,7 +196,7 @@ IEnumerator GameManager::AiTurnRoutine() {
     // step ends the match before the turn's build; a time-out or a leave
     // ends it too): there is nothing left to play, so nothing is logged and
     // the bridge is put back.
-    if (MatchDecided()) {
+    if (gm.MatchDecided()) {
       bridge->state.store(kBridgeIdle, std::memory_order_release);
       co_return;
     }
@@ -203,23 +204,23 @@ IEnumerator GameManager::AiTurnRoutine() {
     if (bridge->state.load(std::memory_order_acquire) != kBridgeFinished || Trimmed(text)) {
       co_yield nullptr;
       if (overtaken()) co_return;
-      AddLogLine(S(rc::kThreadStatePrefix) + (outcome->error ? S(rc::kThreadFailed) : S(rc::kThreadEnded)) +
+      gm.AddLogLine(S(rc::kThreadStatePrefix) + (outcome->error ? S(rc::kThreadFailed) : S(rc::kThreadEnded)) +
                  S(rc::kThreadStateSuffix));
       continue;
     }
     // The tutorial plays its scripted move at this ply instead.
     if (board_config::ScriptModeOn(app::ProtectedPrefs::GetString(S(board_config::kScriptModeKey))) &&
-        cardRules.scriptFlag && links.match != nullptr && links.match->CurrentState() != nullptr) {
-      const int ply = links.match->CurrentState()->GetPlyCount();
-      if (ply >= 0 && static_cast<int>(support.sequenceList.size()) > ply) {
-        text = support.sequenceList[static_cast<std::size_t>(ply)];
+        gm.cardRules.scriptFlag && gm.links.match != nullptr && gm.links.match->CurrentState() != nullptr) {
+      const int ply = gm.links.match->CurrentState()->GetPlyCount();
+      if (ply >= 0 && static_cast<int>(gm.support.sequenceList.size()) > ply) {
+        text = gm.support.sequenceList[static_cast<std::size_t>(ply)];
         bridge->chosenMove = text;
       }
     }
-    AddLogLine(S(rc::kComputerMovePrefix) + text + S(rc::kComputerMoveSuffix));
+    gm.AddLogLine(S(rc::kComputerMovePrefix) + text + S(rc::kComputerMoveSuffix));
     bool legal = false;
-    if (links.match != nullptr) {
-      for (const match::LegalMoveText& candidate : links.match->GetLegalMoveTexts()) {
+    if (gm.links.match != nullptr) {
+      for (const match::LegalMoveText& candidate : gm.links.match->GetLegalMoveTexts()) {
         if (candidate.Text == text) legal = true;
       }
     }
@@ -230,7 +231,7 @@ IEnumerator GameManager::AiTurnRoutine() {
       co_yield nullptr;
       co_return;
     }
-    AddLogLine(S(rc::kIllegalComputerMove) + text);
+    gm.AddLogLine(S(rc::kIllegalComputerMove) + text);
   }
 }
 
@@ -239,17 +240,17 @@ bool GameManager::MatchDecided() const {
   return links.match != nullptr && links.match->CurrentState() != nullptr && links.match->CurrentState()->IsGameOver();
 }
 
-IEnumerator GameManager::PositionEvaluationRoutine() {
-  if (seats.isGameOver) {
+IEnumerator GameManager::RoutineSteps::PositionEvaluationRoutine(GameManager& gm) {
+  if (gm.seats.isGameOver) {
     co_yield nullptr;
     co_return;
   }
   auto result = std::make_shared<EvaluationResult>();
   bool levelTwoWorker = false;
-  for (const PlayerState& p : board.players) {
+  for (const PlayerState& p : gm.board.players) {
     for (const Ref<Worker>& w : p.workers) {
       if (w != nullptr && w->cellX >= -2 && w->cellX <= 2 && w->cellY >= -2 && w->cellY <= 2 &&
-          board.heights[w->cellX + 2][w->cellY + 2] == 2) {
+          gm.board.heights[w->cellX + 2][w->cellY + 2] == 2) {
         levelTwoWorker = true;
       }
     }
@@ -260,30 +261,30 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
   // it is waited for, frame by frame, before the match is reset. The latest
   // thread is read again every frame: two evaluations that waited for the
   // same thread must not both go on once it has ended.
-  while (links.evalFinished != nullptr && !links.evalFinished->load(std::memory_order_acquire)) co_yield nullptr;
+  while (gm.links.evalFinished != nullptr && !gm.links.evalFinished->load(std::memory_order_acquire)) co_yield nullptr;
 
   Ref<AIEngineBridge> bridge = FindAiBridge();
-  if (bridge == nullptr || links.match == nullptr || links.match->InitialState() == nullptr) co_return;
+  if (bridge == nullptr || gm.links.match == nullptr || gm.links.match->InitialState() == nullptr) co_return;
   match::GameMatch* evaluation = bridge->match6.get();
   try {
     struct QuietRules {
       QuietRules() { rules::GameState::SetVerbose(false); }
       ~QuietRules() { rules::GameState::SetVerbose(true); }
     } quiet;
-    const std::string& mode = links.modeText.value_or(std::string());
+    const std::string& mode = gm.links.modeText.value_or(std::string());
     const match::AgentKind& kind = !mode.empty() && std::string_view(mode).substr(0, 1) == rc::kEvaluationAgentSelector
                                        ? match::AgentKind::Kind1()
                                        : match::AgentKind::Kind0();
     const std::string timeKey(rc::kMoveTimeKey);
     const double time = app::ProtectedPrefs::HasKey(timeKey) ? app::ProtectedPrefs::GetFloat(timeKey) : -1.0;
     auto power = [&](std::size_t p) -> std::optional<std::string> {
-      return p < board.players.size() ? MapCardName(board.players[p].cardName) : std::nullopt;
+      return p < gm.board.players.size() ? MapCardName(gm.board.players[p].cardName) : std::nullopt;
     };
-    evaluation->SetPlayerCount(links.match->PlayerCount());
+    evaluation->SetPlayerCount(gm.links.match->PlayerCount());
     evaluation->NewGame(&kind, &match::AiLevel::Level(5), -1, 0, power(0), power(1), time, -1.0);
     evaluation->CapAgentTime(rc::kEvaluationSeconds);
-    const std::vector<std::string> history = links.match->GetHistoryCopy();
-    evaluation->SetCurrentStateCopy(*links.match->InitialState());
+    const std::vector<std::string> history = gm.links.match->GetHistoryCopy();
+    evaluation->SetCurrentStateCopy(*gm.links.match->InitialState());
     for (const std::string& text : history) evaluation->PlayMove(text);
   } catch (const std::exception& e) {
     // The copied history does not play here: no evaluation this turn.
@@ -292,7 +293,7 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
   }
 
   auto outcome = std::make_shared<ThreadOutcome>();
-  links.evalFinished = outcome->finished;
+  gm.links.evalFinished = outcome->finished;
   bridge->RunInBackground([evaluation, result, outcome] {
     try {
       result->moveText = evaluation->RequestAgentMove().value_or(std::string());
@@ -329,18 +330,18 @@ IEnumerator GameManager::PositionEvaluationRoutine() {
     if (result->pliesToLoss != -1) line += S(rc::kEvalLossLabel) + std::to_string(result->pliesToLoss);
     platform::Debug::Log(line);
   }
-  ApplyEvaluationMusic(result->value, levelTwoWorker);
+  RoutineSteps::ApplyEvaluationMusic(gm, result->value, levelTwoWorker);
   co_yield nullptr;
 }
 
-void GameManager::ApplyEvaluationMusic(float value, bool levelTwoWorker) {
+void GameManager::RoutineSteps::ApplyEvaluationMusic(GameManager& gm, float value, bool levelTwoWorker) {
   struct Row {
     std::string_view text;
     float b;
     float e;
     int mode;
   };
-  const int mode = links.mode;
+  const int mode = gm.links.mode;
   std::optional<Row> row;
   if (std::fabs(value) >= 0.8f) {
     if (mode == 1) row = Row{rc::kMusicAdvantageFromCalm, 1.0f, 0.0f, 3};
@@ -353,7 +354,7 @@ void GameManager::ApplyEvaluationMusic(float value, bool levelTwoWorker) {
   }
   if (!row) return;
   platform::Debug::Log(row->text);
-  scene.musicModeText = S(row->text);
+  gm.scene.musicModeText = S(row->text);
   if (platform::PlayerPrefs::GetString(S(config::kSoundSwitchKey)) == config::kSoundOnValue) {
     const Ref<platform::GameObject> boardObject = platform::GameObject::Find(config::kBoardRootName);
     if (const Ref<platform::StudioEventEmitter> emitter =
@@ -363,7 +364,7 @@ void GameManager::ApplyEvaluationMusic(float value, bool levelTwoWorker) {
       emitter->EventInstance().setVolume(app::ProtectedPrefs::GetFloatOrDefault(S(config::kMusicVolumeKey), 1.0f));
     }
   }
-  links.mode = row->mode;
+  gm.links.mode = row->mode;
 }
 
 }  // namespace game

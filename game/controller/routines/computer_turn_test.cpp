@@ -10,6 +10,7 @@
 #include "classlib/log.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
@@ -73,7 +74,7 @@ class ComputerTurnTest : public ::testing::Test {
 };
 
 TEST_F(ComputerTurnTest, TheComputersLegalMoveIsReadyForTheFrameLoop) {
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
   EXPECT_TRUE(fx.match().IsLegal(bridge->chosenMove));
@@ -89,7 +90,7 @@ TEST_F(ComputerTurnTest, TheComputersLegalMoveIsReadyForTheFrameLoop) {
 // it before the build) gets no further move: nothing is logged as played and
 // the bridge is free again.
 TEST_F(ComputerTurnTest, AMatchDecidedWhileTheComputerThinksGetsNoMove) {
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   ControllerFields::Seats(fx.gm()).isGameOver = true;
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeIdle && !bridge->SearchRunning(); }, 3000));
   platform::Engine::RunFrames(20, 0.05f);
@@ -99,7 +100,7 @@ TEST_F(ComputerTurnTest, AMatchDecidedWhileTheComputerThinksGetsNoMove) {
 
 TEST_F(ComputerTurnTest, ASecondTurnWaitsWhileTheBridgeIsHeld) {
   bridge->state.store(kBridgeAccepted);
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   platform::Engine::RunFrames(20, 0.05f);
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_TRUE(bridge->chosenMove.empty());
@@ -113,7 +114,7 @@ TEST_F(ComputerTurnTest, AnIllegalScriptedMoveIsLoggedAndChosenAgain) {
   ControllerFields::Presentation(fx.gm()).sequenceFastForwarding = true;  // the tutorial's own routine is not started here
   const int ply = fx.match().CurrentState()->GetPlyCount();
   ControllerFields::Support(fx.gm()).sequenceList.assign(static_cast<std::size_t>(ply + 1), "a1->a2");
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   auto illegalLines = [&] { return LinesWith(rc::kIllegalComputerMove); };
   ASSERT_TRUE(StepUntil([&] { return illegalLines() >= 2; }));
   EXPECT_EQ(bridge->state.load() == kBridgeAccepted, false);
@@ -145,7 +146,7 @@ TEST_F(ComputerTurnTest, TheEvaluationMovesTheMusicByTheValueAndALevelTwoWorker)
   for (const Case& c : cases) {
     ControllerFields::Links(gm).mode = c.mode;
     ControllerFields::Scene(gm).musicModeText = "before";
-    gm.ApplyEvaluationMusic(c.value, c.levelTwo);
+    game::GameManager::RoutineSteps::ApplyEvaluationMusic(gm, c.value, c.levelTwo);
     EXPECT_EQ(gm.Links().mode, c.newMode) << c.mode << " " << c.value;
     EXPECT_EQ(gm.Scene().musicModeText, c.text.empty() ? std::string("before") : std::string(c.text));
   }
@@ -155,8 +156,8 @@ TEST_F(ComputerTurnTest, TheEvaluationMovesTheMusicByTheValueAndALevelTwoWorker)
 TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   const std::vector<std::string> before = fx.match().GetHistoryCopy();
   ControllerFields::Links(fx.gm()).mode = 1;
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());  // waits for the first one's thread
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));  // waits for the first one's thread
   ASSERT_TRUE(StepUntil([&] { return fx.gm().Links().evalFinished != nullptr && fx.gm().Links().evalFinished->load() &&
                                      bridge->match6->GetHistoryCopy() == before; }));
   platform::Engine::RunFrames(5);
@@ -166,7 +167,7 @@ TEST_F(ComputerTurnTest, TheEvaluationSearchesACopyAndLeavesTheGameAlone) {
   // Over: nothing starts.
   ControllerFields::Seats(fx.gm()).isGameOver = true;
   ControllerFields::Links(fx.gm()).evalFinished.reset();
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
   platform::Engine::RunFrames(3);
   EXPECT_EQ(fx.gm().Links().evalFinished, nullptr);
 }
@@ -186,7 +187,7 @@ TEST(PositionEvaluation, APlumbMarkSetUpIsEvaluatedWithinTheBudget) {
   ControllerFields::Busy(fx.gm())[BusyFlag::boardReady] = true;
   ControllerFields::Links(fx.gm()).mode = 1;
   const auto t0 = std::chrono::steady_clock::now();
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
   auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   const double bound = rc::kEvaluationSeconds + 2.0;
   while (seconds() < bound &&
@@ -203,10 +204,10 @@ TEST_F(ComputerTurnTest, EvaluationsThatWaitForTheSameSearchGoOnOneAfterTheOther
   // Neither resets the evaluation match under the other's search.
   const std::vector<std::string> before = fx.match().GetHistoryCopy();
   ControllerFields::Links(fx.gm()).mode = 1;
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
   platform::Engine::RunFrames(2);  // its search runs
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
-  fx.gm().StartCoroutine(fx.gm().PositionEvaluationRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::PositionEvaluationRoutine(fx.gm()));
   std::shared_ptr<std::atomic<bool>> seen = fx.gm().Links().evalFinished;
   int searches = 0;
   ASSERT_TRUE(StepUntil([&] {
@@ -232,11 +233,11 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
   // Level 7 in the opening searches for about half a second: long enough for
   // a second turn to reach its start while the first one still searches.
   bridge->modeName = "Relentless";
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   ASSERT_TRUE(StepUntil([&] { return bridge->ComputationsInFlight() == 1; }));
   // Another stage resets the bridge to idle too early, and a second turn starts.
   bridge->state.store(kBridgeIdle);
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   int most = 0;
   ASSERT_TRUE(StepUntil([&] {
     most = std::max(most, bridge->ComputationsInFlight());
@@ -249,7 +250,7 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
   bridge->state.store(kBridgeIdle);
   platform::Engine::RunFrames(5, 0.05f);
   bridge->state.store(kBridgeIdle);
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   ASSERT_TRUE(StepUntil([&] { return bridge->SearchRunning(); }));
   EXPECT_FALSE(bridge->ResyncMatches(""));
   ASSERT_TRUE(StepUntil([&] { return bridge->state.load() == kBridgeAccepted; }));
@@ -259,7 +260,7 @@ TEST_F(ComputerTurnTest, ABridgePutBackToIdleMidSearchLetsNoSecondSearchStart) {
 // text: the second turn that claims the bridge then decides, and the first
 // one accepts nothing (the frame would play its text, then the second one's).
 TEST_F(ComputerTurnTest, ATurnOvertakenBeforeItsAcceptAcceptsNothing) {
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   auto movesLogged = [&] { return LinesWith(rc::kComputerMovePrefix); };
   ASSERT_TRUE(StepUntil([&] { return movesLogged() == 1; }));
   ASSERT_EQ(bridge->state.load(), kBridgeFinished);
@@ -267,7 +268,7 @@ TEST_F(ComputerTurnTest, ATurnOvertakenBeforeItsAcceptAcceptsNothing) {
   // A frame later the second turn claims the bridge: its wait before the
   // search then ends a frame after the first turn's wait before the accept.
   platform::Engine::Step(0.05f);
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   bool searched = false;
   bool acceptedEarly = false;
   ASSERT_TRUE(StepUntil([&] {
@@ -290,10 +291,10 @@ TEST_F(ComputerTurnTest, ATurnOvertakenBeforeItsAcceptAcceptsNothing) {
 // choice that comes out is legal and taken once.
 TEST_F(ComputerTurnTest, TheFrameUsesTheBridgeFreelyWhileTheComputerDecides) {
   bridge->modeName = "Relentless";
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   platform::Engine::Step(0.05f);
   bridge->state.store(kBridgeIdle);  // put back to idle before its search starts
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   int most = 0;
   std::size_t seen = 0;
   bool searched = false;
@@ -324,7 +325,7 @@ TEST_F(ComputerTurnTest, FramesKeepRunningWhileTheComputerThinksAtLevelSeven) {
   bridge->modeName = "Relentless";
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  fx.gm().StartCoroutine(fx.gm().AiTurnRoutine());
+  fx.gm().StartCoroutine(game::GameManager::RoutineSteps::AiTurnRoutine(fx.gm()));
   double longest = 0.0;
   double longestWhileSearching = 0.0;
   double total = 0.0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
@@ -101,13 +102,13 @@ platform::IEnumerator GameManager::CellEffectRoutine(int player, float dx, float
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy) {
-  moves::BusyGuard guard(*this, BusyFlag::directionIndicatorBusy);
+platform::IEnumerator GameManager::RoutineSteps::DirectionIndicatorRoutine(GameManager& gm, float dx, float dy) {
+  moves::BusyGuard guard(gm, BusyFlag::directionIndicatorBusy);
   const Ref<GameObject> boardObject = moves::BoardChild(board_config::kBoardObjectName);
   // The arrow on the board.
   Ref<GameObject> arrow;
-  if (presentation.directionIndicatorPrefab != nullptr) {
-    arrow = platform::Object::Instantiate(presentation.directionIndicatorPrefab, Vector3{-7.86f, 3.26f, -7.47f},
+  if (gm.presentation.directionIndicatorPrefab != nullptr) {
+    arrow = platform::Object::Instantiate(gm.presentation.directionIndicatorPrefab, Vector3{-7.86f, 3.26f, -7.47f},
                                           platform::Quaternion::identity());
   } else {
     arrow = GameObject::New(S(moves::kDirectionArrowName));
@@ -119,7 +120,7 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
   // The compass in the top-left corner.
   const Ref<GameObject> compass = GameObject::NewUI(S(moves::kCompassImageName));
   const Ref<platform::Image> image = compass->AddComponent<platform::Image>();
-  image->set_sprite(support.directionSprite);
+  image->set_sprite(gm.support.directionSprite);
   if (const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName)) {
     compass->transform()->SetParent(canvas->transform(), true);
   }
@@ -132,19 +133,19 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
   }
   compass->set_tag(S(moves::kDirectionIndicatorTag));
 
-  cardRules.buildStep.idleTimer = 0.0f;
-  cardRules.directionX = -Sign(dx);
-  cardRules.directionY = -Sign(dy);
+  gm.cardRules.buildStep.idleTimer = 0.0f;
+  gm.cardRules.directionX = -Sign(dx);
+  gm.cardRules.directionY = -Sign(dy);
   // The arrow takes the yaw, the compass the roll; each is the object made
   // here, not whatever else carries the tag.
   const auto target = TurnOf(dx, dy);
   const Vector3 arrowStart = arrow->transform()->rotation().eulerAngles();
   const Vector3 arrowTarget{0.0f, target.yaw, 0.0f};
   const Vector3 compassTarget{0.0f, 0.0f, target.roll};
-  const float limit = timers.timerLimit;
-  for (int frames = 0; cardRules.buildStep.idleTimer < limit && frames < kDisplayFrameLimit; ++frames) {
-    cardRules.buildStep.idleTimer += platform::Time::deltaTime() * 0.5f;
-    const float t = limit > 0.0f ? cardRules.buildStep.idleTimer / limit : 1.0f;
+  const float limit = gm.timers.timerLimit;
+  for (int frames = 0; gm.cardRules.buildStep.idleTimer < limit && frames < kDisplayFrameLimit; ++frames) {
+    gm.cardRules.buildStep.idleTimer += platform::Time::deltaTime() * 0.5f;
+    const float t = limit > 0.0f ? gm.cardRules.buildStep.idleTimer / limit : 1.0f;
     if (arrow != nullptr) {
       arrow->transform()->set_rotation(platform::Quaternion::Euler(Vector3::Lerp(arrowStart, arrowTarget, t)));
     }
@@ -154,17 +155,17 @@ platform::IEnumerator GameManager::DirectionIndicatorRoutine(float dx, float dy)
     }
     co_yield nullptr;
   }
-  const int holder = GetPlayerIndexWithCard(moves::kDirectionCard);
-  if (Worker* w = moves::WorkerOf(*this, holder, 0)) {
+  const int holder = gm.GetPlayerIndexWithCard(moves::kDirectionCard);
+  if (Worker* w = moves::WorkerOf(gm, holder, 0)) {
     w->stateText = S(moves::kIdleLabel);
     w->selected = false;
   } else {
     platform::Debug::LogWarning(S(moves::kNoDirectionHolder));
   }
-  turn.currentPlayer = kNone;
-  turn.previousWorker = turn.selectedWorker;
-  turn.selectedWorker = kNone;
-  moveSteps.indicatorShown = true;
+  gm.turn.currentPlayer = kNone;
+  gm.turn.previousWorker = gm.turn.selectedWorker;
+  gm.turn.selectedWorker = kNone;
+  gm.moveSteps.indicatorShown = true;
   guard.Close();
   co_yield 0;
 }

@@ -4,6 +4,7 @@
 
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/shared_texts.h"
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
@@ -62,7 +63,7 @@ TEST_F(DirectionChoiceTest, TheDisplayTurnsArrowAndCompassOverTwoSecondsAndKeeps
   // as soon as it ends.
   g.set_enabled(false);
   W(0, 0).selected = true;
-  g.StartCoroutine(g.DirectionIndicatorRoutine(0.0f, 1.0f));
+  g.StartCoroutine(game::GameManager::RoutineSteps::DirectionIndicatorRoutine(g, 0.0f, 1.0f));
   const Ref<GameObject> arrow = GameObject::Find(moves::kDirectionArrowName);
   const Ref<GameObject> compass = GameObject::Find(moves::kCompassImageName);
   ASSERT_NE(arrow, nullptr);
@@ -91,7 +92,7 @@ TEST_F(DirectionChoiceTest, TheDisplayTurnsArrowAndCompassOverTwoSecondsAndKeeps
 TEST_F(DirectionChoiceTest, OneLongFrameFinishesTheDisplayOnItsTargetsAndAMissingHolderIsFine) {
   Begin("", "", {"c3", "a1", "e1", "e5"});
   GameManager& g = gm();
-  g.StartCoroutine(g.DirectionIndicatorRoutine(-1.0f, -1.0f));
+  g.StartCoroutine(game::GameManager::RoutineSteps::DirectionIndicatorRoutine(g, -1.0f, -1.0f));
   platform::Engine::RunFrames(1, 2.5f);
   platform::Engine::RunFrames(1);
   EXPECT_FALSE(g.Busy()[BusyFlag::directionIndicatorBusy]);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/controller/routines/busy_release.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/names/board_config.h"
 #include "game/names/board_object_names.h"
 #include "game/names/outcome_config.h"
@@ -57,13 +58,13 @@ Ref<GameObject> PieceAt(int level, int x, int y) {
 // The markers of a cell whose top level goes: dropped markers, linked cells
 // (their owner's link counter grows back) and a blocker token.
 void ClearCellMarkers(GameManager& gm, int x, int y) {
-  if (gm.IsGuardedCell(x, y)) gm.DestroyTaggedObjectsNear(x, y, true);
+  if (gm.IsGuardedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, x, y, true);
   if (gm.IsLinkedCell(x, y)) {
-    const int list = gm.DestroyTaggedObjectsAt(x, y, true);
+    const int list = game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, true);
     if (list >= 0 && list < kMaxPlayers) gm.boardInput.card26Counts[P(list)] += 1;
   }
   if (gm.ContainsMarkedCell(x, y)) {
-    gm.DestroyTaggedObjectsAtCell(x, y);
+    game::GameManager::UndoAndSlots::DestroyTaggedObjectsAtCell(gm, x, y);
     ControllerFields::CardRules(gm).steps.tokenPlaced = false;
   }
 }

@@ -7,6 +7,10 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
+#include "game/controller/match_steps.h"
+#include "game/controller/presentation_steps.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/worker.h"
@@ -204,9 +208,9 @@ int RulesPlayerNumber(const GameManager& gm) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
+platform::IEnumerator GameManager::RoutineSteps::MatchIntroRoutine(GameManager& gm, bool swapSeats) {
   // 1.
-  ShowHint(st::kIntroHint, false, true);
+  gm.ShowHint(st::kIntroHint, false, true);
   // 2-4. The board goes quiet first (each wait is bounded).
   int frames = 0;
   while (!MatchEffects::EffectFinished && frames++ < st::kIntroWaitFrames) co_yield nullptr;
@@ -221,52 +225,52 @@ platform::IEnumerator GameManager::MatchIntroRoutine(bool swapSeats) {
   frames = 0;
   do {
     co_yield nullptr;
-  } while (IsInputBlocked(false, guided) && frames++ < st::kIntroWaitFrames);
+  } while (gm.IsInputBlocked(false, guided) && frames++ < st::kIntroWaitFrames);
   if (frames > st::kIntroWaitFrames) platform::Debug::LogError(S(st::kIntroWaitEnded) + "blocked input");
   co_yield nullptr;
   // 5.
-  turn.startingPlayer = kNone;
+  gm.turn.startingPlayer = kNone;
   if (const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName)) {
     if (const Ref<platform::Transform> panel = canvas->transform()->Find(st::kMatchPanelChild))
       panel->gameObject()->SetActive(true);
   }
   // 6-9.
-  presentation.markerObjects.clear();
-  presentation.outcomeCache.clear();
-  StartBoardClearUp(*this);
-  const bool noDescent = NoDescentInPlay(*this);
+  gm.presentation.markerObjects.clear();
+  gm.presentation.outcomeCache.clear();
+  StartBoardClearUp(gm);
+  const bool noDescent = NoDescentInPlay(gm);
   if (noDescent) HideNoDescentObject();
-  ClearPendingPopup(*this);
-  if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(support.searchAnalyzer.get())) analyzer->ClearTables();
-  RefreshCellMarkers();
+  ClearPendingPopup(gm);
+  if (auto* analyzer = dynamic_cast<SearchAnalyzer*>(gm.support.searchAnalyzer.get())) analyzer->ClearTables();
+  UndoAndSlots::RefreshCellMarkers(gm);
   // 10.
   if (swapSeats) {
-    SwapStoredCards(*this);
-    ShowCardPanels(*this);
+    SwapStoredCards(gm);
+    ShowCardPanels(gm);
   }
   // 11-18.
-  seats.isGameOver = false;
-  ClearBoard(*this, noDescent);
-  ShowHint(st::kStartHintB, false, false);
+  gm.seats.isGameOver = false;
+  ClearBoard(gm, noDescent);
+  gm.ShowHint(st::kStartHintB, false, false);
   // 19. The start-up runs inside this call while the scene is complete.
-  turn.freshMatch = true;
-  ResetMatchState();
-  ResetCardTurnState(true);
-  PrepareMatchPresentation();
+  gm.turn.freshMatch = true;
+  gm.ResetMatchState();
+  MatchSteps::ResetCardTurnState(gm, true);
+  PresentationSteps::PrepareMatchPresentation(gm);
   // 20.
-  if (MatchHud* hud = HudOf(*this); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(*this) - 1) {
+  if (MatchHud* hud = HudOf(gm); hud != nullptr && hud->activePanelIndex != RulesPlayerNumber(gm) - 1) {
     platform::Debug::Log(st::kPanelDebugText);
     hud->ShowPlayerPanel(true, false);
   }
   // 21.
-  if (auto* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get())) {
+  if (auto* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get())) {
     bridge->state.store(0, std::memory_order_release);
     bridge->chosenMove.clear();
   }
   // 22, 23.
-  StartBoardClearUp(*this);
+  StartBoardClearUp(gm);
   if (const Ref<GameObject> leftover = GameObject::Find(config::kLeftoverObjectName)) platform::Object::Destroy(leftover);
-  if (NoDescentInPlay(*this)) HideNoDescentObject();
+  if (NoDescentInPlay(gm)) HideNoDescentObject();
   // 24.
   co_yield nullptr;
 }
@@ -297,12 +301,12 @@ platform::IEnumerator GameManager::SwitchPanelThenPresentTurnRoutine() {
     }
     hud->SwitchActivePlayerPanel();
   }
-  PresentTurnStart();
+  PresentationSteps::PresentTurnStart(*this);
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::BannerSlideRoutine(int index) {
-  cardRules.buildStep.cardEffectRunning = true;
+platform::IEnumerator GameManager::RoutineSteps::BannerSlideRoutine(GameManager& gm, int index) {
+  gm.cardRules.buildStep.cardEffectRunning = true;
   Ref<GameObject> banner;
   if (const Ref<GameObject> controller = GameObject::Find(match::GameMatch::kControllerObjectName)) {
     if (const Ref<CardCatalog> catalog = controller->GetComponent<CardCatalog>()) {
@@ -330,7 +334,7 @@ platform::IEnumerator GameManager::BannerSlideRoutine(int index) {
   }
   if (banner != nullptr) banner->SetActive(false);
   co_yield 0;
-  cardRules.buildStep.cardEffectRunning = false;
+  gm.cardRules.buildStep.cardEffectRunning = false;
 }
 
 platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, bool flag) {
@@ -352,10 +356,10 @@ platform::IEnumerator GameManager::OpenMenuPanelRoutine(std::string panelName, b
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::IdleAnimationLoopRoutine() {
-  StartCoroutine(MatchEffects::SpawnAmbientEffect());
+platform::IEnumerator GameManager::RoutineSteps::IdleAnimationLoopRoutine(GameManager& gm) {
+  gm.StartCoroutine(MatchEffects::SpawnAmbientEffect());
   co_yield platform::WaitForSeconds(platform::Random::Range(0.0f, 5.0f) + 1.0f);
-  StartCoroutine(IdleAnimationLoopRoutine());
+  gm.StartCoroutine(RoutineSteps::IdleAnimationLoopRoutine(gm));
 }
 
 }  // namespace game

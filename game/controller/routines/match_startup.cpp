@@ -14,6 +14,7 @@
 #include "game/ai/bridge_config.h"
 #include "game/ai/search_analyzer.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/actions/card_actions_config.h"
@@ -347,15 +348,15 @@ bool GameManager::InSeasonalPeriod(int month, int day) {
   return (month == 12 && day >= 20) || (month == 1 && day <= 6);
 }
 
-platform::IEnumerator GameManager::StartupPanelsRoutine() {
+platform::IEnumerator GameManager::RoutineSteps::StartupPanelsRoutine(GameManager& gm) {
   const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(st::kStartupPanelPrefab));
   const Ref<GameObject> canvas = GameObject::Find(config::kInterfaceRootName);
   if (prefab == nullptr || canvas == nullptr) {
     platform::Debug::LogWarning("The start-up panel cannot be shown: no panel prefab or no canvas");
     co_return;
   }
-  presentation.startupPanel = platform::Object::Instantiate(prefab, canvas->transform(), false);
-  const Ref<GameObject> panel = presentation.startupPanel;
+  gm.presentation.startupPanel = platform::Object::Instantiate(prefab, canvas->transform(), false);
+  const Ref<GameObject> panel = gm.presentation.startupPanel;
   // It is the scene's message popup until the match begins: the match's
   // introduction closes the popup it finds by that name.
   panel->set_name(S(config::kMessagePopupName));
@@ -422,11 +423,11 @@ platform::IEnumerator GameManager::MatchStartupRoutine() {
   co_yield 0;
 }
 
-platform::IEnumerator GameManager::ReadIniSettingsRoutine() {
-  timers.settingsStatus = 0;
+platform::IEnumerator GameManager::RoutineSteps::ReadIniSettingsRoutine(GameManager& gm) {
+  gm.timers.settingsStatus = 0;
   // Without the computer's settings the default count runs.
   float count = static_cast<float>(std::stoi(S(st::kCountdownDefault)));
-  if (auto* ai = dynamic_cast<AIController*>(support.aiController.get())) {
+  if (auto* ai = dynamic_cast<AIController*>(gm.support.aiController.get())) {
     try {
       // The settings count of the computer opponent's configuration file.
       ai->config.Open(ai->configPath);
@@ -441,17 +442,17 @@ platform::IEnumerator GameManager::ReadIniSettingsRoutine() {
       ai->config.Close();
     }
   }
-  timers.settingsCount = count;
-  while (timers.settingsCount > 0.0f && timers.settingsStatus != 2) {
+  gm.timers.settingsCount = count;
+  while (gm.timers.settingsCount > 0.0f && gm.timers.settingsStatus != 2) {
     co_yield platform::WaitForSeconds(1.0f);
-    timers.settingsCount -= 1.0f;
+    gm.timers.settingsCount -= 1.0f;
   }
-  if (timers.settingsStatus != 2) {
+  if (gm.timers.settingsStatus != 2) {
     co_yield platform::WaitForSeconds(0.001f);
-    timers.settingsStatus = 1;
+    gm.timers.settingsStatus = 1;
     co_yield platform::WaitForSeconds(0.001f);
   }
-  timers.settingsStatus = 2;
+  gm.timers.settingsStatus = 2;
   co_yield 0;
 }
 

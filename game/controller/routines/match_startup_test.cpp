@@ -13,6 +13,7 @@
 #include "app/protected_prefs.h"
 #include "classlib/log.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/names/board_object_names.h"
@@ -225,7 +226,7 @@ TEST_F(MatchStartTest, TheIntroductionWaitsForARunningEffect) {
   ASSERT_TRUE(StepToFirstPrompt());
   platform::Engine::RunFrames(60);  // the match's own effects have ended
   BoardEffects::EffectFinished = false;  // an effect is running
-  platform::Coroutine intro = gm->StartCoroutine(gm->MatchIntroRoutine(false));
+  platform::Coroutine intro = gm->StartCoroutine(game::GameManager::RoutineSteps::MatchIntroRoutine(*gm, false));
   platform::Engine::RunFrames(30);
   EXPECT_TRUE(intro.running());
   BoardEffects::EffectFinished = true;
@@ -396,7 +397,7 @@ class CountdownTest : public MatchStartTest {
 
 TEST_F(CountdownTest, ThreeSecondsCountDownThenTheTurnStarts) {
   WriteCountdown("3");
-  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  platform::Coroutine countdown = gm->StartCoroutine(game::GameManager::RoutineSteps::ReadIniSettingsRoutine(*gm));
   EXPECT_EQ(gm->Timers().settingsStatus, 0);
   EXPECT_EQ(gm->Timers().settingsCount, 3.0f);
   const std::vector<std::string> seen = Watch(300);
@@ -408,7 +409,7 @@ TEST_F(CountdownTest, ThreeSecondsCountDownThenTheTurnStarts) {
 
 TEST_F(CountdownTest, ZeroSecondsGoStraightToTheShortWaits) {
   WriteCountdown("0");
-  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  platform::Coroutine countdown = gm->StartCoroutine(game::GameManager::RoutineSteps::ReadIniSettingsRoutine(*gm));
   EXPECT_EQ(gm->Timers().settingsStatus, 0);
   platform::Engine::RunFrames(5);
   EXPECT_EQ(gm->Timers().settingsStatus, 2);
@@ -417,7 +418,7 @@ TEST_F(CountdownTest, ZeroSecondsGoStraightToTheShortWaits) {
 
 TEST_F(CountdownTest, AnEarlyStartEndsTheCountdownAndABadValueStartsAtOnce) {
   WriteCountdown("10");
-  platform::Coroutine countdown = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  platform::Coroutine countdown = gm->StartCoroutine(game::GameManager::RoutineSteps::ReadIniSettingsRoutine(*gm));
   platform::Engine::RunFrames(70);
   ControllerFields::Timers(*gm).settingsStatus = 2;
   platform::Engine::RunFrames(70);
@@ -425,7 +426,7 @@ TEST_F(CountdownTest, AnEarlyStartEndsTheCountdownAndABadValueStartsAtOnce) {
   EXPECT_GT(gm->Timers().settingsCount, 7.0f);
   classlib::LogCapture capture;
   WriteCountdown("soon");
-  platform::Coroutine bad = gm->StartCoroutine(gm->ReadIniSettingsRoutine());
+  platform::Coroutine bad = gm->StartCoroutine(game::GameManager::RoutineSteps::ReadIniSettingsRoutine(*gm));
   EXPECT_EQ(gm->Timers().settingsCount, 0.0f);
   platform::Engine::RunFrames(5);
   EXPECT_EQ(gm->Timers().settingsStatus, 2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/controller/marker_grid.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
@@ -172,39 +173,39 @@ platform::IEnumerator GameManager::ApplyChosenMoveRoutine(int player, int worker
   co_yield nullptr;
 }
 
-platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, float fx, float fy) {
-  if (moves::CurrentHolds(*this, moves::kDoubleDropCard)) StartCoroutine(MatchEffects::DestroyPairEffects());
-  moves::BusyGuard guard(*this, BusyFlag::workerMoveBusy);
-  Worker* w = moves::WorkerOf(*this, player, worker);
+platform::IEnumerator GameManager::RoutineSteps::WorkerMoveRoutine(GameManager& gm, int player, int worker, float fx, float fy) {
+  if (moves::CurrentHolds(gm, moves::kDoubleDropCard)) gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+  moves::BusyGuard guard(gm, BusyFlag::workerMoveBusy);
+  Worker* w = moves::WorkerOf(gm, player, worker);
   const int x = static_cast<int>(fx);
   const int y = static_cast<int>(fy);
   if (w == nullptr || !IsOnBoard(x, y)) {
     LogBadArguments("WorkerMoveRoutine", player, worker);
   } else {
-    const int cp = turn.currentPlayer;
-    if (cp >= 0 && cp < kMaxPlayers) moveSteps.powerMoveMade[static_cast<std::size_t>(cp)] = true;
-    const int h0 = moves::HeightAt(*this, w->cellX, w->cellY);
-    const int h1 = moves::HeightAt(*this, x, y);
+    const int cp = gm.turn.currentPlayer;
+    if (cp >= 0 && cp < kMaxPlayers) gm.moveSteps.powerMoveMade[static_cast<std::size_t>(cp)] = true;
+    const int h0 = moves::HeightAt(gm, w->cellX, w->cellY);
+    const int h1 = moves::HeightAt(gm, x, y);
     SetPanelIndicator(cp);
     w->cellX = x;
     w->cellY = y;
     w->level = h1;
-    if (h1 + 2 == h0 && moves::CurrentHolds(*this, moves::kDoubleDropCard)) moveSteps.dropCount += 1;
-    if (cp != kNone && moves::CurrentHolds(*this, moves::kDoubleDropCard) && moveSteps.dropCount == 2) {
-      moves::Award(*this, moveSteps.awardedDoubleDrop, moves::kDoubleDropKey, moves::kDoubleDropDebug, cp);
+    if (h1 + 2 == h0 && moves::CurrentHolds(gm, moves::kDoubleDropCard)) gm.moveSteps.dropCount += 1;
+    if (cp != kNone && moves::CurrentHolds(gm, moves::kDoubleDropCard) && gm.moveSteps.dropCount == 2) {
+      moves::Award(gm, gm.moveSteps.awardedDoubleDrop, moves::kDoubleDropKey, moves::kDoubleDropDebug, cp);
     }
     MatchEffects::EffectFinished = false;
     const Vector3 from = w->transform()->position();
-    StartCoroutine(MatchEffects::MoveWorkerJump(w->gameObject(), from.x, from.y, from.z,
-                                                geometry.cellSize * static_cast<float>(x),
-                                                GetBuildingHeight(static_cast<float>(h1)),
-                                                geometry.cellSize * static_cast<float>(y)));
+    gm.StartCoroutine(MatchEffects::MoveWorkerJump(w->gameObject(), from.x, from.y, from.z,
+                                                gm.geometry.cellSize * static_cast<float>(x),
+                                                gm.GetBuildingHeight(static_cast<float>(h1)),
+                                                gm.geometry.cellSize * static_cast<float>(y)));
     MatchEffects::PlaySoundOnce(moves::kWorkerMoveSound, true);
     co_yield moves::WaitForEffect(MatchEffects::EffectFinished, "WorkerMoveRoutine");
-    for (std::size_t p = 0; p < board.players.size(); ++p) {
-      for (const Ref<Worker>& o : board.players[p].workers) {
+    for (std::size_t p = 0; p < gm.board.players.size(); ++p) {
+      for (const Ref<Worker>& o : gm.board.players[p].workers) {
         if (o == nullptr) continue;
-        if (static_cast<int>(p) == turn.currentPlayer) {
+        if (static_cast<int>(p) == gm.turn.currentPlayer) {
           o->StopAllCoroutines();
           o->HideIndicatorSet4();
           o->stateText = S(moves::kPostMoveLabel);
@@ -213,7 +214,7 @@ platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, flo
         }
       }
     }
-    for (const auto& column : board.cellMarkers) {
+    for (const auto& column : gm.board.cellMarkers) {
       for (const Ref<GameObject>& cell : column) {
         if (cell == nullptr) continue;
         if (const Ref<CellTapInput> input = cell->GetComponent<CellTapInput>()) input->StopParticles();
@@ -224,9 +225,9 @@ platform::IEnumerator GameManager::WorkerMoveRoutine(int player, int worker, flo
         }
       }
     }
-    if (Worker* s = moves::WorkerOf(*this, turn.currentPlayer, turn.selectedWorker)) s->SelectWorker(true);
+    if (Worker* s = moves::WorkerOf(gm, gm.turn.currentPlayer, gm.turn.selectedWorker)) s->SelectWorker(true);
   }
-  moves::ClosePendingStep(*this);
+  moves::ClosePendingStep(gm);
   guard.Close();
   co_yield nullptr;
 }
@@ -273,7 +274,7 @@ platform::IEnumerator GameManager::WorkerActionRoutine(int player, int worker, f
     Ref<GameObject> target;
     if (Worker* t = moves::WorkerOf(*this, tp, tw)) {
       target = t->gameObject();
-      StartCoroutine(ReparentTaggedObjectsRoutine(tp, tw, true, shatterCard || strikeCard));
+      StartCoroutine(RoutineSteps::ReparentTaggedObjectsRoutine(*this, tp, tw, true, shatterCard || strikeCard));
     }
     for (int f = 0; !busy[BusyFlag::boardReady] && f < kStepWaitFrames; ++f) co_yield nullptr;
     // The acting worker is found again: the removal renumbers its player's workers.
@@ -406,12 +407,12 @@ platform::IEnumerator GameManager::ApplyMoveListRoutine(int player, std::vector<
   co_yield nullptr;
 }
 
-platform::IEnumerator GameManager::ShortWaitRoutine() {
-  for (int f = 0; cardRules.buildStep.cardEffectRunning && f < kStepWaitFrames; ++f) {
+platform::IEnumerator GameManager::RoutineSteps::ShortWaitRoutine(GameManager& gm) {
+  for (int f = 0; gm.cardRules.buildStep.cardEffectRunning && f < kStepWaitFrames; ++f) {
     co_yield platform::WaitForSeconds(0.1f);
   }
 }
 
-platform::IEnumerator GameManager::WaitSecondsRoutine(float seconds) { co_yield platform::WaitForSeconds(seconds); }
+platform::IEnumerator GameManager::RoutineSteps::WaitSecondsRoutine(GameManager&, float seconds) { co_yield platform::WaitForSeconds(seconds); }
 
 }  // namespace game

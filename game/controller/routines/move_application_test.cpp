@@ -6,6 +6,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/routines/move_steps_test_fixture.h"
 #include "game/controller/routines/moves_config.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
 #include "platform/services/social.h"
@@ -92,13 +93,13 @@ TEST_F(MoveApplicationTest, TheDoubleDropIsAwardedOnceOnTheSecondDropOfTwoLevels
     ControllerFields::Board(g).heights[2][2] = d.from;
     W(0, 0).cellX = 0;
     W(0, 0).cellY = 0;
-    ASSERT_TRUE(Run(g.WorkerMoveRoutine(0, 0, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
+    ASSERT_TRUE(Run(game::GameManager::RoutineSteps::WorkerMoveRoutine(g, 0, 0, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
   }
   EXPECT_EQ(g.moveSteps.dropCount, 1);
   EXPECT_FALSE(g.moveSteps.awardedDoubleDrop[0]);
   W(0, 0).cellX = 0;
   ControllerFields::Board(g).heights[2][2] = 2;
-  ASSERT_TRUE(Run(g.WorkerMoveRoutine(0, 0, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
+  ASSERT_TRUE(Run(game::GameManager::RoutineSteps::WorkerMoveRoutine(g, 0, 0, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
   EXPECT_TRUE(g.moveSteps.awardedDoubleDrop[0]);
   // Stored as done once the platform has taken the report.
   platform::Social::Update();
@@ -231,8 +232,8 @@ TEST_F(MoveApplicationTest, StepsWithIndicesOutsideTheMatchChangeNothing) {
   Begin("", "", {"c3", "a1", "b3", "d3"});
   GameManager& g = gm();
   ASSERT_TRUE(Run(g.ApplyChosenMoveRoutine(3, 0, 1.0f, 0.0f), BusyFlag::applyChosenMoveBusy));
-  ASSERT_TRUE(Run(g.WorkerMoveRoutine(0, 7, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
-  ASSERT_TRUE(Run(g.WorkerMoveRoutine(0, 0, 9.0f, 0.0f), BusyFlag::workerMoveBusy));
+  ASSERT_TRUE(Run(game::GameManager::RoutineSteps::WorkerMoveRoutine(g, 0, 7, 1.0f, 0.0f), BusyFlag::workerMoveBusy));
+  ASSERT_TRUE(Run(game::GameManager::RoutineSteps::WorkerMoveRoutine(g, 0, 0, 9.0f, 0.0f), BusyFlag::workerMoveBusy));
   ASSERT_TRUE(Run(g.WorkerActionRoutine(-1, 0, 1.0f, 0.0f, false), BusyFlag::workerActionBusy));
   ASSERT_TRUE(Run(g.FinishActionRoutine(0, 4), BusyFlag::finishActionBusy));
   // Player 1 is not on turn: its action is refused.
@@ -250,14 +251,14 @@ TEST_F(MoveApplicationTest, TheWaitRoutinesEndOnTime) {
     co_yield std::move(wait);
     done = true;
   };
-  g.StartCoroutine(watch(g.WaitSecondsRoutine(0.5f)));
+  g.StartCoroutine(watch(game::GameManager::RoutineSteps::WaitSecondsRoutine(g, 0.5f)));
   platform::Engine::RunFrames(20, 0.02f);
   EXPECT_FALSE(done);
   platform::Engine::RunFrames(8, 0.02f);
   EXPECT_TRUE(done);
   done = false;
   ControllerFields::CardRules(g).buildStep.cardEffectRunning = true;
-  g.StartCoroutine(watch(g.ShortWaitRoutine()));
+  g.StartCoroutine(watch(game::GameManager::RoutineSteps::ShortWaitRoutine(g)));
   platform::Engine::RunFrames(10, 0.02f);
   EXPECT_FALSE(done);
   ControllerFields::CardRules(g).buildStep.cardEffectRunning = false;

@@ -1,3 +1,4 @@
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/move_steps_internal.h"
 
 #include <exception>
@@ -85,7 +86,7 @@ bool PlayStepForHuman(GameManager& gm, const std::string& text, std::string_view
 
 void Award(GameManager& gm, PerPlayer<bool>& marks, std::string_view key, std::string_view debugText, int player) {
   if (player < 0 || player >= kMaxPlayers || marks[static_cast<std::size_t>(player)]) return;
-  if (!gm.ShouldReportForPlayer(player)) return;
+  if (!game::GameManager::MatchSteps::ShouldReportForPlayer(gm, player)) return;
   marks[static_cast<std::size_t>(player)] = true;
   platform::Debug::Log(std::string(debugText));
   if (platform::Social::localUser().authenticated()) {

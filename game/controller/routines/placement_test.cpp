@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/board/board_cell_input.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/worker.h"
@@ -108,7 +109,7 @@ TEST_F(PlacementTest, FourTapsOnTheBoardPlaceEveryWorkerWhereItLandsAndTheFirstT
     ASSERT_TRUE(fx.StepUntilIdle());
     const int placer = g.GetPlacementPlayerIndex();
     ASSERT_GE(placer, 0);
-    const int slot = g.GetPlacementWorkerSlot();
+    const int slot = game::GameManager::ActionSteps::GetPlacementWorkerSlot(g);
     fx.TapCell(x, y);
     // Until the piece has landed (the turn switch to the next placer may
     // follow and hold input on its own).

@@ -23,6 +23,7 @@
 #include "app/report_mail.h"
 #include "app/smtp_client.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/report_config.h"
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
@@ -157,7 +158,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
       // No report service here: the report is kept on this device, the
       // player's words and the device facts after a numbered copy of the
       // match log, beside the screenshot.
-      const std::string copy = CopyLogForReport();  // flushes, counts, never overwrites
+      const std::string copy = MatchSteps::CopyLogForReport(*this);  // flushes, counts, never overwrites
       std::ofstream out(copy, std::ios::binary | std::ios::app);
       out << S(rp::kKeptReportHeading) << mail.subject << "\n" << mail.body << "\n";
       out.flush();
@@ -166,7 +167,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
       platform::Debug::LogWarning(S(rp::kNoAccountLog) + ": kept in " + copy);
     } else {
       mail.attachments.push_back({shotName, "image/png", ReadFile(shotPath)});
-      const std::string copy = CopyLogForReport();  // flushes, counts, never overwrites
+      const std::string copy = MatchSteps::CopyLogForReport(*this);  // flushes, counts, never overwrites
       mail.attachments.push_back({fs::path(copy).filename().string(), "text/plain", ReadFile(copy)});
       platform::Debug::Log(S(rp::kProgressLineB));
       const app::SmtpClient client(settings.account);

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/busy_release.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
 #include "platform/core/debug.h"
@@ -244,7 +246,7 @@ void Resolution::Prepare() {
   AfterWalkHintCleanUp();  // 4
   Geometry();        // 5
   PreMoveChecks();   // 6
-  fromGroup = gm.LinkedCellListIndex(fromX, fromY);  // 7
+  fromGroup = game::GameManager::MatchSteps::LinkedCellListIndex(gm, fromX, fromY);  // 7
   wrapped = false;
   if (ActingHolds(rc::kPairWin)) Start(MatchEffects::DestroyHoldNearPairEffects());
   StepSound();  // 8
@@ -429,7 +431,7 @@ void Resolution::Slide() {
   const int sy = fromY + scanY;
   // 1: a usable linked cell takes the worker on instead.
   if (gm.IsLinkedCell(sx, sy)) {
-    const int group = gm.LinkedCellListIndex(sx, sy);
+    const int group = game::GameManager::MatchSteps::LinkedCellListIndex(gm, sx, sy);
     const Vector2 partner = gm.LinkedPartnerOf(sx, sy);
     const int px = static_cast<int>(partner.x);
     const int py = static_cast<int>(partner.y);
@@ -591,7 +593,7 @@ void Resolution::StrikeAt(CellPair struck, CellPair landing) {
   const int sp = GameManager::GetPlayerIndexAt(gm.Board().players, struck.x, struck.y);
   const int sw = GameManager::GetWorkerIndexAt(gm.Board().players, struck.x, struck.y);
   const int struckHeight = Height(struck.x, struck.y);
-  Start(gm.ReparentTaggedObjectsRoutine(sp, sw, true, false));
+  Start(game::GameManager::RoutineSteps::ReparentTaggedObjectsRoutine(gm, sp, sw, true, false));
   Sound(rc::kStrikeSound);
   if (Current() != kNone && ActingHolds(rc::kStrikeBeyond) && struckHeight == Height(landing.x, landing.y) + 2) {
     Report(Current(), rc::kStrikeHigh);
@@ -631,7 +633,7 @@ bool Resolution::LinkedCell() {
   const int cx = worker->cellX;
   const int cy = worker->cellY;
   if (slid || !gm.IsLinkedCell(cx, cy)) return false;
-  const int group = gm.LinkedCellListIndex(cx, cy);
+  const int group = game::GameManager::MatchSteps::LinkedCellListIndex(gm, cx, cy);
   if (group < 0 || group >= kMaxPlayers || gm.CardRules().cardCounter[static_cast<std::size_t>(group)] != 0) return false;
   const Vector2 partner = gm.LinkedPartnerOf(cx, cy);
   if (PointIsCell(partner, kNoCell, kNoCell)) return false;
@@ -738,7 +740,7 @@ void Resolution::Finish() {
     return;
   }
   if (IsOnBoard(x, y)) ControllerFields::Board(gm).cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)] = true;
-  gm.HandleTurnOutcome(actingPlayer, actingWorker, heightLeft, heightReached, targetHeight, targetHeight, fromX, fromY);
+  game::GameManager::MatchSteps::HandleTurnOutcome(gm, actingPlayer, actingWorker, heightLeft, heightReached, targetHeight, targetHeight, fromX, fromY);
 }
 
 }  // namespace resolve

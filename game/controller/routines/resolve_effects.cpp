@@ -8,8 +8,10 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/match_hud.h"
+#include "game/controller/match_steps.h"
 #include "game/controller/routines/resolve_internal.h"
 #include "game/controller/match_effects.h"
+#include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/records/save_data_sync.h"
 #include "match/agents.h"
@@ -210,7 +212,7 @@ void Resolution::LaunchWrap() {
 
 void Resolution::StartHopAlongPath(const Vector3& from, bool flag) {
   Start(BE::HopWorkerAlongPath(ObjectOf(worker), path, flag, TOWERS_XYZ(from)));
-  Start(gm.SetOtherCardPanelRoutine(Current(), true));
+  Start(game::GameManager::RoutineSteps::SetOtherCardPanelRoutine(gm, Current(), true));
 }
 
 bool Resolution::MainAnimation() {
@@ -421,14 +423,14 @@ void Resolution::CheckTakeVacatedFlagged() {
   const int p = gm.resolution.takerPlayer;
   const int w = gm.resolution.takerWorker;
   if (p < 0 || p >= kPairPlayers || w < 0) return;
-  const auto& flags = gm.SecondKind().cardStateTableC[static_cast<std::size_t>(p)];
+  const auto& flags = gm.SecondKind().workerPowerFlags[static_cast<std::size_t>(p)];
   if (static_cast<std::size_t>(w) < flags.size() && flags[static_cast<std::size_t>(w)]) {
     Report(Current(), rc::kTakeVacatedFlagged);
   }
 }
 
 void Resolution::CheckLinkToTop() {
-  if (CurrentHolds(rc::kLinkCells) && heightReached == 3 && gm.LinkedCellListIndex(linkX, linkY) == Current()) {
+  if (CurrentHolds(rc::kLinkCells) && heightReached == 3 && game::GameManager::MatchSteps::LinkedCellListIndex(gm, linkX, linkY) == Current()) {
     Report(Current(), rc::kLinkToTop);
   }
 }
@@ -455,7 +457,7 @@ void Resolution::Report(int player, const rc::Achievement& achievement) {
   PerPair<bool>* flags = ReportedFlags(gm.resolution, achievement);
   if (flags == nullptr) return;
   const auto p = static_cast<std::size_t>(player);
-  if ((*flags)[p] || !gm.ShouldReportForPlayer(player)) return;
+  if ((*flags)[p] || !game::GameManager::MatchSteps::ShouldReportForPlayer(gm, player)) return;
   (*flags)[p] = true;
   platform::Debug::Log(S(achievement.message));
   // Stored as unlocked only once the platform has taken the report; a refused

@@ -13,6 +13,7 @@
 #include "game/controller/routines/build_step_config.h"
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/routines/card_steps_internal.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
@@ -75,7 +76,7 @@ platform::IEnumerator GameManager::TokenActionRoutine(int player, int worker, fl
   ShowHint(s::kTokenHint, false, true);
   const std::string name = TokenName(player);
   // The player's token leaves its old cell (at most one entry per token).
-  FindTaggedObjectAtCell(name);
+  UndoAndSlots::FindTaggedObjectAtCell(*this, name);
   Ref<GameObject> token;
   for (const Ref<GameObject>& object : GameObject::FindGameObjectsWithTag(std::string(s::kTokenTag))) {
     if (object->name() == name) token = object;

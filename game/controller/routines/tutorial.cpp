@@ -14,7 +14,10 @@
 #include "app/localization/localization_config.h"
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
+#include "game/controller/actions/action_steps.h"
 #include "game/controller/marker_grid.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/controller/worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
@@ -389,29 +392,29 @@ void Guide(GameManager& gm, int c) {
 
 }  // namespace
 
-platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
+platform::IEnumerator GameManager::RoutineSteps::ScriptedSequenceRoutine(GameManager& gm) {
   const int L = tu::kFastForwardPlies;
-  int c = PlyCount(*this);
+  int c = PlyCount(gm);
   // 2.
-  if (presentation.sequenceHandedOver && !IsInputBlocked(false)) UpdateNotices(*this, c);
+  if (gm.presentation.sequenceHandedOver && !gm.IsInputBlocked(false)) UpdateNotices(gm, c);
   // 3, 4. A guide marker still shown, or the script played to its end.
   if (GuideMarkerShown()) co_return;
-  const std::vector<std::string>& script = support.sequenceList;
+  const std::vector<std::string>& script = gm.support.sequenceList;
   if (c >= static_cast<int>(script.size())) co_return;
   // 5. The fast-forward.
   Ref<GameObject> loading;
-  if (c < L && links.match != nullptr) {
+  if (c < L && gm.links.match != nullptr) {
     loading = MakeLoadingNotice();
     if (const Ref<GameObject> app = GameObject::Find(tu::kAppManagerObjectName)) {
       app->transform()->set_localPosition({0.0f, 42.0f, -37.0f});
       if (const Ref<platform::Transform> parent = app->transform()->parent()) parent->set_localEulerAngles({340.1f, 284.2f, 0.0f});
     }
-    FastForwardQuiet quiet(*this);
+    FastForwardQuiet quiet(gm);
     for (int i = c; i < L && i < static_cast<int>(script.size()); ++i) {
       const std::string t = script[static_cast<std::size_t>(i)];
       try {
-        links.match->PlayMove(t);
-        auto* bridge = dynamic_cast<AIEngineBridge*>(support.aiBridge.get());
+        gm.links.match->PlayMove(t);
+        auto* bridge = dynamic_cast<AIEngineBridge*>(gm.support.aiBridge.get());
         // Through the bridge, which leaves its match alone while a search runs.
         if (bridge != nullptr && bridge->match1 != nullptr &&
             bridge->FollowText(t) == AIEngineBridge::Follow::kRefused)
@@ -422,57 +425,57 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
         platform::Debug::LogError(S(tu::kPlyFailed) + t + ": " + error.what());
         break;
       }
-      StartCoroutine(MatchEffects::DestroyPairEffects());
-      StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+      gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+      gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
       bool waited = true;
       if (t.size() == 2) {
         const Vector2 cell = CellOf(t);
-        StartCoroutine(PlacePieceRoutine(GetPlacementPlayerIndex(), GetPlacementWorkerSlot(), static_cast<int>(cell.x),
+        gm.StartCoroutine(gm.PlacePieceRoutine(gm.GetPlacementPlayerIndex(), ActionSteps::GetPlacementWorkerSlot(gm), static_cast<int>(cell.x),
                                          static_cast<int>(cell.y), true, -1, false, false));
         if (i == 3) {
-          RefreshCellMarkers();
-          RebuildBoardObjects();
+          UndoAndSlots::RefreshCellMarkers(gm);
+          gm.RebuildBoardObjects();
         }
       } else if (IsMoveText(t)) {
         const Vector2 from = CellOf(std::string_view(t).substr(0, 2));
         const Vector2 to = CellOf(std::string_view(t).substr(4, 2));
-        turn.currentPlayer = RulesPlayerNumber(*this) - 1;
-        const int worker = GetWorkerIndexAt(board.players, static_cast<int>(from.x), static_cast<int>(from.y));
-        turn.selectedWorker = worker;
-        if (IsValidPlayer(turn.currentPlayer) && worker != kNone &&
-            static_cast<std::size_t>(worker) < board.players[static_cast<std::size_t>(turn.currentPlayer)].workers.size()) {
-          if (const Ref<Worker>& w = board.players[static_cast<std::size_t>(turn.currentPlayer)].workers[static_cast<std::size_t>(worker)])
+        gm.turn.currentPlayer = RulesPlayerNumber(gm) - 1;
+        const int worker = GetWorkerIndexAt(gm.board.players, static_cast<int>(from.x), static_cast<int>(from.y));
+        gm.turn.selectedWorker = worker;
+        if (UndoAndSlots::IsValidPlayer(gm, gm.turn.currentPlayer) && worker != kNone &&
+            static_cast<std::size_t>(worker) < gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers.size()) {
+          if (const Ref<Worker>& w = gm.board.players[static_cast<std::size_t>(gm.turn.currentPlayer)].workers[static_cast<std::size_t>(worker)])
             w->selected = true;
         }
         // The match has the move already: the resolution only presents it.
-        turn.actionResolved = false;
-        cardRules.actionText.clear();
-        StartCoroutine(ResolveActionRoutine(turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
-        StartCoroutine(MatchEffects::DestroyPairEffects());
-        StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+        gm.turn.actionResolved = false;
+        gm.cardRules.actionText.clear();
+        gm.StartCoroutine(gm.ResolveActionRoutine(gm.turn.currentPlayer, worker, to.x - from.x, to.y - from.y));
+        gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+        gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
-        while (!turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
-        waited = turn.actionResolved;
+        while (!gm.turn.actionResolved && frames++ < tu::kStepWaitFrames) co_yield nullptr;
+        waited = gm.turn.actionResolved;
       } else if (IsBuildText(t)) {
-        const int cur = turn.currentPlayer;
-        const int sel = turn.selectedWorker;
+        const int cur = gm.turn.currentPlayer;
+        const int sel = gm.turn.selectedWorker;
         const Vector2 target = CellOf(std::string_view(t).substr(5, 2));
-        const Worker* w = IsValidPlayer(cur) && sel >= 0 &&
-                                  static_cast<std::size_t>(sel) < board.players[static_cast<std::size_t>(cur)].workers.size()
-                              ? board.players[static_cast<std::size_t>(cur)].workers[static_cast<std::size_t>(sel)].get()
+        const Worker* w = UndoAndSlots::IsValidPlayer(gm, cur) && sel >= 0 &&
+                                  static_cast<std::size_t>(sel) < gm.board.players[static_cast<std::size_t>(cur)].workers.size()
+                              ? gm.board.players[static_cast<std::size_t>(cur)].workers[static_cast<std::size_t>(sel)].get()
                               : nullptr;
         if (w != nullptr) {
-          StartCoroutine(CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
+          gm.StartCoroutine(gm.CardPowerEffectsRoutine(cur, sel, target.x - static_cast<float>(w->cellX),
                                                  target.y - static_cast<float>(w->cellY), true));
         }
-        StartCoroutine(MatchEffects::DestroyPairEffects());
-        StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+        gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+        gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
         int frames = 0;
-        while (RulesPlayerNumber(*this) != turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
-        waited = RulesPlayerNumber(*this) == turn.currentPlayer + 1;
+        while (RulesPlayerNumber(gm) != gm.turn.currentPlayer + 1 && frames++ < tu::kStepWaitFrames) co_yield nullptr;
+        waited = RulesPlayerNumber(gm) == gm.turn.currentPlayer + 1;
       }
-      StartCoroutine(MatchEffects::DestroyPairEffects());
-      StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
+      gm.StartCoroutine(MatchEffects::DestroyPairEffects());
+      gm.StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
       if (!waited) {
         platform::Debug::LogError(S(tu::kStepWaitEnded) + t);
         break;
@@ -480,14 +483,14 @@ platform::IEnumerator GameManager::ScriptedSequenceRoutine() {
     }
   }
   // 6. The hand-over, once.
-  if (!presentation.sequenceHandedOver) {
-    presentation.sequenceHandedOver = true;
-    presentation.sequenceFastForwarding = false;
-    if (board.players.size() > 1) board.players[1].isComputer = true;
+  if (!gm.presentation.sequenceHandedOver) {
+    gm.presentation.sequenceHandedOver = true;
+    gm.presentation.sequenceFastForwarding = false;
+    if (gm.board.players.size() > 1) gm.board.players[1].isComputer = true;
   }
   if (loading != nullptr) platform::Object::Destroy(loading);
   // 7.
-  Guide(*this, PlyCount(*this));
+  Guide(gm, PlyCount(gm));
 }
 
 }  // namespace game

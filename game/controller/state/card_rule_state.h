@@ -76,7 +76,10 @@ struct CardRuleSaved {
   bool cardTurnSwitchN = false;
   bool cardTurnSwitchO = false;
   bool cardTurnSwitchP = false;
-  int cardCountB = 0;
+  // Steps counted up to four and kept over the turn change (match reset at
+  // the match panels): the after-build-step card's further steps, the
+  // build-charge card's charges.
+  int chargedStepCount = 0;
   PerPlayer<bool> flaggedStepUsed{};
   PerPlayer<bool> flaggedStepArmed{};
   bool cardTurnSwitchS = false;
@@ -221,9 +224,12 @@ struct CardRuleState : CardRuleSaved {
   int deferredStepDx = kNoCell;
   int deferredStepDy = kNoCell;
   int resumeWorker = kNone;
-  int cardCountA = 0;
-  int cardCountC = 0;
-  int cardCountD = 0;
+  // Step counters of the turn (0 at the turn advance), each read by several
+  // cards: the steps the two-step and switch-step cards took, the steps of
+  // the second-build card, and the stack-build card's second builds.
+  int cardStepCount = 0;
+  int secondBuildStepCount = 0;
+  int stackBuildCount = 0;
   PerPlayer<int> cardCounts20{};
   PerPlayer<int> tokenCounts{};
   PerPlayer<bool> cardFlags25{};
@@ -328,7 +334,7 @@ struct CardRuleState : CardRuleSaved {
   }
   // The after-step handler's card state of the turn back to its start values.
   void ResetAfterStepState() {
-    cardCountA = cardCountC = cardCountD = 0;
+    cardStepCount = secondBuildStepCount = stackBuildCount = 0;
     specialBuildCount = {};
     cardCounts20 = {};
     tokenCounts = {};

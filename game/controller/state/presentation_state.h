@@ -17,8 +17,8 @@ struct PresentationState {
   platform::Ref<platform::GameObject> directionIndicatorPrefab;
   platform::Ref<platform::GameObject> claimedCellsMarkerPrefab;
   platform::Ref<platform::GameObject> claimedCellsMarker;
-  platform::Ref<platform::GameObject> pointMarkerPrefabB;
-  platform::Ref<platform::GameObject> pointMarkerB;
+  platform::Ref<platform::GameObject> tokenCellMarkerPrefab;
+  platform::Ref<platform::GameObject> tokenCellMarker;
   int auxValueB = 0;       // match reset: 0
   bool auxSwitchB = false;  // match reset: false
   platform::Ref<platform::Text> playerInfoLabel;

@@ -17,17 +17,16 @@ struct SecondKindSaved {
   PerPair<int> cardStateIntsC = {kNone, kNone};
   PerPair<int> cardStateIntsD = {kNone, kNone};
   PerPair<int> cardState{};
-  PerPair<bool> cardStateFlagsA{};
-  PerPair<bool> cardStateFlagsB{};
-  PerPair<bool> cardStateFlagsC{};
-  std::array<std::array<bool, 3>, kPairPlayers> cardStateTableA{};
-  std::array<std::array<bool, 4>, kPairPlayers> cardStateTableB{};
-  PerPair<bool> cardStateFlagsD{};
-  // One flag per worker slot of each player; room for two workers only.
-  std::array<std::array<bool, 2>, kPairPlayers> cardStateTableC{};
-  PerPair<bool> cardStateFlagsE{};
-  PerPair<bool> cardStateFlagsF{};
-  PerPair<bool> cardStateFlagsG{};
+  // The turn-flag card's per-player flag (cleared at its holder's turn).
+  PerPair<bool> turnFlagCardFlags{};
+  // Per-player flags that no card sets today: only the turn backup saves
+  // and restores them (six single flags, three and four flags per player).
+  std::array<PerPair<bool>, 6> sparePlayerFlags{};
+  std::array<std::array<bool, 3>, kPairPlayers> threeFlagsPerPlayer{};
+  std::array<std::array<bool, 4>, kPairPlayers> fourFlagsPerPlayer{};
+  // A card power's flag per worker slot of each player (the take-vacated
+  // achievement and AnyWorkerNotFlagged read it); room for two workers only.
+  std::array<std::array<bool, 2>, kPairPlayers> workerPowerFlags{};
   PerPair<int> cardStateCounts{};
 
   // Every entry of both players back to its start value.

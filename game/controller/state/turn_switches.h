@@ -32,8 +32,10 @@ struct TurnSwitches : TurnSwitchesSaved {
   // scene may load and start before the host's): the match reset keeps them.
   bool syncedIntOwnCounted = false;
   float turnTimer = 45.0f;
-  bool networkFlagA = false;
-  bool networkFlagB = false;
+  // The network flag pair as one flag: an online match's board cells accept
+  // taps only while it is set (the seat-1 device opens it once the cards are
+  // ready; the record replay's mode switch sets it).
+  bool onlineTapsOpen = false;
   int playerOneHistoryCount = 0;
   int playerTwoHistoryCount = 0;
 
