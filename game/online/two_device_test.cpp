@@ -826,17 +826,24 @@ TEST_P(TwoDeviceOnlineTest, AMoveAtThePlyLimitEndsTheMatchUndecidedOnBothDevices
   }
 }
 
+// The controller's turn clock reads this time, which only the test moves,
+// until the end of the scope.
+struct HeldTurnClock {
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
+  HeldTurnClock() { GameManager::SetTurnClockSource([this] { return now; }); }
+  ~HeldTurnClock() { GameManager::SetTurnClockSource(nullptr); }
+  HeldTurnClock(const HeldTurnClock&) = delete;
+  HeldTurnClock& operator=(const HeldTurnClock&) = delete;
+};
+
 // The mover's turn clock runs out on its own device, the last frame longer
 // than the time that was left: that device ends the match and sends its
 // clock at zero, never below, so the other device's clock reaches zero too
 // and ends the match there in the same words, with the same winner. No
 // device refuses the last time sent.
 TEST_P(TwoDeviceOnlineTest, ATurnClockThatRunsOutEndsTheMatchOnBothDevicesInWords) {
-  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
-  GameManager::SetTurnClockSource([&] { return now; });
-  struct Restore {
-    ~Restore() { GameManager::SetTurnClockSource(nullptr); }
-  } restore;
+  HeldTurnClock heldClock;
+  auto& now = heldClock.now;
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
       TimersMessages& t = ControllerFields::Timers(s->gm());
@@ -1051,11 +1058,8 @@ TEST_P(TwoDeviceOnlineTest, ACellTapBeforeTheTappedWorkersSelectionIsBackMovesNo
 // board opens; until then the host's turn clock stands at its full time,
 // and from then on it runs.
 TEST_P(TwoDeviceOnlineTest, AFirstPlacementTapBeforeTheBoardOpensIsPlacedOnceItOpensAndTheClockWaitsForIt) {
-  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(1000);
-  GameManager::SetTurnClockSource([&] { return now; });
-  struct Restore {
-    ~Restore() { GameManager::SetTurnClockSource(nullptr); }
-  } restore;
+  HeldTurnClock heldClock;
+  auto& now = heldClock.now;
   // A fresh match on both devices, nobody placed, the board not yet open.
   for (Side* s : {&host, &guest}) {
     s->Run([&] {
