@@ -265,13 +265,46 @@ HeightSteps BoardHeightSteps(const GameState& g, int p, const BoardMasks& board)
   return MakeHeightSteps(ReadHeightRules(g, p), {~(board.bit0 | board.bit1), ~board.bit1, ~level3, kFull});
 }
 
+// The cells next to any cell of the mask: the king-move spread on the 5 by 5
+// board (cell 5 * row + column).
+constexpr int kBoardCells = (1 << KeyTables::kCells) - 1;
+constexpr int kFirstColumn = 0x108421;
+constexpr int kLastColumn = kFirstColumn << 4;
+constexpr int Spread(int cells) {
+  const int east = cells & ~kLastColumn;   // may step one column up
+  const int west = cells & ~kFirstColumn;  // may step one column down
+  return ((east << 1) | (west >> 1) | (cells << 5) | (cells >> 5) | (east << 6) | (west << 4) | (east >> 4) |
+          (west >> 6)) &
+         kBoardCells;
+}
+constexpr bool SpreadIsTheNeighbourMask() {
+  for (int c = 0; c < KeyTables::kCells; ++c) {
+    if (Spread(1 << c) != BoardTables::NeighbourMask[static_cast<std::size_t>(c)]) return false;
+  }
+  return true;
+}
+static_assert(SpreadIsTheNeighbourMask());
+
+// The cells whose word has the flag.
+int CellsFlagged(const std::array<int, KeyTables::kCells>& cells, int flag) {
+  int out = 0;
+  for (int c = 0; c < KeyTables::kCells; ++c) out |= static_cast<int>((cells[U(c)] & flag) != 0) << c;
+  return out;
+}
+
 // The landing cells of the common search from one start when no move is
 // made, from the board and the player's steps read by the caller (a board
-// without step marks). A cell passed by is one already landed on (only the
-// first wave of 94 marks cells without landing on them; its caller leaves
-// it out), so the landing cells are all the targets, and a wave goes on
-// from the targets it reaches without a win that may queue and were not
-// queued.
+// without step marks). A cell passed by is one already landed on, so the
+// landing cells are the targets, and a wave goes on from the targets it
+// reaches without a win that may queue and were not queued. Only the first
+// wave of 94 is otherwise: it marks its winning cells without landing on
+// them, and a marked cell is landed on later only by a step that does not
+// win onto it, and only when it may queue.
+//
+// A step's targets depend on the cell it leaves only by that cell's height
+// state and flag, so a wave takes all its cells of one height and flag at
+// once (the start has its own state; the other cells a wave leaves are free,
+// at heights 0 to 3, which the board's two height bits give).
 int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMasks& board, int tokenBlocked,
                   const HeightSteps& steps) {
   const PowerId id = g.PowerIdOf(p);
@@ -285,29 +318,49 @@ int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMa
   if (id == PowerId::CYCLONE) end = ~(board.bit0 | board.bit1);
   if (!ApplyMarkerRule(g, p, s, goal)) return 0;
   const int queueable = goal & end;
+  const bool firstWavePasses = id == PowerId::WHIRLWIND;
   const std::array<int, 8>& reach = steps.reach;
   const std::array<int, 8>& below = steps.below;
+  const std::array<int, 4> atLevel = {~(board.bit0 | board.bit1), board.bit0 & ~board.bit1,
+                                      ~board.bit0 & board.bit1, level3};
+  const int flagged = (board.seen & CellCodec::kFlag16) != 0 ? CellsFlagged(g.Cells, CellCodec::kFlag16) : 0;
   WinTest winsOn(g, p);
   // The start cell's flag bars every climb win.
-  const bool climbsWin = (g.Cells[U(s)] & CellCodec::kFlag16) == 0;
+  const int startWord = g.Cells[U(s)];
+  const bool climbsWin = (startWord & CellCodec::kFlag16) == 0;
   int frontier = 1 << s;
   int queued = 0;
   int moved = 0;
+  int firstWins = 0;
   int l = 0;
   do {
-    int next = 0;
-    for (int rest = frontier; rest != 0; rest &= rest - 1) {
-      const int m = Lowest(rest);
-      const int wm = g.Cells[U(m)];
-      const int hm = wm & 7;
-      int targets = BoardTables::NeighbourMask[U(m)] & landable & reach[U(hm)];
-      const int descents = targets & below[U(hm)];
-      if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
-      const int win = hm < 3 && climbsWin ? winsOn(targets & level3) : 0;
-      moved |= targets;
-      next |= targets & ~win;
+    int plainTargets = 0;
+    int winTargets = 0;
+    // The steps from the cells next to `around`, all of height state h,
+    // with or without the flag.
+    auto stepFrom = [&](int around, int h, bool flag) {
+      int targets = around & landable & reach[U(h)];
+      const int descents = targets & below[U(h)];
+      if (descents != 0 && !flag) targets &= ~winsOn(descents);
+      const int win = h < 3 && climbsWin ? winsOn(targets & level3) : 0;
+      plainTargets |= targets & ~win;
+      winTargets |= win;
+    };
+    int rest = frontier;
+    if ((rest & (1 << s)) != 0) {
+      stepFrom(BoardTables::NeighbourMask[U(s)], startWord & 7, (startWord & CellCodec::kFlag16) != 0);
+      rest &= ~(1 << s);
     }
-    frontier = next & queueable & ~queued;
+    for (int h = 0; h < 4 && rest != 0; ++h) {
+      const int cells = rest & atLevel[U(h)];
+      if (cells == 0) continue;
+      rest &= ~cells;
+      if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
+      if ((cells & flagged) != 0) stepFrom(Spread(cells & flagged), h, true);
+    }
+    if (l == 0 && firstWavePasses) firstWins = winTargets;
+    moved |= (plainTargets & ~(firstWins & ~queueable)) | (winTargets & ~firstWins);
+    frontier = plainTargets & queueable & ~queued;
     queued |= frontier;
   } while (++l != allowance && frontier != 0);
   return moved;
@@ -342,9 +395,8 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
   const int playerFlags = PlayerFlags[U(player)];
   const PowerDefinition& power = PowerOf(player);
   const PowerId id = power.Id();
-  // The powers of the common search without its carriers and without 94,
-  // whose first wave marks cells it does not land on.
-  bool shared = id != PowerId::PLUMB && id != PowerId::THAW && id != PowerId::WHIRLWIND &&
+  // The powers of the common search without its carriers.
+  bool shared = id != PowerId::PLUMB && id != PowerId::THAW &&
                 !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
   BoardMasks board;
   if (shared) {
@@ -674,7 +726,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   const BoardMasks board = ReadBoard(Cells);
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
-  if (phasePtr == nullptr && id != PowerId::WHIRLWIND) {
+  if (phasePtr == nullptr) {
     return ShortLandings(*this, p, s, allowance, board, TokenBlockedCells(*this, p, board.tokens),
                          BoardHeightSteps(*this, p, board));
   }
