@@ -345,6 +345,7 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
   const bool plainStep = PlainStepTest(s, p, power);
   const bool climbsAny = s.Holds(p, rules::PowerId::WEDGE);
   const bool directionBan = DirectionBanned(s);
+  const bool plainMasks = plainStep && !climbsAny && !directionBan && (pf & kSlideFlag) == 0;
   if (allowance < 2 && plainStep && !climbsAny && !directionBan && (pf & kSlideFlag) == 0 &&
       ScanPlainStarts(s, board, ps, levelValues, options, newCells, cellValueSum, workers)) {
     return {options, newCells, cellValueSum, workers};
@@ -382,6 +383,26 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
                       CountCells(worth & board.level[2]) * levelValues[2] +
                       CountCells(worth & board.level[3]) * levelValues[3];
       scan = longMoves;
+    }
+    if (scan && plainMasks && ps.tables[U(i)] == &rules::BoardTables::Neighbours &&
+        (EvalTables::NeighbourMask[U(c)] & board.tokens) == 0) {
+      // The scan below by masks, where its step test is the plain one and
+      // no token lies next to the start: every target but a dome is an
+      // option, a free one within the climb is reached.
+      const int around = EvalTables::NeighbourMask[U(c)];
+      const int h = s.Cells[U(c)] & 7;
+      const int reached = around & board.free & (h < 4 ? board.climbable[U(h)] : board.undomed);
+      const int fresh = reached & ~ps.reach;
+      const int worth = fresh & board.valued;
+      options += CountCells(around & board.undomed);
+      ps.startReach[U(i)] |= reached;
+      ps.reach |= reached;
+      newCells += CountCells(fresh);
+      cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
+                      CountCells(worth & board.level[1]) * levelValues[1] +
+                      CountCells(worth & board.level[2]) * levelValues[2] +
+                      CountCells(worth & board.level[3]) * levelValues[3];
+      scan = false;
     }
     if (scan) {
       for (int t : (*ps.tables[U(i)])[U(c)]) {
