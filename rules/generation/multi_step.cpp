@@ -265,21 +265,18 @@ HeightSteps BoardHeightSteps(const GameState& g, int p, const BoardMasks& board)
   return MakeHeightSteps(ReadHeightRules(g, p), {~(board.bit0 | board.bit1), ~board.bit1, ~level3, kFull});
 }
 
-// The cells next to any cell of the mask: the king-move spread on the 5 by 5
-// board (cell 5 * row + column).
+// The cells of the mask and those next to them: the king-move spread on the
+// 5 by 5 board (cell 5 * row + column).
 constexpr int kBoardCells = (1 << KeyTables::kCells) - 1;
 constexpr int kFirstColumn = 0x108421;
 constexpr int kLastColumn = kFirstColumn << 4;
 constexpr int Spread(int cells) {
-  const int east = cells & ~kLastColumn;   // may step one column up
-  const int west = cells & ~kFirstColumn;  // may step one column down
-  return ((east << 1) | (west >> 1) | (cells << 5) | (cells >> 5) | (east << 6) | (west << 4) | (east >> 4) |
-          (west >> 6)) &
-         kBoardCells;
+  const int row = cells | ((cells & ~kLastColumn) << 1) | ((cells & ~kFirstColumn) >> 1);
+  return (row | (row << 5) | (row >> 5)) & kBoardCells;
 }
 constexpr bool SpreadIsTheNeighbourMask() {
   for (int c = 0; c < KeyTables::kCells; ++c) {
-    if (Spread(1 << c) != BoardTables::NeighbourMask[static_cast<std::size_t>(c)]) return false;
+    if (Spread(1 << c) != (BoardTables::NeighbourMask[static_cast<std::size_t>(c)] | 1 << c)) return false;
   }
   return true;
 }
@@ -304,9 +301,11 @@ int CellsFlagged(const std::array<int, KeyTables::kCells>& cells, int flag) {
 // A step's targets depend on the cell it leaves only by that cell's height
 // state and flag, so a wave takes all its cells of one height and flag at
 // once (the start has its own state; the other cells a wave leaves are free,
-// at heights 0 to 3, which the board's two height bits give).
+// at heights 0 to 3, which the board's two height bits give). Their spread
+// holds them too: each was landed on and queued already, and is at its own
+// height, so it adds nothing. The win test is the player's for every start.
 int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMasks& board, int tokenBlocked,
-                  const HeightSteps& steps) {
+                  const HeightSteps& steps, WinTest& winsOn) {
   const PowerId id = g.PowerIdOf(p);
   const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
   int landable = free & ~tokenBlocked;
@@ -324,7 +323,6 @@ int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMa
   const std::array<int, 4> atLevel = {~(board.bit0 | board.bit1), board.bit0 & ~board.bit1,
                                       ~board.bit0 & board.bit1, level3};
   const int flagged = (board.seen & CellCodec::kFlag16) != 0 ? CellsFlagged(g.Cells, CellCodec::kFlag16) : 0;
-  WinTest winsOn(g, p);
   // The start cell's flag bars every climb win.
   const int startWord = g.Cells[U(s)];
   const bool climbsWin = (startWord & CellCodec::kFlag16) == 0;
@@ -412,13 +410,14 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
   const int allowance = PlayerPower::ActionAllowance(power, *this, player);
   const int tokenBlocked = TokenBlockedCells(*this, player, board.tokens);
   const HeightSteps steps = BoardHeightSteps(*this, player, board);
+  WinTest winsOn(*this, player);
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const int s = starts[i];
     if (s < 0 || (MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
       landed[i] = 0;
       continue;
     }
-    landed[i] = ShortLandings(*this, player, s, allowance, board, tokenBlocked, steps);
+    landed[i] = ShortLandings(*this, player, s, allowance, board, tokenBlocked, steps, winsOn);
   }
 }
 
@@ -727,8 +726,9 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
   if (phasePtr == nullptr) {
+    WinTest winsOn(*this, p);
     return ShortLandings(*this, p, s, allowance, board, TokenBlockedCells(*this, p, board.tokens),
-                         BoardHeightSteps(*this, p, board));
+                         BoardHeightSteps(*this, p, board), winsOn);
   }
   const int occupied = board.occupied;
   const int tokens = board.tokens;
