@@ -33,6 +33,40 @@ constexpr int kMultiStepIds[] = {ToInt(PowerId::PLUMB),   ToInt(PowerId::MONSOON
 using test_support::LegalEntry;
 using test_support::ShowEntries;
 
+// The landing cells alone (no phase: no move made) of the player to move,
+// as a probe and the evaluator ask for them, one start at a time and for
+// all the starts at once, against the general search's: a text naming the
+// first start whose cells differ, empty when none does.
+std::string LandingDifference(const GameState& s) {
+  const int p = s.CurrentPlayer;
+  const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
+  const std::vector<int> starts(row.begin(), row.end());
+  std::vector<int> together(starts.size(), -1);
+  {
+    GameState all(s);
+    all.PrepareMoveContext(p);
+    all.WorkerLandings(p, starts, together);
+  }
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const int cell = starts[i];
+    if (cell < 0) continue;
+    GameState withShortcuts(s);
+    GameState withoutShortcuts(s);
+    withShortcuts.PrepareMoveContext(p);
+    withoutShortcuts.PrepareMoveContext(p);
+    const int landed = withShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
+    GameState::SetPlainShortcuts(false);
+    const int expectedLanded = withoutShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
+    GameState::SetPlainShortcuts(true);
+    if (landed != expectedLanded || together[i] != expectedLanded) {
+      return "landing cells differ at ply " + std::to_string(s.PlyCount) + " from cell " + std::to_string(cell) +
+             ": " + std::to_string(landed) + " alone, " + std::to_string(together[i]) +
+             " with the other starts, against " + std::to_string(expectedLanded) + "\n" + s.DebugText();
+    }
+  }
+  return "";
+}
+
 // Plays one random game; before each ply a copy rebuilds its list with the
 // shortcuts off. Returns the plies whose lists held a move of several steps.
 int CompareGame(const std::vector<int>& ids, int seed) {
@@ -55,36 +89,11 @@ int CompareGame(const std::vector<int>& ids, int seed) {
         break;
       }
     }
-    // The landing cells alone (no phase: no move made), as a probe asks,
-    // one start at a time and for all the starts at once.
     if (s.Phase->IsMove()) {
-      const int p = s.CurrentPlayer;
-      const WorkerRow& row = s.WorkerCells[static_cast<std::size_t>(p)];
-      const std::vector<int> starts(row.begin(), row.end());
-      std::vector<int> together(starts.size(), -1);
-      {
-        GameState all(s);
-        all.PrepareMoveContext(p);
-        all.WorkerLandings(p, starts, together);
-      }
-      for (std::size_t i = 0; i < starts.size(); ++i) {
-        const int cell = starts[i];
-        if (cell < 0) continue;
-        GameState withShortcuts(s);
-        GameState withoutShortcuts(s);
-        withShortcuts.PrepareMoveContext(p);
-        withoutShortcuts.PrepareMoveContext(p);
-        const int landed = withShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
-        GameState::SetPlainShortcuts(false);
-        const int expectedLanded = withoutShortcuts.GenerateWorkerMoves(p, cell, false, nullptr, nullptr);
-        GameState::SetPlainShortcuts(true);
-        if (landed != expectedLanded || together[i] != expectedLanded) {
-          ADD_FAILURE() << "landing cells differ at ply " << s.PlyCount << " from cell " << cell << ": "
-                        << landed << " alone, " << together[i] << " with the other starts, against "
-                        << expectedLanded << "\n"
-                        << s.DebugText();
-          return longMoves;
-        }
+      const std::string difference = LandingDifference(s);
+      if (!difference.empty()) {
+        ADD_FAILURE() << difference;
+        return longMoves;
       }
     }
     s.PlayMoveAt(static_cast<int>(random() % got.size()));
@@ -134,7 +143,8 @@ TEST_F(MultiStepSearchTest, TriosWithAMultiStepPowerGetTheSameLists) {
 
 // Built-up boards: level-3 climbs that win and checked descents that would,
 // on fixed positions reached by playing each power's first moves on a board
-// raised by hand.
+// raised by hand; the landing cells too, where waves leave cells of every
+// height.
 TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
   std::mt19937 random(5);
   int positions = 0;
@@ -157,6 +167,9 @@ TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
         ASSERT_EQ(got, expected) << "mask search:\n"
                                  << ShowEntries(got) << "general search:\n"
                                  << ShowEntries(expected) << s.DebugText();
+        if (s.Phase->IsMove()) {
+          ASSERT_EQ(LandingDifference(s), "");
+        }
         ++positions;
       }
     }
