@@ -265,18 +265,33 @@ HeightSteps BoardHeightSteps(const GameState& g, int p, const BoardMasks& board)
   return MakeHeightSteps(ReadHeightRules(g, p), {~(board.bit0 | board.bit1), ~board.bit1, ~level3, kFull});
 }
 
-// The cells of the mask and those next to them: the king-move spread on the
-// 5 by 5 board (cell 5 * row + column).
+// Two cell masks side by side in one word, one in each half (its lanes), so
+// that two searches share each step of the mask arithmetic.
+using LanePair = std::uint64_t;
 constexpr int kBoardCells = (1 << KeyTables::kCells) - 1;
-constexpr int kFirstColumn = 0x108421;
-constexpr int kLastColumn = kFirstColumn << 4;
-constexpr int Spread(int cells) {
-  const int row = cells | ((cells & ~kLastColumn) << 1) | ((cells & ~kFirstColumn) >> 1);
-  return (row | (row << 5) | (row >> 5)) & kBoardCells;
+constexpr LanePair kLaneBits = LanePair{kBoardCells} | LanePair{kBoardCells} << 32;
+constexpr LanePair Lanes(int first, int second) {
+  return LanePair{static_cast<unsigned>(first & kBoardCells)} |
+         LanePair{static_cast<unsigned>(second & kBoardCells)} << 32;
+}
+constexpr LanePair BothLanes(int cells) { return Lanes(cells, cells); }
+constexpr int FirstLane(LanePair cells) { return static_cast<int>(cells & kBoardCells); }
+constexpr int SecondLane(LanePair cells) { return static_cast<int>((cells >> 32) & kBoardCells); }
+
+// The cells of each lane and those next to them: the king-move spread on the
+// 5 by 5 board (cell 5 * row + column). No shift carries a cell into the
+// other lane: a row step leaves out the edge column it would cross, and the
+// cells a column step pushes past its lane are cut off.
+constexpr LanePair kFirstColumn = BothLanes(0x108421);
+constexpr LanePair kLastColumn = kFirstColumn << 4;
+constexpr LanePair Spread(LanePair cells) {
+  const LanePair row = cells | ((cells & ~kLastColumn) << 1) | ((cells & ~kFirstColumn) >> 1);
+  return (row | (row << 5) | (row >> 5)) & kLaneBits;
 }
 constexpr bool SpreadIsTheNeighbourMask() {
   for (int c = 0; c < KeyTables::kCells; ++c) {
-    if (Spread(1 << c) != (BoardTables::NeighbourMask[static_cast<std::size_t>(c)] | 1 << c)) return false;
+    const int around = BoardTables::NeighbourMask[static_cast<std::size_t>(c)] | 1 << c;
+    if (Spread(Lanes(1 << c, 0)) != Lanes(around, 0) || Spread(Lanes(0, 1 << c)) != Lanes(0, around)) return false;
   }
   return true;
 }
@@ -289,79 +304,109 @@ int CellsFlagged(const std::array<int, KeyTables::kCells>& cells, int flag) {
   return out;
 }
 
-// The landing cells of the common search from one start when no move is
-// made, from the board and the player's steps read by the caller (a board
-// without step marks). A cell passed by is one already landed on, so the
-// landing cells are the targets, and a wave goes on from the targets it
-// reaches without a win that may queue and were not queued. Only the first
-// wave of 94 is otherwise: it marks its winning cells without landing on
-// them, and a marked cell is landed on later only by a step that does not
-// win onto it, and only when it may queue.
+// The landing cells of the common search when no move is made, from two
+// starts at once (a start of -1 lands nowhere), from the board and the
+// player's steps read by the caller (a board without step marks). A cell
+// passed by is one already landed on, so the landing cells are the targets,
+// and a wave goes on from the targets it reaches without a win that may
+// queue and were not queued. Only the first wave of 94 is otherwise: it
+// marks its winning cells without landing on them, and a marked cell is
+// landed on later only by a step that does not win onto it, and only when it
+// may queue.
 //
 // A step's targets depend on the cell it leaves only by that cell's height
 // state and flag, so a wave takes all its cells of one height and flag at
-// once (the start has its own state; the other cells a wave leaves are free,
+// once (a start has its own state; the other cells a wave leaves are free,
 // at heights 0 to 3, which the board's two height bits give). Their spread
 // holds them too: each was landed on and queued already, and is at its own
 // height, so it adds nothing. The win test is the player's for every start.
-int ShortLandings(const GameState& g, int p, int s, int allowance, const BoardMasks& board, int tokenBlocked,
-                  const HeightSteps& steps, WinTest& winsOn) {
+std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> starts, int allowance,
+                                 const BoardMasks& board, int tokenBlocked, const HeightSteps& steps,
+                                 WinTest& winsOn) {
   const PowerId id = g.PowerIdOf(p);
-  const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
-  int landable = free & ~tokenBlocked;
-  if (id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND) landable &= ~(1 << s);
-  const int level3 = board.bit0 & board.bit1;
+  const bool leavesStart = id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND;
   int goal = kFull;
   int end = kFull;
   if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
   if (id == PowerId::CYCLONE) end = ~(board.bit0 | board.bit1);
-  if (!ApplyMarkerRule(g, p, s, goal)) return 0;
-  const int queueable = goal & end;
+  // Per lane: the cells it may land on and queue, its start, and whether
+  // its climbs may win (the start cell's flag bars every climb win).
+  std::array<int, 2> landable{};
+  std::array<int, 2> queueable{};
+  std::array<int, 2> startBit{};
+  std::array<int, 2> startWord{};
+  LanePair climbsWin = 0;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const int s = starts[k];
+    int laneGoal = goal;
+    if (s < 0 || !ApplyMarkerRule(g, p, s, laneGoal)) continue;
+    const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
+    landable[k] = free & ~tokenBlocked & ~(leavesStart ? 1 << s : 0);
+    queueable[k] = laneGoal & end;
+    startBit[k] = 1 << s;
+    startWord[k] = g.Cells[U(s)];
+    if ((startWord[k] & CellCodec::kFlag16) == 0) climbsWin |= k == 0 ? Lanes(kBoardCells, 0) : Lanes(0, kBoardCells);
+  }
+  const LanePair landableLanes = Lanes(landable[0], landable[1]);
+  const LanePair queueableLanes = Lanes(queueable[0], queueable[1]);
+  const LanePair starting = Lanes(startBit[0], startBit[1]);
   const bool firstWavePasses = id == PowerId::WHIRLWIND;
-  const std::array<int, 8>& reach = steps.reach;
-  const std::array<int, 8>& below = steps.below;
-  const std::array<int, 4> atLevel = {~(board.bit0 | board.bit1), board.bit0 & ~board.bit1,
-                                      ~board.bit0 & board.bit1, level3};
-  const int flagged = (board.seen & CellCodec::kFlag16) != 0 ? CellsFlagged(g.Cells, CellCodec::kFlag16) : 0;
-  // The start cell's flag bars every climb win.
-  const int startWord = g.Cells[U(s)];
-  const bool climbsWin = (startWord & CellCodec::kFlag16) == 0;
-  int frontier = 1 << s;
-  int queued = 0;
-  int moved = 0;
-  int firstWins = 0;
+  const int level3 = board.bit0 & board.bit1;
+  const LanePair level3Lanes = BothLanes(level3);
+  std::array<LanePair, 8> reach;
+  std::array<LanePair, 8> below;
+  for (std::size_t h = 0; h < 8; ++h) {
+    reach[h] = BothLanes(steps.reach[h]);
+    below[h] = BothLanes(steps.below[h]);
+  }
+  const std::array<LanePair, 4> atLevel = {BothLanes(~(board.bit0 | board.bit1)), BothLanes(board.bit0 & ~board.bit1),
+                                           BothLanes(~board.bit0 & board.bit1), level3Lanes};
+  const LanePair flagged =
+      (board.seen & CellCodec::kFlag16) != 0 ? BothLanes(CellsFlagged(g.Cells, CellCodec::kFlag16)) : 0;
+  // The cells of both lanes whose step would win.
+  auto wins = [&](LanePair cells) { return cells & BothLanes(winsOn(FirstLane(cells) | SecondLane(cells))); };
+  LanePair frontier = starting;
+  LanePair queued = 0;
+  LanePair moved = 0;
+  LanePair firstWins = 0;
   int l = 0;
   do {
-    int plainTargets = 0;
-    int winTargets = 0;
+    LanePair plainTargets = 0;
+    LanePair winTargets = 0;
     // The steps from the cells next to `around`, all of height state h,
     // with or without the flag.
-    auto stepFrom = [&](int around, int h, bool flag) {
-      int targets = around & landable & reach[U(h)];
-      const int descents = targets & below[U(h)];
-      if (descents != 0 && !flag) targets &= ~winsOn(descents);
-      const int win = h < 3 && climbsWin ? winsOn(targets & level3) : 0;
+    auto stepFrom = [&](LanePair around, int h, bool flag) {
+      LanePair targets = around & landableLanes & reach[U(h)];
+      const LanePair descents = targets & below[U(h)];
+      if (descents != 0 && !flag) targets &= ~wins(descents);
+      const LanePair win = h < 3 ? wins(targets & level3Lanes & climbsWin) : 0;
       plainTargets |= targets & ~win;
       winTargets |= win;
     };
-    int rest = frontier;
-    if ((rest & (1 << s)) != 0) {
-      stepFrom(BoardTables::NeighbourMask[U(s)], startWord & 7, (startWord & CellCodec::kFlag16) != 0);
-      rest &= ~(1 << s);
+    LanePair rest = frontier;
+    if ((rest & starting) != 0) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        const LanePair start = k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]);
+        if ((rest & start) == 0) continue;
+        const int around = BoardTables::NeighbourMask[U(starts[k])];
+        stepFrom(k == 0 ? Lanes(around, 0) : Lanes(0, around), startWord[k] & 7,
+                 (startWord[k] & CellCodec::kFlag16) != 0);
+      }
+      rest &= ~starting;
     }
     for (int h = 0; h < 4 && rest != 0; ++h) {
-      const int cells = rest & atLevel[U(h)];
+      const LanePair cells = rest & atLevel[U(h)];
       if (cells == 0) continue;
       rest &= ~cells;
       if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
       if ((cells & flagged) != 0) stepFrom(Spread(cells & flagged), h, true);
     }
     if (l == 0 && firstWavePasses) firstWins = winTargets;
-    moved |= (plainTargets & ~(firstWins & ~queueable)) | (winTargets & ~firstWins);
-    frontier = plainTargets & queueable & ~queued;
+    moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
+    frontier = plainTargets & queueableLanes & ~queued;
     queued |= frontier;
   } while (++l != allowance && frontier != 0);
-  return moved;
+  return {FirstLane(moved), SecondLane(moved)};
 }
 
 // Puts a move in the list, or in the place of the earlier move to the same
@@ -411,13 +456,18 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
   const int tokenBlocked = TokenBlockedCells(*this, player, board.tokens);
   const HeightSteps steps = BoardHeightSteps(*this, player, board);
   WinTest winsOn(*this, player);
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const int s = starts[i];
-    if (s < 0 || (MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
-      landed[i] = 0;
-      continue;
+  // Two starts a search (a start that does not move lands nowhere).
+  for (std::size_t i = 0; i < starts.size(); i += 2) {
+    std::array<int, 2> pair{-1, -1};
+    for (std::size_t k = 0; k < 2 && i + k < starts.size(); ++k) {
+      const int s = starts[i + k];
+      if (s >= 0 && !(MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
+        pair[k] = s;
+      }
     }
-    landed[i] = ShortLandings(*this, player, s, allowance, board, tokenBlocked, steps, winsOn);
+    const std::array<int, 2> both = ShortLandings(*this, player, pair, allowance, board, tokenBlocked, steps, winsOn);
+    landed[i] = both[0];
+    if (i + 1 < starts.size()) landed[i + 1] = both[1];
   }
 }
 
@@ -727,8 +777,8 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
   if (phasePtr == nullptr) {
     WinTest winsOn(*this, p);
-    return ShortLandings(*this, p, s, allowance, board, TokenBlockedCells(*this, p, board.tokens),
-                         BoardHeightSteps(*this, p, board), winsOn);
+    return ShortLandings(*this, p, {s, -1}, allowance, board, TokenBlockedCells(*this, p, board.tokens),
+                         BoardHeightSteps(*this, p, board), winsOn)[0];
   }
   const int occupied = board.occupied;
   const int tokens = board.tokens;
