@@ -15,6 +15,8 @@ struct OnlineSearchFlags {
   platform::Ref<platform::NetworkManager> manager;
   bool matchMakerStarted = false;
   bool listRequested = false;
+  // A join or a create asked of the directory and not answered yet.
+  bool answerAwaited = false;
   bool bothPlayersSeen = false;
   bool startHandled = false;
   bool opponentMissing = false;
@@ -26,7 +28,7 @@ struct OnlineSearchFlags {
   static OnlineSearchFlags& Current() { return platform::Device::Current().State<OnlineSearchFlags>(); }
   // Clears the flags and the failure; the manager stays.
   void Clear() {
-    matchMakerStarted = listRequested = bothPlayersSeen = startHandled = false;
+    matchMakerStarted = listRequested = answerAwaited = bothPlayersSeen = startHandled = false;
     opponentMissing = ratingReady = false;
     failure.clear();
     notice.clear();

@@ -102,6 +102,7 @@ OnlineSearchFlags& Flags() { return OnlineSearchFlags::Current(); }
 platform::Ref<platform::NetworkManager>& OnlineMatchmaker::networkManager() { return Flags().manager; }
 bool& OnlineMatchmaker::matchMakerStarted() { return Flags().matchMakerStarted; }
 bool& OnlineMatchmaker::listRequested() { return Flags().listRequested; }
+bool& OnlineMatchmaker::answerAwaited() { return Flags().answerAwaited; }
 bool& OnlineMatchmaker::bothPlayersSeen() { return Flags().bothPlayersSeen; }
 bool& OnlineMatchmaker::startHandled() { return Flags().startHandled; }
 bool& OnlineMatchmaker::opponentMissing() { return Flags().opponentMissing; }
@@ -163,7 +164,7 @@ void OnlineMatchmaker::SetClock(Clock clock) { ClockSource() = std::move(clock);
 
 void OnlineMatchmaker::Awake() {
   platform::NetworkManager::Awake();
-  matchMakerStarted() = listRequested() = bothPlayersSeen() = startHandled() = false;
+  matchMakerStarted() = listRequested() = answerAwaited() = bothPlayersSeen() = startHandled() = false;
   networkManager() = gameObject()->GetComponent<platform::NetworkManager>();
   publicAddress = GetLocalIpAddress();
   privateAddress = GetLocalIpAddress();
@@ -264,6 +265,13 @@ void OnlineMatchmaker::FindMatch() {
     return;
   }
   if (matchInfo.has_value() || matchMaker == nullptr) return;
+  if (answerAwaited()) {
+    // Asked again (a second tap, a retry) while a join or a create waits for
+    // the directory's answer: that answer decides, the request is dropped.
+    Log("a join or a create is under way: the request is ignored");
+    Set(mm::kFindRequestKey, mm::kFindTaken);
+    return;
+  }
   if (!matches.has_value()) {
     if (hostRelistAt_.has_value() && Now() < *hostRelistAt_) return;
     if (!listRequested()) {
@@ -339,8 +347,10 @@ void OnlineMatchmaker::ChooseMatch() {
     hostRelistAt_.reset();
     Log("joining " + m.name);
     const platform::NetworkID id = m.networkId;
+    answerAwaited() = true;
     matchMaker->JoinMatch(id, "", publicAddress, privateAddress, 0, kRequestDomain,
                           [this, id](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            answerAwaited() = false;
                             if (!ok) {
                               // The directory's refusal (its host gone, the
                               // match full) is told while the search goes on.
@@ -380,9 +390,10 @@ void OnlineMatchmaker::ChooseMatch() {
     lastCandidate = m.networkId;
   }
   if (joined) return;
-  // A full page and nothing on it to join: the next page may hold one.
-  if (!privateMatch && !hostAsked && !candidateSeen && matches->size() >= static_cast<std::size_t>(kListPageSize) &&
-      listPage_ + 1 < kListPagesRead) {
+  // A full page and nothing on it to join: the next page may hold one (for
+  // a friend code, the match with that code).
+  const bool mayBeFurther = privateMatch ? privateRole == mm::kJoiner : !hostAsked && !candidateSeen;
+  if (mayBeFurther && matches->size() >= static_cast<std::size_t>(kListPageSize) && listPage_ + 1 < kListPagesRead) {
     ++listPage_;
     Log("no match to join on this page of the list: reading the next");
     matches.reset();
@@ -411,8 +422,10 @@ void OnlineMatchmaker::ChooseMatch() {
     }
     Log("creating " + name);
     const bool publicMatch = !privateMatch;
+    answerAwaited() = true;
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
                             [this, publicMatch](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                              answerAwaited() = false;
                               if (!ok) return SearchFailed(info);
                               OnMatchCreate(ok, info, mi);
                               if (publicMatch) {

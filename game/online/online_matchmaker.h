@@ -35,6 +35,9 @@ class OnlineMatchmaker : public platform::NetworkManager {
   static platform::Ref<platform::NetworkManager>& networkManager();
   static bool& matchMakerStarted();
   static bool& listRequested();
+  // A join or a create asked of the directory and not answered yet: a find
+  // request written again meanwhile is ignored.
+  static bool& answerAwaited();
   static bool& bothPlayersSeen();
   static bool& startHandled();
   static bool& opponentMissing();

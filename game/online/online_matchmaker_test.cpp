@@ -439,6 +439,36 @@ TEST_F(MatchmakerDeadHostTest, ASquattersFullPageDoesNotHideTheRealHostOnTheNext
   EXPECT_NE(joined.back().find(realName), std::string::npos) << joined.back();
 }
 
+// The find request written again every frame while the join waits for the
+// directory's answer (a double tap on the join button, a retry): the guest
+// joins once, pairs with the host over one connection and the host has one
+// guest.
+TEST_F(MatchmakerDeadHostTest, ARequestWrittenAgainEveryFrameDuringAJoinJoinsOnce) {
+  ListRealHost(7449);
+  classlib::LogCapture log;
+  for (int i = 0; i < 100 && !OnlineMatchmaker::bothPlayersSeen(); ++i) {
+    AskToPlay();
+    Search(1);
+  }
+  ASSERT_TRUE(OnlineMatchmaker::bothPlayersSeen()) << "the guest did not pair with the host";
+  for (int i = 0; i < 10; ++i) {
+    AskToPlay();
+    platform::Engine::Step();
+    (*host)->Step();
+  }
+  EXPECT_EQ(Joins(log).size(), 1u);
+  EXPECT_TRUE(log.Contains("the request is ignored"));
+  EXPECT_FALSE(log.Contains("a client is started while one runs"));
+  EXPECT_TRUE(platform::NetworkClient::active());
+  const int guests = (*host)->Run([] {
+    int n = 0;
+    for (const platform::ConnectionPtr& c : platform::NetworkServer::connections())
+      n += c != nullptr && !c->isLocal() && c->joinOrder != 0;
+    return n;
+  });
+  EXPECT_EQ(guests, 1);
+}
+
 // A listed match the directory refuses to join (its host gone since the
 // list came): the person is told at once, in words, and the search goes on.
 TEST_F(MatchmakerTest, AJoinTheDirectoryRefusesIsToldAndTheSearchGoesOn) {
@@ -476,6 +506,54 @@ TEST_F(MatchmakerTest, EntriesOfOtherNamesDoNotHideThisVersionsMatchFromAGuest) 
   EXPECT_FALSE(log.Contains("creating ")) << "the guest made a match of its own";
   platform::NetworkTransport::UseMemoryNetwork(nullptr);
 }
+
+// A guest with a friend code reads the pages after the first as a guest of
+// a public match does, up to five: other matches listed before the coded
+// one (public ones and those of other codes) do not hide it while it is on
+// one of those pages; on the sixth it is not read, and the guest is told
+// that no match has the code.
+class MatchmakerFriendCodeTest : public MatchmakerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MatchmakerFriendCodeTest, TheCodedMatchIsFoundOnTheFirstFivePagesOfTheList) {
+  const int before = GetParam();
+  const bool onTheFirstFive = before < 5 * 20;
+  platform::net::MemoryNetwork network;
+  platform::NetworkTransport::UseMemoryNetwork(&network);
+  directory->set_maxMatchesPerClient(200);
+  const int others = directory->NewClient();
+  for (int i = 0; i < before; ++i) {
+    const std::string name = i % 2 == 0 ? OnlineMatchmaker::PublicMatchName("p" + std::to_string(i), "1500")
+                                        : OnlineMatchmaker::PrivateMatchName(std::to_string(200000 + i));
+    ASSERT_TRUE(directory->Create(others, name, 2, true, "", "127.0.0.1", 7500 + i, 0, 1).success);
+  }
+  const std::string coded = OnlineMatchmaker::PrivateMatchName("123456");
+  ASSERT_TRUE(directory->Create(directory->NewClient(), coded, 2, true, "", "127.0.0.1", 7440, 0, 1).success);
+  Set(config::frame::kPrivateMatchKey, config::frame::kPrivateMatchOn);
+  Set(mm::kPrivateRoleKey, mm::kJoiner);
+  Set(mm::kPrivateCodeKey, "123456");
+  m->rating = 1500;
+  OnlineMatchmaker::ratingReady() = true;
+  Set(mm::kFindRequestKey, mm::kFindRequested);
+  classlib::LogCapture log;
+  for (int i = 0; i < 200 && !log.Contains("joining ") && Get(mm::kCodeNotFoundKey) != config::kSwitchOn; ++i)
+    platform::Engine::Step();
+  int pagesTurned = 0;
+  for (const classlib::LogCapture::Line& line : log.Lines()) pagesTurned += line.text.find("reading the next") != std::string::npos;
+  if (onTheFirstFive) {
+    EXPECT_TRUE(log.Contains("joining " + coded));
+    EXPECT_NE(Get(mm::kCodeNotFoundKey), config::kSwitchOn);
+    EXPECT_EQ(pagesTurned, before / 20);
+  } else {
+    EXPECT_FALSE(log.Contains("joining "));
+    EXPECT_EQ(Get(mm::kCodeNotFoundKey), config::kSwitchOn);
+    EXPECT_EQ(pagesTurned, 4);
+  }
+  EXPECT_FALSE(log.Contains("creating ")) << "a guest with a code made a match";
+  platform::NetworkTransport::UseMemoryNetwork(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchesBefore, MatchmakerFriendCodeTest, ::testing::Values(25, 99, 100),
+                         [](const auto& info) { return "Others" + std::to_string(info.param); });
 
 // Two devices that ask at once both find the list empty and both make a
 // match. The one whose match was listed later withdraws it and joins the

@@ -23,7 +23,7 @@ struct NetState {
 
   // Server side.
   bool serverActive = false;
-  std::unique_ptr<net::Transport> serverTransport;
+  std::shared_ptr<net::Transport> serverTransport;
   std::map<int, ConnectionPtr> serverConnections;  // by transport connection id
   // A server transport that listens before its server starts (while its
   // match is being listed) takes its connections all the same, so that a
@@ -95,7 +95,7 @@ struct NetworkLayer {
   static void SceneLoaded(NetState& s, const std::string& name);
   static void ClientSceneChanged(NetState& s);
   static void OnReset(NetState& s);
-  static ConnectionPtr MakeConnection(bool serverSide, net::Transport* t, int id, int hostId);
+  static ConnectionPtr MakeConnection(bool serverSide, const std::shared_ptr<net::Transport>& t, int id, int hostId);
   static NetworkClient* MakeClient();
   static void SetLocal(NetworkClient& c, ConnectionPtr conn);
   static void MarkDisconnected(const ConnectionPtr& c);

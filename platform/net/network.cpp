@@ -69,10 +69,14 @@ void Refuse(const std::string& from, const std::string& why) {
 
 }  // namespace
 
-ConnectionPtr NetworkLayer::MakeConnection(bool serverSide, net::Transport* t, int id, int hostId) {
+ConnectionPtr NetworkLayer::MakeConnection(bool serverSide, const std::shared_ptr<net::Transport>& t, int id,
+                                           int hostId) {
   auto c = std::make_shared<NetworkConnection>();
   c->serverSide_ = serverSide;
   c->transport_ = t;
+  // A client's connection over a transport is half-made until the
+  // transport reports it made; the server's come made.
+  c->connected_ = serverSide || !t;
   c->transportConnection_ = id;
   c->connectionId = id;
   c->hostId = hostId;
@@ -90,7 +94,7 @@ void NetworkLayer::SetLocal(NetworkClient& c, ConnectionPtr conn) {
 void NetworkLayer::MarkDisconnected(const ConnectionPtr& c) {
   if (c) {
     c->connected_ = false;
-    c->transport_ = nullptr;
+    c->transport_.reset();
   }
 }
 
@@ -127,7 +131,11 @@ NetState& NetState::Current() {
 }
 
 void NetworkLayer::OnReset(NetState& s) {
-  // The objects are gone; drop every connection and start clean.
+  // The objects are gone; drop every connection and start clean (a
+  // connection still held elsewhere is one that has ended).
+  for (auto& [id, conn] : s.serverConnections) MarkDisconnected(conn);
+  MarkDisconnected(s.localConnection);
+  if (s.client) MarkDisconnected(s.client->connection_);
   if (s.serverTransport) s.serverTransport->Close();
   if (s.client && s.client->transport_) s.client->transport_->Close();
   s.serverTransport.reset();
@@ -181,7 +189,7 @@ bool NetworkConnection::SendBytes(std::span<const uint8_t> message, int channelI
                          " bytes is longer than the limit of " + std::to_string(kMaxMessageSize) + " and is not sent");
     return false;
   }
-  if (!connected_) return false;
+  if (!isConnected()) return false;
   if (channelId != 0) {
     lastError = NetworkError::WrongChannel;
     return false;
@@ -192,8 +200,9 @@ bool NetworkConnection::SendBytes(std::span<const uint8_t> message, int channelI
     if (serverSide_) ++s.toLocalClientQueued;
     return true;
   }
-  if (!transport_) return false;
-  const NetworkError e = transport_->Send(transportConnection_, message, channelId);
+  const std::shared_ptr<net::Transport> transport = transport_.lock();
+  if (!transport) return false;
+  const NetworkError e = transport->Send(transportConnection_, message, channelId);
   if (e != NetworkError::Ok) {
     lastError = e;
     return false;
@@ -868,7 +877,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
             break;
           }
           if (waiting >= mayWait && oldestWaiting) CloseServerConnection(s, oldestWaiting, "newer connections wait to join");
-          auto conn = MakeConnection(true, s.serverTransport.get(), ev.connectionId, 0);
+          auto conn = MakeConnection(true, s.serverTransport, ev.connectionId, 0);
           s.serverConnections[ev.connectionId] = conn;
           if (s.manager) s.manager->OnServerConnect(conn);
           break;
@@ -923,6 +932,8 @@ void NetworkLayer::ProcessMessages(NetState& s) {
       switch (ev.kind) {
         case net::TransportEvent::Kind::Connected:
           conn->address = client->transport_->PeerAddress(ev.connectionId);
+          // Made now: until this the connection was half-made.
+          conn->connected_ = true;
           if (s.manager)
             s.manager->OnClientConnect(conn);
           else
@@ -1183,6 +1194,9 @@ std::vector<NetworkClient*> NetworkClient::allClients() {
 }
 
 NetworkClient::~NetworkClient() {
+  // A copy of the connection kept elsewhere (the ready connection, an
+  // object's connection to the server) reads as ended, never as one to send on.
+  NetworkLayer::MarkDisconnected(connection_);
   if (transport_) transport_->Close();
 }
 
@@ -1195,12 +1209,14 @@ void NetworkClient::Connect(const std::string& address, uint16_t port) {
     return;
   }
   s.hostRefusal.clear();
+  // A connection made before ends here, and this client's ready state with it.
+  if (connection_ || transport_) Disconnect();
   transport_ = NetworkTransport::MakeTransport();
   if (auto* tcp = dynamic_cast<net::TcpTransport*>(transport_.get()); tcp && s.manager)
     tcp->set_connectTimeoutMs(static_cast<int>(s.manager->connectionConfig.ConnectTimeout));
   NetworkError error = NetworkError::Ok;
   const int id = transport_->Connect(address, port, error);
-  connection_ = NetworkLayer::MakeConnection(false, transport_.get(), id, 0);
+  connection_ = NetworkLayer::MakeConnection(false, transport_, id, 0);
   connection_->address = address;
   s.clientActive = true;
   if (id == 0) {
@@ -1240,7 +1256,10 @@ ConnectionPtr ClientScene::readyConnection() { return NetState::Current().readyC
 
 bool ClientScene::Ready(const ConnectionPtr& conn) {
   auto& s = NetState::Current();
-  if (s.clientReady) return false;
+  // Ready on another connection that has ended (a client replaced by a new
+  // one): this one becomes the ready one.
+  if (s.clientReady && s.readyConnection == conn) return false;
+  if (s.clientReady && s.readyConnection && s.readyConnection->isConnected()) return false;
   if (!conn || !conn->isConnected()) {
     Debug::LogError("ClientScene.Ready: no connection to the host");
     return false;
@@ -1265,12 +1284,18 @@ bool ClientScene::AddPlayer(const ConnectionPtr& conn, int16_t playerControllerI
       Debug::LogWarning("ClientScene.AddPlayer: player " + std::to_string(playerControllerId) + " already exists");
       return false;
     }
-  if (!s.clientReady && !Ready(conn)) return false;
+  // Asked on this connection, sent on it: never on an earlier one that has
+  // ended, nor on one still being made.
+  if (!conn || !conn->isConnected()) {
+    Debug::LogError("ClientScene.AddPlayer: no connection to the host");
+    return false;
+  }
+  if ((!s.clientReady || s.readyConnection != conn) && !Ready(conn)) return false;
   NetworkWriter w;
   w.StartMessage(MsgType::AddPlayer);
   w.Write(playerControllerId);
   w.FinishMessage();
-  return s.readyConnection->SendWriter(w);
+  return conn->SendWriter(w);
 }
 
 bool ClientScene::RemovePlayer(int16_t playerControllerId) {

@@ -76,7 +76,10 @@ class NetworkConnection {
   // place in the order the connections joined (1 for the first to join).
   uint64_t joinOrder = 0;
 
-  bool isConnected() const { return connected_; }
+  // From the moment its transport has made it (a client's connection that
+  // is still being made is not connected yet) until it ends or its
+  // transport goes: nothing is sent on a connection that is not.
+  bool isConnected() const { return connected_ && (isLocal() || !transport_.expired()); }
   bool isLocal() const { return hostId == -1; }
   // Sends a finished message (body length filled in). Refused and logged
   // when longer than kMaxMessageSize or when the writer failed.
@@ -89,7 +92,9 @@ class NetworkConnection {
   bool connected_ = true;
   bool serverSide_ = true;
   std::chrono::steady_clock::time_point connectedAt_ = std::chrono::steady_clock::now();
-  net::Transport* transport_ = nullptr;  // null for the local connection
+  // Owned by the server or the client; the connection never outlives it
+  // with a dangling reference. Empty for the local connection.
+  std::weak_ptr<net::Transport> transport_;
   int transportConnection_ = 0;
 };
 using ConnectionPtr = std::shared_ptr<NetworkConnection>;
@@ -245,8 +250,9 @@ class NetworkClient {
   // Every client of this device (one, in practice).
   static std::vector<NetworkClient*> allClients();
 
-  // Starts connecting; the outcome is OnClientConnect or OnClientDisconnect
-  // of the network manager (or the handlers below) at a later frame.
+  // Starts connecting (a connection this client had is ended first); the
+  // outcome is OnClientConnect or OnClientDisconnect of the network manager
+  // (or the handlers below) at a later frame.
   void Connect(const std::string& address, uint16_t port);
   void Disconnect();
   void Shutdown();
@@ -264,7 +270,7 @@ class NetworkClient {
   bool local_ = false;
   bool connectFailed_ = false;
   ConnectionPtr connection_;
-  std::unique_ptr<net::Transport> transport_;
+  std::shared_ptr<net::Transport> transport_;
   std::string serverIp_;
   uint16_t serverPort_ = 0;
 };

@@ -49,6 +49,7 @@ NetworkClient* NetworkManager::StartHost() {
   auto& s = NetState::Current();
   OnStartHost();
   if (!StartServer()) return nullptr;
+  StopEarlierClient();
   // The host's own client, joined to the server by a local connection.
   s.client.reset(NetworkLayer::MakeClient());
   auto clientSide = NetworkLayer::MakeConnection(false, nullptr, 0, -1);
@@ -71,6 +72,7 @@ NetworkClient* NetworkManager::StartHost(const MatchInfo& info) {
 NetworkClient* NetworkManager::StartClient() {
   auto& s = NetState::Current();
   RegisterPrefabs();
+  StopEarlierClient();
   s.client.reset(NetworkLayer::MakeClient());
   client_ = s.client.get();
   isNetworkActive_ = true;
@@ -84,6 +86,15 @@ NetworkClient* NetworkManager::StartClient(const MatchInfo& info) {
   networkAddress = info.address;
   networkPort = info.port;
   return StartClient();
+}
+
+void NetworkManager::StopEarlierClient() {
+  // A start while a client runs (a second join answered) replaces it
+  // cleanly: the earlier one is stopped as StopClient does, so that nothing
+  // of its connection is used by the new one.
+  if (!NetState::Current().client) return;
+  Debug::LogWarning("NetworkManager: a client is started while one runs; the running one is stopped first");
+  StopClient();
 }
 
 void NetworkManager::StopHost() {

@@ -63,7 +63,8 @@ class NetworkManager : public MonoBehaviour {
   bool isNetworkActive() const { return isNetworkActive_; }
 
   // Starts the server and this device's own client; returns the client, or
-  // null (logged) when the server could not start.
+  // null (logged) when the server could not start. A start of a client (or
+  // of the host) while a client runs stops the running one first (logged).
   NetworkClient* StartHost();
   NetworkClient* StartHost(const MatchInfo& info);
   bool StartServer();
@@ -121,6 +122,7 @@ class NetworkManager : public MonoBehaviour {
  private:
   friend struct NetworkLayer;
   void RegisterPrefabs();
+  void StopEarlierClient();
   NetworkClient* client_ = nullptr;
   bool isNetworkActive_ = false;
   bool clientLoadedScene_ = false;

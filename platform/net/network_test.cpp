@@ -558,6 +558,40 @@ TEST_F(NetworkClientTest, ConnectingWhereNobodyListensEndsTheClient) {
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "ClientDisconnected due to error: Timeout"));
 }
 
+// A client started again while its first connection is ready (a join
+// answered twice): the earlier connection, still held where it was kept,
+// reads as ended and sends nothing; the new one is not connected until its
+// transport has made it, and then becomes ready and asks for one player on
+// itself.
+TEST_F(NetworkClientTest, AClientStartedAgainWhileReadyReplacesTheEarlierOneAndNeverSendsOnIt) {
+  manager->StartClient();
+  Pump(2);
+  ASSERT_TRUE(ClientScene::ready());
+  const ConnectionPtr first = ClientScene::readyConnection();
+  const int firstConn = conn;
+  received.clear();
+  classlib::LogCapture log;
+  manager->StartClient();
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "a client is started while one runs"));
+  EXPECT_FALSE(first->isConnected());
+  NetworkWriter ready;
+  ready.StartMessage(MsgType::Ready);
+  ready.FinishMessage();
+  EXPECT_FALSE(first->SendWriter(ready));
+  const ConnectionPtr second = manager->client()->connection();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(second->isConnected()) << "a connection still being made";
+  EXPECT_FALSE(ClientScene::AddPlayer(second, 0));
+  EXPECT_FALSE(ClientScene::AddPlayer(first, 0));
+  Pump(2);
+  EXPECT_NE(conn, firstConn);
+  EXPECT_TRUE(second->isConnected());
+  EXPECT_EQ(ClientScene::readyConnection(), second);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0], (std::vector<uint8_t>{0, 0, 35, 0}));        // Ready
+  EXPECT_EQ(received[1], (std::vector<uint8_t>{2, 0, 37, 0, 0, 0}));  // AddPlayer 0
+}
+
 // The callbacks in the order the layer makes them, for a failed connect.
 class RecordingManager : public NetworkManager {
  public:
