@@ -836,6 +836,26 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     const platform::Vector2 d = GameManager::OffsetFromDirectionName(planned_);
     return Tap{CellTopScreenPoint(*gm_, -static_cast<int>(d.x), -static_cast<int>(d.y)), "direction " + planned_};
   }
+  // A direction named once the workers stand (the wind after a build): the
+  // cell beside the selected worker that way (one on the board).
+  if (gm_->Turn().placedWorkers >= gm_->Seats().totalWorkers && gm_->Turn().selectedWorker >= 0 &&
+      gm_->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(gm_->Turn().selectedWorker))) {
+    const Worker& w =
+        *gm_->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(gm_->Turn().selectedWorker)];
+    auto beside = [&](const std::string& direction) {
+      const platform::Vector2 d = GameManager::OffsetFromDirectionName(direction);
+      return Cell{w.cellX + static_cast<int>(d.x), w.cellY + static_cast<int>(d.y)};
+    };
+    std::vector<std::string> directions;
+    for (const std::string& t : LegalTexts())
+      if (IsDirectionText(t) && IsOnBoard(beside(t).x, beside(t).y)) directions.push_back(t);
+    if (!directions.empty()) {
+      if (std::find(directions.begin(), directions.end(), planned_) == directions.end())
+        planned_ = Choose(withoutSkipped(directions), random);
+      const Cell c = beside(planned_);
+      return Tap{CellTopScreenPoint(*gm_, c.x, c.y), "direction " + planned_};
+    }
+  }
   std::vector<std::string> places, moves, builds;
   for (const std::string& t : LegalTexts()) {
     // Once every worker of the start stands, a cell alone is a worker a

@@ -10,6 +10,7 @@
 
 #include "app/localization/localization.h"
 #include "classlib/log.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "app/protected_prefs.h"
 #include "game/names/controller_config.h"
@@ -468,6 +469,38 @@ TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
   EXPECT_EQ(why, "");
   EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
+}
+
+// The wind card's holder names a direction after each build: the person's
+// driver, as the game program's `ask play` uses it, clicks the builder's
+// neighbouring cell that way, and the direction is played; the holder's
+// first turns go by as every other person's do. (The driver found no click
+// for a direction, so the match stood still there.)
+TEST_F(MatchScenePlay, APersonsDriverNamesTheWindDirectionAfterTheBuildByAClick) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  ASSERT_EQ(driver.gm().Board().players[0].cardName, "Gale");
+  auto isDirection = [](const std::string& t) {
+    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  };
+  std::mt19937 random(3);
+  std::vector<std::string> asked;
+  int named = 0;
+  for (int k = 0; k < 400 && named < 2 && !driver.gm().Seats().isGameOver; ++k) {
+    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+      if (asked.empty() || asked.back() != tap->what) asked.push_back(tap->what);
+      driver.TapScreen(tap->at);
+    }
+    platform::Engine::RunFrames(10);
+    const std::vector<std::string> history = driver.History();
+    named = static_cast<int>(std::count_if(history.begin(), history.end(), isDirection));
+  }
+  EXPECT_GE(named, 2) << "asked: " << ::testing::PrintToString(asked) << "; the match: "
+                      << ::testing::PrintToString(driver.History());
+  EXPECT_EQ(driver.Redraws(), 0);
+  std::string why;
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
 }
 
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
