@@ -740,6 +740,13 @@ int MatchSceneDriver::CellTokenHolder() {
   if (h < 0 || static_cast<std::size_t>(h) >= gm_->Board().players.size() ||
       gm_->Board().players[static_cast<std::size_t>(h)].isComputer)
     return kNone;
+  // Only while the rules engine waits for the token: a set-up step of the
+  // other seat that comes first (its "done") is that seat's to click.
+  const std::vector<std::string> legal = LegalTexts();
+  if (std::none_of(legal.begin(), legal.end(), [](const std::string& t) {
+        return t.starts_with(rules::texts::kTokenDefaultPrefix) && t.size() == 7;
+      }))
+    return kNone;
   return h;
 }
 
@@ -960,9 +967,10 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   // A move of another player's worker is a card's step (one the card makes
   // its holder take, as a worker of the other side moved after a build).
   std::erase_if(moves, [&](const std::string& m) { return WorkerOn(p, CellOf(m.substr(0, 2))) == kNone; });
-  // Only card steps offered (such a move, "End step", a token): even a
-  // person who plays no card step by choice takes one the screen asks for.
-  if (!powers && moves.empty() && builds.empty()) return CardStepTap(random);
+  // Only card steps offered (such a move, "End step", a token), or the
+  // extra build that waits for its button beside the end of the step: even
+  // a person who plays no card step by choice takes one the screen asks for.
+  if (!powers && ((moves.empty() && builds.empty()) || armed_extra::Offered(*gm_))) return CardStepTap(random);
   if (!moves.empty()) {
     if (planned_.empty()) {
       // A person who climbs where it can: among the highest steps, one
