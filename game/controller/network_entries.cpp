@@ -178,12 +178,24 @@ void GameManager::ApplyRemoteMoveText(const std::string& move, const std::string
   if (auto hud = support.hud.As<MatchHud>()) hud->RefreshTurnIndicator();
   // 3
   if (fromOtherDevice) {
+    const rules::GameState* before = links.match->CurrentState();
+    const bool setupChoice = before != nullptr && before->Phase != nullptr &&
+                             before->Phase->Is(rules::PhaseId::SETUP_CHOICE);
     links.match->PlayMove(move);
     FollowOnBridge(*this, move);
     // A card word (or the linked tokens' set) starts no step: this device
     // follows it as the sender's did (the board, the steps offered next, the
     // turn end).
-    if (card_words::SentAsCardWord(*this, player, move)) card_words::FollowRemoteCardWord(*this, player);
+    const bool cardWord = card_words::SentAsCardWord(*this, player, move);
+    if (cardWord) card_words::FollowRemoteCardWord(*this, player);
+    // A set-up choice (a mark, a worker to seal) starts no step either: the
+    // rules engine's next player (the next chooser, or the one who opens
+    // play) gets the turn here too, as on the chooser's device.
+    if (setupChoice && !cardWord) {
+      const rules::GameState* after = links.match->CurrentState();
+      const int next = after != nullptr ? after->GetCurrentPlayer() - 1 : kNone;
+      if (PlayerAt(next) != nullptr && next != turn.currentPlayer) AdvanceTurn(next, false, false, false, true);
+    }
     StartCoroutine(MatchEffects::DestroyPlacementHighlightsAndIndicators());
     const int cp = links.match->GetSnapshot().CurrentPlayer;
     if (showPlacementHints && cp > 0 && static_cast<std::size_t>(cp - 1) < board.players.size() &&

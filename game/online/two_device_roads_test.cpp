@@ -829,6 +829,58 @@ TEST_P(TwoDeviceAreaConfirm, OnlyTheHoldersFirstConfirmBeforeTheFirstTurnIsTaken
 INSTANTIATE_TEST_SUITE_P(Holders, TwoDeviceAreaConfirm, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Host" : "Guest"; });
 
+// ---- the set-up choice once the workers stand ----
+
+class TwoDeviceSetupChoice : public TwoDeviceRoads, public ::testing::WithParamInterface<int> {};
+
+// The seal card's holder chooses an opposing worker once every worker
+// stands, by a tap on its cell on its own device; the other seat has only its
+// "done" (its end-of-step button). Each choice is played on both devices
+// and both hand the set-up on to the rules engine's next player, so the
+// seat that answers next is on turn on its own device too, and play opens
+// on both. (The device that did not choose kept the chooser on turn: the
+// other seat's "done" was then offered on neither device.)
+TEST_P(TwoDeviceSetupChoice, EachChoiceHandsTheSetUpOnOnBothDevices) {
+  const int holder = GetParam();
+  Begin(holder == 0 ? "Sextant" : "", holder == 1 ? "Sextant" : "", {"a5", "b3", "e2", "d1"});
+  auto settingUp = [&](Side& s) {
+    return s.Run([&] {
+      const rules::GameState* state = s.fx->match().CurrentState();
+      return state != nullptr && state->Phase != nullptr && state->Phase->Is(rules::PhaseId::SETUP_CHOICE);
+    });
+  };
+  ASSERT_TRUE(settingUp(host));
+  bool sealed = false;
+  for (int step = 0; step < 4 && settingUp(host); ++step) {
+    Side& chooser = OnTurn();
+    const std::size_t before = History(chooser).size();
+    const std::vector<std::string> legal = chooser.Run([&] { return chooser.fx->LegalTexts(); });
+    const auto seal = std::find_if(legal.begin(), legal.end(), [](const std::string& t) { return t.starts_with("take:"); });
+    if (seal != legal.end()) {
+      const Vector2 c = GameManager::NotationToCell(seal->substr(5));
+      // The cell the person tapped, as the board hands it to the controller.
+      chooser.Run([&] {
+        ControllerFields::Turn(chooser.gm()).tappedCellX = static_cast<int>(c.x) - 2;
+        ControllerFields::Turn(chooser.gm()).tappedCellY = static_cast<int>(c.y) - 2;
+        ControllerFields::Turn(chooser.gm()).cellTapped = true;
+        EXPECT_TRUE(chooser.gm().PlayTappedSetupChoice());
+      });
+      sealed = true;
+    } else {
+      chooser.Run([&] { end_step::Press(chooser.gm()); });
+    }
+    Settle();
+    ASSERT_EQ(History(chooser).size(), before + 1) << "step " << step << ": the chooser's step was not played";
+    ExpectInStep("set-up step " + std::to_string(step));
+  }
+  EXPECT_TRUE(sealed);
+  for (Side* s : {&host, &guest}) EXPECT_FALSE(settingUp(*s)) << s->device->name() << " is still setting up";
+  ExpectInStep("the first turn");
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, TwoDeviceSetupChoice, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Host" : "Guest"; });
+
 // ---- the follow card's move ----
 
 // The guest holds the follow card, whose every move another worker may

@@ -740,6 +740,13 @@ int MatchSceneDriver::CellTokenHolder() {
   if (h < 0 || static_cast<std::size_t>(h) >= gm_->Board().players.size() ||
       gm_->Board().players[static_cast<std::size_t>(h)].isComputer)
     return kNone;
+  // Only while the rules engine waits for the token: a set-up step of the
+  // other seat that comes first (its "done") is that seat's to click.
+  const std::vector<std::string> legal = LegalTexts();
+  if (std::none_of(legal.begin(), legal.end(), [](const std::string& t) {
+        return t.starts_with(rules::texts::kTokenDefaultPrefix) && t.size() == 7;
+      }))
+    return kNone;
   return h;
 }
 
@@ -835,6 +842,26 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
       planned_ = Choose(directions, random);
     const platform::Vector2 d = GameManager::OffsetFromDirectionName(planned_);
     return Tap{CellTopScreenPoint(*gm_, -static_cast<int>(d.x), -static_cast<int>(d.y)), "direction " + planned_};
+  }
+  // A direction named once the workers stand (the wind after a build): the
+  // cell beside the selected worker that way (one on the board).
+  if (gm_->Turn().placedWorkers >= gm_->Seats().totalWorkers && gm_->Turn().selectedWorker >= 0 &&
+      gm_->Board().players[static_cast<std::size_t>(p)].HasWorkerInSlot(static_cast<std::size_t>(gm_->Turn().selectedWorker))) {
+    const Worker& w =
+        *gm_->Board().players[static_cast<std::size_t>(p)].workers[static_cast<std::size_t>(gm_->Turn().selectedWorker)];
+    auto beside = [&](const std::string& direction) {
+      const platform::Vector2 d = GameManager::OffsetFromDirectionName(direction);
+      return Cell{w.cellX + static_cast<int>(d.x), w.cellY + static_cast<int>(d.y)};
+    };
+    std::vector<std::string> directions;
+    for (const std::string& t : LegalTexts())
+      if (IsDirectionText(t) && IsOnBoard(beside(t).x, beside(t).y)) directions.push_back(t);
+    if (!directions.empty()) {
+      if (std::find(directions.begin(), directions.end(), planned_) == directions.end())
+        planned_ = Choose(withoutSkipped(directions), random);
+      const Cell c = beside(planned_);
+      return Tap{CellTopScreenPoint(*gm_, c.x, c.y), "direction " + planned_};
+    }
   }
   std::vector<std::string> places, moves, builds;
   for (const std::string& t : LegalTexts()) {
@@ -940,9 +967,10 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
   // A move of another player's worker is a card's step (one the card makes
   // its holder take, as a worker of the other side moved after a build).
   std::erase_if(moves, [&](const std::string& m) { return WorkerOn(p, CellOf(m.substr(0, 2))) == kNone; });
-  // Only card steps offered (such a move, "End step", a token): even a
-  // person who plays no card step by choice takes one the screen asks for.
-  if (!powers && moves.empty() && builds.empty()) return CardStepTap(random);
+  // Only card steps offered (such a move, "End step", a token), or the
+  // extra build that waits for its button beside the end of the step: even
+  // a person who plays no card step by choice takes one the screen asks for.
+  if (!powers && ((moves.empty() && builds.empty()) || armed_extra::Offered(*gm_))) return CardStepTap(random);
   if (!moves.empty()) {
     if (planned_.empty()) {
       // A person who climbs where it can: among the highest steps, one

@@ -129,7 +129,8 @@ class MatchSceneDriver {
   // After the placements the holder of the cell token's card walks the
   // token one free cell at a time to a cell the rules engine offers and
   // sets it there by its button: that player (0-based) while the token
-  // shows on this device, else -1. NextPersonTap asks for the clicks.
+  // shows on this device and the rules engine waits for it, else -1.
+  // NextPersonTap asks for the clicks.
   int CellTokenHolder();
   // Grows whenever the walked token stands on another cell: a walk's clicks
   // are taken though the match holds no new step.

@@ -10,6 +10,7 @@
 
 #include "app/localization/localization.h"
 #include "classlib/log.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "app/protected_prefs.h"
 #include "game/names/controller_config.h"
@@ -469,6 +470,65 @@ TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
   EXPECT_TRUE(driver.gm().Seats().isGameOver);
   EXPECT_TRUE(driver.match().CurrentState()->IsGameOver());
 }
+
+// A card's own steps in the person's driver, as the game program's `ask
+// play` uses it (no card step chosen when a plain one is offered): from the
+// placements on, each seat's clicks bring the match on, whichever seat holds
+// the card, and the card's own step the match asks for is played.
+struct DriverRoad {
+  const char* card;
+  int holder;        // the seat holding the card
+  const char* own;   // a text of the card's the match comes to ("direction": a direction name)
+};
+
+void PrintTo(const DriverRoad& r, std::ostream* os) { *os << r.card << " held by seat " << r.holder; }
+
+class MatchSceneDriverRoads : public MatchScenePlay, public ::testing::WithParamInterface<DriverRoad> {};
+
+TEST_P(MatchSceneDriverRoads, EachSeatsClicksBringTheMatchOn) {
+  const DriverRoad& road = GetParam();
+  testing::MatchSceneDriver::StoreOfflineMatchSettings(road.holder == 0 ? road.card : "", road.holder == 1 ? road.card : "");
+  ASSERT_TRUE(driver.Load());
+  ASSERT_EQ(driver.gm().Board().players[static_cast<std::size_t>(road.holder)].cardName, road.card);
+  const std::string own = road.own;
+  auto isOwn = [&](const std::string& t) {
+    if (own != "direction") return t.starts_with(own);
+    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  };
+  std::mt19937 random(3);
+  std::vector<std::string> asked;
+  constexpr std::size_t kPlies = 12;
+  for (int k = 0; k < 1500 && driver.History().size() < kPlies && !driver.gm().Seats().isGameOver; ++k) {
+    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+      if (asked.empty() || asked.back() != tap->what) asked.push_back(tap->what);
+      driver.TapScreen(tap->at);
+    }
+    platform::Engine::RunFrames(4);
+  }
+  const std::vector<std::string> history = driver.History();
+  EXPECT_TRUE(history.size() >= kPlies || driver.gm().Seats().isGameOver)
+      << "the match stood still; asked: " << ::testing::PrintToString(asked)
+      << "; the match: " << ::testing::PrintToString(history);
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), isOwn)) << ::testing::PrintToString(history);
+  std::string why;
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+}
+
+// Gale: a direction after each build, clicked on the cell beside the worker
+// that built (no click was found for it). Magpie: the extra build beside the
+// end of the step, armed by the card's button or declined by the end-step
+// button (the build's cell was clicked unarmed, again and again). Beacon,
+// held by the second seat: the first seat's "done" comes before the holder
+// walks its token (the holder's token was waited for while the match asked
+// the first seat).
+INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
+                         ::testing::Values(DriverRoad{"Gale", 0, "direction"}, DriverRoad{"Gale", 1, "direction"},
+                                           DriverRoad{"Magpie", 0, "blok:"}, DriverRoad{"Magpie", 1, "blok:"},
+                                           DriverRoad{"Beacon", 0, "tokn:"}, DriverRoad{"Beacon", 1, "tokn:"}),
+                         [](const ::testing::TestParamInfo<DriverRoad>& i) {
+                           return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
+                         });
 
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();

@@ -96,7 +96,9 @@
 //                          for: place c3, worker b2, move b2->c3, build
 //                          blok:c4; for an opening direction, direction
 //                          north: the cell beside the centre that points
-//                          at it that way; button confirm the area token
+//                          at it that way (for a direction named after a
+//                          build: the cell beside the worker that built,
+//                          that way); button confirm the area token
 //                          for the token its card's holder confirms before
 //                          the placements; token walk c3 (tokn:d4), one free
 //                          cell at a time, then button set the token here
