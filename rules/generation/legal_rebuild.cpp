@@ -53,6 +53,19 @@ constexpr std::array<std::array<std::uint16_t, 8>, 25> kPlainStepCodes = [] {
   }
   return out;
 }();
+// The direction of each entry of kPlainStepCodes (8 for the padding, which
+// no banned direction matches).
+constexpr std::array<std::array<std::uint8_t, 8>, 25> kPlainStepDirections = [] {
+  std::array<std::array<std::uint8_t, 8>, 25> out{};
+  for (std::size_t cell = 0; cell < 25; ++cell) {
+    std::size_t n = 0;
+    for (int t : BoardTables::Neighbours[cell]) {
+      out[cell][n++] = static_cast<std::uint8_t>(BoardTables::DirectionTo[cell][static_cast<std::size_t>(t)]);
+    }
+    for (; n < 8; ++n) out[cell][n] = game_flags::kNoSharedTokenIndex;
+  }
+  return out;
+}();
 // The neighbours of each cell padded in the same way with the cell itself,
 // which holds the builder.
 constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
@@ -136,7 +149,8 @@ bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
 
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
-// but its empty token): the builder's cell and its owner's ban.
+// but the shared token's place, which no build reads): the builder's cell
+// and its owner's ban.
 bool PlainBuilder(const GameState& s, int w) {
   static_assert((game_flags::kNoSharedToken & game_flags::kClimbMark) == 0);
   const int word = s.Cells[U(w)];
@@ -238,8 +252,12 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
   const int p = CurrentPlayer;
   const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
+  // The game-wide word may hold the shared token's place (a direction its
+  // steps may not take) and nothing else: no climb mark, interruption or
+  // links.
+  const int game = PlayerFlags[0];
   if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      PlayerFlags[0] != game_flags::kNoSharedToken) {
+      (game != game_flags::kNoSharedToken && (game & ~(7 << game_flags::kSharedTokenShift)) != 0)) {
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
@@ -263,20 +281,35 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
         // highest level it may have (at most 3) tells both.
         const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
         const std::array<std::uint16_t, 8>& steps = kPlainStepCodes[U(cell)];
-        for (const std::uint16_t code : steps) {
-          const int w = Cells[code >> 8];
-          seen |= w;
-          compactMoves_[n] = code;
-          n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach);
+        if (game == game_flags::kNoSharedToken) {
+          for (const std::uint16_t code : steps) {
+            const int w = Cells[code >> 8];
+            seen |= w;
+            compactMoves_[n] = code;
+            n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach);
+          }
+        } else {
+          // The shared token bans the steps in its direction.
+          const unsigned banned = static_cast<unsigned>(game >> game_flags::kSharedTokenShift);
+          const std::array<std::uint8_t, 8>& directions = kPlainStepDirections[U(cell)];
+          for (std::size_t i = 0; i < 8; ++i) {
+            const int w = Cells[steps[i] >> 8];
+            seen |= w;
+            compactMoves_[n] = steps[i];
+            n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach) &
+                 static_cast<unsigned>(directions[i] != banned);
+          }
         }
       }
       if (!plainTargets || (seen & CellCodec::kTokenOwnerMask) != 0) {
         n = first;
         const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
+        const int banned = game >> game_flags::kSharedTokenShift;
         for (int t : targets) {
           if (t < 0) continue;
           const int w = Cells[U(t)];
           if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+          if (BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
           if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
           compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
         }
