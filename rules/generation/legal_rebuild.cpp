@@ -147,6 +147,15 @@ bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
   return (id != PowerId::QUARRY && id != PowerId::DROUGHT) || (s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0;
 }
 
+// Whether the compact list serves a game-wide word other than the plain one
+// in the phase: one holding the shared token's place (a direction its steps
+// may not take) and, in the move phase, an open interruption (which only
+// the domes' phases and plays read); no climb mark or links.
+bool CompactServesGameWord(int game, const TurnPhase& phase) {
+  if ((game & game_flags::kInterruption) != 0 && phase.Is(PhaseId::MOVE)) game &= ~game_flags::kInterruption;
+  return game == game_flags::kNoSharedToken || (game & ~(7 << game_flags::kSharedTokenShift)) == 0;
+}
+
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
 // but the shared token's place, which no build reads): the builder's cell
@@ -252,12 +261,9 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
   const int p = CurrentPlayer;
   const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
-  // The game-wide word may hold the shared token's place (a direction its
-  // steps may not take) and nothing else: no climb mark, interruption or
-  // links.
   const int game = PlayerFlags[0];
   if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      (game != game_flags::kNoSharedToken && (game & ~(7 << game_flags::kSharedTokenShift)) != 0)) {
+      (game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase))) {
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
@@ -281,7 +287,8 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
         // highest level it may have (at most 3) tells both.
         const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
         const std::array<std::uint16_t, 8>& steps = kPlainStepCodes[U(cell)];
-        if (game == game_flags::kNoSharedToken) {
+        const int token = game & game_flags::kSharedTokenField;
+        if (token == game_flags::kNoSharedToken) {
           for (const std::uint16_t code : steps) {
             const int w = Cells[code >> 8];
             seen |= w;
@@ -290,7 +297,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
           }
         } else {
           // The shared token bans the steps in its direction.
-          const unsigned banned = static_cast<unsigned>(game >> game_flags::kSharedTokenShift);
+          const unsigned banned = static_cast<unsigned>(token >> game_flags::kSharedTokenShift);
           const std::array<std::uint8_t, 8>& directions = kPlainStepDirections[U(cell)];
           for (std::size_t i = 0; i < 8; ++i) {
             const int w = Cells[steps[i] >> 8];
@@ -304,7 +311,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
       if (!plainTargets || (seen & CellCodec::kTokenOwnerMask) != 0) {
         n = first;
         const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
-        const int banned = game >> game_flags::kSharedTokenShift;
+        const int banned = (game & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
         for (int t : targets) {
           if (t < 0) continue;
           const int w = Cells[U(t)];
