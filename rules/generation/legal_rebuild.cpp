@@ -78,13 +78,25 @@ constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
   return out;
 }();
 
+// The powers that step as no power does, but whose step leads to a phase
+// worked out from its origin alone (PlayerPower::PhaseAfterMove; working it
+// out changes nothing): the compact list serves their steps, each played by
+// its action with that phase (their step hook keeps them off the direct
+// play).
+bool StepPhaseByOrigin(PowerId id) { return id == PowerId::TORTOISE || id == PowerId::YAK; }
+static_assert((power_hooks::detail::kTable[IndexOf(PowerId::TORTOISE)] & power_hooks::kMoveBeforeBan) != 0 &&
+              (power_hooks::detail::kTable[IndexOf(PowerId::YAK)] & power_hooks::kMoveBeforeBan) != 0);
+
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
 // adds follow the plain ones as actions (CompactRebuild), in the build phase
 // a power adds nothing of its own.
 const std::array<bool, kPowerCount> kCompactSteps = [] {
   std::array<bool, kPowerCount> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = plain_powers::StepsLikePlain(static_cast<PowerId>(i));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const PowerId id = static_cast<PowerId>(i);
+    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseByOrigin(id);
+  }
   return out;
 }();
 const std::array<bool, kPowerCount> kCompactBuilds = [] {
@@ -495,7 +507,10 @@ void GameState::PlayCompactByAction(int index) {
     const int to = m >> 8;
     const std::int64_t key =
         PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
-    const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
+    const TurnPhase& build = PhaseById(PhaseId::BUILD);
+    const MoveAction move(key, from, to, false,
+                          StepPhaseByOrigin(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
+                                                : &build);
     ApplyGuarded(index, move);
     return;
   }
