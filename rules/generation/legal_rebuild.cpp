@@ -78,14 +78,23 @@ constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
   return out;
 }();
 
-// The powers that step as no power does, but whose step leads to a phase
-// worked out from its origin alone (PlayerPower::PhaseAfterMove; working it
-// out changes nothing): the compact list serves their steps, each played by
-// its action with that phase (their step hook keeps them off the direct
-// play).
-bool StepPhaseByOrigin(PowerId id) { return id == PowerId::TORTOISE || id == PowerId::YAK; }
-static_assert((power_hooks::detail::kTable[IndexOf(PowerId::TORTOISE)] & power_hooks::kMoveBeforeBan) != 0 &&
-              (power_hooks::detail::kTable[IndexOf(PowerId::YAK)] & power_hooks::kMoveBeforeBan) != 0);
+// The powers that step as no power does, but whose step leads to a phase of
+// their own (PlayerPower::PhaseAfterMove, which changes nothing; in the move
+// phase it reads no move option those lists leave set): the compact list
+// serves their steps, each played by its action with that phase (their step
+// hooks keep them off the direct play).
+constexpr bool StepPhaseOfItsOwn(PowerId id) {
+  return id == PowerId::TORTOISE || id == PowerId::YAK || id == PowerId::TONGS || id == PowerId::VISE;
+}
+static_assert([] {
+  for (std::size_t i = 0; i < kPowerCount; ++i) {
+    if (StepPhaseOfItsOwn(static_cast<PowerId>(i)) &&
+        (power_hooks::detail::kTable[i] & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0) {
+      return false;
+    }
+  }
+  return true;
+}());
 
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
@@ -95,7 +104,7 @@ const std::array<bool, kPowerCount> kCompactSteps = [] {
   std::array<bool, kPowerCount> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const PowerId id = static_cast<PowerId>(i);
-    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseByOrigin(id);
+    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseOfItsOwn(id);
   }
   return out;
 }();
@@ -509,7 +518,7 @@ void GameState::PlayCompactByAction(int index) {
         PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
     const TurnPhase& build = PhaseById(PhaseId::BUILD);
     const MoveAction move(key, from, to, false,
-                          StepPhaseByOrigin(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
+                          StepPhaseOfItsOwn(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
                                                 : &build);
     ApplyGuarded(index, move);
     return;
