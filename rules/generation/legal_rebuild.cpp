@@ -86,9 +86,17 @@ constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
 constexpr bool StepPhaseOfItsOwn(PowerId id) {
   return id == PowerId::TORTOISE || id == PowerId::YAK || id == PowerId::TONGS || id == PowerId::VISE;
 }
+// The powers that step as no power does but for a term of their own in the
+// key of a step (StepKeyPowerTerm): the compact list serves their steps,
+// each played by its action with that key (their step hooks keep them off
+// the direct play).
+constexpr bool StepKeyOfItsOwn(PowerId id) {
+  return id == PowerId::GULL || id == PowerId::OWL || id == PowerId::LEVER;
+}
 static_assert([] {
   for (std::size_t i = 0; i < kPowerCount; ++i) {
-    if (StepPhaseOfItsOwn(static_cast<PowerId>(i)) &&
+    const PowerId id = static_cast<PowerId>(i);
+    if ((StepPhaseOfItsOwn(id) || StepKeyOfItsOwn(id)) &&
         (power_hooks::detail::kTable[i] & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0) {
       return false;
     }
@@ -104,7 +112,7 @@ const std::array<bool, kPowerCount> kCompactSteps = [] {
   std::array<bool, kPowerCount> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const PowerId id = static_cast<PowerId>(i);
-    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseOfItsOwn(id);
+    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseOfItsOwn(id) || StepKeyOfItsOwn(id);
   }
   return out;
 }();
@@ -514,8 +522,8 @@ void GameState::PlayCompactByAction(int index) {
   if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn) {
     const int from = m & 0xFF;
     const int to = m >> 8;
-    const std::int64_t key =
-        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    if (StepKeyOfItsOwn(id)) key ^= StepKeyPowerTerm(from, to, false);
     const TurnPhase& build = PhaseById(PhaseId::BUILD);
     const MoveAction move(key, from, to, false,
                           StepPhaseOfItsOwn(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
