@@ -185,6 +185,22 @@ bool CompactServesGameWord(int game, const TurnPhase& phase) {
   return game == game_flags::kNoSharedToken || (game & ~(7 << game_flags::kSharedTokenShift)) == 0;
 }
 
+// The flag bits beyond the neutral ones that the compact list serves in a
+// phase, its entries then played by their actions (which read them): in the
+// move phase the rules of a winning descent (read only when descents are
+// tested, which none of these bits asks for), in the build phase every bit
+// the builds do not read, less the build restriction and the pass that the
+// general rebuild adds after them.
+constexpr int kCompactMoveFlagBits =
+    plain_powers::kNeutralFlagBits | player_flags::kNoEdgeWin | player_flags::kWinNearHolderOnly;
+constexpr int kCompactBuildFlagBits =
+    plain_powers::kBuildPhaseFlagBits & ~(player_flags::kBuildNearHolder | player_flags::kTowerTokenPass);
+static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_powers::kNeutralFlagBits);
+bool CompactServesFlags(int flags, const TurnPhase& phase) {
+  if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
+  return phase.Is(PhaseId::BUILD) && (flags & ~kCompactBuildFlagBits) == 0;
+}
+
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
 // but the shared token's place, which no build reads): the builder's cell
@@ -283,19 +299,8 @@ const std::array<GameState::CompactKind, kPowerCount> GameState::kCompactMoveKin
 // The plain playout's two hot functions start on a cache line: where they
 // otherwise land follows the size of unrelated code linked before them, and
 // the playout's speed moved by some 5% with it.
-__attribute__((aligned(64))) bool GameState::CompactRebuild() {
-  // The cases of PlainRebuild for a power without extra moves or builds
-  // there; the tests and the order are those of AddPlainSteps and
-  // AddPlainBuilds.
-  const int p = CurrentPlayer;
-  const PowerId id = PowerIdOf(p);
-  if (!PlainShortcuts()) return false;
-  const int game = PlayerFlags[0];
-  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      (game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase))) {
-    // The flags that bar the plain moves and builds leave the placements.
-    return Phase->IsPlacement() && CompactPlacements(p);
-  }
+template <bool kServed>
+[[gnu::always_inline]] inline bool GameState::CompactLists(int p, PowerId id, int game, bool byAction) {
   // (Unsigned: the entries are indexed with no widening.)
   unsigned n = 0;
   // Each candidate is written and kept by advancing the count, so that the
@@ -316,7 +321,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
         // highest level it may have (at most 3) tells both.
         const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
         const std::array<std::uint16_t, 8>& steps = kPlainStepCodes[U(cell)];
-        const int token = game & game_flags::kSharedTokenField;
+        const int token = kServed ? game & game_flags::kSharedTokenField : game_flags::kNoSharedToken;
         if (token == game_flags::kNoSharedToken) {
           for (const std::uint16_t code : steps) {
             const int w = Cells[code >> 8];
@@ -345,7 +350,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
           if (t < 0) continue;
           const int w = Cells[U(t)];
           if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
-          if (BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
+          if (kServed && BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
           if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
           compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
         }
@@ -353,6 +358,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
     }
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
+    if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
@@ -377,12 +383,39 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
     // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
     compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
                                                                                 : CompactKind::kPhasedBuilds;
+    if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
   }
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+__attribute__((aligned(64))) bool GameState::CompactRebuild() {
+  // The cases of PlainRebuild for a power without extra moves or builds
+  // there; the tests and the order are those of AddPlainSteps and
+  // AddPlainBuilds.
+  const int p = CurrentPlayer;
+  const PowerId id = PowerIdOf(p);
+  if (!PlainShortcuts()) return false;
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+      PlayerFlags[0] != game_flags::kNoSharedToken) {
+    return ServedCompactRebuild();
+  }
+  return CompactLists<false>(p, id, game_flags::kNoSharedToken, false);
+}
+
+bool GameState::ServedCompactRebuild() {
+  const int p = CurrentPlayer;
+  const int game = PlayerFlags[0];
+  const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
+  if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
+      (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
+    // The flags that bar the plain moves and builds leave the placements.
+    return Phase->IsPlacement() && CompactPlacements(p);
+  }
+  return CompactLists<true>(p, PowerIdOf(p), game, flagged);
 }
 
 void GameState::AddCompactOwnMoves() {
@@ -519,7 +552,8 @@ void GameState::PlayCompactByAction(int index) {
   }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
-  if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn) {
+  if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
+      compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
     const int to = m >> 8;
     std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
@@ -550,7 +584,8 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, build);
     return;
   }
-  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
+  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN &&
+                    compactKind_ == CompactKind::kBuilds;
   const TurnPhase& end = PhaseById(PhaseId::END_TURN);
   std::int64_t key = PositionKey ^ SideToggle() ^ keys.CellKeys[U(h)][U(m)];
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
