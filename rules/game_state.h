@@ -501,8 +501,10 @@ class GameState : public GameBase, public RulesStateData {
   // placement its cell. The actions are made
   // when the list is asked for, and for the one entry that is played. A
   // power that steps as no power does but adds moves of its own gets the
-  // plain steps so, followed by its own moves as actions. False (nothing
-  // kept) when the position needs the full list.
+  // plain steps so, followed by its own moves as actions; so do the powers
+  // whose plain steps differ only in the phase they lead to or in their key
+  // (played by the action). False (nothing kept) when the position needs the
+  // full list.
   bool CompactRebuild();
   // CompactRebuild for a game-wide word or a flag word beyond the plain
   // ones that the short list serves (see CompactServesGameWord and
