@@ -400,7 +400,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
   const PowerId id = PowerIdOf(p);
   if (!PlainShortcuts()) return false;
   if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      PlayerFlags[0] != game_flags::kNoSharedToken) {
+      PlayerFlags[0] != game_flags::kNoSharedToken) [[unlikely]] {
     return ServedCompactRebuild();
   }
   return CompactLists<false>(p, id, game_flags::kNoSharedToken, false);
