@@ -501,9 +501,21 @@ class GameState : public GameBase, public RulesStateData {
   // placement its cell. The actions are made
   // when the list is asked for, and for the one entry that is played. A
   // power that steps as no power does but adds moves of its own gets the
-  // plain steps so, followed by its own moves as actions. False (nothing
-  // kept) when the position needs the full list.
+  // plain steps so, followed by its own moves as actions; so do the powers
+  // whose plain steps differ only in the phase they lead to or in their key
+  // (played by the action). False (nothing kept) when the position needs the
+  // full list.
   bool CompactRebuild();
+  // CompactRebuild for a game-wide word or a flag word beyond the plain
+  // ones that the short list serves (see CompactServesGameWord and
+  // CompactServesFlags); out of line, so that the plain case stays lean.
+  [[gnu::noinline]] bool ServedCompactRebuild();
+  // The lists of CompactRebuild past its tests of the flag words, for the
+  // player to move (p, holding the power id): kServed for the words
+  // ServedCompactRebuild takes (game is the game-wide word; byAction: the
+  // entries are played by their actions).
+  template <bool kServed>
+  bool CompactLists(int p, PowerId id, int game, bool byAction);
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.
   bool CompactPlacements(int player);
@@ -518,7 +530,11 @@ class GameState : public GameBase, public RulesStateData {
   // steps are played by the action.
   // kPhasedBuilds: builds of a power whose build case only names the phases
   // they lead to; played by the action.
-  enum class CompactKind : std::uint8_t { kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds };
+  // kMovesByAction, kBuildsByAction: the plain steps or builds of a player
+  // whose flag word holds bits their plays read; played by the action.
+  enum class CompactKind : std::uint8_t {
+    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction
+  };
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.

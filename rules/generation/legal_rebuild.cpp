@@ -53,6 +53,19 @@ constexpr std::array<std::array<std::uint16_t, 8>, 25> kPlainStepCodes = [] {
   }
   return out;
 }();
+// The direction of each entry of kPlainStepCodes (8 for the padding, which
+// no banned direction matches).
+constexpr std::array<std::array<std::uint8_t, 8>, 25> kPlainStepDirections = [] {
+  std::array<std::array<std::uint8_t, 8>, 25> out{};
+  for (std::size_t cell = 0; cell < 25; ++cell) {
+    std::size_t n = 0;
+    for (int t : BoardTables::Neighbours[cell]) {
+      out[cell][n++] = static_cast<std::uint8_t>(BoardTables::DirectionTo[cell][static_cast<std::size_t>(t)]);
+    }
+    for (; n < 8; ++n) out[cell][n] = game_flags::kNoSharedTokenIndex;
+  }
+  return out;
+}();
 // The neighbours of each cell padded in the same way with the cell itself,
 // which holds the builder.
 constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
@@ -65,13 +78,42 @@ constexpr std::array<std::array<std::uint8_t, 8>, 25> kPaddedNeighbours = [] {
   return out;
 }();
 
+// The powers that step as no power does, but whose step leads to a phase of
+// their own (PlayerPower::PhaseAfterMove, which changes nothing; in the move
+// phase it reads no move option those lists leave set): the compact list
+// serves their steps, each played by its action with that phase (their step
+// hooks keep them off the direct play).
+constexpr bool StepPhaseOfItsOwn(PowerId id) {
+  return id == PowerId::TORTOISE || id == PowerId::YAK || id == PowerId::TONGS || id == PowerId::VISE;
+}
+// The powers that step as no power does but for a term of their own in the
+// key of a step (StepKeyPowerTerm): the compact list serves their steps,
+// each played by its action with that key (their step hooks keep them off
+// the direct play).
+constexpr bool StepKeyOfItsOwn(PowerId id) {
+  return id == PowerId::GULL || id == PowerId::OWL || id == PowerId::LEVER;
+}
+static_assert([] {
+  for (std::size_t i = 0; i < kPowerCount; ++i) {
+    const PowerId id = static_cast<PowerId>(i);
+    if ((StepPhaseOfItsOwn(id) || StepKeyOfItsOwn(id)) &&
+        (power_hooks::detail::kTable[i] & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
 // adds follow the plain ones as actions (CompactRebuild), in the build phase
 // a power adds nothing of its own.
 const std::array<bool, kPowerCount> kCompactSteps = [] {
   std::array<bool, kPowerCount> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = plain_powers::StepsLikePlain(static_cast<PowerId>(i));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const PowerId id = static_cast<PowerId>(i);
+    out[i] = plain_powers::StepsLikePlain(id) || StepPhaseOfItsOwn(id) || StepKeyOfItsOwn(id);
+  }
   return out;
 }();
 const std::array<bool, kPowerCount> kCompactBuilds = [] {
@@ -134,9 +176,35 @@ bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
   return (id != PowerId::QUARRY && id != PowerId::DROUGHT) || (s.PlayerFlags[U(p)] & GameState::kPowerFlag) == 0;
 }
 
+// Whether the compact list serves a game-wide word other than the plain one
+// in the phase: one holding the shared token's place (a direction its steps
+// may not take) and, in the move phase, an open interruption (which only
+// the domes' phases and plays read); no climb mark or links.
+bool CompactServesGameWord(int game, const TurnPhase& phase) {
+  if ((game & game_flags::kInterruption) != 0 && phase.Is(PhaseId::MOVE)) game &= ~game_flags::kInterruption;
+  return game == game_flags::kNoSharedToken || (game & ~(7 << game_flags::kSharedTokenShift)) == 0;
+}
+
+// The flag bits beyond the neutral ones that the compact list serves in a
+// phase, its entries then played by their actions (which read them): in the
+// move phase the rules of a winning descent (read only when descents are
+// tested, which none of these bits asks for), in the build phase every bit
+// the builds do not read, less the build restriction and the pass that the
+// general rebuild adds after them.
+constexpr int kCompactMoveFlagBits =
+    plain_powers::kNeutralFlagBits | player_flags::kNoEdgeWin | player_flags::kWinNearHolderOnly;
+constexpr int kCompactBuildFlagBits =
+    plain_powers::kBuildPhaseFlagBits & ~(player_flags::kBuildNearHolder | player_flags::kTowerTokenPass);
+static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_powers::kNeutralFlagBits);
+bool CompactServesFlags(int flags, const TurnPhase& phase) {
+  if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
+  return phase.Is(PhaseId::BUILD) && (flags & ~kCompactBuildFlagBits) == 0;
+}
+
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
-// but its empty token): the builder's cell and its owner's ban.
+// but the shared token's place, which no build reads): the builder's cell
+// and its owner's ban.
 bool PlainBuilder(const GameState& s, int w) {
   static_assert((game_flags::kNoSharedToken & game_flags::kClimbMark) == 0);
   const int word = s.Cells[U(w)];
@@ -231,18 +299,8 @@ const std::array<GameState::CompactKind, kPowerCount> GameState::kCompactMoveKin
 // The plain playout's two hot functions start on a cache line: where they
 // otherwise land follows the size of unrelated code linked before them, and
 // the playout's speed moved by some 5% with it.
-__attribute__((aligned(64))) bool GameState::CompactRebuild() {
-  // The cases of PlainRebuild for a power without extra moves or builds
-  // there; the tests and the order are those of AddPlainSteps and
-  // AddPlainBuilds.
-  const int p = CurrentPlayer;
-  const PowerId id = PowerIdOf(p);
-  if (!PlainShortcuts()) return false;
-  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
-      PlayerFlags[0] != game_flags::kNoSharedToken) {
-    // The flags that bar the plain moves and builds leave the placements.
-    return Phase->IsPlacement() && CompactPlacements(p);
-  }
+template <bool kServed>
+[[gnu::always_inline]] inline bool GameState::CompactLists(int p, PowerId id, int game, bool byAction) {
   // (Unsigned: the entries are indexed with no widening.)
   unsigned n = 0;
   // Each candidate is written and kept by advancing the count, so that the
@@ -263,20 +321,36 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
         // highest level it may have (at most 3) tells both.
         const unsigned reach = static_cast<unsigned>(std::min(highest, 3));
         const std::array<std::uint16_t, 8>& steps = kPlainStepCodes[U(cell)];
-        for (const std::uint16_t code : steps) {
-          const int w = Cells[code >> 8];
-          seen |= w;
-          compactMoves_[n] = code;
-          n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach);
+        const int token = kServed ? game & game_flags::kSharedTokenField : game_flags::kNoSharedToken;
+        if (token == game_flags::kNoSharedToken) {
+          for (const std::uint16_t code : steps) {
+            const int w = Cells[code >> 8];
+            seen |= w;
+            compactMoves_[n] = code;
+            n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach);
+          }
+        } else {
+          // The shared token bans the steps in its direction.
+          const unsigned banned = static_cast<unsigned>(token >> game_flags::kSharedTokenShift);
+          const std::array<std::uint8_t, 8>& directions = kPlainStepDirections[U(cell)];
+          for (std::size_t i = 0; i < 8; ++i) {
+            const int w = Cells[steps[i] >> 8];
+            seen |= w;
+            compactMoves_[n] = steps[i];
+            n += static_cast<unsigned>(static_cast<unsigned>(w & 0x3F) <= reach) &
+                 static_cast<unsigned>(directions[i] != banned);
+          }
         }
       }
       if (!plainTargets || (seen & CellCodec::kTokenOwnerMask) != 0) {
         n = first;
         const TargetList& targets = plainTargets ? BoardTables::Neighbours[U(cell)] : StepTargetsFrom(p, cell);
+        const int banned = (game & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
         for (int t : targets) {
           if (t < 0) continue;
           const int w = Cells[U(t)];
           if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+          if (kServed && BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
           if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
           compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
         }
@@ -284,6 +358,7 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
     }
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
+    if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
@@ -308,12 +383,39 @@ __attribute__((aligned(64))) bool GameState::CompactRebuild() {
     // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
     compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
                                                                                 : CompactKind::kPhasedBuilds;
+    if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
   }
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+__attribute__((aligned(64))) bool GameState::CompactRebuild() {
+  // The cases of PlainRebuild for a power without extra moves or builds
+  // there; the tests and the order are those of AddPlainSteps and
+  // AddPlainBuilds.
+  const int p = CurrentPlayer;
+  const PowerId id = PowerIdOf(p);
+  if (!PlainShortcuts()) return false;
+  if ((PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0 ||
+      PlayerFlags[0] != game_flags::kNoSharedToken) [[unlikely]] {
+    return ServedCompactRebuild();
+  }
+  return CompactLists<false>(p, id, game_flags::kNoSharedToken, false);
+}
+
+bool GameState::ServedCompactRebuild() {
+  const int p = CurrentPlayer;
+  const int game = PlayerFlags[0];
+  const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
+  if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
+      (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
+    // The flags that bar the plain moves and builds leave the placements.
+    return Phase->IsPlacement() && CompactPlacements(p);
+  }
+  return CompactLists<true>(p, PowerIdOf(p), game, flagged);
 }
 
 void GameState::AddCompactOwnMoves() {
@@ -450,12 +552,16 @@ void GameState::PlayCompactByAction(int index) {
   }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
-  if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn) {
+  if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
+      compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
     const int to = m >> 8;
-    const std::int64_t key =
-        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
-    const MoveAction move(key, from, to, false, &PhaseById(PhaseId::BUILD));
+    std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    if (StepKeyOfItsOwn(id)) key ^= StepKeyPowerTerm(from, to, false);
+    const TurnPhase& build = PhaseById(PhaseId::BUILD);
+    const MoveAction move(key, from, to, false,
+                          StepPhaseOfItsOwn(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
+                                                : &build);
     ApplyGuarded(index, move);
     return;
   }
@@ -478,7 +584,8 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, build);
     return;
   }
-  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN;
+  const bool lean = (hooks & power_hooks::kAfterBuild) == 0 && id != PowerId::LANTERN &&
+                    compactKind_ == CompactKind::kBuilds;
   const TurnPhase& end = PhaseById(PhaseId::END_TURN);
   std::int64_t key = PositionKey ^ SideToggle() ^ keys.CellKeys[U(h)][U(m)];
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
