@@ -91,8 +91,8 @@ void Resolution::PreStepCleanUp() {
   Start(BE::DestroySelectionMarkers());
   Start(BE::DestroyDeniedMoveCellEffects());
   Start(BE::DestroySwapCellEffects());
-  gm.ShowHint(rc::kMoveStepHint, false);
-  gm.ShowHint(rc::kSelectStepHint, false);
+  gm.ShowHint(rc::kMoveHint, false);
+  gm.ShowHint(rc::kSelectHint, false);
 }
 
 void Resolution::WalkHint() {
@@ -161,9 +161,9 @@ void Resolution::AfterWalkHintCleanUp() {
   if (CurrentHolds(rc::kBuildBeforeMove) || CurrentHolds(rc::kRaiseThenMove)) gm.ShowHint(rc::kPreBuildHint, false);
   if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyPairEffects());
   if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyPairEffects());
-  gm.ShowHint(rc::kBuildStepHint, false);
+  gm.ShowHint(rc::kBuildHint, false);
   gm.ShowHint(rc::kPassStepHint, false);
-  gm.ShowHint(rc::kNextStepHint, false);
+  gm.ShowHint(rc::kStepHint, false);
 }
 
 // --- C: the step's sound; the first rule that applies decides ---
