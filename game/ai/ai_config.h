@@ -39,8 +39,8 @@ inline constexpr std::string_view kTrueText = app::prefs::kModeFlagOn;
 // --- turn log and search log texts ---
 inline constexpr std::string_view kSeparator = "----------------";
 inline constexpr std::string_view kTurnText = "turn ";
-inline constexpr std::string_view kClosingA = " ==";
-inline constexpr std::string_view kClosingB = " =";
+inline constexpr std::string_view kOneDigitTurnClosing = " ==";
+inline constexpr std::string_view kHeaderClosing = " =";
 inline constexpr std::string_view kPlayerText = "player ";
 inline constexpr std::string_view kWorkerLineTexts[5] = {"player ", " worker ", " at ", ",", ""};
 inline constexpr std::string_view kLeafTerminal = "terminal position";

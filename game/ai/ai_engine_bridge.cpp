@@ -219,13 +219,13 @@ std::optional<std::string> AIEngineBridge::ChooseMoveForLevel(GameMatch& m, cons
 
 std::optional<std::string> AIEngineBridge::ChooseMoveWithin(GameMatch& m, const AiLevel& level, double seconds) {
   const DecisionClock clock(seconds);
-  const bool levelA = &level == &AiLevel::Level(1);
-  const bool levelB = &level == &AiLevel::Level(4);
-  if (!levelA && !levelB) return AskAgentWithin(m, level, clock);
+  const bool levelOne = &level == &AiLevel::Level(1);
+  const bool levelFour = &level == &AiLevel::Level(4);
+  if (!levelOne && !levelFour) return AskAgentWithin(m, level, clock);
   const GameSnapshot s0 = m.GetSnapshot();
   const int ai = s0.CurrentPlayer;
   const int height = HighestWorkerLevel(s0, ai);
-  const AiLevel& sub = *(levelA ? SubLevelsA() : SubLevelsB())[static_cast<std::size_t>(height)];
+  const AiLevel& sub = *(levelOne ? SubLevelsA() : SubLevelsB())[static_cast<std::size_t>(height)];
   // The choice, its safety check and a second choice share the time.
   std::optional<std::string> move = AskAgentWithin(m, sub, clock.Part(cfg::kFirstAskShare));
   if (sub.Randomness() < 1 || !move) return move;

@@ -33,23 +33,23 @@ inline constexpr std::string_view kOwnSearchStepMode = "OwnSearchStep";
 inline constexpr std::array<std::string_view, 5> kAgentModes = {
     "AgentPlain", "AgentQuick", "AgentDeep", "AgentTimed", "AgentRanked"};
 
-// Search kinds A to F.
-inline constexpr std::string_view kKindA = "Minimax";
-inline constexpr std::string_view kKindB = "Negamax";
-inline constexpr std::string_view kKindC = "PrincipalVariation";
-inline constexpr std::string_view kKindD = "DescendingWindows";
-inline constexpr std::string_view kKindE = "IterativeMtdf";
-inline constexpr std::string_view kKindF = "IterativeDeepening";
+// The search kinds (the analyser's `searchKind`).
+inline constexpr std::string_view kMinimaxKind = "Minimax";
+inline constexpr std::string_view kNegamaxKind = "Negamax";
+inline constexpr std::string_view kPrincipalVariationKind = "PrincipalVariation";
+inline constexpr std::string_view kDescendingWindowsKind = "DescendingWindows";
+inline constexpr std::string_view kIterativeMtdfKind = "IterativeMtdf";
+inline constexpr std::string_view kIterativeDeepeningKind = "IterativeDeepening";
 
 // Kinds of agent step that `ParseAgentStep` reads.
 inline constexpr std::string_view kMoveStepKind = "move";
 inline constexpr std::string_view kBuildStepKind = "build";
 
 // Log texts.
-inline constexpr std::string_view kAgentLogA = "Analyser (";
-inline constexpr std::string_view kAgentLogB = ") played ";
-inline constexpr std::string_view kAgentLogC = " -> ";
-inline constexpr std::string_view kAgentLogD = "";
+inline constexpr std::string_view kAgentLogLead = "Analyser (";
+inline constexpr std::string_view kAgentLogPlayed = ") played ";
+inline constexpr std::string_view kAgentLogStatusArrow = " -> ";
+inline constexpr std::string_view kAgentLogTail = "";
 inline constexpr std::string_view kUnparsedStepPrefix = "Analyser: cannot read the agent's step ";
 inline constexpr std::string_view kUnknownStepKind = "Analyser: a step of an unknown kind";
 inline constexpr std::string_view kTimeOutMessage = "Analyser: the search ran out of time";

@@ -210,7 +210,7 @@ int SearchAnalyzer::MinimaxSearch(AiSearchContext& b, int root, int depth, int a
 }
 
 int SearchAnalyzer::NegamaxSearch(AiSearchContext& b, int root, int depth, int alpha, int beta, int sign) {
-  if ((searchKind == analyzer::kKindE || searchKind == analyzer::kKindF) && timeLimit != 0 &&
+  if ((searchKind == analyzer::kIterativeMtdfKind || searchKind == analyzer::kIterativeDeepeningKind) && timeLimit != 0 &&
       SecondsSince(searchStart) >= timeLimit && bestStep) {
     throw SearchTimeout();
   }

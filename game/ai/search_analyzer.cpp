@@ -75,7 +75,7 @@ int SearchAnalyzer::NextCycleIndex(std::string_view, int phase) {
   }
 }
 
-SearchAnalyzer::SearchAnalyzer() : searchKind(S(cfg::kKindB)) {}
+SearchAnalyzer::SearchAnalyzer() : searchKind(S(cfg::kNegamaxKind)) {}
 
 void SearchAnalyzer::Setup() {
   FindController();
@@ -257,8 +257,8 @@ void SearchAnalyzer::Analyze() {
     if (!step) throw classlib::NullReferenceError("the agent gave no step to analyse");
     slot = StepRecord::CopyFrom(*step);
     m.PlayMove(*text);
-    platform::Debug::Log(S(cfg::kAgentLogA) + mode + S(cfg::kAgentLogB) + *text + S(cfg::kAgentLogC) +
-                         m.GetSnapshot().StatusText + S(cfg::kAgentLogD));
+    platform::Debug::Log(S(cfg::kAgentLogLead) + mode + S(cfg::kAgentLogPlayed) + *text + S(cfg::kAgentLogStatusArrow) +
+                         m.GetSnapshot().StatusText + S(cfg::kAgentLogTail));
     ready = true;
   };
   agentStep(cfg::kMoveStepKind, firstStep, firstStepReady);
@@ -371,19 +371,19 @@ double SearchAnalyzer::SecondsSince(std::chrono::steady_clock::time_point start)
 }
 
 void SearchAnalyzer::RunSearchOfKind() {
-  if (searchKind == cfg::kKindA) {
+  if (searchKind == cfg::kMinimaxKind) {
     MinimaxSearch(board, searchDepth, searchDepth, -1000000, 1000000);
-  } else if (searchKind == cfg::kKindB) {
+  } else if (searchKind == cfg::kNegamaxKind) {
     NegamaxSearch(board, searchDepth, searchDepth, -1000000, 1000000, 1);
-  } else if (searchKind == cfg::kKindC) {
+  } else if (searchKind == cfg::kPrincipalVariationKind) {
     PrincipalVariationSearch(board, searchDepth, searchDepth, -1000000, 1000000, 1);
-  } else if (searchKind == cfg::kKindD) {
+  } else if (searchKind == cfg::kDescendingWindowsKind) {
     driverBoard = CopyBoard(board);
     RunDescendingSearch(searchDepth);
-  } else if (searchKind == cfg::kKindE) {
+  } else if (searchKind == cfg::kIterativeMtdfKind) {
     driverBoard = CopyBoard(board);
     RunIterativeMtdf();
-  } else if (searchKind == cfg::kKindF) {
+  } else if (searchKind == cfg::kIterativeDeepeningKind) {
     driverBoard = CopyBoard(board);
     RunIterativeDeepening();
   }

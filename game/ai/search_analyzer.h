@@ -62,7 +62,7 @@ class SearchAnalyzer : public platform::MonoBehaviour {
  public:
   // --- settings ---
   std::string analysisMode;
-  std::string searchKind;  // kind B by default
+  std::string searchKind;  // negamax by default
   int searchDepth = 8;
   bool orderingEnabled = true;
   int orderingPlies = 4;

@@ -267,12 +267,12 @@ TEST_P(AnalyzerKinds, FindTheWinningClimbAndNothingWithoutSteps) {
   analyzer->bestStep.reset();
   int value = 0;
   const std::string_view kind = GetParam();
-  if (kind == cfg::kKindA) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
-  if (kind == cfg::kKindB) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindC) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindD) value = analyzer->RunDescendingSearch(3);
-  if (kind == cfg::kKindE) value = analyzer->RunIterativeMtdf();
-  if (kind == cfg::kKindF) value = analyzer->RunIterativeDeepening();
+  if (kind == cfg::kMinimaxKind) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
+  if (kind == cfg::kNegamaxKind) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kPrincipalVariationKind) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kDescendingWindowsKind) value = analyzer->RunDescendingSearch(3);
+  if (kind == cfg::kIterativeMtdfKind) value = analyzer->RunIterativeMtdf();
+  if (kind == cfg::kIterativeDeepeningKind) value = analyzer->RunIterativeDeepening();
   EXPECT_EQ(value, 1000000);
   ASSERT_TRUE(analyzer->bestStep.has_value());
   EXPECT_EQ(analyzer->bestStep->toX * 10 + analyzer->bestStep->toY, 32);
@@ -286,22 +286,22 @@ TEST_P(AnalyzerKinds, FindTheWinningClimbAndNothingWithoutSteps) {
   analyzer->driverBoard = SearchAnalyzer::CopyBoard(stuck);
   analyzer->currentHash = analyzer->rootHash = static_cast<int64_t>(HashOf(stuck));
   analyzer->bestStep.reset();
-  if (kind == cfg::kKindA) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
-  if (kind == cfg::kKindB) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindC) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
-  if (kind == cfg::kKindD) value = analyzer->RunDescendingSearch(3);
-  if (kind == cfg::kKindE || kind == cfg::kKindF) return;
+  if (kind == cfg::kMinimaxKind) value = analyzer->MinimaxSearch(analyzer->board, 3, 3, -1000000, 1000000);
+  if (kind == cfg::kNegamaxKind) value = analyzer->NegamaxSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kPrincipalVariationKind) value = analyzer->PrincipalVariationSearch(analyzer->board, 3, 3, -1000000, 1000000, 1);
+  if (kind == cfg::kDescendingWindowsKind) value = analyzer->RunDescendingSearch(3);
+  if (kind == cfg::kIterativeMtdfKind || kind == cfg::kIterativeDeepeningKind) return;
   EXPECT_EQ(value, -1000000);
   EXPECT_FALSE(analyzer->bestStep.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, AnalyzerKinds,
-                         ::testing::Values(cfg::kKindA, cfg::kKindB, cfg::kKindC, cfg::kKindD, cfg::kKindE,
-                                           cfg::kKindF));
+                         ::testing::Values(cfg::kMinimaxKind, cfg::kNegamaxKind, cfg::kPrincipalVariationKind, cfg::kDescendingWindowsKind, cfg::kIterativeMtdfKind,
+                                           cfg::kIterativeDeepeningKind));
 
 TEST_F(AnalyzerTest, DeepeningRunsEveryDepthWithoutATimeLimitAndCountsNodes) {
   ControllerFields::Turn(fx.gm()).currentPlayer = 0;
-  analyzer->searchKind = std::string(cfg::kKindF);
+  analyzer->searchKind = std::string(cfg::kIterativeDeepeningKind);
   analyzer->searchDepth = 3;
   analyzer->timeLimit = 0;
   analyzer->board = Board({{1, 1}, {3, 3}}, {{1, 3}, {3, 1}});
@@ -321,7 +321,7 @@ TEST_F(AnalyzerTest, DeepeningRunsEveryDepthWithoutATimeLimitAndCountsNodes) {
 TEST_F(AnalyzerTest, ATimedOutDeepeningKeepsTheLastFinishedStepAndASoundHash) {
   ControllerFields::Turn(fx.gm()).currentPlayer = 0;
   analyzer->hashingEnabled = true;
-  analyzer->searchKind = std::string(cfg::kKindF);
+  analyzer->searchKind = std::string(cfg::kIterativeDeepeningKind);
   analyzer->searchDepth = 12;
   analyzer->timeLimit = 1;
   analyzer->board = Board({{1, 1}, {3, 3}}, {{1, 3}, {3, 1}});
@@ -341,7 +341,7 @@ TEST_F(AnalyzerTest, AnOwnSearchRunFindsTheWinAndTakesItsStepsBack) {
   ControllerFields::Board(gm).heights[2][2] = 2;  // c3 stands on level 2
   ControllerFields::Board(gm).heights[3][2] = 3;  // d3 on level 3
   analyzer->analysisMode = std::string(cfg::kOwnSearchMode);
-  analyzer->searchKind = std::string(cfg::kKindB);
+  analyzer->searchKind = std::string(cfg::kNegamaxKind);
   analyzer->searchDepth = 3;
   analyzer->hashingEnabled = true;
   analyzer->cutoffTableEnabled = true;
@@ -382,7 +382,7 @@ TEST_F(AnalyzerTest, AnAgentRunPlaysTheAgentsMoveAndBuildOnTheMatch) {
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + 2);
   EXPECT_EQ(analyzer->firstStep->kind, 1);
   EXPECT_GE(analyzer->firstStep->worker, 0);
-  EXPECT_TRUE(log.Contains(classlib::LogLevel::Info, std::string(cfg::kAgentLogB)));
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Info, std::string(cfg::kAgentLogPlayed)));
 }
 
 TEST_F(AnalyzerTest, AgentStepsThatDoNotReadAreRefused) {

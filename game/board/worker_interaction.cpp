@@ -38,7 +38,7 @@ Ref<Slider> MarkerSlider(const GameManager& gm, int x, int y, int which) {
   const auto object = MarkerObject(gm, x, y);
   const Ref<CellMarker> marker = object != nullptr ? object->GetComponent<CellMarker>() : nullptr;
   if (marker == nullptr) return nullptr;
-  return which == 0 ? marker->sliderA : which == 1 ? marker->sliderB : marker->sliderC;
+  return which == 0 ? marker->choiceSlider : which == 1 ? marker->removalSlider : marker->farStepSlider;
 }
 
 Ref<platform::Image> FillOf(const Ref<Slider>& slider) {

@@ -207,7 +207,7 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
     std::string_view state;  // the worker's state that keeps the target offered
     std::string_view effect;  // empty: no effect
     float extra;
-    char slider;  // 'A': slider A of the cell's marker; 'P': the indicator passed
+    char slider;  // 'A': the choice slider of the cell's marker; 'P': the indicator passed
   };
   namespace WS = WorkerState;
   namespace IK = InteractionKind;
@@ -251,7 +251,7 @@ TEST_F(WorkerTest, EachTextMarksItsCellAtItsHeightAndHoldsItsIndicatorOverTheBui
       EXPECT_NEAR(e->point.x, -2.0f * gm.Geometry().cellSize, 1e-4f) << c.text;
       EXPECT_NEAR(e->point.z, -1.0f * gm.Geometry().cellSize, 1e-4f) << c.text;
     }
-    EXPECT_EQ(routine->slider, c.slider == 'A' ? marker->sliderA : passed) << c.text;
+    EXPECT_EQ(routine->slider, c.slider == 'A' ? marker->choiceSlider : passed) << c.text;
     ASSERT_NE(routine->slider, nullptr) << c.text;
     EXPECT_NEAR(routine->slider->transform()->position().y, h + 0.2f, 1e-4f) << c.text;
     // Ending empties the indicator.
@@ -268,7 +268,7 @@ TEST_F(WorkerTest, ATargetBeyondTheNextCellUsesAMarkerSliderAndLeavesItWhereItIs
   namespace IK = InteractionKind;
   struct Case {
     std::string_view text;
-    int which;  // 0, 1, 2: slider A, B, C of the target's marker
+    int which;  // 0, 1, 2: the choice, removal and far-step slider of the target's marker
   };
   const Case cases[] = {{WS::RemoveAt, 1}, {IK::TargetWorker, 0}, {WS::RangedCell, 2}, {WS::Card26Cell, 2}};
   // Two cells away: from (-1, -1) to (1, -1).
@@ -277,7 +277,7 @@ TEST_F(WorkerTest, ATargetBeyondTheNextCellUsesAMarkerSliderAndLeavesItWhereItIs
   for (const Case& c : cases) {
     w.stateText = std::string(WS::Build);
     w.selected = true;
-    const Ref<platform::Slider> expected = c.which == 0 ? marker->sliderA : c.which == 1 ? marker->sliderB : marker->sliderC;
+    const Ref<platform::Slider> expected = c.which == 0 ? marker->choiceSlider : c.which == 1 ? marker->removalSlider : marker->farStepSlider;
     const float y = expected->transform()->position().y;
     auto routine = Interact(c.text, 1, -1, 2, 0, w.moveIndicators[3]);
     platform::Engine::RunFrames(1);

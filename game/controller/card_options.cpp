@@ -128,8 +128,8 @@ void GameManager::HandOverTurn(int a) {
   PlayerState* current = cur >= 0 && cur < count ? &board.players[static_cast<std::size_t>(cur)] : nullptr;
   if (current != nullptr) {
     if (!current->isComputer) {
-      ShowHint(config::kHandOverHintA, false);
-      ShowHint(config::kHandOverHintB, false);
+      ShowHint(config::kHandOverHint, false);
+      ShowHint(config::kReceiveTurnHint, false);
       std::string line(config::kHandOverLogPrefix);
       line += std::to_string(a + 1);
       line += config::kHandOverLogMiddle;
@@ -149,8 +149,8 @@ void GameManager::HandOverTurn(int a) {
     seats.savedCurrentPlayer = cur;
     seats.handOverTarget = a;
   }
-  ShowHint(config::kHandOverHintA, false);
-  ShowHint(config::kHandOverHintB, false);
+  ShowHint(config::kHandOverHint, false);
+  ShowHint(config::kReceiveTurnHint, false);
   cardRules.cardTurnSwitchE = false;
   cardRules.handOverSwitch = true;
   const int target = seats.handOverTarget;

@@ -19,9 +19,11 @@ class CellMarker : public platform::MonoBehaviour {
  public:
   std::array<platform::Ref<platform::Slider>, 8> directionMarks;
   platform::Ref<platform::ParticleSystem> glow;
-  platform::Ref<platform::Slider> sliderA;
-  platform::Ref<platform::Slider> sliderB;
-  platform::Ref<platform::Slider> sliderC;
+  // The sweep a worker's interaction plays on the target's marker: a choice
+  // of cell or worker, a removal, a step beyond the neighbouring cells.
+  platform::Ref<platform::Slider> choiceSlider;
+  platform::Ref<platform::Slider> removalSlider;
+  platform::Ref<platform::Slider> farStepSlider;
 
   // The glow's child particle system of that name, or null.
   platform::Ref<platform::ParticleSystem> GlowChild(std::string_view name) const {

@@ -98,11 +98,11 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
   bool a = false;
   bool b = false;
   if (links.match != nullptr) {
-    const std::string_view prefixA = config::kBuildDecisionBlockPrefix.substr(0, 4);
-    const std::string_view prefixB = config::kBuildDecisionDomePrefix.substr(0, 4);
+    const std::string_view blockPrefixHead = config::kBuildDecisionBlockPrefix.substr(0, 4);
+    const std::string_view domePrefixHead = config::kBuildDecisionDomePrefix.substr(0, 4);
     for (const match::LegalMoveText& legal : links.match->GetLegalMoveTexts()) {
-      if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixA)) a = true;
-      if (legal.Text.size() >= 4 && legal.Text.starts_with(prefixB)) b = true;
+      if (legal.Text.size() >= 4 && legal.Text.starts_with(blockPrefixHead)) a = true;
+      if (legal.Text.size() >= 4 && legal.Text.starts_with(domePrefixHead)) b = true;
     }
   }
   const std::string_view text = !b ? config::kBuildDecisionTexts[0] : a ? config::kBuildDecisionTexts[1] : config::kBuildDecisionTexts[2];

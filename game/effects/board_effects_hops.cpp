@@ -37,7 +37,7 @@ Vector3 TurnToward(const Ref<GameObject>& worker, const Vector3& start, const Ve
   return euler;
 }
 
-enum class HopKind { Hop, Burst, QuickA, QuickB, Flip, FlyA, FlyB };
+enum class HopKind { Hop, Burst, ChainHop, SpareQuickHop, Flip, ClimbHighFly, LongJumpFly };
 
 struct HopTimes {
   float turn, lift, liftWait, cross, crossWait, drop, dropWait;
@@ -48,8 +48,8 @@ platform::IEnumerator Hop(const char* name, HopKind kind, Ref<GameObject> worker
   RecordEffect(name, variant, player, end, BoardEffects::NameOf(worker));
   if (worker != nullptr) {
     const float s = BoardEffects::AnimationSpeed;
-    const bool quick = kind == HopKind::QuickA || kind == HopKind::QuickB;
-    const bool fly = kind == HopKind::FlyA || kind == HopKind::FlyB;
+    const bool quick = kind == HopKind::ChainHop || kind == HopKind::SpareQuickHop;
+    const bool fly = kind == HopKind::ClimbHighFly || kind == HopKind::LongJumpFly;
     HopTimes t{0.25f * s, 0.3332f * s, 0.1666f * s, 0.3332f * s, 0.1666f * s, 0.1666f * s, 0.1666f * s};
     if (quick) t = {0.125f * s, 0.1666f * s, 0.0833f * s, 0.1666f * s, 0.0833f * s, 0.0833f * s, 0.0833f * s};
     if (fly) t = {0.25f * s, 0.6664f, 0.1666f, 0.9996f, 0.4998f, 0.6664f, 0.6664f};
@@ -64,11 +64,11 @@ platform::IEnumerator Hop(const char* name, HopKind kind, Ref<GameObject> worker
     } else {
       SpawnUnder(prefabs::kMoveEffect, model);
       if (quick) {
-        const auto& variants = kind == HopKind::QuickA ? prefabs::kQuickHopVariantsA : prefabs::kQuickHopVariantsB;
+        const auto& variants = kind == HopKind::ChainHop ? prefabs::kChainHopVariants : prefabs::kSpareQuickHopVariants;
         SpawnUnder(variants[variant ? 0 : 1], model);
       }
       if (fly) {
-        SpawnUnder(prefabs::kFlightEffects[kind == HopKind::FlyA ? 0 : 1], model);
+        SpawnUnder(prefabs::kFlightEffects[kind == HopKind::ClimbHighFly ? 0 : 1], model);
         liftTo = end.y > start.y ? end.y + 3 : start.y + 7.5f;
       }
       LiftLayer(worker);
@@ -88,7 +88,7 @@ platform::IEnumerator Hop(const char* name, HopKind kind, Ref<GameObject> worker
     }
     if (worker == nullptr) goto finish;
     if (kind == HopKind::Hop) SpawnFreeAt(prefabs::kHopTakeOff, start + Vector3{0, 0.1f, 0});
-    if (fly) SpawnFreeAt(prefabs::kFlightMarks[kind == HopKind::FlyA ? 0 : 1], start + Vector3{0, 0.1f, 0});
+    if (fly) SpawnFreeAt(prefabs::kFlightMarks[kind == HopKind::ClimbHighFly ? 0 : 1], start + Vector3{0, 0.1f, 0});
     LeanTween::moveLocalX(worker, end.x, t.cross).setEaseInOutQuad();
     LeanTween::moveLocalZ(worker, end.z, t.cross).setEaseInOutQuad();
     co_yield WaitForSeconds(t.crossWait);
@@ -112,7 +112,7 @@ platform::IEnumerator Hop(const char* name, HopKind kind, Ref<GameObject> worker
       }
     }
     if (kind == HopKind::Flip) SpawnFreeAt(prefabs::kFlipLanding, end + Vector3{0, 0.1f, 0});
-    if (fly) SpawnFreeAt(prefabs::kFlightMarks[kind == HopKind::FlyA ? 0 : 1], end + Vector3{0, 0.1f, 0});
+    if (fly) SpawnFreeAt(prefabs::kFlightMarks[kind == HopKind::ClimbHighFly ? 0 : 1], end + Vector3{0, 0.1f, 0});
   }
 finish:
   BoardEffects::EffectFinished = true;
@@ -131,7 +131,7 @@ platform::IEnumerator MatchEffects::HopWorkerBurst(GameObjectRef worker, int pla
 }
 platform::IEnumerator MatchEffects::ChainHopWorker(GameObjectRef worker, bool variant, float sx, float sy, float sz,
                                                     float ex, float ey, float ez) {
-  return Hop("QuickHopWorkerA", HopKind::QuickA, std::move(worker), -1, variant, {sx, sy, sz}, {ex, ey, ez});
+  return Hop("QuickHopWorkerA", HopKind::ChainHop, std::move(worker), -1, variant, {sx, sy, sz}, {ex, ey, ez});
 }
 platform::IEnumerator MatchEffects::FlipWorkerLeap(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
@@ -139,11 +139,11 @@ platform::IEnumerator MatchEffects::FlipWorkerLeap(GameObjectRef worker, float s
 }
 platform::IEnumerator MatchEffects::FlyClimbHighWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
-  return Hop("FlyWorkerHighA", HopKind::FlyA, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
+  return Hop("FlyWorkerHighA", HopKind::ClimbHighFly, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
 platform::IEnumerator MatchEffects::FlyLongJumpWorker(GameObjectRef worker, float sx, float sy, float sz, float ex,
                                                    float ey, float ez) {
-  return Hop("FlyWorkerHighB", HopKind::FlyB, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
+  return Hop("FlyWorkerHighB", HopKind::LongJumpFly, std::move(worker), -1, false, {sx, sy, sz}, {ex, ey, ez});
 }
 
 platform::IEnumerator MatchEffects::JumpWorkerArc(GameObjectRef worker, float sx, float sy, float sz, float ex,

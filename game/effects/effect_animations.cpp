@@ -416,13 +416,13 @@ platform::IEnumerator Summon(const char* name, std::string_view popupPath, std::
 
 platform::IEnumerator MatchBuildEffects::DarkenAndSummonToggleDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
-  return Summon("DarkenAndSummonEffectA", prefabs::kSummonPopupA, prefabs::kSummonAuraA, std::move(piece), x, y, z,
+  return Summon("DarkenAndSummonEffectA", prefabs::kToggleDomeSummonPopup, prefabs::kToggleDomeSummonAura, std::move(piece), x, y, z,
                 yaw);
 }
 
 platform::IEnumerator MatchBuildEffects::DarkenAndSummonDomeEffect(GameObjectRef piece, float x, float y, float z,
                                                                float yaw) {
-  return Summon("DarkenAndSummonEffectB", prefabs::kSummonPopupB, prefabs::kSummonAuraB, std::move(piece), x, y, z,
+  return Summon("DarkenAndSummonEffectB", prefabs::kDomeSummonPopup, prefabs::kDomeSummonAura, std::move(piece), x, y, z,
                 yaw);
 }
 

@@ -105,15 +105,15 @@ bool Passing(std::string_view path) {
       prefabs::kGlowBurst, prefabs::kBounceBurstA, prefabs::kBounceBurstB, prefabs::kDashTarget, prefabs::kGrowth,
       prefabs::kTurningGround, prefabs::kGrowthFinish, prefabs::kDarkGrowth, prefabs::kEmergenceHole,
       prefabs::kEmergenceBurst, prefabs::kSoftLanding, prefabs::kDescentAura, prefabs::kSquashPulse,
-      prefabs::kDimmingBackdrop, prefabs::kFallingAura, prefabs::kAfterglow, prefabs::kSummonAuraA,
-      prefabs::kSummonAuraB, prefabs::kGathering, prefabs::kRevealFlash, prefabs::kOverheadBeam,
+      prefabs::kDimmingBackdrop, prefabs::kFallingAura, prefabs::kAfterglow, prefabs::kToggleDomeSummonAura,
+      prefabs::kDomeSummonAura, prefabs::kGathering, prefabs::kRevealFlash, prefabs::kOverheadBeam,
       prefabs::kConvergenceFlash, prefabs::kFacingBurst, prefabs::kArrivalBurst, prefabs::kIndicatorLanding,
       prefabs::kCandidateBurst, prefabs::kActionBurst, prefabs::kMoveEffect, prefabs::kHopTakeOff,
       prefabs::kFlipTakeOff, prefabs::kFlipLanding, prefabs::kFlightEffects[0], prefabs::kFlightEffects[1],
       prefabs::kFlightMarks[0], prefabs::kFlightMarks[1], prefabs::kArcTakeOff, prefabs::kJumpTakeOff,
       prefabs::kJumpImpact, prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst,
-      prefabs::kPathHopSparkle, prefabs::kQuickHopVariantsA[0], prefabs::kQuickHopVariantsA[1],
-      prefabs::kQuickHopVariantsB[0], prefabs::kQuickHopVariantsB[1], prefabs::kTravelParticles,
+      prefabs::kPathHopSparkle, prefabs::kChainHopVariants[0], prefabs::kChainHopVariants[1],
+      prefabs::kSpareQuickHopVariants[0], prefabs::kSpareQuickHopVariants[1], prefabs::kTravelParticles,
       prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit, prefabs::kShatterBurst, prefabs::kChargeUp,
       prefabs::kLeanEffect, prefabs::kLeanTarget, prefabs::kSwapSpin, prefabs::kSwapMarker, prefabs::kLabelCompanion,
       prefabs::kModelEffectE1, prefabs::kModelEffectE2};
@@ -196,7 +196,7 @@ void RegisterSpawnPrefabs() {
                                 prefabs::kFlipLanding, prefabs::kArcTakeOff, prefabs::kJumpTakeOff, prefabs::kJumpImpact,
                                 prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst})
     Register(path, {cool, small, true});
-  for (const auto* pair : {&prefabs::kQuickHopVariantsA, &prefabs::kQuickHopVariantsB, &prefabs::kFlightEffects,
+  for (const auto* pair : {&prefabs::kChainHopVariants, &prefabs::kSpareQuickHopVariants, &prefabs::kFlightEffects,
                            &prefabs::kFlightMarks})
     for (std::string_view path : *pair) Register(path, {warm, small, true});
   for (int p = 1; p <= 2; ++p)
@@ -389,12 +389,12 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kFallingBeam, {light, {0.3f, 0.3f, 30.0f}, true});
   Register(prefabs::kFallingAura, {cool, small, true});
   Register(prefabs::kAfterglow, {warm, small, true});
-  Register(prefabs::kSummonPopupA, {warm, {2, 1, 0.1f}},
+  Register(prefabs::kToggleDomeSummonPopup, {warm, {2, 1, 0.1f}},
            [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredPopup>(); });
-  Register(prefabs::kSummonPopupB, {cool, {2, 1, 0.1f}},
+  Register(prefabs::kDomeSummonPopup, {cool, {2, 1, 0.1f}},
            [](const Ref<GameObject>& r) { r->AddComponent<WorldAnchoredPopup>(); });
-  Register(prefabs::kSummonAuraA, {warm, small, true});
-  Register(prefabs::kSummonAuraB, {cool, small, true});
+  Register(prefabs::kToggleDomeSummonAura, {warm, small, true});
+  Register(prefabs::kDomeSummonAura, {cool, small, true});
   Register(prefabs::kGathering, {dark, small, true});
   Register(prefabs::kRevealFlash, {light, small, true});
   Register(prefabs::kOverheadBeam, {light, {0.3f, 15.0f, 0.3f}, true});

@@ -140,9 +140,9 @@ inline constexpr std::string_view kMarkerGlowChildA = "GlowA";
 inline constexpr std::string_view kMarkerGlowChildB = "GlowB";
 inline constexpr std::string_view kMarkerGlowChildC = "GlowC";
 inline constexpr std::string_view kMarkerSliderHolder = "Sliders";
-inline constexpr std::string_view kMarkerSliderA = "SliderA";
-inline constexpr std::string_view kMarkerSliderB = "SliderB";
-inline constexpr std::string_view kMarkerSliderC = "SliderC";
+inline constexpr std::string_view kMarkerChoiceSlider = "SliderA";
+inline constexpr std::string_view kMarkerRemovalSlider = "SliderB";
+inline constexpr std::string_view kMarkerFarStepSlider = "SliderC";
 
 // The cell input's notice texts, in the game's two languages.
 inline constexpr std::string_view kFirstLanguage = "English";

@@ -34,8 +34,8 @@ inline constexpr std::array<std::string_view, 14> kStepHintSet = {
     "SecondBuildHint", "LowerHint",    "RaiseHint",    "FinishHint",
 };
 // Hints the hand-over hides.
-inline constexpr std::string_view kHandOverHintA = "HandOverHint";
-inline constexpr std::string_view kHandOverHintB = "ReceiveTurnHint";
+inline constexpr std::string_view kHandOverHint = "HandOverHint";
+inline constexpr std::string_view kReceiveTurnHint = "ReceiveTurnHint";
 
 // Objects the turn preview shows or hides.
 inline constexpr std::string_view kSecondCardObjectName = "ClaimedCellMarker";

@@ -212,9 +212,9 @@ Ref<GameObject> BuildCellPrefab() {
     Sparks(Child(glow, name));
   }
   auto holder = Child(cell, board_config::kMarkerSliderHolder, {0.0f, 0.2f, 0.0f});
-  marker->sliderA = Indicator(holder, board_config::kMarkerSliderA, {}, Color::green(), kCellSize * 0.6f);
-  marker->sliderB = Indicator(holder, board_config::kMarkerSliderB, {}, Color::red(), kCellSize * 0.5f, Mark::kDisc);
-  marker->sliderC = Indicator(holder, board_config::kMarkerSliderC, {}, Color::cyan(), kCellSize * 0.7f);
+  marker->choiceSlider = Indicator(holder, board_config::kMarkerChoiceSlider, {}, Color::green(), kCellSize * 0.6f);
+  marker->removalSlider = Indicator(holder, board_config::kMarkerRemovalSlider, {}, Color::red(), kCellSize * 0.5f, Mark::kDisc);
+  marker->farStepSlider = Indicator(holder, board_config::kMarkerFarStepSlider, {}, Color::cyan(), kCellSize * 0.7f);
   return cell;
 }
 

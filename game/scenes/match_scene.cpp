@@ -468,8 +468,8 @@ void RegisterMatchScene() {
   // through their colliders, and every piece has a model that is drawn.
   RegisterBoardPiecePrefabs();
   RegisterPiecePrefab(kDirectionIndicatorPrefab, "DirectionIndicator", false);
-  RegisterPiecePrefab(kPointMarkerPrefabA, "PointMarkerA", false);
-  RegisterPiecePrefab(kPointMarkerPrefabB, "PointMarkerB", false);
+  RegisterPiecePrefab(kClaimedCellsMarkerPrefab, "PointMarkerA", false);
+  RegisterPiecePrefab(kTokenCellMarkerPrefab, "PointMarkerB", false);
   platform::Resources::RegisterPrefab(S(config::kNoConnectionPopupPath),
                                       [] { return GameObject::New("NoConnectionPopup"); });
   // The start-up panel: its message and the reporter's e-mail field. A card
@@ -682,9 +682,9 @@ void BuildMatchScene() {
   objects.autoResignEnabled = true;
   objects.areaTokenPrefab = Prefab(kAreaTokenPrefab);
   objects.directionIndicatorPrefab = Prefab(kDirectionIndicatorPrefab);
-  objects.claimedCellsMarkerPrefab = Prefab(kPointMarkerPrefabA);
+  objects.claimedCellsMarkerPrefab = Prefab(kClaimedCellsMarkerPrefab);
   objects.claimedCellsMarker = claimedCellsMarker;
-  objects.tokenCellMarkerPrefab = Prefab(kPointMarkerPrefabB);
+  objects.tokenCellMarkerPrefab = Prefab(kTokenCellMarkerPrefab);
   objects.tokenCellMarker = tokenCellMarker;
   objects.playerInfoLabel = playerInfo;
   objects.statusLabel = status;

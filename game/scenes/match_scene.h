@@ -26,8 +26,8 @@ inline constexpr std::string_view kBlockLevel3Prefab = "Match/BlockLevel3";
 inline constexpr std::string_view kDomePrefab = "Match/Dome";
 inline constexpr std::string_view kCellPrefab = "Match/Cell";
 inline constexpr std::string_view kDirectionIndicatorPrefab = "Match/DirectionIndicator";
-inline constexpr std::string_view kPointMarkerPrefabA = "Match/PointMarkerA";
-inline constexpr std::string_view kPointMarkerPrefabB = "Match/PointMarkerB";
+inline constexpr std::string_view kClaimedCellsMarkerPrefab = "Match/PointMarkerA";
+inline constexpr std::string_view kTokenCellMarkerPrefab = "Match/PointMarkerB";
 // The movable area of the card that claims four cells before play.
 inline constexpr std::string_view kAreaTokenPrefab = "Match/AreaToken";
 // Its rings on the interface (in the tracker's order: x - 1, x + 1, z - 1,

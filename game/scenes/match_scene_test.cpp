@@ -54,7 +54,7 @@ TEST_F(MatchSceneTest, HoldsTheControllerWithItsSceneSettingsWired) {
   // The analyser on the controller object finds its controller and progress bar.
   auto analyzer = gm->gameObject()->GetComponent<SearchAnalyzer>();
   ASSERT_TRUE(analyzer);
-  EXPECT_EQ(analyzer->searchKind, analyzer::kKindB);
+  EXPECT_EQ(analyzer->searchKind, analyzer::kNegamaxKind);
   auto bridge = gm->gameObject()->GetComponent<AIEngineBridge>();
   ASSERT_TRUE(bridge);
   EXPECT_EQ(bridge->gameManager, gm);

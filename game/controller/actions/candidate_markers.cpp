@@ -102,8 +102,8 @@ void GameManager::ActionSteps::ShowHighestWorkerMarkers(GameManager& gm, int pla
   gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(true));
   const int other = player == 0 ? 1 : 0;
   const PlayerState* source = PlayerOf(gm, other);
-  if (gm.GetPlayerIndexWithCard(C::kMarkerCardA) == kNone || source == nullptr ||
-      !cards::Is(source->cardName, C::kMarkerCardA)) {
+  if (gm.GetPlayerIndexWithCard(C::kOpponentNeighbourMarkerCard) == kNone || source == nullptr ||
+      !cards::Is(source->cardName, C::kOpponentNeighbourMarkerCard)) {
     return;
   }
   MarkerRun run(gm);
@@ -123,7 +123,7 @@ void GameManager::ActionSteps::ShowHighestWorkerMarkers(GameManager& gm, int pla
 }
 
 void GameManager::ActionSteps::ShowPerimeterGuardMarkers(GameManager& gm) {
-  if (gm.GetPlayerIndexWithCard(C::kMarkerCardB) == kNone) return;
+  if (gm.GetPlayerIndexWithCard(C::kEdgeRingMarkerCard) == kNone) return;
   MarkerRun run(gm);
   for (int x = kBoardMin; x <= kBoardMax; ++x) {
     for (int y = kBoardMin; y <= kBoardMax; ++y) {
@@ -141,8 +141,8 @@ void GameManager::ActionSteps::ShowPerimeterGuardMarkers(GameManager& gm) {
 
 void GameManager::ActionSteps::ShowLinkedTokenMarkers(GameManager& gm, int player) {
   const PlayerState* source = PlayerOf(gm, player);
-  if (gm.GetPlayerIndexWithCard(C::kMarkerCardC) == kNone || source == nullptr ||
-      !cards::Is(source->cardName, C::kMarkerCardC)) {
+  if (gm.GetPlayerIndexWithCard(C::kLevelTwoNeighbourMarkerCard) == kNone || source == nullptr ||
+      !cards::Is(source->cardName, C::kLevelTwoNeighbourMarkerCard)) {
     return;
   }
   const int counter = player < kMaxPlayers ? gm.cardRules.cardCounter[static_cast<std::size_t>(player)] : 0;
@@ -169,7 +169,7 @@ void GameManager::ActionSteps::ShowLinkedTokenMarkers(GameManager& gm, int playe
 void GameManager::ActionSteps::ShowForcedApproachMarkers(GameManager& gm, int player) {
   gm.StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
   const PlayerState* source = PlayerOf(gm, player);
-  if (gm.GetPlayerIndexWithCard(C::kMarkerCardD) == kNone || source == nullptr) return;
+  if (gm.GetPlayerIndexWithCard(C::kRefusedStepMarkerCard) == kNone || source == nullptr) return;
   const int index = gm.turn.selectedWorker;
   if (index < 0 || static_cast<std::size_t>(index) >= source->workers.size()) return;
   const platform::Ref<Worker>& w = source->workers[static_cast<std::size_t>(index)];

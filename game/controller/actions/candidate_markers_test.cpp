@@ -52,7 +52,7 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
   // Player 1 holds the card; player 0's call looks at player 1's workers on
   // b4 and c4, which share their neighbours.
   Start("", "", {"a1", "e1", "b4", "c4"});
-  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kMarkerCardA);
+  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kOpponentNeighbourMarkerCard);
   ControllerFields::Geometry(gm()).cellSize = 2.0f;
   SetHeight("a5", 3);  // too high
   ControllerFields::Markers(gm()).markedCells.push_back({2.0f, 2.0f, 0.0f});  // e5... not a neighbour
@@ -72,7 +72,7 @@ TEST_F(CandidateMarkersTest, MarkersAStandAroundTheOtherPlayersWorkersOncePerCel
 
 TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndTheSweepAlwaysRuns) {
   Start("", "", {"a1", "b5", "b4", "e1"});
-  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kMarkerCardA);
+  ControllerFields::Board(gm()).players[1].cardName = Name(CA::kOpponentNeighbourMarkerCard);
   // Player 0's worker on b5 blocks its cell, unless player 0's card is the
   // transparent one.
   game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm(), 0);
@@ -92,7 +92,7 @@ TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndThe
 
 TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveReachesWithOneSound) {
   SoundOn({CA::kMarkerSoundB});
-  Start(Name(CA::kMarkerCardB), "");
+  Start(Name(CA::kEdgeRingMarkerCard), "");
   // Player 0's workers on b2 and d2 may step onto a1, a3, e1 ... this move.
   for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
   ControllerFields::Board(gm()).players[1].workers[0]->cellX = 0;  // a worker on c1
@@ -113,7 +113,7 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
 TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndFollowTheLinkedCells) {
   SoundOn({CA::kMarkerSoundC});
   Start("", "", {"a1", "e5", "c3", "e1"});
-  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMarkerCardC);
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kLevelTwoNeighbourMarkerCard);
   SetHeight("a1", 2);
   SetHeight("b1", 1);
   // a2 is linked to c3 (a worker stands there): kept; b2 is linked to d5
@@ -141,7 +141,7 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   // level 1.
   Start("", "");
   ControllerFields::Board(gm()).players[1].cardName = Name(cards::NoDescentCard);
-  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kMarkerCardD);
+  ControllerFields::Board(gm()).players[0].cardName = Name(CA::kRefusedStepMarkerCard);
   SetHeight("b2", 1);
   SetHeight("a1", 2);  // a climb of one: allowed
   SetHeight("a2", 3);  // too high to reach

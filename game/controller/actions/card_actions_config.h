@@ -82,13 +82,13 @@ inline constexpr cards::CardId kCellStepCard = cards::SelfBuildHintCardB;
 inline constexpr cards::CardId kCardMoveCard = cards::ExtraBuildAnyCellCard;
 inline constexpr cards::CardId kDomeOfferCard = cards::DomeOnlyNearCard;
 inline constexpr cards::CardId kAllWorkersCard = cards::TurnFlagCard;
-// Candidate markers: opponents' neighbours (A), the edge ring (B), ground
-// cells next to level-2 workers (C), refused steps (D); workers of the
-// transparent card do not block marker A.
-inline constexpr cards::CardId kMarkerCardA = cards::HighestWorkerCard;
-inline constexpr cards::CardId kMarkerCardB = cards::PerimeterGuardCard;
-inline constexpr cards::CardId kMarkerCardC = cards::LinkedTokenCard;
-inline constexpr cards::CardId kMarkerCardD = cards::ForcedApproachCard;
+// Candidate markers: opponents' neighbours, the edge ring, ground cells next
+// to level-2 workers, refused steps; workers of the transparent card do not
+// block the opponents' neighbour markers.
+inline constexpr cards::CardId kOpponentNeighbourMarkerCard = cards::HighestWorkerCard;
+inline constexpr cards::CardId kEdgeRingMarkerCard = cards::PerimeterGuardCard;
+inline constexpr cards::CardId kLevelTwoNeighbourMarkerCard = cards::LinkedTokenCard;
+inline constexpr cards::CardId kRefusedStepMarkerCard = cards::ForcedApproachCard;
 inline constexpr cards::CardId kTransparentCard = cards::TransparentWorkersCard;
 // The set-up cards: a zone over four cells, a marker on one cell.
 inline constexpr cards::CardId kZoneCard = cards::WinCellClaimCard;

@@ -193,7 +193,7 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
     const std::string own = w != nullptr ? CellToNotation(static_cast<float>(w->cellX + 2), static_cast<float>(w->cellY + 2)) : std::string();
     std::string line = a + S(config::kMoveSeparator) + own;
     const std::string from = a + S(config::kMoveSeparator);
-    if (GetPlayerIndexWithCard(config::kLongMoveCardA) != kNone) {
+    if (GetPlayerIndexWithCard(config::kLongMoveCommitCard) != kNone) {
       const std::string built = S(config::kBuildSeparator) + own;
       for (const std::string& t : Legal(*this)) {
         if (t == line || (t.size() >= 10 && StartsWith(t, from) && EndsWith(t, built))) line = t;
@@ -370,10 +370,10 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
       turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != worker_states::kWorkerStateActive ||
       ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateActive, selected->cellX, selected->cellY) != 0 ||
       cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
-      (cardIs(config::kCountedStepCardA) && cardRules.cardStepCount != 0) ||
-      (cardIs(config::kCountedStepCardC) && cardRules.secondBuildStepCount != 0) ||
-      (cardIs(config::kCountedStepCardB) && cardRules.chargedStepCount != 0) ||
-      (cardIs(config::kCountedStepCardD) && cardRules.stackBuildCount != 0) || cardIs(config::kSpecialReselectCard);
+      (cardIs(config::kStepCountedCard) && cardRules.cardStepCount != 0) ||
+      (cardIs(config::kSecondBuildCountedCard) && cardRules.secondBuildStepCount != 0) ||
+      (cardIs(config::kChargeCountedCard) && cardRules.chargedStepCount != 0) ||
+      (cardIs(config::kStackBuildCountedCard) && cardRules.stackBuildCount != 0) || cardIs(config::kSpecialReselectCard);
   if (stop) {
     turn.awaitingNetwork = false;
     return;

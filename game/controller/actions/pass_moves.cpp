@@ -205,7 +205,7 @@ void GameManager::PassGroupOrRecordedStep(bool fromNetwork) {
   if (HumanTurn(*this)) {
     if (CardIs(*this, config::kGroupStepCard)) {
       PlayAndLog(config::kPassMoveText, config::kLogPrefixPassGroupStep);
-    } else if (CardIs(*this, config::kRecordedWorkerCardD)) {
+    } else if (CardIs(*this, config::kCountedRecordedWorkerCard)) {
       PlayAndLog(config::kPassMoveText, config::kLogPrefixPassRecordedWorker);
     }
   }

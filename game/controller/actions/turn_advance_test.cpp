@@ -408,7 +408,7 @@ TEST_F(TurnAdvanceTest, StuckWorkersAreMarkedForHumansOnly) {
 TEST_F(TurnAdvanceTest, TheOtherPlayersCardEarnsItsAchievementOnceAtTheChangeOfTurn) {
   platform::Social::localUser().Authenticate(nullptr);
   Start("", "", kOnlyResignLeft);
-  ControllerFields::Board(gm).players[0].cardName = std::string(config::kTurnAchievementCardA.name());
+  ControllerFields::Board(gm).players[0].cardName = std::string(config::kClimbBlockerAchievementCard.name());
   ControllerFields::Turn(gm).currentPlayer = 0;
   Advance();
   EXPECT_TRUE(gm.ExtraFlags().extraCardFlags[config::kAchievementClimbBlocker.flag][0]);

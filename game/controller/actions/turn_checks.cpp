@@ -264,13 +264,13 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
         ControllerFields::Timers(gm).messageText = lead + gm.texts.textTable[config::kPromptTailEntry];
       }
       if (cp != kNone) {
-        if (CardOf(gm, other, config::kTurnAchievementCardA)) {
+        if (CardOf(gm, other, config::kClimbBlockerAchievementCard)) {
           EarnTurnAchievement(gm, other, config::kAchievementClimbBlocker.flag, config::kAchievementClimbBlocker.id,
                               config::kAchievementClimbBlocker.logLine);
-        } else if (CardOf(gm, other, config::kTurnAchievementCardB)) {
+        } else if (CardOf(gm, other, config::kPlacementSpacingAchievementCard)) {
           EarnTurnAchievement(gm, other, config::kAchievementSpacing.flag, config::kAchievementSpacing.id,
                               config::kAchievementSpacing.logLine);
-        } else if (CardOf(gm, other, config::kTurnAchievementCardC)) {
+        } else if (CardOf(gm, other, config::kPlaceNextAchievementCard)) {
           EarnTurnAchievement(gm, other, config::kAchievementPlaceNext.flag, config::kAchievementPlaceNext.id,
                               config::kAchievementPlaceNext.logLine);
         }
@@ -418,19 +418,19 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
     if (other < 0 || other >= kPairPlayers) continue;
     const std::size_t o = static_cast<std::size_t>(other);
     const int index = static_cast<int>(k);
-    if (CardOf(gm, other, config::kRecordedWorkerCardA) && gm.SecondKind().cardStateInts[o] == index) {
-      EarnTurnAchievement(gm, other, config::kAchievementStuckA.flag, config::kAchievementStuckA.id, config::kAchievementStuckA.logLine);
+    if (CardOf(gm, other, config::kSwapRecordedWorkerCard) && gm.SecondKind().cardStateInts[o] == index) {
+      EarnTurnAchievement(gm, other, config::kRecordedWorkerStuckAchievement.flag, config::kRecordedWorkerStuckAchievement.id, config::kRecordedWorkerStuckAchievement.logLine);
     }
-    if (CardOf(gm, other, config::kRecordedWorkerCardB) && gm.SecondKind().cardStateIntsB[o] == index) {
-      EarnTurnAchievement(gm, other, config::kAchievementStuckB.flag, config::kAchievementStuckB.id, config::kAchievementStuckB.logLine);
+    if (CardOf(gm, other, config::kPushRecordedWorkerCard) && gm.SecondKind().cardStateIntsB[o] == index) {
+      EarnTurnAchievement(gm, other, config::kPushedWorkerStuckAchievement.flag, config::kPushedWorkerStuckAchievement.id, config::kPushedWorkerStuckAchievement.logLine);
     }
-    if (CardOf(gm, other, config::kRecordedWorkerCardC) && gm.SecondKind().cardStateIntsC[o] == index) {
-      EarnTurnAchievement(gm, other, config::kAchievementStuckC.flag, config::kAchievementStuckC.id, config::kAchievementStuckC.logLine);
+    if (CardOf(gm, other, config::kPassRecordedWorkerCard) && gm.SecondKind().cardStateIntsC[o] == index) {
+      EarnTurnAchievement(gm, other, config::kPassingWorkerStuckAchievement.flag, config::kPassingWorkerStuckAchievement.id, config::kPassingWorkerStuckAchievement.logLine);
     }
     // This one reads the current player's recorded worker.
-    if (CardOf(gm, other, config::kRecordedWorkerCardD) && cp >= 0 && cp < kPairPlayers &&
+    if (CardOf(gm, other, config::kCountedRecordedWorkerCard) && cp >= 0 && cp < kPairPlayers &&
         gm.SecondKind().cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
-      EarnTurnAchievement(gm, other, config::kAchievementStuckD.flag, config::kAchievementStuckD.id, config::kAchievementStuckD.logLine);
+      EarnTurnAchievement(gm, other, config::kCountedWorkerStuckAchievement.flag, config::kCountedWorkerStuckAchievement.id, config::kCountedWorkerStuckAchievement.logLine);
     }
   }
 }

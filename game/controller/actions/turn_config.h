@@ -60,7 +60,7 @@ inline constexpr cards::CardId kTwoWorkerPassCard = cards::PathAchievementCard;
 inline constexpr cards::CardId kReturnStepCard = cards::OptionListBCard;
 // The group step and the recorded-worker step that PassGroupOrRecordedStep ends.
 using roles::kGroupStepCard;
-inline constexpr cards::CardId kRecordedWorkerCardD = cards::TurnValueCard;
+inline constexpr cards::CardId kCountedRecordedWorkerCard = cards::TurnValueCard;
 // Every worker is offered at the start of its holder's turn.
 inline constexpr cards::CardId kSelectAllCard = cards::DomeAnyLevelCard;
 // Worker hand-over between the holder's two workers, with a second move.
@@ -72,26 +72,26 @@ inline constexpr cards::CardId kKnockOffCard = cards::NoResignMessageCard;
 // The card copy of the turn preview.
 inline constexpr cards::CardId kCardCopyCard = cards::AdjacentPlacementCard;
 // A two-step move committed from the first step's cell to the worker's.
-inline constexpr cards::CardId kLongMoveCardA = cards::SpecialEntryCard;
+inline constexpr cards::CardId kLongMoveCommitCard = cards::SpecialEntryCard;
 // A walk committed as selected; the flagged extra step with its marks.
 inline constexpr cards::CardId kCommitCard = cards::PerimeterStepCard;
 inline constexpr cards::CardId kMultiStepCard = cards::FlaggedStepCard;
 // Cards whose worker keeps stepping while its counter is not used up.
-inline constexpr cards::CardId kCountedStepCardA = cards::DeepDropCard;
-inline constexpr cards::CardId kCountedStepCardB = cards::LowerTargetCard;
-inline constexpr cards::CardId kCountedStepCardC = cards::TwoPartMoveCard;
-inline constexpr cards::CardId kCountedStepCardD = cards::StackSecondBuildCard;
+inline constexpr cards::CardId kStepCountedCard = cards::DeepDropCard;
+inline constexpr cards::CardId kChargeCountedCard = cards::LowerTargetCard;
+inline constexpr cards::CardId kSecondBuildCountedCard = cards::TwoPartMoveCard;
+inline constexpr cards::CardId kStackBuildCountedCard = cards::StackSecondBuildCard;
 // Cards with no continuation message.
 inline constexpr cards::CardId kNoContinuationCardA = cards::DirectionMarkCard;
 inline constexpr cards::CardId kNoContinuationCardB = cards::MarkedTargetCard;
 // Achievements by the other player's card at a change of turn.
-inline constexpr cards::CardId kTurnAchievementCardA = cards::ClimbBlockerCard;
-inline constexpr cards::CardId kTurnAchievementCardB = cards::PlacementSpacingCard;
-inline constexpr cards::CardId kTurnAchievementCardC = cards::PlaceNextCard;
+inline constexpr cards::CardId kClimbBlockerAchievementCard = cards::ClimbBlockerCard;
+inline constexpr cards::CardId kPlacementSpacingAchievementCard = cards::PlacementSpacingCard;
+inline constexpr cards::CardId kPlaceNextAchievementCard = cards::PlaceNextCard;
 // Cards with a recorded worker (achievement when that worker is stuck).
-inline constexpr cards::CardId kRecordedWorkerCardA = cards::SwapIntoCard;
-inline constexpr cards::CardId kRecordedWorkerCardB = cards::PushThroughCard;
-inline constexpr cards::CardId kRecordedWorkerCardC = cards::PassStepCard;
+inline constexpr cards::CardId kSwapRecordedWorkerCard = cards::SwapIntoCard;
+inline constexpr cards::CardId kPushRecordedWorkerCard = cards::PushThroughCard;
+inline constexpr cards::CardId kPassRecordedWorkerCard = cards::PassStepCard;
 // The tower rule: enough complete towers remove a player's workers.
 inline constexpr cards::CardId kTowerRuleCard = cards::TokenDropCard;
 // A stuck worker lower than its partner shows an effect under this card.
@@ -102,7 +102,7 @@ inline constexpr cards::CardId kTurnWaitSoundCard = cards::WorkerSequenceCard;
 // holder while its flag is clear.
 inline constexpr cards::CardId kBuildAnyCard = cards::SecondStepEntryCard;
 // A worker in the middle of two cells may act for this card.
-inline constexpr cards::CardId kMiddleWorkerCard = kRecordedWorkerCardB;
+inline constexpr cards::CardId kMiddleWorkerCard = kPushRecordedWorkerCard;
 // Cards whose marked-target texts name the acting worker at their end.
 inline constexpr cards::CardId kMarkedTargetCardA = cards::AdjacentPlacementCard;
 inline constexpr cards::CardId kMarkedTargetCardB = cards::SpendHintCard;
@@ -242,9 +242,9 @@ inline constexpr TurnAchievement kAchievementPlaceNext{42, "achievement.turn.pla
                                                        "Achievement: a turn against the next placer"};
 inline constexpr TurnAchievement kAchievementKnockOff{43, "achievement.turn.knockOff",
                                                       "Achievement: the other player knocked out"};
-inline constexpr TurnAchievement kAchievementStuckA{44, "achievement.stuck.swap", "Achievement: the recorded worker is stuck"};
-inline constexpr TurnAchievement kAchievementStuckB{45, "achievement.stuck.push", "Achievement: the pushed worker is stuck"};
-inline constexpr TurnAchievement kAchievementStuckC{46, "achievement.stuck.pass", "Achievement: the passing worker is stuck"};
-inline constexpr TurnAchievement kAchievementStuckD{47, "achievement.stuck.value", "Achievement: the counted worker is stuck"};
+inline constexpr TurnAchievement kRecordedWorkerStuckAchievement{44, "achievement.stuck.swap", "Achievement: the recorded worker is stuck"};
+inline constexpr TurnAchievement kPushedWorkerStuckAchievement{45, "achievement.stuck.push", "Achievement: the pushed worker is stuck"};
+inline constexpr TurnAchievement kPassingWorkerStuckAchievement{46, "achievement.stuck.pass", "Achievement: the passing worker is stuck"};
+inline constexpr TurnAchievement kCountedWorkerStuckAchievement{47, "achievement.stuck.value", "Achievement: the counted worker is stuck"};
 
 }  // namespace game::config

@@ -191,8 +191,8 @@ void AIController::SetupAnalysisBoard() {
   game::GameManager::MatchSteps::SaveTurnState(gm);
   searchState.players.assign(2, PlayerState());
   executing = false;
-  panel.cardChoiceA = std::string(ai_cards::CardNone.name());
-  panel.cardChoiceB = std::string(ai_cards::CardNone.name());
+  panel.playerOneCardChoice = std::string(ai_cards::CardNone.name());
+  panel.playerTwoCardChoice = std::string(ai_cards::CardNone.name());
   ControllerFields::CardRules(gm).trackedPointSingle = kNoCellPoint;
   const platform::Ref<platform::GameObject> holder = platform::GameObject::Find(ai_config::kAnalysisPiecesName);
   // The pieces of the previous set-up go first, so that each turn advance

@@ -40,11 +40,11 @@ class ProgressBar;
 // the executed turn and whether the execute button still reacts.
 // `PublishPanel` copies it onto the panel's widgets.
 struct AnalysisPanelModel {
-  std::string cardChoiceA;  // player 0's chosen card (empty: the no-card entry)
-  std::string cardChoiceB;
+  std::string playerOneCardChoice;  // player 0's chosen card (empty: the no-card entry)
+  std::string playerTwoCardChoice;
   std::string turnLabel;
-  std::string activeCardA;
-  std::string activeCardB;
+  std::string playerOneActiveCard;
+  std::string playerTwoActiveCard;
   std::string currentPlayerField;
   std::array<std::string, 25> cellFields{};  // number n - 1, n = x + 5 (2 - y) + 3
   std::string scoreField;

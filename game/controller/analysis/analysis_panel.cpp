@@ -197,7 +197,7 @@ void AIController::FillCardDropdowns() {
     });
     ++n;
   }
-  panel.cardChoiceA = panel.cardChoiceB = list.front();
+  panel.playerOneCardChoice = panel.playerTwoCardChoice = list.front();
 }
 
 void AIController::BuildSelectionPanel(int n) {
@@ -213,7 +213,7 @@ void AIController::BuildSelectionPanel(int n) {
                                        : platform::Vector2{cfg::kSecondWidgetX, cfg::kSecondWidgetY};
     const std::string c = SelectedText(*changed);
     const std::string o = SelectedText(*other);
-    (first ? panel.cardChoiceA : panel.cardChoiceB) = c;
+    (first ? panel.playerOneCardChoice : panel.playerTwoCardChoice) = c;
     const std::size_t index = first ? 0 : 1;
     if (index < searchState.players.size()) searchState.players[index].cardName = c;
     if (index < gm.Board().players.size()) ControllerFields::Board(gm).players[index].cardName = c;

@@ -127,9 +127,9 @@ void AIController::WriteTurnLog() {
   const GameManager& gm = *gameManager;
   std::ofstream& out = *turnLog;
   out << ai_config::kSeparator << '\n';
-  out << ai_config::kTurnText << executedTurns << (executedTurns <= 9 ? ai_config::kClosingA : ai_config::kClosingB)
+  out << ai_config::kTurnText << executedTurns << (executedTurns <= 9 ? ai_config::kOneDigitTurnClosing : ai_config::kHeaderClosing)
       << '\n';
-  out << ai_config::kPlayerText << gm.Turn().currentPlayer << ai_config::kClosingB << '\n';
+  out << ai_config::kPlayerText << gm.Turn().currentPlayer << ai_config::kHeaderClosing << '\n';
   out << ai_config::kSeparator << '\n' << ai_config::kSeparator << '\n';
   const auto& t = ai_config::kWorkerLineTexts;
   for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
@@ -191,7 +191,7 @@ void AIController::ExecuteTurn() {
   // 4. Chosen cards.
   const std::size_t count = std::min(gm.Board().players.size(), searchState.players.size());
   for (std::size_t p = 0; p < count && p < 2; ++p) {
-    const std::string chosen = ChosenCard(p == 0 ? panel.cardChoiceA : panel.cardChoiceB, gm.Board().players[p]);
+    const std::string chosen = ChosenCard(p == 0 ? panel.playerOneCardChoice : panel.playerTwoCardChoice, gm.Board().players[p]);
     for (PlayerState* player : {&searchState.players[p], &ControllerFields::Board(gm).players[p]}) {
       player->cardName = chosen;
       player->secondCardName = chosen;
@@ -199,7 +199,7 @@ void AIController::ExecuteTurn() {
   }
   // 5. Turn label.
   const std::string currentChoice =
-      count > 0 ? ChosenCard(gm.Turn().currentPlayer == 0 ? panel.cardChoiceA : panel.cardChoiceB,
+      count > 0 ? ChosenCard(gm.Turn().currentPlayer == 0 ? panel.playerOneCardChoice : panel.playerTwoCardChoice,
                              gm.Board().players[gm.Turn().currentPlayer == 0 ? 0 : std::min<std::size_t>(1, count - 1)])
                 : std::string();
   panel.turnLabel = "Turn " + std::to_string(executedTurns) + ": " + currentChoice;
@@ -244,8 +244,8 @@ void AIController::ExecuteTurn() {
     searchState.players[p].cardName = effect;
   }
   // 8. Active-card labels.
-  panel.activeCardA = count > 0 ? searchState.players[0].cardName : std::string();
-  panel.activeCardB = count > 1 ? searchState.players[1].cardName : std::string();
+  panel.playerOneActiveCard = count > 0 ? searchState.players[0].cardName : std::string();
+  panel.playerTwoActiveCard = count > 1 ? searchState.players[1].cardName : std::string();
   // 9. Turn log.
   try {
     config.Open(configPath);

@@ -106,8 +106,8 @@ inline constexpr std::string_view kDecidesAfresh = "computer: no step under way;
 inline constexpr std::string_view kDecisionForFurtherBuild = "computer: decides on the further build";
 
 // Timing lines of the tapped-cell stage.
-inline constexpr std::string_view kTimingLabelA = "tapped cell: ";
-inline constexpr std::string_view kTimingLabelB = "tapped cell, other worker: ";
+inline constexpr std::string_view kTappedCellTimingLabel = "tapped cell: ";
+inline constexpr std::string_view kOtherWorkerTimingLabel = "tapped cell, other worker: ";
 inline constexpr std::string_view kTimingSeparator = " ms ";
 // A person's set-up choice by a tapped cell: its log prefix, and the log line
 // when online without a relay.

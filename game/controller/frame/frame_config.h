@@ -25,17 +25,17 @@ inline constexpr int kTimingFrameStage = 111;
 inline constexpr int kTimingFrameEarlyEnd = 128;
 
 // The selection prompt.
-inline constexpr std::string_view kPromptTokenA = "(or pass) ";
-inline constexpr std::string_view kPromptTokenB = " or build";
-inline constexpr std::string_view kPromptC = "Choose the cell to send the worker to";
-inline constexpr std::string_view kPromptD = "Choose a direction";
-inline constexpr std::string_view kPromptE = "Tap an arrow to choose the direction";
-inline constexpr std::string_view kPromptF = "Build in the chosen direction";
+inline constexpr std::string_view kOrPassToken = "(or pass) ";
+inline constexpr std::string_view kOrBuildToken = " or build";
+inline constexpr std::string_view kSendWorkerPrompt = "Choose the cell to send the worker to";
+inline constexpr std::string_view kChooseDirectionPrompt = "Choose a direction";
+inline constexpr std::string_view kTapArrowPrompt = "Tap an arrow to choose the direction";
+inline constexpr std::string_view kBuildInDirectionPrompt = "Build in the chosen direction";
 inline constexpr std::string_view kCard40Tag = "DirectionArrow";
 
 // The evaluation log line.
-inline constexpr std::string_view kEvaluationLogA = "evaluation mode ";
-inline constexpr std::string_view kEvaluationLogB = ": ";
+inline constexpr std::string_view kEvaluationLogLead = "evaluation mode ";
+inline constexpr std::string_view kEvaluationLogSeparator = ": ";
 
 // Candidate-marker sets (objects looked up by name) and set D's action type.
 inline constexpr std::string_view kMarkerSetA = "CandidateMarkersA";

@@ -277,7 +277,7 @@ TEST_F(FrameOpeningTest, TheEvaluationIsLoggedOnceAndOnlyWhenApplied) {
   platform::Engine::RunFrames(3);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], S(F::kEvaluationLogA) + "2" + S(F::kEvaluationLogB) + "calm");
+  EXPECT_EQ(lines[0], S(F::kEvaluationLogLead) + "2" + S(F::kEvaluationLogSeparator) + "calm");
 }
 
 TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmptyOrItIsNotRunning) {

@@ -74,19 +74,19 @@ bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
   if (!gm.boardInput.card53Flag && CurrentHolds(gm, 53) && !InState(w, WorkerState::Build)) return false;
 
   std::string text = game::GameManager::ActionSteps::GetMoveDisplayText(gm);
-  if (gm.boardInput.handOverReturned) EraseAll(text, F::kPromptTokenA);
+  if (gm.boardInput.handOverReturned) EraseAll(text, F::kOrPassToken);
   if (CurrentHolds(gm, 49)) {
     if (InState(w, WorkerState::ActionSTarget)) {
-      text = S(F::kPromptC);
+      text = S(F::kSendWorkerPrompt);
     } else if (gm.boardInput.card49Flags[Index(gm.turn.currentPlayer)] && !game::GameManager::ActionSteps::HasAnyTwoCellAction(gm)) {
-      EraseAll(text, F::kPromptTokenB);
+      EraseAll(text, F::kOrBuildToken);
     }
   }
   if (CurrentHolds(gm, 40)) {
-    if (!platform::GameObject::FindGameObjectsWithTag(F::kCard40Tag).empty() && text == F::kPromptD) {
-      text = S(F::kPromptE);
+    if (!platform::GameObject::FindGameObjectsWithTag(F::kCard40Tag).empty() && text == F::kChooseDirectionPrompt) {
+      text = S(F::kTapArrowPrompt);
     } else if (InState(w, WorkerState::Build)) {
-      text = S(F::kPromptF);
+      text = S(F::kBuildInDirectionPrompt);
     }
   }
   gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(rules - 1));
@@ -99,7 +99,7 @@ bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
 bool GameManager::FrameStages::UpdateStage03(GameManager& gm) {
   if (!gm.scene.evaluationEnabled || !gm.scene.evaluationReady || gm.scene.evaluationShown) return false;
   gm.scene.evaluationShown = true;
-  gm.AddLogLine(S(F::kEvaluationLogA) + std::to_string(gm.links.mode) + S(F::kEvaluationLogB) + gm.scene.musicModeText);
+  gm.AddLogLine(S(F::kEvaluationLogLead) + std::to_string(gm.links.mode) + S(F::kEvaluationLogSeparator) + gm.scene.musicModeText);
   return false;
 }
 

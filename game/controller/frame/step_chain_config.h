@@ -64,10 +64,10 @@ inline constexpr std::string_view kOutcomePrefix = "Outcome ";
 inline constexpr std::string_view kOutcomeSuffix = "";
 inline constexpr std::string_view kAutoPassLog = "Automatic pass | ";
 // Markers the stuck-worker checks look for in the rules status text.
-inline constexpr std::string_view kStuckMarkerBuildA = "build";
-inline constexpr std::string_view kStuckMarkerBuildB = "dome";
-inline constexpr std::string_view kStuckMarkerMoveA = "move";
-inline constexpr std::string_view kStuckMarkerMoveB = "move";
+inline constexpr std::string_view kStuckBuildMarker = "build";
+inline constexpr std::string_view kStuckDomeMarker = "dome";
+inline constexpr std::string_view kStuckCardMoveMarker = "move";
+inline constexpr std::string_view kStuckMoveMarker = "move";
 
 }  // namespace game::step_config
 

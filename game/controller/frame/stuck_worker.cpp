@@ -148,7 +148,7 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
   const bool stuck = StepsNow(gm, *w) == 0;
   // Check 1: a build step without a build.
   if (build && stuck && !Holds(gm, 17) && !Holds(gm, 30) && LocalTurn(gm) &&
-      (StatusHas(gm, sc::kStuckMarkerBuildA) || StatusHas(gm, sc::kStuckMarkerBuildB))) {
+      (StatusHas(gm, sc::kStuckBuildMarker) || StatusHas(gm, sc::kStuckDomeMarker))) {
     const bool firstStep = (Holds(gm, 7) && gm.boardInput.card7StepCount == 0) ||
                            (Holds(gm, 41) && gm.boardInput.card41StepCount == 0) ||
                            (Holds(gm, 11) && gm.boardInput.card11StepCount == 0) ||
@@ -164,7 +164,7 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
     }
   }
   // Check 2: the card-53 move step without a move.
-  if (move && stuck && gm.boardInput.card53Flag && Holds(gm, 53) && !StatusHas(gm, sc::kStuckMarkerMoveA)) {
+  if (move && stuck && gm.boardInput.card53Flag && Holds(gm, 53) && !StatusHas(gm, sc::kStuckCardMoveMarker)) {
     gm.stepChain.stuckMoveOutcome = true;
     return false;
   }
@@ -205,7 +205,7 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
   }
   if (Holds(gm, 27) && move) return false;
   if (Holds(gm, 49) && move && !gm.boardInput.card49Flags[cp]) return false;
-  if (!StatusHas(gm, sc::kStuckMarkerMoveB)) return false;
+  if (!StatusHas(gm, sc::kStuckMoveMarker)) return false;
   if (BuildsFirst(gm, *w)) return false;
   if (gm.GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&
       !game::GameManager::ActionSteps::CheckCardMoveRule(gm, gm.board.players, gm.board.heights, gm.turn.currentPlayer, gm.turn.selectedWorker) && LocalTurn(gm)) {

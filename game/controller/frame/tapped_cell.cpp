@@ -160,14 +160,14 @@ bool GameManager::FrameStages::UpdateStage24(GameManager& gm) {
   gm.frame.cellAccepted = false;
   if (FrameStages::ComputerGateOpen(gm)) FrameStages::RunComputerDispatch(gm);
   // The re-entry point of the dispatch: the tapped cell is handled as a tap.
-  if (gm.turn.timingLog) TimingLine(config::dispatch::kTimingLabelA);
+  if (gm.turn.timingLog) TimingLine(config::dispatch::kTappedCellTimingLabel);
   gm.frame.card23OtherWorker = kNone;
   if (const PlayerState* P = gm.PlayerAt(gm.turn.currentPlayer);
       P != nullptr && cards::Is(P->cardName, cards::HigherTargetCard) && P->workers.size() == 2 &&
       (gm.turn.selectedWorker == 0 || gm.turn.selectedWorker == 1)) {
     gm.frame.card23OtherWorker = 1 - gm.turn.selectedWorker;
   }
-  if (gm.turn.timingLog) TimingLine(config::dispatch::kTimingLabelB);
+  if (gm.turn.timingLog) TimingLine(config::dispatch::kOtherWorkerTimingLabel);
   follower_choice::TakeTappedCell(gm);
   gm.frame.cellAccepted = FrameStages::AcceptTappedCell(gm);
   if (!gm.frame.cellAccepted) gm.turn.stepSwitch = false;

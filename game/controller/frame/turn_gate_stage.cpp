@@ -70,12 +70,12 @@ const std::string_view* StatePrompt(std::string_view state) {
     std::string_view text;
   };
   static constexpr Row kRows[] = {
-      {WorkerState::Card54Cell, F::kPromptA},    {WorkerState::PickOwn, F::kPromptB},
-      {WorkerState::ActionSTarget, F::kStatePromptC}, {WorkerState::CardCell, F::kStatePromptD},
-      {WorkerState::RangedCell, F::kStatePromptE},    {WorkerState::DoubleMove, F::kStatePromptF},
-      {WorkerState::StepDone, F::kPromptG},      {WorkerState::DirectionStep, F::kPromptH},
-      {WorkerState::ChooseSpecial, F::kPromptI}, {WorkerState::ActOnNeighbour, F::kPromptJ},
-      {WorkerState::RemoveAt, F::kPromptK},      {WorkerState::Card8Step, F::kPromptL},
+      {WorkerState::Card54Cell, F::kCardCellPrompt},    {WorkerState::PickOwn, F::kPickOwnWorkerPrompt},
+      {WorkerState::ActionSTarget, F::kTargetCellPrompt}, {WorkerState::CardCell, F::kExtraWorkerPrompt},
+      {WorkerState::RangedCell, F::kRangedCellPrompt},    {WorkerState::DoubleMove, F::kDoubleMovePrompt},
+      {WorkerState::StepDone, F::kFinishStepPrompt},      {WorkerState::DirectionStep, F::kDirectionStepPrompt},
+      {WorkerState::ChooseSpecial, F::kSpecialStepPrompt}, {WorkerState::ActOnNeighbour, F::kNeighbourPrompt},
+      {WorkerState::RemoveAt, F::kRemovalPrompt},      {WorkerState::Card8Step, F::kCardStepPrompt},
       {WorkerState::Card26Cell, F::kPromptM},    {WorkerState::Build, F::kPromptN},
   };
   for (const Row& row : kRows) {
@@ -235,10 +235,10 @@ bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
         gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone) {
       const std::vector<int>& queue = gm.cardRules.extraWorkerPlayers;
       if (queue.empty()) {
-        setLine(cp, kNone, F::kStatePromptD);
+        setLine(cp, kNone, F::kExtraWorkerPrompt);
       } else if (const PlayerState* q = Player(gm, queue.front())) {
-        if (q->workers.size() == 2) setLine(queue.front(), kNone, F::kStatePromptD);
-        if (q->workers.size() == 3) setLine(queue.front(), kNone, F::kPromptD2);
+        if (q->workers.size() == 2) setLine(queue.front(), kNone, F::kExtraWorkerPrompt);
+        if (q->workers.size() == 3) setLine(queue.front(), kNone, F::kThirdWorkerPrompt);
       }
     } else if (const std::string_view* text = StatePrompt(state)) {
       setLine(cp, kNone, *text);

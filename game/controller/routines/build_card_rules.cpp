@@ -278,11 +278,11 @@ void PlayBuildSound(GameManager& gm, BuildRun& run) {
   const int cp = gm.Turn().currentPlayer;
   const bool self = run.rawDx == 0 && run.rawDy == 0;
   if (cards::Is(cc, b::kPopInCard) && c.card8Count >= 1) {
-    PlayBuildSound(b::kCountedBuildSoundA);
+    PlayBuildSound(b::kPopInCountedBuildSound);
   } else if (cards::Is(cc, b::kGrowRandomCard) && c.card12Count >= 1) {
-    PlayBuildSound(b::kCountedBuildSoundB);
+    PlayBuildSound(b::kGrowRandomCountedBuildSound);
   } else if (cards::Is(cc, b::kFlashCard) && c.card42Count >= 1) {
-    PlayBuildSound(b::kCountedBuildSoundC);
+    PlayBuildSound(b::kFlashCountedBuildSound);
   } else if (cards::Is(cc, b::kSoundDropCard) && c.card48Count >= 1) {
     PlayBuildSound(b::kBuildSound);
   } else if (cards::Is(cc, b::kOwnCellCard) && self) {

@@ -51,9 +51,9 @@ inline constexpr float kSpawnDepth = 50.0f;  // the piece starts this far below 
 
 // Sounds (one-shots, with the sound switch).
 inline constexpr std::string_view kBuildSound = "event:/Build/Block";
-inline constexpr std::string_view kCountedBuildSoundA = "event:/Build/CountedA";
-inline constexpr std::string_view kCountedBuildSoundB = "event:/Build/CountedB";
-inline constexpr std::string_view kCountedBuildSoundC = "event:/Build/CountedC";
+inline constexpr std::string_view kPopInCountedBuildSound = "event:/Build/CountedA";
+inline constexpr std::string_view kGrowRandomCountedBuildSound = "event:/Build/CountedB";
+inline constexpr std::string_view kFlashCountedBuildSound = "event:/Build/CountedC";
 inline constexpr std::string_view kOwnCellBuildSound = "event:/Build/OwnCell";
 inline constexpr std::string_view kLinearGrowSound = "event:/Build/Grow";
 inline constexpr std::string_view kTowerCardSound = "event:/Build/TowerCard";

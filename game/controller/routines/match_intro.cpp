@@ -189,10 +189,10 @@ void ClearBoard(GameManager& gm, bool noDescent) {
     for (int w = 0; w <= 3; ++w) DestroyTagged(config::WorkerName(p, w));
   }
   gm.ClearCellHighlights();
-  for (std::string_view tag : st::kIntroSweepTagsA) DestroyTagged(tag);
+  for (std::string_view tag : st::kIntroSweepTagsBeforeSwap) DestroyTagged(tag);
   gm.StartCoroutine(MatchEffects::ClearDirectionIndicator(false));
   gm.StartCoroutine(MatchEffects::StopDirectionEffectLoops());
-  for (std::string_view tag : st::kIntroSweepTagsB) DestroyTagged(tag);
+  for (std::string_view tag : st::kIntroSweepTagsAfterSwap) DestroyTagged(tag);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
     if (const Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
       indicator->SetIndicator(0, false, false);

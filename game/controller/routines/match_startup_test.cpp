@@ -135,7 +135,7 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   auto stale = GameObject::New("OldWorker");
   stale->set_tag(config::WorkerName(2, 3));
   auto oldMark = GameObject::New("OldMark");
-  oldMark->set_tag(S(st::kIntroSweepTagsB[0]));
+  oldMark->set_tag(S(st::kIntroSweepTagsAfterSwap[0]));
 
   gm->BeginMatch(false);
   ASSERT_TRUE(StepToFirstPrompt());

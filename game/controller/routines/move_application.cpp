@@ -219,7 +219,7 @@ platform::IEnumerator GameManager::RoutineSteps::WorkerMoveRoutine(GameManager& 
         if (cell == nullptr) continue;
         if (const Ref<CellTapInput> input = cell->GetComponent<CellTapInput>()) input->StopParticles();
         if (const Ref<CellMarker> marker = cell->GetComponent<CellMarker>()) {
-          for (const Ref<platform::Slider>& slider : {marker->sliderA, marker->sliderB, marker->sliderC}) {
+          for (const Ref<platform::Slider>& slider : {marker->choiceSlider, marker->removalSlider, marker->farStepSlider}) {
             if (slider != nullptr) slider->set_value(0.0f);
           }
         }

@@ -149,11 +149,11 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
     }
     const std::string card0 = board.players.size() > 0 ? board.players[0].secondCardName : std::string();
     const std::string card1 = board.players.size() > 1 ? board.players[1].secondCardName : std::string();
-    mail.subject = app::SanitizeHeaderText(subjectPrefix + S(rp::kSubjectSeparatorA) + card0 +
-                                           S(rp::kSubjectSeparatorB) + card1);
+    mail.subject = app::SanitizeHeaderText(subjectPrefix + S(rp::kSubjectPrefixSeparator) + card0 +
+                                           S(rp::kSubjectCardSeparator) + card1);
     const bool shareId = app::ProtectedPrefs::GetString(S(rp::kDeviceIdConsentKey)) == rp::kConsentOn;
     mail.body = message + DeviceBody(app::DeviceFactsFromEngine(), shareId);
-    platform::Debug::Log(S(rp::kProgressLineA));
+    platform::Debug::Log(S(rp::kReportComposedLine));
     if (!settings.account.IsConfigured()) {
       // No report service here: the report is kept on this device, the
       // player's words and the device facts after a numbered copy of the
@@ -169,7 +169,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
       mail.attachments.push_back({shotName, "image/png", ReadFile(shotPath)});
       const std::string copy = MatchSteps::CopyLogForReport(*this);  // flushes, counts, never overwrites
       mail.attachments.push_back({fs::path(copy).filename().string(), "text/plain", ReadFile(copy)});
-      platform::Debug::Log(S(rp::kProgressLineB));
+      platform::Debug::Log(S(rp::kReportSendingLine));
       const app::SmtpClient client(settings.account);
       sending = std::make_shared<std::future<app::MailSendResult>>(
           std::async(std::launch::async, [client, mail] { return client.Send(mail); }));
@@ -181,7 +181,7 @@ platform::IEnumerator GameManager::SendProblemReportRoutine(std::string message,
     // The mail connection has its own time limit; the frames add a margin.
     frames = 0;
     while (sending->wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-           !TimedOut(frames, rp::kMaxSendWaitFrames, rp::kProgressLineB)) {
+           !TimedOut(frames, rp::kMaxSendWaitFrames, rp::kReportSendingLine)) {
       co_yield nullptr;
     }
     if (sending->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

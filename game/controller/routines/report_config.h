@@ -18,15 +18,15 @@ inline constexpr std::string_view kDeviceIdConsentKey = "ReportShareDeviceId";
 inline constexpr std::string_view kConsentOn = "on";
 inline constexpr std::string_view kDeviceIdWithheld = "(not shared)";
 
-inline constexpr std::string_view kSubjectSeparatorA = " | ";
-inline constexpr std::string_view kSubjectSeparatorB = " / ";
+inline constexpr std::string_view kSubjectPrefixSeparator = " | ";
+inline constexpr std::string_view kSubjectCardSeparator = " / ";
 inline constexpr std::string_view kBodyLabels[12] = {
     "\n\nBattery level: ",   "\nBattery status: ",       "\nDevice model: ",     "\nDevice name: ",
     "\nDevice type: ",       "\nDevice identifier: ",    "\nGraphics memory: ",  "\nOperating system: ",
     "\nSystem family: ",     "\nProcessor count: ",      "\nProcessor frequency: ", "\nProcessor type: ",
 };
-inline constexpr std::string_view kProgressLineA = "Problem report: mail composed";
-inline constexpr std::string_view kProgressLineB = "Problem report: sending";
+inline constexpr std::string_view kReportComposedLine = "Problem report: mail composed";
+inline constexpr std::string_view kReportSendingLine = "Problem report: sending";
 inline constexpr std::string_view kFailedLog = "Problem report not sent: ";
 inline constexpr std::string_view kNoAccountLog = "no mail account is configured for reports";
 inline constexpr std::string_view kBadReplyAddressLog = "the reply address is not a plain mail address";

@@ -65,12 +65,12 @@ inline constexpr int kWalkHintTextOne = 14;
 
 // --- hints hidden around a step ---
 inline constexpr std::string_view kClimbWatchHint = "ClimbWatchHint";
-inline constexpr std::string_view kStartHintA = "MoveHint";
-inline constexpr std::string_view kStartHintB = "SelectHint";
+inline constexpr std::string_view kMoveHint = "MoveHint";
+inline constexpr std::string_view kSelectHint = "SelectHint";
 inline constexpr std::string_view kPreBuildHint = "PreBuildHint";
-inline constexpr std::string_view kEndHintA = "BuildHint";
-inline constexpr std::string_view kEndHintB = "PassHint";
-inline constexpr std::string_view kEndHintC = "StepHint";
+inline constexpr std::string_view kBuildHint = "BuildHint";
+inline constexpr std::string_view kPassStepHint = "PassHint";
+inline constexpr std::string_view kStepHint = "StepHint";
 
 // --- sounds ---
 inline constexpr std::string_view kTallySound = "event:/Steps/Tally";

@@ -79,10 +79,10 @@ void Resolution::PreStepCleanUp() {
     Start(BE::AttachMovedWorkerFollower(ObjectOf(worker)));
   }
   if (ActingHolds(rc::kWalkBoth) && pair) rs.walkedWorkers[p][w] = true;
-  const bool passF = gm.Busy()[BusyFlag::moveDecisionOpen];
-  const bool passG = gm.Busy()[BusyFlag::buildDecisionOpen];
-  if (ActingHolds(rc::kStepTally) && !passF && !passG && actingPlayer < kPairPlayers) rs.stepTallyFlags[p] = true;
-  if (passF && ActingHolds(rc::kStepTally)) {
+  const bool moveDecisionShown = gm.Busy()[BusyFlag::moveDecisionOpen];
+  const bool buildDecisionShown = gm.Busy()[BusyFlag::buildDecisionOpen];
+  if (ActingHolds(rc::kStepTally) && !moveDecisionShown && !buildDecisionShown && actingPlayer < kPairPlayers) rs.stepTallyFlags[p] = true;
+  if (moveDecisionShown && ActingHolds(rc::kStepTally)) {
     Start(BE::ShowFloatingLabelOver(ObjectOf(worker), false, gm.Turn().selectedWorker));
     Sound(rc::kTallySound);
   }
@@ -91,8 +91,8 @@ void Resolution::PreStepCleanUp() {
   Start(BE::DestroySelectionMarkers());
   Start(BE::DestroyDeniedMoveCellEffects());
   Start(BE::DestroySwapCellEffects());
-  gm.ShowHint(rc::kStartHintA, false);
-  gm.ShowHint(rc::kStartHintB, false);
+  gm.ShowHint(rc::kMoveHint, false);
+  gm.ShowHint(rc::kSelectHint, false);
 }
 
 void Resolution::WalkHint() {
@@ -161,9 +161,9 @@ void Resolution::AfterWalkHintCleanUp() {
   if (CurrentHolds(rc::kBuildBeforeMove) || CurrentHolds(rc::kRaiseThenMove)) gm.ShowHint(rc::kPreBuildHint, false);
   if (CurrentHolds(rc::kCornerOpponents)) Start(BE::DestroyPairEffects());
   if (CurrentHolds(rc::kTakeVacated)) Start(BE::DestroyPairEffects());
-  gm.ShowHint(rc::kEndHintA, false);
-  gm.ShowHint(rc::kEndHintB, false);
-  gm.ShowHint(rc::kEndHintC, false);
+  gm.ShowHint(rc::kBuildHint, false);
+  gm.ShowHint(rc::kPassStepHint, false);
+  gm.ShowHint(rc::kStepHint, false);
 }
 
 // --- C: the step's sound; the first rule that applies decides ---

@@ -100,8 +100,8 @@ inline constexpr std::string_view kPanelTextSeparator = " | ";
 inline constexpr std::string_view kPanelTextEnd = "";
 // The tags the introduction sweeps: three before the board object swap and
 // the particle loops' stop, eight after.
-inline constexpr std::array<std::string_view, 3> kIntroSweepTagsA = {"PathMarker", "StepTrail", "LandingMark"};
-inline constexpr std::array<std::string_view, 8> kIntroSweepTagsB = {
+inline constexpr std::array<std::string_view, 3> kIntroSweepTagsBeforeSwap = {"PathMarker", "StepTrail", "LandingMark"};
+inline constexpr std::array<std::string_view, 8> kIntroSweepTagsAfterSwap = {
     "CardMark", "PairLink", "DomeMark", "ClaimMark", "TokenMark", "DirectionMark", "CounterMark", "WinMark"};
 // A wait of the introduction for effects or popups ends after this many
 // frames (logged), so that a stuck effect cannot keep a match from starting.

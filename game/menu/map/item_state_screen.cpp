@@ -229,8 +229,8 @@ void ItemStateScreen::ApplyAchievedLook() {
   for (const SetupEntry& entry : mapScreen->cardList->entries) {
     const std::string record = classlib::ToUpperInvariant(entry.name);
     bool matches = record == wanted;
-    if (record == cfg::kSpecialRecordA) matches = wanted == classlib::ToUpperInvariant(S("Prism"));
-    if (record == cfg::kSpecialRecordB) matches = wanted == classlib::ToUpperInvariant(S("Drill"));
+    if (record == cfg::kPrismCardRecord) matches = wanted == classlib::ToUpperInvariant(S("Prism"));
+    if (record == cfg::kDrillCardRecord) matches = wanted == classlib::ToUpperInvariant(S("Drill"));
     if (!matches) continue;
     if (HasCardFlag(false, entry.name) && HasCardFlag(true, entry.name)) {
       const Ref<platform::Material> m = platform::Resources::Load<platform::Material>(S(cfg::kAchievedMaterial));

@@ -77,8 +77,8 @@ inline constexpr std::string_view kMatchSeparator = " ";
 // An opponent of this name is a special stage.
 inline constexpr std::string_view kSpecialStageMarker = "Special";
 // Two card records matched by special texts: identifier values 61 and 57.
-inline constexpr std::string_view kSpecialRecordA = "PRISM CARD";
-inline constexpr std::string_view kSpecialRecordB = "DRILL CARD";
+inline constexpr std::string_view kPrismCardRecord = "PRISM CARD";
+inline constexpr std::string_view kDrillCardRecord = "DRILL CARD";
 
 // ---- scene objects ----
 inline constexpr std::string_view kMapObjectName = "Map";

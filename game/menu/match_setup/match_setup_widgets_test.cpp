@@ -138,7 +138,7 @@ TEST_F(MatchSetupWidgetsTest, TheTypeSelectorStepsThroughSixTypesAndStoresTheSea
   two->Cycle(-1);  // back from the person: the strongest computer
   EXPECT_EQ(two->typeIndex, 5);
   EXPECT_EQ(Stored("Player2.mode"), cfg::kAiModes[4]);
-  EXPECT_EQ(two->typeText->text(), player_type_config::kNamesA[5]);
+  EXPECT_EQ(two->typeText->text(), player_type_config::kTypeNamesEnglish[5]);
   const Ref<platform::Material> before = two->firstTinted->material();
   two->Cycle(1);
   EXPECT_EQ(two->typeIndex, 0);

@@ -20,7 +20,7 @@ void Take(std::array<std::string, 6>& names, const std::array<std::string_view, 
 
 }  // namespace
 
-PlayerTypeSelector::PlayerTypeSelector() { Take(typeNames, pt::kNamesA); }
+PlayerTypeSelector::PlayerTypeSelector() { Take(typeNames, pt::kTypeNamesEnglish); }
 
 std::string PlayerTypeSelector::TypeValue(int index) {
   if (index <= 0) return S(cfg::kHumanPlayerText);
@@ -31,9 +31,9 @@ std::string PlayerTypeSelector::TypeKey() const { return PlayerKey(playerNumber,
 
 void PlayerTypeSelector::Start() {
   if (LanguageIsEnglish()) {
-    Take(typeNames, pt::kNamesA);
+    Take(typeNames, pt::kTypeNamesEnglish);
   } else if (LanguageIsGerman()) {
-    Take(typeNames, pt::kNamesB);
+    Take(typeNames, pt::kTypeNamesGerman);
   }
   if (app::ProtectedPrefs::HasKey(S(cfg::kLocalMatchModeKey)) && app::prefs::ModeFlagOn(Stored(cfg::kLocalMatchModeKey)))
     ApplyStored();

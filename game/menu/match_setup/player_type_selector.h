@@ -15,9 +15,9 @@
 namespace game {
 
 namespace player_type_config {
-inline constexpr std::array<std::string_view, 6> kNamesA = {"PERSON",  "COMPUTER 1", "COMPUTER 2",
+inline constexpr std::array<std::string_view, 6> kTypeNamesEnglish = {"PERSON",  "COMPUTER 1", "COMPUTER 2",
                                                             "COMPUTER 3", "COMPUTER 4", "COMPUTER 5"};
-inline constexpr std::array<std::string_view, 6> kNamesB = {"MENSCH",   "COMPUTER 1", "COMPUTER 2",
+inline constexpr std::array<std::string_view, 6> kTypeNamesGerman = {"MENSCH",   "COMPUTER 1", "COMPUTER 2",
                                                             "COMPUTER 3", "COMPUTER 4", "COMPUTER 5"};
 inline constexpr std::array<float, 6> kHueShifts = {0.0f, -0.1f, -0.25f, -0.4f, -0.475f, -0.55f};
 inline constexpr std::string_view kHueShader = "Towers/HueShift";

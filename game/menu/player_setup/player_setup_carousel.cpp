@@ -455,8 +455,8 @@ void PlayerSetupScreen::RefreshMatchList() {
     for (int n = 1; n <= cfg::kLobbyEntryCount; ++n) {
       const std::string entry = Stored(S(cfg::kLobbyPrefix) + std::to_string(n) + S(cfg::kLobbySuffixes[0]));
       if (entry.empty()) continue;
-      if ((count == 0 && entry.find(cfg::kMatchListMarkerA) != std::string::npos) ||
-          (count == 1 && entry.find(cfg::kMatchListMarkerB) != std::string::npos)) {
+      if ((count == 0 && entry.find(cfg::kTwoPlayerListMarker) != std::string::npos) ||
+          (count == 1 && entry.find(cfg::kThreePlayerListMarker) != std::string::npos)) {
         options.emplace_back(entry);
       }
     }

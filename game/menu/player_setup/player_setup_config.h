@@ -71,8 +71,8 @@ inline constexpr std::string_view kLobbyPrefix = config::lobby::kEntryPrefix;
 inline constexpr std::array<std::string_view, 3> kLobbySuffixes = {config::lobby::kNameSuffix, config::lobby::kIdSuffix,
                                                                    config::lobby::kSizeSuffix};
 inline constexpr int kLobbyEntryCount = 20;
-inline constexpr std::string_view kMatchListMarkerA = config::lobby::kTwoPlayerMarker;
-inline constexpr std::string_view kMatchListMarkerB = config::lobby::kThreePlayerMarker;
+inline constexpr std::string_view kTwoPlayerListMarker = config::lobby::kTwoPlayerMarker;
+inline constexpr std::string_view kThreePlayerListMarker = config::lobby::kThreePlayerMarker;
 // Left for the lobby when a local match starts: its network is reset.
 inline constexpr std::string_view kNetworkResetKey = app::prefs::kNetworkResetKey;
 inline constexpr std::string_view kNetworkResetText = app::prefs::kNetworkResetText;

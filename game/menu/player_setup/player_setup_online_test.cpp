@@ -75,9 +75,9 @@ TEST(PlayerSetupOnlineTest, ASignedInPlayerKeepsThePlatformName) {
 
 TEST(PlayerSetupOnlineTest, TheMatchListShowsTheLobbyEntriesOfThePlayerCount) {
   PlayerSetupFixture f(PlayerSetupFixture::Mode::Online);
-  const std::string two = "Ann" + std::string(cfg::kMatchListMarkerA) + "1500";
-  const std::string three = "Bo" + std::string(cfg::kMatchListMarkerB) + "1400";
-  const std::string twoMore = "Cy" + std::string(cfg::kMatchListMarkerA) + "1600";
+  const std::string two = "Ann" + std::string(cfg::kTwoPlayerListMarker) + "1500";
+  const std::string three = "Bo" + std::string(cfg::kThreePlayerListMarker) + "1400";
+  const std::string twoMore = "Cy" + std::string(cfg::kTwoPlayerListMarker) + "1600";
   f.Store(EntryKey(1, 0), two);
   f.Store(EntryKey(2, 0), three);
   f.Store(EntryKey(4, 0), twoMore);
@@ -96,7 +96,7 @@ TEST(PlayerSetupOnlineTest, EachButtonStoresTheProfileAndOneLobbyRequest) {
     // Joining: the chosen entry, counted from 1.
     PlayerSetupFixture f(PlayerSetupFixture::Mode::Online);
     platform::SceneManager::RegisterScene(std::string(scenes::kMatchSceneName), [] {});
-    for (int n = 1; n <= 3; ++n) f.Store(EntryKey(n, 0), "M" + std::to_string(n) + std::string(cfg::kMatchListMarkerA));
+    for (int n = 1; n <= 3; ++n) f.Store(EntryKey(n, 0), "M" + std::to_string(n) + std::string(cfg::kTwoPlayerListMarker));
     f.Load();
     f.Frames(1);
     f.TypeName(1, "Ann");
