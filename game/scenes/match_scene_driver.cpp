@@ -903,6 +903,22 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     if (const std::optional<platform::Vector2> at = ControlAt(config::roles::kResignHint))
       return Tap{*at, "button resign"};
   }
+  // A walk held on the board (a step of a card whose move may go on over
+  // several cells: the walking cards, the two-step card, the edge walker):
+  // the piece stands at the walk's end, on no cell its legal texts start
+  // from. The person clicks the walk's next cell where the planned move goes
+  // on, else ends the move there with the end-step button.
+  if (gm_->Turn().currentPlayer == p) {
+    const std::string walk =
+        held_walk::Holding(*gm_, p) ? gm_->CardRules().actionText : end_step::HeldWalk(*gm_);
+    if (!walk.empty()) {
+      if (planned_.size() >= walk.size() + 4 && planned_.starts_with(walk))
+        return cellTap(planned_.substr(walk.size() + 2, 2), "walk on " + planned_);
+      if (const std::optional<platform::Vector2> at = ControlAt(end_step::kEndStepHint))
+        return Tap{*at, "button end the walk (" + walk + ")"};
+      return std::nullopt;
+    }
+  }
   if (powers && places.empty() && gm_->Turn().currentPlayer == p) {
     if (std::optional<Tap> card = CardStepTap(random)) {
       cardWaits_ = 0;
@@ -952,18 +968,6 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
     }
   }
   if (gm_->Turn().currentPlayer != p) return std::nullopt;
-  // A walk held on the board (a walking card's step that may go on): the
-  // piece stands at the walk's end, on no cell its legal texts start from.
-  // The person clicks the walk's next cell where the planned move goes on,
-  // else ends the move there with the end-step button.
-  if (held_walk::Holding(*gm_, p)) {
-    const std::string walk = gm_->CardRules().actionText;
-    if (planned_.size() >= walk.size() + 4 && planned_.starts_with(walk))
-      return cellTap(planned_.substr(walk.size() + 2, 2), "walk on " + planned_);
-    if (const std::optional<platform::Vector2> at = ControlAt(end_step::kEndStepHint))
-      return Tap{*at, "button end the walk (" + walk + ")"};
-    return std::nullopt;
-  }
   // A move of another player's worker is a card's step (one the card makes
   // its holder take, as a worker of the other side moved after a build).
   std::erase_if(moves, [&](const std::string& m) { return WorkerOn(p, CellOf(m.substr(0, 2))) == kNone; });
@@ -1155,6 +1159,20 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::CardStepTap(std::mt19937&
       if (selected != nullptr && selected->stateText == worker_states::kWorkerStateMove &&
           card_controls::BuildFirstOffered(gm))
         return control(card_controls::kBuildFirstHint, "button build first");
+      // After both workers' moves the selection may rest on the builder in
+      // its move state with no move listed, where its click does nothing: a
+      // click on the other worker takes the step over, and the builder's
+      // click after it takes it back to build.
+      const bool builderMoves = std::any_of(legal.begin(), legal.end(), [&](const std::string& m) {
+        return m.starts_with(builder) && m.size() >= 6 && m.substr(2, 2) == CT::kStepSeparator;
+      });
+      if (selected != nullptr && selected->stateText != worker_states::kWorkerStateActive && !builderMoves) {
+        const std::vector<platform::Ref<Worker>>& own = gm.Board().players[static_cast<std::size_t>(p)].workers;
+        for (std::size_t k = 0; k < own.size(); ++k) {
+          if (own[k] == nullptr || static_cast<int>(k) == gm.Turn().selectedWorker) continue;
+          if (std::optional<Tap> tap = workerTap(p, static_cast<int>(k), "other worker")) return tap;
+        }
+      }
     }
     // The card's extra build is armed by its button first.
     if (armed_extra::Offered(gm) && (selected == nullptr || selected->stateText == worker_states::kWorkerStateChosen))

@@ -112,7 +112,13 @@ class MatchSceneDriver {
   // while no person's step is due: input blocked, the computer to move, the
   // match decided. The step chosen (the highest climb, drawn by the seed
   // among equals) stays the same until the match holds another text, so a tap made
-  // a few frames late still serves it. For a program that taps from outside.
+  // a few frames late still serves it. A first step held on the board (a
+  // move that may go on over several cells: the walking cards, the two-step
+  // card, the edge walker) is walked on to the planned move's next cell, or
+  // ended there by the end-step button. A build named for a worker after
+  // both moves, with the selection resting on that worker in its move state,
+  // is entered by a click on the other worker, then on the builder and the
+  // cell. For a program that taps from outside.
   struct Tap {
     platform::Vector2 at;
     std::string what;

@@ -478,7 +478,8 @@ TEST_F(MatchScenePlay, APersonMovesAWorkerItCanSeeWhileTheOtherIsHidden) {
 struct DriverRoad {
   const char* card;
   int holder;        // the seat holding the card
-  const char* own;   // a text of the card's the match comes to ("direction": a direction name)
+  const char* own;   // a text of the card's the match comes to ("direction": a direction name; "": none)
+  const char* asked = nullptr;  // a click the person is asked for on the way, if given
 };
 
 void PrintTo(const DriverRoad& r, std::ostream* os) { *os << r.card << " held by seat " << r.holder; }
@@ -492,7 +493,7 @@ TEST_P(MatchSceneDriverRoads, EachSeatsClicksBringTheMatchOn) {
   ASSERT_EQ(driver.gm().Board().players[static_cast<std::size_t>(road.holder)].cardName, road.card);
   const std::string own = road.own;
   auto isOwn = [&](const std::string& t) {
-    if (own != "direction") return t.starts_with(own);
+    if (own != "direction") return t.find(own) != std::string::npos;
     return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
                        [&](const config::DirectionName& d) { return d.name == t; });
   };
@@ -510,7 +511,15 @@ TEST_P(MatchSceneDriverRoads, EachSeatsClicksBringTheMatchOn) {
   EXPECT_TRUE(history.size() >= kPlies || driver.gm().Seats().isGameOver)
       << "the match stood still; asked: " << ::testing::PrintToString(asked)
       << "; the match: " << ::testing::PrintToString(history);
-  EXPECT_TRUE(std::any_of(history.begin(), history.end(), isOwn)) << ::testing::PrintToString(history);
+  if (!own.empty()) {
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), isOwn)) << ::testing::PrintToString(history);
+  }
+  if (road.asked != nullptr) {
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const std::string& a) { return a.starts_with(road.asked); }))
+        << ::testing::PrintToString(asked);
+  }
+  // The board once the last step has played out.
+  EXPECT_TRUE(driver.Settle()) << driver.Holding();
   std::string why;
   EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
 }
@@ -521,11 +530,22 @@ TEST_P(MatchSceneDriverRoads, EachSeatsClicksBringTheMatchOn) {
 // button (the build's cell was clicked unarmed, again and again). Beacon,
 // held by the second seat: the first seat's "done" comes before the holder
 // walks its token (the holder's token was waited for while the match asked
-// the first seat).
+// the first seat). Monsoon and Drizzle: a first step that may go on is held
+// on the board, and the planned one-step move ends there by the end-step
+// button (the held piece stood where no planned move starts, and the driver
+// drew moves of the other worker in vain). Vise: the build named for a
+// worker after both moves, with the selection resting on that worker in its
+// move state: the other worker's click, the builder's, then the cell (the
+// cell was clicked again and again, building nothing).
 INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
                          ::testing::Values(DriverRoad{"Gale", 0, "direction"}, DriverRoad{"Gale", 1, "direction"},
                                            DriverRoad{"Magpie", 0, "blok:"}, DriverRoad{"Magpie", 1, "blok:"},
-                                           DriverRoad{"Beacon", 0, "tokn:"}, DriverRoad{"Beacon", 1, "tokn:"}),
+                                           DriverRoad{"Beacon", 0, "tokn:"}, DriverRoad{"Beacon", 1, "tokn:"},
+                                           DriverRoad{"Monsoon", 0, "", "button end the walk"},
+                                           DriverRoad{"Monsoon", 1, "", "button end the walk"},
+                                           DriverRoad{"Drizzle", 0, "", "button end the walk"},
+                                           DriverRoad{"Drizzle", 1, "", "button end the walk"},
+                                           DriverRoad{"Vise", 0, " using "}, DriverRoad{"Vise", 1, " using "}),
                          [](const ::testing::TestParamInfo<DriverRoad>& i) {
                            return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
                          });

@@ -107,7 +107,14 @@
 //                          set-up choice (after button Ring ([ring]:a1)
 //                          where more than one kind of mark is offered);
 //                          follower d2 for the worker that
-//                          follows a move several may follow), asked again
+//                          follows a move several may follow; button end
+//                          the walk (b3->c4) where the first step of a
+//                          move that may go on over several cells is held
+//                          on the board and the planned move ends there;
+//                          other worker blok:c3 using b2, then worker and
+//                          build blok:c3 using b2 for a build named for
+//                          the worker the selection rests on in its move
+//                          state after both moves), asked again
 //                          with a new N when the step
 //                          is still due a second later or the point moved
 //                          (a step six asks did not bring about is left

@@ -22,15 +22,17 @@ bool Open(GameManager& gm) {
   return !gm.IsInputBlocked(false);
 }
 
-bool WalkHeld(GameManager& gm) {
-  if (!Open(gm)) return false;
+bool WalkHeld(GameManager& gm) { return !HeldWalk(gm).empty(); }
+
+std::string HeldWalk(GameManager& gm) {
+  if (!Open(gm)) return {};
   // The walking cards hold every step of a walk that may go on.
   const bool walking = held_walk::Holding(gm, gm.Turn().currentPlayer);
-  if (!walking && gm.CardRules().cardStepCounter < 1) return false;
+  if (!walking && gm.CardRules().cardStepCounter < 1) return {};
   const int cp = gm.Turn().currentPlayer;
   const PlayerState& player = gm.Board().players[static_cast<std::size_t>(cp)];
   const int w = gm.Turn().selectedWorker;
-  if (w < 0 || !player.HasWorkerInSlot(static_cast<std::size_t>(w))) return false;
+  if (w < 0 || !player.HasWorkerInSlot(static_cast<std::size_t>(w))) return {};
   const Worker& piece = *player.workers[static_cast<std::size_t>(w)];
   const std::string at = GameManager::CellToNotation(static_cast<float>(piece.cellX + 2), static_cast<float>(piece.cellY + 2));
   // The steps so far: the card's collected walk, or for the two-step card
@@ -44,9 +46,9 @@ bool WalkHeld(GameManager& gm) {
   }
   const bool stepped = walk.size() >= 6 && (walk.substr(2, 2) == rules::texts::kStepSeparator ||
                                              (walking && walk.substr(2, 2) == rules::texts::kCarrySeparator));
-  if (!stepped || !walk.ends_with(at)) return false;
-  if (gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return false;
-  return gm.IsLegalText(walk);
+  if (!stepped || !walk.ends_with(at)) return {};
+  if (gm.Links().match->GetSnapshot().CurrentPlayer != cp + 1) return {};
+  return gm.IsLegalText(walk) ? walk : std::string();
 }
 
 void Press(GameManager& gm) {

@@ -3,6 +3,7 @@
 // a person's step may go on (a second build, an extra move, a card's extra
 // that the rules engine offers beside the end of the step); a tap on it
 // declines what is left and the turn goes on as the rules engine says.
+#include <string>
 #include <string_view>
 
 #include "game/controller/actions/card_roles.h"
@@ -17,6 +18,9 @@ inline constexpr std::string_view kEndStepHint = config::roles::kSpecialMoveOffe
 // walk as a whole move and has not played it yet (the card lets it go on
 // from there). The button ends the move where the worker stands.
 bool WalkHeld(GameManager& gm);
+// The held walk's steps so far as the rules engine lists the move ("b3->a4"
+// for the worker that left b3 and stands on a4); empty when none is held.
+std::string HeldWalk(GameManager& gm);
 
 // Whether a tap on the button acts now: a person on this device is on turn,
 // the match goes on and no step is playing out.
