@@ -55,8 +55,11 @@ void MessagePopup::ShowMessage(std::string text, bool placed) { StartCoroutine(S
 platform::IEnumerator MessagePopup::SlideInRoutine(std::string text, bool placed) {
   if (const Ref<platform::Text> label = Label()) label->set_text(text);
   const float y = placed ? cfg::kPlacedY : (tallLayout ? cfg::kTallShownY : cfg::kShownY);
+  // It slows into its place without passing it: the match's news line lies
+  // just under the shown notice, and a bounce past its place covered the
+  // line's words.
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
-    LeanTween::moveY(r, y, 1.0f).setEaseOutBack();
+    LeanTween::moveY(r, y, 1.0f).setEaseOutQuart();
   co_yield nullptr;
 }
 
