@@ -114,8 +114,10 @@ void GameManager::ResetMatchState() {
     switches.onlineTapsOpen = false;
     switches.playerOneHistoryCount = switches.playerTwoHistoryCount = 0;
   }
-  // A tap held for the last match's opening is not this match's.
-  boardInput.heldTapX = boardInput.heldTapY = kNoCell;
+  // The last match's board input is not this match's: its tap guard, the
+  // selection sent and the tap held online, the cell token made, the
+  // computer's step-by-step move and the cards' step counts.
+  boardInput.ResetForMatch();
   cardRules.ResetForMatch();
   stepChain.ResetForMatch();
   moveSteps.ResetForMatch();

@@ -222,6 +222,17 @@ void Scramble(GameManager& gm) {
   ControllerFields::SecondKind(gm).levelAtTurnStart = 2;
   gm.turnBackup.secondKind = gm.SecondKind();
   ControllerFields::ExtraFlags(gm).trapAchievementDone() = {true, true};
+  // The board input of a match left mid-turn: a cell tap under way, a worker
+  // selection sent online and not yet back, a tap held for the opening, the
+  // cell token made, a computer's step-by-step move half shown.
+  gm.boardInput.tapInProgress = true;
+  gm.boardInput.selectionInFlight = 1;
+  gm.boardInput.heldTapX = gm.boardInput.heldTapY = 1;
+  gm.boardInput.cellTokenSpawned = true;
+  gm.boardInput.walkPlayed = gm.boardInput.stepStartFlag = true;
+  gm.boardInput.card31MoveText = "a1->b2";
+  gm.boardInput.card7StepCount = 2;
+  gm.boardInput.suppressComputerDirection = true;
 }
 
 TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesTheRestAlone) {
@@ -328,6 +339,16 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{4, 4}));
   EXPECT_EQ(gm.turnBackup.secondKind.levelAtTurnStart, 2);
   EXPECT_EQ(gm.ExtraFlags().trapAchievementDone(), (PerPair<bool>{true, true}));
+  // 14: the last match's board input goes; the scene's settings stay
+  EXPECT_FALSE(gm.boardInput.tapInProgress);
+  EXPECT_EQ(gm.boardInput.selectionInFlight, kNone);
+  EXPECT_EQ(gm.boardInput.heldTapX, kNoCell);
+  EXPECT_EQ(gm.boardInput.heldTapY, kNoCell);
+  EXPECT_FALSE(gm.boardInput.cellTokenSpawned);
+  EXPECT_FALSE(gm.boardInput.walkPlayed || gm.boardInput.stepStartFlag);
+  EXPECT_EQ(gm.boardInput.card31MoveText, "");
+  EXPECT_EQ(gm.boardInput.card7StepCount, 0);
+  EXPECT_TRUE(gm.boardInput.suppressComputerDirection);
 }
 
 TEST_F(ControllerStateTest, TheStoredOfflinePlayModeMakesTheNextMatchOffline) {

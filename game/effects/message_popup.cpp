@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "game/controller/game_manager.h"
+#include "game/ui/theme.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
@@ -55,8 +56,17 @@ void MessagePopup::ShowMessage(std::string text, bool placed) { StartCoroutine(S
 platform::IEnumerator MessagePopup::SlideInRoutine(std::string text, bool placed) {
   if (const Ref<platform::Text> label = Label()) label->set_text(text);
   const float y = placed ? cfg::kPlacedY : (tallLayout ? cfg::kTallShownY : cfg::kShownY);
-  if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
-    LeanTween::moveY(r, y, 1.0f).setEaseOutBack();
+  // Across, the match's news line lies just under the shown notice: the
+  // notice slows into its place without passing it, as a bounce past it
+  // covered the line's words. Held upright it rests under the line, and its
+  // bounce goes away from the line.
+  if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>()) {
+    platform::LTDescr& slide = LeanTween::moveY(r, y, 1.0f);
+    if (ui::theme::Upright())
+      slide.setEaseOutBack();
+    else
+      slide.setEaseOutQuart();
+  }
   co_yield nullptr;
 }
 

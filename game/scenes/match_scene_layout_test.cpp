@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
 // The notice a turn gets when its prospects change, with its undo: its
 // words readable, its button captioned and in reach, and its card clear of
 // the match's news line (whose turn it is), at every screen shape and held
-// upright.
+// upright. Across it slides down onto the line from above the screen and
+// stays clear of the line's words in every frame of its way in (a bounce
+// past its place covered their top for half a second); held upright its
+// place is under the line, and it fades in as it slides down across it.
 class NoticeBesideTheNews : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
@@ -214,13 +217,39 @@ TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
   ControllerFields::Timers(gm).messageSwitch = true;
   ControllerFields::Timers(gm).messageDetail = "the notice's undo";
   ControllerFields::Timers(gm).messageText = "Player 1 can win on the next turn";
-  platform::Engine::RunFrames(90);
+  ASSERT_NE(gm.Presentation().playerInfoLabel, nullptr);
+  // Its way in, frame by frame: the card never lies over a cell of the
+  // board, and across never over the news line's words.
+  const bool upright = shape.height > shape.width;
+  int seen = 0, covered = 0, firstCovered = -1;
+  for (int frame = 0; frame < 90; ++frame) {
+    platform::Engine::RunFrames(1);
+    const Ref<GameObject> coming = GameObject::Find(config::kMessagePopupName);
+    const auto card = coming != nullptr ? coming->transform()->Find("Card") : nullptr;
+    platform::Rect face;
+    if (card == nullptr || !ShownRect(*card->GetComponent<platform::Image>(), face)) continue;
+    const platform::Rect words = platform::render::ShownTextBounds(*gm.Presentation().playerInfoLabel);
+    if (words.width <= 0.0f) continue;
+    ++seen;
+    if (face.Overlaps(words)) {
+      ++covered;
+      if (firstCovered < 0) firstCovered = frame;
+    }
+    if (frame % 6 == 0) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ExpectClearOfTheBoard(gm, coming, shape);
+    }
+  }
+  EXPECT_GT(seen, 30) << "the notice's card and the news line were seen together in too few frames";
+  if (!upright) {
+    EXPECT_EQ(covered, 0) << "the notice's card lies over the news line's words in " << covered
+                          << " frames of its way in, the first at frame " << firstCovered;
+  }
   const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName);
   ASSERT_NE(popup, nullptr);
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
     platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/notice-" + shape.name + ".png");
   EXPECT_EQ(LayoutFaults(), "");
-  ASSERT_NE(gm.Presentation().playerInfoLabel, nullptr);
   const platform::Rect news = platform::render::ShownTextBounds(*gm.Presentation().playerInfoLabel);
   ASSERT_GT(news.width, 0.0f) << "the news line shows no words";
   const auto card = popup->transform()->Find("Card");

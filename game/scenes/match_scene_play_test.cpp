@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/localization/localization.h"
 #include "classlib/log.h"
+#include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/frame_config.h"
 #include "app/protected_prefs.h"
@@ -21,6 +25,7 @@
 #include "game/panels/overlay_panels_config.h"
 #include "game/panels/card_info_panel.h"
 #include "game/panels/panel_fader.h"
+#include "game/records/card_names.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/testing/match_scene_driver.h"
@@ -36,6 +41,7 @@
 #include "platform/render/screen_capture.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/turn_state.h"
 
@@ -549,6 +555,60 @@ INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
                          [](const ::testing::TestParamInfo<DriverRoad>& i) {
                            return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
                          });
+
+// A match left while its holder walks the cell token (card #55: a person
+// chooses the token's cell after the placements) and a new one begun from
+// the options' restart: once its workers are placed the new match sets out
+// its own token, one on the board, and plays on from it. The token the last
+// match had made was taken for this one's, so none came and the first turn
+// never began.
+TEST_F(MatchScenePlay, AMatchRestartedWhileItsCellTokenIsWalkedSetsOutANewTokenAndPlaysOn) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings(std::string(cards::PlaceNextCard.name()), "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(7);
+  std::string why;
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.CellTokenHolder() == 0; }, 600)) << driver.Holding();
+  // One step of the walk: the token stands on a cell of the person's choice.
+  const std::optional<testing::MatchSceneDriver::Tap> step = driver.NextPersonTap(random);
+  ASSERT_TRUE(step.has_value()) << driver.Holding();
+  if (step->what.starts_with("token walk")) driver.TapScreen(step->at);  // not its confirm
+  platform::Engine::RunFrames(10);
+  ASSERT_EQ(driver.CellTokenHolder(), 0) << "the walk ended the token's step: " << driver.Holding();
+
+  auto tapControl = [&](std::string_view name, int frames) {
+    const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
+    ASSERT_NE(control, nullptr) << name;
+    ASSERT_TRUE(driver.TapInterface(control)) << name;
+    platform::Engine::RunFrames(frames);
+  };
+  tapControl(overlays::kOptionsOpenButtonName, 60);
+  tapControl("Restart", 60);
+  tapControl("Confirm", 120);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+
+  ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+  EXPECT_TRUE(platform::Engine::RunUntil([&] { return driver.CellTokenHolder() == 0; }, 600))
+      << "the new match sets out no cell token: " << driver.Holding();
+  int tokens = 0;
+  for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>(true))
+    tokens += t->gameObject()->name() == config::card_actions::kCellMarkerObjectName ? 1 : 0;
+  EXPECT_EQ(tokens, 1);
+  // The person walks it to a cell and sets it there, and the first turn
+  // follows: a worker's move.
+  auto moved = [&] {
+    const std::vector<std::string> history = driver.History();
+    return std::any_of(history.begin(), history.end(), [](const std::string& t) { return t.find("->") != std::string::npos; });
+  };
+  for (int taps = 0; taps < 40 && !moved(); ++taps) {
+    const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random);
+    ASSERT_TRUE(tap.has_value()) << driver.Holding();
+    driver.TapScreen(tap->at);
+    platform::Engine::RunFrames(10);
+  }
+  EXPECT_TRUE(driver.gm().CardRules().cellMarkerPlaced) << driver.Holding();
+  EXPECT_TRUE(moved()) << driver.Holding();
+}
 
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();

@@ -276,8 +276,9 @@ void BuildMenuScene() {
     layout->PlaceUpright(modeRects[2]->gameObject(), {{0.5f, 0.5f}, {0, -326}, mode});
     for (const auto& rect : modeRects)
       if (const auto what = rect->Find("What")) layout->PlaceUpright(what->gameObject(), {{0.5f, 0.5f}, {0, -100}, {420, 170}});
-    // The second banner's overshoot (100 units up) stays clear of the last
-    // choice, also while that one still settles.
+    // Here the banners fade in where they rest and the choices slide in
+    // along their rows (the menu's intro), so the narrow gaps between the
+    // rows stay clear all the while.
     layout->PlaceUpright(menu->bannerTwo->gameObject(), {{0.5f, 0.5f}, {0, -597}, {1000, 80}});
     layout->PlaceUpright(info, {{0.5f, 0.5f}, {0, -797}, {900, 90}});
     layout->PlaceUpright(analysis->gameObject(), {{0.5f, 0.0f}, {0, 60}, {340, 90}});

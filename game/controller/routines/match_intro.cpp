@@ -7,6 +7,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/ai/search_analyzer.h"
+#include "game/controller/actions/card_actions_config.h"
 #include "game/controller/match_steps.h"
 #include "game/controller/presentation_steps.h"
 #include "game/controller/routines/routine_steps.h"
@@ -193,6 +194,8 @@ void ClearBoard(GameManager& gm, bool noDescent) {
   gm.StartCoroutine(MatchEffects::ClearDirectionIndicator(false));
   gm.StartCoroutine(MatchEffects::StopDirectionEffectLoops());
   for (std::string_view tag : st::kIntroSweepTagsAfterSwap) DestroyTagged(tag);
+  // The last match's cell token (card #55): this match sets out its own.
+  DestroyTagged(config::card_actions::kCellMarkerObjectName);
   if (const Ref<GameObject> object = GameObject::Find(config::kCardIndicatorObjectName)) {
     if (const Ref<CardIndicatorView> indicator = object->GetComponent<CardIndicatorView>()) {
       indicator->SetIndicator(0, false, false);

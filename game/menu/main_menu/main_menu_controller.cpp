@@ -1,5 +1,7 @@
 #include "game/menu/main_menu/main_menu_controller.h"
 
+#include <utility>
+
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/menu/menu_config.h"
@@ -23,8 +25,10 @@ namespace {
 std::string S(std::string_view v) { return std::string(v); }
 constexpr int kEaseInQuad = 3;
 constexpr int kEaseInOutQuad = 4;
-constexpr int kEaseOutQuint = 12;
 constexpr int kEaseOutBack = 27;
+// Held upright the choices come in from this far right of their rest (in
+// units of the upright layout, 1080 wide): off the screen.
+constexpr float kUprightSlideIn = 1200.0f;
 // Frames a held scene load may take to reach its activation point.
 constexpr int kMaxLoadFrames = 1200;
 
@@ -304,18 +308,30 @@ void MainMenuController::OnRightModeButton() {
 }
 
 platform::IEnumerator MainMenuController::IntroRoutine() {
-  if (bannerOne != nullptr) bannerOne->set_localPosition(bannerOneHome - Vector3(0, 1000, 0));
-  if (bannerTwo != nullptr) bannerTwo->set_localPosition(bannerTwoHome - Vector3(0, 1000, 0));
+  // Held upright the banners and the choices stand in one column, each in a
+  // row of its own: a banner rising from below or a choice dropping from
+  // above would cross (or, bouncing, cover) the rows next to it. There the
+  // banners fade in where they rest and the choices slide in from the side,
+  // along their own rows; across, they rise and drop as before.
+  const bool upright = ui::theme::Upright();
+  for (const auto& [banner, home] : {std::pair{bannerOne, bannerOneHome}, std::pair{bannerTwo, bannerTwoHome}}) {
+    if (banner == nullptr) continue;
+    if (upright) {
+      banner->set_localPosition(home);
+      if (Ref<platform::CanvasGroup> group = GroupOf(banner)) {
+        group->set_alpha(0);
+        Fade(group, 1, 1);
+      }
+    } else {
+      banner->set_localPosition(home - Vector3(0, 1000, 0));
+      LeanTween::move(banner, home, 2).setEase(kEaseOutBack);
+    }
+  }
   Fade(infoGroup, 1, 0.5f);
-  // Held upright the question comes to rest just below the home button in
-  // the top-right corner: there it rises nearly as quickly but without
-  // passing its rest, so that it never slips under the button.
-  if (bannerOne != nullptr)
-    LeanTween::move(bannerOne, bannerOneHome, 2).setEase(ui::theme::Upright() ? kEaseOutQuint : kEaseOutBack);
-  if (bannerTwo != nullptr) LeanTween::move(bannerTwo, bannerTwoHome, 2).setEase(kEaseOutBack);
-  if (leftModeButton != nullptr) leftModeButton->set_localPosition(leftHome + Vector3(0, 2200, 0));
-  if (centreModeButton != nullptr) centreModeButton->set_localPosition(centreHome + Vector3(0, 2200, 0));
-  if (rightModeButton != nullptr) rightModeButton->set_localPosition(rightHome + Vector3(0, 2200, 0));
+  const Vector3 away = upright ? Vector3(kUprightSlideIn, 0, 0) : Vector3(0, 2200, 0);
+  if (leftModeButton != nullptr) leftModeButton->set_localPosition(leftHome + away);
+  if (centreModeButton != nullptr) centreModeButton->set_localPosition(centreHome + away);
+  if (rightModeButton != nullptr) rightModeButton->set_localPosition(rightHome + away);
   if (leftModeButton != nullptr) LeanTween::move(leftModeButton, leftHome, 1).setEase(kEaseOutBack);
   co_yield platform::WaitForSeconds(0.125f);
   if (centreModeButton != nullptr) LeanTween::move(centreModeButton, centreHome, 1).setEase(kEaseOutBack);

@@ -2,9 +2,9 @@
 // The mode menu: three large mode buttons (left: the online menu in this
 // scene; centre: a local match through the set-up scene; right: the
 // card-detail scene), two banners, a backdrop, the home and cancel buttons,
-// an information group and the signed-in player's buttons. An intro raises
-// the banners and buttons; a press during it is kept and opened when it
-// ends. Each choice switches the music, brings the chosen button forward,
+// an information group and the signed-in player's buttons. An intro brings
+// in the banners and buttons (held upright, each along its own row); a press
+// during it is kept and opened when it ends. Each choice switches the music, brings the chosen button forward,
 // clears the screen and hands over or loads the next scene.
 #include <memory>
 

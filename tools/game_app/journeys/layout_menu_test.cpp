@@ -108,14 +108,16 @@ TEST_P(MenuLayout, TheModeMenuReachedFromTheTitle) {
 // The banners rise from below as the menu comes in. The one under the
 // choices overshoots its rest by a tenth of its way before it settles (most
 // at about 1.15 s): the players button above it leaves its words in view
-// all the while. Held upright the question rests just below the home button
-// in the top-right corner and rises without overshooting: its words stay
-// clear of the button all the way (with the overshoot they slipped under it
-// from about 0.8 s to 1.8 s).
+// all the while. Held upright the banners and choices stand in one column,
+// a row each: the banners fade in where they rest and the choices slide in
+// along their rows, so that none crosses another row. (Dropping from above
+// and bouncing past their rests, the local match's choice lay over the
+// players button and the last choice over the lower banner's words at about
+// 0.8 to 1.0 s; rising, the question slipped under the home button.)
 TEST_P(MenuLayout, TheModeMenuWhileItsBannersComeIn) {
   const bool upright = GetParam().height > GetParam().width;
   std::vector<std::string> times = {"1.15", "1.5"};
-  if (upright) times.push_back("1.3");
+  if (upright) times.insert(times.end(), {"0.9", "1.0", "1.3"});
   for (const std::string& at : times) {
     EXPECT_EQ(CheckLayoutOnly("", std::string(kTitle) + "tap PlayButton\nuntil scene Menu 120\nseconds " + at, GetParam(),
                               "menu-banner-rising"),
