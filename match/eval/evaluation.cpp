@@ -141,6 +141,12 @@ struct BoardMasks {
   int tokens;
 };
 
+// The value of the given cells, each by its level's value.
+inline int LevelValueSum(const BoardMasks& board, int cells, const std::array<int, 4>& levelValues) {
+  return CountCells(cells & board.level[0]) * levelValues[0] + CountCells(cells & board.level[1]) * levelValues[1] +
+         CountCells(cells & board.level[2]) * levelValues[2] + CountCells(cells & board.level[3]) * levelValues[3];
+}
+
 BoardMasks MasksOf(const GameState& s) {
   int low = 0;
   int high = 0;
@@ -240,10 +246,7 @@ bool ScanPlainStarts(const GameState& s, const BoardMasks& board, PlayerScratch&
   ps.reach = reach;
   options += candidates + starts;
   newCells += CountCells(reach);
-  cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
-                  CountCells(worth & board.level[1]) * levelValues[1] +
-                  CountCells(worth & board.level[2]) * levelValues[2] +
-                  CountCells(worth & board.level[3]) * levelValues[3];
+  cellValueSum += LevelValueSum(board, worth, levelValues);
   workers += starts;
   return true;
 }
@@ -378,10 +381,7 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
       ps.startReach[U(i)] |= landed;
       ps.reach |= landed;
       newCells += CountCells(fresh);
-      cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
-                      CountCells(worth & board.level[1]) * levelValues[1] +
-                      CountCells(worth & board.level[2]) * levelValues[2] +
-                      CountCells(worth & board.level[3]) * levelValues[3];
+      cellValueSum += LevelValueSum(board, worth, levelValues);
       scan = longMoves;
     }
     if (scan && plainMasks && ps.tables[U(i)] == &rules::BoardTables::Neighbours &&
@@ -398,10 +398,7 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
       ps.startReach[U(i)] |= reached;
       ps.reach |= reached;
       newCells += CountCells(fresh);
-      cellValueSum += CountCells(worth & board.level[0]) * levelValues[0] +
-                      CountCells(worth & board.level[1]) * levelValues[1] +
-                      CountCells(worth & board.level[2]) * levelValues[2] +
-                      CountCells(worth & board.level[3]) * levelValues[3];
+      cellValueSum += LevelValueSum(board, worth, levelValues);
       scan = false;
     }
     if (scan) {
