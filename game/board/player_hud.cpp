@@ -378,10 +378,10 @@ void PlayerHud::TakeUndo(GameManager& gm, int p, bool online) {
   gm.RefuseUndoUntilTurnChange();
   const Ref<platform::Animator> panel = PanelAnimator(p);
   if (panel != nullptr && panel->GetCurrentAnimatorStateInfo(0).IsName(std::string(board_config::kPanelShownState))) {
-    panel->Play(std::string(board_config::kPanelUndoStateA));
+    panel->Play(std::string(board_config::kPanelUndoFromShownState));
     if (popup != nullptr) popup->parentShown = false;
   } else {
-    Play(panel, board_config::kPanelUndoStateB);
+    Play(panel, board_config::kPanelUndoFromOtherState);
   }
   FadePlayerPanels(true);
   if (popup != nullptr) {

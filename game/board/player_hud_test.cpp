@@ -131,7 +131,7 @@ TEST_F(PlayerHudTest, OfflineTheUndoNeedsAHumanPanelWithItsBubbleShowing) {
   // animation.
   EXPECT_FLOAT_EQ(GroupAlpha(hud->playerOneBubble), 0.0f);
   EXPECT_EQ(hud->playerOneBubble->GetComponent<platform::Text>()->text(), "3");
-  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoStateB);
+  EXPECT_EQ(hud->playerOnePanel->GetComponent<platform::Animator>()->playedStates().back(), board_config::kPanelUndoFromOtherState);
   // The undo is not offered again until the controller offers it.
   ControllerFields::Links(gm).turnChangeSwitch = false;
   const auto before = fx.LogLines().size();

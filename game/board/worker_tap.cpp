@@ -155,15 +155,15 @@ void WorkerPiece::OnTapped() {
     if (IsCard(card, 19) && !in.card19FlagsA[static_cast<std::size_t>(cur)]) gm.ShowHint(board_config::kCard19Hint, true);
     if (IsCard(card, 53) && sel == kNone) {
       for (const std::string& t : LegalTexts(gm)) {
-        if (t.find(board_config::kBuildTokenA) != std::string::npos ||
-            t.find(board_config::kBuildTokenB) != std::string::npos) {
+        if (t.find(board_config::kBlockBuildToken) != std::string::npos ||
+            t.find(board_config::kDomeBuildToken) != std::string::npos) {
           gm.ShowHint(board_config::kCard19Hint, true);
         }
       }
     }
     if (IsCard(card, 27) && !in.card27Active) {
       for (const std::string& t : LegalTexts(gm)) {
-        if (t == board_config::kSpecialTextC) gm.ShowHint(board_config::kCard27Hint, true);
+        if (t == board_config::kSpendCounterMoveText) gm.ShowHint(board_config::kCard27Hint, true);
       }
     }
   }

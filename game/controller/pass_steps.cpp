@@ -37,8 +37,8 @@ void ShowCardPanel(GameManager& gm, std::string_view text) {
 }
 
 void HidePassHints(GameManager& gm) {
-  gm.ShowHint(config::kPassHintA, false);
-  gm.ShowHint(config::kPassHintB, false);
+  gm.ShowHint(config::kPassChoicesHint, false);
+  gm.ShowHint(config::kPassOfferHint, false);
 }
 
 // A player without workers passes: the pass text is played and the turn

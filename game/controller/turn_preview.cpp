@@ -148,7 +148,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   gm.cardRules.moveTextB.clear();
   // 4.
   const std::vector<std::string> legal = Internals::LegalTexts(gm);
-  gm.ShowHint(config::kCardHintA,
+  gm.ShowHint(config::kFlaggedStepHint,
              cards::Is(gm.board.players[c].cardName, cards::FlaggedStepCard) && !gm.cardRules.flaggedStepUsed[c]);
   // 5.
   Internals::PreviewSecondWorkerHints(gm, gm.board.players[c], legal);

@@ -66,7 +66,7 @@ class TurnPreviewTest : public ::testing::Test {
     AddHints();
   }
   void AddHints() {
-    std::vector<std::string> hints = {std::string(config::kCardHintA), std::string(config::kStartCellHint),
+    std::vector<std::string> hints = {std::string(config::kFlaggedStepHint), std::string(config::kStartCellHint),
                                       std::string(config::kEndCellHint), std::string(config::kOpponentStartHint),
                                       std::string(config::kOneCellActionHint), std::string(config::kSecondCardHint)};
     for (std::string_view hint : config::kStepHintSet) hints.emplace_back(hint);

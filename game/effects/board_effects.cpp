@@ -322,10 +322,10 @@ platform::IEnumerator MatchEffects::FocusCameraOnWorker(GameObjectRef worker, bo
   if (worker != nullptr) {
     const Vector3 at = worker->transform()->position();
     GameObjectRef grand = Grandparent(worker);
-    if (GameObjectRef a = SpawnUnder(prefabs::kFocusA, grand); a != nullptr) a->transform()->set_position(at + Vector3{0, 3, 0});
+    if (GameObjectRef a = SpawnUnder(prefabs::kFocusAtWorker, grand); a != nullptr) a->transform()->set_position(at + Vector3{0, 3, 0});
     LeanTween::moveLocalY(worker, worker->transform()->localPosition().y + 2, 1.5f).setEaseOutQuad();
     AmbientTween(worker, 2.0f, 1.5f);
-    if (GameObjectRef b = SpawnUnder(prefabs::kFocusB, grand); b != nullptr) {
+    if (GameObjectRef b = SpawnUnder(prefabs::kFocusFromAbove, grand); b != nullptr) {
       b->transform()->set_position(at + Vector3{0, 60, 0});
       LeanTween::moveY(b, at.y + 60 - 40, 1.5f).setEaseInOutQuad();
     }

@@ -50,23 +50,23 @@ Ref<GameObject> Board() { return GameObject::Find(kBoardObjectName); }
 }  // namespace
 
 platform::IEnumerator MatchEffects::SpawnPerimeterGuardMarker(float x, float y, float z) {
-  return OneShotRoutine("SpawnCardCellEffectA", prefabs::kCandidateCellA, {x, y, z}, {0, 0.1f, 0});
+  return OneShotRoutine("SpawnCardCellEffectA", prefabs::kPerimeterGuardCell, {x, y, z}, {0, 0.1f, 0});
 }
 platform::IEnumerator MatchEffects::SpawnForcedApproachMarker(bool on, float x, float y, float z) {
-  return OneShotRoutine("SpawnCardCellEffectB", on ? prefabs::kCandidateCellB : prefabs::kCandidateBurst, {x, y, z},
+  return OneShotRoutine("SpawnCardCellEffectB", on ? prefabs::kForcedApproachCell : prefabs::kCandidateBurst, {x, y, z},
                         {0, 0.1f, 0});
 }
 platform::IEnumerator MatchEffects::SpawnLinkedTokenMarker(float x, float y, float z) {
-  return OneShotRoutine("SpawnCardCellEffectC", prefabs::kCandidateCellC, {x, y, z}, {});
+  return OneShotRoutine("SpawnCardCellEffectC", prefabs::kLinkedTokenCell, {x, y, z}, {});
 }
 platform::IEnumerator MatchEffects::SpawnHighestWorkerMarker(float x, float y, float z) {
-  return OneShotRoutine("SpawnCardCellEffectD", prefabs::kCandidateCellD, {x, y, z}, {});
+  return OneShotRoutine("SpawnCardCellEffectD", prefabs::kHighestWorkerCell, {x, y, z}, {});
 }
 platform::IEnumerator MatchEffects::SpawnActionCellMarker(bool on, float x, float y, float z) {
   return OneShotRoutine("SpawnCardCellEffectF", on ? prefabs::kActionCell : prefabs::kActionBurst, {x, y, z}, {});
 }
 platform::IEnumerator BoardEffects::SpawnDeniedMoveCellEffect(float x, float y, float z) {
-  return OneShotRoutine("SpawnWorkerCellEffectA", prefabs::kWorkerCellA, {x, y, z}, {});
+  return OneShotRoutine("SpawnWorkerCellEffectA", prefabs::kDeniedMoveCell, {x, y, z}, {});
 }
 platform::IEnumerator BoardEffects::SpawnSwapCellEffect(bool on, float x, float y, float z) {
   RecordEffect("SpawnWorkerCellEffectB", on, -1, {x, y, z});
@@ -79,10 +79,10 @@ platform::IEnumerator BoardEffects::SpawnSwapCellEffect(bool on, float x, float 
   co_yield nullptr;
 }
 platform::IEnumerator BoardEffects::SpawnNeighbourActionCellEffect(float x, float y, float z) {
-  return OneShotRoutine("SpawnWorkerCellEffectC", prefabs::kWorkerCellC, {x, y, z}, {}, 1.5f);
+  return OneShotRoutine("SpawnWorkerCellEffectC", prefabs::kNeighbourActionCell, {x, y, z}, {}, 1.5f);
 }
 platform::IEnumerator BoardEffects::SpawnRemovalTargetCellEffect(float x, float y, float z) {
-  return OneShotRoutine("SpawnWorkerCellEffectD", prefabs::kWorkerCellD, {x, y, z}, {}, 1.5f);
+  return OneShotRoutine("SpawnWorkerCellEffectD", prefabs::kRemovalTargetCell, {x, y, z}, {}, 1.5f);
 }
 platform::IEnumerator BoardEffects::SpawnEffectAtPointLarge(float x, float y, float z) {
   return OneShotRoutine("SpawnEffectAtPointLarge", prefabs::kLargePointEffect, {x, y, z}, {0, -4, 0}, 2.5f, true);
@@ -138,12 +138,12 @@ platform::IEnumerator CellIndicator(const char* name, std::string_view taggedPat
 }  // namespace
 
 platform::IEnumerator BoardEffects::SpawnMoveTargetIndicator(int player, bool tagged, float x, float y, float z) {
-  return CellIndicator("SpawnCellIndicatorA", prefabs::kTaggedCellIndicatorA, prefabs::kCellIndicatorA, player, tagged,
-                       {x, y, z});
+  return CellIndicator("SpawnCellIndicatorA", prefabs::kTaggedMoveTargetIndicator, prefabs::kMoveTargetIndicators,
+                       player, tagged, {x, y, z});
 }
 platform::IEnumerator BoardEffects::SpawnPlacementIndicator(int player, bool tagged, float x, float y, float z) {
-  return CellIndicator("SpawnCellIndicatorB", prefabs::kTaggedCellIndicatorB, prefabs::kCellIndicatorB, player, tagged,
-                       {x, y, z});
+  return CellIndicator("SpawnCellIndicatorB", prefabs::kTaggedPlacementIndicator, prefabs::kPlacementIndicators, player,
+                       tagged, {x, y, z});
 }
 
 platform::IEnumerator MatchEffects::SpawnMarkerAboveWorker(GameObjectRef worker, bool tagged) {

@@ -112,12 +112,12 @@ platform::IEnumerator BounceIn(const char* name, std::string_view burstPath, Ref
 
 platform::IEnumerator MatchBuildEffects::BounceInDomeEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
-  return BounceIn("BounceInEffectA", prefabs::kBounceBurstA, std::move(piece), x, y, z, delay, yaw);
+  return BounceIn("BounceInEffectA", prefabs::kDomeBounceBurst, std::move(piece), x, y, z, delay, yaw);
 }
 
 platform::IEnumerator MatchBuildEffects::BounceInDomeListEffect(GameObjectRef piece, float x, float y, float z, float delay,
                                                         float yaw) {
-  return BounceIn("BounceInEffectB", prefabs::kBounceBurstB, std::move(piece), x, y, z, delay, yaw);
+  return BounceIn("BounceInEffectB", prefabs::kDomeListBounceBurst, std::move(piece), x, y, z, delay, yaw);
 }
 
 platform::IEnumerator MatchBuildEffects::DashToPointEffect(GameObjectRef worker, GameObjectRef removed, float x,

@@ -99,24 +99,75 @@ Ref<GameObject> Shape(const std::string& name, const Look& look) {
 // The passing effects: they remove themselves; everything else stays until
 // a sweep or its effect removes it.
 bool Passing(std::string_view path) {
-  static const std::string_view kPassing[] = {
-      prefabs::kLanding, prefabs::kDepartureMarker, prefabs::kPlacementLanding, prefabs::kPopIn,
-      prefabs::kPopInFinish, prefabs::kDropInLanding, prefabs::kFocusA, prefabs::kFocusB, prefabs::kAmbient,
-      prefabs::kGlowBurst, prefabs::kBounceBurstA, prefabs::kBounceBurstB, prefabs::kDashTarget, prefabs::kGrowth,
-      prefabs::kTurningGround, prefabs::kGrowthFinish, prefabs::kDarkGrowth, prefabs::kEmergenceHole,
-      prefabs::kEmergenceBurst, prefabs::kSoftLanding, prefabs::kDescentAura, prefabs::kSquashPulse,
-      prefabs::kDimmingBackdrop, prefabs::kFallingAura, prefabs::kAfterglow, prefabs::kToggleDomeSummonAura,
-      prefabs::kDomeSummonAura, prefabs::kGathering, prefabs::kRevealFlash, prefabs::kOverheadBeam,
-      prefabs::kConvergenceFlash, prefabs::kFacingBurst, prefabs::kArrivalBurst, prefabs::kIndicatorLanding,
-      prefabs::kCandidateBurst, prefabs::kActionBurst, prefabs::kMoveEffect, prefabs::kHopTakeOff,
-      prefabs::kFlipTakeOff, prefabs::kFlipLanding, prefabs::kFlightEffects[0], prefabs::kFlightEffects[1],
-      prefabs::kFlightMarks[0], prefabs::kFlightMarks[1], prefabs::kArcTakeOff, prefabs::kJumpTakeOff,
-      prefabs::kJumpImpact, prefabs::kSpinDeparture, prefabs::kSpinArrival, prefabs::kSlide, prefabs::kPathHopBurst,
-      prefabs::kPathHopSparkle, prefabs::kChainHopVariants[0], prefabs::kChainHopVariants[1],
-      prefabs::kSpareQuickHopVariants[0], prefabs::kSpareQuickHopVariants[1], prefabs::kTravelParticles,
-      prefabs::kLobLaunch, prefabs::kLobImpact, prefabs::kPushHit, prefabs::kShatterBurst, prefabs::kChargeUp,
-      prefabs::kLeanEffect, prefabs::kLeanTarget, prefabs::kSwapSpin, prefabs::kSwapMarker, prefabs::kLabelCompanion,
-      prefabs::kModelEffectE1, prefabs::kModelEffectE2};
+  static const std::string_view kPassing[] = {prefabs::kLanding,
+                                              prefabs::kDepartureMarker,
+                                              prefabs::kPlacementLanding,
+                                              prefabs::kPopIn,
+                                              prefabs::kPopInFinish,
+                                              prefabs::kDropInLanding,
+                                              prefabs::kFocusAtWorker,
+                                              prefabs::kFocusFromAbove,
+                                              prefabs::kAmbient,
+                                              prefabs::kGlowBurst,
+                                              prefabs::kDomeBounceBurst,
+                                              prefabs::kDomeListBounceBurst,
+                                              prefabs::kDashTarget,
+                                              prefabs::kGrowth,
+                                              prefabs::kTurningGround,
+                                              prefabs::kGrowthFinish,
+                                              prefabs::kDarkGrowth,
+                                              prefabs::kEmergenceHole,
+                                              prefabs::kEmergenceBurst,
+                                              prefabs::kSoftLanding,
+                                              prefabs::kDescentAura,
+                                              prefabs::kSquashPulse,
+                                              prefabs::kDimmingBackdrop,
+                                              prefabs::kFallingAura,
+                                              prefabs::kAfterglow,
+                                              prefabs::kToggleDomeSummonAura,
+                                              prefabs::kDomeSummonAura,
+                                              prefabs::kGathering,
+                                              prefabs::kRevealFlash,
+                                              prefabs::kOverheadBeam,
+                                              prefabs::kConvergenceFlash,
+                                              prefabs::kFacingBurst,
+                                              prefabs::kArrivalBurst,
+                                              prefabs::kIndicatorLanding,
+                                              prefabs::kCandidateBurst,
+                                              prefabs::kActionBurst,
+                                              prefabs::kMoveEffect,
+                                              prefabs::kHopTakeOff,
+                                              prefabs::kFlipTakeOff,
+                                              prefabs::kFlipLanding,
+                                              prefabs::kFlightEffects[0],
+                                              prefabs::kFlightEffects[1],
+                                              prefabs::kFlightMarks[0],
+                                              prefabs::kFlightMarks[1],
+                                              prefabs::kArcTakeOff,
+                                              prefabs::kJumpTakeOff,
+                                              prefabs::kJumpImpact,
+                                              prefabs::kSpinDeparture,
+                                              prefabs::kSpinArrival,
+                                              prefabs::kSlide,
+                                              prefabs::kPathHopBurst,
+                                              prefabs::kPathHopSparkle,
+                                              prefabs::kChainHopVariants[0],
+                                              prefabs::kChainHopVariants[1],
+                                              prefabs::kSpareQuickHopVariants[0],
+                                              prefabs::kSpareQuickHopVariants[1],
+                                              prefabs::kTravelParticles,
+                                              prefabs::kLobLaunch,
+                                              prefabs::kLobImpact,
+                                              prefabs::kPushHit,
+                                              prefabs::kShatterBurst,
+                                              prefabs::kChargeUp,
+                                              prefabs::kLeanEffect,
+                                              prefabs::kLeanTarget,
+                                              prefabs::kSwapSpin,
+                                              prefabs::kSwapMarker,
+                                              prefabs::kLabelCompanion,
+                                              prefabs::kModelEffectE1,
+                                              prefabs::kModelEffectE2};
   for (std::string_view p : kPassing)
     if (p == path) return true;
   return false;
@@ -158,16 +209,16 @@ void RegisterSpawnPrefabs() {
   auto tag = [](std::string_view t) { return std::string(t); };
   // The sweeps' tags are carried by the prefabs: which prefab carries which
   // is configuration, within the pairs the callers rely on.
-  Register(prefabs::kCandidateCellA, {green, flat, true, tag(kCandidateHighlightTag)});
-  Register(prefabs::kCandidateCellB, {green, flat, true, tag(kReplaceableTags[0])});
-  Register(prefabs::kCandidateCellC, {green, flat, true, tag(kHighlightTag)});
-  Register(prefabs::kCandidateCellD, {green, flat, true, tag(kFadingTags[2])});
+  Register(prefabs::kPerimeterGuardCell, {green, flat, true, tag(kCandidateHighlightTag)});
+  Register(prefabs::kForcedApproachCell, {green, flat, true, tag(kReplaceableTags[0])});
+  Register(prefabs::kLinkedTokenCell, {green, flat, true, tag(kHighlightTag)});
+  Register(prefabs::kHighestWorkerCell, {green, flat, true, tag(kFadingTags[2])});
   Register(prefabs::kActionCell, {warm, flat, true, tag(kReplaceableTags[1])});
-  Register(prefabs::kWorkerCellA, {warm, flat, true, tag(kCleanUpTags[2])});
+  Register(prefabs::kDeniedMoveCell, {warm, flat, true, tag(kCleanUpTags[2])});
   Register(prefabs::kSwapCell, {cool, flat, false, tag(kSwapCellTag)},
            [](const Ref<GameObject>& r) { r->AddComponent<MaterialSwap>(); });
-  Register(prefabs::kWorkerCellC, {warm, flat, true, tag(kCleanUpTags[5])});
-  Register(prefabs::kWorkerCellD, {warm, flat, true, tag(kCleanUpTags[5])});
+  Register(prefabs::kNeighbourActionCell, {warm, flat, true, tag(kCleanUpTags[5])});
+  Register(prefabs::kRemovalTargetCell, {warm, flat, true, tag(kCleanUpTags[5])});
   Register(prefabs::kLargePointEffect, {warm, small, true, tag(kCleanUpTags[0])});
   Register(prefabs::kSunkenPointEffect, {warm, small, true, tag(kCleanUpTags[0])});
   Register(prefabs::kSelectionMarker, {cool, flat, true, tag(kCleanUpTags[6])});
@@ -350,8 +401,8 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kPopIn, {warm, flat, true});
   Register(prefabs::kPopInFinish, {warm, flat, true});
   Register(prefabs::kDropInLanding, {light, flat, true});
-  Register(prefabs::kFocusA, {warm, small, true});
-  Register(prefabs::kFocusB, {warm, small, true});
+  Register(prefabs::kFocusAtWorker, {warm, small, true});
+  Register(prefabs::kFocusFromAbove, {warm, small, true});
   Register(prefabs::kThemeScenery, {Color{0.4f, 0.7f, 0.3f, 1.0f}, {30.0f, 0.1f, 30.0f}});
   Register(prefabs::kAmbient, {cool, small, true});
   Register(prefabs::kPointEffect, {warm, small, true, std::string(kFadingTags[1])},
@@ -371,8 +422,8 @@ void RegisterEffectPrefabs() {
     dial->dial->transform()->SetParent(pop->transform(), false);
   });
   Register(prefabs::kGlowBurst, {warm, small, true});
-  Register(prefabs::kBounceBurstA, {warm, flat, true});
-  Register(prefabs::kBounceBurstB, {cool, flat, true});
+  Register(prefabs::kDomeBounceBurst, {warm, flat, true});
+  Register(prefabs::kDomeListBounceBurst, {cool, flat, true});
   Register(prefabs::kDashTarget, {cool, flat, true});
   Register(prefabs::kGrowth, {Color{0.4f, 0.9f, 0.4f, 0.8f}, flat, true},
            [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
@@ -416,14 +467,14 @@ void RegisterEffectPrefabs() {
            {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
   Register(prefabs::kPlayer0DirectionIndicator,
            {warm, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
-  Register(prefabs::kTaggedCellIndicatorA, {warm, flat, true});
-  Register(prefabs::kTaggedCellIndicatorB, {warm, flat, true});
+  Register(prefabs::kTaggedMoveTargetIndicator, {warm, flat, true});
+  Register(prefabs::kTaggedPlacementIndicator, {warm, flat, true});
   for (int p = 0; p < 2; ++p) {
     const Color c = p == 0 ? cool : warm;
     // The players' cell indicators carry the indicator tag: the indicator
     // sweeps clear them, as the board's tapping code expects.
-    Register(prefabs::kCellIndicatorA[p], {c, flat, true, std::string(kIndicatorTag)});
-    Register(prefabs::kCellIndicatorB[p], {c, flat, true, std::string(kIndicatorTag)});
+    Register(prefabs::kMoveTargetIndicators[p], {c, flat, true, std::string(kIndicatorTag)});
+    Register(prefabs::kPlacementIndicators[p], {c, flat, true, std::string(kIndicatorTag)});
   }
   Register(prefabs::kCandidateBurst, {warm, small, true});
   Register(prefabs::kActionBurst, {warm, small, true});

@@ -20,8 +20,8 @@ inline constexpr std::string_view kPowerHint = "PowerHint";
 inline constexpr std::string_view kFinishHint = "FinishHint";
 inline constexpr std::string_view kExtraHintA = "ExtraHintA";
 inline constexpr std::string_view kExtraHintB = "ExtraHintB";
-inline constexpr std::string_view kPassHintA = "PassHintA";
-inline constexpr std::string_view kPassHintB = "PassHintB";
+inline constexpr std::string_view kPassChoicesHint = "PassHintA";
+inline constexpr std::string_view kPassOfferHint = "PassHintB";
 // The object holding the hint panel and the card indicators.
 inline constexpr std::string_view kHintRootObjectName = "HintRoot";
 inline constexpr std::string_view kCardIndicatorObjectName = "CardIndicators";

@@ -20,7 +20,7 @@ inline constexpr std::string_view kTargetCellKind = "target";
 inline constexpr std::string_view kCardCatalogObjectName = "CardCatalog";
 
 // Hints of the turn preview.
-inline constexpr std::string_view kCardHintA = "FlaggedStepHint";
+inline constexpr std::string_view kFlaggedStepHint = "FlaggedStepHint";
 inline constexpr std::string_view kStartCellHint = "StartCellHint";
 inline constexpr std::string_view kEndCellHint = "EndCellHint";
 inline constexpr std::string_view kOpponentStartHint = "OpponentStartHint";

@@ -306,7 +306,7 @@ IEnumerator GameRecordReplayer::ValueStep(std::shared_ptr<Run> run, std::string 
   platform::Debug::Log(std::string(rec::kLogPrefix) + v);
   const RecordClassification c = ClassifyRecordValue(v, reader.previousText, reader.keyLine, RecordContext::FromController(gm));
   if (c.specialPrelude) {
-    AWAIT(Until(run, [] { return ItemActive(rp::kItemI2); }, "the special item"));
+    AWAIT(Until(run, [] { return ItemActive(rp::kSpecialItem); }, "the special item"));
     gm.StartSpecialMove(false);
   }
   if (c.rule == 0) co_return;
@@ -364,7 +364,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       break;
     case 33:
       ++expected;
-      AWAIT(buttonWait(std::string(rp::kButtonB5)));
+      AWAIT(buttonWait(std::string(rp::kFirstWorkerPassButton)));
       break;
     case 34:
       ++expected;
@@ -373,7 +373,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
     case 35:
       if (PassIsLegal(gm)) {
         ++expected;
-        AWAIT(buttonWait(std::string(rp::kButtonB6)));
+        AWAIT(buttonWait(std::string(rp::kOtherWorkerPassButton)));
       }
       break;
     case 36:
@@ -400,7 +400,7 @@ IEnumerator GameRecordReplayer::ControlStep(std::shared_ptr<Run> run, RecordClas
       gm.PassTwoWorkerStep(false);
       break;
     case 41:
-      AWAIT(Until(run, [] { return ItemActive(rp::kItemI4); }, "the pass item"));
+      AWAIT(Until(run, [] { return ItemActive(rp::kPassItem); }, "the pass item"));
       ++expected;
       gm.DeclineCardAction(false);
       break;
@@ -492,7 +492,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
         AWAIT(Until(run, inputFree, "free input"));
         co_yield platform::WaitForSeconds(2.0f);
       } else if (c.variant == SingleCellVariant::ButtonFirst) {
-        AWAIT(Press(run, std::string(rp::kButtonB1)));
+        AWAIT(Press(run, std::string(rp::kConfirmCellButton)));
       }
       if (controller == nullptr) co_return;
       const auto [x, y] = Board(v);
@@ -512,7 +512,7 @@ IEnumerator GameRecordReplayer::MoveStep(std::shared_ptr<Run> run, RecordClassif
         }
       }
       if (c.step == RecordStep::RelativeDirection) {
-        AWAIT(Until(run, [] { return ItemActive(rp::kItemI1); }, "the direction item"));
+        AWAIT(Until(run, [] { return ItemActive(rp::kDirectionItem); }, "the direction item"));
         replay_input::TapBesideSelectedWorker(*controller, dx, dy);
       } else {
         replay_input::TapCell(gm, -dx, -dy);
@@ -637,7 +637,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     reader.nextIsPassOrEmpty = ahead.empty() || ahead == rec::kPassText;
     // The finish button shows only for the cards whose move may end early;
     // a plain move that wins has none to press.
-    AWAIT(PressIfShown(run, std::string(rp::kButtonB3), 5.0f));
+    AWAIT(PressIfShown(run, std::string(rp::kFinishMoveButton), 5.0f));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -695,7 +695,7 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
       const float since = platform::Time::time();
       bool active = false;
       while (platform::Time::time() - since < 4.0f) {
-        if (ItemActive(rp::kItemI3)) {
+        if (ItemActive(rp::kCommitItem)) {
           active = true;
           break;
         }
@@ -710,11 +710,11 @@ IEnumerator GameRecordReplayer::GenericMove(std::shared_ptr<Run> run, std::strin
     AWAIT(Until(run, [this] { return controller->turnStepDone; }, "the step"));
     replay_input::ReleaseTappedCell(*controller);
     if (controller->actionsBegunCount == controller->actionsResolvedCount) {
-      AWAIT(Until(run, [] { return GameObject::Find(rp::kButtonB7) != nullptr; }, "the confirm button"));
-      const Ref<GameObject> label = HintItem(std::string(rp::kItemI3) + "/" + std::string(rp::kItemLabelName));
+      AWAIT(Until(run, [] { return GameObject::Find(rp::kConfirmActionButton) != nullptr; }, "the confirm button"));
+      const Ref<GameObject> label = HintItem(std::string(rp::kCommitItem) + "/" + std::string(rp::kItemLabelName));
       const Ref<platform::Text> text = label == nullptr ? nullptr : label->GetComponent<platform::Text>();
-      if (text == nullptr || text->text() != rp::kLabelTextL1) {
-        AWAIT(Press(run, std::string(rp::kButtonB7)));
+      if (text == nullptr || text->text() != rp::kCommitDoneText) {
+        AWAIT(Press(run, std::string(rp::kConfirmActionButton)));
         if (HistoryCount(*controller) == expectedHistoryCount() + 1) ++expectedHistoryCount();
       }
     }
@@ -746,7 +746,7 @@ IEnumerator GameRecordReplayer::MoveChain(std::shared_ptr<Run> run, int chain, s
   GameManager& gm = *controller;
   RecordContext ctx = RecordContext::FromController(gm);
   if ((chain == 1 || chain == 2) && IsCard(ctx.playerToMoveCard, 19) && v.find(rec::kMoveSeparator) != v.rfind(rec::kMoveSeparator)) {
-    AWAIT(Press(run, std::string(rp::kButtonB2)));
+    AWAIT(Press(run, std::string(rp::kChainButton)));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }
@@ -824,7 +824,7 @@ IEnumerator GameRecordReplayer::PrefixedCell(std::shared_ptr<Run> run, std::stri
   const bool aheadQ = ahead.size() == 16 && (ahead.rfind(rec::kPrefixQ1, 0) == 0 || ahead.rfind(rec::kPrefixQ2, 0) == 0) &&
                       ahead.find(rec::kDetailMarker) != std::string::npos;
   if (gm.Turn().currentPlayer != kNone && reader.turnStartLine && aheadQ) {
-    AWAIT(Press(run, std::string(rp::kButtonB4)));
+    AWAIT(Press(run, std::string(rp::kSecondWorkerButton)));
     co_yield platform::WaitForSeconds(2.0f);
     if (controller == nullptr) co_return;
   }

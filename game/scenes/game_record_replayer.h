@@ -37,22 +37,22 @@ inline constexpr std::string_view kNameFieldName = "ReplayName";
 inline constexpr std::string_view kStatusLabelName = "ReplayMode";
 inline constexpr std::string_view kStrengthSliderName = "ReplayStrength";
 inline constexpr std::string_view kHudName = "PlayerHud";
-// Hint buttons B1..B7 and the hint area's items I1..I4, its toggle and the
-// label child of item I3 with the text L1.
-inline constexpr std::string_view kButtonB1 = "HintConfirmCell";
-inline constexpr std::string_view kButtonB2 = "HintChain";
-inline constexpr std::string_view kButtonB3 = "HintFinishMove";
-inline constexpr std::string_view kButtonB4 = "HintSecondWorker";
-inline constexpr std::string_view kButtonB5 = "HintPassA";
-inline constexpr std::string_view kButtonB6 = "HintPassB";
-inline constexpr std::string_view kButtonB7 = "HintConfirmAction";
-inline constexpr std::string_view kItemI1 = "ItemDirection";
-inline constexpr std::string_view kItemI2 = "ItemSpecial";
-inline constexpr std::string_view kItemI3 = "ItemCommit";
-inline constexpr std::string_view kItemI4 = "ItemPass";
+// The hint buttons the replay presses, and the hint area's items, its toggle
+// and the label child of the commit item with the text it waits for.
+inline constexpr std::string_view kConfirmCellButton = "HintConfirmCell";
+inline constexpr std::string_view kChainButton = "HintChain";
+inline constexpr std::string_view kFinishMoveButton = "HintFinishMove";
+inline constexpr std::string_view kSecondWorkerButton = "HintSecondWorker";
+inline constexpr std::string_view kFirstWorkerPassButton = "HintPassA";
+inline constexpr std::string_view kOtherWorkerPassButton = "HintPassB";
+inline constexpr std::string_view kConfirmActionButton = "HintConfirmAction";
+inline constexpr std::string_view kDirectionItem = "ItemDirection";
+inline constexpr std::string_view kSpecialItem = "ItemSpecial";
+inline constexpr std::string_view kCommitItem = "ItemCommit";
+inline constexpr std::string_view kPassItem = "ItemPass";
 inline constexpr std::string_view kHintToggleName = "ItemDomeToggle";
 inline constexpr std::string_view kItemLabelName = "Label";
-inline constexpr std::string_view kLabelTextL1 = "Done";
+inline constexpr std::string_view kCommitDoneText = "Done";
 // The worker-kind text W of rule 27's card K25.
 inline constexpr std::string_view kWorkerKindText = "WorkerActive";
 inline constexpr std::string_view kStatusPrefix = "Replay mode: ";

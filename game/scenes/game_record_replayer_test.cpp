@@ -305,7 +305,7 @@ TEST(ReplayMoveStepTest, EveryMoveStepFormFromATable) {
       {"prefixed target", Label(13), "tokn:c3", {"c3"}, 1},
       {"marked target", Label(28), "a1->b2@c3", {"c3"}, 1},
       {"relative direction from the selected worker", Label(11), "east", {"b1"}, 1, 0,
-       std::string(rp::kItemI1)},
+       std::string(rp::kDirectionItem)},
       {"inverse direction", Label(22), "north", {"c2"}, 1},
   };
   for (const Case& c : cases) {

@@ -159,7 +159,7 @@ bool MatchSceneDriver::TapGuided(std::string& why) {
     return prefab != nullptr ? prefab->name() : S(path);
   };
   const std::string markerName = prefabName(effects::prefabs::kOverheadMarker);
-  const std::string indicatorName = prefabName(effects::prefabs::kTaggedCellIndicatorA);
+  const std::string indicatorName = prefabName(effects::prefabs::kTaggedMoveTargetIndicator);
   std::optional<platform::Vector3> marker, indicator;
   for (const auto& object : platform::GameObject::FindGameObjectsWithTag(effects::kIndicatorTag)) {
     if (object->name().starts_with(markerName)) marker = object->transform()->position();

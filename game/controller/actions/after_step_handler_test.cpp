@@ -194,8 +194,8 @@ TEST_F(AfterStepTest, ADomedTargetOfTheDomePassCardOffersThePassAndTheTurnWaits)
   PlaySteps({"a1->a2", "blok:a3"});
   SetHeight("a3", 4);
   After(0, "a2", 0, 1);
-  EXPECT_EQ(Shown(kPassPromptHintA), 1);  // the next player has several texts
-  EXPECT_EQ(Shown(kPassPromptHintB), 1);
+  EXPECT_EQ(Shown(kPassPromptChoicesHint), 1);  // the next player has several texts
+  EXPECT_EQ(Shown(kPassPromptOfferHint), 1);
   EXPECT_TRUE(gm.CardRules().passPromptShown);
   EXPECT_EQ(W(0, 0).stateTag, kWorkerStatePassPrompt);
   EXPECT_FALSE(W(0, 0).isActing);
@@ -238,7 +238,7 @@ TEST_F(AfterStepTest, AnUndomedTargetClearsThePendingPass) {
   ControllerFields::CardRules(gm).passPending = true;
   After(0, "a2", 0, 1);
   EXPECT_FALSE(gm.CardRules().passPending);
-  EXPECT_EQ(Shown(kPassPromptHintB), 0);
+  EXPECT_EQ(Shown(kPassPromptOfferHint), 0);
 }
 
 // --- the deferral while a queued card step runs ---
@@ -443,7 +443,7 @@ TEST_F(AfterStepTest, AnEmptyPushListEndsTheTurnAndNothingMoreOfTheStepRuns) {
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(Hidden(kPassTwoWorkerStepHint), 1);
-  EXPECT_EQ(Shown(kPassPromptHintB), 0);
+  EXPECT_EQ(Shown(kPassPromptOfferHint), 0);
   EXPECT_FALSE(gm.CardRules().passPromptShown);
   EXPECT_TRUE(gm.Turn().stepSettled);
 }
@@ -861,7 +861,7 @@ TEST_F(AfterStepTest, TheChargeCardDeclinesItsExtraBuildAndTheTurnEnds) {
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), kPassMoveText);
   const std::vector<std::string> lines = fx.LogLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixActionD) + std::string(kPassMoveText), 0), 0u);
+  EXPECT_EQ(lines.back().rfind(std::string(kLogPrefixPassExtraStep) + std::string(kPassMoveText), 0), 0u);
   EXPECT_EQ(Advances(), 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));

@@ -136,7 +136,7 @@ void GameManager::ActionSteps::ShowPerimeterGuardMarkers(GameManager& gm) {
       gm.StartCoroutine(MatchEffects::SpawnPerimeterGuardMarker(at.x, at.y, at.z));
     }
   }
-  run.SoundWhenPlaced(C::kMarkerSoundB);
+  run.SoundWhenPlaced(C::kPerimeterGuardMarkerSound);
 }
 
 void GameManager::ActionSteps::ShowLinkedTokenMarkers(GameManager& gm, int player) {
@@ -163,7 +163,7 @@ void GameManager::ActionSteps::ShowLinkedTokenMarkers(GameManager& gm, int playe
       gm.StartCoroutine(MatchEffects::SpawnLinkedTokenMarker(at.x, at.y, at.z));
     });
   }
-  run.SoundWhenPlaced(C::kMarkerSoundC);
+  run.SoundWhenPlaced(C::kLinkedTokenMarkerSound);
 }
 
 void GameManager::ActionSteps::ShowForcedApproachMarkers(GameManager& gm, int player) {
@@ -188,7 +188,7 @@ void GameManager::ActionSteps::ShowForcedApproachMarkers(GameManager& gm, int pl
     const Vector3 at = run.Point(x, y, 0.0f);
     gm.StartCoroutine(MatchEffects::SpawnForcedApproachMarker(1, at.x, at.y, at.z));
   });
-  run.SoundWhenPlaced(C::kMarkerSoundD);
+  run.SoundWhenPlaced(C::kForcedApproachMarkerSound);
 }
 
 }  // namespace game

@@ -91,7 +91,7 @@ TEST_F(CandidateMarkersTest, MarkersAPassCellsHeldByTransparentWorkersOnlyAndThe
 }
 
 TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveReachesWithOneSound) {
-  SoundOn({CA::kMarkerSoundB});
+  SoundOn({CA::kPerimeterGuardMarkerSound});
   Start(Name(CA::kEdgeRingMarkerCard), "");
   // Player 0's workers on b2 and d2 may step onto a1, a3, e1 ... this move.
   for (const char* cell : {"a1", "a3", "c3", "e5", "c1"}) SetHeight(cell, 3);
@@ -100,18 +100,18 @@ TEST_F(CandidateMarkersTest, MarkersBStandOnLevelThreeEdgeCellsThatALegalMoveRea
   game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm());
   // c3 is inner, e5 is reached by no move, c1 is taken.
   EXPECT_EQ(Marked("SpawnCardCellEffectA"), Sorted({"a1", "a3"}));
-  EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
+  EXPECT_EQ(SoundCount(CA::kPerimeterGuardMarkerSound), 1u);
   // Nothing to mark: no sound.
   StartedEffectRoutines().clear();
   SetHeight("a1", 0);
   SetHeight("a3", 0);
   game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm());
   EXPECT_TRUE(Marked("SpawnCardCellEffectA").empty());
-  EXPECT_EQ(SoundCount(CA::kMarkerSoundB), 1u);
+  EXPECT_EQ(SoundCount(CA::kPerimeterGuardMarkerSound), 1u);
 }
 
 TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndFollowTheLinkedCells) {
-  SoundOn({CA::kMarkerSoundC});
+  SoundOn({CA::kLinkedTokenMarkerSound});
   Start("", "", {"a1", "e5", "c3", "e1"});
   ControllerFields::Board(gm()).players[0].cardName = Name(CA::kLevelTwoNeighbourMarkerCard);
   SetHeight("a1", 2);
@@ -122,7 +122,7 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{-1.0f, -1.0f}, {1.0f, 2.0f}};
   game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm(), 0);
   EXPECT_EQ(Marked("SpawnCardCellEffectC"), Sorted({"a2"}));
-  EXPECT_EQ(SoundCount(CA::kMarkerSoundC), 1u);
+  EXPECT_EQ(SoundCount(CA::kLinkedTokenMarkerSound), 1u);
   // With the player's counter above 0 the links do not matter.
   StartedEffectRoutines().clear();
   ControllerFields::CardRules(gm()).cardCounter[0] = 1;
@@ -136,7 +136,7 @@ TEST_F(CandidateMarkersTest, MarkersCStandOnGroundCellsNextToALevelTwoWorkerAndF
 }
 
 TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefuse) {
-  SoundOn({CA::kMarkerSoundD});
+  SoundOn({CA::kForcedApproachMarkerSound});
   // Player 1's card forbids moving down; player 0's worker on b2 stands on
   // level 1.
   Start("", "");
@@ -158,7 +158,7 @@ TEST_F(CandidateMarkersTest, MarkersDStandOnReachableNeighboursThatTheRulesRefus
   for (const std::string& cell : marked) {
     EXPECT_TRUE(cell == "b1" || cell == "b3" || cell == "c1" || cell == "c2" || cell == "c3") << cell;
   }
-  EXPECT_EQ(SoundCount(CA::kMarkerSoundD), marked.empty() ? 0u : 1u);
+  EXPECT_EQ(SoundCount(CA::kForcedApproachMarkerSound), marked.empty() ? 0u : 1u);
   for (const StartedEffectRoutine& e : StartedEffectRoutines()) {
     if (e.name == "SpawnCardCellEffectB") {
       EXPECT_EQ(e.player, 1);  // the marker variant

@@ -44,11 +44,11 @@ std::string_view PanelPowerText(GameManager& gm) {
   bool a = false;
   bool b = false;
   for (const std::string& t : LegalMoveTexts(gm)) {
-    if (t.size() >= 4 && t.rfind(C::kPanelPrefixA, 0) == 0) a = true;
-    if (t.size() >= 4 && t.rfind(C::kPanelPrefixB, 0) == 0) b = true;
+    if (t.size() >= 4 && t.rfind(C::kPanelBlockPrefix, 0) == 0) a = true;
+    if (t.size() >= 4 && t.rfind(C::kPanelDomePrefix, 0) == 0) b = true;
   }
-  if (!b) return C::kActionFPanelTextA;
-  return a ? C::kActionFPanelTextC : C::kActionFPanelTextB;
+  if (!b) return C::kBuildBlockPanelText;
+  return a ? C::kBuildBlockOrDomePanelText : C::kBuildDomePanelText;
 }
 
 // The head of the queue of players taking a queued card step, or null.
@@ -115,14 +115,14 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       std::string_view prefix;
     };
     const std::array<Case, 6> passCases = {{
-        {is(C::kSecondBuildCard) && r.cardStepCount == 1, {}, C::kLogPrefixActionD},
-        {is(C::kCounterStepCard), {}, C::kLogPrefixActionD},
-        {is(C::kBuildChargeCard) && r.chargedStepCount >= 1, {}, C::kLogPrefixActionD},
+        {is(C::kSecondBuildCard) && r.cardStepCount == 1, {}, C::kLogPrefixCardStepEnds},
+        {is(C::kCounterStepCard), {}, C::kLogPrefixCardStepEnds},
+        {is(C::kBuildChargeCard) && r.chargedStepCount >= 1, {}, C::kLogPrefixCardStepEnds},
         {is(C::kSpecialMoveCard) && (!Flag(Entry(r.specialStepSpent, cur)) || Flag(Entry(r.specialStepThisTurn, cur))),
-         C::kSpecialMoveHint, C::kLogPrefixSpecialB},
+         C::kSpecialMoveHint, C::kLogPrefixSpecialStepEnds},
         {is(C::kRecordedBuildCard) && (!Flag(Entry(r.specialSeriesStarted, cur)) || !Flag(Entry(r.specialSeriesDone, cur))),
-         C::kSpecialMoveHint, C::kLogPrefixSpecialB},
-        {is(C::kDomeOfferCard), C::kSpecialMoveOfferHint, C::kLogPrefixSpecialB},
+         C::kSpecialMoveHint, C::kLogPrefixSpecialStepEnds},
+        {is(C::kDomeOfferCard), C::kSpecialMoveOfferHint, C::kLogPrefixSpecialStepEnds},
     }};
     for (const Case& c : passCases) {
       if (!c.applies) continue;
@@ -134,13 +134,13 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
 
   // 4. The card texts of a human player.
   if (player != nullptr && !player->isComputer) {
-    if (is(C::kCounterCStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixActionD);
+    if (is(C::kCounterCStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixCardStepEnds);
     if (is(C::kSameCellBuildCard)) {
       const std::string text = S(C::kBuildBlockPrefix) + CellToNotation(static_cast<float>(r.firstBuildX + 2),
                                                                           static_cast<float>(r.firstBuildY + 2));
-      if (card_actions::IsLegalText(*this, text)) card_actions::PlayAndLog(*this, text, C::kLogPrefixActionD);
+      if (card_actions::IsLegalText(*this, text)) card_actions::PlayAndLog(*this, text, C::kLogPrefixCardStepEnds);
     }
-    if (is(C::kCellStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixActionDB);
+    if (is(C::kCellStepCard)) card_actions::PlayAndLog(*this, C::kPassMoveText, C::kLogPrefixCellStepEnds);
   }
 
   // 5. Clean-up.
@@ -219,7 +219,8 @@ void GameManager::DeclineCardAction(bool fromNetwork) {
       if (now != nullptr && !now->isComputer &&
           (cards::Is(nowCard, C::kSpecialMoveCard) || (recorded && builds != nullptr && *builds <= 1))) {
         const std::vector<std::string> texts = LegalMoveTexts(*this);
-        if ((StatusText(*this).find(C::kStatusMarkerD) != std::string::npos && texts.size() > 1) || recorded) {
+        if ((StatusText(*this).find(C::kStatusMarkerMoveOrBuild) != std::string::npos && texts.size() > 1) ||
+            recorded) {
           ShowHint(C::kSpecialMoveOfferHint, true);
         }
         if (!Flag(Entry(r.specialSeriesStarted, nowPlayer)) && recorded) ShowHint(C::kSpecialMoveHint, true);
@@ -251,7 +252,7 @@ void GameManager::ArmSecondMove(bool fromNetwork) {
       cardRules.cardPoints[k] = {static_cast<float>(w->cellX), static_cast<float>(w->cellY)};
     }
   }
-  ShowHint(C::kTapHintB, false);
+  ShowHint(C::kSecondMoveTapHint, false);
   // 3. The pass offer, when the pass is legal; the hint object is switched
   // off and on again so that what it plays when shown starts again.
   if (card_actions::IsLegalText(*this, C::kPassMoveText)) {
@@ -285,7 +286,7 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
   r.workerChoiceFlagA = true;
   r.workerChoiceFlagB = true;
   if (player != nullptr && HoldsCard(*this, C::kArmedStepCard)) PlaySound(C::kActionFSound);
-  ShowHint(C::kTapHintA, false);
+  ShowHint(C::kBuildFirstTapHint, false);
   if (HoldsCard(*this, C::kPanelPowerCard)) {
     CardPanelUpdate(*this, PanelPowerText(*this));
     SetFlag(Entry(r.cardFlags22, cur), true);

@@ -20,8 +20,8 @@ namespace game::config::card_actions {
 // The card roles and hint names these actions share with the others.
 using roles::kPassHint;
 using roles::kOtherWorkerPassHint;
-using roles::kPassPromptHintA;
-using roles::kPassPromptHintB;
+using roles::kPassPromptChoicesHint;
+using roles::kPassPromptOfferHint;
 using roles::kPassCounterStepHint;
 using roles::kPassGroupStepHint;
 using roles::kPassRecordedWorkerHint;
@@ -32,8 +32,8 @@ using roles::kCardActionHint;
 using roles::kCellSelectionHint;
 using roles::kSpecialMoveHint;
 using roles::kSpecialMoveOfferHint;
-using roles::kTapHintA;
-using roles::kTapHintB;
+using roles::kBuildFirstTapHint;
+using roles::kSecondMoveTapHint;
 using roles::kEdgePlacementHint;
 using roles::kFlagStepHint;
 using roles::kZonePromptHint;
@@ -105,8 +105,8 @@ inline constexpr std::string_view kWorkerStateExempt = "WorkerExempt";
 inline constexpr std::string_view kPassMoveText = rules::texts::kNoCellText;
 inline constexpr std::string_view kBuildBlockPrefix = rules::texts::kBlockPrefix;
 // The block and dome builds a one-time panel card offers.
-inline constexpr std::string_view kPanelPrefixA = rules::texts::kBlockPrefix;
-inline constexpr std::string_view kPanelPrefixB = rules::texts::kDomePrefix;
+inline constexpr std::string_view kPanelBlockPrefix = rules::texts::kBlockPrefix;
+inline constexpr std::string_view kPanelDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kMoveSeparator = config::kMoveSeparator;
 inline constexpr std::string_view kBuildSeparator = config::kBuildSeparator;
 // One-character lead of the short step texts.
@@ -124,7 +124,7 @@ inline constexpr std::string_view kStatusMarkerCardStep = "to make an extra move
 inline constexpr std::string_view kStatusMarkerCard03 = "to make a leading move";
 inline constexpr std::string_view kStatusMarkerCard28 = "to move an opposing worker";
 inline constexpr std::string_view kStatusMarkerCard58 = "to build again";
-inline constexpr std::string_view kStatusMarkerD = "to move or build";
+inline constexpr std::string_view kStatusMarkerMoveOrBuild = "to move or build";
 
 // --- hints (children of the hint container) ---
 
@@ -135,10 +135,10 @@ inline constexpr std::string_view kCellMarkerObjectName = "CellMarker";
 
 // --- log and debug texts (the status lead and the line tail are the shared
 // config::kLogStatusLead and config::kLogLineTail) ---
-inline constexpr std::string_view kLogPrefixActionD = "card step ends: ";
-inline constexpr std::string_view kLogPrefixActionDB = "cell step ends: ";
+inline constexpr std::string_view kLogPrefixCardStepEnds = "card step ends: ";
+inline constexpr std::string_view kLogPrefixCellStepEnds = "cell step ends: ";
 inline constexpr std::string_view kLogPrefixQueuedPass = "queued step passes: ";
-inline constexpr std::string_view kLogPrefixSpecialB = "special step ends: ";
+inline constexpr std::string_view kLogPrefixSpecialStepEnds = "special step ends: ";
 inline constexpr std::string_view kLogPrefixPassCounterStep = "charge step passes: ";
 inline constexpr std::string_view kDebugOptionalStepDeclined = "card step: the optional step is declined";
 inline constexpr std::string_view kDebugActionDAdvance = "card step: the turn goes on";
@@ -146,7 +146,7 @@ inline constexpr std::string_view kDebugActionDPanel = "card step: the player pa
 inline constexpr std::string_view kDebugActionPPanel = "edge placement: the player panel is shown again";
 inline constexpr std::string_view kDebugMoveListEmpty = "move list: no worker to act on";
 inline constexpr std::string_view kDebugActionCCard40End = "card step: only the pass is left";
-inline constexpr std::string_view kDebugActionCPanelC = "card step: the panel of the queued step";
+inline constexpr std::string_view kDebugQueuedStepPanel = "card step: the panel of the queued step";
 inline constexpr std::string_view kNoRelayText = "No connection to the match: the step was not sent.";
 inline constexpr std::string_view kNoRelayLog = "card actions: no local relay, the step is not sent: ";
 inline constexpr std::string_view kRefusedLog = "card actions: refused from the network: ";
@@ -154,14 +154,14 @@ inline constexpr std::string_view kRefusedLog = "card actions: refused from the 
 // --- sounds (event paths) ---
 inline constexpr std::string_view kWorkerSwitchSound = "event:/Match/WorkerSwitch";
 inline constexpr std::string_view kActionFSound = "event:/Match/CardArmed";
-inline constexpr std::string_view kMarkerSoundB = "event:/Match/MarkerEdge";
-inline constexpr std::string_view kMarkerSoundC = "event:/Match/MarkerGround";
-inline constexpr std::string_view kMarkerSoundD = "event:/Match/MarkerRefused";
+inline constexpr std::string_view kPerimeterGuardMarkerSound = "event:/Match/MarkerEdge";
+inline constexpr std::string_view kLinkedTokenMarkerSound = "event:/Match/MarkerGround";
+inline constexpr std::string_view kForcedApproachMarkerSound = "event:/Match/MarkerRefused";
 
 // --- card panel texts ---
-inline constexpr std::string_view kActionFPanelTextA = "Build a block";
-inline constexpr std::string_view kActionFPanelTextB = "Build a dome";
-inline constexpr std::string_view kActionFPanelTextC = "Build a block or a dome";
+inline constexpr std::string_view kBuildBlockPanelText = "Build a block";
+inline constexpr std::string_view kBuildDomePanelText = "Build a dome";
+inline constexpr std::string_view kBuildBlockOrDomePanelText = "Build a block or a dome";
 inline constexpr std::string_view kActionPPanelText = "Bring a worker onto an edge cell";
 
 // --- stored-key parts of the computer's mode ---

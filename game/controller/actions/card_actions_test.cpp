@@ -75,7 +75,7 @@ TEST_F(CardActionsTest, EndOfTheOptionalSecondBuildPlaysThePassOnBothMatchesLogs
   gm().DeclineCardAction(false);
   EXPECT_EQ(History().back(), CA::kPassMoveText);
   EXPECT_EQ(bridge->match1->GetHistoryCopy(), History());
-  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixActionD, CA::kPassMoveText)});
+  EXPECT_EQ(fx.LogLines(), std::vector<std::string>{LogLineFor(CA::kLogPrefixCardStepEnds, CA::kPassMoveText)});
   // Written as every played text's line is, with the turn's lead and tail.
   ASSERT_FALSE(fx.LogLines().empty());
   EXPECT_NE(fx.LogLines().front().find(std::string(config::kLogStatusLead)), std::string::npos);
@@ -97,21 +97,21 @@ TEST_F(CardActionsTest, WhoseCardPassesDecidesWhetherTheLegalPassIsPlayed) {
     std::string_view prefix;  // empty: nothing played
   };
   const std::vector<Case> cases = {
-      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, CA::kLogPrefixActionD},
+      {"second build with its counter at 1", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, CA::kLogPrefixCardStepEnds},
       {"second build with its counter at 2", CA::kSecondBuildCard, false, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 2; }, {}},
       {"a computer holder: its text was played by the update", CA::kSecondBuildCard, true, [](GameManager& g) { ControllerFields::CardRules(g).cardStepCount = 1; }, {}},
-      {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixActionD},
+      {"the counter-step card always passes", CA::kCounterStepCard, false, nullptr, CA::kLogPrefixCardStepEnds},
       {"the special-move card with A set and B clear", CA::kSpecialMoveCard, false,
        [](GameManager& g) { ControllerFields::CardRules(g).specialStepSpent[0] = true; }, {}},
-      {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialB},
-      {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialB},
-      {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixActionDB},
-      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 1; }, CA::kLogPrefixActionD},
+      {"the special-move card with A clear", CA::kSpecialMoveCard, false, nullptr, CA::kLogPrefixSpecialStepEnds},
+      {"the dome-offer card", CA::kDomeOfferCard, false, nullptr, CA::kLogPrefixSpecialStepEnds},
+      {"the cell-step card", CA::kCellStepCard, false, nullptr, CA::kLogPrefixCellStepEnds},
+      {"the build-charge card with a charge", CA::kBuildChargeCard, false, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 1; }, CA::kLogPrefixCardStepEnds},
       {"the build-charge card without", CA::kBuildChargeCard, false, nullptr, {}},
-      {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialB},
+      {"the recorded-build card with C clear", CA::kRecordedBuildCard, false, nullptr, CA::kLogPrefixSpecialStepEnds},
       {"the recorded-build card with C and D set", CA::kRecordedBuildCard, false,
        [](GameManager& g) { ControllerFields::CardRules(g).specialSeriesStarted[0] = ControllerFields::CardRules(g).specialSeriesDone[0] = true; ControllerFields::CardRules(g).recordedCells[0] = {{1, 1}}; }, {}},
-      {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixActionD},
+      {"the counter-C card's own text", CA::kCounterCStepCard, false, nullptr, CA::kLogPrefixCardStepEnds},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,7 +292,7 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
     std::string_view text;
   };
   // Before the move no build is offered; after the first build both kinds.
-  for (const Case& c : {Case{false, CA::kActionFPanelTextA}, Case{true, CA::kActionFPanelTextC}}) {
+  for (const Case& c : {Case{false, CA::kBuildBlockPanelText}, Case{true, CA::kBuildBlockOrDomePanelText}}) {
     SCOPED_TRACE(c.text);
     StartedEffectRoutines().clear();
     Start(card, "");

@@ -91,10 +91,10 @@ class CardActionsTest : public ::testing::Test {
   }
 
   static constexpr std::string_view kHints[] = {
-      CA::kPassPromptHintA, CA::kPassPromptHintB, CA::kPassHint,          CA::kOtherWorkerPassHint,
+      CA::kPassPromptChoicesHint, CA::kPassPromptOfferHint, CA::kPassHint,          CA::kOtherWorkerPassHint,
       CA::kPassCounterStepHint,   CA::kPassTwoWorkerStepHint,   CA::kPassGroupStepHint,    CA::kPassRecordedWorkerHint,
       CA::kStepChoiceHint,  CA::kStepChoiceArmedHint,  CA::kCellSelectionHint, CA::kCardActionHint,
-      CA::kSpecialMoveHint, CA::kSpecialMoveOfferHint, CA::kTapHintA,     CA::kTapHintB,
+      CA::kSpecialMoveHint, CA::kSpecialMoveOfferHint, CA::kBuildFirstTapHint,     CA::kSecondMoveTapHint,
       CA::kEdgePlacementHint, CA::kFlagStepHint,  CA::kZonePromptHint,    CA::kMarkerPromptHint,
   };
 

@@ -84,8 +84,8 @@ inline constexpr cards::CardId kArmedExtraBuildCards[] = {cards::OnceSecondBuild
 inline constexpr std::string_view kPassHint = "HintPass";
 inline constexpr std::string_view kOtherWorkerPassHint = "HintPassB";
 // The pass prompt (two hints), also hidden by the turn outcome's pass steps.
-inline constexpr std::string_view kPassPromptHintA = config::kPassHintA;
-inline constexpr std::string_view kPassPromptHintB = config::kPassHintB;
+inline constexpr std::string_view kPassPromptChoicesHint = config::kPassChoicesHint;
+inline constexpr std::string_view kPassPromptOfferHint = config::kPassOfferHint;
 inline constexpr std::string_view kPassCounterStepHint = "HintPassStepA";
 inline constexpr std::string_view kPassGroupStepHint = "HintPassStepDA";
 inline constexpr std::string_view kPassRecordedWorkerHint = "HintPassStepDB";
@@ -100,8 +100,8 @@ inline constexpr std::string_view kSelectAllHint = "HintSelectAll";
 // The commit hint carries the dome toggle.
 inline constexpr std::string_view kCommitHint = "HintFinish";
 inline constexpr std::string_view kResignHint = "HintResign";
-inline constexpr std::string_view kTapHintA = "HintTapA";
-inline constexpr std::string_view kTapHintB = "HintTapB";
+inline constexpr std::string_view kBuildFirstTapHint = "HintTapA";
+inline constexpr std::string_view kSecondMoveTapHint = "HintTapB";
 inline constexpr std::string_view kEdgePlacementHint = "HintEdgePlacement";
 inline constexpr std::string_view kFlagStepHint = "HintFlagStep";
 inline constexpr std::string_view kZonePromptHint = "HintZonePrompt";
@@ -113,7 +113,7 @@ inline constexpr std::string_view kMarkerPromptHint = "HintMarkerPrompt";
 inline constexpr std::string_view kFollowerChoiceHint = "HintFollower";
 // The card's build-before-the-move button and its bring-in button (a worker
 // onto an edge cell) are column buttons too.
-inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint, kFollowerChoiceHint, kTapHintA,
-                                                          kEdgePlacementHint};
+inline constexpr std::string_view kColumnActionHints[] = {kSpecialMoveOfferHint, kFollowerChoiceHint,
+                                                          kBuildFirstTapHint, kEdgePlacementHint};
 
 }  // namespace game::config::roles

@@ -17,8 +17,8 @@ namespace {
 TEST(CardRoles, EveryGroupNamesAHintAndACardAlike) {
   namespace C = config::card_actions;
   const std::string_view hints[][3] = {
-      {handler::kPassPromptHintA, C::kPassPromptHintA, config::kPassPromptHintA},
-      {handler::kPassPromptHintB, C::kPassPromptHintB, config::kPassPromptHintB},
+      {handler::kPassPromptChoicesHint, C::kPassPromptChoicesHint, config::kPassPromptChoicesHint},
+      {handler::kPassPromptOfferHint, C::kPassPromptOfferHint, config::kPassPromptOfferHint},
       {handler::kPassCounterStepHint, C::kPassCounterStepHint, config::kPassCounterStepHint},
       {handler::kPassTwoWorkerStepHint, C::kPassTwoWorkerStepHint, config::kPassTwoWorkerStepHint},
       {handler::kPassGroupStepHint, C::kPassGroupStepHint, config::kPassGroupStepHint},

@@ -92,8 +92,8 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
   };
   // The prompt that offers the pass (or the hand-over).
   auto passPrompt = [&](bool pending) {
-    gm.ShowHint(C::kPassPromptHintA, LegalMoveTexts(gm).size() > 1);
-    gm.ShowHint(C::kPassPromptHintB, true);
+    gm.ShowHint(C::kPassPromptChoicesHint, LegalMoveTexts(gm).size() > 1);
+    gm.ShowHint(C::kPassPromptOfferHint, true);
     r.passPromptShown = true;
     if (pending) {
       r.passPending = true;
@@ -339,7 +339,7 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCardStep);
     if (LocalHumanToMove(gm) && !SinglePass(gm)) {
       gm.ShowHint(C::kCardActionHint, true);
-      PanelResync(gm, C::kDebugActionCPanelC);
+      PanelResync(gm, C::kDebugQueuedStepPanel);
     }
     gm.ShowHint(C::kSpecialMoveOfferHint, false);
     return reset();

@@ -120,8 +120,8 @@ TEST_F(CardStepSetupTest, TheEmptyQueueClosesTheQueuedStepWithThePassPromptWhenA
   ControllerFields::CardRules(gm()).handOverArmed = true;
   EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
   EXPECT_FALSE(gm().CardRules().actingOverride);
-  EXPECT_TRUE(HintActive(CA::kPassPromptHintA));  // more than one legal text
-  EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
+  EXPECT_TRUE(HintActive(CA::kPassPromptChoicesHint));  // more than one legal text
+  EXPECT_TRUE(HintActive(CA::kPassPromptOfferHint));
   EXPECT_TRUE(gm().CardRules().passPromptShown);
   EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
   EXPECT_FALSE(W(0, 0).isSelected);
@@ -285,7 +285,7 @@ TEST_F(CardStepSetupTest, AHandedOverTurnOfTheQueuedCardsHolderOpensThePassPromp
   EXPECT_TRUE(gm().CardRules().passPending);
   EXPECT_TRUE(gm().CardRules().passPromptShown);
   EXPECT_EQ(State(0, 0), CA::kWorkerStatePassPrompt);
-  EXPECT_TRUE(HintActive(CA::kPassPromptHintB));
+  EXPECT_TRUE(HintActive(CA::kPassPromptOfferHint));
 }
 
 TEST_F(CardStepSetupTest, ADueCardStepOfBothQueuedCardHoldersOffersTheCardAction) {

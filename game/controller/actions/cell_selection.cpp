@@ -171,8 +171,8 @@ bool DomePrompt(GameManager& gm, const Step& s) {
   const int height = HeightAt(gm, s.tx(), s.ty());
   if (promptCase && height == 4 && !Pending(gm)) {
     ControllerFields::CardRules(gm).passPending = handOver;
-    gm.ShowHint(kPassPromptHintA, Legal(gm).size() > 1);
-    gm.ShowHint(kPassPromptHintB, true);
+    gm.ShowHint(kPassPromptChoicesHint, Legal(gm).size() > 1);
+    gm.ShowHint(kPassPromptOfferHint, true);
     ControllerFields::CardRules(gm).passPromptShown = true;
     if (Worker* w = WorkerOf(gm, s.player, s.worker)) {
       w->isSelected = false;

@@ -369,11 +369,12 @@ void GameManager::CommitSelectedMove(bool fromNetwork) {
   const bool stop =
       turn.selectedWorker == kNone || selected == nullptr || selected->stateTag != worker_states::kWorkerStateActive ||
       ComputeMoveHints(turn.currentPlayer, worker_states::kWorkerStateActive, selected->cellX, selected->cellY) != 0 ||
-      cardIs(config::kNoContinuationCardA) || cardIs(config::kNoContinuationCardB) || !human || !localTurn ||
-      (cardIs(config::kStepCountedCard) && cardRules.cardStepCount != 0) ||
+      cardIs(config::kNoContinuationDirectionMarkCard) || cardIs(config::kNoContinuationMarkedTargetCard) || !human ||
+      !localTurn || (cardIs(config::kStepCountedCard) && cardRules.cardStepCount != 0) ||
       (cardIs(config::kSecondBuildCountedCard) && cardRules.secondBuildStepCount != 0) ||
       (cardIs(config::kChargeCountedCard) && cardRules.chargedStepCount != 0) ||
-      (cardIs(config::kStackBuildCountedCard) && cardRules.stackBuildCount != 0) || cardIs(config::kSpecialReselectCard);
+      (cardIs(config::kStackBuildCountedCard) && cardRules.stackBuildCount != 0) ||
+      cardIs(config::kSpecialReselectCard);
   if (stop) {
     turn.awaitingNetwork = false;
     return;

@@ -67,9 +67,9 @@ void SwitchStep(GameManager& gm, const Step& s) {
   }
   const int n = RulesPlayer(gm);
   gm.StartCoroutine(MatchEffects::SlideInPlayerCardPanel(n - 1));
-  std::string_view text = kPromptWordA;
-  if (AnyLegalStartingWith(gm, kPanelPrefixB.substr(0, 4), 4)) {
-    text = AnyLegalStartingWith(gm, kPanelPrefixA.substr(0, 4), 4) ? kPromptPlaceholder : kSpecialMovePanelText;
+  std::string_view text = kPromptWordBuild;
+  if (AnyLegalStartingWith(gm, kPanelDomePrefix.substr(0, 4), 4)) {
+    text = AnyLegalStartingWith(gm, kPanelBlockPrefix.substr(0, 4), 4) ? kPromptPlaceholder : kSpecialMovePanelText;
   }
   gm.StartCoroutine(MatchEffects::SetPlayerCardPanelText(n - 1, std::string(text)));
   gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(n == 1 ? 1 : 0));
@@ -149,8 +149,8 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
     }
     // One read of the status serves both markers.
     const std::string status = StatusText(gm);
-    if (status.find(kStatusMarkerContinueA) == std::string::npos &&
-        status.find(kStatusMarkerContinueB) == std::string::npos) {
+    if (status.find(kStatusMarkerMoveAgain) == std::string::npos &&
+        status.find(kStatusMarkerBuildAgain) == std::string::npos) {
       Settle(gm);
       return;
     }
@@ -248,7 +248,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
         piece->stateTag = std::string(kWorkerStateTargetListStep);
       }
     }
-    gm.ShowHint(kPassPromptHintB, true);
+    gm.ShowHint(kPassPromptOfferHint, true);
     const std::vector<std::string> texts = Legal(gm);
     MarkNamedWorker(gm, s, gm.Turn().selectedWorker, texts);
     if (two) MarkNamedWorker(gm, s, gm.Turn().selectedWorker == 0 ? 1 : 0, texts);

@@ -18,8 +18,8 @@ namespace game::handler {
 
 // The card roles and hint names these actions share with the others.
 using config::roles::kOtherWorkerPassHint;
-using config::roles::kPassPromptHintA;
-using config::roles::kPassPromptHintB;
+using config::roles::kPassPromptChoicesHint;
+using config::roles::kPassPromptOfferHint;
 using config::roles::kPassCounterStepHint;
 using config::roles::kPassGroupStepHint;
 using config::roles::kPassRecordedWorkerHint;
@@ -85,20 +85,20 @@ inline constexpr std::string_view kBuildBlockPrefix = rules::texts::kBlockPrefix
 inline constexpr std::string_view kBuildDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kExtraStepPrefix = rules::texts::kHighRemovalPrefix;
 inline constexpr std::string_view kMoveSeparator = rules::texts::kStepSeparator;
-inline constexpr std::string_view kPanelPrefixA = rules::texts::kBlockPrefix;
-inline constexpr std::string_view kPanelPrefixB = rules::texts::kDomePrefix;
+inline constexpr std::string_view kPanelBlockPrefix = rules::texts::kBlockPrefix;
+inline constexpr std::string_view kPanelDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kTargetListToken = rules::texts::kPushSeparator;
 // Status-line markers (phase texts of the rules engine's status line).
 inline constexpr std::string_view kStatusMarkerCardStep = "to place a worker";
 inline constexpr std::string_view kStatusMarkerCard58 = "may build";
-inline constexpr std::string_view kStatusMarkerContinueA = "to move again";
-inline constexpr std::string_view kStatusMarkerContinueB = "to build again";
-inline constexpr std::string_view kStatusMarkerD = "to make an extra move";
+inline constexpr std::string_view kStatusMarkerMoveAgain = "to move again";
+inline constexpr std::string_view kStatusMarkerBuildAgain = "to build again";
+inline constexpr std::string_view kStatusMarkerExtraMove = "to make an extra move";
 
 // --- panel texts of the switch step ---
 inline constexpr std::string_view kPromptPlaceholder = "Build or add a dome";
 inline constexpr std::string_view kSpecialMovePanelText = "Special move";
-inline constexpr std::string_view kPromptWordA = "Build";
+inline constexpr std::string_view kPromptWordBuild = "Build";
 
 // --- log lines: prefix + text + status lead + status + tail ---
 inline constexpr std::string_view kLogStatusLead = config::kPassStepLogSeparator;
@@ -113,9 +113,9 @@ inline constexpr std::string_view kLogPrefixAutoPass = "pass (only move): ";
 inline constexpr std::string_view kEndOfStepText = rules::texts::kNoCellText;
 inline constexpr std::string_view kLogPrefixEndOfStep = "done (extra declined): ";
 inline constexpr std::string_view kLogPrefixQueuedPass = "pass (queued step): ";
-inline constexpr std::string_view kLogPrefixActionD = "pass (extra step): ";
-inline constexpr std::string_view kLogPrefixActionDB = "pass (cell step): ";
-inline constexpr std::string_view kLogPrefixSpecialB = "pass (special step): ";
+inline constexpr std::string_view kLogPrefixPassExtraStep = "pass (extra step): ";
+inline constexpr std::string_view kLogPrefixPassCellStep = "pass (cell step): ";
+inline constexpr std::string_view kLogPrefixPassSpecialStep = "pass (special step): ";
 
 // The token drop sound.
 inline constexpr std::string_view kTokenDropSound = "event:/board/token_drop";
@@ -124,7 +124,7 @@ inline constexpr std::string_view kMessageActionAlternative = "alternative";
 
 // --- debug-log lines ---
 inline constexpr std::string_view kDebugDeferPanel = "after-step: deferred, the acting player's panel is shown";
-inline constexpr std::string_view kDebugMoveListEmptyB = "after-step: no push to make, the turn ends";
+inline constexpr std::string_view kDebugNoPushTurnEnds = "after-step: no push to make, the turn ends";
 inline constexpr std::string_view kDebugOptionDrawAdvance = "after-step: option drawn, the same player goes on";
 inline constexpr std::string_view kDebugActingPanel = "after-step: queued step, the acting player's panel is shown";
 inline constexpr std::string_view kDebugTurnEndPanel = "after-step: turn end, the player panel is shown";
@@ -136,9 +136,10 @@ inline constexpr std::string_view kDebugResignAfterHandover = "after-step: the o
 inline constexpr std::string_view kDebugSwitchUnavailable = "after-step: no switch to the other worker";
 inline constexpr std::string_view kDebugSecondBuildRefused = "after-step: no second build on that cell";
 inline constexpr std::string_view kDebugOnlyPassAdvance = "after-step: only the pass is left, the turn ends";
-inline constexpr std::string_view kDebugActionCPanelA = "queued pass: the acting player's panel is shown";
-inline constexpr std::string_view kDebugActionCPanelB = "queued pass: the next acting player's panel is shown";
-inline constexpr std::string_view kDebugActionCPanelD = "queued pass: turn end, the player panel is shown";
+inline constexpr std::string_view kDebugQueuedPassActingPanel = "queued pass: the acting player's panel is shown";
+inline constexpr std::string_view kDebugQueuedPassNextActingPanel =
+    "queued pass: the next acting player's panel is shown";
+inline constexpr std::string_view kDebugQueuedPassTurnEndPanel = "queued pass: turn end, the player panel is shown";
 inline constexpr std::string_view kDebugActionCTurnEnd = "queued pass: the turn ends";
 inline constexpr std::string_view kDebugActionCHandedOn = "queued pass: the turn was handed on by the resumed step";
 inline constexpr std::string_view kNoRelayLog = "No local relay: the action is not sent and nothing waits for it";

@@ -247,14 +247,14 @@ void GameManager::PlayPassMove(bool fromNetwork) {
                           links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
                           IsLegalText(config::kPassMoveText) && !CardIs(*this, config::kTokenPassCard);
   if (HumanTurn(*this) && (CardIs(*this, config::kPassCard) || cardRules.passPending || passListed)) {
-    ShowHint(config::kPassPromptHintA, false);
-    ShowHint(config::kPassPromptHintB, false);
+    ShowHint(config::kPassPromptChoicesHint, false);
+    ShowHint(config::kPassPromptOfferHint, false);
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassPrompt);
     cardRules.passPending = false;
   }
   if (HumanTurn(*this) && CardIs(*this, config::kTokenPassCard)) {
-    ShowHint(config::kPassPromptHintA, false);
-    ShowHint(config::kPassPromptHintB, false);
+    ShowHint(config::kPassPromptChoicesHint, false);
+    ShowHint(config::kPassPromptOfferHint, false);
     StartCoroutine(MatchEffects::DestroyPairEffects());
     PlayAndLog(config::kPassMoveText, config::kLogPrefixPassTokens);
     cardRules.passPending = false;
@@ -270,9 +270,9 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
   // engine still waits on (the person's turn goes no further).
   const bool extraLeft = links.match != nullptr && turn.currentPlayer != kNone &&
                          links.match->GetSnapshot().CurrentPlayer == turn.currentPlayer + 1 &&
-                         IsLegalText(config::kSpecialMoveTextA);
+                         IsLegalText(config::kSpecialStepEndText);
   if (HumanTurn(*this) && (CardIs(*this, config::kSpecialStepCard) || extraLeft)) {
-    PlayAndLog(config::kSpecialMoveTextA, config::kLogPrefixSpecialStep);
+    PlayAndLog(config::kSpecialStepEndText, config::kLogPrefixSpecialStep);
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.specialStepArmed = false;
@@ -293,7 +293,7 @@ void GameManager::StartSpecialMove(bool fromNetwork) {
   const bool human = HumanTurn(*this);
   if (!CardIs(*this, config::kSpecialSwitchCard) && human) ShowHint(config::kSpecialMoveOfferHint, true);
   const bool spend = CardIs(*this, config::kSpecialSpendCard);
-  if (human && spend) PlayAndLog(config::kSpecialMoveTextB, config::kLogPrefixSpecialB);
+  if (human && spend) PlayAndLog(config::kSpendStayText, config::kLogPrefixSpecialMove);
   const int cp = turn.currentPlayer;
   if (spend && cp >= 0 && cp < kMaxPlayers) {
     cardRules.specialStepSpent[static_cast<std::size_t>(cp)] = true;

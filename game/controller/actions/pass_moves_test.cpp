@@ -113,7 +113,7 @@ TEST_F(PassMovesTest, APendingPassIsPlayedLoggedAndTheTurnPasses) {
   EXPECT_EQ(gm.Turn().currentPlayer, 0);
   EXPECT_EQ(gm.Turn().turnCounter, 1);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
-  EXPECT_EQ(Hidden(config::kPassPromptHintA), 1);
+  EXPECT_EQ(Hidden(config::kPassPromptChoicesHint), 1);
   EXPECT_EQ(Hidden(config::roles::kOtherWorkerPassHint), 1);
 }
 

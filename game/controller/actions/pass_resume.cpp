@@ -96,26 +96,26 @@ bool CardStepPass(GameManager& gm, const PlayerState& P) {
   if (ArmedExtraCard(card)) {
     // The extra build is declined by the end of the step.
     gm.ShowHint(armed_extra::kArmHint, false);
-    return PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+    return PlayIfLegal(gm, kPassMoveText, kLogPrefixPassExtraStep);
   }
   if ((Is(card, kTwoStepCard) && c.cardStepCount == 1) || Is(card, kCounterCard) ||
       (Is(card, kAfterBuildStepCard) && c.chargedStepCount >= 1)) {
-    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixPassExtraStep);
   } else if ((Is(card, kSpendStepCard) && (!c.specialStepSpent[cp] || c.specialStepThisTurn[cp])) ||
              (Is(card, kSpecialBuildCard) && (!c.specialSeriesStarted[cp] || !c.specialSeriesDone[cp]))) {
     gm.ShowHint(kSpecialMoveHint, false);
-    PlayIfLegal(gm, kPassMoveText, kLogPrefixSpecialB);
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixPassSpecialStep);
   } else if (Is(card, kSecondBuildCard)) {
-    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionD);
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixPassExtraStep);
   } else if (Is(card, kStackBuildCard) && c.stackBuildCount == 1) {
     // The second build on the first cell is declined: the first one is
     // played as the one level it is.
     const std::string text = std::string(kBuildBlockPrefix) +
                              GameManager::CellToNotation(static_cast<float>(c.firstBuildX + 2),
                                                          static_cast<float>(c.firstBuildY + 2));
-    PlayIfLegal(gm, text, kLogPrefixActionD);
+    PlayIfLegal(gm, text, kLogPrefixPassExtraStep);
   } else if (Is(card, kCellChoiceCard)) {
-    PlayIfLegal(gm, kPassMoveText, kLogPrefixActionDB);
+    PlayIfLegal(gm, kPassMoveText, kLogPrefixPassCellStep);
   }
   return false;
 }
@@ -138,7 +138,7 @@ bool OpenNextQueuedStep(GameManager& gm, Worker* selected) {
   selected->SelectWorker(true);
   if (ThisDevicePrompts(gm) && !SoleText(gm, kPassMoveText)) {
     gm.ShowHint(kCardActionHint, true);
-    PanelCheck(gm, kDebugActionCPanelB);
+    PanelCheck(gm, kDebugQueuedPassNextActingPanel);
   }
   gm.ShowHint(kSpecialMoveOfferHint, false);
   gm.ShowHint(kSpecialMoveHint, false);
@@ -182,7 +182,7 @@ void AdvanceQueue(GameManager& gm, bool onlyPass) {
     if (now >= 0 && now < kMaxPlayers && Human(gm, now) &&
         (Is(card, kSpendStepCard) ||
          (Is(card, kSpecialBuildCard) && c.specialBuildCount[static_cast<std::size_t>(now)] <= 1))) {
-      const bool extra = StatusText(gm).find(kStatusMarkerD) != std::string::npos && Legal(gm).size() > 1;
+      const bool extra = StatusText(gm).find(kStatusMarkerExtraMove) != std::string::npos && Legal(gm).size() > 1;
       if (extra || Is(card, kSpecialBuildCard)) gm.ShowHint(kSpecialMoveOfferHint, true);
       if (!c.specialSeriesStarted[static_cast<std::size_t>(now)] && Is(card, kSpecialBuildCard)) {
         gm.ShowHint(kSpecialMoveHint, true);
@@ -213,7 +213,7 @@ void TurnEnd(GameManager& gm) {
   if (hud != nullptr &&
       ((!handOver && hud->activePanelPlayer != cp) ||
        (handOver && Is(CardOf(gm, Other(cp)), kHandOverCard) && hud->activePanelPlayer == cp))) {
-    ShowPanel(gm, kDebugActionCPanelD);
+    ShowPanel(gm, kDebugQueuedPassTurnEndPanel);
   }
   platform::Debug::Log(std::string(kDebugActionCTurnEnd));
   TurnEndAdvance(gm);
@@ -251,7 +251,7 @@ void GameManager::PassCardStep(bool fromNetwork) {
     StepReset(*this);
     return;
   }
-  PanelCheck(*this, kDebugActionCPanelA);
+  PanelCheck(*this, kDebugQueuedPassActingPanel);
   const int passer = turn.currentPlayer;
   if (Is(P->secondCardName, kCellChoiceCard)) {
     ShowHint(kCellSelectionHint, false);

@@ -220,7 +220,7 @@ bool PushMoveList(GameManager& gm, const Step& s) {
   }
   gm.ShowHint(kPassTwoWorkerStepHint, false);
   DropSelection(gm);
-  platform::Debug::Log(std::string(kDebugMoveListEmptyB));
+  platform::Debug::Log(std::string(kDebugNoPushTurnEnds));
   TurnEndAdvance(gm);
   return true;
 }

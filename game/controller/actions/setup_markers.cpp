@@ -233,8 +233,8 @@ bool GameManager::SyncOnePointFromNetwork(Vector2 cell) {
 }
 
 void GameManager::ActionSteps::HandOverTurnAction(GameManager& gm) {
-  gm.ShowHint(C::kPassPromptHintA, false);
-  gm.ShowHint(C::kPassPromptHintB, false);
+  gm.ShowHint(C::kPassPromptChoicesHint, false);
+  gm.ShowHint(C::kPassPromptOfferHint, false);
   const int target = gm.cardRules.passPending ? gm.turn.currentPlayer : (gm.turn.currentPlayer == 0 ? 1 : 0);
   if (gm.seats.isOnline) {
     gm.turn.awaitingNetwork = true;

@@ -185,8 +185,8 @@ TEST_F(SetupMarkersTest, TheHandOverGoesToTheOtherPlayerOrBackWhileAPassIsPendin
     ControllerFields::CardRules(gm()).passPending = c.pending;
     game::GameManager::ActionSteps::HandOverTurnAction(gm());
     const testing::PresentationCalls& hints = testing::PresentationCalls::Get();
-    EXPECT_EQ(hints.HintCount(CA::kPassPromptHintA, false), 1);
-    EXPECT_EQ(hints.HintCount(CA::kPassPromptHintB, false), 1);
+    EXPECT_EQ(hints.HintCount(CA::kPassPromptChoicesHint, false), 1);
+    EXPECT_EQ(hints.HintCount(CA::kPassPromptOfferHint, false), 1);
     const auto handOvers = testing::RelayCommandArgs<relay::args::HandOverTurn>(*relay, "HandOverTurn");
     ASSERT_FALSE(handOvers.empty());
     EXPECT_EQ(std::get<0>(handOvers.back()), c.target);

@@ -420,7 +420,7 @@ TEST_F(TurnAdvanceTest, CardHooksAtTheStartOfTheTurn) {
   // The second-move card arms its second move; every worker of its holder
   // may end the turn with the card's own text, so none is stuck.
   Start(std::string(config::kOtherWorkerStepCard.name()), "", {"b2", "c4", "e5", "e1"});
-  ASSERT_TRUE(fx.match().IsLegal(config::kSpecialMoveTextC));
+  ASSERT_TRUE(fx.match().IsLegal(config::kNoWorkersMoveText));
   ControllerFields::Turn(gm).currentPlayer = 1;
   Advance();
   EXPECT_TRUE(gm.CardRules().secondMoveArmed);
@@ -496,11 +496,11 @@ TEST_F(TurnAdvanceTest, TheMovePromptComesFromTheRulesStatus) {
   const std::string ph(config::kPromptPlaceholder);
   const Case cases[] = {
       {"", {}, ""},
-      {"ignored" + tail + " move *" + ph + "*  ", {}, "Move " + std::string(config::kPromptWordA)},
+      {"ignored" + tail + " move *" + ph + "*  ", {}, "Move " + std::string(config::kPromptWordWorker)},
       {"x" + tail + "   " + std::string(config::kPromptStripText) + "  ", {}, ""},  // nothing left: empty
       {"pick " + ph, {"blok:a1 using b2", "dome:a1 using b2"}, "Pick " + ph},
       {"pick " + ph, {"dome:a1 using b2"}, "Pick " + std::string(config::kSpecialMovePanelText)},
-      {"pick " + ph, {"blok:a1 using b2", "a1"}, "Pick " + std::string(config::kPromptWordA)},
+      {"pick " + ph, {"blok:a1 using b2", "a1"}, "Pick " + std::string(config::kPromptWordWorker)},
   };
   for (const Case& c : cases) EXPECT_EQ(GameManager::FormatMoveDisplayText(c.status, c.legal), c.expect) << c.status;
 }

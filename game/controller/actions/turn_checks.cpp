@@ -193,12 +193,13 @@ void GameManager::Internals::RunTurnStartChecks(GameManager& gm) {
     if (current != nullptr && current->cardName.find(config::kOtherWorkerStepCard.name()) != std::string::npos &&
         current->workers.empty()) {
       std::vector<std::string> legal = Legal(gm);
-      if (!legal.empty() && legal[0] == config::kSpecialMoveTextC && gm.PlayOnBothMatches(config::kSpecialMoveTextC)) {
-        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextSpecialC) + Status(gm) + S(config::kLogLineTail));
+      if (!legal.empty() && legal[0] == config::kNoWorkersMoveText &&
+          gm.PlayOnBothMatches(config::kNoWorkersMoveText)) {
+        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextNoWorkersMove) + Status(gm) + S(config::kLogLineTail));
       }
       legal = Legal(gm);
       if (!legal.empty() && legal[0] == config::kPassMoveText && gm.PlayOnBothMatches(config::kPassMoveText)) {
-        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextAutoPassC) + Status(gm) + S(config::kLogLineTail));
+        gm.AddLogLine(PlayerLogLabel(gm) + S(config::kLogTextNoWorkersPass) + Status(gm) + S(config::kLogLineTail));
       }
     }
     // 3, 4.
@@ -356,7 +357,8 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
   const bool buildAnyOpen = cards::Is(card, config::kBuildAnyCard) && cp >= 0 && cp < kMaxPlayers &&
                             !gm.CardRules().cardFlags48[static_cast<std::size_t>(cp)];
   auto isPanelText = [&](const std::string& t) {
-    return t.size() > 3 && (t.compare(0, 4, config::kPanelPrefixA) == 0 || t.compare(0, 4, config::kPanelPrefixB) == 0);
+    return t.size() > 3 &&
+           (t.compare(0, 4, config::kPanelBlockPrefix) == 0 || t.compare(0, 4, config::kPanelDomePrefix) == 0);
   };
   for (std::size_t k = 0; k < current->workers.size(); ++k) {
     const platform::Ref<Worker>& worker = current->workers[k];
@@ -374,13 +376,14 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
         belongs = gm.CellToNotation(mx, my) == own;
       }
       if (!belongs && t.size() == 6 && t.compare(2, 2, config::kBuildSeparator) == 0 && buildAnyOpen) belongs = true;
-      if (!belongs && t == config::kSpecialMoveTextC) belongs = true;
+      if (!belongs && t == config::kNoWorkersMoveText) belongs = true;
       if (!belongs && t == config::kPassMoveText && cards::Is(card, config::kOtherWorkerStepCard)) belongs = true;
       if (!belongs && isPanelText(t) && cards::Is(card, config::kOtherWorkerStepCard)) belongs = true;
       if (!belongs && t.size() == config::kMarkedTargetTextLength &&
           t.compare(config::kMarkedTargetTokenAt, config::kMarkedTargetToken.size(), config::kMarkedTargetToken) == 0 &&
           t.compare(t.size() - 2, 2, own) == 0 &&
-          (cards::Is(card, config::kMarkedTargetCardA) || (cards::Is(card, config::kMarkedTargetCardB) && !movable))) {
+          (cards::Is(card, config::kMarkedTargetPlacementCard) ||
+           (cards::Is(card, config::kMarkedTargetSpendHintCard) && !movable))) {
         belongs = true;
       }
       if (!belongs || movable) continue;

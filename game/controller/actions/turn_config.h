@@ -20,8 +20,8 @@ namespace game::config {
 
 // The card roles and hint names these actions share with the others.
 using roles::kPassHint;
-using roles::kPassPromptHintA;
-using roles::kPassPromptHintB;
+using roles::kPassPromptChoicesHint;
+using roles::kPassPromptOfferHint;
 using roles::kPassCounterStepHint;
 using roles::kPassGroupStepHint;
 using roles::kPassRecordedWorkerHint;
@@ -82,8 +82,8 @@ inline constexpr cards::CardId kChargeCountedCard = cards::LowerTargetCard;
 inline constexpr cards::CardId kSecondBuildCountedCard = cards::TwoPartMoveCard;
 inline constexpr cards::CardId kStackBuildCountedCard = cards::StackSecondBuildCard;
 // Cards with no continuation message.
-inline constexpr cards::CardId kNoContinuationCardA = cards::DirectionMarkCard;
-inline constexpr cards::CardId kNoContinuationCardB = cards::MarkedTargetCard;
+inline constexpr cards::CardId kNoContinuationDirectionMarkCard = cards::DirectionMarkCard;
+inline constexpr cards::CardId kNoContinuationMarkedTargetCard = cards::MarkedTargetCard;
 // Achievements by the other player's card at a change of turn.
 inline constexpr cards::CardId kClimbBlockerAchievementCard = cards::ClimbBlockerCard;
 inline constexpr cards::CardId kPlacementSpacingAchievementCard = cards::PlacementSpacingCard;
@@ -104,8 +104,8 @@ inline constexpr cards::CardId kBuildAnyCard = cards::SecondStepEntryCard;
 // A worker in the middle of two cells may act for this card.
 inline constexpr cards::CardId kMiddleWorkerCard = kPushRecordedWorkerCard;
 // Cards whose marked-target texts name the acting worker at their end.
-inline constexpr cards::CardId kMarkedTargetCardA = cards::AdjacentPlacementCard;
-inline constexpr cards::CardId kMarkedTargetCardB = cards::SpendHintCard;
+inline constexpr cards::CardId kMarkedTargetPlacementCard = cards::AdjacentPlacementCard;
+inline constexpr cards::CardId kMarkedTargetSpendHintCard = cards::SpendHintCard;
 // A winner holding this card keeps the forced resignation from being played;
 // a human holding it never passes automatically.
 inline constexpr cards::CardId kNoAutoPassCard = cards::LevelTwoWinCard;
@@ -121,12 +121,12 @@ inline constexpr std::string_view kExcludedTag = "WorkerExcluded";
 // --- move texts ---
 inline constexpr std::string_view kPassMoveText = kPassText;
 inline constexpr std::string_view kResignMoveText = kResignText;
-inline constexpr std::string_view kSpecialMoveTextA = rules::texts::kNoCellText;
-inline constexpr std::string_view kSpecialMoveTextB = rules::texts::kStayText;
-inline constexpr std::string_view kSpecialMoveTextC = rules::texts::kNoCellText;
+inline constexpr std::string_view kSpecialStepEndText = rules::texts::kNoCellText;
+inline constexpr std::string_view kSpendStayText = rules::texts::kStayText;
+inline constexpr std::string_view kNoWorkersMoveText = rules::texts::kNoCellText;
 // Four-character prefixes of the two build forms.
-inline constexpr std::string_view kPanelPrefixA = "blok";
-inline constexpr std::string_view kPanelPrefixB = "dome";
+inline constexpr std::string_view kPanelBlockPrefix = "blok";
+inline constexpr std::string_view kPanelDomePrefix = "dome";
 // Follows every number of the move-index history text.
 inline constexpr std::string_view kMoveIndexSeparator = ",";
 
@@ -143,7 +143,7 @@ inline constexpr std::string_view kSpecialMovePanelText = "Use the card's specia
 inline constexpr std::string_view kTurnChangePanelText = "Your turn";
 inline constexpr std::string_view kComputerTurnPanelText = "The computer's turn";
 inline constexpr std::string_view kNamedTurnPanelSuffix = "'s turn";
-inline constexpr std::string_view kPromptWordA = "a worker";
+inline constexpr std::string_view kPromptWordWorker = "a worker";
 inline constexpr std::string_view kPromptPlaceholder = "{worker}";
 inline constexpr std::string_view kPromptStripText = "*";
 // Direction names: two-character legal texts that are not placements.
@@ -175,12 +175,12 @@ inline constexpr std::string_view kLogPrefixPassRecordedWorker = "pass (recorded
 inline constexpr std::string_view kLogPrefixPassTwoWorkers = "pass (two workers): ";
 inline constexpr std::string_view kLogPrefixPassPrompt = "pass (prompt): ";
 inline constexpr std::string_view kLogPrefixPassTokens = "pass (tokens): ";
-inline constexpr std::string_view kLogPrefixSpecialB = "special move: ";
+inline constexpr std::string_view kLogPrefixSpecialMove = "special move: ";
 inline constexpr std::string_view kLogPrefixCommit = "commit: ";
 inline constexpr std::string_view kLogPrefixCommitPass = "commit pass";
 inline constexpr std::string_view kCommitPassRemoteLog = "commit pass";
-inline constexpr std::string_view kLogTextSpecialC = " no workers: ";
-inline constexpr std::string_view kLogTextAutoPassC = " no workers, pass";
+inline constexpr std::string_view kLogTextNoWorkersMove = " no workers: ";
+inline constexpr std::string_view kLogTextNoWorkersPass = " no workers, pass";
 inline constexpr std::string_view kAutoPassLogText = "automatic pass";
 inline constexpr std::string_view kComputerLogPrefix = kComputerLabel;
 

@@ -145,11 +145,11 @@ std::string GameManager::FormatMoveDisplayText(const std::string& status, const 
   bool b = false;
   for (const std::string& t : legal) {
     if (t.size() <= 3) continue;
-    a = a || t.compare(0, 4, config::kPanelPrefixA) == 0;
-    b = b || t.compare(0, 4, config::kPanelPrefixB) == 0;
+    a = a || t.compare(0, 4, config::kPanelBlockPrefix) == 0;
+    b = b || t.compare(0, 4, config::kPanelDomePrefix) == 0;
   }
   if (a && b) return text;
-  ReplaceAll(text, config::kPromptPlaceholder, b ? config::kSpecialMovePanelText : config::kPromptWordA);
+  ReplaceAll(text, config::kPromptPlaceholder, b ? config::kSpecialMovePanelText : config::kPromptWordWorker);
   return text;
 }
 

@@ -69,8 +69,8 @@ class AIController : public platform::MonoBehaviour {
   AiSearchState searchState;
   int rootDepth = -1;
   AiSearchNode rootNode;
-  platform::Ref<platform::GameObject> directionMarkerPrefabA;
-  platform::Ref<platform::GameObject> directionMarkerPrefabB;
+  platform::Ref<platform::GameObject> directionArrowPrefab;
+  platform::Ref<platform::GameObject> pickArrowPrefab;
   std::string turnLogPath;
   std::unique_ptr<std::ofstream> turnLog;
   int lastSearchScore = 0;

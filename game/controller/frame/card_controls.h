@@ -22,7 +22,7 @@ namespace game::card_controls {
 
 // The hints the scene has as buttons for these controls.
 inline constexpr std::string_view kDomeSwitchHint = "HintTapBoard";
-inline constexpr std::string_view kBuildFirstHint = config::roles::kTapHintA;
+inline constexpr std::string_view kBuildFirstHint = config::roles::kBuildFirstTapHint;
 inline constexpr std::string_view kBringInHint = config::roles::kEdgePlacementHint;
 
 // The captions and prompts, each in the two languages of the match.

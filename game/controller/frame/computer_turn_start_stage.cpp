@@ -124,7 +124,7 @@ bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
                                                                           : nullptr;
   };
   const bool card27 = card == cards::SameLevelSecondMoveCard.name();
-  if (card27 && !T.empty() && T == B::kSpecialTextC) {
+  if (card27 && !T.empty() && T == B::kSpendCounterMoveText) {
     // The card's special step: played here, then the next step is chosen.
     if (!gm.IsLegalText(T)) {
       platform::Debug::LogError(S(config::kDebugIllegalText) + T);

@@ -37,21 +37,22 @@ inline constexpr std::string_view kCard40Tag = "DirectionArrow";
 inline constexpr std::string_view kEvaluationLogLead = "evaluation mode ";
 inline constexpr std::string_view kEvaluationLogSeparator = ": ";
 
-// Candidate-marker sets (objects looked up by name) and set D's action type.
-inline constexpr std::string_view kMarkerSetA = "CandidateMarkersA";
-inline constexpr std::string_view kMarkerSetB = "CandidateMarkersB";
-inline constexpr std::string_view kMarkerSetC = "CandidateMarkersC";
-inline constexpr std::string_view kMarkerSetD = "CandidateMarkersD";
-inline constexpr std::string_view kMarkerSetDActionType = "Placement";
+// Candidate-marker sets (objects looked up by name), and the kind of the first
+// legal move that holds the forced-approach set back online.
+inline constexpr std::string_view kHighestWorkerMarkerSet = "CandidateMarkersA";
+inline constexpr std::string_view kPerimeterGuardMarkerSet = "CandidateMarkersB";
+inline constexpr std::string_view kLinkedTokenMarkerSet = "CandidateMarkersC";
+inline constexpr std::string_view kForcedApproachMarkerSet = "CandidateMarkersD";
+inline constexpr std::string_view kForcedApproachHeldBackKind = "Placement";
 
 // Online result submission: the token removed from the card's name.
 inline constexpr std::string_view kSubmitNameToken = " ";
 
 // Stuck-turn detection.
-inline constexpr std::string_view kTurnResetNoticeA = "TurnResetA";
-inline constexpr std::string_view kTurnResetNoticeB = "TurnResetB";
-inline constexpr std::string_view kDebugTurnResetA = "Turn reset: the turn's prospects changed";
-inline constexpr std::string_view kDebugTurnResetB = "Turn reset: the turn can no longer be won";
+inline constexpr std::string_view kTurnResetProspectsNotice = "TurnResetA";
+inline constexpr std::string_view kTurnResetUnwinnableNotice = "TurnResetB";
+inline constexpr std::string_view kDebugTurnResetProspects = "Turn reset: the turn's prospects changed";
+inline constexpr std::string_view kDebugTurnResetUnwinnable = "Turn reset: the turn can no longer be won";
 inline constexpr std::string_view kNoticeBSuppressor = "TutorialOverlay";
 inline constexpr std::string_view kResignLogSeparator = " | ";
 inline constexpr std::string_view kResignLogClosing = " |";

@@ -485,7 +485,7 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   game::GameManager::FrameStages::UpdateStage09(gm);
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_TRUE(gm.Timers().messageSwitch);
-  EXPECT_EQ(gm.Timers().messageDetail, probe ? F::kTurnResetNoticeB : F::kTurnResetNoticeA);
+  EXPECT_EQ(gm.Timers().messageDetail, probe ? F::kTurnResetUnwinnableNotice : F::kTurnResetProspectsNotice);
   EXPECT_EQ(gm.Timers().messageText, "Player 1 to move");
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   EXPECT_EQ(gm.Turn().previousWorker, 1);

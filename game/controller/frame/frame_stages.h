@@ -13,7 +13,7 @@ struct GameManager::FrameStages {
   static bool UpdateStage03(GameManager& gm);  // evaluation log line
   static bool UpdateStage04(GameManager& gm);  // achievement checks
   static bool UpdateStage05(GameManager& gm);  // card perimeter flags
-  static bool UpdateStage06(GameManager& gm);  // candidate-marker sets A to D
+  static bool UpdateStage06(GameManager& gm);  // the four candidate-marker sets
   static bool UpdateStage07(GameManager& gm);  // match-kind gate
   static bool UpdateStage08(GameManager& gm);  // online result submission
   static bool UpdateStage09(GameManager& gm);  // stuck-turn detection

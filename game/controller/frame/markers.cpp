@@ -61,24 +61,26 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
       fade();
     }
   };
-  // A
-  follow(selected != nullptr && InState(selected, WorkerState::Build), F::kMarkerSetA,
+  // The highest worker's markers.
+  follow(selected != nullptr && InState(selected, WorkerState::Build), F::kHighestWorkerMarkerSet,
          [&] {
            game::GameManager::ActionSteps::ShowHighestWorkerMarkers(gm, c);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutHighestWorkerMarkers(false)); });
-  // B
+  // The perimeter guard's markers.
   const PlayerState* otherPlayer = current ? PlayerOf(gm, other) : nullptr;
-  follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(gm), F::kMarkerSetB,
+  follow(current && otherPlayer != nullptr && IsCard(otherPlayer->cardName, 24) && WorkersReady(gm),
+         F::kPerimeterGuardMarkerSet,
          [&] {
            gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(true));
            game::GameManager::ActionSteps::ShowPerimeterGuardMarkers(gm);
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutStuckWorkerEffects(false)); });
-  // C
-  follow(current && gm.GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(gm), F::kMarkerSetC,
+  // The linked tokens' markers.
+  follow(current && gm.GetPlayerIndexWithCard(CatalogCardName(10)) != kNone && WorkersReady(gm),
+         F::kLinkedTokenMarkerSet,
          [&] {
            gm.StartCoroutine(MatchEffects::FadeOutPointEffects(true));
            game::GameManager::ActionSteps::ShowLinkedTokenMarkers(gm, c);
@@ -86,17 +88,17 @@ bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
            return true;
          },
          [&] { gm.StartCoroutine(MatchEffects::FadeOutPointEffects(false)); });
-  // D
+  // The forced approach's markers.
   follow(selected != nullptr && InState(selected, WorkerState::Move) &&
              gm.GetPlayerIndexWithCard(CatalogCardName(62)) != kNone,
-         F::kMarkerSetD,
+         F::kForcedApproachMarkerSet,
          [&] {
            if (gm.seats.isOnline) {
              // Not created while the first legal move is of the excluded
              // kind: the set is tried again next frame.
              if (gm.links.match == nullptr) return false;
              const std::vector<match::LegalMoveText> legal = gm.links.match->GetLegalMoveTexts();
-             if (legal.empty() || legal.front().Kind == F::kMarkerSetDActionType) return false;
+             if (legal.empty() || legal.front().Kind == F::kForcedApproachHeldBackKind) return false;
            }
            game::GameManager::ActionSteps::ShowForcedApproachMarkers(gm, c);
            return true;

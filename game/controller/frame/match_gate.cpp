@@ -90,14 +90,15 @@ bool GameManager::FrameStages::UpdateStage09(GameManager& gm) {
   if (FrameStages::FrameRulesPlayer(gm) != gm.turn.currentPlayer + 1) return false;
   if (gm.seats.isOnline && gm.seats.localPlayer != gm.turn.currentPlayer) return false;
   if (gm.turn.outcomePending) {
-    if (!gm.links.match->CheckTurnOutcomeCached()) PostTurnResetNotice(gm, F::kTurnResetNoticeA, F::kDebugTurnResetA);
+    if (!gm.links.match->CheckTurnOutcomeCached())
+      PostTurnResetNotice(gm, F::kTurnResetProspectsNotice, F::kDebugTurnResetProspects);
     return false;
   }
   if (!gm.links.match->CheckTurnOutcomeCached()) return false;
   if (gm.scene.autoResignEnabled && OnlyResignLeft(*gm.links.match)) {
     FrameStages::ForcedLossTest(gm);
   } else if (platform::GameObject::Find(F::kNoticeBSuppressor) == nullptr) {
-    PostTurnResetNotice(gm, F::kTurnResetNoticeB, F::kDebugTurnResetB);
+    PostTurnResetNotice(gm, F::kTurnResetUnwinnableNotice, F::kDebugTurnResetUnwinnable);
   }
   return false;
 }

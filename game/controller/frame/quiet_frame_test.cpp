@@ -143,13 +143,13 @@ TEST_F(QuietFrameTest, CandidateSetCIsCreatedOnceWhileItsConditionHoldsAndFadedO
   for (int i = 0; i < 5; ++i) gm.Update();
   // Creation sweeps the old markers at once; it ran in the first frame only.
   EXPECT_EQ(Started("FadeOutTaggedParticlesB"), 1);
-  EXPECT_NE(platform::GameObject::Find(F::kMarkerSetC), nullptr);
+  EXPECT_NE(platform::GameObject::Find(F::kLinkedTokenMarkerSet), nullptr);
   // The move step ends: the set fades once.
   PlayerState& current = ControllerFields::Board(gm).players[static_cast<std::size_t>(gm.Turn().currentPlayer)];
   current.workers[0]->stateText = S(WorkerState::Build);
   for (int i = 0; i < 3; ++i) gm.Update();
   EXPECT_EQ(Started("FadeOutTaggedParticlesB"), 2);
-  EXPECT_EQ(platform::GameObject::Find(F::kMarkerSetC), nullptr);
+  EXPECT_EQ(platform::GameObject::Find(F::kLinkedTokenMarkerSet), nullptr);
   // Back at the move step: created again, once.
   current.workers[0]->stateText = S(WorkerState::Move);
   for (int i = 0; i < 3; ++i) gm.Update();

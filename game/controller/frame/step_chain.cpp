@@ -542,14 +542,15 @@ bool BuildLink(Step& s) {
                          (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
                          (Holds(gm, 33) && gm.boardInput.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
     bool play = true;
-    std::string_view prefix = sc::kBuildLogPrefixB;
+    std::string_view prefix = sc::kPlainBuildLogPrefix;
     if (rewrite) {
-      text = ReplaceAll(text, sc::kBuildTokenA, sc::kBuildTokenB);
-      prefix = sc::kBuildLogPrefixA;
+      text = ReplaceAll(text, sc::kBlockBuildToken, sc::kDomeBuildToken);
+      prefix = sc::kCardBuildLogPrefix;
     } else if (Holds(gm, 47) && gm.boardInput.card47Mode == 0 && h < 2) {
       play = false;
     } else if (Holds(gm, 47) && gm.boardInput.card47Mode == 1) {
-      text = ReplaceAll(ReplaceAll(text, sc::kBuildTokenA, sc::kBuildTokenC), sc::kBuildTokenB, sc::kBuildTokenC);
+      text = ReplaceAll(ReplaceAll(text, sc::kBlockBuildToken, sc::kRaiseBuildToken), sc::kDomeBuildToken,
+                        sc::kRaiseBuildToken);
     }
     if (play) text = EngineBuildForm(gm, text, N(s.wx, s.wy));
     if (play && !gm.PlayStepText(text, prefix)) {

@@ -24,10 +24,10 @@ inline constexpr std::string_view kPartSeparator = rules::texts::kFollowUpSepara
 inline constexpr std::string_view kBlockPrefix = rules::texts::kBlockPrefix;
 inline constexpr std::string_view kDomePrefix = rules::texts::kDomePrefix;
 inline constexpr std::string_view kBuildWorkerSeparator = rules::texts::kSecondCellSeparator;
-inline constexpr std::string_view kBuildTokenA = board_config::kBuildTokenA;
-inline constexpr std::string_view kBuildTokenB = board_config::kBuildTokenB;
+inline constexpr std::string_view kBlockBuildToken = board_config::kBlockBuildToken;
+inline constexpr std::string_view kDomeBuildToken = board_config::kDomeBuildToken;
 // The two-level card's second build on its first cell: the raise by two.
-inline constexpr std::string_view kBuildTokenC = rules::texts::kRaisePrefix;
+inline constexpr std::string_view kRaiseBuildToken = rules::texts::kRaisePrefix;
 // The removal of an opposing worker two levels up, as the rules engine lists it.
 inline constexpr std::string_view kCard23ActionPrefix = rules::texts::kHighRemovalPrefix;
 inline constexpr std::string_view kPassText = config::kPassText;
@@ -40,8 +40,8 @@ inline constexpr std::string_view kPushLogPrefix = "Push: ";
 inline constexpr std::string_view kDirectionLogPrefix = "Direction step: ";
 inline constexpr std::string_view kNeighbourLogPrefix = "Neighbour action: ";
 inline constexpr std::string_view kRemoveLogPrefix = "Remove: ";
-inline constexpr std::string_view kBuildLogPrefixA = "Build (card): ";
-inline constexpr std::string_view kBuildLogPrefixB = "Build: ";
+inline constexpr std::string_view kCardBuildLogPrefix = "Build (card): ";
+inline constexpr std::string_view kPlainBuildLogPrefix = "Build: ";
 inline constexpr std::string_view kMoveLogPrefix = "Move: ";
 inline constexpr std::string_view kTokenShiftLogPrefix = "Token shift: ";
 inline constexpr std::string_view kIllegalStepLog = "Step cancelled, the match does not list the text: ";
@@ -51,8 +51,8 @@ inline constexpr std::string_view kSpecialMoveOfferHint = config::roles::kSpecia
 
 // Stuck-worker checks and the forced resign.
 inline constexpr std::string_view kNoMoveHint = "HintRemoveAt";
-inline constexpr std::string_view kResetHintA = "HintBuild";
-inline constexpr std::string_view kResetHintB = "HintDome";
+inline constexpr std::string_view kResetBuildHint = "HintBuild";
+inline constexpr std::string_view kResetDomeHint = "HintDome";
 inline constexpr std::string_view kBuildResetTag = "ResetBuild";
 inline constexpr std::string_view kMoveResetTag = "ResetMove";
 inline constexpr std::string_view kResignDebugBuild = "Forced resign: no build left";
@@ -88,11 +88,11 @@ inline constexpr std::string_view kCardCellHint = "HintCardCell";
 
 namespace game::step_config {
 // The blocked-worker notice, by language (player and worker numbers between).
-inline constexpr std::string_view kNoticeLanguageB = "Deutsch";
-inline constexpr std::string_view kBlockedA1 = "Player ";
-inline constexpr std::string_view kBlockedA2 = ": worker ";
-inline constexpr std::string_view kBlockedA3 = " is blocked.";
-inline constexpr std::string_view kBlockedB1 = "Figur ";
-inline constexpr std::string_view kBlockedB2 = " von Spieler ";
-inline constexpr std::string_view kBlockedB3 = " ist blockiert.";
+inline constexpr std::string_view kGermanNoticeLanguage = "Deutsch";
+inline constexpr std::string_view kBlockedEnglishLead = "Player ";
+inline constexpr std::string_view kBlockedEnglishMiddle = ": worker ";
+inline constexpr std::string_view kBlockedEnglishTail = " is blocked.";
+inline constexpr std::string_view kBlockedGermanLead = "Figur ";
+inline constexpr std::string_view kBlockedGermanMiddle = " von Spieler ";
+inline constexpr std::string_view kBlockedGermanTail = " ist blockiert.";
 }  // namespace game::step_config

@@ -213,11 +213,11 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
     const std::string wk = std::to_string(gm.turn.selectedWorker + 1);
     const std::string& language = app::Localization::CurrentLanguage();
     std::string text;
-    if (language == sc::kNoticeLanguageB) {
-      text = Str(sc::kBlockedB1) + wk + Str(sc::kBlockedB2) + pl + Str(sc::kBlockedB3);
+    if (language == sc::kGermanNoticeLanguage) {
+      text = Str(sc::kBlockedGermanLead) + wk + Str(sc::kBlockedGermanMiddle) + pl + Str(sc::kBlockedGermanTail);
     } else {
       // The first language, and the default for a language without its own text.
-      text = Str(sc::kBlockedA1) + pl + Str(sc::kBlockedA2) + wk + Str(sc::kBlockedA3);
+      text = Str(sc::kBlockedEnglishLead) + pl + Str(sc::kBlockedEnglishMiddle) + wk + Str(sc::kBlockedEnglishTail);
     }
     RaiseNotice(gm, false, "", std::move(text));
   }
@@ -249,8 +249,8 @@ bool GameManager::FrameStages::UpdateStage23(GameManager& gm) {
   if (Worker* w = SelectedWorker(gm)) w->selected = false;
   if (buildOutcome) {
     RaiseNotice(gm, true, sc::kBuildResetTag, gm.texts.textTable[kBuildResetNoticeEntry]);
-    gm.ShowHint(sc::kResetHintA, false);
-    gm.ShowHint(sc::kResetHintB, false);
+    gm.ShowHint(sc::kResetBuildHint, false);
+    gm.ShowHint(sc::kResetDomeHint, false);
   } else {
     RaiseNotice(gm, true, sc::kMoveResetTag, gm.texts.textTable[kMoveResetNoticeEntry]);
   }

@@ -377,8 +377,8 @@ bool CardAction::SecondCardTakeover() {
   }
   gm.ShowHint(rc::kPlacementHint, false);
   Sweep();
-  gm.ShowHint(rc::kSecondCardHintA, Legal().size() >= 2);
-  gm.ShowHint(rc::kSecondCardHintB, true);
+  gm.ShowHint(rc::kSecondCardChoicesHint, Legal().size() >= 2);
+  gm.ShowHint(rc::kSecondCardOfferHint, true);
   gm.resolution.secondCardTurn = true;
   ControllerFields::CardRules(gm).passPending = true;
   p->cardName = p->secondCardName;

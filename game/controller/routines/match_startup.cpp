@@ -96,7 +96,7 @@ void RestartMusic() {
   guarded(emitter(2), [](platform::StudioEventEmitter& e) { e.Stop(); });
   guarded(emitter(3), [](platform::StudioEventEmitter& e) { e.Stop(); });
   for (std::size_t k : {std::size_t{0}, std::size_t{2}}) {
-    guarded(emitter(k), [](platform::StudioEventEmitter& e) { e.SetParameter(S(st::kEmitterParameterE), 0.0f); });
+    guarded(emitter(k), [](platform::StudioEventEmitter& e) { e.SetParameter(S(st::kAmbienceEmitterParameter), 0.0f); });
   }
   guarded(EmitterOf(GameObject::Find(config::kBoardRootName)), [](platform::StudioEventEmitter& e) {
     e.Stop();

@@ -54,7 +54,7 @@ inline constexpr std::array<std::string_view, 4> kSoundEmitterNames = {"SoundEmi
 // this many frames it goes on with what it found.
 inline constexpr int kSceneWaitFrames = 600;
 inline constexpr std::string_view kSceneIncomplete = "The match scene lacks an object, starting without it: ";
-inline constexpr std::string_view kEmitterParameterE = "Ambience";
+inline constexpr std::string_view kAmbienceEmitterParameter = "Ambience";
 inline constexpr std::string_view kSeasonalObjectName = "SeasonalParticles";
 
 // --- the start-up's debug and log texts ---

@@ -285,7 +285,7 @@ TEST_F(TutorialTest, TheNoticesAndMarkersFollowThePlies) {
     platform::Object::DestroyImmediate(marker);  // the pick sweeps the guide's markers
   ControllerFields::Turn(*gm).selectedWorker = w->index;
   ASSERT_TRUE(StepUntil([&] { return NoticeText() == tu::kNoticesFirst[1]; }, 10));
-  ASSERT_TRUE(StepUntil([&] { return GuideMarker(effects::prefabs::kTaggedCellIndicatorA); }, 10));
+  ASSERT_TRUE(StepUntil([&] { return GuideMarker(effects::prefabs::kTaggedMoveTargetIndicator); }, 10));
   // The move played: notice 3 and the build cell's glow turns red.
   auto play = [&](int ply) {
     for (const Ref<GameObject>& marker : GameObject::FindGameObjectsWithTag(effects::kIndicatorTag))

@@ -207,7 +207,7 @@ TEST(OnlineJourney, TwoDevicesPlayAWholeMatchWithTheClockRefuseTheWrongSeatsUndo
         }
         game::ControllerFields::Timers(g).messagePending = true;
         game::ControllerFields::Timers(g).messageSwitch = true;
-        game::ControllerFields::Timers(g).messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+        game::ControllerFields::Timers(g).messageDetail = std::string(game::config::frame::kTurnResetUnwinnableNotice);
         game::ControllerFields::Timers(g).messageText = g.Texts().textTable[0] + std::to_string(guest.seat + 1) + g.Texts().textTable[1];
       });
       PopupButtonTap tap;

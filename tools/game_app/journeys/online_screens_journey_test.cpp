@@ -538,7 +538,7 @@ class WrongSeatUndo {
       // The notice of this person's turn, left on the screen.
       game::ControllerFields::Timers(*gm).messagePending = true;
       game::ControllerFields::Timers(*gm).messageSwitch = true;
-      game::ControllerFields::Timers(*gm).messageDetail = std::string(game::config::frame::kTurnResetNoticeB);
+      game::ControllerFields::Timers(*gm).messageDetail = std::string(game::config::frame::kTurnResetUnwinnableNotice);
       game::ControllerFields::Timers(*gm).messageText = gm->Texts().textTable[0] + std::to_string(gm->Seats().localPlayer + 1) + gm->Texts().textTable[1];
       state_ = State::Shown;
       trace_ += "shown@" + std::to_string(n) + " ";
