@@ -511,16 +511,31 @@ bool MatchSceneDriver::BoardIsTheMatchs(std::string& why) {
       }
       continue;
     }
+    // The match keeps the slot of a worker taken off the board (or not yet
+    // placed) as a gap, while the controller closes its list up after a
+    // removal: the match's workers in play are paired in order with the
+    // pieces on the board, and neither may have one more.
     const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    std::vector<const Worker*> pieces;
+    for (const platform::Ref<Worker>& w : gm_->Board().players[p].workers) {
+      if (w != nullptr && IsOnBoard(w->cellX, w->cellY)) pieces.push_back(w.get());
+    }
+    std::size_t next = 0;
     for (std::size_t k = 0; k < views.size(); ++k) {
       if (views[k].X < 0) continue;
-      const Worker* w = k < gm_->Board().players[p].workers.size() ? gm_->Board().players[p].workers[k].get() : nullptr;
+      const Worker* w = next < pieces.size() ? pieces[next] : nullptr;
+      ++next;
       if (w == nullptr || w->cellX != views[k].X - 2 || w->cellY != views[k].Y - 2) {
         why = "worker " + std::to_string(k) + " of player " + std::to_string(p) + " is not on the match's cell (" +
               (w == nullptr ? std::string("no piece") : std::to_string(w->cellX) + "," + std::to_string(w->cellY)) +
               " against " + std::to_string(views[k].X - 2) + "," + std::to_string(views[k].Y - 2) + ")";
         return false;
       }
+    }
+    if (next < pieces.size()) {
+      why = "a piece of player " + std::to_string(p) + " stands on " + std::to_string(pieces[next]->cellX) + "," +
+            std::to_string(pieces[next]->cellY) + ", where the match has no worker of it";
+      return false;
     }
   }
   return true;

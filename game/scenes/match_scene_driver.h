@@ -103,7 +103,9 @@ class MatchSceneDriver {
   // Plays the match to its end: taps for people, waits for the computer.
   // Returns the number of turns, or -1 with why set when it stalls.
   int PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns = 200);
-  // Whether the presented board (heights, worker cells) is the match's.
+  // Whether the presented board (heights, worker cells) is the match's: each
+  // player's pieces on the board are the match's workers in play, in order
+  // (a worker taken off leaves a gap in the match's slots only).
   bool BoardIsTheMatchs(std::string& why);
 
   // The next tap a person makes in the match, not made: where (a screen

@@ -556,6 +556,45 @@ INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
                            return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
                          });
 
+// Salamander takes lower opposing pieces next to its own off the board at
+// its turn's end. The match keeps the slot of a piece taken as a gap, the
+// controller closes its list up: after the win the board was judged to miss
+// a piece of the player that lost one (the match's second worker paired with
+// a board slot that no longer exists), though both show the same pieces.
+class MatchSceneSalamander : public MatchScenePlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MatchSceneSalamander, AWinByClicksAfterAPieceWasTakenEndsOnTheMatchsBoard) {
+  const int holder = GetParam();
+  const std::string card = "Salamander";
+  testing::MatchSceneDriver::StoreOfflineMatchSettings(holder == 0 ? card : "", holder == 1 ? card : "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(3);
+  for (int k = 0; k < 6000 && !driver.gm().Seats().isGameOver; ++k) {
+    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+    platform::Engine::Step();
+  }
+  ASSERT_TRUE(driver.gm().Seats().isGameOver) << ::testing::PrintToString(driver.History());
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  // A piece was taken: a slot of the match's left empty, and the board shows
+  // as many pieces of that player as the match holds in play.
+  const match::GameSnapshot s = driver.match().GetSnapshot();
+  ASSERT_NE(s.Workers, nullptr);
+  bool taken = false;
+  for (std::size_t p = 0; p < driver.gm().Board().players.size() && p + 1 < s.Workers->size(); ++p) {
+    const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
+    const auto inPlay = std::count_if(views.begin(), views.end(), [](const match::WorkerView& v) { return v.X >= 0; });
+    if (static_cast<std::size_t>(inPlay) == views.size()) continue;
+    taken = true;
+    EXPECT_EQ(driver.gm().Board().players[p].workers.size(), static_cast<std::size_t>(inPlay)) << "player " << p;
+  }
+  ASSERT_TRUE(taken) << "no piece was taken; the match: " << ::testing::PrintToString(driver.History());
+  std::string why;
+  EXPECT_TRUE(driver.BoardIsTheMatchs(why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneSalamander, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "First" : "Second"; });
+
 // A match left while its holder walks the cell token (card #55: a person
 // chooses the token's cell after the placements) and a new one begun from
 // the options' restart: once its workers are placed the new match sets out
