@@ -267,7 +267,7 @@ Ref<GameObject> BuildWorkerPrefab() {
   return piece;
 }
 
-// The analysis board's direction arrows float over the board's near corner;
+// The analysis board's direction arrows float over a corner of the board;
 // the panel turns them by the direction table, whose first entry (the step
 // +x) is a turn of -22.5 degrees, so the shape is turned to point along +x
 // at that yaw. The second arrow is a little smaller and stands a little

@@ -38,6 +38,8 @@ struct Shape {
 struct ArrowSeen {
   bool read = false;
   bool drawn = false;          // a mesh of its object is in the camera's draws
+  std::string tag;             // its tag, which the search reads
+  platform::Vector3 world;     // its place on the board
   platform::Vector3 at;        // its place on the screen (pixels, y up; z > 0 in front)
   bool underPanel = false;     // that place lies under the analysis panel
   int rgb[3] = {-1, -1, -1};   // the frame's colour there (-1: no renderer)
@@ -86,7 +88,9 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
           platform::render::CollectDrawList(platform::Screen::width(), platform::Screen::height());
       for (const auto& pass : frame.cameras)
         for (const auto& draw : pass.meshes) s.drawn = s.drawn || draw.name == names[k];
-      s.at = platform::ScreenCapture::MainView().worldToScreen(arrow->transform()->position());
+      s.tag = arrow->tag();
+      s.world = arrow->transform()->position();
+      s.at = platform::ScreenCapture::MainView().worldToScreen(s.world);
       if (const auto panel = GameObject::Find(cfg::kAnalysisPanelName)) {
         platform::Vector3 c[4];
         panel->GetComponent<platform::RectTransform>()->GetWorldCorners(c);
@@ -122,9 +126,14 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
 
   // The direction card's arrow is orange, the second card's teal.
   const char* what[2] = {"the direction card's arrow", "the second direction card's arrow"};
+  const std::string_view tags[2] = {cfg::kDirectionArrowTag, cfg::kPickArrowTag};
   for (int k = 0; k < 2; ++k) {
     const ArrowSeen& s = seen[k];
     ASSERT_TRUE(s.read) << what[k] << " never stood on the board";
+    EXPECT_EQ(s.tag, tags[k]) << what[k];
+    EXPECT_NEAR(s.world.x, -7.86f, 1e-3f) << what[k];
+    EXPECT_NEAR(s.world.y, 3.26f, 1e-3f) << what[k];
+    EXPECT_NEAR(s.world.z, -7.47f, 1e-3f) << what[k];
     EXPECT_TRUE(s.drawn) << what[k] << " is not drawn";
     EXPECT_GT(s.at.z, 0.0f) << what[k] << " is behind the camera";
     EXPECT_TRUE(s.at.x >= 0 && s.at.y >= 0 && s.at.x < shape.width && s.at.y < shape.height)
