@@ -523,6 +523,10 @@ void BuildMatchScene() {
   // The heuristic opponent keeps the board of each turn's start, which the
   // undo puts back.
   Ref<AIController> ai = controllerObject->AddComponent<AIController>();
+  // The analysis board's pieces and its direction cards' arrows.
+  ai->piecePrefab = Prefab(kWorkerPrefab);
+  ai->blockedStepMarkerPrefab = Prefab(kBlockedStepMarkerPrefab);
+  ai->pickDirectionMarkerPrefab = Prefab(kPickDirectionMarkerPrefab);
   // The computer-move bridge too; it finds the controller when it wakes.
   gm->AttachAiBridge(controllerObject->AddComponent<AIEngineBridge>());
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();

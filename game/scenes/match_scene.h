@@ -28,6 +28,9 @@ inline constexpr std::string_view kCellPrefab = "Match/Cell";
 inline constexpr std::string_view kDirectionIndicatorPrefab = "Match/DirectionIndicator";
 inline constexpr std::string_view kClaimedCellsMarkerPrefab = "Match/PointMarkerA";
 inline constexpr std::string_view kTokenCellMarkerPrefab = "Match/PointMarkerB";
+// The analysis board's arrows for its two direction cards.
+inline constexpr std::string_view kBlockedStepMarkerPrefab = "Match/BlockedStepMarker";
+inline constexpr std::string_view kPickDirectionMarkerPrefab = "Match/PickDirectionMarker";
 // The movable area of the card that claims four cells before play.
 inline constexpr std::string_view kAreaTokenPrefab = "Match/AreaToken";
 // Its rings on the interface (in the tracker's order: x - 1, x + 1, z - 1,

@@ -69,8 +69,10 @@ class AIController : public platform::MonoBehaviour {
   AiSearchState searchState;
   int rootDepth = -1;
   AiSearchNode rootNode;
-  platform::Ref<platform::GameObject> directionArrowPrefab;
-  platform::Ref<platform::GameObject> pickArrowPrefab;
+  // The board markers of the two direction cards' widgets: the blocked
+  // step's arrow and the second direction card's arrow.
+  platform::Ref<platform::GameObject> blockedStepMarkerPrefab;
+  platform::Ref<platform::GameObject> pickDirectionMarkerPrefab;
   std::string turnLogPath;
   std::unique_ptr<std::ofstream> turnLog;
   int lastSearchScore = 0;

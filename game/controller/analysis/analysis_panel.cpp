@@ -228,8 +228,8 @@ void AIController::BuildSelectionPanel(int n) {
           case WidgetKind::PickArrow: {
             const std::string_view tag = MarkerTag(row.kind);
             if (!GameObject::FindGameObjectsWithTag(tag).empty()) break;
-            const Ref<GameObject> prefab = row.kind == WidgetKind::DirectionArrow ? directionArrowPrefab
-                                                                           : pickArrowPrefab;
+            const Ref<GameObject> prefab =
+                row.kind == WidgetKind::DirectionArrow ? blockedStepMarkerPrefab : pickDirectionMarkerPrefab;
             const platform::Vector3 place{-7.86f, 3.26f, -7.47f};
             Ref<GameObject> marker;
             if (prefab != nullptr) {
