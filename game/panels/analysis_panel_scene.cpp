@@ -101,6 +101,16 @@ Ref<platform::Button> MakeButton(const Ref<GameObject>& root, std::string_view n
   return b;
 }
 
+// Prepares the panel once the scene has woken, so that its card lists hold
+// the cards as the analysis board opens.
+class AnalysisPanelStart : public platform::MonoBehaviour {
+ public:
+  Ref<AIController> ai;
+  void Start() override {
+    if (ai != nullptr) ai->PrepareAnalysisPanel();
+  }
+};
+
 }  // namespace
 
 Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& parent) {
@@ -128,7 +138,18 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   for (std::string_view name : {cfg::kFirstCardDropdown, cfg::kSecondCardDropdown}) {
     const Ref<GameObject> go = Box(root, name, x, 430, 200, 30, Color{0.55f, 0.75f, 0.95f, 1});
     const Ref<platform::Dropdown> d = go->AddComponent<platform::Dropdown>();
-    d->set_captionText(Label(go, cfg::kWidgetLabelName, ""));
+    // The chosen card's name inside the list's box, dark on its light face.
+    const Ref<platform::Text> caption = Label(go, cfg::kWidgetLabelName, "");
+    if (const auto rect = caption->GetComponent<platform::RectTransform>()) {
+      rect->set_anchorMin({0, 0});
+      rect->set_anchorMax({1, 1});
+      rect->set_sizeDelta({-16, 0});
+    }
+    caption->set_alignment(platform::TextAnchor::MiddleLeft);
+    caption->set_fontSize(18);
+    caption->set_color(Color{0.08f, 0.1f, 0.12f, 1});
+    caption->set_raycastTarget(false);
+    d->set_captionText(caption);
     x += 210;
   }
 
@@ -183,6 +204,7 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   MakeButton(root, cfg::kEvaluateButton, "Evaluate", 230, call(&AIController::EvaluateEditedPosition));
   MakeButton(root, cfg::kClimbReplayButton, "Climb walk", 340, call(&AIController::StartClimbWalkReplay));
   MakeButton(root, cfg::kPerimeterReplayButton, "Edge walk", 450, call(&AIController::StartPerimeterWalkReplay));
+  root->AddComponent<AnalysisPanelStart>()->ai = self;
   return root;
 }
 

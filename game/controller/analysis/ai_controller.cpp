@@ -181,6 +181,21 @@ void AIController::Setup() {
   if (app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(S(ai_config::kAnalysisKey)))) SetupAnalysisBoard();
 }
 
+void AIController::PrepareAnalysisPanel() {
+  // The configuration file the panel's turn execution reads, where the
+  // set-up would keep it.
+  if (configPath.empty()) configPath = DataFile(ai_config::kConfigFileName);
+  if (gameManager == nullptr) {
+    gameManager = gameObject()->GetComponent<GameManager>();
+    if (gameManager == nullptr) {
+      const platform::Ref<platform::GameObject> object = platform::GameObject::Find(ai_config::kControllerObjectName);
+      if (object != nullptr) gameManager = object->GetComponent<GameManager>();
+    }
+  }
+  HideCardWidgets();
+  FillCardDropdowns();
+}
+
 void AIController::SetupAnalysisBoard() {
   GameManager& gm = *gameManager;
   optionsDrawn = false;

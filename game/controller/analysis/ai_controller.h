@@ -175,6 +175,11 @@ class AIController : public platform::MonoBehaviour {
   // the empty player slots of the set-up).
   void HideCardWidgets();
   void FillCardDropdowns();
+  // The panel as the analysis board opens: finds the match controller and
+  // the configuration file's place, then hides the card widgets and fills
+  // both card lists, so that a card can be chosen at once. Makes no players:
+  // the analysis board has none before a turn advance sets it up.
+  void PrepareAnalysisPanel();
   // Dropdown n (1 or 2) changed: the player's card, the card widgets shown.
   void BuildSelectionPanel(int n);
   void SetBlockedStep();

@@ -1,8 +1,9 @@
 // The analysis board's two direction cards, as a person meets them: the
-// board opened from the menu's analysis button, the direction card chosen
-// in the first card list and the second direction card in the second. Each
-// card's arrow must be drawn on the board at its place, clear of the
-// analysis panel, in a frame of the screen. Checked at the shapes the
+// board opened from the menu's analysis button, its card lists full at once,
+// the direction card chosen in the first card list and the second direction
+// card in the second, each list then showing its card. Each card's arrow
+// must be drawn on the board at its place, clear of the analysis panel, in a
+// frame of the screen. Checked at the shapes the
 // layout tests use for the match; TOWERS_CAPTURE_DIR keeps the frames.
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
-#include "match/game_match.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -62,19 +61,25 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
 
   ArrowSeen seen[2];
   int standing[2] = {0, 0};
-  bool setUp = false;
+  // The card lists' entries on the first frame the panel shows, and each
+  // list's caption when its card's arrow is read.
+  int firstEntries = -1, secondEntries = -1;
+  std::string caption[2];
+  const auto dropdown = [](std::string_view name) {
+    const auto go = GameObject::Find(name);
+    return go != nullptr ? go->GetComponent<platform::Dropdown>() : nullptr;
+  };
+  const auto captionOf = [&](std::string_view name) {
+    const auto d = dropdown(name);
+    return d != nullptr ? platform::GetGraphicText(d->captionText()) : std::string();
+  };
   const int hook = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
     if (platform::SceneManager::GetActiveScene().name != "Match") return;
-    const auto controller = GameObject::Find(match::GameMatch::kControllerObjectName);
-    const auto ai = controller != nullptr ? controller->GetComponent<game::AIController>() : nullptr;
-    if (ai == nullptr || GameObject::Find(cfg::kExecuteButton) == nullptr) return;
-    // The turn advance's set-up fills the panel's card lists; the analysis
-    // board has no players to advance a turn for, so it is run here once.
-    if (!setUp) {
-      setUp = true;
-      ai->Setup();
-      ai->SyncFromGame();
-      return;
+    if (GameObject::Find(cfg::kExecuteButton) == nullptr) return;
+    if (firstEntries < 0) {
+      const auto first = dropdown(cfg::kFirstCardDropdown), second = dropdown(cfg::kSecondCardDropdown);
+      firstEntries = first != nullptr ? static_cast<int>(first->options().size()) : 0;
+      secondEntries = second != nullptr ? static_cast<int>(second->options().size()) : 0;
     }
     const std::string_view names[2] = {cfg::kDirectionArrowName, cfg::kPickArrowName};
     for (int k = 0; k < 2; ++k) {
@@ -84,6 +89,7 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
       if (arrow == nullptr || seen[k].read || ++standing[k] < 20) continue;
       ArrowSeen& s = seen[k];
       s.read = true;
+      caption[k] = captionOf(k == 0 ? cfg::kFirstCardDropdown : cfg::kSecondCardDropdown);
       const platform::render::DrawList frame =
           platform::render::CollectDrawList(platform::Screen::width(), platform::Screen::height());
       for (const auto& pass : frame.cameras)
@@ -122,7 +128,13 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
   std::ostringstream log;
   const AppRun run = RunGameApp(o, ParseScript(script.str()), log);
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
-  ASSERT_TRUE(setUp);
+  // Both lists hold the cards as the board opens, and each shows the card
+  // chosen in it.
+  const auto& cards = game::AnalysisCardList();
+  EXPECT_EQ(firstEntries, static_cast<int>(cards.size()));
+  EXPECT_EQ(secondEntries, static_cast<int>(cards.size()));
+  EXPECT_EQ(caption[0], cards.at(20));
+  EXPECT_EQ(caption[1], cards.at(37));
 
   // The direction card's arrow is orange, the second card's teal.
   const char* what[2] = {"the direction card's arrow", "the second direction card's arrow"};
