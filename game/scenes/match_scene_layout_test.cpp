@@ -20,9 +20,11 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/panels/card_info_panel.h"
+#include "game/records/card_table.h"
 #include "game/scenes/board_taps.h"
 #include "game/testing/match_scene_driver.h"
 #include "game/scenes/match_setup_scene.h"
+#include "game/controller/state/board_state.h"
 #include "game/controller/state/presentation_state.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/seat_state.h"
@@ -192,9 +194,40 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
 }
 
+// Every card's rule, as the strip under its player's name shows it, fits
+// the strip: none is cut off in the middle of its words.
+class PowerRuleStrip : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
+  const Shape shape = GetParam();
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+  LoadPlacedMatch(shape, driver);
+  if (HasFatalFailure()) return;
+  GameManager& gm = driver.gm();
+  auto& players = ControllerFields::Board(gm).players;
+  ASSERT_GE(players.size(), 2u);
+  for (const CardRow& row : kCardRows) {
+    if (row.index == 0) continue;
+    for (auto& player : players) player.cardName = std::string(row.name);
+    platform::Engine::RunFrames(1);
+    // TOWERS_CAPTURE_LAYOUT=DIR keeps a picture of the longest rule.
+    if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"); dir != nullptr && row.name == "Beacon")
+      platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/rule-" + shape.name + ".png");
+    for (const platform::LayoutFault& fault : platform::AuditLayout())
+      if (fault.object.find("PowerRule") != std::string::npos)
+        ADD_FAILURE() << row.name << ": " << fault.Describe();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
                                            Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PowerRuleStrip,
+                         ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{1334, 750, "Phone"},
+                                           Shape{750, 1334, "PhoneUpright"}, Shape{2048, 1536, "Tablet"}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // The notice a turn gets when its prospects change, with its undo: its

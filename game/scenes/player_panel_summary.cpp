@@ -61,7 +61,7 @@ std::string PowerSummaryOf(const std::string& cardName) {
   constexpr std::size_t kLongest = 84;
   if (text.size() > kLongest) {
     const std::size_t semicolon = text.find(';');
-    if (semicolon != std::string::npos && semicolon <= kLongest) text = text.substr(0, semicolon) + ".";
+    if (semicolon != std::string::npos) text = text.substr(0, semicolon) + ".";
   }
   return text;
 }
@@ -113,6 +113,11 @@ void AddPlayerPanelSummaries(PlayerHud& hud, GameManager& gm) {
                              26, platform::TextAnchor::MiddleRight, ui::theme::kTextLight);
     summary->rule = Words(Child(strip, "PowerRule", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -50.0f}, {width - 36.0f, 96.0f}),
                           24, platform::TextAnchor::UpperLeft, ui::theme::kTextMuted);
+    // The longest rules take a little smaller type, still large enough to
+    // read, rather than losing their last words under the strip's edge.
+    summary->rule->set_resizeTextForBestFit(true);
+    summary->rule->set_resizeTextMinSize(21);
+    summary->rule->set_resizeTextMaxSize(24);
   }
 }
 
