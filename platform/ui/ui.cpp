@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 
 namespace platform {
@@ -473,6 +474,196 @@ void InputField::SimulateSubmit() {
 
 void Dropdown::OnPointerClick(PointerEventData& /*eventData*/) {
   if (IsActive() && IsInteractable()) Show();
+}
+
+// A part of an open list: the full-screen catcher behind the rows (a click
+// there closes), an option row, or a paging row.
+class DropdownListPart : public MonoBehaviour, public IPointerClickHandler {
+ public:
+  enum Kind { kOutside = -1, kUp = -2, kDown = -3 };
+  Ref<Dropdown> owner;
+  int slot = kOutside;  // >= 0: the option row at this place in the window
+
+  void OnPointerClick(PointerEventData& /*eventData*/) override {
+    if (owner == nullptr || !owner->expanded_) return;
+    if (slot == kOutside) owner->Hide();
+    else if (slot == kUp) owner->ScrollTo(owner->first_ - owner->visible_);
+    else if (slot == kDown) owner->ScrollTo(owner->first_ + owner->visible_);
+    else owner->Choose(owner->first_ + slot);
+  }
+};
+
+namespace {
+Ref<Dropdown>& OpenDropdown() {
+  static Ref<Dropdown> open;
+  return open;
+}
+
+const Color kRowFace{0.96f, 0.96f, 0.96f, 1};
+const Color kArrowFace{0.82f, 0.84f, 0.88f, 1};
+}  // namespace
+
+void Dropdown::Show() {
+  if (expanded_) return;
+  if (Ref<Dropdown> other = OpenDropdown(); other != nullptr && other.get() != this) other->Hide();
+  expanded_ = true;
+  OpenDropdown() = Ref<Dropdown>(this);
+  BuildRows();
+}
+
+void Dropdown::Hide() {
+  expanded_ = false;
+  if (OpenDropdown().get() == this) OpenDropdown() = nullptr;
+  rowFaces_.clear();
+  rowLabels_.clear();
+  if (list_ != nullptr) {
+    // Gone from hit tests and drawing at once; freed at the end of the frame.
+    list_->SetActive(false);
+    Object::Destroy(list_);
+  }
+  list_ = nullptr;
+}
+
+void Dropdown::OnDisable() {
+  if (expanded_) Hide();
+}
+
+void Dropdown::OnDestroy() {
+  if (expanded_) Hide();
+}
+
+void Dropdown::Choose(int option) {
+  Hide();
+  set_value(option);
+}
+
+void Dropdown::BuildRows() {
+  GameObject* self = owner();
+  auto* ownRect = self ? dynamic_cast<RectTransform*>(self->transformRaw()) : nullptr;
+  if (ownRect == nullptr || options_.empty()) return;
+  // The rows go on the outermost canvas (else the outermost interface
+  // object), last, so that they draw and take hits over everything on it.
+  GameObject* root = nullptr;
+  GameObject* outermost = nullptr;
+  for (GameObject* go = self; go; go = const_cast<GameObject*>(detail::ParentObject(go))) {
+    if (dynamic_cast<RectTransform*>(go->transformRaw()) == nullptr) break;
+    outermost = go;
+    if (go->GetComponent<Canvas>()) root = go;
+  }
+  if (root == nullptr) root = outermost;
+  auto* rootRect = dynamic_cast<RectTransform*>(root->transformRaw());
+  const Rect area = rootRect->rect();
+
+  Vector3 corners[4];
+  ownRect->GetWorldCorners(corners);
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  for (const Vector3& c : corners) {
+    const Vector3 p = rootRect->InverseTransformPoint(c);
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const float h = std::max(y1 - y0, 1.0f);
+  const int n = static_cast<int>(options_.size());
+  const int fitBelow = static_cast<int>((y0 - area.yMin()) / h);
+  const int fitAbove = static_cast<int>((area.yMax() - y1) / h);
+  bool below = true;
+  bool arrows = false;
+  if (n <= fitBelow) {
+    visible_ = n;
+  } else if (n <= fitAbove) {
+    visible_ = n;
+    below = false;
+  } else {
+    below = fitBelow >= fitAbove;
+    visible_ = std::max(1, std::max(fitBelow, fitAbove) - 2);
+    arrows = visible_ < n;
+    visible_ = std::min(visible_, n);
+  }
+  first_ = std::clamp(value_ - visible_ / 2, 0, n - visible_);
+  const int rows = visible_ + (arrows ? 2 : 0);
+  const float top = below ? y0 : y1 + static_cast<float>(rows) * h;
+
+  list_ = GameObject::NewUI("Dropdown List");
+  list_->transform()->SetParent(rootRect->transform(), false);
+  list_->transform()->SetAsLastSibling();
+  if (auto r = list_->GetComponent<RectTransform>()) {
+    r->set_anchorMin({0, 0});
+    r->set_anchorMax({1, 1});
+    r->set_pivot(rootRect->pivot());
+    r->set_sizeDelta({0, 0});
+    r->set_anchoredPosition({0, 0});
+  }
+  list_->AddComponent<Image>()->set_color(Color{0, 0, 0, 0});
+  list_->AddComponent<DropdownListPart>()->owner = Ref<Dropdown>(this);
+
+  // The look of the caption, so that the rows read like the control.
+  const Ref<Text> caption = captionText_.As<Text>();
+  const Ref<TMP_Text> tmpCaption = captionText_.As<TMP_Text>();
+  const int fontSize = caption ? caption->fontSize() : tmpCaption ? static_cast<int>(tmpCaption->fontSize()) : 14;
+  const Color ink = captionText_ ? captionText_->color() : Color{0.08f, 0.1f, 0.12f, 1};
+
+  for (int i = 0; i < rows; ++i) {
+    const Ref<GameObject> row = GameObject::NewUI("Dropdown Row");
+    row->transform()->SetParent(list_->transform(), false);
+    if (auto r = row->GetComponent<RectTransform>()) {
+      r->set_anchorMin({0, 0});
+      r->set_anchorMax({0, 0});
+      r->set_pivot({0, 0});
+      r->set_sizeDelta({x1 - x0, h});
+      r->set_anchoredPosition({x0 - area.xMin(), top - static_cast<float>(i + 1) * h - area.yMin()});
+    }
+    const Ref<Image> background = row->AddComponent<Image>();
+    const Ref<DropdownListPart> part = row->AddComponent<DropdownListPart>();
+    part->owner = Ref<Dropdown>(this);
+    const Ref<GameObject> labelObject = GameObject::NewUI("Label");
+    labelObject->transform()->SetParent(row->transform(), false);
+    if (auto r = labelObject->GetComponent<RectTransform>()) {
+      r->set_anchorMin({0, 0});
+      r->set_anchorMax({1, 1});
+      r->set_sizeDelta({-16, 0});
+      r->set_anchoredPosition({0, 0});
+    }
+    const Ref<Text> label = labelObject->AddComponent<Text>();
+    label->set_fontSize(fontSize);
+    if (caption) label->set_font(caption->font());
+    label->set_color(ink);
+    label->set_raycastTarget(false);
+    const bool isArrow = arrows && (i == 0 || i == rows - 1);
+    if (isArrow) {
+      part->slot = i == 0 ? DropdownListPart::kUp : DropdownListPart::kDown;
+      background->set_color(kArrowFace);
+      label->set_translatable(false);
+      label->set_alignment(TextAnchor::MiddleCenter);
+      label->set_text(i == 0 ? "\xE2\x96\xB2" : "\xE2\x96\xBC");
+    } else {
+      part->slot = arrows ? i - 1 : i;
+      label->set_alignment(TextAnchor::MiddleLeft);
+      if (caption) label->set_translatable(caption->translatable());
+      rowFaces_.push_back(background);
+      rowLabels_.push_back(label);
+    }
+  }
+  ScrollTo(first_);
+}
+
+void Dropdown::ScrollTo(int first) {
+  if (!expanded_ || list_ == nullptr) return;
+  const int n = static_cast<int>(options_.size());
+  first_ = std::clamp(first, 0, std::max(0, n - visible_));
+  const Ref<Image> face = image();
+  const Color current = face ? face->color() : Color{0.7f, 0.8f, 0.95f, 1};
+  for (std::size_t i = 0; i < rowLabels_.size(); ++i) {
+    const int option = first_ + static_cast<int>(i);
+    const bool shown = option < n;
+    if (rowLabels_[i] != nullptr) rowLabels_[i]->set_text(shown ? options_[static_cast<std::size_t>(option)].text : "");
+    if (rowFaces_[i] != nullptr) rowFaces_[i]->set_color(option == value_ ? current : kRowFace);
+  }
+}
+
+void Dropdown::LateUpdate() {
+  if (!expanded_ || visible_ >= static_cast<int>(options_.size())) return;
+  const Vector2 wheel = Input::mouseScrollDelta();
+  if (wheel.y > 0.0f) ScrollTo(first_ - 1);
+  else if (wheel.y < 0.0f) ScrollTo(first_ + 1);
 }
 
 void Dropdown::set_options(std::vector<OptionData> options) {

@@ -555,18 +555,43 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   Ref<Image> captionImage() const { return captionImage_; }
   void set_captionImage(const Ref<Image>& i) { captionImage_ = i; }
   DropdownEvent& onValueChanged() { return onValueChanged_; }
-  void Show() { expanded_ = true; }
-  void Hide() { expanded_ = false; }
+  // Opens the list: rows for the options, drawn on top of the rest of the
+  // root canvas (as its last child) under the control, or above it when
+  // there is more room there; the current option's row is marked. When not
+  // all fit, a window of them shows between a "▲" and a "▼" row that page
+  // it (the mouse wheel over the list moves it a row at a time). Opening one
+  // list closes any other open list. A click on a row chooses it (as
+  // set_value) and closes; a click elsewhere closes without a change.
+  void Show();
+  // Closes the list (its rows are destroyed).
+  void Hide();
   bool IsExpanded() const { return expanded_; }
+  // The open list's object (null while closed) and the first option it shows.
+  Ref<GameObject> list() const { return list_; }
+  int firstShown() const { return first_; }
+  // Moves the open list's window to start at `first` (kept in range).
+  void ScrollTo(int first);
+
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  friend class DropdownListPart;
   void Set(int v, bool notify);
+  void BuildRows();
+  void Choose(int option);
   std::vector<OptionData> options_;
   int value_ = 0;
   Ref<Graphic> captionText_;
   Ref<Image> captionImage_;
   DropdownEvent onValueChanged_;
   bool expanded_ = false;
+  Ref<GameObject> list_;
+  int first_ = 0;    // the first option shown
+  int visible_ = 0;  // how many option rows the window shows
+  std::vector<Ref<Image>> rowFaces_;
+  std::vector<Ref<Text>> rowLabels_;
 };
 class TMP_Dropdown : public Dropdown {};
 

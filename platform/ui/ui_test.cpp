@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/input.h"
+#include "platform/core/device.h"
 #include "platform/core/testing.h"
+#include "platform/render/draw_list.h"
 
 namespace platform {
 namespace {
@@ -136,6 +139,137 @@ TEST_F(UiTest, DropdownClampsAndRefreshesItsCaption) {
   EXPECT_EQ(dropdown->value(), 0);  // clamped silently
   EXPECT_EQ(caption->text(), "Only");
   EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+// A drop-down on an 800x600 overlay canvas, 200x30 with its bottom-left at
+// (x, y), and `count` options "Option 0"...
+struct DropdownScene {
+  Ref<Dropdown> dropdown;
+  Ref<Text> caption;
+  std::vector<int> heard;
+  DropdownScene(int count, float x, float y) {
+    Screen::SetResolution(800, 600);
+    auto canvas = GameObject::NewUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto canvasRect = canvas->GetComponent<RectTransform>();
+    canvasRect->set_sizeDelta({800, 600});
+    canvasRect->set_position({400, 300, 0});
+    auto go = GameObject::NewUI("d");
+    go->transform()->SetParent(canvas->transform(), false);
+    auto rect = go->GetComponent<RectTransform>();
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({0, 0});
+    rect->set_pivot({0, 0});
+    rect->set_sizeDelta({200, 30});
+    rect->set_anchoredPosition({x, y});
+    go->AddComponent<Image>()->set_color(Color{0.5f, 0.7f, 0.9f, 1});
+    dropdown = go->AddComponent<Dropdown>();
+    auto label = GameObject::NewUI("caption");
+    label->transform()->SetParent(go->transform(), false);
+    caption = label->AddComponent<Text>();
+    caption->set_raycastTarget(false);
+    dropdown->set_captionText(caption);
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back("Option " + std::to_string(i));
+    dropdown->AddOptions(texts);
+    dropdown->onValueChanged().AddListener([this](int v) { heard.push_back(v); });
+  }
+  static void Tap(Vector2 p) {
+    Input::InjectClick(p);
+    Engine::RunFrames(3);
+  }
+  // The screen centre of the open list's row showing `text`; false if none.
+  bool RowOf(const std::string& text, Vector2& at) const {
+    if (dropdown->list() == nullptr) return false;
+    for (Transform* row : dropdown->list()->transformRaw()->childrenRaw()) {
+      auto label = row->owner()->transformRaw()->childrenRaw().front()->owner()->GetComponent<Text>();
+      if (label->text() != text) continue;
+      Vector3 c[4];
+      row->owner()->GetComponent<RectTransform>()->GetWorldCorners(c);
+      at = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+      return true;
+    }
+    return false;
+  }
+};
+
+// Whether the frame shows an opaque untextured quad covering the point.
+bool DrawnAt(const render::DrawList& list, Vector2 p, const Color& color) {
+  for (const auto& pass : list.canvases)
+    for (const auto& q : pass.quads) {
+      if (q.glyph || q.color[0].a < 1.0f || std::abs(q.color[0].b - color.b) > 0.01f) continue;
+      if (p.x > q.p[0].x && p.x < q.p[2].x && p.y > q.p[0].y && p.y < q.p[2].y) return true;
+    }
+  return false;
+}
+
+TEST_F(UiTest, ADropdownOpensAListOfRowsAndAClickOnOneChoosesIt) {
+  DropdownScene s(5, 100, 400);
+  DropdownScene::Tap({200, 415});  // the control's middle
+  ASSERT_TRUE(s.dropdown->IsExpanded());
+  // Five rows as tall as the control, under it, the current one marked.
+  for (int k = 0; k < 5; ++k) {
+    Vector2 at;
+    ASSERT_TRUE(s.RowOf("Option " + std::to_string(k), at)) << k;
+    EXPECT_FLOAT_EQ(at.y, 400 - 15 - 30 * static_cast<float>(k));
+    const auto list = render::CollectDrawList(800, 600);
+    EXPECT_TRUE(DrawnAt(list, at, k == 0 ? Color{0.5f, 0.7f, 0.9f, 1} : Color{0.96f, 0.96f, 0.96f, 1})) << k;
+  }
+  Vector2 third;
+  ASSERT_TRUE(s.RowOf("Option 3", third));
+  DropdownScene::Tap(third);
+  EXPECT_FALSE(s.dropdown->IsExpanded());
+  EXPECT_EQ(s.dropdown->value(), 3);
+  EXPECT_EQ(s.caption->text(), "Option 3");
+  EXPECT_EQ(s.heard, (std::vector<int>{3}));
+  Engine::RunFrames(1);
+  EXPECT_FALSE(DrawnAt(render::CollectDrawList(800, 600), third, Color{0.96f, 0.96f, 0.96f, 1}));
+
+  // A click outside closes without a change; the list goes above when there
+  // is no room below.
+  DropdownScene::Tap({200, 415});
+  ASSERT_TRUE(s.dropdown->IsExpanded());
+  DropdownScene::Tap({700, 100});
+  EXPECT_FALSE(s.dropdown->IsExpanded());
+  EXPECT_EQ(s.dropdown->value(), 3);
+  EXPECT_EQ(s.heard, (std::vector<int>{3}));
+  s.dropdown->GetComponent<RectTransform>()->set_anchoredPosition({100, 20});
+  DropdownScene::Tap({200, 35});
+  Vector2 first;
+  ASSERT_TRUE(s.RowOf("Option 0", first));
+  EXPECT_FLOAT_EQ(first.y, 50 + 30 * 4 + 15);
+  // Set in code while closed, and quietly: no list, no notice.
+  DropdownScene::Tap({700, 500});
+  s.dropdown->SetValueWithoutNotify(1);
+  EXPECT_EQ(s.caption->text(), "Option 1");
+  EXPECT_EQ(s.heard, (std::vector<int>{3}));
+  EXPECT_TRUE(s.dropdown->list() == nullptr);
+}
+
+TEST_F(UiTest, ALongDropdownListPagesSoThatTheLastOptionCanBeChosen) {
+  DropdownScene s(58, 100, 400);
+  DropdownScene::Tap({200, 415});
+  ASSERT_TRUE(s.dropdown->IsExpanded());
+  Vector2 at;
+  EXPECT_FALSE(s.RowOf("Option 57", at));
+  Vector2 down;
+  ASSERT_TRUE(s.RowOf("\xE2\x96\xBC", down));
+  EXPECT_GE(down.y, 0.0f);  // on the screen
+  for (int page = 0; page < 58 && !s.RowOf("Option 57", at); ++page) DropdownScene::Tap(down);
+  ASSERT_TRUE(s.RowOf("Option 57", at));
+  EXPECT_GE(at.y, 0.0f);
+  DropdownScene::Tap(at);
+  EXPECT_EQ(s.dropdown->value(), 57);
+  EXPECT_EQ(s.caption->text(), "Option 57");
+
+  // Opening another list closes this one.
+  DropdownScene::Tap({200, 415});
+  ASSERT_TRUE(s.dropdown->IsExpanded());
+  auto other = Make<Dropdown>("other");
+  other->AddOptions(std::vector<std::string>{"a", "b"});
+  other->Show();
+  EXPECT_FALSE(s.dropdown->IsExpanded());
+  EXPECT_TRUE(other->IsExpanded());
 }
 
 TEST_F(UiTest, AlphaMultipliesThroughCanvasGroups) {

@@ -930,6 +930,7 @@ bool ScriptRunner::Advance() {
             return false;
           }
           dropdown->set_value(c.frames);
+          dropdown->Hide();
         }
         done = waited_ >= kTapFrames;
         break;
