@@ -214,8 +214,8 @@ bool WorkerPiece::InteractionRoutine::StillOffered(GameManager& gm) const {
                                                           targetX - stepX, targetY - stepY, stepX, stepY)) {
       return false;
     }
-    if (gm.CardRules().cardCellA == CellPair{targetX, targetY}) return false;
-    if (IsCard(card, 47) && gm.boardInput.card47Mode == 1 && !(gm.CardRules().cardCellB == CellPair{targetX, targetY})) {
+    if (gm.CardRules().barredBuildCell == CellPair{targetX, targetY}) return false;
+    if (IsCard(card, 47) && gm.boardInput.card47Mode == 1 && !(gm.CardRules().stackRaiseCell == CellPair{targetX, targetY})) {
       return false;
     }
     return true;

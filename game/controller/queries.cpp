@@ -181,7 +181,7 @@ bool GameManager::IsCellActionAllowed(int x, int y, std::string_view prefix, boo
       if (current == nullptr ||
           !(cards::Is(current->cardName, cards::ChosenWorkerCard) ||
             cards::Is(current->cardName, cards::ThreeWorkerCard)) ||
-          GetPlayerIndexWithCard(cards::SelfBuildHintCardA) == kNone) {
+          GetPlayerIndexWithCard(cards::SelfBuildCombinedCellCard) == kNone) {
         continue;
       }
       if (t.size() != 20 || !ContainsText(t, config::kCombinedMoveMarker) ||

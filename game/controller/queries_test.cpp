@@ -214,7 +214,7 @@ TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartne
 
 TEST_F(OccupancyTest, ACellNamedByNoLegalMoveAndNoLinkIsRefusedWithCardChecksToo) {
   ControllerFields::Board(gm).players[0].cardName = std::string(cards::ChosenWorkerCard.name());
-  ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::SelfBuildHintCardA.name());
+  ControllerFields::Board(gm).players[1].secondCardName = std::string(cards::SelfBuildCombinedCellCard.name());
   for (int x = -2; x <= 2; ++x) {
     for (int y = -2; y <= 2; ++y) EXPECT_FALSE(gm.IsCellActionAllowed(x, y, "blok", true)) << x << "," << y;
   }

@@ -139,11 +139,11 @@ void GameManager::MatchSteps::ResetCardTurnState(GameManager& gm, bool all) {
     const int p = gm.turn.currentPlayer;
     if (p < 0 || p >= kPairPlayers || static_cast<std::size_t>(p) >= gm.board.players.size()) return;
     const std::string& card = gm.board.players[static_cast<std::size_t>(p)].cardName;
-    if (cards::Is(card, cards::SwapIntoCard)) state.cardStateInts[p] = kNone;
+    if (cards::Is(card, cards::SwapIntoCard)) state.swapRecordedWorker[p] = kNone;
     if (cards::Is(card, cards::TurnFlagCard)) state.turnFlagCardFlags[p] = false;
-    if (cards::Is(card, cards::PushThroughCard)) state.cardStateIntsB[p] = kNone;
-    if (cards::Is(card, cards::PassStepCard)) state.cardStateIntsC[p] = kNone;
-    if (cards::Is(card, cards::TurnValueCard)) state.cardStateIntsD[p] = kNone;
+    if (cards::Is(card, cards::PushThroughCard)) state.pushRecordedWorker[p] = kNone;
+    if (cards::Is(card, cards::PassStepCard)) state.passRecordedWorker[p] = kNone;
+    if (cards::Is(card, cards::TurnValueCard)) state.countedRecordedWorker[p] = kNone;
   };
   resetOwned(gm.secondKind);
   resetOwned(gm.turnBackup.secondKind);

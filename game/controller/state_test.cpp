@@ -110,7 +110,7 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   EXPECT_FALSE(gm.Links().pendingMoveText.has_value());
   // second-kind card state and the further flags
   EXPECT_EQ(static_cast<const SecondKindSaved&>(gm.SecondKind()), SecondKindSaved{});
-  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.SecondKind().swapRecordedWorker, (PerPair<int>{-1, -1}));
   EXPECT_EQ(gm.SecondKind().previewPoint, kNoCellPoint);
   for (const PerPair<bool>& f : gm.ExtraFlags().extraCardFlags) EXPECT_EQ(f, (PerPair<bool>{false, false}));
   // 14. support
@@ -218,7 +218,7 @@ void Scramble(GameManager& gm) {
   ControllerFields::Timers(gm).turnTimeLeftInTurn = 4.0f;
   ControllerFields::Texts(gm).textTable[0] = "changed";
   ControllerFields::Links(gm).mode = 2;
-  ControllerFields::SecondKind(gm).cardStateInts = {4, 4};
+  ControllerFields::SecondKind(gm).swapRecordedWorker = {4, 4};
   ControllerFields::SecondKind(gm).levelAtTurnStart = 2;
   gm.turnBackup.secondKind = gm.SecondKind();
   ControllerFields::ExtraFlags(gm).trapAchievementDone() = {true, true};
@@ -336,7 +336,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.Texts().textTable[0], "changed");
   EXPECT_EQ(gm.Links().mode, 2);
   // second-kind state and the further flags are not the match reset's
-  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{4, 4}));
+  EXPECT_EQ(gm.SecondKind().swapRecordedWorker, (PerPair<int>{4, 4}));
   EXPECT_EQ(gm.turnBackup.secondKind.levelAtTurnStart, 2);
   EXPECT_EQ(gm.ExtraFlags().trapAchievementDone(), (PerPair<bool>{true, true}));
   // 14: the last match's board input goes; the scene's settings stay
@@ -375,7 +375,7 @@ class CardTurnResetTest : public ControllerStateTest {
     SecondKindSaved filled;
     filled.levelAtTurnStart = 1;
     filled.levelAfterStep = 2;
-    filled.cardStateInts = filled.cardStateIntsB = filled.cardStateIntsC = filled.cardStateIntsD = {5, 6};
+    filled.swapRecordedWorker = filled.pushRecordedWorker = filled.passRecordedWorker = filled.countedRecordedWorker = {5, 6};
     filled.cardState = filled.cardStateCounts = {7, 8};
     filled.turnFlagCardFlags = {true, true};
     for (auto& flags : filled.sparePlayerFlags) flags = {true, true};
@@ -405,11 +405,11 @@ TEST_F(CardTurnResetTest, EachOwningCardResetsOnlyTheCurrentPlayersOwnEntry) {
     void (*apply)(SecondKindSaved&);
   };
   const Case cases[] = {
-      {cards::SwapIntoCard, [](SecondKindSaved& s) { s.cardStateInts[1] = -1; }},
+      {cards::SwapIntoCard, [](SecondKindSaved& s) { s.swapRecordedWorker[1] = -1; }},
       {cards::TurnFlagCard, [](SecondKindSaved& s) { s.turnFlagCardFlags[1] = false; }},
-      {cards::PushThroughCard, [](SecondKindSaved& s) { s.cardStateIntsB[1] = -1; }},
-      {cards::PassStepCard, [](SecondKindSaved& s) { s.cardStateIntsC[1] = -1; }},
-      {cards::TurnValueCard, [](SecondKindSaved& s) { s.cardStateIntsD[1] = -1; }},
+      {cards::PushThroughCard, [](SecondKindSaved& s) { s.pushRecordedWorker[1] = -1; }},
+      {cards::PassStepCard, [](SecondKindSaved& s) { s.passRecordedWorker[1] = -1; }},
+      {cards::TurnValueCard, [](SecondKindSaved& s) { s.countedRecordedWorker[1] = -1; }},
       {cards::DeepDropCard, [](SecondKindSaved&) {}},  // owns nothing
   };
   for (const Case& c : cases) {
@@ -431,7 +431,7 @@ TEST_F(CardTurnResetTest, AllResetsEveryEntryOfBothPlayersLiveAndBackup) {
   game::GameManager::MatchSteps::ResetCardTurnState(gm, true);
   EXPECT_EQ(Live(), SecondKindSaved{});
   EXPECT_EQ(gm.turnBackup.secondKind, SecondKindSaved{});
-  EXPECT_EQ(gm.SecondKind().cardStateInts, (PerPair<int>{-1, -1}));
+  EXPECT_EQ(gm.SecondKind().swapRecordedWorker, (PerPair<int>{-1, -1}));
 }
 
 TEST_F(CardTurnResetTest, ACurrentPlayerBeyondTheTwoPlayerTablesTouchesOnlyTheLevels) {

@@ -308,8 +308,8 @@ bool GameManager::MatchSteps::FinishProbe(GameManager& gm, const std::string& pa
   rules::GameState::SetVerbose(verbose);
   const rules::MoveHintLists hints = probe->GetMoveHints(gm.turn.currentPlayer + 1, partial);
   const std::string buildEnd = std::string(config::kBuildSeparator) + target;
-  const bool selfBuild = gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardA) != kNone ||
-                         gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone;
+  const bool selfBuild = gm.GetPlayerIndexWithCard(cards::SelfBuildCombinedCellCard) != kNone ||
+                         gm.GetPlayerIndexWithCard(cards::SelfBuildUndoPanelCard) != kNone;
   for (const std::string& h : hints.Completing) {
     if (h.size() > 1 && h.ends_with(target) && h.find(config::kBuildSeparator) == std::string::npos) return true;
     if (selfBuild && h.size() > 5 && h.ends_with(buildEnd)) return true;

@@ -94,8 +94,8 @@ void PlayATurn(GameManager& gm, int salt) {
   SecondKindCardState& s = ControllerFields::SecondKind(gm);
   s.levelAtTurnStart = salt;
   s.levelAfterStep = salt + 1;
-  s.cardStateInts[1] = salt;
-  s.cardStateIntsD[0] = salt;
+  s.swapRecordedWorker[1] = salt;
+  s.countedRecordedWorker[0] = salt;
   s.cardState[0] = salt;
   s.threeFlagsPerPlayer[1][2] = !s.threeFlagsPerPlayer[1][2];
   s.fourFlagsPerPlayer[0][3] = !s.fourFlagsPerPlayer[0][3];

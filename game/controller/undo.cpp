@@ -279,7 +279,7 @@ void GameManager::UndoAndSlots::UndoTurnBody(GameManager& gm) {
     UndoAndSlots::RestoreBoardFromReference(gm);
   }
 
-  if (gm.GetPlayerIndexWithCard(cards::SelfBuildHintCardB) != kNone) {
+  if (gm.GetPlayerIndexWithCard(cards::SelfBuildUndoPanelCard) != kNone) {
     gm.StartCoroutine(RoutineSteps::SetOtherCardPanelRoutine(gm, gm.turn.currentPlayer, false));
   }
   if (gm.GetPlayerIndexWithCard(cards::PerimeterGuardCard) != kNone) {

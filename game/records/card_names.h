@@ -43,7 +43,7 @@ inline constexpr CardId SpendHintCard{22};
 inline constexpr CardId HigherTargetCard{23};
 inline constexpr CardId PerimeterGuardCard{24};
 inline constexpr CardId PathAchievementCard{25};
-inline constexpr CardId SelfBuildHintCardA{26};
+inline constexpr CardId SelfBuildCombinedCellCard{26};
 inline constexpr CardId SameLevelSecondMoveCard{27};
 inline constexpr CardId PerimeterStepCard{28};
 inline constexpr CardId MarkedTargetCard{30};
@@ -66,7 +66,7 @@ inline constexpr CardId StackSecondBuildCard{47};
 inline constexpr CardId SecondStepEntryCard{48};
 inline constexpr CardId SpecialEntryCard{49};
 inline constexpr CardId AdjacentPlacementCard{50};
-inline constexpr CardId SelfBuildHintCardB{51};
+inline constexpr CardId SelfBuildUndoPanelCard{51};
 inline constexpr CardId ForcedApproachCard{52};
 inline constexpr CardId WorkerSwitchStepCard{53};
 inline constexpr CardId PlaceNextCard{55};
@@ -84,12 +84,12 @@ inline constexpr CardId kControllerCards[] = {
     MarkImmuneCard, OtherSecondBuildCard, PassStepCard, ExtraWorkerCard, DeepDropCard, NoDescentCard,
     SwapIntoCard, LowerTargetCard, PlacementSpacingCard, ForcedClimbCard, CounterHintCard,
     DoubleClimbCard, BonusClearCard, DirectionMarkCard, TransparentWorkersCard, SpendHintCard,
-    HigherTargetCard, PerimeterGuardCard, PathAchievementCard, SelfBuildHintCardA, SameLevelSecondMoveCard,
+    HigherTargetCard, PerimeterGuardCard, PathAchievementCard, SelfBuildCombinedCellCard, SameLevelSecondMoveCard,
     PerimeterStepCard, MarkedTargetCard, FlaggedStepCard, TargetHintCard, PairWinCard,
     DomeOnlyNearCard, PushThroughCard, HighestWorkerCard, TurnValueCard, EdgeWrapCard,
     NoReselectCard, InnerSecondBuildCard, WinCellClaimCard, BuildUnderSelfCard, WorkerSequenceCard,
     OneCellActionCard, OptionSelectCard, StackSecondBuildCard, SecondStepEntryCard, SpecialEntryCard,
-    AdjacentPlacementCard, SelfBuildHintCardB, ForcedApproachCard, WorkerSwitchStepCard, PlaceNextCard,
+    AdjacentPlacementCard, SelfBuildUndoPanelCard, ForcedApproachCard, WorkerSwitchStepCard, PlaceNextCard,
     ChosenWorkerCard, ThreeWorkerCard, SecondWorkerCard, HandOverCard, NoResignMessageCard,
     TurnFlagCard, LevelTwoWinCard,
 };

@@ -708,8 +708,8 @@ TEST_F(AfterStepTest, TheCellChoiceCardLabelsItsHint) {
     Start(kCellChoiceCard);
     PlaySteps({"a1->a2", "blok:a3"});
     HintParts hint = MakeHint(kCellSelectionHint);
-    ControllerFields::CardRules(gm).cardTextC = "first text";
-    ControllerFields::CardRules(gm).cardTextD = "second text";
+    ControllerFields::CardRules(gm).cellSelectionHintText = "first text";
+    ControllerFields::CardRules(gm).cellSelectionAltHintText = "second text";
     ControllerFields::CardRules(gm).cardAltText51 = alternative;
     After(0, "a2", 0, 1, false);
     EXPECT_EQ(W(0, 0).stateTag, kWorkerStateCellChoiceStep);

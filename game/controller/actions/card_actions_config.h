@@ -78,7 +78,7 @@ inline constexpr cards::CardId kEdgePlacementCard = cards::OneCellActionCard;
 // Armed step with the card panel; a cell step with two label texts; a card
 // move step of 16-character texts; a dome build offer; every worker steps.
 inline constexpr cards::CardId kArmedStepCard = cards::AdjacentPlacementCard;
-inline constexpr cards::CardId kCellStepCard = cards::SelfBuildHintCardB;
+inline constexpr cards::CardId kCellStepCard = cards::SelfBuildUndoPanelCard;
 inline constexpr cards::CardId kCardMoveCard = cards::ExtraBuildAnyCellCard;
 inline constexpr cards::CardId kDomeOfferCard = cards::DomeOnlyNearCard;
 inline constexpr cards::CardId kAllWorkersCard = cards::TurnFlagCard;

@@ -430,7 +430,7 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateCellChoiceStep);
     gm.ShowHint(C::kCellSelectionHint, true);
-    SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cardTextD : r.cardTextC);
+    SetHintLabel(C::kCellSelectionHint, r.cardAltText51 ? r.cellSelectionAltHintText : r.cellSelectionHintText);
     return reset();
   }
   return false;

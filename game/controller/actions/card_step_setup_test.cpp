@@ -366,8 +366,8 @@ TEST_F(CardStepSetupTest, TheAllWorkersCardSelectsEveryWorkerWithoutTheSelection
 TEST_F(CardStepSetupTest, TheCellStepCardLabelsItsHintWithOneOfTwoTexts) {
   for (bool alt : {false, true}) {
     StartWith(CA::kCellStepCard);
-    ControllerFields::CardRules(gm()).cardTextC = "text C";
-    ControllerFields::CardRules(gm()).cardTextD = "text D";
+    ControllerFields::CardRules(gm()).cellSelectionHintText = "text C";
+    ControllerFields::CardRules(gm()).cellSelectionAltHintText = "text D";
     ControllerFields::CardRules(gm()).cardAltText51 = alt;
     EXPECT_TRUE(game::GameManager::ActionSteps::RunCardStepFollowUp(gm()));
     EXPECT_EQ(State(0, 0), CA::kWorkerStateCellChoiceStep);

@@ -167,7 +167,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
       ++c.stackBuildCount;
       // The second build is the raise of the same cell: only it is offered.
       gm.boardInput.card47Mode = 1;
-      c.cardCellB = CellPair{s.tx(), s.ty()};
+      c.stackRaiseCell = CellPair{s.tx(), s.ty()};
       KeepGoing(gm, s);
     } else {
       Deselect(w, false);
@@ -258,7 +258,7 @@ void TakeContinueTurnRoad(GameManager& gm, const Step& s) {
   if (Is(card, kCellChoiceCard)) {
     Select(w, kWorkerStateCellChoiceStep);
     gm.ShowHint(kCellSelectionHint, true);
-    SetHintLabel(kCellSelectionHint, c.cardAltText51 ? c.cardTextD : c.cardTextC);
+    SetHintLabel(kCellSelectionHint, c.cardAltText51 ? c.cellSelectionAltHintText : c.cellSelectionHintText);
     Settle(gm);
     return;
   }

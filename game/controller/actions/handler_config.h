@@ -51,11 +51,11 @@ inline constexpr cards::CardId kInnerSecondBuildCard = cards::InnerSecondBuildCa
 inline constexpr cards::CardId kFlaggedStepCard = cards::TurnValueCard;      // one-cell step of both workers
 inline constexpr cards::CardId kWorkerRelayCard = cards::WorkerSequenceCard;  // the other worker goes on
 inline constexpr cards::CardId kOneCellCard = cards::OneCellActionCard;
-inline constexpr cards::CardId kCellChoiceCard = cards::SelfBuildHintCardB;  // a chosen cell step
+inline constexpr cards::CardId kCellChoiceCard = cards::SelfBuildUndoPanelCard;  // a chosen cell step
 inline constexpr cards::CardId kNoResignMessageCard = cards::NoResignMessageCard;
 inline constexpr cards::CardId kTargetMarkCard = cards::TargetHintCard;      // after-turn step on a level 2 cell
 inline constexpr cards::CardId kSpendStepCard = cards::SpendHintCard;        // once-per-match special step
-inline constexpr cards::CardId kSpecialBuildCard = cards::SelfBuildHintCardA;  // special build series
+inline constexpr cards::CardId kSpecialBuildCard = cards::SelfBuildCombinedCellCard;  // special build series
 using config::roles::kGroupStepCard;
 inline constexpr cards::CardId kSpecialMoveCard = cards::BonusClearCard;     // special move with a dome
 inline constexpr cards::CardId kSwitchStepCard = cards::WorkerSwitchStepCard;  // switch to the other worker

@@ -174,7 +174,7 @@ void GameManager::AdvanceTurn(int nextPlayer, bool resume, bool useStartAnchor, 
   cardRules.cardStepCount = 0;
   cardRules.secondBuildStepCount = 0;
   cardRules.stackBuildCount = 0;
-  cardRules.cardCellB = CellPair{};
+  cardRules.stackRaiseCell = CellPair{};
   boardInput.card47Mode = 0;
   if (presentation.turnInfoLabel != nullptr) presentation.turnInfoLabel->set_text("");
   turn.turnWaitAnnounced = false;

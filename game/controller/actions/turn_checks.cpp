@@ -421,18 +421,18 @@ void GameManager::Internals::ScanMovableWorkers(GameManager& gm) {
     if (other < 0 || other >= kPairPlayers) continue;
     const std::size_t o = static_cast<std::size_t>(other);
     const int index = static_cast<int>(k);
-    if (CardOf(gm, other, config::kSwapRecordedWorkerCard) && gm.SecondKind().cardStateInts[o] == index) {
+    if (CardOf(gm, other, config::kSwapRecordedWorkerCard) && gm.SecondKind().swapRecordedWorker[o] == index) {
       EarnTurnAchievement(gm, other, config::kRecordedWorkerStuckAchievement.flag, config::kRecordedWorkerStuckAchievement.id, config::kRecordedWorkerStuckAchievement.logLine);
     }
-    if (CardOf(gm, other, config::kPushRecordedWorkerCard) && gm.SecondKind().cardStateIntsB[o] == index) {
+    if (CardOf(gm, other, config::kPushRecordedWorkerCard) && gm.SecondKind().pushRecordedWorker[o] == index) {
       EarnTurnAchievement(gm, other, config::kPushedWorkerStuckAchievement.flag, config::kPushedWorkerStuckAchievement.id, config::kPushedWorkerStuckAchievement.logLine);
     }
-    if (CardOf(gm, other, config::kPassRecordedWorkerCard) && gm.SecondKind().cardStateIntsC[o] == index) {
+    if (CardOf(gm, other, config::kPassRecordedWorkerCard) && gm.SecondKind().passRecordedWorker[o] == index) {
       EarnTurnAchievement(gm, other, config::kPassingWorkerStuckAchievement.flag, config::kPassingWorkerStuckAchievement.id, config::kPassingWorkerStuckAchievement.logLine);
     }
     // This one reads the current player's recorded worker.
     if (CardOf(gm, other, config::kCountedRecordedWorkerCard) && cp >= 0 && cp < kPairPlayers &&
-        gm.SecondKind().cardStateIntsD[static_cast<std::size_t>(cp)] == index) {
+        gm.SecondKind().countedRecordedWorker[static_cast<std::size_t>(cp)] == index) {
       EarnTurnAchievement(gm, other, config::kCountedWorkerStuckAchievement.flag, config::kCountedWorkerStuckAchievement.id, config::kCountedWorkerStuckAchievement.logLine);
     }
   }

@@ -294,7 +294,7 @@ struct BuildScan {
     for (int a2 = dx; a2 <= 1; ++a2) {
       for (int b2 = dy; b2 <= 1; ++b2) {
         if ((a2 == 0 && b2 == 0) || !Build(workerIndex, x, y, a2, b2)) continue;
-        AppendPlain(dx, dy).extraBuildD = {a2, b2};
+        AppendPlain(dx, dy).multiBuildFirst = {a2, b2};
         if (!IsOnBoard(x + a2, y + b2)) continue;
         H(x + a2, y + b2) += 1;
         if (allowance >= 3) {
@@ -302,8 +302,8 @@ struct BuildScan {
             for (int b3 = b2; b3 <= 1; ++b3) {
               if ((a3 == 0 && b3 == 0) || !Build(workerIndex, x, y, a3, b3)) continue;
               TurnRecord& r = AppendPlain(dx, dy);
-              r.extraBuildD = {a2, b2};
-              r.extraBuildE = {a3, b3};
+              r.multiBuildFirst = {a2, b2};
+              r.multiBuildSecond = {a3, b3};
             }
           }
         }
@@ -317,7 +317,7 @@ struct BuildScan {
     for (int a2 = dx; a2 <= 1; ++a2) {
       for (int b2 = dy; b2 <= 1; ++b2) {
         if ((a2 == 0 && b2 == 0) || (a2 == dx && b2 == dy)) continue;
-        if (Build(workerIndex, x, y, a2, b2)) AppendPlain(dx, dy).extraBuildA = {a2, b2};
+        if (Build(workerIndex, x, y, a2, b2)) AppendPlain(dx, dy).secondBuildElsewhere = {a2, b2};
       }
     }
   }
@@ -328,7 +328,7 @@ struct BuildScan {
       for (int k = -1; k <= 1; ++k) {
         if (j == 0 && k == 0) continue;
         if (std::abs(x + j) > 1 || std::abs(y + k) > 1) continue;
-        if (Build(workerIndex, x, y, j, k)) AppendPlain(dx, dy).extraBuildC = {j, k};
+        if (Build(workerIndex, x, y, j, k)) AppendPlain(dx, dy).secondBuildInner = {j, k};
       }
     }
   }
@@ -336,7 +336,7 @@ struct BuildScan {
   void SecondBuildSameCell(int dx, int dy) {
     if (!IsOnBoard(x + dx, y + dy)) return;
     if (Build(workerIndex, x, y, dx, dy) && HeightOf(state.heights, x + dx, y + dy) <= 2) {
-      AppendPlain(dx, dy).extraBuildB = {dx, dy};
+      AppendPlain(dx, dy).secondBuildSameCell = {dx, dy};
     }
   }
 

@@ -270,13 +270,13 @@ TEST_F(AiBoardTest, TheMultiBuildCardOpensWithTheNoBuildOptionAndOffersSecondBui
   const std::vector<TurnRecord> deep = ai->GenerateBuilds(state(), 0, 1);
   ASSERT_FALSE(deep.empty());
   EXPECT_FALSE(IsSet(deep[0].buildOffset));
-  for (std::size_t i = 1; i < deep.size(); ++i) EXPECT_FALSE(IsSet(deep[i].extraBuildD)) << i;
+  for (std::size_t i = 1; i < deep.size(); ++i) EXPECT_FALSE(IsSet(deep[i].multiBuildFirst)) << i;
   const std::vector<TurnRecord> upper = ai->GenerateBuilds(state(), 0, 4);
   EXPECT_GT(upper.size(), deep.size());
   // From the first build (1, 1) the only second build tried is (1, 1) again.
   for (const TurnRecord& r : upper) {
-    if (PointIsCell(r.buildOffset, 1, 1) && IsSet(r.extraBuildD)) {
-      EXPECT_EQ(r.extraBuildD, (CellPair{1, 1}));
+    if (PointIsCell(r.buildOffset, 1, 1) && IsSet(r.multiBuildFirst)) {
+      EXPECT_EQ(r.multiBuildFirst, (CellPair{1, 1}));
     }
   }
 }

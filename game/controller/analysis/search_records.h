@@ -77,17 +77,17 @@ struct TurnRecord {
   CellPair removedCell;                 // CardRemoveBlock: absolute cell that loses a level
   bool domeBuild = false;               // CardDomeAnyLevel: dome the ordinary build cell first
   bool secondWorkerDome = false;        // CardWorkerOneDomes: dome at worker 1 instead
-  CellPair extraBuildA;                 // CardSecondBuildElsewhere (offset from the node's worker)
-  CellPair extraBuildB;                 // CardSecondBuildSameCell
-  CellPair extraBuildC;                 // CardSecondBuildInner
+  CellPair secondBuildElsewhere;        // CardSecondBuildElsewhere (offset from the node's worker)
+  CellPair secondBuildSameCell;         // CardSecondBuildSameCell
+  CellPair secondBuildInner;            // CardSecondBuildInner
   CellPair otherBuildA;                 // CardGroundWorkerBuilds: builds by the other worker
   CellPair otherBuildB;
   CellPair otherBuildC;
   CellPair removeBuild;                 // CardBuildUnderNeighbour: its occupant leaves the board (execute)
   CellPair removedWorker;               // CardRemoveHighNeighbour: the cell whose worker leaves (execute)
   CellPair direction;                   // CardBlockDirection: -1, 0 or 1 each
-  CellPair extraBuildD;                 // CardMultiBuild: first and second further build
-  CellPair extraBuildE;
+  CellPair multiBuildFirst;             // CardMultiBuild: first and second further build
+  CellPair multiBuildSecond;
   std::vector<Vector2> domeCells;       // CardBlockAllThreats, CardBlockTwoThreats: absolute cells
   Vector2 generatorCell = kNoCellPoint; // CardLinkCells: filled by the build generator, not applied
   Vector2 markedCellOffset = kNoCellPoint;  // CardBlockerToken: written into the marked-cell list

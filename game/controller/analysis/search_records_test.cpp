@@ -30,8 +30,9 @@ TEST(NonEmptySubsetsTest, ListsEverySubsetInBitOrder) {
 
 TEST(SearchRecordsTest, NewRecordsHoldTheirUnsetValues) {
   const TurnRecord r;
-  for (const CellPair& p : {r.removedCell, r.extraBuildA, r.extraBuildB, r.extraBuildC, r.otherBuildA, r.otherBuildB,
-                            r.otherBuildC, r.removeBuild, r.removedWorker, r.direction, r.extraBuildD, r.extraBuildE}) {
+  for (const CellPair& p : {r.removedCell, r.secondBuildElsewhere, r.secondBuildSameCell, r.secondBuildInner,
+                            r.otherBuildA, r.otherBuildB, r.otherBuildC, r.removeBuild, r.removedWorker, r.direction,
+                            r.multiBuildFirst, r.multiBuildSecond}) {
     EXPECT_EQ(p, (CellPair{kNoCell, kNoCell}));
   }
   for (const Vector2& v : {r.buildOffset, r.secondBuild, r.generatorCell, r.markedCellOffset, r.swapWithFirst,

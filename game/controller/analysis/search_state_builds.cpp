@@ -228,11 +228,11 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   auto extra = [&](CardId k, const CellPair& pair) {
     if (is(k) && IsSet(pair)) c.StateBuild(bw->cellX + pair.x, bw->cellY + pair.y);
   };
-  extra(CardSecondBuildElsewhere, build.extraBuildA);
-  extra(CardSecondBuildInner, build.extraBuildC);
-  extra(CardSecondBuildSameCell, build.extraBuildB);
-  extra(CardMultiBuild, build.extraBuildD);
-  extra(CardMultiBuild, build.extraBuildE);
+  extra(CardSecondBuildElsewhere, build.secondBuildElsewhere);
+  extra(CardSecondBuildInner, build.secondBuildInner);
+  extra(CardSecondBuildSameCell, build.secondBuildSameCell);
+  extra(CardMultiBuild, build.multiBuildFirst);
+  extra(CardMultiBuild, build.multiBuildSecond);
   // 12.
   if (is(CardBuildUnderNeighbour) && IsSet(build.removeBuild)) {
     const int x = bw->cellX + build.removeBuild.x;

@@ -256,7 +256,7 @@ TEST_F(ResolveCardTest, ASwapPutsTheOpponentOnTheVacatedCell) {
   Step("b2<>c2", 0, 0, "c2");
   ExpectAllAsMatch();
   ExpectWorkerAsMatch(1, 0);
-  EXPECT_EQ(gm.SecondKind().cardStateInts[0], 0);  // the swapped worker's index
+  EXPECT_EQ(gm.SecondKind().swapRecordedWorker[0], 0);  // the swapped worker's index
 }
 
 TEST_F(ResolveCardTest, APulledWorkerJumpsIntoTheVacatedCell) {

@@ -291,7 +291,7 @@ void Resolution::LinkSecondWorkers() {
     Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
-      ControllerFields::SecondKind(gm).cardStateInts[static_cast<std::size_t>(actingPlayer)] =
+      ControllerFields::SecondKind(gm).swapRecordedWorker[static_cast<std::size_t>(actingPlayer)] =
           GameManager::GetWorkerIndexAt(gm.Board().players, otherWorker->cellX, otherWorker->cellY);
     }
     otherAnimated = true;
@@ -361,7 +361,7 @@ void Resolution::SecondWorkerAnimations() {
     Start(BE::AttachSwapMoveEffect(ObjectOf(worker), ObjectOf(otherWorker)));
     Sound(rc::kSwapSound);
     if (actingPlayer < kPairPlayers) {
-      ControllerFields::SecondKind(gm).cardStateInts[static_cast<std::size_t>(actingPlayer)] =
+      ControllerFields::SecondKind(gm).swapRecordedWorker[static_cast<std::size_t>(actingPlayer)] =
           GameManager::GetWorkerIndexAt(gm.Board().players, otherWorker->cellX, otherWorker->cellY);
     }
   } else if (ActingHolds(rc::kPushBack) && !pushAnimated) {

@@ -178,8 +178,8 @@ struct CardRuleState : CardRuleSaved {
   bool extraTurnActive = false;
   PerPlayer<bool> markUsed{};
   PerPlayer<int> buildAllowance = {2, 2, 2, 2};
-  CellPair cardCellA;
-  CellPair cardCellB;
+  CellPair barredBuildCell;
+  CellPair stackRaiseCell;
   bool statisticsSwitch = false;
   platform::Ref<platform::Object> frameObject;
   int cardActionIndex = kNone;
@@ -254,8 +254,8 @@ struct CardRuleState : CardRuleSaved {
   Vector3 stepTargetPoint;
   std::string stepChoicePassText;
   std::string stepChoiceSpecialText;
-  std::string cardTextC;
-  std::string cardTextD;
+  std::string cellSelectionHintText;
+  std::string cellSelectionAltHintText;
   std::string passHintLabelText;
   platform::Ref<platform::Sprite> stepChoiceSpecialSprite;
   platform::Ref<platform::Sprite> stepChoicePassSprite;

@@ -12,10 +12,10 @@ namespace game {
 struct SecondKindSaved {
   int levelAtTurnStart = kNone;
   int levelAfterStep = kNone;
-  PerPair<int> cardStateInts = {kNone, kNone};
-  PerPair<int> cardStateIntsB = {kNone, kNone};
-  PerPair<int> cardStateIntsC = {kNone, kNone};
-  PerPair<int> cardStateIntsD = {kNone, kNone};
+  PerPair<int> swapRecordedWorker = {kNone, kNone};
+  PerPair<int> pushRecordedWorker = {kNone, kNone};
+  PerPair<int> passRecordedWorker = {kNone, kNone};
+  PerPair<int> countedRecordedWorker = {kNone, kNone};
   PerPair<int> cardState{};
   // The turn-flag card's per-player flag (cleared at its holder's turn).
   PerPair<bool> turnFlagCardFlags{};
