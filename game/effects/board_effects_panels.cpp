@@ -167,11 +167,15 @@ platform::IEnumerator MatchEffects::ShowMessagePopup(std::string text, bool rais
       popup->transform()->SetParent(canvas->transform(), false);
     popup->transform()->set_localScale(Vector3::one());
     // Held upright the players' panels fill the top corners: the popup's
-    // place hangs lower, under the news line and above the board. As it
-    // starts on the screen there, it fades in while it slides down, and it
-    // fades out when closed rather than slide up over the panels.
+    // place hangs lower, under the news line and above the board. It fades
+    // in while it slides a short way down from just under the line (never
+    // across its words), and it fades out when closed rather than slide up
+    // over the panels.
     if (!raised && ui::theme::Upright()) {
-      if (box != nullptr) box->fadeOnClose = true;
+      if (box != nullptr) {
+        box->fadeOnClose = true;
+        box->slideRise = kPopupUprightRise;
+      }
       if (auto rect = popup->GetComponent<platform::RectTransform>(); rect != nullptr) {
         const float anchor = 1.0f - kPopupUprightDrop / ui::kUprightHeight;
         rect->set_anchorMin({0.0f, anchor});

@@ -83,6 +83,9 @@ inline constexpr float kPopupUprightDrop = 500.0f;
 // this much narrower than the screen.
 inline constexpr float kPopupUprightFade = 0.5f;
 inline constexpr float kPopupUprightInset = 80.0f;
+// Held upright, how far above its place the notice starts its slide in: it
+// starts just under the news line.
+inline constexpr float kPopupUprightRise = 40.0f;
 inline constexpr std::string_view kUiPopTextChild = "Text";
 inline constexpr std::string_view kTranslatedLanguage = "German";
 

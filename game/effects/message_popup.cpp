@@ -47,7 +47,7 @@ std::string MessagePopup::ShownText() const {
 
 void MessagePopup::Start() {
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
-    r->set_anchoredPosition({0.0f, tallLayout ? cfg::kTallStartY : cfg::kStartY});
+    r->set_anchoredPosition({0.0f, slideRise > 0.0f ? r->anchoredPosition().y : tallLayout ? cfg::kTallStartY : cfg::kStartY});
   if (const Ref<platform::CanvasGroup> g = GetComponent<platform::CanvasGroup>()) g->set_alpha(1.0f);
 }
 
@@ -59,10 +59,14 @@ platform::IEnumerator MessagePopup::SlideInRoutine(std::string text, bool placed
   // Across, the match's news line lies just under the shown notice: the
   // notice slows into its place without passing it, as a bounce past it
   // covered the line's words. Held upright it rests under the line, and its
-  // bounce goes away from the line.
+  // bounce goes away from the line; a notice given a slideRise starts just
+  // under the line instead, so that it never passes over the line's words.
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>()) {
+    if (slideRise > 0.0f) r->set_anchoredPosition({0.0f, y + slideRise});
     platform::LTDescr& slide = LeanTween::moveY(r, y, 1.0f);
-    if (ui::theme::Upright())
+    if (slideRise > 0.0f)
+      slide.setFrom(y + slideRise).setEaseOutQuart();
+    else if (ui::theme::Upright())
       slide.setEaseOutBack();
     else
       slide.setEaseOutQuart();

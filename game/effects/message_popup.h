@@ -36,6 +36,10 @@ class MessagePopup : public platform::MonoBehaviour {
   platform::Ref<platform::InputField> emailField;
   bool tallLayout = false;
   bool fadeOnClose = false;
+  // When above zero, the slide in starts only this far above the shown
+  // place (from the shown place, not from kStartY), and eases in without a
+  // bounce: a notice shown under other words then never passes over them.
+  float slideRise = 0.0f;
 
   void Start() override;
   void ShowMessage(std::string text, bool placed);

@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PowerRuleStrip,
 // upright. Across it slides down onto the line from above the screen and
 // stays clear of the line's words in every frame of its way in (a bounce
 // past its place covered their top for half a second); held upright its
-// place is under the line, and it fades in as it slides down across it.
+// place is under the line, and it fades in as it slides down from just
+// under the line, never across its words (it did, at part opacity).
 class NoticeBesideTheNews : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
@@ -253,7 +254,6 @@ TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
   ASSERT_NE(gm.Presentation().playerInfoLabel, nullptr);
   // Its way in, frame by frame: the card never lies over a cell of the
   // board, and across never over the news line's words.
-  const bool upright = shape.height > shape.width;
   int seen = 0, covered = 0, firstCovered = -1;
   for (int frame = 0; frame < 90; ++frame) {
     platform::Engine::RunFrames(1);
@@ -264,6 +264,9 @@ TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
     const platform::Rect words = platform::render::ShownTextBounds(*gm.Presentation().playerInfoLabel);
     if (words.width <= 0.0f) continue;
     ++seen;
+    // TOWERS_CAPTURE_LAYOUT=DIR also keeps a frame from the middle of its way in.
+    if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"); dir != nullptr && frame == 10)
+      platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/notice-coming-" + shape.name + ".png");
     if (face.Overlaps(words)) {
       ++covered;
       if (firstCovered < 0) firstCovered = frame;
@@ -274,10 +277,8 @@ TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
     }
   }
   EXPECT_GT(seen, 30) << "the notice's card and the news line were seen together in too few frames";
-  if (!upright) {
-    EXPECT_EQ(covered, 0) << "the notice's card lies over the news line's words in " << covered
-                          << " frames of its way in, the first at frame " << firstCovered;
-  }
+  EXPECT_EQ(covered, 0) << "the notice's card lies over the news line's words in " << covered
+                        << " frames of its way in, the first at frame " << firstCovered;
   const Ref<GameObject> popup = GameObject::Find(config::kMessagePopupName);
   ASSERT_NE(popup, nullptr);
   if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"))
@@ -296,7 +297,8 @@ TEST_P(NoticeBesideTheNews, TheNoticeAndItsUndoLeaveTheNewsLineInView) {
 INSTANTIATE_TEST_SUITE_P(Shapes, NoticeBesideTheNews,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
                                            Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"},
-                                           Shape{750, 1334, "PhoneUpright"}),
+                                           Shape{750, 1334, "PhoneUpright"}, Shape{1080, 1920, "TallPhoneUpright"},
+                                           Shape{1536, 2048, "TabletUpright"}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
