@@ -61,15 +61,15 @@ Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, 
 
 Ref<platform::Slider> MakeSlider(const Ref<GameObject>& root, std::string_view name, float min, float max,
                                  float value, Color colour, float x = cfg::kFirstWidgetX, float y = cfg::kFirstWidgetY,
-                                 std::string_view labelPrefix = "") {
-  const Ref<GameObject> go = Box(root, name, x, y, 200, 30, colour);
+                                 std::string_view labelPrefix = "", float w = 180) {
+  const Ref<GameObject> go = Box(root, name, x, y, w, 30, colour);
   const Ref<platform::Slider> s = go->AddComponent<platform::Slider>();
   s->set_wholeNumbers(true);
   s->set_minValue(min);
   s->set_maxValue(max);
   s->SetValueWithoutNotify(value);
   // The filled part of the bar.
-  const Ref<GameObject> fill = Box(go, "Fill", 0, 0, 200, 30, Color{0.2f, 0.45f, 0.85f, 1});
+  const Ref<GameObject> fill = Box(go, "Fill", 0, 0, w, 30, Color{0.2f, 0.45f, 0.85f, 1});
   fill->GetComponent<platform::Image>()->set_type(platform::Image::Type::Filled);
   fill->GetComponent<platform::Image>()->set_fillAmount(s->normalizedValue());
   s->onValueChanged().AddListener(
@@ -191,14 +191,14 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   // plies, the time limit and the cutoff table.
   namespace an = analyzer;
   const Color setting{0.45f, 0.5f, 0.6f, 1};
-  MakeSlider(root, an::kDepthControlName, 1, 8, 4, setting, 10, 320, an::kDepthLabelPrefix);
-  MakeSlider(root, an::kTimeSliderName, 0, 60, 0, setting, 10, 280, an::kTimeLabelPrefix)
+  MakeSlider(root, an::kDepthControlName, 1, 8, 4, setting, 10, 320, an::kDepthLabelPrefix, 200);
+  MakeSlider(root, an::kTimeSliderName, 0, 60, 0, setting, 10, 280, an::kTimeLabelPrefix, 200)
       ->gameObject()
       ->transform()
       ->Find(an::kSliderLabelName)
       ->GetComponent<platform::Text>()
       ->set_text(S(an::kNoTimeLimitText));
-  MakeSlider(root, an::kPliesSliderName, 0, 4, 4, setting, 10, 240, an::kPliesLabelPrefix);
+  MakeSlider(root, an::kPliesSliderName, 0, 4, 4, setting, 10, 240, an::kPliesLabelPrefix, 200);
   MakeToggle(root, an::kOrderingToggleName, 220, 243)->SetIsOnWithoutNotify(true);
   MakeToggle(root, an::kCutoffToggleName, 220, 283);
 
