@@ -4,6 +4,7 @@
 // computer opponent.
 #include <functional>
 
+#include "game/ai/analyzer_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/panels/analysis_panel_scene.h"
@@ -19,6 +20,9 @@ using platform::Ref;
 using platform::Vector2;
 
 namespace {
+
+// The panel's type size in canvas units: 14 pixels or more at 1280 by 720.
+constexpr int kPanelTextSize = 22;
 
 std::string S(std::string_view v) { return std::string(v); }
 
@@ -41,31 +45,43 @@ Ref<GameObject> Box(const Ref<GameObject>& parent, std::string_view name, float 
 Ref<platform::Text> Label(const Ref<GameObject>& parent, std::string_view name, std::string text) {
   const Ref<GameObject> go = GameObject::NewUI(S(name));
   go->transform()->SetParent(parent->transform(), false);
+  // Over the whole of its parent, readable, and not in the way of a tap.
+  if (const auto rect = go->GetComponent<platform::RectTransform>()) {
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({1, 1});
+    rect->set_sizeDelta({0, 0});
+  }
   const Ref<platform::Text> t = go->AddComponent<platform::Text>();
   t->set_text(std::move(text));
+  t->set_fontSize(kPanelTextSize);
+  t->set_alignment(platform::TextAnchor::MiddleCenter);
+  t->set_raycastTarget(false);
   return t;
 }
 
 Ref<platform::Slider> MakeSlider(const Ref<GameObject>& root, std::string_view name, float min, float max,
-                                 float value, Color colour) {
-  const Ref<GameObject> go = Box(root, name, cfg::kFirstWidgetX, cfg::kFirstWidgetY, 180, 24, colour);
+                                 float value, Color colour, float x = cfg::kFirstWidgetX, float y = cfg::kFirstWidgetY,
+                                 std::string_view labelPrefix = "", float w = 180) {
+  const Ref<GameObject> go = Box(root, name, x, y, w, 30, colour);
   const Ref<platform::Slider> s = go->AddComponent<platform::Slider>();
   s->set_wholeNumbers(true);
   s->set_minValue(min);
   s->set_maxValue(max);
   s->SetValueWithoutNotify(value);
   // The filled part of the bar.
-  const Ref<GameObject> fill = Box(go, "Fill", 0, 0, 180, 24, Color{0.2f, 0.45f, 0.85f, 1});
+  const Ref<GameObject> fill = Box(go, "Fill", 0, 0, w, 30, Color{0.2f, 0.45f, 0.85f, 1});
   fill->GetComponent<platform::Image>()->set_type(platform::Image::Type::Filled);
   fill->GetComponent<platform::Image>()->set_fillAmount(s->normalizedValue());
   s->onValueChanged().AddListener(
       [img = fill->GetComponent<platform::Image>(), s](float) { img->set_fillAmount(s->normalizedValue()); });
-  Label(go, cfg::kWidgetLabelName, std::to_string(static_cast<int>(value)));
+  fill->GetComponent<platform::Image>()->set_raycastTarget(false);
+  Label(go, cfg::kWidgetLabelName, S(labelPrefix) + std::to_string(static_cast<int>(value)));
   return s;
 }
 
-Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& root, std::string_view name) {
-  const Ref<GameObject> go = Box(root, name, cfg::kFirstWidgetX, cfg::kFirstWidgetY, 24, 24, Color{0.9f, 0.9f, 0.9f, 1});
+Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& root, std::string_view name, float x = cfg::kFirstWidgetX,
+                                 float y = cfg::kFirstWidgetY) {
+  const Ref<GameObject> go = Box(root, name, x, y, 24, 24, Color{0.9f, 0.9f, 0.9f, 1});
   const Ref<platform::Toggle> t = go->AddComponent<platform::Toggle>();
   const Ref<GameObject> check = Box(go, "Checkmark", 4, 4, 16, 16, Color{0.1f, 0.6f, 0.2f, 1});
   t->set_graphic(check->GetComponent<platform::Image>());
@@ -83,20 +99,12 @@ Ref<platform::InputField> MakeField(const Ref<GameObject>& root, std::string_vie
 }
 
 Ref<platform::Button> MakeButton(const Ref<GameObject>& root, std::string_view name, std::string_view caption, float x,
-                                 std::function<void()> onClick) {
-  const Ref<GameObject> go = Box(root, name, x, 10, 100, 30, Color{0.3f, 0.7f, 0.35f, 1});
+                                 float y, std::function<void()> onClick) {
+  const Ref<GameObject> go = Box(root, name, x, y, 150, 34, Color{0.3f, 0.7f, 0.35f, 1});
   const Ref<platform::Button> b = go->AddComponent<platform::Button>();
   // The caption over the button's face, in words.
   const Ref<platform::Text> words = Label(go, cfg::kWidgetLabelName, S(caption));
-  if (const auto rect = words->GetComponent<platform::RectTransform>()) {
-    rect->set_anchorMin({0, 0});
-    rect->set_anchorMax({1, 1});
-    rect->set_sizeDelta({0, 0});
-  }
-  words->set_alignment(platform::TextAnchor::MiddleCenter);
-  words->set_fontSize(16);
   words->set_color(Color{0.08f, 0.1f, 0.12f, 1});
-  words->set_raycastTarget(false);
   b->onClick().AddListener(std::move(onClick));
   return b;
 }
@@ -146,9 +154,7 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
       rect->set_sizeDelta({-16, 0});
     }
     caption->set_alignment(platform::TextAnchor::MiddleLeft);
-    caption->set_fontSize(18);
     caption->set_color(Color{0.08f, 0.1f, 0.12f, 1});
-    caption->set_raycastTarget(false);
     d->set_captionText(caption);
     x += 210;
   }
@@ -181,6 +187,21 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
     MakeToggle(root, name);
   }
 
+  // The analyser's settings: the search depth, the move ordering and its
+  // plies, the time limit and the cutoff table.
+  namespace an = analyzer;
+  const Color setting{0.45f, 0.5f, 0.6f, 1};
+  MakeSlider(root, an::kDepthControlName, 1, 8, 4, setting, 10, 320, an::kDepthLabelPrefix, 200);
+  MakeSlider(root, an::kTimeSliderName, 0, 60, 0, setting, 10, 280, an::kTimeLabelPrefix, 200)
+      ->gameObject()
+      ->transform()
+      ->Find(an::kSliderLabelName)
+      ->GetComponent<platform::Text>()
+      ->set_text(S(an::kNoTimeLimitText));
+  MakeSlider(root, an::kPliesSliderName, 0, 4, 4, setting, 10, 240, an::kPliesLabelPrefix, 200);
+  MakeToggle(root, an::kOrderingToggleName, 220, 243)->SetIsOnWithoutNotify(true);
+  MakeToggle(root, an::kCutoffToggleName, 220, 283);
+
   // The board editor: cell 1 top left, cell 25 bottom right.
   for (int n = 1; n <= 25; ++n) {
     const int col = (n - 1) % 5;
@@ -193,17 +214,18 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   MakeField(root, cfg::kNumberField, 540, 290, 60, "1");
 
   // The turn widgets.
-  const Ref<GameObject> turn = Box(root, cfg::kTurnLabel, 10, 390, 200, 24, Color{0.25f, 0.27f, 0.32f, 1});
+  const Ref<GameObject> turn = Box(root, cfg::kTurnLabel, 10, 390, 200, 30, Color{0.25f, 0.27f, 0.32f, 1});
   turn->AddComponent<platform::Text>()->set_text(S(cfg::kTurnLabelText) + "0");
-  const Ref<GameObject> result = Box(root, cfg::kResultLabel, 10, 360, 200, 24, Color{0.25f, 0.27f, 0.32f, 1});
-  result->AddComponent<platform::Text>();
+  turn->GetComponent<platform::Text>()->set_fontSize(kPanelTextSize);
+  const Ref<GameObject> result = Box(root, cfg::kResultLabel, 10, 355, 200, 30, Color{0.25f, 0.27f, 0.32f, 1});
+  result->AddComponent<platform::Text>()->set_fontSize(kPanelTextSize);
   Box(result, cfg::kWinMarker, 205, 2, 20, 20, Color{0.95f, 0.8f, 0.1f, 1})->SetActive(false);
 
-  MakeButton(root, cfg::kExecuteButton, "Play turn", 10, call(&AIController::ExecuteTurn));
-  MakeButton(root, cfg::kResetButton, "Reset", 120, call(&AIController::ResetAnalysis));
-  MakeButton(root, cfg::kEvaluateButton, "Evaluate", 230, call(&AIController::EvaluateEditedPosition));
-  MakeButton(root, cfg::kClimbReplayButton, "Climb walk", 340, call(&AIController::StartClimbWalkReplay));
-  MakeButton(root, cfg::kPerimeterReplayButton, "Edge walk", 450, call(&AIController::StartPerimeterWalkReplay));
+  MakeButton(root, cfg::kExecuteButton, "Play turn", 10, 50, call(&AIController::ExecuteTurn));
+  MakeButton(root, cfg::kResetButton, "Reset", 170, 50, call(&AIController::ResetAnalysis));
+  MakeButton(root, cfg::kEvaluateButton, "Evaluate", 330, 50, call(&AIController::EvaluateEditedPosition));
+  MakeButton(root, cfg::kClimbReplayButton, "Climb walk", 10, 8, call(&AIController::StartClimbWalkReplay));
+  MakeButton(root, cfg::kPerimeterReplayButton, "Edge walk", 170, 8, call(&AIController::StartPerimeterWalkReplay));
   root->AddComponent<AnalysisPanelStart>()->ai = self;
   return root;
 }

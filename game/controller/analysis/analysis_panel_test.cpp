@@ -370,7 +370,7 @@ TEST_F(AnalysisPanelTest, ThePanelIsSeen) {
   const auto px = platform::ScreenCapture::CapturePixels(w, h);
   ASSERT_EQ(w, 640);
   // The execute button (green) at its place near the bottom left.
-  const std::uint8_t* button = &px[(static_cast<std::size_t>(h - 25) * w + 50) * 4];
+  const std::uint8_t* button = &px[(static_cast<std::size_t>(h - 67) * w + 15) * 4];
   EXPECT_GT(button[1], 150);
   EXPECT_LT(button[0], 120);
 }
@@ -398,7 +398,7 @@ TEST_F(AnalysisPanelTest, AFingerDragsTheSliderAndTapsTheControls) {
   EXPECT_TRUE(W<platform::Toggle>(cfg::kExtraTurnToggle)->isOn());
   EXPECT_TRUE(gm.CardRules().extraTurnPending);
 
-  fx.TapScreen({120 + 50, 10 + 15});  // the reset button
+  fx.TapScreen({170 + 75, 50 + 17});  // the reset button
   EXPECT_FALSE(gm.CardRules().extraTurnPending);
   EXPECT_EQ(gm.CardRules().directionX, 1);
   EXPECT_EQ(gm.CardRules().directionY, 0);
