@@ -19,6 +19,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/journeys/analysis_journey.h"
 
 namespace game_app {
 namespace {
@@ -26,10 +27,7 @@ namespace {
 namespace cfg = game::ai_config;
 using platform::GameObject;
 
-struct Shape {
-  int width, height;
-  const char* name;
-};
+using analysis_journey::Shape;
 
 // The middle of an interface object on the screen (pixels, y up).
 platform::Vector2 MiddleOf(const platform::Ref<GameObject>& go) {
@@ -58,13 +56,7 @@ class AnalysisCardList : public ::testing::TestWithParam<Shape> {};
 TEST_P(AnalysisCardList, ACardIsChosenFromTheOpenListWithTheMouse) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
-  AppOptions o;
-  o.dataFolder = engine.dataFolder();
-  o.fast = true;
-  o.maxFrames = 20000;
-  o.randomSeed = 3;
-  o.screenWidth = shape.width;
-  o.screenHeight = shape.height;
+  const AppOptions o = analysis_journey::Options(engine.dataFolder(), shape, false);
   const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
 
   // The direction card, entry 20 (the no-card entry is 0).
@@ -106,9 +98,7 @@ TEST_P(AnalysisCardList, ACardIsChosenFromTheOpenListWithTheMouse) {
     ~Unhook() { platform::Engine::RemoveHook(id); }
   } unhook{hook};
 
-  const std::string script =
-      "until scene Title 600\nseconds 9.5\ntap PlayButton\nuntil scene Menu 600\nseconds 2\n"
-      "tap AnalysisButton\nuntil scene Match 600\nuntil object ExecuteButton 120\nwait 900\nquit\n";
+  const std::string script = std::string(analysis_journey::kToTheAnalysisBoard) + "wait 900\nquit\n";
   std::ostringstream log;
   const AppRun run = RunGameApp(o, ParseScript(script), log);
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();

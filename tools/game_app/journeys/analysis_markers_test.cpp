@@ -7,7 +7,6 @@
 // layout tests use for the match; TOWERS_CAPTURE_DIR keeps the frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/journeys/analysis_journey.h"
 
 namespace game_app {
 namespace {
@@ -28,10 +28,7 @@ namespace {
 namespace cfg = game::ai_config;
 using platform::GameObject;
 
-struct Shape {
-  int width, height;
-  const char* name;
-};
+using analysis_journey::Shape;
 
 // What the frame showed of one arrow, read once it had stood for a while.
 struct ArrowSeen {
@@ -49,15 +46,7 @@ class AnalysisMarkers : public ::testing::TestWithParam<Shape> {};
 TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
-  AppOptions o;
-  o.dataFolder = engine.dataFolder();
-  o.fast = true;
-  o.maxFrames = 20000;
-  o.randomSeed = 3;
-  o.screenWidth = shape.width;
-  o.screenHeight = shape.height;
-  const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
-  if (keep != nullptr) o.captureFolder = keep;
+  const AppOptions o = analysis_journey::Options(engine.dataFolder(), shape, true);
 
   ArrowSeen seen[2];
   int standing[2] = {0, 0};
@@ -119,8 +108,7 @@ TEST_P(AnalysisMarkers, BothDirectionCardsDrawTheirArrowOnTheBoard) {
   // card entry 37 (the no-card entry is 0).
   const std::string tag = std::string("analysis-markers-") + shape.name;
   std::ostringstream script;
-  script << "until scene Title 600\nseconds 9.5\ntap PlayButton\nuntil scene Menu 600\nseconds 2\n"
-            "tap AnalysisButton\nuntil scene Match 600\nuntil object ExecuteButton 120\nseconds 2\n"
+  script << analysis_journey::kToTheAnalysisBoard << "seconds 2\n"
             "choose FirstCardDropdown 20\nuntil object DirectionArrow 60\nseconds 1\n"
             "capture "
          << tag << "-blocked.png\nchoose SecondCardDropdown 37\nuntil object PickDirectionArrow 60\nseconds 1\n"

@@ -7,7 +7,6 @@
 // frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "platform/render/layout_audit.h"
 #include "platform/ui/ui.h"
 #include "tools/game_app/app_runner.h"
+#include "tools/game_app/journeys/analysis_journey.h"
 
 namespace game_app {
 namespace {
@@ -27,25 +27,14 @@ namespace {
 namespace cfg = game::ai_config;
 using platform::GameObject;
 
-struct Shape {
-  int width, height;
-  const char* name;
-};
+using analysis_journey::Shape;
 
 class AnalysisPanelLayout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(AnalysisPanelLayout, EveryTextReadsAndPlayTurnLogsNoError) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
-  AppOptions o;
-  o.dataFolder = engine.dataFolder();
-  o.fast = true;
-  o.maxFrames = 20000;
-  o.randomSeed = 3;
-  o.screenWidth = shape.width;
-  o.screenHeight = shape.height;
-  const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
-  if (keep != nullptr) o.captureFolder = keep;
+  const AppOptions o = analysis_journey::Options(engine.dataFolder(), shape, true);
 
   std::string errors;
   classlib::Log::SetSink([&errors](classlib::LogLevel level, const std::string& line) {
@@ -76,8 +65,7 @@ TEST_P(AnalysisPanelLayout, EveryTextReadsAndPlayTurnLogsNoError) {
 
   const std::string tag = std::string("analysis-panel-") + shape.name;
   std::ostringstream script;
-  script << "until scene Title 600\nseconds 9.5\ntap PlayButton\nuntil scene Menu 600\nseconds 2\n"
-            "tap AnalysisButton\nuntil scene Match 600\nuntil object ExecuteButton 120\nseconds 2\n"
+  script << analysis_journey::kToTheAnalysisBoard << "seconds 2\n"
             "capture "
          << tag << ".png\ntap ExecuteButton\nseconds 2\ncapture " << tag << "-played.png\nquit\n";
   std::ostringstream log;
