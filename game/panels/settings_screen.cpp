@@ -113,6 +113,7 @@ void SettingsScreen::OnDisable() {
 void SettingsScreen::OnDestroy() { IsOpen = false; }
 
 void SettingsScreen::Open() {
+  StopClosing();
   IsOpen = true;
   if (layoutHelper != nullptr) layoutHelper->Refresh();
   if (openerButton != nullptr) openerButton->set_interactable(false);
@@ -136,7 +137,7 @@ void SettingsScreen::CloseToTitle() {
     if (const Ref<platform::StudioEventEmitter> music = MenuMusic()) music->SetParameter(S(tc::kMenuMusicParameter), 1.0f);
   }
   if (const Ref<TitleIntro> title = Title()) title->PlayIntroByName(true);
-  StartCoroutine(HideRoutine(true));
+  hiding_ = StartCoroutine(HideRoutine(true));
   IsOpen = false;
 }
 
@@ -144,7 +145,7 @@ void SettingsScreen::CloseWithSound() { CloseAndRestore(true); }
 
 void SettingsScreen::CloseAndRestore(bool withSound) {
   if (withSound) Click();
-  StartCoroutine(HideRoutine(false));
+  hiding_ = StartCoroutine(HideRoutine(false));
   if (modeMenu != nullptr) modeMenu->StartShow();
   for (std::string_view key : tc::kCardGroupKeys)
     if (const Ref<platform::Toggle> t = CardGroupToggle(key)) t->set_isOn(CardGroupStoredOn(key));
@@ -199,6 +200,14 @@ void SettingsScreen::EnsureEmitterPlaying(const Ref<platform::StudioEventEmitter
   platform::PLAYBACK_STATE state = platform::PLAYBACK_STATE::STOPPED;
   emitter->EventInstance().getPlaybackState(state);
   if (state != platform::PLAYBACK_STATE::PLAYING) emitter->Play();
+}
+
+void SettingsScreen::StopClosing() {
+  if (hiding_.running()) StopCoroutine(hiding_);
+  hiding_ = platform::Coroutine();
+  if (const Ref<platform::RectTransform> r = Rect()) LeanTween::cancel(r);
+  for (const Ref<platform::CanvasGroup>& g : {screenGroup, panelGroup, coverGroup})
+    if (g != nullptr) LeanTween::cancel(g->gameObject());
 }
 
 platform::IEnumerator SettingsScreen::ShowRoutine() {
@@ -322,6 +331,13 @@ platform::IEnumerator ModeMenuScreen::ShowRoutine() {
 platform::IEnumerator ModeMenuScreen::HideAndOpenSettingsRoutine() {
   if (const Ref<platform::RectTransform> r = GetComponent<platform::RectTransform>())
     LeanTween::moveY(r, cfg::kHiddenY, 0.75f).setEaseOutBack();
+  // It fades as it goes and takes no taps until it shows again: on a screen
+  // taller than the layout (held upright) its resting place above still
+  // reaches into the top of the screen, over the title's buttons.
+  if (panelGroup != nullptr) {
+    LeanTween::alphaCanvas(panelGroup, 0.0f, 0.5f);
+    panelGroup->set_blocksRaycasts(false);
+  }
   co_yield platform::WaitForSeconds(0.5f);
   if (const Ref<GameObject> o = GameObject::Find(tc::kSettingsObjectName)) {
     if (const Ref<SettingsScreen> settings = o->GetComponent<SettingsScreen>()) settings->Open();

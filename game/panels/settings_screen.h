@@ -71,6 +71,12 @@ class SettingsScreen : public platform::MonoBehaviour {
 
  private:
   platform::Ref<platform::RectTransform> Rect() const;
+  // Stops a closing still under way (its fades, its slide and the hide
+  // routine's last steps), so a panel opened again at once is not left
+  // faded or deaf to taps by the close that came before.
+  void StopClosing();
+
+  platform::Coroutine hiding_;
 };
 
 class ModeMenuScreen : public platform::MonoBehaviour {

@@ -112,6 +112,34 @@ TEST_F(SettingsScreenTest, AModeActionStoresAllFiveTogglesAndLoadsTheMatchSetup)
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(Stored(tc::kCardGroupKeys[k]), expected[k]) << k;
 }
 
+// Closed to the title and opened again before the close has played out (a
+// quick second tap), the panel still comes fully in and its back button
+// takes the tap; before, the close's last step faded the panel's cover and
+// left the backdrop deaf to taps.
+TEST_F(SettingsScreenTest, OpenedAgainWhileItClosesToTheTitleThePanelTakesTaps) {
+  for (const float gap : {0.05f, 0.3f, 0.45f, 0.6f}) {
+    SCOPED_TRACE(gap);
+    Build();
+    panels.settings->Open();
+    Wait(1.0f);
+    Tap(scenes::kSettingsTitleButtonName);
+    Wait(gap);
+    panels.settings->Open();
+    Wait(1.2f);
+    EXPECT_TRUE(SettingsScreen::IsOpen);
+    EXPECT_NEAR(SettingsY(), 0.0f, 0.5f);
+    EXPECT_TRUE(panels.settings->screenGroup->blocksRaycasts());
+    EXPECT_TRUE(panels.settings->panelGroup->blocksRaycasts());
+    for (const auto& g : {panels.settings->screenGroup, panels.settings->panelGroup, panels.settings->coverGroup})
+      EXPECT_NEAR(g->alpha(), 1.0f, 0.01f);
+    Tap(scenes::kSettingsBackButtonName);
+    Wait(1.1f);
+    EXPECT_NEAR(MenuY(), 0.0f, 0.5f) << "the back button took no tap";
+    EXPECT_NEAR(SettingsY(), settings_config::kHiddenY, 0.5f);
+    ResetEngine();
+  }
+}
+
 TEST_F(SettingsScreenTest, EachModeButtonWritesItsOwnMode) {
   for (std::size_t i = 0; i < 3; ++i) {
     Build();

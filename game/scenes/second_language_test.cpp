@@ -15,6 +15,7 @@
 #include "app/localization/localization.h"
 #include "app/localization/localization_config.h"
 #include "app/localization/localization_setup.h"
+#include "game/menu/match_setup/local_clock.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/ui/ui.h"
@@ -213,7 +214,12 @@ TEST_F(SecondLanguageTest, ALanguageChosenInTheSettingsTurnsTheOpenScreensAtOnce
   EXPECT_EQ(app::Localization::CurrentLanguage(), kEnglish);
   EXPECT_TRUE(shows(scenes::kRecordsButtonName, "Records"));
 
-  // Any other open screen follows as well: the match set-up, by its texts.
+  // Any other open screen follows as well: the match set-up, by its texts
+  // (on a day of the year with a featured card, whose panel has its own).
+  match_setup::SetLocalDateSource([] { return match_setup::LocalDate{200, 12}; });
+  struct RealDateAgain {
+    ~RealDateAgain() { match_setup::SetLocalDateSource(nullptr); }
+  } realDateAgain;
   Enter(std::string(scenes::kMatchSetupSceneName));
   const std::vector<std::string> english = ShownTexts();
   app::Localization::SetCurrentLanguage(kGerman);

@@ -223,6 +223,35 @@ std::map<std::string, std::string> ShownState() {
   return shown;
 }
 
+// Whether a person can see the object: no canvas group above it has faded it
+// (nearly) out.
+bool Seen(const platform::Ref<platform::GameObject>& object) {
+  float alpha = 1.0f;
+  for (auto t = object->transform(); t != nullptr; t = t->parent())
+    if (const auto group = t->gameObject()->GetComponent<platform::CanvasGroup>()) alpha *= group->alpha();
+  return alpha >= 0.1f;
+}
+
+// Whether a tap at `at` lands on the object (or a child of it) first, not on
+// something drawn over it.
+bool FirstUnder(const platform::Ref<platform::GameObject>& object, platform::Vector2 at) {
+  const platform::EventSystem* events = platform::EventSystem::current();
+  if (events == nullptr) return false;
+  const auto hits = events->RaycastAll(at);
+  if (hits.empty()) return false;
+  for (auto t = hits.front().gameObject->transform(); t != nullptr; t = t->parent())
+    if (t->gameObject() == object) return true;
+  return false;
+}
+
+// The name of what a tap at `at` lands on first ("nothing" when nothing).
+std::string TopUnder(platform::Vector2 at) {
+  const platform::EventSystem* events = platform::EventSystem::current();
+  if (events == nullptr) return "nothing";
+  const auto hits = events->RaycastAll(at);
+  return hits.empty() ? std::string("nothing") : hits.front().gameObject->name();
+}
+
 // The controls a tap can reach now, each name once, in the order made.
 std::vector<std::string> ReachableControls() {
   std::vector<std::string> names;
@@ -235,18 +264,7 @@ std::vector<std::string> ReachableControls() {
       continue;
     if (TapTarget(name) != control->gameObject()) continue;  // a name a click would not find
     // Seen (not under a faded group) and first under a tap at its middle.
-    float alpha = 1.0f;
-    for (auto t = control->transform(); t != nullptr; t = t->parent())
-      if (const auto group = t->gameObject()->GetComponent<platform::CanvasGroup>()) alpha *= group->alpha();
-    if (alpha < 0.1f) continue;
-    const platform::EventSystem* events = platform::EventSystem::current();
-    if (events == nullptr) continue;
-    const auto hits = events->RaycastAll(at);
-    bool first = false;
-    if (!hits.empty())
-      for (auto t = hits.front().gameObject->transform(); t != nullptr && !first; t = t->parent())
-        first = t->gameObject() == control->gameObject();
-    if (!first) continue;
+    if (!Seen(control->gameObject()) || !FirstUnder(control->gameObject(), at)) continue;
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
@@ -362,6 +380,7 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
   if (first) {
     online_ = std::make_unique<game::scenes::MatchSceneDriver>();
     onlineTurns_ = 0;
+    onlineCardStepTaps_ = 0;
     onlineTexts_ = 0;
     onlineSince_ = std::chrono::steady_clock::now();
     onlineDecidedAt_ = {};
@@ -417,12 +436,30 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
     return false;
   }
   onlineSince_ = std::chrono::steady_clock::now();
+  // A card's own steps between the placements and the first move (a token
+  // walked to its cell and set there, a set-up choice and its "done") are
+  // clicked by this seat's person one at a time, as the driver finds them;
+  // a turn's taps start from a worker's move, and these steps are no turn.
+  const std::vector<std::string> legal = placing ? std::vector<std::string>{} : driver.LegalTexts();
+  const bool cardStepsOnly = !placing && std::none_of(legal.begin(), legal.end(), [](const std::string& t) {
+    return t.size() == 6 && t.substr(2, 2) == "->";
+  });
+  if (cardStepsOnly && !legal.empty()) {
+    constexpr int kCardStepTaps = 400;  // a token's walk takes a few, a choice one or two
+    if (++onlineCardStepTaps_ > kCardStepTaps) {
+      Fail(c, "the card's steps were not played in " + std::to_string(kCardStepTaps) + " clicks: " + driver.Holding());
+      return false;
+    }
+    if (const auto tap = driver.NextPersonTap(onlineRandom_)) driver.TapScreen(tap->at);
+    return false;
+  }
   std::string why;
   const bool played = placing ? driver.PlaceOneByTaps(onlineRandom_, why) : driver.TurnByTaps(onlineRandom_, why);
   if (!played && !why.empty()) {
     Fail(c, std::string("the online match did not play on: ") + why);
     return false;
   }
+  if (played) onlineCardStepTaps_ = 0;  // the bound is on one run of card steps
   if (!placing && ++onlineTurns_ > static_cast<int>(c.x)) {
     Fail(c, "no end after " + std::to_string(onlineTurns_ - 1) + " turns of this seat");
     return false;
@@ -448,11 +485,18 @@ bool ScriptRunner::Ask(const Command& c, bool first) {
     if (askedWhat_.empty()) {
       const auto object = TapTarget(c.text);
       platform::Vector2 at;
+      notYetWhy_ = object ? "it was not drawn" : "no such object was found";
       if (object && ScreenPointOf(object, at)) {
         const auto control = object->GetComponent<platform::Button>();
         const bool onScreen = at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(platform::Screen::width()) &&
                               at.y < static_cast<float>(platform::Screen::height());
-        const bool usable = onScreen && (control == nullptr || (control->enabled() && control->IsInteractable()));
+        // A button must also be seen and the first thing under its middle: a
+        // person does not click a button still faded out, and a backdrop
+        // still fading out over it would take the click.
+        const bool takesTaps = control == nullptr || (control->enabled() && control->IsInteractable());
+        const bool seen = control == nullptr || Seen(object);
+        const bool first = control == nullptr || FirstUnder(object, at);
+        const bool usable = onScreen && takesTaps && seen && first;
         // Its middle and its size (a button that grows keeps its middle).
         platform::Vector2 extent = at;
         if (auto* rect = dynamic_cast<platform::RectTransform*>(object->transform().get())) {
@@ -463,6 +507,16 @@ bool ScriptRunner::Ask(const Command& c, bool first) {
         const bool still = std::abs(at.x - askedAt_.x) < 0.5f && std::abs(at.y - askedAt_.y) < 0.5f &&
                            std::abs(extent.x - askedExtent_.x) < 0.5f && std::abs(extent.y - askedExtent_.y) < 0.5f;
         stillFrames_ = usable && still ? stillFrames_ + 1 : 0;
+        if (!onScreen)
+          notYetWhy_ = "it lay outside the screen, at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+        else if (!takesTaps)
+          notYetWhy_ = "it took no taps";
+        else if (!seen)
+          notYetWhy_ = "it was faded out";
+        else if (!first)
+          notYetWhy_ = "'" + TopUnder(at) + "' lay over it";
+        else if (!still)
+          notYetWhy_ = "it was moving or changing size";
         askedAt_ = at;
         askedExtent_ = extent;
         if (stillFrames_ >= kStillFrames) {
@@ -491,7 +545,9 @@ bool ScriptRunner::Ask(const Command& c, bool first) {
   }
   if (waited_ >= c.frames) {
     Fail(c, "waited " + std::to_string(waited_) + " frames for the person's " + c.name + " (" + c.text + ")" +
-                (c.name == "click" && askedWhat_.empty() ? ", which was never shown still and taking taps" : ""));
+                (c.name == "click" && askedWhat_.empty()
+                     ? ", which was never shown still and taking taps (at the last frame " + notYetWhy_ + ")"
+                     : ""));
     return false;
   }
   return false;

@@ -133,6 +133,7 @@ class ScriptRunner {
   std::unique_ptr<game::scenes::MatchSceneDriver> online_;
   std::mt19937 onlineRandom_;
   int onlineTurns_ = 0;
+  int onlineCardStepTaps_ = 0;
   std::chrono::steady_clock::time_point onlineSince_;
   // When the rules engine first held the match decided (not yet shown).
   std::chrono::steady_clock::time_point onlineDecidedAt_;
@@ -170,6 +171,8 @@ class ScriptRunner {
   void WaitingNote(const std::string& what);
   // Frames the object of an `ask click` has stood still, taking taps.
   int stillFrames_ = 0;
+  // Why the asked-for object was not clicked yet (for the failure message).
+  std::string notYetWhy_;
   platform::Vector2 askedExtent_;
   // A `crawl` in progress: the scene, its controls, the one asked for, the
   // step it is at and when that began, what the screen showed before the

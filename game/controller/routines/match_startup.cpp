@@ -312,9 +312,11 @@ void ApplySeasonalEffect() {
   gmtime_r(&now, &utc);
   const Ref<GameObject> object = GameObject::Find(st::kSeasonalObjectName);
   const Ref<platform::ParticleSystem> ps = object != nullptr ? object->GetComponent<platform::ParticleSystem>() : nullptr;
+  // Drawn in every period, used in the seasonal one only: the match's later
+  // draws (the cards of a quick match among them) do not depend on the date.
+  const int r = platform::Random::Range(0, 5);
   if (GameManager::InSeasonalPeriod(utc.tm_mon + 1, utc.tm_mday)) {
     platform::Debug::Log(st::kSeasonText);
-    const int r = platform::Random::Range(0, 5);
     platform::Debug::Log(S(st::kSeasonDrawText) + std::to_string(r));
     if (ps != nullptr) {
       if (r == 4) {

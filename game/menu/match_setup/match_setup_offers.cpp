@@ -259,6 +259,17 @@ void MatchSetupScreen::ShowFeaturedCard() {
   for (const GameObjectRef& old : GameObject::FindGameObjectsWithTag(cfg::kFeaturedPanelTag))
     platform::Object::Destroy(old);
   const std::string featured = Stored(cfg::kFeaturedCardKey);
+  // In a year's first days no card is chosen and the last week's stays; on a
+  // device that never stored one (or whose card is gone from the list) there
+  // is nothing to feature, so the list goes without the row rather than
+  // showing an empty panel above it.
+  if (std::none_of(entryList->entries.begin(), entryList->entries.end(),
+                   [&](const SetupEntry& e) { return !featured.empty() && e.name == featured; })) {
+    platform::Debug::Log("set-up featured: no card to feature this week");
+    hasFeaturedRow = false;
+    featuredItem = nullptr;
+    return;
+  }
   const Ref<GameObject> prefab = platform::Resources::Load<GameObject>(S(cfg::kFeaturedPanelPrefab));
   const GameObjectRef parent = GameObject::Find(cfg::kFeaturedParent);
   if (prefab == nullptr || parent == nullptr) {

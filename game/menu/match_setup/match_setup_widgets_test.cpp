@@ -6,6 +6,7 @@
 #include "classlib/errors.h"
 #include "classlib/text.h"
 #include "game/menu/match_setup/featured_card_panel.h"
+#include "game/menu/match_setup/local_clock.h"
 #include "game/menu/match_setup/match_setup_config.h"
 #include "game/menu/match_setup/player_type_selector.h"
 #include "game/records/setup_entry.h"
@@ -71,6 +72,26 @@ TEST_F(MatchSetupWidgetsTest, TheFeaturedCardIsTheWeeksCardWithItsCountdown) {
   const Ref<platform::Texture2D> picture = entries().entries[static_cast<std::size_t>(IndexOf(panel->cardName))].previewTexture;
   EXPECT_EQ(panel->pictureImage->overrideSprite()->pivot(),
             (platform::Vector2{4.0f * static_cast<float>(picture->width()), 4.0f * static_cast<float>(picture->height())}));
+}
+
+// In a year's first six days no card is chosen: last week's card stays
+// featured, and a device that never stored one shows the list without the
+// featured row (before, an empty panel with no card stood above the list).
+TEST_F(MatchSetupWidgetsTest, InTheYearsFirstDaysLastWeeksCardStaysOrTheListGoesWithoutTheRow) {
+  match_setup::SetLocalDateSource([] { return match_setup::LocalDate{3, 10}; });
+  Store(cfg::kGuidedKey, cfg::kOffText);
+  Open(cfg::kMainMenuMode);
+  EXPECT_FALSE(screen().hasFeaturedRow);
+  EXPECT_FALSE(Featured());
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag(cfg::kFeaturedPanelTag).empty());
+  EXPECT_TRUE(Stored(cfg::kFeaturedCardKey).empty());
+
+  const std::string kept = entries().entries.back().name;
+  Store(cfg::kFeaturedCardKey, kept);
+  Open(cfg::kMainMenuMode);
+  EXPECT_TRUE(screen().hasFeaturedRow);
+  ASSERT_TRUE(Featured());
+  EXPECT_EQ(Featured()->cardName, kept);
 }
 
 TEST_F(MatchSetupWidgetsTest, TheFeaturedPanelsButtonsChooseTheCardOpenItsDetailAndFollowWhoHoldsIt) {

@@ -72,6 +72,17 @@ TEST_P(TitleLayout, TheSettingsPanel) {
   EXPECT_EQ(CheckLayout("", std::string(kTitle) + "tap SettingsOpener\nseconds 1.5", GetParam(), "title-settings"), "");
 }
 
+// The title again after the settings were opened from the mode menu: the
+// mode menu, gone up out of sight, leaves nothing of itself over the title
+// (held upright it hung into the top of the screen, over the settings
+// button).
+TEST_P(TitleLayout, TheTitleAgainAfterTheSettingsOfTheModeMenu) {
+  const std::string script = std::string(kTitle) +
+                             "tap SettingsOpener\nseconds 1.5\ntap SettingsBackButton\nseconds 1.5\n"
+                             "tap SettingsButton\nseconds 1.5\ntap SettingsTitleButton\nseconds 1.5\n";
+  EXPECT_EQ(CheckLayoutOnly("", script, GetParam(), "title-after-mode-settings"), "");
+}
+
 TEST_P(TitleLayout, TheQuestionWhetherToLeaveTheGame) {
   EXPECT_EQ(CheckLayout("", std::string(kTitle) + "key Escape\nseconds 1.5\nuntil object QuitLeave 10", GetParam(),
                         "title-quit"),
