@@ -8,8 +8,10 @@
 #include <optional>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/protected_prefs.h"
@@ -115,16 +117,17 @@ class WholeMatchByTaps : public ::testing::Test {
         EXPECT_EQ(gm.Board().heights[c][r], cell.Domed ? 4 : cell.Height) << "cell " << c << "," << r;
       }
     }
+    // Each player's workers in play, in order, against that player's pieces
+    // on the board, in order: the match keeps an empty slot where a worker
+    // was taken, while the board closes its list of pieces up.
     for (std::size_t p = 0; p < gm.Board().players.size(); ++p) {
-      const std::vector<match::WorkerView>& views = (*s.Workers)[p + 1];
-      for (std::size_t k = 0; k < views.size(); ++k) {
-        if (views[k].X < 0) continue;
-        ASSERT_LT(k, gm.Board().players[p].workers.size());
-        const Worker* w = gm.Board().players[p].workers[k].get();
-        ASSERT_NE(w, nullptr) << "player " << p << " worker " << k;
-        EXPECT_EQ(w->cellX, views[k].X - 2) << "player " << p << " worker " << k;
-        EXPECT_EQ(w->cellY, views[k].Y - 2) << "player " << p << " worker " << k;
-      }
+      std::vector<std::pair<int, int>> inPlay, shown;
+      for (const match::WorkerView& v : (*s.Workers)[p + 1])
+        if (v.X >= 0) inPlay.emplace_back(v.X - 2, v.Y - 2);
+      for (const auto& w : gm.Board().players[p].workers)
+        if (w != nullptr && std::abs(w->cellX) <= 2 && std::abs(w->cellY) <= 2)  // cells from the middle
+          shown.emplace_back(w->cellX, w->cellY);
+      EXPECT_EQ(shown, inPlay) << "player " << p << ": the pieces on the board (x, y) against the match's workers";
     }
   }
 
