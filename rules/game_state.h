@@ -516,6 +516,11 @@ class GameState : public GameBase, public RulesStateData {
   // entries are played by their actions).
   template <bool kServed>
   bool CompactLists(int p, PowerId id, int game, bool byAction);
+  // The plain steps of ServedCompactRebuild's move phase under the rules of
+  // other powers it serves apart (see CompactServesRuledMoves): a climb
+  // mark, a worker ban, the marker rule, changed step tables, the build
+  // restriction and the pass; played by the action. Out of line.
+  [[gnu::noinline]] bool RuledCompactMoves(int p, PowerId id, int game);
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.
   bool CompactPlacements(int player);
@@ -539,7 +544,9 @@ class GameState : public GameBase, public RulesStateData {
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.
   static const std::array<CompactKind, kPowerCount> kCompactMoveKinds;
-  // The power's own moves of a kMovesAndOwn list, after its plain steps.
+  // The power's own moves of a kMovesAndOwn list, after its plain steps,
+  // and what the general rebuild adds after them (the build restriction,
+  // the pass).
   void AddCompactOwnMoves();
   std::vector<const GameAction*> compactExtras_;
   // The one-step moves of a plain player in a plain position, without the

@@ -201,6 +201,17 @@ bool CompactServesFlags(int flags, const TurnPhase& phase) {
   return phase.Is(PhaseId::BUILD) && (flags & ~kCompactBuildFlagBits) == 0;
 }
 
+// Whether RuledCompactMoves serves the words of the player to move in the
+// phase: the move phase, with the flag bits ServedPlainRebuild serves there
+// (the worker ban and the marker rule per worker, the step tables, the
+// winning-descent rules, the build restriction and the pass after the
+// moves), and the game-wide words CompactServesGameWord takes with a climb
+// mark beside them (which bars the others' climbs).
+bool CompactServesRuledMoves(int flags, int game, const TurnPhase& phase) {
+  if (!phase.Is(PhaseId::MOVE) || (flags & ~plain_powers::kMovePhaseFlagBits) != 0) return false;
+  return CompactServesGameWord(game & ~game_flags::kClimbMark, phase);
+}
+
 // PlainBuildContext for the player to move, past what CompactRebuild has
 // tested (the shortcuts on, a plain power, the shared word holding nothing
 // but the shared token's place, which no build reads): the builder's cell
@@ -412,10 +423,54 @@ bool GameState::ServedCompactRebuild() {
   const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
   if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
       (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
+    const PowerId id = PowerIdOf(p);
+    if (ActiveCell < 0 && kCompactSteps[IndexOf(id)] && CompactServesRuledMoves(PlayerFlags[U(p)], game, *Phase)) {
+      return RuledCompactMoves(p, id, game);
+    }
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
   return CompactLists<true>(p, PowerIdOf(p), game, flagged);
+}
+
+bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
+  // As ServedPlainRebuild and AddPlainSteps list the steps: the move
+  // options of the general rebuild (which the power's own moves read too),
+  // a banned or flanked worker left out, no climb under another player's
+  // climb mark, the step table of a marked cell or of changed directions,
+  // and the shared token's direction barred.
+  PrepareMoveContext(p);
+  const int f = PlayerFlags[U(p)];
+  const int banned = (game & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+  unsigned n = 0;
+  for (int cell : WorkerCells[U(p)]) {
+    if (cell < 0) continue;
+    const int word = Cells[U(cell)];
+    if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(word))) continue;
+    if ((f & player_flags::kFlankBan) != 0 && IsFlankedByMarkers(p, cell)) continue;
+    const int hf = word & 7;
+    const int highest = MoveOptions.StepUpCheck ? hf : std::min(hf + 1, 3);
+    const TargetList& targets =
+        ((word & CellCodec::kStepMarks) | (f & (player_flags::kThornSteps | player_flags::kMarkedSteps))) == 0
+            ? BoardTables::Neighbours[U(cell)]
+            : StepTargetsFrom(p, cell);
+    for (int t : targets) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+      if (BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
+    }
+  }
+  // The build restriction and the pass follow the power's own moves
+  // (AddCompactOwnMoves), so a list that may hold them takes that kind.
+  compactKind_ = kCompactMoveKinds[IndexOf(id)] == CompactKind::kMovesAndOwn ||
+                         (f & (player_flags::kBuildNearHolder | player_flags::kTowerTokenPass)) != 0
+                     ? CompactKind::kMovesAndOwn
+                     : CompactKind::kMovesByAction;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
 }
 
 void GameState::AddCompactOwnMoves() {
@@ -423,6 +478,7 @@ void GameState::AddCompactOwnMoves() {
   // steps; the list is empty here, so they are all its additions.
   const int p = CurrentPlayer;
   PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+  FinishPlainRebuild(p);
   compactExtras_.assign(legalActions_.begin(), legalActions_.end());
   legalActions_.clear();
   compactPlainCount_ = static_cast<unsigned>(compactCount_);
