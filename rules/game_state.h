@@ -537,8 +537,10 @@ class GameState : public GameBase, public RulesStateData {
   // they lead to; played by the action.
   // kMovesByAction, kBuildsByAction: the plain steps or builds of a player
   // whose flag word holds bits their plays read; played by the action.
+  // kBuildsAndOwn: the plain builds, compactPlainCount_ of them, then the
+  // builds of the power's own (compactExtras_); played by the action.
   enum class CompactKind : std::uint8_t {
-    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction
+    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn
   };
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
@@ -548,6 +550,12 @@ class GameState : public GameBase, public RulesStateData {
   // and what the general rebuild adds after them (the build restriction,
   // the pass).
   void AddCompactOwnMoves();
+  // Whether the build case of the player to move (p, holding the power id)
+  // is one of plain builds followed by the power's own.
+  bool OwnBuildsNow(int p, PowerId id) const;
+  // The power's own builds of a kBuildsAndOwn list, after its plain builds;
+  // false (nothing kept) where one shares its key with another build.
+  bool AddCompactOwnBuilds();
   std::vector<const GameAction*> compactExtras_;
   // The one-step moves of a plain player in a plain position, without the
   // general step test (the same actions in the same order).

@@ -125,6 +125,14 @@ const std::array<bool, kPowerCount> kCompactBuilds = [] {
   }
   return out;
 }();
+// The powers that add builds of their own after builds a plain player would
+// make (in the build phase, or while their case is idle): the compact list
+// serves the plain builds, then their own as actions (AddCompactOwnBuilds).
+const std::array<bool, kPowerCount> kCompactOwnBuilds = [] {
+  std::array<bool, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = PlayerPower::AddsExtraBuilds(static_cast<PowerId>(i));
+  return out;
+}();
 // The powers whose build case the compact list serves while the case is idle
 // (GameState::BuildCaseIdleNow): they add no builds of their own.
 const std::array<bool, kPowerCount> kCompactIdleBuilds = [] {
@@ -294,6 +302,10 @@ int GameState::CountLegalMoves() {
   if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
     if (compactKind_ == CompactKind::kMovesAndOwn) AddCompactOwnMoves();
+    if (compactKind_ == CompactKind::kBuildsAndOwn && !AddCompactOwnBuilds()) {
+      compactCount_ = 0;
+      return static_cast<int>(RebuildLegalActions().size());
+    }
     return compactCount_;
   }
   return static_cast<int>(RebuildLegalActions().size());
@@ -373,7 +385,7 @@ template <bool kServed>
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
-              PhasedBuildsNow(*this, p, id)) &&
+              PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id)) &&
              PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
@@ -392,9 +404,13 @@ template <bool kServed>
       }
     }
     // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
-    compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
-                                                                                : CompactKind::kPhasedBuilds;
-    if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
+    if (kCompactOwnBuilds[IndexOf(id)]) {
+      compactKind_ = CompactKind::kBuildsAndOwn;
+    } else {
+      compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
+                                                                                  : CompactKind::kPhasedBuilds;
+      if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
+    }
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -483,6 +499,52 @@ void GameState::AddCompactOwnMoves() {
   legalActions_.clear();
   compactPlainCount_ = static_cast<unsigned>(compactCount_);
   compactCount_ += static_cast<int>(compactExtras_.size());
+}
+
+bool GameState::OwnBuildsNow(int p, PowerId id) const {
+  // The build cases PlainRebuild serves for these powers.
+  return kCompactOwnBuilds[IndexOf(id)] &&
+         ((plain_powers::BuildPhaseLikePlain(id) && plain_powers::BuildsLikePlain(id)) ||
+          BuildCaseIdleNow(p, ActiveCell));
+}
+
+bool GameState::AddCompactOwnBuilds() {
+  // The power's own builds, made as PlainRebuild makes them after the plain
+  // ones. The general list keeps one action per key (Deduplicate): where one
+  // of them shares its key with another build, the full list is made.
+  const int p = CurrentPlayer;
+  PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
+  const std::size_t extras = legalActions_.size();
+  if (extras != 0) {
+    const KeyTables& keys = *Keys;
+    const std::int64_t base = PositionKey ^ SideToggle();
+    for (std::size_t i = 0; i < extras; ++i) {
+      const std::int64_t key = legalActions_[i]->KeyField();
+      for (std::size_t j = 0; j < i; ++j) {
+        if (legalActions_[j]->KeyField() == key) {
+          legalActions_.clear();
+          return false;
+        }
+      }
+      for (int e = 0; e < compactCount_; ++e) {
+        const int m = compactMoves_[U(e)];
+        const int word = Cells[U(m)];
+        const int h = word & 7;
+        const int token = CellCodec::TokenField(word) & 0xF;
+        std::int64_t own = base ^ keys.CellKeys[U(h)][U(m)] ^ keys.CellKeys[h <= 2 ? U(h + 1) : 7][U(m)];
+        if (token != 0) own ^= keys.TokenKeys[U(token)][U(m)];
+        if (own == key) {
+          legalActions_.clear();
+          return false;
+        }
+      }
+    }
+  }
+  compactExtras_.assign(legalActions_.begin(), legalActions_.end());
+  legalActions_.clear();
+  compactPlainCount_ = static_cast<unsigned>(compactCount_);
+  compactCount_ += static_cast<int>(extras);
+  return true;
 }
 
 bool GameState::CompactPlacements(int p) {
@@ -594,7 +656,8 @@ void GameState::PlayCompactByAction(int index) {
   // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
   // entry, made for this play only; a move of the power's own is played as
   // listed.
-  if (compactKind_ == CompactKind::kMovesAndOwn && static_cast<unsigned>(index) >= compactPlainCount_) {
+  if ((compactKind_ == CompactKind::kMovesAndOwn || compactKind_ == CompactKind::kBuildsAndOwn) &&
+      static_cast<unsigned>(index) >= compactPlainCount_) {
     ApplyGuarded(index, *compactExtras_[static_cast<std::size_t>(index) - compactPlainCount_]);
     return;
   }
