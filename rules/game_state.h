@@ -539,9 +539,16 @@ class GameState : public GameBase, public RulesStateData {
   // whose flag word holds bits their plays read; played by the action.
   // kBuildsAndOwn: the plain builds, compactPlainCount_ of them, then the
   // builds of the power's own (compactExtras_); played by the action.
+  // kRuledBuilds: the plain builds of a power whose counter rules their
+  // phase (compactBuildPhase_), perhaps after the end of the turn (an entry
+  // of no cell); played by the action.
   enum class CompactKind : std::uint8_t {
-    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn
+    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn,
+    kRuledBuilds
   };
+  PhaseId compactBuildPhase_ = PhaseId::END_TURN;
+  // The list of a kRuledBuilds power's build phase; false when it is empty.
+  [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.

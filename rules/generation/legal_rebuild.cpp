@@ -178,6 +178,23 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
   return out;
 }();
 
+// The powers whose build case in the build phase names the phases of the
+// moved worker's plain builds by their counter, some with the end of the
+// turn offered first and some cells left out (see RuledCompactBuilds).
+constexpr bool RuledBuilds(PowerId id) {
+  return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE;
+}
+// The entry of a ruled build list that ends the turn (no cell).
+constexpr std::uint16_t kEndTurnEntry = 0xFF;
+// The edge cells, as bits.
+constexpr std::uint32_t kEdgeCells = [] {
+  std::uint32_t mask = 0;
+  for (std::size_t c = 0; c < 25; ++c) {
+    if (BoardTables::IsEdge[c]) mask |= 1u << c;
+  }
+  return mask;
+}();
+
 // Whether the builds of the player to move follow kPhasedBuilds now.
 bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
   if (!kPhasedBuilds[IndexOf(id)].phased) return false;
@@ -382,6 +399,8 @@ template <bool kServed>
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
     if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && RuledBuilds(id)) {
+    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
@@ -499,6 +518,55 @@ void GameState::AddCompactOwnMoves() {
   legalActions_.clear();
   compactPlainCount_ = static_cast<unsigned>(compactCount_);
   compactCount_ += static_cast<int>(compactExtras_.size());
+}
+
+bool GameState::RuledCompactBuilds(int p, PowerId id) {
+  // As GenerateWorkerBuilds reads these cases: the counter names the phase
+  // both kinds of build lead to, whether the end of the turn comes first
+  // and which cells are left out (BELLOWS: the counter's cell; SAW: the
+  // edge).
+  const int counter = PlayerFlags[U(p)] & kCounterMask;
+  PhaseId next = PhaseId::END_TURN;
+  bool endFirst = false;
+  std::uint32_t excluded = 0;
+  switch (id) {
+    case PowerId::BELLOWS:
+    case PowerId::SAW:
+      if (counter == 31) {
+        next = PhaseId::BUILD;
+      } else {
+        endFirst = true;
+        excluded = id == PowerId::SAW ? kEdgeCells : counter < 25 ? 1u << counter : 0u;
+      }
+      break;
+    case PowerId::AWL:
+      if (counter != 4) {
+        endFirst = true;
+        if (counter != 1) next = PhaseId::BUILD;
+      } else {
+        const int other = OtherWorkerCell(p, ActiveCell);
+        if (other >= 0 && HeightAt(other) == 0) next = PhaseId::BUILD;
+      }
+      break;
+    case PowerId::SCYTHE:
+      endFirst = true;
+      if ((counter & 0x1E) != 0) next = PhaseId::BUILD;
+      break;
+    default:
+      return false;
+  }
+  unsigned n = 0;
+  if (endFirst) compactMoves_[n++] = kEndTurnEntry;
+  for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
+    const int word = Cells[U(c)];
+    if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
+    if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+    compactMoves_[n++] = static_cast<std::uint16_t>(c);
+  }
+  compactKind_ = CompactKind::kRuledBuilds;
+  compactBuildPhase_ = next;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
 }
 
 bool GameState::OwnBuildsNow(int p, PowerId id) const {
@@ -684,14 +752,20 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, move);
     return;
   }
+  if (m == kEndTurnEntry && compactKind_ == CompactKind::kRuledBuilds) {
+    const SetPhaseAction end(PositionKey ^ SideToggle(), &PhaseById(PhaseId::END_TURN));
+    ApplyGuarded(index, end);
+    return;
+  }
   const int word = Cells[U(m)];
   const int h = word & 7;
   const int token = CellCodec::TokenField(word) & 0xF;
-  if (compactKind_ == CompactKind::kPhasedBuilds) {
+  if (compactKind_ == CompactKind::kPhasedBuilds || compactKind_ == CompactKind::kRuledBuilds) {
     // As GenerateWorkerBuilds makes the build: the turn passes (and the key
     // takes the side change) only where the build ends it.
     const PhasedBuild& rule = kPhasedBuilds[IndexOf(id)];
-    const TurnPhase& next = PhaseById(h <= 2 ? rule.block : rule.dome);
+    const TurnPhase& next = compactKind_ == CompactKind::kRuledBuilds ? PhaseById(compactBuildPhase_)
+                                                                      : PhaseById(h <= 2 ? rule.block : rule.dome);
     std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
     if (h <= 2) {
