@@ -544,9 +544,12 @@ class GameState : public GameBase, public RulesStateData {
   // of no cell); played by the action.
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn,
-    kRuledBuilds
+    kRuledBuilds, kDragMoves
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
+  // kDragMoves: the steps of a power that drags another worker along, each
+  // with the worker it drags (or none); played by the action.
+  [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   CompactKind compactKind_ = CompactKind::kMoves;

@@ -104,6 +104,17 @@ static_assert([] {
   return true;
 }());
 
+// The powers whose steps drag another worker onto the cell left: the compact
+// list serves their move phase in a plain position (DragCompactMoves).
+constexpr bool DragsWorkers(PowerId id) {
+  return id == PowerId::FLOCK || id == PowerId::SWARM || id == PowerId::KILN || id == PowerId::FORGE;
+}
+// An entry of DragCompactMoves: the step's origin and target, and the cell of
+// the dragged worker plus one (0: a step that drags none).
+constexpr std::uint16_t DragEntry(int from, int to, int dragged) {
+  return static_cast<std::uint16_t>(from | to << 5 | (dragged + 1) << 10);
+}
+
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
 // adds follow the plain ones as actions (CompactRebuild), in the build phase
@@ -399,6 +410,8 @@ template <bool kServed>
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
     if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
+  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
+    return DragCompactMoves(p, id);
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && RuledBuilds(id)) {
     return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
@@ -518,6 +531,59 @@ void GameState::AddCompactOwnMoves() {
   legalActions_.clear();
   compactPlainCount_ = static_cast<unsigned>(compactCount_);
   compactCount_ += static_cast<int>(compactExtras_.size());
+}
+
+bool GameState::DragCompactMoves(int p, PowerId id) {
+  // As AddWorkerMoves, AddOpenSteps and AddMoveActionGeneral list them in a
+  // plain position (no move option, no follow-up steps): each worker's open
+  // steps in the order of its target list, a target with a token through
+  // the step test; for each step, the workers it may drag (KILN and FORGE:
+  // the neighbours of the origin, opposing ones or, for FORGE, any, then the
+  // step alone; FLOCK: each other own worker, or the step alone without
+  // one; SWARM: the partner worker, or no step without it).
+  MoveOptions = MoveOptionFlags{};
+  const WorkerRow& row = WorkerCells[U(p)];
+  unsigned n = 0;
+  for (int i = 0; i < row.size(); ++i) {
+    const int cell = row[i];
+    if (cell < 0) continue;
+    const int highest = std::min((Cells[U(cell)] & 7) + 1, 3);
+    for (int t : StepTargetsFrom(p, cell)) {
+      const int w = Cells[U(t)];
+      if ((w & 0x3F) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
+      switch (id) {
+        case PowerId::KILN:
+        case PowerId::FORGE:
+          for (int l : BoardTables::Neighbours[U(cell)]) {
+            const int o = CellCodec::WorkerOwner(Cells[U(l)]);
+            if (o == 0 || (o == p && id != PowerId::FORGE) || TokenBlocks(p, l)) continue;
+            compactMoves_[n++] = DragEntry(cell, t, l);
+          }
+          compactMoves_[n++] = DragEntry(cell, t, -1);
+          break;
+        case PowerId::FLOCK: {
+          bool any = false;
+          for (int h : row) {
+            if (h == -1 || h == cell || TokenBlocks(p, h)) continue;
+            compactMoves_[n++] = DragEntry(cell, t, h);
+            any = true;
+          }
+          if (!any) compactMoves_[n++] = DragEntry(cell, t, -1);
+          break;
+        }
+        default: {
+          const int partner = CellCodec::WorkerSlot(Cells[U(cell)]) ^ 2;
+          const int l = partner < row.size() ? row[partner] : -1;
+          if (l != -1 && !TokenBlocks(p, l)) compactMoves_[n++] = DragEntry(cell, t, l);
+          break;
+        }
+      }
+    }
+  }
+  compactKind_ = CompactKind::kDragMoves;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
 }
 
 bool GameState::RuledCompactBuilds(int p, PowerId id) {
@@ -739,6 +805,27 @@ void GameState::PlayCompactByAction(int index) {
   }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
+  if (compactKind_ == CompactKind::kDragMoves) {
+    // The step, and the compound of it and the dragged worker's step onto
+    // its origin, as AddMoveActionGeneral makes them.
+    const int from = m & 0x1F;
+    const int to = (m >> 5) & 0x1F;
+    const int dragged = (m >> 10) - 1;
+    const std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    const TurnPhase* build = &PhaseById(PhaseId::BUILD);
+    const MoveAction move(key, from, to, false, build);
+    if (dragged < 0) {
+      ApplyGuarded(index, move);
+      return;
+    }
+    const MoveAction drag(0, dragged, from, true, nullptr);
+    const GameAction* const steps[2] = {&move, &drag};
+    const CompoundAction both(key ^ keys.WorkerKeys[U(c)][U(dragged)] ^ keys.CellKeys[U(c)][U(from)], steps, 2,
+                              nullptr, 0, false, from, to, to, "", 0, false,
+                              id == PowerId::SWARM ? texts::kDefaultJoin : texts::kFollowUpSeparator, build);
+    ApplyGuarded(index, both);
+    return;
+  }
   if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
       compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
