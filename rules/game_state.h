@@ -518,8 +518,9 @@ class GameState : public GameBase, public RulesStateData {
   bool CompactLists(int p, PowerId id, int game, bool byAction);
   // The plain steps of ServedCompactRebuild's move phase under the rules of
   // other powers it serves apart (see CompactServesRuledMoves): a climb
-  // mark, a worker ban, the marker rule, changed step tables, the build
-  // restriction and the pass; played by the action. Out of line.
+  // mark, a worker ban, the marker rule, changed step tables, a near ban,
+  // the step-down ban, the build restriction and the pass; played by the
+  // action. Out of line.
   [[gnu::noinline]] bool RuledCompactMoves(int p, PowerId id, int game);
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.

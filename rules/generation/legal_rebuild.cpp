@@ -241,10 +241,15 @@ bool CompactServesFlags(int flags, const TurnPhase& phase) {
 // phase: the move phase, with the flag bits ServedPlainRebuild serves there
 // (the worker ban and the marker rule per worker, the step tables, the
 // winning-descent rules, the build restriction and the pass after the
-// moves), and the game-wide words CompactServesGameWord takes with a climb
-// mark beside them (which bars the others' climbs).
+// moves), the near ban and the step-down ban (per target), and the
+// game-wide words
+// CompactServesGameWord takes with a climb mark beside them (which bars the
+// others' climbs).
 bool CompactServesRuledMoves(int flags, int game, const TurnPhase& phase) {
-  if (!phase.Is(PhaseId::MOVE) || (flags & ~plain_powers::kMovePhaseFlagBits) != 0) return false;
+  constexpr int kRuledBits = plain_powers::kMovePhaseFlagBits | player_flags::kNearBan | player_flags::kNoStepDown;
+  if (!phase.Is(PhaseId::MOVE) || (flags & ~kRuledBits) != 0) {
+    return false;
+  }
   return CompactServesGameWord(game & ~game_flags::kClimbMark, phase);
 }
 
@@ -486,9 +491,11 @@ bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
   // options of the general rebuild (which the power's own moves read too),
   // a banned or flanked worker left out, no climb under another player's
   // climb mark, the step table of a marked cell or of changed directions,
-  // and the shared token's direction barred.
+  // the shared token's direction barred, a near ban's targets, and the
+  // descents the step-down ban bars (as the step test finds them).
   PrepareMoveContext(p);
   const int f = PlayerFlags[U(p)];
+  const bool nearBan = MoveOptions.NearBanCheck && (PowerOf(p).ExemptFlags() & exempt_flags::kNearBan) == 0;
   const int banned = (game & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
   unsigned n = 0;
   for (int cell : WorkerCells[U(p)]) {
@@ -508,6 +515,12 @@ bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
       if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
       if (BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
       if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      if (nearBan && !NearBanAllows(p, t, CellCodec::WorkerSlot(word))) continue;
+      const int ht = w & 7;
+      if (MoveOptions.StepDownCheck && ht < hf && !(ht < hf - 1 && Holds(p, PowerId::HARE)) &&
+          StepWins(p, t, CellCodec::TokenField(word))) {
+        continue;
+      }
       compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
     }
   }
