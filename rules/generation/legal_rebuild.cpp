@@ -206,6 +206,13 @@ constexpr std::uint32_t kEdgeCells = [] {
   return mask;
 }();
 
+// Whether the build case of the player to move is, now, the plain builds of
+// the moved worker that a power with a builder choice of its own makes in
+// the build phase: THUNDER's once its counter is clear.
+bool ChosenBuilderPlainNow(const GameState& s, int p, PowerId id) {
+  return id == PowerId::THUNDER && (s.PlayerFlags[U(p)] & GameState::kCounterMask) == 0;
+}
+
 // Whether the builds of the player to move follow kPhasedBuilds now.
 bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
   if (!kPhasedBuilds[IndexOf(id)].phased) return false;
@@ -422,7 +429,7 @@ template <bool kServed>
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
              (kCompactBuilds[IndexOf(id)] ||
               (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
-              PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id)) &&
+              PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id) || ChosenBuilderPlainNow(*this, p, id)) &&
              PlainBuilder(*this, ActiveCell)) {
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
