@@ -540,9 +540,10 @@ class GameState : public GameBase, public RulesStateData {
   // whose flag word holds bits their plays read; played by the action.
   // kBuildsAndOwn: the plain builds, compactPlainCount_ of them, then the
   // builds of the power's own (compactExtras_); played by the action.
-  // kRuledBuilds: the plain builds of a power whose counter rules their
-  // phase (compactBuildPhase_), perhaps after the end of the turn (an entry
-  // of no cell); played by the action.
+  // kRuledBuilds: the plain builds of a power whose case rules their phase
+  // (compactBuildPhase_, overridden next to SICKLE's other worker where the
+  // entry is marked), perhaps after the end of the turn (an entry of no
+  // cell); played by the action.
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn,
     kRuledBuilds, kDragMoves
@@ -553,6 +554,8 @@ class GameState : public GameBase, public RulesStateData {
   [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
+  // PlayCompactByAction for an entry of such a list.
+  void PlayRuledBuild(int index, int entry);
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.

@@ -190,13 +190,19 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
 }();
 
 // The powers whose build case in the build phase names the phases of the
-// moved worker's plain builds by their counter, some with the end of the
-// turn offered first and some cells left out (see RuledCompactBuilds).
+// moved worker's plain builds by their counter (some with the end of the
+// turn offered first and some cells left out) or, for SICKLE, by the blocks
+// its other worker may lower (see RuledCompactBuilds).
 constexpr bool RuledBuilds(PowerId id) {
-  return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE;
+  return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE ||
+         id == PowerId::SICKLE;
 }
 // The entry of a ruled build list that ends the turn (no cell).
 constexpr std::uint16_t kEndTurnEntry = 0xFF;
+// The mark of a ruled build entry next to SICKLE's other worker where the
+// phases are overridden there: a block on level 0 or 1 leads to lowering,
+// a dome's interruption phase is the end of the turn.
+constexpr std::uint16_t kNearOtherEntry = 0x100;
 // The edge cells, as bits.
 constexpr std::uint32_t kEdgeCells = [] {
   std::uint32_t mask = 0;
@@ -615,7 +621,27 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
   PhaseId next = PhaseId::END_TURN;
   bool endFirst = false;
   std::uint32_t excluded = 0;
+  // SICKLE: the cells next to its other worker whose phases are overridden.
+  std::uint32_t nearOther = 0;
   switch (id) {
+    case PowerId::SICKLE: {
+      const int other = OtherWorkerCell(p, ActiveCell);
+      if (other < 0) break;
+      int count = 0;
+      int last = -1;
+      for (int c : BoardTables::Neighbours[U(other)]) {
+        const int h = HeightAt(c);
+        if (h < 1 || h > 3 || CellCodec::HasWorker(Cells[U(c)]) || TokenBlocksFor(p, c, false, true)) continue;
+        ++count;
+        last = c;
+      }
+      // (A single top block to lower, rare, overrides the phases of the
+      // lowering case: the general list makes those.)
+      if (count == 1 && HeightAt(last) == 3) return false;
+      if (count >= 1) next = PhaseId::LOWER_BLOCK;
+      if (count == 0) nearOther = static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(other)]);
+      break;
+    }
     case PowerId::BELLOWS:
     case PowerId::SAW:
       if (counter == 31) {
@@ -647,12 +673,40 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
     const int word = Cells[U(c)];
     if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
     if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
-    compactMoves_[n++] = static_cast<std::uint16_t>(c);
+    compactMoves_[n++] = static_cast<std::uint16_t>(c | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
   }
   compactKind_ = CompactKind::kRuledBuilds;
   compactBuildPhase_ = next;
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+void GameState::PlayRuledBuild(int index, int entry) {
+  // As GenerateWorkerBuilds makes the build: the turn passes (and the key
+  // takes the side change) only where the phase of the case ends it.
+  const TurnPhase& end = PhaseById(PhaseId::END_TURN);
+  if (entry == kEndTurnEntry) {
+    const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
+    ApplyGuarded(index, action);
+    return;
+  }
+  const KeyTables& keys = *Keys;
+  const int m = entry & 0xFF;
+  const bool near = (entry & kNearOtherEntry) != 0;
+  const int word = Cells[U(m)];
+  const int h = word & 7;
+  const int token = CellCodec::TokenField(word) & 0xF;
+  const TurnPhase& next = PhaseById(compactBuildPhase_);
+  std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
+  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (h <= 2) {
+    const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
+    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &phase);
+    ApplyGuarded(index, build);
+    return;
+  }
+  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &next, near ? &end : &next);
+  ApplyGuarded(index, build);
 }
 
 bool GameState::OwnBuildsNow(int p, PowerId id) const {
@@ -859,20 +913,18 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, move);
     return;
   }
-  if (m == kEndTurnEntry && compactKind_ == CompactKind::kRuledBuilds) {
-    const SetPhaseAction end(PositionKey ^ SideToggle(), &PhaseById(PhaseId::END_TURN));
-    ApplyGuarded(index, end);
+  if (compactKind_ == CompactKind::kRuledBuilds) {
+    PlayRuledBuild(index, m);
     return;
   }
   const int word = Cells[U(m)];
   const int h = word & 7;
   const int token = CellCodec::TokenField(word) & 0xF;
-  if (compactKind_ == CompactKind::kPhasedBuilds || compactKind_ == CompactKind::kRuledBuilds) {
+  if (compactKind_ == CompactKind::kPhasedBuilds) {
     // As GenerateWorkerBuilds makes the build: the turn passes (and the key
     // takes the side change) only where the build ends it.
     const PhasedBuild& rule = kPhasedBuilds[IndexOf(id)];
-    const TurnPhase& next = compactKind_ == CompactKind::kRuledBuilds ? PhaseById(compactBuildPhase_)
-                                                                      : PhaseById(h <= 2 ? rule.block : rule.dome);
+    const TurnPhase& next = PhaseById(h <= 2 ? rule.block : rule.dome);
     std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
     if (h <= 2) {
