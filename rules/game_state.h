@@ -544,9 +544,10 @@ class GameState : public GameBase, public RulesStateData {
   // (compactBuildPhase_, overridden next to SICKLE's other worker where the
   // entry is marked), perhaps after the end of the turn (an entry of no
   // cell); played by the action.
+  // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
-    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction, kBuildsAndOwn,
-    kRuledBuilds, kDragMoves
+    kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
+    kMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
   // kDragMoves: the steps of a power that drags another worker along, each

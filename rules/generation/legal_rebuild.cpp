@@ -347,10 +347,15 @@ int GameState::CountLegalMoves() {
   if (compactCount_ > 0) return compactCount_;
   if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
-    if (compactKind_ == CompactKind::kMovesAndOwn) AddCompactOwnMoves();
-    if (compactKind_ == CompactKind::kBuildsAndOwn && !AddCompactOwnBuilds()) {
-      compactCount_ = 0;
-      return static_cast<int>(RebuildLegalActions().size());
+    // (The kinds with actions of the power's own come last: one test.)
+    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kMovesAndOwn);
+    if (compactKind_ >= CompactKind::kMovesAndOwn) [[unlikely]] {
+      if (compactKind_ == CompactKind::kMovesAndOwn) {
+        AddCompactOwnMoves();
+      } else if (!AddCompactOwnBuilds()) {
+        compactCount_ = 0;
+        return static_cast<int>(RebuildLegalActions().size());
+      }
     }
     return compactCount_;
   }
@@ -428,15 +433,16 @@ template <bool kServed>
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
     if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
-  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
-    return DragCompactMoves(p, id);
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 && RuledBuilds(id)) {
-    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
-             (kCompactBuilds[IndexOf(id)] ||
-              (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
-              PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id) || ChosenBuilderPlainNow(*this, p, id)) &&
-             PlainBuilder(*this, ActiveCell)) {
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0) {
+    // (The powers that build as a plain player does take one test.)
+    if (!kCompactBuilds[IndexOf(id)]) [[unlikely]] {
+      if (RuledBuilds(id)) return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
+      if (!(kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) && !PhasedBuildsNow(*this, p, id) &&
+          !OwnBuildsNow(p, id) && !ChosenBuilderPlainNow(*this, p, id)) {
+        return false;
+      }
+    }
+    if (!PlainBuilder(*this, ActiveCell)) return false;
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
       const int word = Cells[c];
@@ -454,13 +460,13 @@ template <bool kServed>
       }
     }
     // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
-    if (kCompactOwnBuilds[IndexOf(id)]) {
-      compactKind_ = CompactKind::kBuildsAndOwn;
+    if (kCompactBuilds[IndexOf(id)] || (!kCompactOwnBuilds[IndexOf(id)] && !PhasedBuildsNow(*this, p, id))) {
+      compactKind_ = kServed && byAction ? CompactKind::kBuildsByAction : CompactKind::kBuilds;
     } else {
-      compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
-                                                                                  : CompactKind::kPhasedBuilds;
-      if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
+      compactKind_ = kCompactOwnBuilds[IndexOf(id)] ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
     }
+  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
+    return DragCompactMoves(p, id);
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
