@@ -547,7 +547,7 @@ class GameState : public GameBase, public RulesStateData {
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
-    kMovesAndOwn, kBuildsAndOwn
+    kLowTokens, kMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
   // kDragMoves: the steps of a power that drags another worker along, each
@@ -557,6 +557,9 @@ class GameState : public GameBase, public RulesStateData {
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.
   void PlayRuledBuild(int index, int entry);
+  // kLowTokens: the cells of a token placed on the lowest free level (the
+  // phase after MARTEN's build); played by the action. False when none.
+  [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.

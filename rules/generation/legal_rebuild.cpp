@@ -467,6 +467,8 @@ template <bool kServed>
     }
   } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
     return DragCompactMoves(p, id);
+  } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
+    return CompactLowTokens();
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -616,6 +618,26 @@ bool GameState::DragCompactMoves(int p, PowerId id) {
   compactKind_ = CompactKind::kDragMoves;
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+bool GameState::CompactLowTokens() {
+  // As AddLowestTokenPlacements: the free cells (no worker, no token) of the
+  // lowest level that has one, in cell order. The phase adds nothing else
+  // (no pass starts there, no build to restrict).
+  for (int level = 0; level < 4; ++level) {
+    unsigned n = 0;
+    for (int c = 0; c < KeyTables::kCells; ++c) {
+      const int w = Cells[U(c)];
+      if ((w & 7) != level || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(c);
+    }
+    if (n > 0) {
+      compactKind_ = CompactKind::kLowTokens;
+      compactCount_ = static_cast<int>(n);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool GameState::RuledCompactBuilds(int p, PowerId id) {
@@ -880,6 +902,12 @@ void GameState::PlayCompactByAction(int index) {
   const int m = compactMoves_[U(index)];
   if (compactKind_ == CompactKind::kPlacements) {
     const PlaceWorkerAction place(PositionKey ^ SideToggle() ^ keys.WorkerKeys[U(c)][U(m)], m, nullptr);
+    ApplyGuarded(index, place);
+    return;
+  }
+  if (compactKind_ == CompactKind::kLowTokens) {
+    const PlaceTokenAction place(PositionKey ^ SideToggle() ^ keys.TokenKeys[U(c)][U(m)], m,
+                                 &PhaseById(PhaseId::END_TURN));
     ApplyGuarded(index, place);
     return;
   }
