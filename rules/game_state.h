@@ -503,8 +503,9 @@ class GameState : public GameBase, public RulesStateData {
   // power that steps as no power does but adds moves of its own gets the
   // plain steps so, followed by its own moves as actions; so do the powers
   // whose plain steps differ only in the phase they lead to or in their key
-  // (played by the action). False (nothing kept) when the position needs the
-  // full list.
+  // (played by the action). Some powers' own cases take lists of their own
+  // kind (see CompactKind). False (nothing kept) when the position needs
+  // the full list.
   bool CompactRebuild();
   // CompactRebuild for a game-wide word or a flag word beyond the plain
   // ones that the short list serves (see CompactServesGameWord and
@@ -544,21 +545,23 @@ class GameState : public GameBase, public RulesStateData {
   // (compactBuildPhase_, overridden next to SICKLE's other worker where the
   // entry is marked), perhaps after the end of the turn (an entry of no
   // cell); played by the action.
+  // kDragMoves: the steps of a power that drags another worker along, each
+  // with the worker it drags (or none); played by the action.
+  // kLowTokens: the cells of a token placed on the lowest free level (the
+  // phase after MARTEN's build); played by the action.
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
     kLowTokens, kMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
-  // kDragMoves: the steps of a power that drags another worker along, each
-  // with the worker it drags (or none); played by the action.
+  // The list of a kDragMoves power's move phase; false when it is empty.
   [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.
   void PlayRuledBuild(int index, int entry);
-  // kLowTokens: the cells of a token placed on the lowest free level (the
-  // phase after MARTEN's build); played by the action. False when none.
+  // The list of the kLowTokens phase; false when it is empty.
   [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;

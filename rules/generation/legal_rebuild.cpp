@@ -214,9 +214,20 @@ constexpr std::uint32_t kEdgeCells = [] {
 
 // Whether the build case of the player to move is, now, the plain builds of
 // the moved worker that a power with a builder choice of its own makes in
-// the build phase: THUNDER's once its counter is clear.
+// the build phase: THUNDER's once its counter is clear, VISE's once its
+// first flag bit is set, TONGS's while its fifth is clear.
 bool ChosenBuilderPlainNow(const GameState& s, int p, PowerId id) {
-  return id == PowerId::THUNDER && (s.PlayerFlags[U(p)] & GameState::kCounterMask) == 0;
+  const int flags = s.PlayerFlags[U(p)];
+  switch (id) {
+    case PowerId::THUNDER:
+      return (flags & GameState::kCounterMask) == 0;
+    case PowerId::VISE:
+      return (flags & 0x1) != 0;
+    case PowerId::TONGS:
+      return (flags & 0x10) == 0;
+    default:
+      return false;
+  }
 }
 
 // Whether the builds of the player to move follow kPhasedBuilds now.
@@ -255,9 +266,8 @@ bool CompactServesFlags(int flags, const TurnPhase& phase) {
 // (the worker ban and the marker rule per worker, the step tables, the
 // winning-descent rules, the build restriction and the pass after the
 // moves), the near ban and the step-down ban (per target), and the
-// game-wide words
-// CompactServesGameWord takes with a climb mark beside them (which bars the
-// others' climbs).
+// game-wide words CompactServesGameWord takes with a climb mark beside them
+// (which bars the others' climbs).
 bool CompactServesRuledMoves(int flags, int game, const TurnPhase& phase) {
   constexpr int kRuledBits = plain_powers::kMovePhaseFlagBits | player_flags::kNearBan | player_flags::kNoStepDown;
   if (!phase.Is(PhaseId::MOVE) || (flags & ~kRuledBits) != 0) {
@@ -586,6 +596,9 @@ bool GameState::DragCompactMoves(int p, PowerId id) {
       const int w = Cells[U(t)];
       if ((w & 0x3F) > highest) continue;
       if ((w & CellCodec::kTokenOwnerMask) != 0 && CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
+      // A step gives at most nine entries; a list that might not fit is
+      // left to the general one.
+      if (n + 9 > compactMoves_.size()) return false;
       switch (id) {
         case PowerId::KILN:
         case PowerId::FORGE:
