@@ -503,8 +503,9 @@ class GameState : public GameBase, public RulesStateData {
   // power that steps as no power does but adds moves of its own gets the
   // plain steps so, followed by its own moves as actions; so do the powers
   // whose plain steps differ only in the phase they lead to or in their key
-  // (played by the action). False (nothing kept) when the position needs the
-  // full list.
+  // (played by the action). Some powers' own cases take lists of their own
+  // kind (see CompactKind). False (nothing kept) when the position needs
+  // the full list.
   bool CompactRebuild();
   // CompactRebuild for a game-wide word or a flag word beyond the plain
   // ones that the short list serves (see CompactServesGameWord and
@@ -516,6 +517,12 @@ class GameState : public GameBase, public RulesStateData {
   // entries are played by their actions).
   template <bool kServed>
   bool CompactLists(int p, PowerId id, int game, bool byAction);
+  // The plain steps of ServedCompactRebuild's move phase under the rules of
+  // other powers it serves apart (see CompactServesRuledMoves): a climb
+  // mark, a worker ban, the marker rule, changed step tables, a near ban,
+  // the step-down ban, the build restriction and the pass; played by the
+  // action. Out of line.
+  [[gnu::noinline]] bool RuledCompactMoves(int p, PowerId id, int game);
   // The placements of a worker, as cells, where AddPlacements offers every
   // cell free of workers and no probe narrows the list.
   bool CompactPlacements(int player);
@@ -532,15 +539,44 @@ class GameState : public GameBase, public RulesStateData {
   // they lead to; played by the action.
   // kMovesByAction, kBuildsByAction: the plain steps or builds of a player
   // whose flag word holds bits their plays read; played by the action.
+  // kBuildsAndOwn: the plain builds, compactPlainCount_ of them, then the
+  // builds of the power's own (compactExtras_); played by the action.
+  // kRuledBuilds: the plain builds of a power whose case rules their phase
+  // (compactBuildPhase_, overridden next to SICKLE's other worker where the
+  // entry is marked), perhaps after the end of the turn (an entry of no
+  // cell); played by the action.
+  // kDragMoves: the steps of a power that drags another worker along, each
+  // with the worker it drags (or none); played by the action.
+  // kLowTokens: the cells of a token placed on the lowest free level (the
+  // phase after MARTEN's build); played by the action.
+  // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
-    kMoves, kBuilds, kPlacements, kMovesAndOwn, kPhasedBuilds, kMovesByAction, kBuildsByAction
+    kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
+    kLowTokens, kMovesAndOwn, kBuildsAndOwn
   };
+  PhaseId compactBuildPhase_ = PhaseId::END_TURN;
+  // The list of a kDragMoves power's move phase; false when it is empty.
+  [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
+  // The list of a kRuledBuilds power's build phase; false when it is empty.
+  [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
+  // PlayCompactByAction for an entry of such a list.
+  void PlayRuledBuild(int index, int entry);
+  // The list of the kLowTokens phase; false when it is empty.
+  [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;
   unsigned compactPlainCount_ = 0;
   // The kind of a compact move list by power.
   static const std::array<CompactKind, kPowerCount> kCompactMoveKinds;
-  // The power's own moves of a kMovesAndOwn list, after its plain steps.
+  // The power's own moves of a kMovesAndOwn list, after its plain steps,
+  // and what the general rebuild adds after them (the build restriction,
+  // the pass).
   void AddCompactOwnMoves();
+  // Whether the build case of the player to move (p, holding the power id)
+  // is one of plain builds followed by the power's own.
+  bool OwnBuildsNow(int p, PowerId id) const;
+  // The power's own builds of a kBuildsAndOwn list, after its plain builds;
+  // false (nothing kept) where one shares its key with another build.
+  bool AddCompactOwnBuilds();
   std::vector<const GameAction*> compactExtras_;
   // The one-step moves of a plain player in a plain position, without the
   // general step test (the same actions in the same order).

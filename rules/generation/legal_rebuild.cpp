@@ -104,6 +104,17 @@ static_assert([] {
   return true;
 }());
 
+// The powers whose steps drag another worker onto the cell left: the compact
+// list serves their move phase in a plain position (DragCompactMoves).
+constexpr bool DragsWorkers(PowerId id) {
+  return id == PowerId::FLOCK || id == PowerId::SWARM || id == PowerId::KILN || id == PowerId::FORGE;
+}
+// An entry of DragCompactMoves: the step's origin and target, and the cell of
+// the dragged worker plus one (0: a step that drags none).
+constexpr std::uint16_t DragEntry(int from, int to, int dragged) {
+  return static_cast<std::uint16_t>(from | to << 5 | (dragged + 1) << 10);
+}
+
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
 // adds follow the plain ones as actions (CompactRebuild), in the build phase
@@ -123,6 +134,14 @@ const std::array<bool, kPowerCount> kCompactBuilds = [] {
     out[i] = plain_powers::BuildPhaseLikePlain(id) && plain_powers::BuildsLikePlain(id) &&
              !PlayerPower::AddsExtraBuilds(id);
   }
+  return out;
+}();
+// The powers that add builds of their own after builds a plain player would
+// make (in the build phase, or while their case is idle): the compact list
+// serves the plain builds, then their own as actions (AddCompactOwnBuilds).
+const std::array<bool, kPowerCount> kCompactOwnBuilds = [] {
+  std::array<bool, kPowerCount> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = PlayerPower::AddsExtraBuilds(static_cast<PowerId>(i));
   return out;
 }();
 // The powers whose build case the compact list serves while the case is idle
@@ -170,6 +189,47 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
   return out;
 }();
 
+// The powers whose build case in the build phase names the phases of the
+// moved worker's plain builds by their counter (some with the end of the
+// turn offered first and some cells left out) or, for SICKLE, by the blocks
+// its other worker may lower (see RuledCompactBuilds).
+constexpr bool RuledBuilds(PowerId id) {
+  return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE ||
+         id == PowerId::SICKLE;
+}
+// The entry of a ruled build list that ends the turn (no cell).
+constexpr std::uint16_t kEndTurnEntry = 0xFF;
+// The mark of a ruled build entry next to SICKLE's other worker where the
+// phases are overridden there: a block on level 0 or 1 leads to lowering,
+// a dome's interruption phase is the end of the turn.
+constexpr std::uint16_t kNearOtherEntry = 0x100;
+// The edge cells, as bits.
+constexpr std::uint32_t kEdgeCells = [] {
+  std::uint32_t mask = 0;
+  for (std::size_t c = 0; c < 25; ++c) {
+    if (BoardTables::IsEdge[c]) mask |= 1u << c;
+  }
+  return mask;
+}();
+
+// Whether the build case of the player to move is, now, the plain builds of
+// the moved worker that a power with a builder choice of its own makes in
+// the build phase: THUNDER's once its counter is clear, VISE's once its
+// first flag bit is set, TONGS's while its fifth is clear.
+bool ChosenBuilderPlainNow(const GameState& s, int p, PowerId id) {
+  const int flags = s.PlayerFlags[U(p)];
+  switch (id) {
+    case PowerId::THUNDER:
+      return (flags & GameState::kCounterMask) == 0;
+    case PowerId::VISE:
+      return (flags & 0x1) != 0;
+    case PowerId::TONGS:
+      return (flags & 0x10) == 0;
+    default:
+      return false;
+  }
+}
+
 // Whether the builds of the player to move follow kPhasedBuilds now.
 bool PhasedBuildsNow(const GameState& s, int p, PowerId id) {
   if (!kPhasedBuilds[IndexOf(id)].phased) return false;
@@ -199,6 +259,21 @@ static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_
 bool CompactServesFlags(int flags, const TurnPhase& phase) {
   if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
   return phase.Is(PhaseId::BUILD) && (flags & ~kCompactBuildFlagBits) == 0;
+}
+
+// Whether RuledCompactMoves serves the words of the player to move in the
+// phase: the move phase, with the flag bits ServedPlainRebuild serves there
+// (the worker ban and the marker rule per worker, the step tables, the
+// winning-descent rules, the build restriction and the pass after the
+// moves), the near ban and the step-down ban (per target), and the
+// game-wide words CompactServesGameWord takes with a climb mark beside them
+// (which bars the others' climbs).
+bool CompactServesRuledMoves(int flags, int game, const TurnPhase& phase) {
+  constexpr int kRuledBits = plain_powers::kMovePhaseFlagBits | player_flags::kNearBan | player_flags::kNoStepDown;
+  if (!phase.Is(PhaseId::MOVE) || (flags & ~kRuledBits) != 0) {
+    return false;
+  }
+  return CompactServesGameWord(game & ~game_flags::kClimbMark, phase);
 }
 
 // PlainBuildContext for the player to move, past what CompactRebuild has
@@ -282,7 +357,16 @@ int GameState::CountLegalMoves() {
   if (compactCount_ > 0) return compactCount_;
   if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
-    if (compactKind_ == CompactKind::kMovesAndOwn) AddCompactOwnMoves();
+    // (The kinds with actions of the power's own come last: one test.)
+    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kMovesAndOwn);
+    if (compactKind_ >= CompactKind::kMovesAndOwn) [[unlikely]] {
+      if (compactKind_ == CompactKind::kMovesAndOwn) {
+        AddCompactOwnMoves();
+      } else if (!AddCompactOwnBuilds()) {
+        compactCount_ = 0;
+        return static_cast<int>(RebuildLegalActions().size());
+      }
+    }
     return compactCount_;
   }
   return static_cast<int>(RebuildLegalActions().size());
@@ -359,11 +443,16 @@ template <bool kServed>
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
     if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
-  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0 &&
-             (kCompactBuilds[IndexOf(id)] ||
-              (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) ||
-              PhasedBuildsNow(*this, p, id)) &&
-             PlainBuilder(*this, ActiveCell)) {
+  } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0) {
+    // (The powers that build as a plain player does take one test.)
+    if (!kCompactBuilds[IndexOf(id)]) [[unlikely]] {
+      if (RuledBuilds(id)) return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
+      if (!(kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) && !PhasedBuildsNow(*this, p, id) &&
+          !OwnBuildsNow(p, id) && !ChosenBuilderPlainNow(*this, p, id)) {
+        return false;
+      }
+    }
+    if (!PlainBuilder(*this, ActiveCell)) return false;
     int seen = 0;
     for (const std::uint8_t c : kPaddedNeighbours[U(ActiveCell)]) {
       const int word = Cells[c];
@@ -381,9 +470,15 @@ template <bool kServed>
       }
     }
     // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
-    compactKind_ = kCompactBuilds[IndexOf(id)] || !PhasedBuildsNow(*this, p, id) ? CompactKind::kBuilds
-                                                                                : CompactKind::kPhasedBuilds;
-    if (kServed && byAction && compactKind_ == CompactKind::kBuilds) compactKind_ = CompactKind::kBuildsByAction;
+    if (kCompactBuilds[IndexOf(id)] || (!kCompactOwnBuilds[IndexOf(id)] && !PhasedBuildsNow(*this, p, id))) {
+      compactKind_ = kServed && byAction ? CompactKind::kBuildsByAction : CompactKind::kBuilds;
+    } else {
+      compactKind_ = kCompactOwnBuilds[IndexOf(id)] ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
+    }
+  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
+    return DragCompactMoves(p, id);
+  } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
+    return CompactLowTokens();
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -412,10 +507,62 @@ bool GameState::ServedCompactRebuild() {
   const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
   if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
       (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
+    const PowerId id = PowerIdOf(p);
+    if (ActiveCell < 0 && kCompactSteps[IndexOf(id)] && CompactServesRuledMoves(PlayerFlags[U(p)], game, *Phase)) {
+      return RuledCompactMoves(p, id, game);
+    }
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
   return CompactLists<true>(p, PowerIdOf(p), game, flagged);
+}
+
+bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
+  // As ServedPlainRebuild and AddPlainSteps list the steps: the move
+  // options of the general rebuild (which the power's own moves read too),
+  // a banned or flanked worker left out, no climb under another player's
+  // climb mark, the step table of a marked cell or of changed directions,
+  // the shared token's direction barred, a near ban's targets, and the
+  // descents the step-down ban bars (as the step test finds them).
+  PrepareMoveContext(p);
+  const int f = PlayerFlags[U(p)];
+  const bool nearBan = MoveOptions.NearBanCheck && (PowerOf(p).ExemptFlags() & exempt_flags::kNearBan) == 0;
+  const int banned = (game & game_flags::kSharedTokenField) >> game_flags::kSharedTokenShift;
+  unsigned n = 0;
+  for (int cell : WorkerCells[U(p)]) {
+    if (cell < 0) continue;
+    const int word = Cells[U(cell)];
+    if (MoveOptions.WorkerBanCheck && WorkerBanned(p, CellCodec::WorkerSlot(word))) continue;
+    if ((f & player_flags::kFlankBan) != 0 && IsFlankedByMarkers(p, cell)) continue;
+    const int hf = word & 7;
+    const int highest = MoveOptions.StepUpCheck ? hf : std::min(hf + 1, 3);
+    const TargetList& targets =
+        ((word & CellCodec::kStepMarks) | (f & (player_flags::kThornSteps | player_flags::kMarkedSteps))) == 0
+            ? BoardTables::Neighbours[U(cell)]
+            : StepTargetsFrom(p, cell);
+    for (int t : targets) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+      if (BoardTables::DirectionTo[U(cell)][U(t)] == banned) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      if (nearBan && !NearBanAllows(p, t, CellCodec::WorkerSlot(word))) continue;
+      const int ht = w & 7;
+      if (MoveOptions.StepDownCheck && ht < hf && !(ht < hf - 1 && Holds(p, PowerId::HARE)) &&
+          StepWins(p, t, CellCodec::TokenField(word))) {
+        continue;
+      }
+      compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
+    }
+  }
+  // The build restriction and the pass follow the power's own moves
+  // (AddCompactOwnMoves), so a list that may hold them takes that kind.
+  compactKind_ = kCompactMoveKinds[IndexOf(id)] == CompactKind::kMovesAndOwn ||
+                         (f & (player_flags::kBuildNearHolder | player_flags::kTowerTokenPass)) != 0
+                     ? CompactKind::kMovesAndOwn
+                     : CompactKind::kMovesByAction;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
 }
 
 void GameState::AddCompactOwnMoves() {
@@ -423,10 +570,230 @@ void GameState::AddCompactOwnMoves() {
   // steps; the list is empty here, so they are all its additions.
   const int p = CurrentPlayer;
   PlayerPower::AddExtraMoves(PowerOf(p), *this, p);
+  FinishPlainRebuild(p);
   compactExtras_.assign(legalActions_.begin(), legalActions_.end());
   legalActions_.clear();
   compactPlainCount_ = static_cast<unsigned>(compactCount_);
   compactCount_ += static_cast<int>(compactExtras_.size());
+}
+
+bool GameState::DragCompactMoves(int p, PowerId id) {
+  // As AddWorkerMoves, AddOpenSteps and AddMoveActionGeneral list them in a
+  // plain position (no move option, no follow-up steps): each worker's open
+  // steps in the order of its target list, a target with a token through
+  // the step test; for each step, the workers it may drag (KILN and FORGE:
+  // the neighbours of the origin, opposing ones or, for FORGE, any, then the
+  // step alone; FLOCK: each other own worker, or the step alone without
+  // one; SWARM: the partner worker, or no step without it).
+  MoveOptions = MoveOptionFlags{};
+  const WorkerRow& row = WorkerCells[U(p)];
+  unsigned n = 0;
+  for (int i = 0; i < row.size(); ++i) {
+    const int cell = row[i];
+    if (cell < 0) continue;
+    const int highest = std::min((Cells[U(cell)] & 7) + 1, 3);
+    for (int t : StepTargetsFrom(p, cell)) {
+      const int w = Cells[U(t)];
+      if ((w & 0x3F) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && CheckStep(p, cell, t, kOrdinaryStep) == -1) continue;
+      // A step gives at most nine entries; a list that might not fit is
+      // left to the general one.
+      if (n + 9 > compactMoves_.size()) return false;
+      switch (id) {
+        case PowerId::KILN:
+        case PowerId::FORGE:
+          for (int l : BoardTables::Neighbours[U(cell)]) {
+            const int o = CellCodec::WorkerOwner(Cells[U(l)]);
+            if (o == 0 || (o == p && id != PowerId::FORGE) || TokenBlocks(p, l)) continue;
+            compactMoves_[n++] = DragEntry(cell, t, l);
+          }
+          compactMoves_[n++] = DragEntry(cell, t, -1);
+          break;
+        case PowerId::FLOCK: {
+          bool any = false;
+          for (int h : row) {
+            if (h == -1 || h == cell || TokenBlocks(p, h)) continue;
+            compactMoves_[n++] = DragEntry(cell, t, h);
+            any = true;
+          }
+          if (!any) compactMoves_[n++] = DragEntry(cell, t, -1);
+          break;
+        }
+        default: {
+          const int partner = CellCodec::WorkerSlot(Cells[U(cell)]) ^ 2;
+          const int l = partner < row.size() ? row[partner] : -1;
+          if (l != -1 && !TokenBlocks(p, l)) compactMoves_[n++] = DragEntry(cell, t, l);
+          break;
+        }
+      }
+    }
+  }
+  compactKind_ = CompactKind::kDragMoves;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
+}
+
+bool GameState::CompactLowTokens() {
+  // As AddLowestTokenPlacements: the free cells (no worker, no token) of the
+  // lowest level that has one, in cell order. The phase adds nothing else
+  // (no pass starts there, no build to restrict).
+  for (int level = 0; level < 4; ++level) {
+    unsigned n = 0;
+    for (int c = 0; c < KeyTables::kCells; ++c) {
+      const int w = Cells[U(c)];
+      if ((w & 7) != level || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(c);
+    }
+    if (n > 0) {
+      compactKind_ = CompactKind::kLowTokens;
+      compactCount_ = static_cast<int>(n);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GameState::RuledCompactBuilds(int p, PowerId id) {
+  // As GenerateWorkerBuilds reads these cases: the counter names the phase
+  // both kinds of build lead to, whether the end of the turn comes first
+  // and which cells are left out (BELLOWS: the counter's cell; SAW: the
+  // edge).
+  const int counter = PlayerFlags[U(p)] & kCounterMask;
+  PhaseId next = PhaseId::END_TURN;
+  bool endFirst = false;
+  std::uint32_t excluded = 0;
+  // SICKLE: the cells next to its other worker whose phases are overridden.
+  std::uint32_t nearOther = 0;
+  switch (id) {
+    case PowerId::SICKLE: {
+      const int other = OtherWorkerCell(p, ActiveCell);
+      if (other < 0) break;
+      int count = 0;
+      int last = -1;
+      for (int c : BoardTables::Neighbours[U(other)]) {
+        const int h = HeightAt(c);
+        if (h < 1 || h > 3 || CellCodec::HasWorker(Cells[U(c)]) || TokenBlocksFor(p, c, false, true)) continue;
+        ++count;
+        last = c;
+      }
+      // (A single top block to lower, rare, overrides the phases of the
+      // lowering case: the general list makes those.)
+      if (count == 1 && HeightAt(last) == 3) return false;
+      if (count >= 1) next = PhaseId::LOWER_BLOCK;
+      if (count == 0) nearOther = static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(other)]);
+      break;
+    }
+    case PowerId::BELLOWS:
+    case PowerId::SAW:
+      if (counter == 31) {
+        next = PhaseId::BUILD;
+      } else {
+        endFirst = true;
+        excluded = id == PowerId::SAW ? kEdgeCells : counter < 25 ? 1u << counter : 0u;
+      }
+      break;
+    case PowerId::AWL:
+      if (counter != 4) {
+        endFirst = true;
+        if (counter != 1) next = PhaseId::BUILD;
+      } else {
+        const int other = OtherWorkerCell(p, ActiveCell);
+        if (other >= 0 && HeightAt(other) == 0) next = PhaseId::BUILD;
+      }
+      break;
+    case PowerId::SCYTHE:
+      endFirst = true;
+      if ((counter & 0x1E) != 0) next = PhaseId::BUILD;
+      break;
+    default:
+      return false;
+  }
+  unsigned n = 0;
+  if (endFirst) compactMoves_[n++] = kEndTurnEntry;
+  for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
+    const int word = Cells[U(c)];
+    if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
+    if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+    compactMoves_[n++] = static_cast<std::uint16_t>(c | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
+  }
+  compactKind_ = CompactKind::kRuledBuilds;
+  compactBuildPhase_ = next;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
+}
+
+void GameState::PlayRuledBuild(int index, int entry) {
+  // As GenerateWorkerBuilds makes the build: the turn passes (and the key
+  // takes the side change) only where the phase of the case ends it.
+  const TurnPhase& end = PhaseById(PhaseId::END_TURN);
+  if (entry == kEndTurnEntry) {
+    const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
+    ApplyGuarded(index, action);
+    return;
+  }
+  const KeyTables& keys = *Keys;
+  const int m = entry & 0xFF;
+  const bool near = (entry & kNearOtherEntry) != 0;
+  const int word = Cells[U(m)];
+  const int h = word & 7;
+  const int token = CellCodec::TokenField(word) & 0xF;
+  const TurnPhase& next = PhaseById(compactBuildPhase_);
+  std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
+  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (h <= 2) {
+    const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
+    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &phase);
+    ApplyGuarded(index, build);
+    return;
+  }
+  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &next, near ? &end : &next);
+  ApplyGuarded(index, build);
+}
+
+bool GameState::OwnBuildsNow(int p, PowerId id) const {
+  // The build cases PlainRebuild serves for these powers.
+  return kCompactOwnBuilds[IndexOf(id)] &&
+         ((plain_powers::BuildPhaseLikePlain(id) && plain_powers::BuildsLikePlain(id)) ||
+          BuildCaseIdleNow(p, ActiveCell));
+}
+
+bool GameState::AddCompactOwnBuilds() {
+  // The power's own builds, made as PlainRebuild makes them after the plain
+  // ones. The general list keeps one action per key (Deduplicate): where one
+  // of them shares its key with another build, the full list is made.
+  const int p = CurrentPlayer;
+  PlayerPower::AddExtraBuilds(PowerOf(p), *this, p);
+  const std::size_t extras = legalActions_.size();
+  if (extras != 0) {
+    const KeyTables& keys = *Keys;
+    const std::int64_t base = PositionKey ^ SideToggle();
+    for (std::size_t i = 0; i < extras; ++i) {
+      const std::int64_t key = legalActions_[i]->KeyField();
+      for (std::size_t j = 0; j < i; ++j) {
+        if (legalActions_[j]->KeyField() == key) {
+          legalActions_.clear();
+          return false;
+        }
+      }
+      for (int e = 0; e < compactCount_; ++e) {
+        const int m = compactMoves_[U(e)];
+        const int word = Cells[U(m)];
+        const int h = word & 7;
+        const int token = CellCodec::TokenField(word) & 0xF;
+        std::int64_t own = base ^ keys.CellKeys[U(h)][U(m)] ^ keys.CellKeys[h <= 2 ? U(h + 1) : 7][U(m)];
+        if (token != 0) own ^= keys.TokenKeys[U(token)][U(m)];
+        if (own == key) {
+          legalActions_.clear();
+          return false;
+        }
+      }
+    }
+  }
+  compactExtras_.assign(legalActions_.begin(), legalActions_.end());
+  legalActions_.clear();
+  compactPlainCount_ = static_cast<unsigned>(compactCount_);
+  compactCount_ += static_cast<int>(extras);
+  return true;
 }
 
 bool GameState::CompactPlacements(int p) {
@@ -538,7 +905,8 @@ void GameState::PlayCompactByAction(int index) {
   // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
   // entry, made for this play only; a move of the power's own is played as
   // listed.
-  if (compactKind_ == CompactKind::kMovesAndOwn && static_cast<unsigned>(index) >= compactPlainCount_) {
+  if ((compactKind_ == CompactKind::kMovesAndOwn || compactKind_ == CompactKind::kBuildsAndOwn) &&
+      static_cast<unsigned>(index) >= compactPlainCount_) {
     ApplyGuarded(index, *compactExtras_[static_cast<std::size_t>(index) - compactPlainCount_]);
     return;
   }
@@ -550,8 +918,35 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, place);
     return;
   }
+  if (compactKind_ == CompactKind::kLowTokens) {
+    const PlaceTokenAction place(PositionKey ^ SideToggle() ^ keys.TokenKeys[U(c)][U(m)], m,
+                                 &PhaseById(PhaseId::END_TURN));
+    ApplyGuarded(index, place);
+    return;
+  }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
+  if (compactKind_ == CompactKind::kDragMoves) {
+    // The step, and the compound of it and the dragged worker's step onto
+    // its origin, as AddMoveActionGeneral makes them.
+    const int from = m & 0x1F;
+    const int to = (m >> 5) & 0x1F;
+    const int dragged = (m >> 10) - 1;
+    const std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+    const TurnPhase* build = &PhaseById(PhaseId::BUILD);
+    const MoveAction move(key, from, to, false, build);
+    if (dragged < 0) {
+      ApplyGuarded(index, move);
+      return;
+    }
+    const MoveAction drag(0, dragged, from, true, nullptr);
+    const GameAction* const steps[2] = {&move, &drag};
+    const CompoundAction both(key ^ keys.WorkerKeys[U(c)][U(dragged)] ^ keys.CellKeys[U(c)][U(from)], steps, 2,
+                              nullptr, 0, false, from, to, to, "", 0, false,
+                              id == PowerId::SWARM ? texts::kDefaultJoin : texts::kFollowUpSeparator, build);
+    ApplyGuarded(index, both);
+    return;
+  }
   if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
       compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
@@ -563,6 +958,10 @@ void GameState::PlayCompactByAction(int index) {
                           StepPhaseOfItsOwn(id) ? &PlayerPower::PhaseAfterMove(PowerOf(c), *this, c, from, to, build)
                                                 : &build);
     ApplyGuarded(index, move);
+    return;
+  }
+  if (compactKind_ == CompactKind::kRuledBuilds) {
+    PlayRuledBuild(index, m);
     return;
   }
   const int word = Cells[U(m)];
