@@ -23,6 +23,10 @@ inline constexpr float kSecondLength = 2.2f;
 inline constexpr float kSecondLift = 0.15f;
 inline constexpr platform::Color kSecondColour{0.30f, 0.78f, 0.85f, 1};
 
+// The arrow's turn for an object turned by the direction table's yaws, whose
+// step +x is a turn of -22.5 degrees: the arrow then points along the step.
+inline constexpr float kTableYaw = 90.0f + 22.5f;
+
 // A new object named `name` drawing the arrow, `length` long, lifted by
 // `lift` over its origin, pointing along +z turned by `yaw` degrees while
 // the object itself is not turned.

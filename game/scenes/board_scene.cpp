@@ -268,16 +268,13 @@ Ref<GameObject> BuildWorkerPrefab() {
   return piece;
 }
 
-// The analysis board's direction arrows: the panel turns them by the
-// direction table, whose first entry (the step +x) is a turn of -22.5
-// degrees, so the shape is turned to point along +x at that yaw.
-constexpr float kMarkerYaw = 90.0f + 22.5f;
-
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
 }  // namespace
 
 void RegisterBoardPiecePrefabs() {
+  // The analysis board's direction arrows and the direction display's arrow
+  // are turned by the direction table's yaws.
   platform::Resources::RegisterPrefab(S(kCellPrefab), [] { return BuildCellPrefab(); });
   platform::Resources::RegisterPrefab(S(kWorkerPrefab), [] { return BuildWorkerPrefab(); });
   platform::Resources::RegisterPrefab(S(kBlockLevel1Prefab), [] { return BuildBuildingPrefab("BlockLevel1", 0); });
@@ -285,13 +282,17 @@ void RegisterBoardPiecePrefabs() {
   platform::Resources::RegisterPrefab(S(kBlockLevel3Prefab), [] { return BuildBuildingPrefab("BlockLevel3", 2); });
   platform::Resources::RegisterPrefab(S(kDomePrefab), [] { return BuildBuildingPrefab("Dome", 3); });
   platform::Resources::RegisterPrefab(S(kAreaTokenPrefab), [] { return BuildAreaToken(); });
+  platform::Resources::RegisterPrefab(S(kDirectionIndicatorPrefab), [] {
+    return direction_marker::Make("DirectionIndicator", direction_marker::kLength, 0.0f, direction_marker::kColour,
+                                  direction_marker::kTableYaw);
+  });
   platform::Resources::RegisterPrefab(S(kBlockedStepMarkerPrefab), [] {
     return direction_marker::Make("BlockedStepMarker", direction_marker::kLength, 0.0f, direction_marker::kColour,
-                                  kMarkerYaw);
+                                  direction_marker::kTableYaw);
   });
   platform::Resources::RegisterPrefab(S(kPickDirectionMarkerPrefab), [] {
     return direction_marker::Make("PickDirectionMarker", direction_marker::kSecondLength, direction_marker::kSecondLift,
-                                  direction_marker::kSecondColour, kMarkerYaw);
+                                  direction_marker::kSecondColour, direction_marker::kTableYaw);
   });
 }
 

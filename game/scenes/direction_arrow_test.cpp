@@ -18,6 +18,10 @@
 
 #include "game/board/direction_marker.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/routines/moves_config.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/busy_flags.h"
 #include "game/controller/state/seat_state.h"
 #include "game/names/board_object_names.h"
 #include "game/testing/match_scene_driver.h"
@@ -87,19 +91,13 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
     return {};
   }
 
-  // What the frame shows of the arrow for the direction named: the arrow's
-  // head lies towards the named way (orange beside the axis there), its
-  // narrow shaft away from it (no orange as far beside the axis there).
-  void ExpectArrowPointing(const std::string& name) {
-    ASSERT_TRUE(driver.Settle()) << driver.Holding();
-    platform::Engine::RunFrames(120);  // the arrow's drop and bounce end
-    const auto arrows = GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag));
-    ASSERT_EQ(arrows.size(), 1u) << "the wind " << name;
-    const Vector3 place = arrows.front()->transform()->position();
+  // What the frame shows of the arrow standing at the direction marker's
+  // place: its head lies towards the board step (dx, dy) (orange beside
+  // the axis there), its narrow shaft away from it (no orange as far beside
+  // the axis there), and its middle is orange.
+  void ExpectArrowAlong(const Vector3& place, float dx, float dy, const std::string& what) {
     EXPECT_NEAR((place - direction_marker::kPlace).magnitude(), 0.0f, 1e-3f) << place.x << "," << place.y << "," << place.z;
-
-    const platform::Vector2 d = GameManager::OffsetFromDirectionName(name);
-    const Vector3 along = Vector3{d.x, 0.0f, d.y}.normalized();
+    const Vector3 along = Vector3{dx, 0.0f, dy}.normalized();
     const Vector3 across{along.z, 0.0f, -along.x};
     const float l = direction_marker::kLength;
     Frame frame;
@@ -110,15 +108,25 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
       const Vector3 tail = place - along * (0.2f * l) + across * (side * 0.2f * l);
       const auto onHead = frame.At(head), onTail = frame.At(tail);
       ASSERT_TRUE(onHead && onTail) << "the arrow lies off the frame";
-      EXPECT_TRUE(Orange(*onHead)) << "beside the head, towards " << name << ": " << Text(onHead);
-      EXPECT_FALSE(Orange(*onTail)) << "beside the shaft, away from " << name << ": " << Text(onTail);
+      EXPECT_TRUE(Orange(*onHead)) << "beside the head, towards " << what << ": " << Text(onHead);
+      EXPECT_FALSE(Orange(*onTail)) << "beside the shaft, away from " << what << ": " << Text(onTail);
     }
-    // The arrow's middle is orange too.
     EXPECT_TRUE(Orange(*frame.At(place))) << Text(frame.At(place));
     if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR")) {
-      platform::ScreenCapture::CaptureScreenshot(std::string(keep) + "/gale-" + GetParam().name + "-" + name + ".png");
+      platform::ScreenCapture::CaptureScreenshot(std::string(keep) + "/gale-" + GetParam().name + "-" + what + ".png");
       platform::Engine::Step();
     }
+  }
+
+  // The wind named: one arrow, pointing from the builder to the cell
+  // clicked.
+  void ExpectArrowPointing(const std::string& name) {
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    platform::Engine::RunFrames(120);  // the arrow's drop and bounce end
+    const auto arrows = GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag));
+    ASSERT_EQ(arrows.size(), 1u) << "the wind " << name;
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(name);
+    ExpectArrowAlong(arrows.front()->transform()->position(), d.x, d.y, name);
   }
 };
 
@@ -137,6 +145,26 @@ TEST_P(DirectionArrowInAMatch, TheNamedWindIsDrawnAsTheBoardsArrowPointingThatWa
     ExpectArrowPointing(name);
     if (HasFatalFailure()) return;
   }
+}
+
+// The direction display's arrow over the board's corner, turned to the
+// direction it keeps for the card rules (the opposite of the step it is
+// given), is the same arrow.
+TEST_P(DirectionArrowInAMatch, TheDirectionDisplaysArrowPointsAlongTheKeptDirection) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  GameManager& gm = driver.gm();
+  gm.StartCoroutine(GameManager::RoutineSteps::DirectionIndicatorRoutine(gm, -1.0f, 0.0f));
+  platform::Engine::Step();
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.Busy()[BusyFlag::directionIndicatorBusy]; }, 2000));
+  const auto arrow = GameObject::Find(std::string(moves::kDirectionArrowName));
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 0);
+  ExpectArrowAlong(arrow->transform()->position(), 1.0f, 0.0f, "display");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DirectionArrowInAMatch,
