@@ -21,6 +21,9 @@ inline constexpr std::string_view kDepthLabelPrefix = "Depth: ";
 inline constexpr std::string_view kTimeLabelPrefix = "Time limit: ";
 inline constexpr std::string_view kPliesLabelPrefix = "Ordered plies: ";
 inline constexpr std::string_view kNoTimeLimitText = "No time limit";
+// The switches' captions: the move ordering, the cutoff table.
+inline constexpr std::string_view kOrderingCaption = "Ordering";
+inline constexpr std::string_view kCutoffCaption = "Cutoffs";
 // The stored mode text; when it equals the fixed text the panel offers a
 // typed depth only.
 inline constexpr std::string_view kModeKey = "AnalysisPanelMode";

@@ -321,6 +321,9 @@ platform::IEnumerator Arrow(const char* name, std::string_view path, std::string
 }  // namespace
 
 platform::IEnumerator MatchEffects::DropDirectionActionMarker(std::string direction, bool animate) {
+  // The card's wind is one arrow: a new direction takes the place of the last.
+  for (const Ref<GameObject>& standing : GameObject::FindGameObjectsWithTag(std::string(kDirectionIndicatorTag)))
+    DestroyIfAlive(standing);
   return DropDirection("DropDirectionMarkerA", kDirectionIndicatorTag, std::move(direction), animate);
 }
 platform::IEnumerator MatchEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {

@@ -7,6 +7,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
+#include "game/board/direction_marker.h"
 #include "game/effects/board_effects.h"
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
@@ -289,9 +290,15 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
   EXPECT_TRUE(BoardEffects::EffectFinished);  // in the frame it starts
   auto still = GameObject::FindGameObjectWithTag(effects::kDirectionIndicatorTag);
   ASSERT_NE(still, nullptr);
-  EXPECT_EQ(still->transform()->position(), Vector3::zero());
+  EXPECT_EQ(still->transform()->position(), direction_marker::kPlace);  // over the board's corner
   EXPECT_NEAR(still->transform()->localEulerAngles().y, 360.0f - 22.5f, 1e-2f);
   EXPECT_EQ(Count("IndicatorLanding(Clone)"), 0u);
+  // A new direction takes the last one's place: one arrow stands.
+  scene.host->StartCoroutine(BoardEffects::DropDirectionActionMarker("up", false));
+  EffectScene::RunFor(0.05f);
+  const auto standing = GameObject::FindGameObjectsWithTag(effects::kDirectionIndicatorTag);
+  ASSERT_EQ(standing.size(), 1u);
+  EXPECT_NEAR(standing.front()->transform()->localEulerAngles().y, 67.5f, 1e-2f);  // "up"
 
   BoardEffects::EffectFinished = false;
   scene.host->StartCoroutine(BoardEffects::DropPlayerDirectionMarker("up", true, true));

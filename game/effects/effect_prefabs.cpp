@@ -11,6 +11,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/board/board_meshes.h"
+#include "game/board/direction_marker.h"
 #include "game/records/card_table.h"
 #include "game/effects/effect_components.h"
 #include "game/effects/effect_config.h"
@@ -461,8 +462,15 @@ void RegisterEffectPrefabs() {
   Register(prefabs::kIndicatorLanding, {light, flat, true});
   // Turned by the direction's yaw alone.
   constexpr float kIndicatorYaw = -67.5f;
-  Register(kDirectionIndicatorTag,
-           {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
+  // The direction card's chosen direction: the board's direction arrow, at
+  // its place over the board's corner.
+  platform::Resources::RegisterPrefab(std::string(kDirectionIndicatorTag), [] {
+    Ref<GameObject> arrow = direction_marker::Make("DirectionIndicator", direction_marker::kLength, 0.0f,
+                                                   direction_marker::kColour, kIndicatorYaw);
+    arrow->set_tag(std::string(kDirectionIndicatorTag));
+    arrow->transform()->set_localPosition(direction_marker::kPlace);
+    return arrow;
+  });
   Register(kSecondDirectionIndicatorTag,
            {cool, {0.4f, 0.1f, 1.5f}, false, std::string(kSecondDirectionIndicatorTag), Form::kFlat, kIndicatorYaw});
   Register(prefabs::kPlayer0DirectionIndicator,

@@ -80,6 +80,9 @@ constexpr int DirectionIndex(int dx, int dy) {
 // The unit step of each direction index.
 inline constexpr std::array<std::array<int, 2>, 8> kDirectionSteps = {
     {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}};
+// Where a direction card's arrow floats over the board's near-left corner,
+// clear of the pieces, in the board's frame.
+inline constexpr platform::Vector3 kDirectionMarkerPlace{-7.86f, 3.26f, -7.47f};
 // Hiding order of the eight objects of a set.
 inline constexpr std::array<int, 8> kHideOrder = {0, 1, 2, 3, 6, 7, 4, 5};
 

@@ -7,7 +7,9 @@
 #include "game/ai/analyzer_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
+#include "game/names/turn_flow_config.h"
 #include "game/panels/analysis_panel_scene.h"
+#include "game/records/card_catalog.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 
@@ -23,8 +25,15 @@ namespace {
 
 // The panel's type size in canvas units: 14 pixels or more at 1280 by 720.
 constexpr int kPanelTextSize = 22;
+// A card's switch, its box and caption.
+constexpr float kToggleWidth = 200.0f;
 
 std::string S(std::string_view v) { return std::string(v); }
+
+// The card switches' captions: the extra turn the card gives, and for the
+// other cards whether the card's power was used in the turn played.
+constexpr std::string_view kExtraTurnCaption = "Extra turn";
+constexpr std::string_view kPowerUsedCaption = "Power used";
 
 // An interface object at (x, y) from the parent's lower left, w by h pixels,
 // with a background image of the colour.
@@ -79,12 +88,23 @@ Ref<platform::Slider> MakeSlider(const Ref<GameObject>& root, std::string_view n
   return s;
 }
 
-Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& root, std::string_view name, float x = cfg::kFirstWidgetX,
-                                 float y = cfg::kFirstWidgetY) {
-  const Ref<GameObject> go = Box(root, name, x, y, 24, 24, Color{0.9f, 0.9f, 0.9f, 1});
+// A switch: its box with the check mark at the left and its caption beside
+// it, a tap anywhere on the two switching it.
+Ref<platform::Toggle> MakeToggle(const Ref<GameObject>& root, std::string_view name, std::string_view caption,
+                                 float x = cfg::kFirstWidgetX, float y = cfg::kFirstWidgetY, float w = kToggleWidth) {
+  const Ref<GameObject> go = Box(root, name, x, y, w, 24, Color{0, 0, 0, 0});
   const Ref<platform::Toggle> t = go->AddComponent<platform::Toggle>();
-  const Ref<GameObject> check = Box(go, "Checkmark", 4, 4, 16, 16, Color{0.1f, 0.6f, 0.2f, 1});
+  const Ref<GameObject> box = Box(go, "Box", 0, 0, 24, 24, Color{0.9f, 0.9f, 0.9f, 1});
+  box->GetComponent<platform::Image>()->set_raycastTarget(false);
+  const Ref<GameObject> check = Box(box, "Checkmark", 4, 4, 16, 16, Color{0.1f, 0.6f, 0.2f, 1});
+  check->GetComponent<platform::Image>()->set_raycastTarget(false);
   t->set_graphic(check->GetComponent<platform::Image>());
+  const Ref<platform::Text> words = Label(go, cfg::kWidgetLabelName, S(caption));
+  if (const auto rect = words->GetComponent<platform::RectTransform>()) {
+    rect->set_offsetMin({30, 0});
+    rect->set_offsetMax({0, 0});
+  }
+  words->set_alignment(platform::TextAnchor::MiddleLeft);
   t->SetIsOnWithoutNotify(false);
   return t;
 }
@@ -140,6 +160,11 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
     root->AddComponent<platform::Image>()->set_color(Color{0.16f, 0.18f, 0.22f, 1});
   }
   if (GameObject::Find(cfg::kMarkerBoardName) == nullptr) GameObject::New(S(cfg::kMarkerBoardName));
+  // The turn execution draws the option card's choices from the scene's card
+  // catalogue; the analysis board brings one, filled from the card table.
+  if (GameObject::Find(config::kCardCatalogObjectName) == nullptr) {
+    GameObject::New(S(config::kCardCatalogObjectName))->AddComponent<CardCatalog>()->FillFromCardTable();
+  }
 
   // The card dropdowns.
   float x = 10;
@@ -177,14 +202,14 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   MakeSlider(root, cfg::kBuildCountSliderName, 0, 3, 0, count)
       ->onValueChanged()
       .AddListener([f = call(&AIController::SetBuildCountLabel)](float) { f(); });
-  MakeToggle(root, cfg::kExtraTurnToggle)
+  MakeToggle(root, cfg::kExtraTurnToggle, kExtraTurnCaption)
       ->onValueChanged()
       .AddListener([f = call(&AIController::SetExtraTurn)](bool) { f(); });
   for (std::string_view name :
        {cfg::kClimbTwoToggle, cfg::kRaiseThenMoveToggle, cfg::kChainToTopToggle, cfg::kEdgeBuildToggle,
         cfg::kCornerOpponentsToggle, cfg::kMarkOpponentToggle, cfg::kLowerNeighboursToggle,
         cfg::kBlockAllThreatsToggle, cfg::kBlockTwoThreatsToggle, cfg::kRemoveHighNeighbourToggle}) {
-    MakeToggle(root, name);
+    MakeToggle(root, name, kPowerUsedCaption);
   }
 
   // The analyser's settings: the search depth, the move ordering and its
@@ -199,8 +224,8 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
       ->GetComponent<platform::Text>()
       ->set_text(S(an::kNoTimeLimitText));
   MakeSlider(root, an::kPliesSliderName, 0, 4, 4, setting, 10, 240, an::kPliesLabelPrefix, 200);
-  MakeToggle(root, an::kOrderingToggleName, 220, 243)->SetIsOnWithoutNotify(true);
-  MakeToggle(root, an::kCutoffToggleName, 220, 283);
+  MakeToggle(root, an::kOrderingToggleName, an::kOrderingCaption, 10, 200, 130)->SetIsOnWithoutNotify(true);
+  MakeToggle(root, an::kCutoffToggleName, an::kCutoffCaption, 146, 200, 144);
 
   // The board editor: cell 1 top left, cell 25 bottom right.
   for (int n = 1; n <= 25; ++n) {
@@ -217,9 +242,11 @@ Ref<GameObject> CreateAnalysisPanel(AIController& ai, const Ref<GameObject>& par
   const Ref<GameObject> turn = Box(root, cfg::kTurnLabel, 10, 390, 200, 30, Color{0.25f, 0.27f, 0.32f, 1});
   turn->AddComponent<platform::Text>()->set_text(S(cfg::kTurnLabelText) + "0");
   turn->GetComponent<platform::Text>()->set_fontSize(kPanelTextSize);
-  const Ref<GameObject> result = Box(root, cfg::kResultLabel, 10, 355, 200, 30, Color{0.25f, 0.27f, 0.32f, 1});
+  // The result is as wide as the column beside the editor's fields: "Second
+  // player wins" reads whole.
+  const Ref<GameObject> result = Box(root, cfg::kResultLabel, 10, 355, 255, 30, Color{0.25f, 0.27f, 0.32f, 1});
   result->AddComponent<platform::Text>()->set_fontSize(kPanelTextSize);
-  Box(result, cfg::kWinMarker, 205, 2, 20, 20, Color{0.95f, 0.8f, 0.1f, 1})->SetActive(false);
+  Box(result, cfg::kWinMarker, 260, 5, 20, 20, Color{0.95f, 0.8f, 0.1f, 1})->SetActive(false);
 
   MakeButton(root, cfg::kExecuteButton, "Play turn", 10, 50, call(&AIController::ExecuteTurn));
   MakeButton(root, cfg::kResetButton, "Reset", 170, 50, call(&AIController::ResetAnalysis));

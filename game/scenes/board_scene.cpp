@@ -16,6 +16,7 @@
 #include "game/board/board_meshes.h"
 #include "game/board/camera_controllers.h"
 #include "game/board/cell_marker.h"
+#include "game/board/direction_marker.h"
 #include "game/names/player_colours.h"
 #include "game/board/player_hud.h"
 #include "game/board/worker.h"
@@ -267,31 +268,13 @@ Ref<GameObject> BuildWorkerPrefab() {
   return piece;
 }
 
-// The analysis board's direction arrows float over a corner of the board;
-// the panel turns them by the direction table, whose first entry (the step
-// +x) is a turn of -22.5 degrees, so the shape is turned to point along +x
-// at that yaw. The second arrow is a little smaller and stands a little
-// higher: with both cards chosen, both show.
-constexpr float kMarkerYaw = 90.0f + 22.5f;
-constexpr Color kBlockedStepMarkerColour{0.95f, 0.62f, 0.22f, 1};
-constexpr Color kPickDirectionMarkerColour{0.30f, 0.78f, 0.85f, 1};
-
-Ref<GameObject> BuildDirectionMarkerPrefab(std::string_view name, float size, float lift, const Color& colour) {
-  auto marker = GameObject::New(S(name));
-  // The shape is on the marker itself: its object is the one the panel
-  // names, tags and turns.
-  Look(marker,
-       board_meshes::Shifted(board_meshes::Rotated(board_meshes::Arrow(size, 0.6f * size, 0.12f), kMarkerYaw),
-                             {0.0f, lift, 0.0f}),
-       colour);
-  return marker;
-}
-
 Ref<GameObject> Prefab(std::string_view path) { return platform::Resources::Load<GameObject>(S(path)); }
 
 }  // namespace
 
 void RegisterBoardPiecePrefabs() {
+  // The analysis board's direction arrows and the direction display's arrow
+  // are turned by the direction table's yaws.
   platform::Resources::RegisterPrefab(S(kCellPrefab), [] { return BuildCellPrefab(); });
   platform::Resources::RegisterPrefab(S(kWorkerPrefab), [] { return BuildWorkerPrefab(); });
   platform::Resources::RegisterPrefab(S(kBlockLevel1Prefab), [] { return BuildBuildingPrefab("BlockLevel1", 0); });
@@ -299,11 +282,17 @@ void RegisterBoardPiecePrefabs() {
   platform::Resources::RegisterPrefab(S(kBlockLevel3Prefab), [] { return BuildBuildingPrefab("BlockLevel3", 2); });
   platform::Resources::RegisterPrefab(S(kDomePrefab), [] { return BuildBuildingPrefab("Dome", 3); });
   platform::Resources::RegisterPrefab(S(kAreaTokenPrefab), [] { return BuildAreaToken(); });
+  platform::Resources::RegisterPrefab(S(kDirectionIndicatorPrefab), [] {
+    return direction_marker::Make("DirectionIndicator", direction_marker::kLength, 0.0f, direction_marker::kColour,
+                                  direction_marker::kTableYaw);
+  });
   platform::Resources::RegisterPrefab(S(kBlockedStepMarkerPrefab), [] {
-    return BuildDirectionMarkerPrefab("BlockedStepMarker", 2.8f, 0.0f, kBlockedStepMarkerColour);
+    return direction_marker::Make("BlockedStepMarker", direction_marker::kLength, 0.0f, direction_marker::kColour,
+                                  direction_marker::kTableYaw);
   });
   platform::Resources::RegisterPrefab(S(kPickDirectionMarkerPrefab), [] {
-    return BuildDirectionMarkerPrefab("PickDirectionMarker", 2.2f, 0.15f, kPickDirectionMarkerColour);
+    return direction_marker::Make("PickDirectionMarker", direction_marker::kSecondLength, direction_marker::kSecondLift,
+                                  direction_marker::kSecondColour, direction_marker::kTableYaw);
   });
 }
 

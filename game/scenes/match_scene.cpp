@@ -467,7 +467,6 @@ void RegisterMatchScene() {
   // The cell, worker and building pieces: taps reach a cell and a worker
   // through their colliders, and every piece has a model that is drawn.
   RegisterBoardPiecePrefabs();
-  RegisterPiecePrefab(kDirectionIndicatorPrefab, "DirectionIndicator", false);
   RegisterPiecePrefab(kClaimedCellsMarkerPrefab, "PointMarkerA", false);
   RegisterPiecePrefab(kTokenCellMarkerPrefab, "PointMarkerB", false);
   platform::Resources::RegisterPrefab(S(config::kNoConnectionPopupPath),

@@ -19,6 +19,7 @@
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
 #include "game/records/card_table.h"
+#include "game/names/board_config.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
@@ -230,7 +231,7 @@ void AIController::BuildSelectionPanel(int n) {
             if (!GameObject::FindGameObjectsWithTag(tag).empty()) break;
             const Ref<GameObject> prefab =
                 row.kind == WidgetKind::DirectionArrow ? blockedStepMarkerPrefab : pickDirectionMarkerPrefab;
-            const platform::Vector3 place{-7.86f, 3.26f, -7.47f};
+            const platform::Vector3 place = board_config::kDirectionMarkerPlace;
             Ref<GameObject> marker;
             if (prefab != nullptr) {
               marker = platform::Object::Instantiate(prefab, place, platform::Quaternion::identity());

@@ -53,7 +53,7 @@ inline constexpr std::string_view kPickArrowTag = kPickDirectionSliderName;
 
 // Where a shown card widget goes, by the dropdown that asked for it.
 inline constexpr float kFirstWidgetX = 44.0f, kFirstWidgetY = 150.0f;
-inline constexpr float kSecondWidgetX = 44.0f, kSecondWidgetY = 81.0f;
+inline constexpr float kSecondWidgetX = 44.0f, kSecondWidgetY = 90.0f;
 
 // Replay log labels.
 inline constexpr std::string_view kReplayAnswerLabel = "walk found: ";

@@ -156,7 +156,7 @@ TEST_F(AnalysisPanelTest, TheDirectionCardPlacesOneMarkerAndTheSliderSetsTheBloc
 
 TEST_F(AnalysisPanelTest, TheDirectionTableCoversEveryValue) {
   Choose(2, ai_cards::CardBlockDirection);
-  EXPECT_EQ(At(cfg::kDirectionSliderName), (platform::Vector2{44, 81}));
+  EXPECT_EQ(At(cfg::kDirectionSliderName), (platform::Vector2{cfg::kSecondWidgetX, cfg::kSecondWidgetY}));
   struct Row {
     int v, dx, dy;
     float yaw;
@@ -202,7 +202,7 @@ TEST_F(AnalysisPanelTest, TheCounterSliderShowsAndStoresTheCurrentPlayersCounter
 
   // The build-count slider only labels its value.
   Choose(2, ai_cards::CardMultiBuild);
-  EXPECT_EQ(At(cfg::kBuildCountSliderName), (platform::Vector2{44, 81}));
+  EXPECT_EQ(At(cfg::kBuildCountSliderName), (platform::Vector2{cfg::kSecondWidgetX, cfg::kSecondWidgetY}));
   Move(cfg::kBuildCountSliderName, 2);
   EXPECT_EQ(Label(cfg::kBuildCountSliderName), "2");
   EXPECT_EQ(gm.CardRules().aiLevels[1], 12);

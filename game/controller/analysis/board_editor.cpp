@@ -145,6 +145,7 @@ bool AIController::ApplyBoardEditor() {
   // Everything is read and checked first: a text that is not a position
   // changes nothing.
   std::array<CellCode, 25> cells{};
+  std::array<std::string, 25> texts{};
   for (int n = 1; n <= 25; ++n) {
     const std::string shown = ShownText(CellFieldName(n));
     const auto code = DecodeCell(shown);
@@ -153,6 +154,7 @@ bool AIController::ApplyBoardEditor() {
       break;
     }
     cells[static_cast<std::size_t>(n - 1)] = *code;
+    texts[static_cast<std::size_t>(n - 1)] = shown;
   }
   const std::string playerText = ShownText(cfg::kCurrentPlayerField);
   const std::optional<int> mover = ParseWhole(playerText);
@@ -230,6 +232,10 @@ bool AIController::ApplyBoardEditor() {
   // 4. The player to move.
   searchState.currentPlayer = *mover;
   ControllerFields::Turn(gm).currentPlayer = *mover;
+  // 5. The panel keeps the position it now holds: what it shows again after
+  // a turn that plays nothing is what was entered.
+  panel.cellFields = texts;
+  panel.currentPlayerField = playerText;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
+#include "game/names/board_config.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/match_effects.h"
 #include "platform/core/coroutine.h"
@@ -108,11 +109,11 @@ platform::IEnumerator GameManager::RoutineSteps::DirectionIndicatorRoutine(GameM
   // The arrow on the board.
   Ref<GameObject> arrow;
   if (gm.presentation.directionIndicatorPrefab != nullptr) {
-    arrow = platform::Object::Instantiate(gm.presentation.directionIndicatorPrefab, Vector3{-7.86f, 3.26f, -7.47f},
+    arrow = platform::Object::Instantiate(gm.presentation.directionIndicatorPrefab, board_config::kDirectionMarkerPlace,
                                           platform::Quaternion::identity());
   } else {
     arrow = GameObject::New(S(moves::kDirectionArrowName));
-    arrow->transform()->set_position({-7.86f, 3.26f, -7.47f});
+    arrow->transform()->set_position(board_config::kDirectionMarkerPlace);
   }
   arrow->set_name(S(moves::kDirectionArrowName));
   arrow->set_tag(S(moves::kDirectionIndicatorTag));

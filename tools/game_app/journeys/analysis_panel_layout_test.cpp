@@ -2,16 +2,24 @@
 // menu's analysis button, every text of the panel large enough to read, fit
 // in its box and on the screen, no control of the panel overlapping another;
 // then "Play turn" tapped where it is drawn, which must log no error (the
-// analyser reads its settings from the panel's controls). Checked at the
-// shapes the layout tests use for the match; TOWERS_CAPTURE_DIR keeps the
-// frames.
+// analyser reads its settings from the panel's controls) nor miss the card
+// catalogue its option cards are drawn from, and leaves the board editor's
+// fields holding the position played from (nothing could move on the empty
+// board). Every switch shown says what it switches: the analyser's two, and
+// a card's once the card is chosen. Checked at the shapes the layout tests
+// use for the match; TOWERS_CAPTURE_DIR keeps the frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include "classlib/log.h"
+#include "game/ai/analyzer_config.h"
 #include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/analysis/card_ids.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -38,7 +46,7 @@ TEST_P(AnalysisPanelLayout, EveryTextReadsAndPlayTurnLogsNoError) {
 
   std::string errors;
   classlib::Log::SetSink([&errors](classlib::LogLevel level, const std::string& line) {
-    if (level == classlib::LogLevel::Error) errors += line + "\n";
+    if (level == classlib::LogLevel::Error || line.find("catalogue") != std::string::npos) errors += line + "\n";
   });
   struct Unsink {
     ~Unsink() { classlib::Log::SetSink({}); }
@@ -63,17 +71,64 @@ TEST_P(AnalysisPanelLayout, EveryTextReadsAndPlayTurnLogsNoError) {
     ~Unhook() { platform::Engine::RemoveHook(id); }
   } unhook{hook};
 
+  // What the panel shows on its last frame: the editor's fields, and each
+  // switch shown with its caption.
+  std::vector<std::string> fields;
+  std::map<std::string, std::string> switches;
+  std::string lastFaults;
+  const int watch = platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+    const auto panel = GameObject::Find(cfg::kAnalysisPanelName);
+    if (panel == nullptr || platform::SceneManager::GetActiveScene().name != "Match") return;
+    fields.clear();
+    for (int n = 1; n <= 25; ++n) {
+      const auto f = GameObject::Find(game::CellFieldName(n));
+      fields.push_back(f != nullptr ? f->GetComponent<platform::InputField>()->text() : "(none)");
+    }
+    const auto player = GameObject::Find(cfg::kCurrentPlayerField);
+    fields.push_back(player != nullptr ? player->GetComponent<platform::InputField>()->text() : "(none)");
+    switches.clear();
+    for (const auto& toggle : panel->GetComponentsInChildren<platform::Toggle>()) {
+      std::string caption;
+      for (const auto& text : toggle->gameObject()->GetComponentsInChildren<platform::Text>()) caption += text->text();
+      switches[toggle->gameObject()->name()] = caption;
+    }
+    lastFaults.clear();
+    for (const platform::LayoutFault& fault : platform::AuditLayout()) {
+      if (fault.object.find(cfg::kAnalysisPanelName) != std::string::npos ||
+          fault.other.find(cfg::kAnalysisPanelName) != std::string::npos)
+        lastFaults += fault.Describe() + "\n";
+    }
+  });
+  struct Unwatch {
+    int id;
+    ~Unwatch() { platform::Engine::RemoveHook(id); }
+  } unwatch{watch};
+  const auto& cards = game::AnalysisCardList();
+  const auto entry = [&](const game::cards::CardId& card) {
+    return std::find(cards.begin(), cards.end(), std::string(card.name())) - cards.begin();
+  };
+
   const std::string tag = std::string("analysis-panel-") + shape.name;
   std::ostringstream script;
   script << analysis_journey::kToTheAnalysisBoard << "seconds 2\n"
             "capture "
-         << tag << ".png\ntap ExecuteButton\nseconds 2\ncapture " << tag << "-played.png\nquit\n";
+         << tag << ".png\ntap ExecuteButton\nseconds 2\ncapture " << tag << "-played.png\n"
+         << "choose FirstCardDropdown " << entry(game::ai_cards::CardClimbTwo) << "\nchoose SecondCardDropdown "
+         << entry(game::ai_cards::CardExtraTurn) << "\nseconds 1\ncapture " << tag << "-switches.png\nquit\n";
   std::ostringstream log;
   const AppRun run = RunGameApp(o, ParseScript(script.str()), log);
   ASSERT_EQ(run.exitCode, 0) << run.error << "\n" << log.str();
   ASSERT_TRUE(audited) << "the analysis panel never stood on the screen";
   EXPECT_EQ(panelFaults, "");
   EXPECT_EQ(errors, "");
+  // The fields keep the empty board and its player to move.
+  EXPECT_EQ(fields, std::vector<std::string>(26, "0"));
+  // Every switch shown has its caption, the chosen cards' too.
+  EXPECT_EQ(switches, (std::map<std::string, std::string>{{std::string(game::analyzer::kOrderingToggleName), "Ordering"},
+                                                          {std::string(game::analyzer::kCutoffToggleName), "Cutoffs"},
+                                                          {std::string(cfg::kClimbTwoToggle), "Power used"},
+                                                          {std::string(cfg::kExtraTurnToggle), "Extra turn"}}));
+  EXPECT_EQ(lastFaults, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AnalysisPanelLayout,

@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/records/card_table.h"
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
 #include "platform/services/png.h"
@@ -534,6 +535,82 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out2);
   std::cout << "clicked journey: " << person.clicks << " clicks (" << person.boardClicks << " on the board), "
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
+}
+
+// Each player's card clicked in the set-up's card lists (a card row, not the
+// random one), and the match begun with them: the stored choices are cards,
+// and the match's card panel names the first player's card in its title.
+constexpr const char* kCardsClickedJourney = R"(until scene Title 600
+ask click PlayButton
+until scene Menu 600
+ask click LocalModeButton
+until scene MatchSetup 600
+ask click SetupItem3
+ask click PageSwitchButton
+ask click SetupItem5
+ask click PlayerTwoTypeNext
+ask click ConfirmButton
+until scene Match 600
+until object Board 120
+seconds 3
+print setting match.card1
+print setting match.card2
+print Title
+echo the match shows its cards
+quit
+)";
+
+// The text a line "print WHAT "TEXT"" of the program's output shows.
+std::string Printed(const std::string& out, const std::string& what) {
+  const std::string lead = "print " + what + " \"";
+  const std::size_t at = out.find(lead);
+  if (at == std::string::npos) return "(not printed)";
+  const std::size_t from = at + lead.size();
+  return out.substr(from, out.find('"', from) - from);
+}
+
+TEST(WindowJourney, CardsClickedInTheSetupListsAreTheMatchsCards) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian: xvfb, xdotool): the window is not tested";
+  platform::testing::ScopedEngine engine;
+  const std::filesystem::path root = engine.dataFolder();
+  const std::filesystem::path out = root / "game.out", script = root / "cards.txt";
+  std::ofstream(script) << kCardsClickedJourney;
+  VirtualDisplay display;
+  std::string why;
+  ASSERT_TRUE(display.Start(why)) << why;
+  const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", (root / "player").string(),
+                            "--script", script.string(), "--size", "1280x720"},
+                           out.string(), display.name());
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+    }
+  } reaper{game};
+  Person person(display.name(), out, root, game);
+  ASSERT_TRUE(person.FindWindow(why)) << why;
+  ASSERT_TRUE(person.AnswerUntil("the match shows its cards", 120, why)) << why << "\n" << ReadFile(out);
+  const std::string text = ReadFile(out);
+  const std::string first = Printed(text, "setting match.card1"), second = Printed(text, "setting match.card2");
+  // A choice is stored as the card's power name.
+  const auto isCard = [](const std::string& stored) {
+    return !stored.empty() && std::any_of(std::begin(game::kCardRows), std::end(game::kCardRows),
+                                          [&](const game::CardRow& row) { return row.powerRawName == stored; });
+  };
+  EXPECT_TRUE(isCard(first)) << "the first player's stored choice: " << first << "\n" << text;
+  EXPECT_TRUE(isCard(second)) << "the second player's stored choice: " << second << "\n" << text;
+  // The card panel's title names the card (in any case), on its first line.
+  std::string title = Printed(text, "Title");
+  title = title.substr(0, title.find('\n'));
+  std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  EXPECT_EQ(title, first) << text;
+  int status = 0;
+  EXPECT_TRUE(WaitForEnd(game, 15, status)) << text;
 }
 
 TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheWindow) {

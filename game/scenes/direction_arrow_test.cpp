@@ -1,0 +1,176 @@
+// The direction card's wind, as a person sees it in a match between two
+// people: after each of the holder's builds the person clicks the cell
+// beside the builder that way, and the board's direction arrow then floats
+// over the board's corner pointing that way, drawn in its orange where the
+// camera shows it, one arrow however often the wind turned. Checked in the
+// frame the renderer draws, at a landscape and an upright screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/board/direction_marker.h"
+#include "game/controller/game_manager.h"
+#include "game/controller/routines/moves_config.h"
+#include "game/controller/routines/routine_steps.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/busy_flags.h"
+#include "game/controller/state/seat_state.h"
+#include "game/names/board_object_names.h"
+#include "game/testing/match_scene_driver.h"
+#include "platform/core/core.h"
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/testing.h"
+#include "platform/render/screen_capture.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+
+struct Screen {
+  int width, height;
+  const char* name;
+};
+
+// The frame's colour at a board point, as RGB (none when the point is off
+// the frame or behind the camera).
+struct Frame {
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  platform::CaptureView view = platform::ScreenCapture::MainView();
+
+  std::optional<std::array<int, 3>> At(const Vector3& world) const {
+    const Vector3 s = view.worldToScreen(world);
+    const int x = static_cast<int>(std::lround(s.x)), y = height - 1 - static_cast<int>(std::lround(s.y));
+    if (s.z <= 0.0f || x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+};
+
+// The arrow's orange, lit or in shade, and none of the board's greens, the
+// pieces' whites and blues or the players' red.
+bool Orange(const std::array<int, 3>& c) {
+  const int r = c[0], g = c[1], b = c[2];
+  return r > 120 && g > b + 30 && r > g + 25 && g > 0.35 * r;
+}
+
+std::string Text(const std::optional<std::array<int, 3>>& c) {
+  if (!c) return "off the frame";
+  std::ostringstream out;
+  out << (*c)[0] << "," << (*c)[1] << "," << (*c)[2];
+  return out.str();
+}
+
+class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
+ protected:
+  platform::testing::ScopedEngine engine;
+  testing::MatchSceneDriver driver;
+
+  // Plays by taps until the person has named a direction; the name, or
+  // empty when none was asked for.
+  std::string PlayToTheNextDirection(std::mt19937& random) {
+    for (int k = 0; k < 2000 && !driver.gm().Seats().isGameOver; ++k) {
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+        driver.TapScreen(tap->at);
+        if (tap->what.starts_with("direction ")) return tap->what.substr(10);
+      }
+      platform::Engine::RunFrames(4);
+    }
+    return {};
+  }
+
+  // What the frame shows of the arrow standing at the direction marker's
+  // place: its head lies towards the board step (dx, dy) (orange beside
+  // the axis there), its narrow shaft away from it (no orange as far beside
+  // the axis there), and its middle is orange.
+  void ExpectArrowAlong(const Vector3& place, float dx, float dy, const std::string& what) {
+    EXPECT_NEAR((place - direction_marker::kPlace).magnitude(), 0.0f, 1e-3f) << place.x << "," << place.y << "," << place.z;
+    const Vector3 along = Vector3{dx, 0.0f, dy}.normalized();
+    const Vector3 across{along.z, 0.0f, -along.x};
+    const float l = direction_marker::kLength;
+    Frame frame;
+    frame.pixels = platform::ScreenCapture::CapturePixels(frame.width, frame.height);
+    ASSERT_FALSE(frame.pixels.empty());
+    for (const float side : {-1.0f, 1.0f}) {
+      const Vector3 head = place + along * (0.12f * l) + across * (side * 0.2f * l);
+      const Vector3 tail = place - along * (0.2f * l) + across * (side * 0.2f * l);
+      const auto onHead = frame.At(head), onTail = frame.At(tail);
+      ASSERT_TRUE(onHead && onTail) << "the arrow lies off the frame";
+      EXPECT_TRUE(Orange(*onHead)) << "beside the head, towards " << what << ": " << Text(onHead);
+      EXPECT_FALSE(Orange(*onTail)) << "beside the shaft, away from " << what << ": " << Text(onTail);
+    }
+    EXPECT_TRUE(Orange(*frame.At(place))) << Text(frame.At(place));
+    if (const char* keep = std::getenv("TOWERS_CAPTURE_DIR")) {
+      platform::ScreenCapture::CaptureScreenshot(std::string(keep) + "/gale-" + GetParam().name + "-" + what + ".png");
+      platform::Engine::Step();
+    }
+  }
+
+  // The wind named: one arrow, pointing from the builder to the cell
+  // clicked.
+  void ExpectArrowPointing(const std::string& name) {
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    platform::Engine::RunFrames(120);  // the arrow's drop and bounce end
+    const auto arrows = GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag));
+    ASSERT_EQ(arrows.size(), 1u) << "the wind " << name;
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(name);
+    ExpectArrowAlong(arrows.front()->transform()->position(), d.x, d.y, name);
+  }
+};
+
+TEST_P(DirectionArrowInAMatch, TheNamedWindIsDrawnAsTheBoardsArrowPointingThatWay) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(5);
+  std::vector<std::string> named;
+  while (named.size() < 3) {
+    const std::string name = PlayToTheNextDirection(random);
+    ASSERT_FALSE(name.empty()) << "no direction was asked for after " << named.size()
+                               << "; the match: " << ::testing::PrintToString(driver.History());
+    named.push_back(name);
+    ExpectArrowPointing(name);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The direction display's arrow over the board's corner, turned to the
+// direction it keeps for the card rules (the opposite of the step it is
+// given), is the same arrow.
+TEST_P(DirectionArrowInAMatch, TheDirectionDisplaysArrowPointsAlongTheKeptDirection) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  GameManager& gm = driver.gm();
+  gm.StartCoroutine(GameManager::RoutineSteps::DirectionIndicatorRoutine(gm, -1.0f, 0.0f));
+  platform::Engine::Step();
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return !gm.Busy()[BusyFlag::directionIndicatorBusy]; }, 2000));
+  const auto arrow = GameObject::Find(std::string(moves::kDirectionArrowName));
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, 0);
+  ExpectArrowAlong(arrow->transform()->position(), 1.0f, 0.0f, "display");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DirectionArrowInAMatch,
+                         ::testing::Values(Screen{1280, 720, "1280x720"}, Screen{1334, 750, "1334x750"},
+                                           Screen{750, 1334, "750x1334"}),
+                         [](const auto& info) { return std::string("S") + info.param.name; });
+
+}  // namespace
+}  // namespace game
