@@ -86,18 +86,13 @@ void GameManager::SetupMatchPanels() {
   c.specialEntryUsed.fill(false);
   c.specialEntryPending.fill(false);
   c.cardPlayerFlagsQ.fill(false);
-  c.cardPlayerCountsF.fill(0);
   c.cardPlayerCountsE.fill(0);
   hideSome(5);
   switches.cardPanelOpen = false;
   turnBackup.turnSwitches.cardPanelOpen = false;
-  switches.cardTurnSwitchB = false;
-  turnBackup.turnSwitches.cardTurnSwitchB = false;
-  for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
-                     &c.handOverSwappedComputer, &c.secondMoveLevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
-                     &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
-                     &c.workerSequenceHandedOverOnce, &c.workerSequenceHandedOverTwice, &c.cardTurnSwitchY, &c.powerTaken,
-                     &c.extraWorkerBonusPending, &c.optionSwitch})
+  for (bool* flag : {&c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive, &c.handOverSwappedComputer,
+                     &c.secondMoveLevelOnly, &c.pushThroughBlocked, &c.scriptFlag, &c.workerSequenceHandedOverOnce,
+                     &c.workerSequenceHandedOverTwice, &c.powerTaken, &c.extraWorkerBonusPending, &c.optionSwitch})
     *flag = false;
   hideSome(5);
   seats.savedPlayerName.clear();

@@ -129,7 +129,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   gm.turn.awaitingNetwork = false;
   gm.turn.targetPosition = kNoCellPoint;
   gm.presentation.cardActionSwitch = false;
-  gm.cardRules.cardTurnSwitchK = gm.cardRules.cardTurnSwitchL = false;
   gm.cardRules.flaggedStepArmed[0] = gm.cardRules.flaggedStepArmed[1] = false;
   gm.cardRules.passSwitch = false;
   // 2. The perimeter and flagged-step cards remember the worker cells.
@@ -194,11 +193,10 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   }
   // 9. The step state, second group; the step hints start hidden.
   gm.cardRules.previewSwitch = false;
-  gm.cardRules.secondMoveLevelOnly = gm.cardRules.cardTurnSwitchN = gm.cardRules.cardTurnSwitchO = gm.cardRules.cardTurnSwitchP = false;
+  gm.cardRules.secondMoveLevelOnly = false;
   gm.cardRules.actionText.clear();
   gm.cardRules.walkHeld = false;
   gm.cardRules.stepStartLevel = gm.cardRules.stepTargetLevel = kNone;
-  gm.cardRules.cardTurnSwitchF = false;
   gm.cardRules.extraWorkerBonusPending = false;
   gm.cardRules.cardCellE = CellPair{};
   gm.cardRules.extraWorkerPlayers.clear();
@@ -218,20 +216,19 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   }
   // 11. The step state, third group.
   gm.cardRules.cardValueC = 0;
-  gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = gm.cardRules.cardTurnSwitchY = false;
+  gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = false;
   gm.busy[BusyFlag::moveDecisionOpen] = gm.busy[BusyFlag::buildDecisionOpen] = false;
   gm.cardRules.switchStepLevelOnly = false;
   gm.cardRules.stackSecondBuildCount = 0;
   gm.cardRules.cardValueA = 0;
   gm.cardRules.otherSecondBuildFirstCell = CellPair{};
   gm.cardRules.stackSecondBuildFirstCell = CellPair{};
-  gm.cardRules.cardTurnSwitchE = false;
-  gm.cardRules.cardTurnSwitchS = gm.cardRules.pushThroughBlocked = false;
+  gm.cardRules.pushThroughBlocked = false;
   gm.cardRules.cardValueD = 0;
   gm.cardRules.previewSwitchB = false;
   gm.cardRules.cardPlayerFlagsN.fill(false);
   gm.secondKind.pathListIndex = 0;
-  gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = false;
+  gm.switches.cardPanelOpen = false;
   // 12. Worker pieces of the transparent-workers card.
   {
     const int r = gm.cardRules.randomCardIndexA;
