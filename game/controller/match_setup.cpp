@@ -60,14 +60,11 @@ void GameManager::SetupMatchPanels() {
   hideSome(5);
   CardRuleState& c = cardRules;
   c.cardStepCounter = 0;
-  c.cardValueC = 0;
-  c.cardValueD = 0;
   c.chargedStepCount = 0;
   c.innerSecondBuildCount = 0;
   c.stackSecondBuildCount = 0;
   c.bannedCellX = kNoCell;
   c.bannedCellY = kNoCell;
-  c.cardCellE = CellPair{};
   c.stackSecondBuildFirstCell = CellPair{};
   c.selectionCellX = kNoCell;
   c.selectionCellY = kNoCell;
@@ -80,17 +77,14 @@ void GameManager::SetupMatchPanels() {
   turnBackup.cardRules.powerTakenFrom = kNone;
   c.flaggedStepUsed.fill(false);
   c.flaggedStepArmed.fill(false);
-  c.cardPlayerFlagsK.fill(false);
-  c.cardPlayerFlagsL.fill(false);
   c.cardPlayerFlagsM.fill(false);
   c.specialEntryUsed.fill(false);
   c.specialEntryPending.fill(false);
-  c.cardPlayerFlagsQ.fill(false);
   c.cardPlayerCountsE.fill(0);
   hideSome(5);
   switches.cardPanelOpen = false;
   turnBackup.turnSwitches.cardPanelOpen = false;
-  for (bool* flag : {&c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive, &c.handOverSwappedComputer,
+  for (bool* flag : {&c.passPending, &c.handOverSwitch, &c.cardSwapActive, &c.handOverSwappedComputer,
                      &c.secondMoveLevelOnly, &c.pushThroughBlocked, &c.scriptFlag, &c.workerSequenceHandedOverOnce,
                      &c.workerSequenceHandedOverTwice, &c.powerTaken, &c.extraWorkerBonusPending, &c.optionSwitch})
     *flag = false;

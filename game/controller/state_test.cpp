@@ -184,7 +184,6 @@ void Scramble(GameManager& gm) {
   c.climbBlocked = {true, true};
   c.returnBanStaysNear = true;
   c.cardTarget = {3, 3, 3, 3};
-  c.cardPlayerFlagsN = {true, true, true, true};
   c.taggedObjectCounts = {0, 0, 0, 0};
   c.cardPoints = {Vector2{1, 1}, Vector2{2, 2}};
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", 13});
@@ -194,9 +193,7 @@ void Scramble(GameManager& gm) {
   c.bannerSwitch = c.extraWorkerBonusPending = true;
   c.pickedPlayer = 1;
   c.statisticsSwitch = c.cellEffectSwitch = c.directionSwitch = c.matchBegun = true;
-  c.previewSwitchB = true;
   c.actionText = "a1->b2";
-  c.moveTextA = "a1";
   c.scriptStep = 3;
   gm.turnBackup.cardRules = c;
   gm.turnBackup.computerFlags = {true, false};
@@ -291,14 +288,11 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.turnBackup.cardRules, expected);
   ASSERT_NE(gm.CardRules().slotEntries, nullptr);
   EXPECT_EQ(ControllerFields::CardRules(gm).slotEntries->at(0).cardName, "Vole");
-  EXPECT_EQ(gm.CardRules().cardPlayerFlagsN, (PerPlayer<bool>{true, true, true, true}));
   EXPECT_EQ(gm.CardRules().taggedObjectCounts, (PerPlayer<int>{0, 0, 0, 0}));
   EXPECT_EQ(gm.CardRules().cardPoints[1], (Vector2{2, 2}));
   EXPECT_FALSE(gm.CardRules().statisticsSwitch || gm.CardRules().cellEffectSwitch || gm.CardRules().directionSwitch);
   EXPECT_FALSE(gm.CardRules().matchBegun);
-  EXPECT_FALSE(gm.CardRules().previewSwitchB);
   EXPECT_EQ(gm.CardRules().actionText, "");
-  EXPECT_EQ(gm.CardRules().moveTextA, "a1");
   EXPECT_EQ(gm.CardRules().scriptStep, -1);
   // 9: only the two pass-step flags are cleared
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {

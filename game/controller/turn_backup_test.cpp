@@ -83,7 +83,6 @@ void PlayATurn(GameManager& gm, int salt) {
   c.powerTakenFrom = salt;
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", salt});
   c.specialEntryOptionIndex = salt;
-  c.cardCellE = {salt, salt};
   c.cellEffectWorker = salt;
   c.specialEntryPending[1] = !c.specialEntryPending[1];
   c.taggedObjectCounts[0] = salt;  // not backed up

@@ -142,9 +142,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
       }
     }
   }
-  // 3.
-  gm.cardRules.moveTextA.clear();
-  gm.cardRules.moveTextB.clear();
   // 4.
   const std::vector<std::string> legal = Internals::LegalTexts(gm);
   gm.ShowHint(config::kFlaggedStepHint,
@@ -198,7 +195,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   gm.cardRules.walkHeld = false;
   gm.cardRules.stepStartLevel = gm.cardRules.stepTargetLevel = kNone;
   gm.cardRules.extraWorkerBonusPending = false;
-  gm.cardRules.cardCellE = CellPair{};
   gm.cardRules.extraWorkerPlayers.clear();
   gm.cardRules.cellEffectPlayer = gm.cardRules.cellEffectWorker = kNone;
   gm.cardRules.pickedPlayer = gm.cardRules.pickedWorker = kNone;
@@ -215,18 +211,13 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
                    oneCell);
   }
   // 11. The step state, third group.
-  gm.cardRules.cardValueC = 0;
   gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = false;
   gm.busy[BusyFlag::moveDecisionOpen] = gm.busy[BusyFlag::buildDecisionOpen] = false;
   gm.cardRules.switchStepLevelOnly = false;
   gm.cardRules.stackSecondBuildCount = 0;
-  gm.cardRules.cardValueA = 0;
   gm.cardRules.otherSecondBuildFirstCell = CellPair{};
   gm.cardRules.stackSecondBuildFirstCell = CellPair{};
   gm.cardRules.pushThroughBlocked = false;
-  gm.cardRules.cardValueD = 0;
-  gm.cardRules.previewSwitchB = false;
-  gm.cardRules.cardPlayerFlagsN.fill(false);
   gm.secondKind.pathListIndex = 0;
   gm.switches.cardPanelOpen = false;
   // 12. Worker pieces of the transparent-workers card.
@@ -276,7 +267,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   // 17.
   gm.secondKind.previewCell = CellPair{0, 0};
   gm.secondKind.previewSwitchC = false;
-  gm.cardRules.buildCountA = gm.cardRules.innerSecondBuildCount = 0;
+  gm.cardRules.innerSecondBuildCount = 0;
   gm.secondKind.previewPoint = kNoCellPoint;
   // 18. Whose workers may act.
   for (std::size_t i = 0; i < gm.board.players.size(); ++i) {

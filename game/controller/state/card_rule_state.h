@@ -31,20 +31,16 @@ struct CardRuleSaved {
   PerPair<int> climbBlockedBy = {kNone, kNone};
   bool returnBanStaysNear = false;
   bool passPending = false;
-  int cardValueA = 0;
   CellPair otherSecondBuildFirstCell;
   CellPair stackSecondBuildFirstCell;
   PerPair<int> aiLevels{};
-  int buildCountA = 0;
   int innerSecondBuildCount = 0;
   int stackSecondBuildCount = 0;
-  bool buildSwitchA = false;
   bool handOverSwitch = false;
   bool cardSwapActive = false;
   bool handOverSwappedComputer = false;
   PerPlayer<int> cardCounter{};
   PerPlayer<bool> doubleClimbUsed{};
-  PerPlayer<bool> cardPlayerFlagsC{};
   PerPlayer<bool> bonusPending{};
   PerPlayer<int> cardTarget{};  // no match reset
   bool switchStepLevelOnly = false;
@@ -63,9 +59,6 @@ struct CardRuleSaved {
   int forcedWorker = kNone;
   PerPlayer<bool> powerSpent{};
   PerPlayer<bool> powerHintWanted{};
-  PerPlayer<bool> cardPlayerFlagsG{};
-  PerPlayer<bool> cardPlayerFlagsH{};
-  PerPlayer<bool> cardPlayerFlagsI{};
   PerPlayer<int> cardPlayerCountsE{};
   bool secondMoveLevelOnly = false;
   // Steps counted up to four and kept over the turn change (match reset at
@@ -75,8 +68,6 @@ struct CardRuleSaved {
   PerPlayer<bool> flaggedStepUsed{};
   PerPlayer<bool> flaggedStepArmed{};
   bool pushThroughBlocked = false;
-  PerPlayer<bool> cardPlayerFlagsK{};
-  PerPlayer<bool> cardPlayerFlagsL{};
   bool scriptFlag = false;
   bool pointSwitch = false;
   Vector2 trackedPoint1 = kNoCellPoint;
@@ -92,7 +83,6 @@ struct CardRuleSaved {
   bool powerTaken = false;
   std::string cardText;
   int powerTakenFrom = kNone;
-  PerPair<bool> cardPlayerFlagsQ{};
   // The drawn option lists. The backup names the same list object, so an
   // entry changed in place survives a restore, while a new list put in its
   // place is replaced by the saved one. No match reset.
@@ -103,7 +93,6 @@ struct CardRuleSaved {
   int specialEntryOptionIndex = kNone;
   bool bannerSwitch = false;
   bool extraWorkerBonusPending = false;
-  CellPair cardCellE;
   int pickedPlayer = kNone;
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
@@ -173,8 +162,6 @@ struct CardRuleState : CardRuleSaved {
   PerPlayer<int> taggedObjectCounts = kSlotStartCounts;  // reset to the start table each turn
   bool passSwitch = false;
   bool previewSwitch = false;
-  std::string moveTextA;
-  std::string moveTextB;
   std::string frameText;
   bool cellEffectSwitch = false;
   int finishValue = kNone;
@@ -183,16 +170,11 @@ struct CardRuleState : CardRuleSaved {
   std::string actionText;
   // The action text is a walk of the walking cards held on the board.
   bool walkHeld = false;
-  std::string actionTextB;
-  int cardValueC = 0;
-  int cardValueD = 0;
   int stepStartLevel = kNoCell;
   int stepTargetLevel = kNoCell;
   bool directionSwitch = false;
   bool matchBegun = false;
   int scriptStep = kNone;
-  PerPlayer<bool> cardPlayerFlagsN{};
-  bool previewSwitchB = false;
   // The card state of the turn that is not backed up: the step interrupted
   // by a queued card step (cell and direction, -10 none) and the worker to
   // select again, step counters, per-player counters and spent flags, the
@@ -285,7 +267,6 @@ struct CardRuleState : CardRuleSaved {
     directionSwitch = false;
     matchBegun = false;
     scriptStep = kNone;
-    previewSwitchB = false;
     // The card actions' state starts afresh (the scene's texts and images
     // stay).
     deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
