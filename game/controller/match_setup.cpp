@@ -77,7 +77,7 @@ void GameManager::SetupMatchPanels() {
   turnBackup.cardRules.powerTakenFrom = kNone;
   c.flaggedStepUsed.fill(false);
   c.flaggedStepArmed.fill(false);
-  c.cardPlayerFlagsM.fill(false);
+  c.oneCellActionHintOff.fill(false);
   c.specialEntryUsed.fill(false);
   c.specialEntryPending.fill(false);
   c.cardPlayerCountsE.fill(0);

@@ -206,9 +206,8 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   {
     bool oneCell = false;
     for (const std::string& t : legal) oneCell = oneCell || t.size() == 2;
-    gm.ShowHint(config::kOneCellActionHint,
-               cards::Is(gm.board.players[c].cardName, cards::OneCellActionCard) && !gm.cardRules.cardPlayerFlagsM[c] &&
-                   oneCell);
+    gm.ShowHint(config::kOneCellActionHint, cards::Is(gm.board.players[c].cardName, cards::OneCellActionCard) &&
+                                                !gm.cardRules.oneCellActionHintOff[c] && oneCell);
   }
   // 11. The step state, third group.
   gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = false;
@@ -222,7 +221,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   gm.switches.cardPanelOpen = false;
   // 12. Worker pieces of the transparent-workers card.
   {
-    const int r = gm.cardRules.randomCardIndexA;
+    const int r = gm.cardRules.randomFirstCardPlayer;
     const PlayerState& p = gm.board.players[c];
     auto setPieces = [&gm](int player, bool active) {
       if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return;
@@ -239,7 +238,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   }
   // 13. The win-cell claim card's hint.
   {
-    const int r = gm.cardRules.randomCardIndexB;
+    const int r = gm.cardRules.randomSecondCardPlayer;
     const PlayerState& p = gm.board.players[c];
     const platform::Ref<platform::GameObject> marker = platform::GameObject::Find(config::kSecondCardObjectName);
     if ((cards::Is(p.secondCardName, cards::WinCellClaimCard) && gm.seats.randomSeat && !p.isComputer) ||
@@ -266,7 +265,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
   gm.secondKind.previewCell = CellPair{0, 0};
-  gm.secondKind.previewSwitchC = false;
   gm.cardRules.innerSecondBuildCount = 0;
   gm.secondKind.previewPoint = kNoCellPoint;
   // 18. Whose workers may act.

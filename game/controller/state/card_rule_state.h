@@ -49,8 +49,8 @@ struct CardRuleSaved {
   PerPair<int> cardPlayerCellsX = {kNoCell, kNoCell};
   PerPair<int> cardPlayerCellsY = {kNoCell, kNoCell};
   bool specialStepArmed = false;
-  int randomCardIndexA = kNone;
-  int randomCardIndexB = kNone;
+  int randomFirstCardPlayer = kNone;
+  int randomSecondCardPlayer = kNone;
   int highlightCellX = kNoCell;
   int highlightCellY = kNoCell;
   int selectionCellX = kNoCell;
@@ -77,7 +77,7 @@ struct CardRuleSaved {
   Vector2 trackedPointSingle = kNoCellPoint;
   bool workerSequenceHandedOverOnce = false;
   bool workerSequenceHandedOverTwice = false;
-  PerPlayer<bool> cardPlayerFlagsM{};
+  PerPlayer<bool> oneCellActionHintOff{};
   PerPlayer<bool> specialEntryUsed{};
   PerPlayer<bool> specialEntryPending{};
   bool powerTaken = false;
@@ -205,8 +205,8 @@ struct CardRuleState : CardRuleSaved {
   bool cardArmed44 = false;
   // The build just played ended the turn in the rules engine.
   bool rulesPassedTurn = false;
-  bool cardStage44A = false;
-  bool cardStage44B = false;
+  bool workerRelayFirstStageDone = false;
+  bool workerRelaySecondStageDone = false;
   bool workerSlotAdded = false;
   bool cardAltText51 = false;
   Vector2 cardTargetCell50 = kNoCellPoint;
@@ -296,7 +296,7 @@ struct CardRuleState : CardRuleSaved {
     cardFlags22B = cardFlags25 = cardFlags40 = {};
     cardFlags62 = {};
     domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
-    card54StepActive = cardArmed44 = cardStage44A = cardStage44B = false;
+    card54StepActive = cardArmed44 = workerRelayFirstStageDone = workerRelaySecondStageDone = false;
     workerSlotAdded = cardAltText51 = false;
     cardTargetCell50 = kNoCellPoint;
     stepTargetPoint = {};
