@@ -283,8 +283,8 @@ void BoardCellInput::HandleTap(bool held) {
   board_input::CellTapped(gm, x, y, holdPresentation);
   // 12. Confirmation sounds.
   if (!quiet) {
-    if (gm.IsGuardedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
-    if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundB));
+    if (gm.IsGuardedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kGuardedCellSound));
+    if (gm.ContainsMarkedCell(x, y)) GameManager::PlaySoundOneShot(std::string(board_config::kMarkedCellSound));
     const Worker* S = WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker);
     if (IndexWithCard(gm, 37) != kNone && S != nullptr && S->stateText == WorkerState::Build && IsOnBoard(x, y) &&
         gm.Board().HeightAt(x, y) <= 2 && gm.DomeOnlyNearRuleApplies(gm.Board().players, gm.Turn().currentPlayer, x, y)) {

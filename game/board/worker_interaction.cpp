@@ -276,15 +276,15 @@ void WorkerPiece::InteractionRoutine::ShowCardMarker(GameManager& gm) {
   };
   if (interactionText == IK::CardStep) {
     if (refOnTarget(gm.CardRules().pickedPlayer, gm.CardRules().pickedWorker)) {
-      fill->set_sprite(worker->markerSpriteB);
+      fill->set_sprite(worker->chosenWorkerMarkerSprite);
     } else if (IsCard(card, 57)) {
-      fill->set_sprite(worker->markerSpriteA);
+      fill->set_sprite(worker->cardMarkerSprite);
     }
   } else if (interactionText == IK::OwnWorker) {
     if (refOnTarget(gm.CardRules().cellEffectPlayer, gm.CardRules().cellEffectWorker)) {
-      fill->set_sprite(worker->markerSpriteB);
+      fill->set_sprite(worker->chosenWorkerMarkerSprite);
     } else if (IsCard(card, 58)) {
-      fill->set_sprite(worker->markerSpriteA);
+      fill->set_sprite(worker->cardMarkerSprite);
     }
   }
 }

@@ -151,7 +151,6 @@ void GameManager::HandOverTurn(int a) {
   }
   ShowHint(config::kHandOverHint, false);
   ShowHint(config::kReceiveTurnHint, false);
-  cardRules.cardTurnSwitchE = false;
   cardRules.handOverSwitch = true;
   const int target = seats.handOverTarget;
   PlayerState* receiver = target >= 0 && target < count ? &board.players[static_cast<std::size_t>(target)] : nullptr;

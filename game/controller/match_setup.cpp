@@ -60,14 +60,11 @@ void GameManager::SetupMatchPanels() {
   hideSome(5);
   CardRuleState& c = cardRules;
   c.cardStepCounter = 0;
-  c.cardValueC = 0;
-  c.cardValueD = 0;
   c.chargedStepCount = 0;
   c.innerSecondBuildCount = 0;
   c.stackSecondBuildCount = 0;
   c.bannedCellX = kNoCell;
   c.bannedCellY = kNoCell;
-  c.cardCellE = CellPair{};
   c.stackSecondBuildFirstCell = CellPair{};
   c.selectionCellX = kNoCell;
   c.selectionCellY = kNoCell;
@@ -80,24 +77,16 @@ void GameManager::SetupMatchPanels() {
   turnBackup.cardRules.powerTakenFrom = kNone;
   c.flaggedStepUsed.fill(false);
   c.flaggedStepArmed.fill(false);
-  c.cardPlayerFlagsK.fill(false);
-  c.cardPlayerFlagsL.fill(false);
-  c.cardPlayerFlagsM.fill(false);
+  c.oneCellActionHintOff.fill(false);
   c.specialEntryUsed.fill(false);
   c.specialEntryPending.fill(false);
-  c.cardPlayerFlagsQ.fill(false);
-  c.cardPlayerCountsF.fill(0);
   c.cardPlayerCountsE.fill(0);
   hideSome(5);
   switches.cardPanelOpen = false;
   turnBackup.turnSwitches.cardPanelOpen = false;
-  switches.cardTurnSwitchB = false;
-  turnBackup.turnSwitches.cardTurnSwitchB = false;
-  for (bool* flag : {&c.cardTurnSwitchE, &c.passPending, &c.buildSwitchA, &c.handOverSwitch, &c.cardSwapActive,
-                     &c.handOverSwappedComputer, &c.secondMoveLevelOnly, &c.cardTurnSwitchN, &c.cardTurnSwitchO,
-                     &c.cardTurnSwitchP, &c.cardTurnSwitchS, &c.pushThroughBlocked, &c.scriptFlag, &c.cardTurnSwitchU,
-                     &c.workerSequenceHandedOverOnce, &c.workerSequenceHandedOverTwice, &c.cardTurnSwitchY, &c.powerTaken,
-                     &c.extraWorkerBonusPending, &c.optionSwitch})
+  for (bool* flag : {&c.passPending, &c.handOverSwitch, &c.cardSwapActive, &c.handOverSwappedComputer,
+                     &c.secondMoveLevelOnly, &c.pushThroughBlocked, &c.scriptFlag, &c.workerSequenceHandedOverOnce,
+                     &c.workerSequenceHandedOverTwice, &c.powerTaken, &c.extraWorkerBonusPending, &c.optionSwitch})
     *flag = false;
   hideSome(5);
   seats.savedPlayerName.clear();

@@ -73,10 +73,8 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   CardRuleState& c = ControllerFields::CardRules(gm);
   c.cardStepCounter = 3;
   c.bannedCellX = 1;
-  c.cardCellE = {1, 1};
   c.forcedPlayer = 1;
   c.flaggedStepUsed[3] = true;
-  c.cardPlayerFlagsQ[1] = true;
   c.cardPlayerCountsE[2] = 4;
   c.cardSwapActive = c.extraWorkerBonusPending = c.optionSwitch = c.scriptFlag = true;
   c.cardText = "x";
@@ -89,10 +87,8 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   gm.SetupMatchPanels();
   EXPECT_EQ(c.cardStepCounter, 0);
   EXPECT_EQ(c.bannedCellX, kNoCell);
-  EXPECT_EQ(c.cardCellE, CellPair{});
   EXPECT_EQ(c.forcedPlayer, kNone);
   EXPECT_FALSE(c.flaggedStepUsed[3]);
-  EXPECT_FALSE(c.cardPlayerFlagsQ[1]);
   EXPECT_EQ(c.cardPlayerCountsE[2], 0);
   EXPECT_FALSE(c.cardSwapActive || c.extraWorkerBonusPending || c.optionSwitch || c.scriptFlag);
   EXPECT_TRUE(c.cardText.empty());

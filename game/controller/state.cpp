@@ -75,10 +75,10 @@ match::GameMatch* GameManager::RulesMatch() const { return links.match.get(); }
 void GameManager::ResetMatchState() {
   // Left alone: the players, cellFlags, the marker objects and outcome cache
   // (emptied when the match begins), taggedObjectCounts, cardTarget,
-  // cardPlayerCountsF, cardPlayerFlagsN, cardPoints, the option lists, the
-  // backup's computer flags and local seat, the second-kind card state, the
-  // further card flags, the busy flags but the two pass-step flags, the
-  // display texts, the match object, the threads, the mode and the references.
+  // cardPoints, the option lists, the backup's computer flags and local seat,
+  // the second-kind card state, the further card flags, the busy flags but the
+  // two pass-step flags, the display texts, the match object, the threads, the
+  // mode and the references.
   scene.ResetForMatch();
   markers.ResetForMatch();
   presentation.ResetForMatch();

@@ -46,7 +46,6 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   // 3. presentation
   EXPECT_TRUE(gm.Presentation().markerObjects.empty());
   EXPECT_TRUE(gm.Presentation().outcomeCache.empty());
-  EXPECT_EQ(gm.Presentation().auxValueB, 0);
   // 4. board
   EXPECT_TRUE(gm.Board().players.empty());
   for (int x = 0; x < kBoardSize; ++x) {
@@ -80,7 +79,6 @@ TEST_F(ControllerStateTest, AFreshControllerHoldsTheInitialValuesOfEveryGroup) {
   // card rule state of the turn
   EXPECT_EQ(gm.CardRules().bannedCellX, -10);
   EXPECT_EQ(gm.CardRules().climbBlockedBy, (PerPair<int>{-1, -1}));
-  EXPECT_EQ(gm.CardRules().cardPlayerCountsC, kSlotStartCounts);
   EXPECT_EQ(gm.CardRules().taggedObjectCounts, kSlotStartCounts);
   EXPECT_EQ(gm.CardRules().trackedPointSingle, kNoCellPoint);
   EXPECT_EQ(gm.CardRules().otherSecondBuildFirstCell, (CellPair{-10, -10}));
@@ -146,8 +144,6 @@ void Scramble(GameManager& gm) {
   for (auto& list : ControllerFields::Markers(gm).linkedCellLists) list = {{2, 2}, {-2, -2}};
   ControllerFields::Markers(gm).markerPoints = {{0, 0}};
   gm.turnBackup.markers = gm.Markers();
-  ControllerFields::Presentation(gm).auxValueB = 5;
-  ControllerFields::Presentation(gm).auxSwitchB = true;
   ControllerFields::Presentation(gm).outcomeCache["3"] = true;
   ControllerFields::Presentation(gm).sequenceStep = 4;
   ControllerFields::Board(gm).players.assign(2, PlayerState{});
@@ -165,14 +161,13 @@ void Scramble(GameManager& gm) {
   ControllerFields::Turn(gm).placingPlayer = 1;
   ControllerFields::Geometry(gm).placementScale = 0.5f;
   ControllerFields::Geometry(gm).cellSize = 2.0f;
-  ControllerFields::Switches(gm).cardPanelOpen = ControllerFields::Switches(gm).cardTurnSwitchB = ControllerFields::Switches(gm).frameSwitch = true;
+  ControllerFields::Switches(gm).cardPanelOpen = true;
   ControllerFields::Switches(gm).turnTimer = 12.0f;
   gm.SetSyncedInt(2);
   gm.ClearAllDirtyBits();
-  gm.turnBackup.turnSwitches = {true, true};
+  gm.turnBackup.turnSwitches = {true};
   ControllerFields::Seats(gm).localPlayer = ControllerFields::Seats(gm).localPlayerCopy = 1;
-  ControllerFields::Seats(gm).turnSwitchC = ControllerFields::Seats(gm).turnSwitchD = true;
-  gm.turnBackup.seats = {1, true, true};
+  gm.turnBackup.seats = {1};
   ControllerFields::Seats(gm).handOverTarget = 1;
   ControllerFields::Seats(gm).savedPlayerName = "Ann";
   ControllerFields::Seats(gm).handOverValue = ControllerFields::Seats(gm).evaluationPlayer = 1;
@@ -180,18 +175,15 @@ void Scramble(GameManager& gm) {
   ControllerFields::Seats(gm).isOnline = false;
   ControllerFields::Seats(gm).reportEligible = false;
   ControllerFields::Seats(gm).syncLogToNetwork = ControllerFields::Seats(gm).randomSeat = ControllerFields::Seats(gm).stepFlag = ControllerFields::Seats(gm).waitDone = true;
-  ControllerFields::Seats(gm).auxSwitchC = ControllerFields::Seats(gm).isGameOver = ControllerFields::Seats(gm).auxSwitchD = ControllerFields::Seats(gm).auxSwitchE = true;
+  ControllerFields::Seats(gm).isGameOver = true;
   ControllerFields::Seats(gm).totalWorkers = 4;
   CardRuleState& c = ControllerFields::CardRules(gm);
   c.extraWorkerPlayers = {1, 0};
   c.cardStepCounter = 2;
   c.bannedCellX = c.bannedCellY = 1;
   c.climbBlocked = {true, true};
-  c.cardTurnSwitchE = c.cardTurnSwitchF = c.returnBanStaysNear = true;
+  c.returnBanStaysNear = true;
   c.cardTarget = {3, 3, 3, 3};
-  c.cardPlayerCountsC = {5, 5, 5, 5};
-  c.cardPlayerCountsF = {6, 6, 6, 6};
-  c.cardPlayerFlagsN = {true, true, true, true};
   c.taggedObjectCounts = {0, 0, 0, 0};
   c.cardPoints = {Vector2{1, 1}, Vector2{2, 2}};
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", 13});
@@ -201,9 +193,7 @@ void Scramble(GameManager& gm) {
   c.bannerSwitch = c.extraWorkerBonusPending = true;
   c.pickedPlayer = 1;
   c.statisticsSwitch = c.cellEffectSwitch = c.directionSwitch = c.matchBegun = true;
-  c.frameSwitchB = c.frameSwitchC = c.previewSwitchB = true;
   c.actionText = "a1->b2";
-  c.moveTextA = "a1";
   c.scriptStep = 3;
   gm.turnBackup.cardRules = c;
   gm.turnBackup.computerFlags = {true, false};
@@ -246,8 +236,6 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.Markers(), MarkerLists{});
   EXPECT_EQ(gm.turnBackup.markers, MarkerLists{});
   // 3
-  EXPECT_EQ(gm.Presentation().auxValueB, 0);
-  EXPECT_FALSE(gm.Presentation().auxSwitchB);
   EXPECT_EQ(gm.Presentation().outcomeCache.size(), 1u);  // emptied when the match begins
   EXPECT_EQ(gm.Presentation().sequenceStep, 4);
   // 4: heights and rotations new; players and cell flags kept
@@ -270,7 +258,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_EQ(gm.Geometry().placementScale, 1.0f);
   EXPECT_EQ(gm.Geometry().cellSize, 2.0f);
   // 7: the synchronised value goes back to 0 and is marked dirty
-  EXPECT_FALSE(gm.Switches().cardPanelOpen || gm.Switches().cardTurnSwitchB || gm.Switches().frameSwitch);
+  EXPECT_FALSE(gm.Switches().cardPanelOpen);
   EXPECT_EQ(gm.turnBackup.turnSwitches, TurnSwitchesSaved{});
   EXPECT_EQ(gm.SyncedInt(), 0);
   EXPECT_EQ(gm.syncVarDirtyBits(), 1u);
@@ -278,8 +266,7 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   // 8: the backup's local seat is not reset
   EXPECT_EQ(gm.Seats().localPlayer, 0);
   EXPECT_EQ(gm.Seats().localPlayerCopy, 0);
-  EXPECT_FALSE(gm.Seats().turnSwitchC || gm.Seats().turnSwitchD);
-  EXPECT_EQ(gm.turnBackup.seats, (SeatsSaved{1, false, false}));
+  EXPECT_EQ(gm.turnBackup.seats, SeatsSaved{1});
   EXPECT_EQ(gm.Seats().handOverTarget, -1);
   EXPECT_EQ(gm.Seats().savedPlayerName, "");
   EXPECT_EQ(gm.Seats().handOverValue, 0);
@@ -290,29 +277,22 @@ TEST_F(ControllerStateTest, TheMatchResetWritesItsValuesGroupByGroupAndLeavesThe
   EXPECT_TRUE(gm.Seats().isOnline);  // no stored play mode
   EXPECT_FALSE(gm.Seats().reportEligible);
   EXPECT_FALSE(gm.Seats().syncLogToNetwork || gm.Seats().randomSeat || gm.Seats().stepFlag || gm.Seats().waitDone);
-  EXPECT_FALSE(gm.Seats().auxSwitchC || gm.Seats().isGameOver || gm.Seats().auxSwitchE);
-  EXPECT_TRUE(gm.Seats().auxSwitchD);
+  EXPECT_FALSE(gm.Seats().isGameOver);
   EXPECT_EQ(gm.Seats().totalWorkers, 0);
   // card rule state: reset values, with the fields that have none kept
   CardRuleSaved expected;
   expected.cardTarget = {3, 3, 3, 3};
-  expected.cardPlayerCountsC = {-1, -1, -1, -1};
   expected.slotEntries = gm.turnBackup.cardRules.slotEntries;
   expected.specialEntryOptions = gm.turnBackup.cardRules.specialEntryOptions;
   EXPECT_EQ(static_cast<const CardRuleSaved&>(gm.CardRules()), expected);
   EXPECT_EQ(gm.turnBackup.cardRules, expected);
   ASSERT_NE(gm.CardRules().slotEntries, nullptr);
   EXPECT_EQ(ControllerFields::CardRules(gm).slotEntries->at(0).cardName, "Vole");
-  EXPECT_TRUE(gm.CardRules().cardTurnSwitchF);
-  EXPECT_EQ(gm.CardRules().cardPlayerCountsF, (PerPlayer<int>{6, 6, 6, 6}));
-  EXPECT_EQ(gm.CardRules().cardPlayerFlagsN, (PerPlayer<bool>{true, true, true, true}));
   EXPECT_EQ(gm.CardRules().taggedObjectCounts, (PerPlayer<int>{0, 0, 0, 0}));
   EXPECT_EQ(gm.CardRules().cardPoints[1], (Vector2{2, 2}));
   EXPECT_FALSE(gm.CardRules().statisticsSwitch || gm.CardRules().cellEffectSwitch || gm.CardRules().directionSwitch);
-  EXPECT_FALSE(gm.CardRules().matchBegun || gm.CardRules().frameSwitchB || gm.CardRules().frameSwitchC);
-  EXPECT_FALSE(gm.CardRules().previewSwitchB);
+  EXPECT_FALSE(gm.CardRules().matchBegun);
   EXPECT_EQ(gm.CardRules().actionText, "");
-  EXPECT_EQ(gm.CardRules().moveTextA, "a1");
   EXPECT_EQ(gm.CardRules().scriptStep, -1);
   // 9: only the two pass-step flags are cleared
   for (std::size_t i = 0; i < kBusyFlagCount; ++i) {

@@ -42,11 +42,6 @@ void GameManager::MatchSteps::RestoreTurnState(GameManager& gm, bool isUndo) {
     const std::size_t n = std::min(gm.board.players.size(), b.computerFlags.size());
     for (std::size_t i = 0; i < n; ++i) gm.board.players[i].isComputer = b.computerFlags[i];
   }
-  gm.cardRules.cardTurnSwitchK = false;
-  gm.cardRules.cardTurnSwitchL = false;
-  // A worker chosen for a card step is chosen again after a restore.
-  gm.cardRules.workerChoiceFlagA = false;
-  gm.cardRules.workerChoiceFlagB = false;
   static_cast<TurnSwitchesSaved&>(gm.switches) = b.turnSwitches;
   static_cast<SeatsSaved&>(gm.seats) = b.seats;
   gm.busy[BusyFlag::moveDecisionOpen] = b.moveDecisionOpen;

@@ -59,10 +59,7 @@ void PlayATurn(GameManager& gm, int salt) {
   ControllerFields::Markers(gm).linkedCellLists[1].push_back({0, f});
   ControllerFields::Markers(gm).markerPoints.push_back({f, f});
   ControllerFields::Switches(gm).cardPanelOpen = !gm.Switches().cardPanelOpen;
-  ControllerFields::Switches(gm).cardTurnSwitchB = !gm.Switches().cardTurnSwitchB;
   ControllerFields::Seats(gm).localPlayer = 1 - gm.Seats().localPlayer;
-  ControllerFields::Seats(gm).turnSwitchC = !gm.Seats().turnSwitchC;
-  ControllerFields::Seats(gm).turnSwitchD = !gm.Seats().turnSwitchD;
   ControllerFields::Busy(gm)[BusyFlag::moveDecisionOpen] = !gm.Busy()[BusyFlag::moveDecisionOpen];
   ControllerFields::Busy(gm)[BusyFlag::buildDecisionOpen] = !gm.Busy()[BusyFlag::buildDecisionOpen];
   CardRuleState& c = ControllerFields::CardRules(gm);
@@ -86,11 +83,9 @@ void PlayATurn(GameManager& gm, int salt) {
   c.powerTakenFrom = salt;
   c.slotEntries = std::make_shared<std::vector<CardOption>>(1, CardOption{"Vole", salt});
   c.specialEntryOptionIndex = salt;
-  c.cardCellE = {salt, salt};
   c.cellEffectWorker = salt;
   c.specialEntryPending[1] = !c.specialEntryPending[1];
-  c.cardTurnSwitchK = c.cardTurnSwitchL = true;
-  c.cardPlayerCountsF[0] = salt;  // not backed up
+  c.taggedObjectCounts[0] = salt;  // not backed up
   SecondKindCardState& s = ControllerFields::SecondKind(gm);
   s.levelAtTurnStart = salt;
   s.levelAfterStep = salt + 1;
@@ -129,18 +124,16 @@ TEST_F(TurnBackupTest, ARestoreGivesBackEveryBackedUpGroupAsSavedAndNothingElse)
   PlayATurn(gm, 5);
   ControllerFields::Turn(gm).currentPlayer = 1;
   const auto heights = gm.Board().heights;
-  const auto countsF = gm.CardRules().cardPlayerCountsF;
+  const auto tagged = gm.CardRules().taggedObjectCounts;
   const auto pathLists = gm.SecondKind().pathLists;
   game::GameManager::MatchSteps::RestoreTurnState(gm, true);
 
   ExpectSameGroups(Capture(gm), atSave);
-  EXPECT_FALSE(gm.CardRules().cardTurnSwitchK);
-  EXPECT_FALSE(gm.CardRules().cardTurnSwitchL);
   // Not in the backup: the board, the selection, the unsaved card fields, the
   // rules-engine match.
   EXPECT_EQ(gm.Board().heights, heights);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
-  EXPECT_EQ(gm.CardRules().cardPlayerCountsF, countsF);
+  EXPECT_EQ(gm.CardRules().taggedObjectCounts, tagged);
   EXPECT_EQ(gm.SecondKind().pathLists, pathLists);
   EXPECT_EQ(fx.match().GetHistoryCopy(), history);
 }
@@ -211,8 +204,6 @@ TEST_F(TurnBackupTest, ARestoreBeforeAnySaveLeavesTheMatchAsItIs) {
   game::GameManager::MatchSteps::RestoreTurnState(gm, true);
   game::GameManager::MatchSteps::RestoreTurnState(gm, false);
   LiveSaved after = Capture(gm);
-  // Even the two flags without a backup stay: nothing was taken back.
-  EXPECT_TRUE(gm.CardRules().cardTurnSwitchK);
   ExpectSameGroups(after, before);
   EXPECT_EQ(gm.Seats().localPlayer, 1);
 

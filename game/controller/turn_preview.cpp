@@ -129,7 +129,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   gm.turn.awaitingNetwork = false;
   gm.turn.targetPosition = kNoCellPoint;
   gm.presentation.cardActionSwitch = false;
-  gm.cardRules.cardTurnSwitchK = gm.cardRules.cardTurnSwitchL = false;
   gm.cardRules.flaggedStepArmed[0] = gm.cardRules.flaggedStepArmed[1] = false;
   gm.cardRules.passSwitch = false;
   // 2. The perimeter and flagged-step cards remember the worker cells.
@@ -143,9 +142,6 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
       }
     }
   }
-  // 3.
-  gm.cardRules.moveTextA.clear();
-  gm.cardRules.moveTextB.clear();
   // 4.
   const std::vector<std::string> legal = Internals::LegalTexts(gm);
   gm.ShowHint(config::kFlaggedStepHint,
@@ -194,13 +190,11 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   }
   // 9. The step state, second group; the step hints start hidden.
   gm.cardRules.previewSwitch = false;
-  gm.cardRules.secondMoveLevelOnly = gm.cardRules.cardTurnSwitchN = gm.cardRules.cardTurnSwitchO = gm.cardRules.cardTurnSwitchP = false;
+  gm.cardRules.secondMoveLevelOnly = false;
   gm.cardRules.actionText.clear();
   gm.cardRules.walkHeld = false;
   gm.cardRules.stepStartLevel = gm.cardRules.stepTargetLevel = kNone;
-  gm.cardRules.cardTurnSwitchF = false;
   gm.cardRules.extraWorkerBonusPending = false;
-  gm.cardRules.cardCellE = CellPair{};
   gm.cardRules.extraWorkerPlayers.clear();
   gm.cardRules.cellEffectPlayer = gm.cardRules.cellEffectWorker = kNone;
   gm.cardRules.pickedPlayer = gm.cardRules.pickedWorker = kNone;
@@ -212,29 +206,22 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   {
     bool oneCell = false;
     for (const std::string& t : legal) oneCell = oneCell || t.size() == 2;
-    gm.ShowHint(config::kOneCellActionHint,
-               cards::Is(gm.board.players[c].cardName, cards::OneCellActionCard) && !gm.cardRules.cardPlayerFlagsM[c] &&
-                   oneCell);
+    gm.ShowHint(config::kOneCellActionHint, cards::Is(gm.board.players[c].cardName, cards::OneCellActionCard) &&
+                                                !gm.cardRules.oneCellActionHintOff[c] && oneCell);
   }
   // 11. The step state, third group.
-  gm.cardRules.cardValueC = 0;
-  gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = gm.cardRules.cardTurnSwitchY = false;
+  gm.cardRules.workerSequenceHandedOverOnce = gm.cardRules.workerSequenceHandedOverTwice = false;
   gm.busy[BusyFlag::moveDecisionOpen] = gm.busy[BusyFlag::buildDecisionOpen] = false;
   gm.cardRules.switchStepLevelOnly = false;
   gm.cardRules.stackSecondBuildCount = 0;
-  gm.cardRules.cardValueA = 0;
   gm.cardRules.otherSecondBuildFirstCell = CellPair{};
   gm.cardRules.stackSecondBuildFirstCell = CellPair{};
-  gm.cardRules.cardTurnSwitchE = false;
-  gm.cardRules.cardTurnSwitchS = gm.cardRules.pushThroughBlocked = false;
-  gm.cardRules.cardValueD = 0;
-  gm.cardRules.previewSwitchB = false;
-  gm.cardRules.cardPlayerFlagsN.fill(false);
+  gm.cardRules.pushThroughBlocked = false;
   gm.secondKind.pathListIndex = 0;
-  gm.switches.cardPanelOpen = gm.switches.cardTurnSwitchB = false;
+  gm.switches.cardPanelOpen = false;
   // 12. Worker pieces of the transparent-workers card.
   {
-    const int r = gm.cardRules.randomCardIndexA;
+    const int r = gm.cardRules.randomFirstCardPlayer;
     const PlayerState& p = gm.board.players[c];
     auto setPieces = [&gm](int player, bool active) {
       if (player < 0 || static_cast<std::size_t>(player) >= gm.board.players.size()) return;
@@ -251,7 +238,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   }
   // 13. The win-cell claim card's hint.
   {
-    const int r = gm.cardRules.randomCardIndexB;
+    const int r = gm.cardRules.randomSecondCardPlayer;
     const PlayerState& p = gm.board.players[c];
     const platform::Ref<platform::GameObject> marker = platform::GameObject::Find(config::kSecondCardObjectName);
     if ((cards::Is(p.secondCardName, cards::WinCellClaimCard) && gm.seats.randomSeat && !p.isComputer) ||
@@ -278,8 +265,7 @@ void GameManager::MatchSteps::PreviewTurnOptions(GameManager& gm) {
   SetTaggedInactive(config::kStepObjectTag);
   // 17.
   gm.secondKind.previewCell = CellPair{0, 0};
-  gm.secondKind.previewSwitchC = false;
-  gm.cardRules.buildCountA = gm.cardRules.innerSecondBuildCount = 0;
+  gm.cardRules.innerSecondBuildCount = 0;
   gm.secondKind.previewPoint = kNoCellPoint;
   // 18. Whose workers may act.
   for (std::size_t i = 0; i < gm.board.players.size(); ++i) {

@@ -221,7 +221,7 @@ TEST_F(TurnPreviewTest, OneCellActionHintWhileTheMatchOffersOne) {
   p.cardName = p.secondCardName = Name(cards::OneCellActionCard);
   game::GameManager::MatchSteps::PreviewTurnOptions(gm());  // placements are one-cell actions
   EXPECT_TRUE(Shown(config::kOneCellActionHint));
-  ControllerFields::CardRules(gm()).cardPlayerFlagsM[0] = true;
+  ControllerFields::CardRules(gm()).oneCellActionHintOff[0] = true;
   game::GameManager::MatchSteps::PreviewTurnOptions(gm());
   EXPECT_FALSE(Shown(config::kOneCellActionHint));
 }

@@ -270,8 +270,6 @@ void GameManager::UndoAndSlots::UndoTurnBody(GameManager& gm) {
 
   gm.turn.tappedCellX = kNoCell;
   gm.turn.tappedCellY = kNoCell;
-  gm.cardRules.moveTextA.clear();
-  gm.cardRules.moveTextB.clear();
 
   if (gm.turn.currentPlayer == kNone) {
     UndoAndSlots::UndoPlacement(gm);

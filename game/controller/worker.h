@@ -35,8 +35,8 @@ struct WorkerFields {
   std::array<platform::Ref<platform::Slider>, 8> cardMoveIndicators;
   std::array<platform::Ref<platform::Slider>, 8> directionIndicators;
   std::array<platform::Ref<platform::Material>, 6> colourMaterials;
-  platform::Ref<platform::Sprite> markerSpriteA;
-  platform::Ref<platform::Sprite> markerSpriteB;
+  platform::Ref<platform::Sprite> cardMarkerSprite;
+  platform::Ref<platform::Sprite> chosenWorkerMarkerSprite;
   int level = 0;
   bool canAct = false;
   bool tapRestricted = false;

@@ -116,8 +116,10 @@ inline constexpr std::string_view kPieceRuleSound = "event:/Board/PieceRule";
 inline constexpr std::string_view kPieceCard5Sound = "event:/Board/PieceOtter";
 inline constexpr std::string_view kPieceCard12Sound = "event:/Board/PieceHeron";
 inline constexpr std::string_view kCard16WarningSound = "event:/Board/UpdraftWarning";
-inline constexpr std::string_view kMarkerSoundA = "event:/Board/MarkerA";
-inline constexpr std::string_view kMarkerSoundB = "event:/Board/MarkerB";
+// A tap on a guarded cell (the area rings' step plays it too), a tap on a
+// marked cell.
+inline constexpr std::string_view kGuardedCellSound = "event:/Board/MarkerA";
+inline constexpr std::string_view kMarkedCellSound = "event:/Board/MarkerB";
 inline constexpr std::string_view kCard35Sound = "event:/Board/Fog";
 inline constexpr std::string_view kHudClickSound = "event:/UI/Click";
 

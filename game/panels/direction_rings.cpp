@@ -233,7 +233,9 @@ void AreaRingsView::Update() {
 void AreaRingsView::Click(int index) {
   if (index < 0 || index >= 4) return;
   if (const Ref<TransformTracker> tracker = Waiting()) {
-    if (tracker->Step(kRingDirections[index])) GameManager::PlaySoundOneShot(std::string(board_config::kMarkerSoundA));
+    if (tracker->Step(kRingDirections[index])) {
+      GameManager::PlaySoundOneShot(std::string(board_config::kGuardedCellSound));
+    }
   }
 }
 

@@ -67,9 +67,6 @@ class NotificationRequest : public platform::MonoBehaviour {
     std::string title;
     std::string body;
     std::string detail;
-    bool flagA = true;
-    bool flagB = true;
-    bool flagC = true;
     int level = 0;
     platform::Color colour{1, 1, 1, 1};
     std::string channel;

@@ -34,8 +34,8 @@ struct SetupEntry {
   bool availableByDefault = false;
   bool flagged = false;
   std::string category;
-  std::string categoryLabelA;
-  std::string categoryLabelB;
+  std::string englishCategoryLabel;
+  std::string germanCategoryLabel;
   std::string group;
   std::string secondText;
   std::vector<std::string> excludedPartners;

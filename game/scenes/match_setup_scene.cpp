@@ -486,7 +486,7 @@ void FillEntries(SetupEntryList& list) {
     // each group alone still holds cards to draw.
     const bool optionPool = CardCatalog::IsInOptionPoolSet(e.name);
     e.group = S(optionPool ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
-    e.categoryLabelA = e.categoryLabelB = e.group;
+    e.englishCategoryLabel = e.germanCategoryLabel = e.group;
     e.flagged = special;
     e.availableByDefault = !row.powerRawName.empty();
     e.available = e.availableByDefault;

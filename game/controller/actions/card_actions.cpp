@@ -283,8 +283,6 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
   CardRuleState& r = cardRules;
   const int cur = turn.currentPlayer;
   PlayerState* player = Current(*this);
-  r.workerChoiceFlagA = true;
-  r.workerChoiceFlagB = true;
   if (player != nullptr && HoldsCard(*this, C::kArmedStepCard)) PlaySound(C::kActionFSound);
   ShowHint(C::kBuildFirstTapHint, false);
   if (HoldsCard(*this, C::kPanelPowerCard)) {

@@ -312,19 +312,7 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateActive);
     EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateIdle);
     EXPECT_FALSE(W(0, 1).isActing);
-    EXPECT_TRUE(gm().CardRules().workerChoiceFlagA && gm().CardRules().workerChoiceFlagB);
   }
-}
-
-TEST_F(CardActionsTest, TheWorkerChoiceOfTheTurnIsForgottenWhenTheTurnIsTakenBack) {
-  Start("", "");
-  game::GameManager::MatchSteps::SaveTurnState(gm());
-  Select(0);
-  gm().ChooseBuildFirst(false);
-  ASSERT_TRUE(gm().CardRules().workerChoiceFlagA);
-  game::GameManager::MatchSteps::RestoreTurnState(gm(), true);
-  EXPECT_FALSE(gm().CardRules().workerChoiceFlagA);
-  EXPECT_FALSE(gm().CardRules().workerChoiceFlagB);
 }
 
 TEST_F(CardActionsTest, TheArmedStepCardArmsWithItsSoundAndLocksTheOtherWorker) {

@@ -254,7 +254,10 @@ bool Continues(GameManager& gm, const Step& s) {
   const bool two = TwoWorkers(gm, s.player);
   if (Is(card, kTwoStepCard) || Is(card, kSecondBuildCard)) return true;
   if (c.card54StepActive && Is(CardOf(gm, gm.Turn().currentPlayer), kSwitchStepCard)) return true;
-  if (Is(card, kWorkerRelayCard) && !(c.cardStage44A && c.cardStage44B && c.cardArmed44) && two) return true;
+  if (Is(card, kWorkerRelayCard) && two &&
+      !(c.workerRelayFirstStageDone && c.workerRelaySecondStageDone && c.cardArmed44)) {
+    return true;
+  }
   if (c.actingOverride && c.specialStepThisTurn[p] && (!c.specialSeriesStarted[p] || !c.specialSeriesDone[p])) return true;
   if (Is(card, kAfterBuildStepCard) && two) return true;
   if (Is(card, kOtherWorkerStepCard) && two) return true;

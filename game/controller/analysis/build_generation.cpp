@@ -349,22 +349,22 @@ struct BuildScan {
     for (int a1 = -1; a1 <= 1; ++a1) {
       for (int b1 = -1; b1 <= 1; ++b1) {
         if ((a1 == 0 && b1 == 0) || !Build(u, ux, uy, a1, b1)) continue;
-        AppendPlain(dx, dy).otherBuildA = {a1, b1};
+        AppendPlain(dx, dy).otherWorkerFirstBuild = {a1, b1};
         raise(a1, b1, 1);
         for (int a2 = a1; a2 <= 1; ++a2) {
           for (int b2 = b1; b2 <= 1; ++b2) {
             if ((a2 == 0 && b2 == 0) || !Build(u, ux, uy, a2, b2)) continue;
             TurnRecord& r2 = AppendPlain(dx, dy);
-            r2.otherBuildA = {a1, b1};
-            r2.otherBuildB = {a2, b2};
+            r2.otherWorkerFirstBuild = {a1, b1};
+            r2.otherWorkerSecondBuild = {a2, b2};
             raise(a2, b2, 1);
             for (int a3 = a2; a3 <= 1; ++a3) {
               for (int b3 = b2; b3 <= 1; ++b3) {
                 if ((a3 == 0 && b3 == 0) || !Build(u, ux, uy, a3, b3)) continue;
                 TurnRecord& r3 = AppendPlain(dx, dy);
-                r3.otherBuildA = {a1, b1};
-                r3.otherBuildB = {a2, b2};
-                r3.otherBuildC = {a3, b3};
+                r3.otherWorkerFirstBuild = {a1, b1};
+                r3.otherWorkerSecondBuild = {a2, b2};
+                r3.otherWorkerThirdBuild = {a3, b3};
               }
             }
             raise(a2, b2, -1);

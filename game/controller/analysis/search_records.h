@@ -80,9 +80,9 @@ struct TurnRecord {
   CellPair secondBuildElsewhere;        // CardSecondBuildElsewhere (offset from the node's worker)
   CellPair secondBuildSameCell;         // CardSecondBuildSameCell
   CellPair secondBuildInner;            // CardSecondBuildInner
-  CellPair otherBuildA;                 // CardGroundWorkerBuilds: builds by the other worker
-  CellPair otherBuildB;
-  CellPair otherBuildC;
+  CellPair otherWorkerFirstBuild;       // CardGroundWorkerBuilds: builds by the other worker, in order
+  CellPair otherWorkerSecondBuild;
+  CellPair otherWorkerThirdBuild;
   CellPair removeBuild;                 // CardBuildUnderNeighbour: its occupant leaves the board (execute)
   CellPair removedWorker;               // CardRemoveHighNeighbour: the cell whose worker leaves (execute)
   CellPair direction;                   // CardBlockDirection: -1, 0 or 1 each

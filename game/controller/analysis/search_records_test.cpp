@@ -31,8 +31,8 @@ TEST(NonEmptySubsetsTest, ListsEverySubsetInBitOrder) {
 TEST(SearchRecordsTest, NewRecordsHoldTheirUnsetValues) {
   const TurnRecord r;
   for (const CellPair& p : {r.removedCell, r.secondBuildElsewhere, r.secondBuildSameCell, r.secondBuildInner,
-                            r.otherBuildA, r.otherBuildB, r.otherBuildC, r.removeBuild, r.removedWorker, r.direction,
-                            r.multiBuildFirst, r.multiBuildSecond}) {
+                            r.otherWorkerFirstBuild, r.otherWorkerSecondBuild, r.otherWorkerThirdBuild, r.removeBuild,
+                            r.removedWorker, r.direction, r.multiBuildFirst, r.multiBuildSecond}) {
     EXPECT_EQ(p, (CellPair{kNoCell, kNoCell}));
   }
   for (const Vector2& v : {r.buildOffset, r.secondBuild, r.generatorCell, r.markedCellOffset, r.swapWithFirst,

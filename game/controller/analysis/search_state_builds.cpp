@@ -248,7 +248,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   }
   // 13.
   if (is(CardGroundWorkerBuilds) && workerCount == 2 && other != nullptr) {
-    for (const CellPair* pair : {&build.otherBuildA, &build.otherBuildB, &build.otherBuildC}) {
+    for (const CellPair* pair :
+         {&build.otherWorkerFirstBuild, &build.otherWorkerSecondBuild, &build.otherWorkerThirdBuild}) {
       if (IsSet(*pair)) c.StateBuild(other->cellX + pair->x, other->cellY + pair->y);
     }
   }

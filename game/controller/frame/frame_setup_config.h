@@ -103,8 +103,8 @@ inline constexpr std::string_view kSpecialStepPrompt = ": choose the special ste
 inline constexpr std::string_view kNeighbourPrompt = ": choose a neighbour";
 inline constexpr std::string_view kRemovalPrompt = ": choose what to remove";
 inline constexpr std::string_view kCardStepPrompt = ": take the card's step";
-inline constexpr std::string_view kPromptM = ": choose a cell for the card";
-inline constexpr std::string_view kPromptN = ": build";
+inline constexpr std::string_view kCard26CellPrompt = ": choose a cell for the card";
+inline constexpr std::string_view kBuildPrompt = ": build";
 
 }  // namespace game::config::frame
 

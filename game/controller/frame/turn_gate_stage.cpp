@@ -76,7 +76,7 @@ const std::string_view* StatePrompt(std::string_view state) {
       {WorkerState::StepDone, F::kFinishStepPrompt},      {WorkerState::DirectionStep, F::kDirectionStepPrompt},
       {WorkerState::ChooseSpecial, F::kSpecialStepPrompt}, {WorkerState::ActOnNeighbour, F::kNeighbourPrompt},
       {WorkerState::RemoveAt, F::kRemovalPrompt},      {WorkerState::Card8Step, F::kCardStepPrompt},
-      {WorkerState::Card26Cell, F::kPromptM},    {WorkerState::Build, F::kPromptN},
+      {WorkerState::Card26Cell, F::kCard26CellPrompt},    {WorkerState::Build, F::kBuildPrompt},
   };
   for (const Row& row : kRows) {
     if (row.state == state) return &row.text;

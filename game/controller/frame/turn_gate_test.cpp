@@ -92,11 +92,11 @@ TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
   Worker& w = *g.Board().players[static_cast<std::size_t>(cp)].workers[1];
   w.stateText = std::string(WorkerState::Build);
   game::GameManager::FrameStages::UpdateStage18(g);
-  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kBuildPrompt));
   // A state the line does not follow keeps the previous text.
   w.stateText = std::string(WorkerState::Idle);
   game::GameManager::FrameStages::UpdateStage18(g);
-  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kPromptN));
+  EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kBuildPrompt));
   // A selection beyond the workers is no selection.
   ControllerFields::Turn(g).selectedWorker = 5;
   game::GameManager::FrameStages::UpdateStage18(g);

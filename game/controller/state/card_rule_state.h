@@ -15,15 +15,13 @@
 
 namespace game {
 
-// Start values of `taggedObjectCounts` and `cardPlayerCountsC`, one per slot.
+// Start values of `taggedObjectCounts`, one per slot.
 inline constexpr PerPlayer<int> kSlotStartCounts = {1, 1, 1, 1};
 
 using CardOptionList = std::shared_ptr<std::vector<CardOption>>;
 
 struct CardRuleSaved {
   std::vector<int> extraWorkerPlayers;  // players that may add a worker
-  bool cardTurnSwitchC = false;
-  bool cardTurnSwitchD = false;
   // The steps resolved this turn (raised by the turn outcome) and the cell
   // the first of them started from.
   int cardStepCounter = 0;
@@ -31,23 +29,18 @@ struct CardRuleSaved {
   int bannedCellY = kNoCell;
   PerPair<bool> climbBlocked{};
   PerPair<int> climbBlockedBy = {kNone, kNone};
-  bool cardTurnSwitchE = false;
   bool returnBanStaysNear = false;
   bool passPending = false;
-  int cardValueA = 0;
   CellPair otherSecondBuildFirstCell;
   CellPair stackSecondBuildFirstCell;
   PerPair<int> aiLevels{};
-  int buildCountA = 0;
   int innerSecondBuildCount = 0;
   int stackSecondBuildCount = 0;
-  bool buildSwitchA = false;
   bool handOverSwitch = false;
   bool cardSwapActive = false;
   bool handOverSwappedComputer = false;
   PerPlayer<int> cardCounter{};
   PerPlayer<bool> doubleClimbUsed{};
-  PerPlayer<bool> cardPlayerFlagsC{};
   PerPlayer<bool> bonusPending{};
   PerPlayer<int> cardTarget{};  // no match reset
   bool switchStepLevelOnly = false;
@@ -56,8 +49,8 @@ struct CardRuleSaved {
   PerPair<int> cardPlayerCellsX = {kNoCell, kNoCell};
   PerPair<int> cardPlayerCellsY = {kNoCell, kNoCell};
   bool specialStepArmed = false;
-  int randomCardIndexA = kNone;
-  int randomCardIndexB = kNone;
+  int randomFirstCardPlayer = kNone;
+  int randomSecondCardPlayer = kNone;
   int highlightCellX = kNoCell;
   int highlightCellY = kNoCell;
   int selectionCellX = kNoCell;
@@ -66,30 +59,17 @@ struct CardRuleSaved {
   int forcedWorker = kNone;
   PerPlayer<bool> powerSpent{};
   PerPlayer<bool> powerHintWanted{};
-  PerPlayer<int> cardPlayerCountsC = kSlotStartCounts;  // match reset: -1 each
-  PerPlayer<bool> cardPlayerFlagsG{};
-  PerPlayer<bool> cardPlayerFlagsH{};
-  PerPlayer<bool> cardPlayerFlagsI{};
-  PerPlayer<int> cardPlayerCountsD{};
   PerPlayer<int> cardPlayerCountsE{};
   bool secondMoveLevelOnly = false;
-  bool cardTurnSwitchN = false;
-  bool cardTurnSwitchO = false;
-  bool cardTurnSwitchP = false;
   // Steps counted up to four and kept over the turn change (match reset at
   // the match panels): the after-build-step card's further steps, the
   // build-charge card's charges.
   int chargedStepCount = 0;
   PerPlayer<bool> flaggedStepUsed{};
   PerPlayer<bool> flaggedStepArmed{};
-  bool cardTurnSwitchS = false;
   bool pushThroughBlocked = false;
-  PerPlayer<bool> cardPlayerFlagsK{};
-  PerPlayer<bool> cardPlayerFlagsL{};
   bool scriptFlag = false;
   bool pointSwitch = false;
-  bool cardTurnSwitchU = false;
-  bool cardTurnSwitchV = false;
   Vector2 trackedPoint1 = kNoCellPoint;
   Vector2 trackedPoint2 = kNoCellPoint;
   Vector2 trackedPoint3 = kNoCellPoint;
@@ -97,14 +77,12 @@ struct CardRuleSaved {
   Vector2 trackedPointSingle = kNoCellPoint;
   bool workerSequenceHandedOverOnce = false;
   bool workerSequenceHandedOverTwice = false;
-  bool cardTurnSwitchY = false;
-  PerPlayer<bool> cardPlayerFlagsM{};
+  PerPlayer<bool> oneCellActionHintOff{};
   PerPlayer<bool> specialEntryUsed{};
   PerPlayer<bool> specialEntryPending{};
   bool powerTaken = false;
   std::string cardText;
   int powerTakenFrom = kNone;
-  PerPair<bool> cardPlayerFlagsQ{};
   // The drawn option lists. The backup names the same list object, so an
   // entry changed in place survives a restore, while a new list put in its
   // place is replaced by the saved one. No match reset.
@@ -115,7 +93,6 @@ struct CardRuleSaved {
   int specialEntryOptionIndex = kNone;
   bool bannerSwitch = false;
   bool extraWorkerBonusPending = false;
-  CellPair cardCellE;
   int pickedPlayer = kNone;
   int pickedWorker = kNone;
   int cellEffectPlayer = kNone;
@@ -164,7 +141,6 @@ struct CardRuleSaved {
     cardTarget = target;
     slotEntries = std::move(slots);
     specialEntryOptions = std::move(slotsB);
-    cardPlayerCountsC.fill(kNone);
   }
   friend bool operator==(const CardRuleSaved&, const CardRuleSaved&) = default;
 };
@@ -184,36 +160,21 @@ struct CardRuleState : CardRuleSaved {
   platform::Ref<platform::Object> frameObject;
   int cardActionIndex = kNone;
   PerPlayer<int> taggedObjectCounts = kSlotStartCounts;  // reset to the start table each turn
-  bool cardTurnSwitchF = false;
   bool passSwitch = false;
   bool previewSwitch = false;
-  std::string moveTextA;
-  std::string moveTextB;
   std::string frameText;
   bool cellEffectSwitch = false;
   int finishValue = kNone;
-  bool cardTurnSwitchK = false;  // no backup: cleared by every restore
-  bool cardTurnSwitchL = false;
   std::array<Vector2, 2> cardPoints = {kNoCellPoint, kNoCellPoint};
   bool stepHandled = false;
-  bool cardTurnSwitchQ = false;
-  bool cardTurnSwitchR = false;
   std::string actionText;
   // The action text is a walk of the walking cards held on the board.
   bool walkHeld = false;
-  std::string actionTextB;
-  PerPlayer<int> cardPlayerCountsF{};
-  int cardValueC = 0;
-  int cardValueD = 0;
   int stepStartLevel = kNoCell;
   int stepTargetLevel = kNoCell;
   bool directionSwitch = false;
   bool matchBegun = false;
   int scriptStep = kNone;
-  bool frameSwitchB = false;
-  bool frameSwitchC = false;
-  PerPlayer<bool> cardPlayerFlagsN{};
-  bool previewSwitchB = false;
   // The card state of the turn that is not backed up: the step interrupted
   // by a queued card step (cell and direction, -10 none) and the worker to
   // select again, step counters, per-player counters and spent flags, the
@@ -244,12 +205,10 @@ struct CardRuleState : CardRuleSaved {
   bool cardArmed44 = false;
   // The build just played ended the turn in the rules engine.
   bool rulesPassedTurn = false;
-  bool cardStage44A = false;
-  bool cardStage44B = false;
+  bool workerRelayFirstStageDone = false;
+  bool workerRelaySecondStageDone = false;
   bool workerSlotAdded = false;
   bool cardAltText51 = false;
-  bool workerChoiceFlagA = false;
-  bool workerChoiceFlagB = false;
   Vector2 cardTargetCell50 = kNoCellPoint;
   Vector3 stepTargetPoint;
   std::string stepChoicePassText;
@@ -308,14 +267,10 @@ struct CardRuleState : CardRuleSaved {
     directionSwitch = false;
     matchBegun = false;
     scriptStep = kNone;
-    frameSwitchB = false;
-    frameSwitchC = false;
-    previewSwitchB = false;
     // The card actions' state starts afresh (the scene's texts and images
     // stay).
     deferredStepX = deferredStepY = deferredStepDx = deferredStepDy = kNoCell;
     resumeWorker = kNone;
-    workerChoiceFlagA = workerChoiceFlagB = false;
     handOverActive = false;
     recordedCells = {};
     zoneObject = nullptr;
@@ -341,7 +296,7 @@ struct CardRuleState : CardRuleSaved {
     cardFlags22B = cardFlags25 = cardFlags40 = {};
     cardFlags62 = {};
     domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
-    card54StepActive = cardArmed44 = cardStage44A = cardStage44B = false;
+    card54StepActive = cardArmed44 = workerRelayFirstStageDone = workerRelaySecondStageDone = false;
     workerSlotAdded = cardAltText51 = false;
     cardTargetCell50 = kNoCellPoint;
     stepTargetPoint = {};

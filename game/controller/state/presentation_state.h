@@ -19,8 +19,6 @@ struct PresentationState {
   platform::Ref<platform::GameObject> claimedCellsMarker;
   platform::Ref<platform::GameObject> tokenCellMarkerPrefab;
   platform::Ref<platform::GameObject> tokenCellMarker;
-  int auxValueB = 0;       // match reset: 0
-  bool auxSwitchB = false;  // match reset: false
   platform::Ref<platform::Text> playerInfoLabel;
   platform::Ref<platform::Text> statusLabel;
   bool sequenceFastForwarding = false;
@@ -32,8 +30,6 @@ struct PresentationState {
   platform::Ref<platform::GameObject> startupPanel;
 
   void ResetForMatch() {
-    auxValueB = 0;
-    auxSwitchB = false;
   }
 };
 

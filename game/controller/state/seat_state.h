@@ -11,14 +11,7 @@ namespace game {
 // `localPlayer` starts at -1 and the match reset leaves it alone.
 struct SeatsSaved {
   int localPlayer = 0;
-  bool turnSwitchC = false;
-  bool turnSwitchD = false;
 
-  // The switches only: `localPlayer` is reset by the live group alone.
-  void ResetSwitchesForMatch() {
-    turnSwitchC = false;
-    turnSwitchD = false;
-  }
   friend bool operator==(const SeatsSaved&, const SeatsSaved&) = default;
 };
 
@@ -38,10 +31,7 @@ struct SeatState : SeatsSaved {
   bool randomSeat = false;
   bool stepFlag = false;
   bool waitDone = false;
-  bool auxSwitchC = false;
   bool isGameOver = false;
-  bool auxSwitchD = false;
-  bool auxSwitchE = false;
   int totalWorkers = 0;
   // The local player restored when a hand-over ends.
   int turnLocalPlayer = kNone;
@@ -49,7 +39,6 @@ struct SeatState : SeatsSaved {
   // Everything with a match reset value except `isOnline`, which needs the
   // stored play mode.
   void ResetForMatch() {
-    ResetSwitchesForMatch();
     localPlayer = 0;
     localPlayerCopy = 0;
     handOverTarget = kNone;
@@ -63,9 +52,7 @@ struct SeatState : SeatsSaved {
     randomSeat = false;
     stepFlag = false;
     waitDone = false;
-    auxSwitchC = false;
     isGameOver = false;
-    auxSwitchE = false;
     totalWorkers = 0;
   }
 };

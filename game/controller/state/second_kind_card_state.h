@@ -40,7 +40,6 @@ struct SecondKindCardState : SecondKindSaved {
   std::array<std::vector<Vector2>, kPairPlayers> pathLists;
   CellPair previewCell{0, 0};
   Vector2 previewPoint = kNoCellPoint;
-  bool previewSwitchC = false;
 };
 
 }  // namespace game

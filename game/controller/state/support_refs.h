@@ -19,8 +19,6 @@ struct SupportRefs {
   platform::Ref<platform::Sprite> counterIconSprite;
   platform::Ref<platform::Sprite> cardHintSprite;
   platform::Ref<platform::Sprite> finishHintSprite;
-  platform::Ref<platform::Object> cardObjectA;
-  platform::Ref<platform::Object> cardObjectB;
   platform::Ref<platform::MonoBehaviour> aiController;
   platform::Ref<platform::MonoBehaviour> searchAnalyzer;
   platform::Ref<platform::MonoBehaviour> aiBridge;

@@ -22,7 +22,6 @@ struct TimersMessages {
   bool messagePending = false;
   bool messageSwitch = false;
   std::string messageDetail;
-  bool messageSwitchB = false;
   // The timer limits of the card steps' timed effects (seconds), set at
   // every match start-up.
   float timerLimit = 1.0f;

@@ -18,7 +18,7 @@ struct TurnBackup {
   std::vector<bool> computerFlags;
   MarkerLists markers;
   TurnSwitchesSaved turnSwitches;
-  SeatsSaved seats = {kNone, false, false};  // backupLocalPlayer starts at -1
+  SeatsSaved seats = {kNone};  // backupLocalPlayer starts at -1
   bool moveDecisionOpen = false;
   bool buildDecisionOpen = false;
   CardRuleSaved cardRules;
@@ -31,7 +31,6 @@ struct TurnBackup {
   void ResetForMatch() {
     markers.ResetForMatch();
     turnSwitches.ResetForMatch();
-    seats.ResetSwitchesForMatch();
     moveDecisionOpen = false;
     buildDecisionOpen = false;
     cardRules.ResetForMatch();

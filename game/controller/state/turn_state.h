@@ -43,9 +43,6 @@ struct TurnState {
   bool stepTaken = false;
   // Timestamped debug lines at the turn change's fixed points.
   bool timingLog = false;
-  // Cleared at the match start and while no placement can begin it.
-  bool turnStartFlagA = false;
-  bool turnStartFlagB = false;
   // The player who moves first (-1 until the turn loop chooses), and the
   // match just begun by the introduction (cleared by the turn advance).
   int startingPlayer = kNone;

@@ -10,7 +10,6 @@ namespace game {
 // The part of this group that the turn backup copies.
 struct TurnSwitchesSaved {
   bool cardPanelOpen = false;
-  bool cardTurnSwitchB = false;
 
   void ResetForMatch() { *this = TurnSwitchesSaved{}; }
   friend bool operator==(const TurnSwitchesSaved&, const TurnSwitchesSaved&) = default;
@@ -19,7 +18,6 @@ struct TurnSwitchesSaved {
 struct TurnSwitches : TurnSwitchesSaved {
   platform::Ref<platform::Object> effectObject;
   float highlightTime = 0.0f;
-  bool frameSwitch = false;  // match reset: false
   // The synchronised integer, written only through GameManager::SetSyncedInt
   // (its dirty bit, mask 1, is the networked behaviour's).
   int syncedInt = 0;
@@ -39,10 +37,7 @@ struct TurnSwitches : TurnSwitchesSaved {
   int playerOneHistoryCount = 0;
   int playerTwoHistoryCount = 0;
 
-  void ResetForMatch() {
-    TurnSwitchesSaved::ResetForMatch();
-    frameSwitch = false;
-  }
+  void ResetForMatch() { TurnSwitchesSaved::ResetForMatch(); }
 };
 
 }  // namespace game

@@ -120,7 +120,9 @@ void FeaturedCardPanel::ShowInfo() {
   popup->set_name(S(cfg::kDetailPopupName));
   const std::string shown = LanguageIsEnglish() ? entry->englishName : (LanguageIsGerman() ? entry->germanName : std::string());
   const std::string categoryLabel =
-      LanguageIsEnglish() ? entry->categoryLabelA : (LanguageIsGerman() ? entry->categoryLabelB : std::string());
+      LanguageIsEnglish()  ? entry->englishCategoryLabel
+      : LanguageIsGerman() ? entry->germanCategoryLabel
+                           : std::string();
   if (const Ref<LocalizedScreenBuilder> builder = popup->GetComponent<LocalizedScreenBuilder>())
     builder->Build(Upper(entry->name), Upper(shown), Upper(entry->category), Upper(categoryLabel),
                    entry->previewTexture, false);
