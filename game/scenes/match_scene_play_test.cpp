@@ -649,6 +649,51 @@ TEST_F(MatchScenePlay, AMatchRestartedWhileItsCellTokenIsWalkedSetsOutANewTokenA
   EXPECT_TRUE(moved()) << driver.Holding();
 }
 
+// A match whose cell token (card #55) was set and whose turns have begun,
+// then a new one from the options' restart: the new match sets out its own
+// token after its placements, and the holder walks it and sets it. The last
+// match's "token step done" was kept, so the new match skipped its token.
+TEST_F(MatchScenePlay, AMatchRestartedAfterItsCellTokenWasSetSetsOutANewToken) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings(std::string(cards::PlaceNextCard.name()), "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(11);
+  std::string why;
+  // Places, walks the token to a cell and sets it; then plays until a step
+  // beyond the token is made (`beyond` of them).
+  auto playPastTheToken = [&](const char* match) {
+    SCOPED_TRACE(match);
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.CellTokenHolder() == 0; }, 600))
+        << "no cell token is set out: " << driver.Holding();
+    int tokens = 0;
+    for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>(true))
+      tokens += t->gameObject()->name() == config::card_actions::kCellMarkerObjectName ? 1 : 0;
+    EXPECT_EQ(tokens, 1);
+    for (int round = 0; round < 100 && !driver.gm().CardRules().cellMarkerPlaced; ++round) {
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+      platform::Engine::RunFrames(10);
+    }
+    EXPECT_TRUE(driver.gm().CardRules().cellMarkerPlaced) << driver.Holding();
+    const std::vector<std::string> history = driver.History();
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const std::string& t) { return t.starts_with("tokn:"); }))
+        << ::testing::PrintToString(history);
+  };
+  playPastTheToken("the first match");
+  ASSERT_FALSE(HasFatalFailure());
+
+  auto tapControl = [&](std::string_view name, int frames) {
+    const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
+    ASSERT_NE(control, nullptr) << name;
+    ASSERT_TRUE(driver.TapInterface(control)) << name;
+    platform::Engine::RunFrames(frames);
+  };
+  tapControl(overlays::kOptionsOpenButtonName, 60);
+  tapControl("Restart", 60);
+  tapControl("Confirm", 120);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+  playPastTheToken("the restarted match");
+}
+
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   app::ProtectedPrefs::SetString(std::string(panel_fader_config::kGameModeKey), "records");
