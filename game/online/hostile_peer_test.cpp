@@ -151,13 +151,18 @@ TEST_F(HostilePeerTest, SocketsThatNeverJoinTakeNoSeatAndAreClosed) {
   EXPECT_EQ(Relays(guest), 2);
 }
 
-// Once every seat is taken, a new connection is closed at once and one that
-// asks for a player beyond the seats is closed: nothing reaches the match.
+// Once every seat is taken, a new connection that asks to join is told so and
+// closed, and one that asks for a player beyond the seats is closed: nothing
+// reaches the match.
 TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheMatch) {
   GuestJoins();
   const std::vector<std::string> before = History(host);
   classlib::LogCapture log;
   platform::nettest::RawTcpPeer late(port);
+  platform::NetworkWriter ready;
+  ready.StartMessage(platform::MsgType::Ready);
+  ready.FinishMessage();
+  ASSERT_TRUE(late.Send(ready.ToArray()));
   for (int i = 0; i < 40 && !late.closedByPeer; ++i) {
     StepAll();
     late.Read(0);
@@ -189,6 +194,55 @@ TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheM
     intruder.manager->StopClient();
     intruder.fx.reset();
   });
+}
+
+// While the match is full, the match directory checks the host's port every
+// few seconds: it reads the host's first frame and closes without a word.
+// That is logged once, quietly, as what it is, never as a refused guest; a
+// connection that says nothing and stays is closed within a bound; a guest
+// that then asks to join is still refused in words.
+TEST_F(HostilePeerTest, TheDirectorysChecksOfAFullMatchAreNotLoggedAsRefusedGuests) {
+  GuestJoins();
+  classlib::LogCapture log;
+  for (int check = 0; check < 3; ++check) {
+    platform::nettest::RawTcpPeer checker(port);
+    ASSERT_TRUE(checker.connected());
+    for (int i = 0; i < 40 && checker.frames.empty() && !checker.closedByPeer; ++i) {
+      StepAll();
+      checker.Read(0);
+    }
+    ASSERT_FALSE(checker.frames.empty()) << "the host sent no first frame";
+    checker.Close();
+    for (int i = 0; i < 5; ++i) StepAll();
+  }
+  for (const auto& line : log.Lines())
+    EXPECT_TRUE(line.level != classlib::LogLevel::Warning || line.text.find("Network:") == std::string::npos) << line.text;
+  EXPECT_FALSE(log.Contains("every seat is taken"));
+  int told = 0;
+  for (const auto& line : log.Lines()) told += line.text.find("the match directory checking this port") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // A connection that neither speaks nor goes is closed within a bound.
+  platform::nettest::RawTcpPeer silent(port);
+  const auto start = std::chrono::steady_clock::now();
+  while (!silent.closedByPeer && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    StepAll();
+    silent.Read(10);
+  }
+  EXPECT_TRUE(silent.closedByPeer);
+  EXPECT_FALSE(log.Contains("every seat is taken"));
+  // A second guest that asks to join is refused as before.
+  platform::nettest::RawTcpPeer late(port);
+  platform::NetworkWriter ready;
+  ready.StartMessage(platform::MsgType::Ready);
+  ready.FinishMessage();
+  ASSERT_TRUE(late.Send(ready.ToArray()));
+  for (int i = 0; i < 40 && !late.closedByPeer; ++i) {
+    StepAll();
+    late.Read(0);
+  }
+  EXPECT_TRUE(late.closedByPeer);
+  EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken"));
+  EXPECT_EQ(GuestSeatOnHost(), 1);
 }
 
 // The guest ends its turn with its build and asks for an undo at once,

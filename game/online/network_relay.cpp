@@ -428,7 +428,7 @@ void NetworkRelay::Hold(Held entry) {
   }
   // The time bound runs from the first command held, not from the newest
   // status that replaced it.
-  if (wasEmpty) heldFrames_ = 0;
+  if (wasEmpty) heldSince_ = platform::Time::unscaledTimeAsDouble();
   held_.push_back(std::move(entry));
 }
 
@@ -461,7 +461,7 @@ void NetworkRelay::Update() {
   if (!heldCalls_.empty()) {
     // Each call is checked again as it comes to the front: one that starts
     // a step holds those behind it until that step is shown.
-    const bool late = ++heldCallFrames_ > kHeldFrames;
+    const bool late = platform::Time::unscaledTimeAsDouble() - heldCallsSince_ > kHeldSeconds;
     while (!heldCalls_.empty() && (late || !AwaitsShownStep(heldCalls_.front().id))) {
       std::function<void()> run = std::move(heldCalls_.front().run);
       heldCalls_.pop_front();
@@ -475,7 +475,7 @@ void NetworkRelay::Update() {
   }
   // Past the bound the held commands meet the ordinary check (and are
   // refused there unless the hand-over came).
-  const bool late = ++heldFrames_ > kHeldFrames;
+  const bool late = platform::Time::unscaledTimeAsDouble() - heldSince_ > kHeldSeconds;
   RefusalScope scope(*this);
   while (!held_.empty()) {
     if (!late && (AwaitsHandOver(held_.front().id, held_.front().seat) ||

@@ -37,6 +37,7 @@
 
 #include "classlib/log_budget.h"
 #include "platform/core/debug.h"
+#include "platform/core/engine.h"
 #include "platform/net/network.h"
 #include "game/controller/match_relay.h"
 #include "game/names/relay_messages.h"
@@ -248,8 +249,9 @@ class NetworkRelay : public MatchRelay {
   // next, but the host's controller has not yet put that seat on turn (its
   // hand-over waits for the board to go quiet, the peer's did not). Such
   // commands are held, in order, and checked in full once the hand-over is
-  // done; past kHeldFrames they meet that check as they are. An undo is
-  // never held (see network_relay.cpp). A periodic status (the mover's
+  // done; past kHeldSeconds (on the engine's unscaled clock, so that the
+  // bound is the same at any frame rate) they meet that check as they are.
+  // An undo is never held (see network_relay.cpp). A periodic status (the mover's
   // clock, sent every frame) takes the place of the one held before it, so
   // it cannot fill the hold. Beyond kHeldLimit other commands (far more than
   // a turn sends) the hold gives up its order: what it holds and the new
@@ -260,7 +262,7 @@ class NetworkRelay : public MatchRelay {
   // last one sent.
   static bool SupersedesTheOneBefore(relay::MessageId id);
   static constexpr std::size_t kHeldLimit = 64;
-  static constexpr int kHeldFrames = 2400;
+  static constexpr double kHeldSeconds = 40.0;
   std::size_t heldCount() const { return held_.size(); }
   // A turn's client call of another device's relay that reaches this device
   // while it still shows a step of its own match (a step routine runs, or
@@ -269,7 +271,7 @@ class NetworkRelay : public MatchRelay {
   // (the turn's end, the next step offered) would read a match that is
   // already past it. Such calls, and every call of that relay behind them,
   // are held in order and run as this device's step ends, each checked again
-  // before it runs; past kHeldFrames, or beyond kHeldLimit calls, they run
+  // before it runs; past kHeldSeconds, or beyond kHeldLimit calls, they run
   // as they are. A call of this device's own relay is never held.
   bool AwaitsShownStep(relay::MessageId id) const;
   // This device's match controller shows a step: a step routine runs, an
@@ -335,9 +337,9 @@ class NetworkRelay : public MatchRelay {
     uint64_t ownCallsMark = 0;  // see OwnCallsMark
   };
   std::deque<Held> held_;
-  int heldFrames_ = 0;
+  double heldSince_ = 0.0;  // unscaled seconds: when the first held command came
   std::deque<Held> heldCalls_;  // seat unused: always the relay's owner
-  int heldCallFrames_ = 0;
+  double heldCallsSince_ = 0.0;
 };
 
 // ---- the generic senders and handlers ----
@@ -464,7 +466,7 @@ void NetworkRelay::RunClientCall(relay::MessageId id, Tuple a) {
       DispatchClientCall(id, &a);
       return;
     }
-    if (heldCalls_.empty()) heldCallFrames_ = 0;
+    if (heldCalls_.empty()) heldCallsSince_ = platform::Time::unscaledTimeAsDouble();
     heldCalls_.push_back({id, -1, [this, id, a = std::move(a)]() mutable { DispatchClientCall(id, &a); }, 0});
     return;
   }

@@ -112,6 +112,13 @@ std::string& OnlineMatchmaker::searchNotice() { return Flags().notice; }
 
 void OnlineMatchmaker::ClearSearchFlags() { Flags().Clear(); }
 
+bool OnlineMatchmaker::AnswersTheSearch(const platform::Ref<OnlineMatchmaker>& self,
+                                        const platform::Ref<platform::NetworkMatch>& asked) {
+  // The matchmaker is gone, or the match maker that asked was stopped (the
+  // leave) or replaced: the answer is for a search that has ended.
+  return self != nullptr && asked != nullptr && self->matchMaker.get() == asked.get();
+}
+
 void OnlineMatchmaker::SearchFailed(const std::string& why) {
   platform::Debug::LogWarning("Matchmaker: the search stopped: " + why);
   searchFailure() = why.empty() ? std::string("the match directory did not answer") : why;
@@ -281,8 +288,9 @@ void OnlineMatchmaker::FindMatch() {
       // Only the matches of this version (the only ones it joins): other
       // entries, however many, never push them off the pages it reads.
       matchMaker->ListMatches(listPage_, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
-                              [self](bool ok, const std::string& info, const std::vector<platform::MatchInfoSnapshot>& list) {
-                                if (self == nullptr) return;
+                              [self, asked = matchMaker](bool ok, const std::string& info,
+                                                         const std::vector<platform::MatchInfoSnapshot>& list) {
+                                if (!AnswersTheSearch(self, asked)) return;
                                 if (!ok) return self->SearchFailed(info);
                                 self->OnMatchList(ok, info, list);
                               });
@@ -349,7 +357,9 @@ void OnlineMatchmaker::ChooseMatch() {
     const platform::NetworkID id = m.networkId;
     answerAwaited() = true;
     matchMaker->JoinMatch(id, "", publicAddress, privateAddress, 0, kRequestDomain,
-                          [this, id](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                          [this, self = platform::Ref<OnlineMatchmaker>(this), asked = matchMaker, id](
+                              bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            if (!AnswersTheSearch(self, asked)) return;
                             answerAwaited() = false;
                             if (!ok) {
                               // The directory's refusal (its host gone, the
@@ -424,7 +434,9 @@ void OnlineMatchmaker::ChooseMatch() {
     const bool publicMatch = !privateMatch;
     answerAwaited() = true;
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
-                            [this, publicMatch](bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                            [this, self = platform::Ref<OnlineMatchmaker>(this), asked = matchMaker, publicMatch](
+                                bool ok, const std::string& info, const platform::MatchInfo& mi) {
+                              if (!AnswersTheSearch(self, asked)) return;
                               answerAwaited() = false;
                               if (!ok) return SearchFailed(info);
                               OnMatchCreate(ok, info, mi);
@@ -486,8 +498,8 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
   platform::Ref<OnlineMatchmaker> self(this);
   matchMaker->ListMatches(
       0, kListPageSize, platform::Application::version(), true, 0, kRequestDomain,
-      [self](bool ok, const std::string&, const std::vector<platform::MatchInfoSnapshot>& list) {
-        if (self == nullptr) return;
+      [self, asked = matchMaker](bool ok, const std::string&, const std::vector<platform::MatchInfoSnapshot>& list) {
+        if (!AnswersTheSearch(self, asked)) return;
         OnlineMatchmaker& m = *self;
         m.relisting_ = false;
         m.relistAt_ = Now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -599,9 +611,9 @@ void OnlineMatchmaker::Leave() {
   Log("resetting the transport");
   platform::NetworkTransport::Shutdown();
   platform::NetworkTransport::Init();
-  matchMaker = nullptr;
-  matchInfo.reset();
-  matches.reset();
+  // The match maker goes with its unanswered requests (and the matches this
+  // device listed): no answer reaches the next search.
+  StopMatchMaker();
   hostReached_ = false;
   joinRetries_ = 0;
   joinRetryAt_.reset();

@@ -123,6 +123,10 @@ class OnlineMatchmaker : public platform::NetworkManager {
   void RetryJoin();
   void WatchHostAnswer();
   void YieldToEarlierMatch();
+  // A directory answer is taken only while the matchmaker lives and the
+  // match maker that was asked is still its own (not stopped by the leave).
+  static bool AnswersTheSearch(const platform::Ref<OnlineMatchmaker>& self,
+                               const platform::Ref<platform::NetworkMatch>& asked);
   // The search cannot go on: said once, and no further request is made.
   void SearchFailed(const std::string& why);
   // The joined entry could not be joined or its host not reached.

@@ -631,6 +631,68 @@ TEST_F(MatchmakerTest, AnOpponentAwayForMoreThanThirtySecondsEndsTheMatchOnTheNe
   EXPECT_EQ(platform::PlayerPrefs::GetString(std::string(mm::kMenuReturnKey)), app::prefs::kFalse);
 }
 
+// The directory answers a join or a create a few frames after it was asked.
+// An answer that comes once the person has left (or once the matchmaker is
+// gone while its object stays) starts nothing: no client, no host, no search
+// failure told after the leave, and a match this device made is no longer
+// listed.
+TEST_F(MatchmakerTest, ADirectoryAnswerAfterTheLeaveOrTheMatchmakersEndStartsNothing) {
+  platform::net::MemoryNetwork network;
+  platform::NetworkTransport::UseMemoryNetwork(&network);
+  // The joined match's host takes the connection (and says nothing).
+  platform::net::MemoryTransport joinedHost(network);
+  ASSERT_EQ(joinedHost.Listen("127.0.0.1", 7460), platform::NetworkError::Ok);
+  struct Case {
+    const char* name;
+    bool join;     // else a create
+    bool destroy;  // the matchmaker destroyed, else the leave
+  };
+  for (const Case& c : std::vector<Case>{{"join, leave", true, false},
+                                         {"create, leave", false, false},
+                                         {"join, matchmaker destroyed", true, true},
+                                         {"create, matchmaker destroyed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    OnlineMatchmaker::ClearSearchFlags();
+    const platform::Ref<platform::GameObject> object = m->gameObject();
+    m->rating = 1500;
+    OnlineMatchmaker::ratingReady() = true;
+    Set(config::kOnlineMatchStateKey, "");
+    std::vector<platform::MatchInfoSnapshot> list;
+    if (c.join) {
+      const platform::MatchAnswer made = directory->Create(
+          directory->NewClient(), OnlineMatchmaker::PublicMatchName("other", "1500"), 2, true, "", "127.0.0.1", 7460, 0, 1);
+      ASSERT_TRUE(made.success) << made.extendedInfo;
+      list.push_back(Listed(static_cast<int>(made.info.networkId), "1500"));
+    }
+    const std::size_t listedBefore = directory->matchCount();
+    const std::string log = Decide(list);
+    ASSERT_NE(log.find(c.join ? "joining " : "creating "), std::string::npos) << "[" << log << "]";
+    ASSERT_TRUE(OnlineMatchmaker::answerAwaited());
+    if (c.destroy) {
+      platform::Object::DestroyImmediate(m);
+    } else {
+      Set(config::kOnlineMatchStateKey, config::kMatchStateEndNow);
+      m->Update();
+      ASSERT_EQ(Get(config::kOnlineMatchStateKey), config::kMatchStateEnded);
+    }
+    for (int i = 0; i < 10; ++i) platform::Engine::Step();
+    EXPECT_FALSE(platform::NetworkClient::active());
+    EXPECT_FALSE(platform::NetworkServer::active());
+    EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+    EXPECT_TRUE(OnlineMatchmaker::searchNotice().empty()) << OnlineMatchmaker::searchNotice();
+    if (!c.destroy) {
+      EXPECT_FALSE(m->matchInfo.has_value()) << "the next search would wait on the answered match";
+      EXPECT_EQ(directory->matchCount(), listedBefore) << "the left match is still listed";
+    } else {
+      platform::Object::DestroyImmediate(object);
+      m = platform::GameObject::New("Matchmaker")->AddComponent<OnlineMatchmaker>();
+      m->networkPort = 0;
+      m->serverBindAddress = "127.0.0.1";
+    }
+  }
+  platform::NetworkTransport::UseMemoryNetwork(nullptr);
+}
+
 TEST_F(MatchmakerTest, AWindDownLeavesAHostOnlyOnceItIsAloneAndTheStartNamesANeutralPlayer) {
   Set(config::kNetworkRoleKey, config::kHostRole);
   Set(config::kOnlineMatchStateKey, config::kMatchStateEndWhenAlone);

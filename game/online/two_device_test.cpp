@@ -203,6 +203,29 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
     });
   }
 
+  // The guest's step comes while the host has not handed the turn on; the
+  // devices then run at `rate` frames a second.
+  void CheckTheHoldsBoundAt(float rate) {
+    const platform::Ref<NetworkRelay> held = PlayTheHostsTurnWithoutHandingItOn();
+    ASSERT_NE(held, nullptr);
+    classlib::LogCapture log;
+    guest.Run([&] { GameManager::FindLocalRelay()->CallCmdSelectWorker(1); });
+    Frames(6);
+    ASSERT_EQ(host.Run([&] { return held->heldCount(); }), 1u);
+    const auto run = [&](double seconds) {
+      for (int frame = 0; frame < static_cast<int>(seconds * rate); ++frame) {
+        host.device->Step(1.0f / rate);
+        guest.device->Step(1.0f / rate);
+      }
+    };
+    run(NetworkRelay::kHeldSeconds - 1.0);
+    EXPECT_EQ(host.Run([&] { return held->heldCount(); }), 1u) << "let go before its time";
+    run(2.0);
+    EXPECT_EQ(host.Run([&] { return held->heldCount(); }), 0u) << "still held past its time";
+    EXPECT_TRUE(log.Contains("SelectWorker of seat 1 refused: seat 0 is on turn"));
+    EXPECT_NE(See(host).selected, 1);
+  }
+
   platform::net::MemoryNetwork network;
   Side host{"host"};
   Side guest{"guest"};
@@ -919,6 +942,17 @@ TEST_P(TwoDeviceOnlineTest, TheGuestsClockDoesNotCrowdItsStepsOutOfTheHoldOfALat
   EXPECT_LE(clock, 30.0f);
   for (const auto& line : log.Lines())
     EXPECT_EQ(line.text.find("refused"), std::string::npos) << "a held command was refused: " << line.text;
+}
+
+// A hand-over that never comes holds the peer's early step for a bounded
+// time, the same at any frame rate: still held a moment before the bound,
+// checked as it is (and refused, its seat not on turn) a moment after it.
+TEST_P(TwoDeviceOnlineTest, AStepHeldForAHandOverThatNeverComesIsCheckedAfterItsTimeAt20FramesASecond) {
+  CheckTheHoldsBoundAt(20.0f);
+}
+
+TEST_P(TwoDeviceOnlineTest, AStepHeldForAHandOverThatNeverComesIsCheckedAfterItsTimeAt300FramesASecond) {
+  CheckTheHoldsBoundAt(300.0f);
 }
 
 // Beyond the hold's limit (far more steps than a turn sends) the hold keeps

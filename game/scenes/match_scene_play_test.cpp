@@ -649,6 +649,60 @@ TEST_F(MatchScenePlay, AMatchRestartedWhileItsCellTokenIsWalkedSetsOutANewTokenA
   EXPECT_TRUE(moved()) << driver.Holding();
 }
 
+// A match whose cell token (card #55) was set and whose turns have begun,
+// then a new one from the options' restart: the new match sets out its own
+// token after its placements, the holder walks it and sets it, and the turns
+// begin. The last match's "token step done" was kept, so the new match
+// skipped its token.
+TEST_F(MatchScenePlay, AMatchRestartedAfterItsCellTokenWasSetSetsOutANewTokenAndPlaysOn) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings(std::string(cards::PlaceNextCard.name()), "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(11);
+  std::string why;
+  // Places, walks the token to a cell and sets it, and plays to the first move.
+  auto playPastTheToken = [&](const char* match) {
+    SCOPED_TRACE(match);
+    ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.CellTokenHolder() == 0; }, 600))
+        << "no cell token is set out: " << driver.Holding();
+    int tokens = 0;
+    for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>(true))
+      tokens += t->gameObject()->name() == config::card_actions::kCellMarkerObjectName ? 1 : 0;
+    EXPECT_EQ(tokens, 1);
+    for (int round = 0; round < 100 && !driver.gm().CardRules().cellMarkerPlaced; ++round) {
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+      platform::Engine::RunFrames(10);
+    }
+    EXPECT_TRUE(driver.gm().CardRules().cellMarkerPlaced) << driver.Holding();
+    // The turns begin: a worker's move follows the token.
+    auto moved = [&] {
+      const std::vector<std::string> history = driver.History();
+      return std::any_of(history.begin(), history.end(), [](const std::string& t) { return t.find("->") != std::string::npos; });
+    };
+    for (int round = 0; round < 100 && !moved(); ++round) {
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+      platform::Engine::RunFrames(10);
+    }
+    EXPECT_TRUE(moved()) << driver.Holding() << " " << ::testing::PrintToString(driver.History());
+  };
+  playPastTheToken("the first match");
+  ASSERT_FALSE(HasFatalFailure());
+
+  auto tapControl = [&](std::string_view name, int frames) {
+    const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
+    ASSERT_NE(control, nullptr) << name;
+    ASSERT_TRUE(driver.TapInterface(control)) << name;
+    platform::Engine::RunFrames(frames);
+  };
+  tapControl(overlays::kOptionsOpenButtonName, 60);
+  tapControl("Restart", 60);
+  tapControl("Confirm", 120);
+  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+  // The driver's plan is for the last match's position of the same length.
+  driver.ForgetPlannedTap();
+  playPastTheToken("the restarted match");
+}
+
 TEST_F(MatchScenePlay, WithoutTheCardPanelsSettingsThePanelStaysHiddenAndTheMatchStillBegins) {
   testing::MatchSceneDriver::StoreOfflineMatchSettings();
   app::ProtectedPrefs::SetString(std::string(panel_fader_config::kGameModeKey), "records");

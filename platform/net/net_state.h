@@ -2,6 +2,7 @@
 // The network layer's state of one device. Everything the layer keeps lives
 // here, reached through NetState::Current(); the only process-wide table is
 // the delegate table (network.cpp).
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -37,6 +38,12 @@ struct NetState {
   uint64_t lastJoinOrder = 0;
   // Refusals of what peers send, within a budget of lines.
   std::shared_ptr<classlib::LogBudget> refusalLog;
+  // Connections that came while every seat was taken: told so at once, and
+  // closed once they say anything (a guest asking in, logged as refused),
+  // when they close without a word (the match directory checking this port,
+  // logged once a server, quietly), or kRefusedWaitMs after they came.
+  std::map<int, std::chrono::steady_clock::time_point> refusedConnections;
+  bool portCheckLogged = false;
 
   // Client side.
   std::unique_ptr<NetworkClient> client;
@@ -104,6 +111,14 @@ struct NetworkLayer {
   static void CloseServerConnection(NetState& s, const ConnectionPtr& conn, const std::string& why);
   // Closes the connections that did not join in time.
   static void CloseLateJoiners(NetState& s);
+  // A connection beyond the seats: refused in words, then waited on briefly
+  // to tell a guest from a check of the port (see refusedConnections).
+  static void RefuseForSeatsTaken(NetState& s, int connection);
+  // What a refused connection did: it spoke (a guest), or it closed or kept
+  // silent (a check of the port). Each ends its wait.
+  static void RefusedGuestSpoke(NetState& s, int connection);
+  static void RefusedConnectionLeft(NetState& s, int connection);
+  static void CloseSilentRefused(NetState& s);
   static void HoldServerEvents(NetState& s);
 };
 

@@ -168,6 +168,8 @@ void NetworkLayer::OnReset(NetState& s) {
   s.nextNetId = 1;
   s.lastJoinOrder = 0;
   s.refusalLog.reset();
+  s.refusedConnections.clear();
+  s.portCheckLogged = false;
   // Scene listeners do not survive a reset.
   s.sceneListener = SceneManager::AddSceneLoadedListener(
       [](const Scene& scene, LoadSceneMode) { NetworkLayer::SceneLoaded(NetState::Current(), scene.name); });
@@ -809,6 +811,58 @@ void NetworkLayer::CloseLateJoiners(NetState& s) {
     CloseServerConnection(s, conn, "it did not join within " + std::to_string(s.manager->joinTimeoutMs) + " ms");
 }
 
+namespace {
+// How long a connection refused for the seats is waited on before it is
+// closed, and how many wait at once (more are closed at once, as refused).
+constexpr int kRefusedWaitMs = 2000;
+constexpr size_t kMaxRefusedWaiting = 8;
+
+void LogSeatsTaken(NetState& s) {
+  if (!s.refusalLog) s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
+  s.refusalLog->Write(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken");
+}
+}  // namespace
+
+void NetworkLayer::RefuseForSeatsTaken(NetState& s, int connection) {
+  // Told why at once, as every refused connection is. Whether it was a
+  // guest is known only from what it does next: a guest asks to join at
+  // once, the match directory's check of this port reads the first frame
+  // and closes without a word.
+  SendRefusal(*s.serverTransport, connection, kSeatsTakenText);
+  if (s.refusedConnections.size() >= kMaxRefusedWaiting) {
+    LogSeatsTaken(s);
+    s.serverTransport->Disconnect(connection);
+    return;
+  }
+  s.refusedConnections[connection] = std::chrono::steady_clock::now();
+}
+
+void NetworkLayer::RefusedGuestSpoke(NetState& s, int connection) {
+  s.refusedConnections.erase(connection);
+  LogSeatsTaken(s);
+  if (s.serverTransport) s.serverTransport->Disconnect(connection);
+}
+
+void NetworkLayer::RefusedConnectionLeft(NetState& s, int connection) {
+  s.refusedConnections.erase(connection);
+  if (s.portCheckLogged) return;
+  s.portCheckLogged = true;
+  classlib::Log::Info(
+      "Network: a connection closed without asking to join while the match is full (the match directory "
+      "checking this port); such checks are not logged again");
+}
+
+void NetworkLayer::CloseSilentRefused(NetState& s) {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<int> silent;
+  for (const auto& [connection, since] : s.refusedConnections)
+    if (now - since >= std::chrono::milliseconds(kRefusedWaitMs)) silent.push_back(connection);
+  for (const int connection : silent) {
+    s.serverTransport->Disconnect(connection);
+    RefusedConnectionLeft(s, connection);
+  }
+}
+
 // A connection that brings more than this before its server starts is closed.
 constexpr size_t kMaxHeldEvents = 64;
 
@@ -869,11 +923,7 @@ void NetworkLayer::ProcessMessages(NetState& s) {
           const int seats = s.manager ? s.manager->maxConnections : 64;
           const int mayWait = s.manager ? std::max(1, s.manager->maxPendingConnections) : 64;
           if (joined >= seats) {
-            if (!s.refusalLog)
-              s.refusalLog = std::make_shared<classlib::LogBudget>("Network: refused messages", kRefusalLines);
-            s.refusalLog->Write(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken");
-            SendRefusal(*s.serverTransport, ev.connectionId, kSeatsTakenText);
-            s.serverTransport->Disconnect(ev.connectionId);
+            RefuseForSeatsTaken(s, ev.connectionId);
             break;
           }
           if (waiting >= mayWait && oldestWaiting) CloseServerConnection(s, oldestWaiting, "newer connections wait to join");
@@ -883,11 +933,19 @@ void NetworkLayer::ProcessMessages(NetState& s) {
           break;
         }
         case net::TransportEvent::Kind::Data: {
+          if (s.refusedConnections.contains(ev.connectionId)) {
+            RefusedGuestSpoke(s, ev.connectionId);
+            break;
+          }
           auto it = s.serverConnections.find(ev.connectionId);
           if (it != s.serverConnections.end()) HandleServerMessage(s, it->second, ev.data);
           break;
         }
         case net::TransportEvent::Kind::Disconnected: {
+          if (s.refusedConnections.contains(ev.connectionId)) {
+            RefusedConnectionLeft(s, ev.connectionId);
+            break;
+          }
           auto it = s.serverConnections.find(ev.connectionId);
           if (it == s.serverConnections.end()) break;
           ConnectionPtr conn = it->second;
@@ -899,7 +957,10 @@ void NetworkLayer::ProcessMessages(NetState& s) {
       }
     }
   }
-  if (s.serverActive && s.serverTransport) CloseLateJoiners(s);
+  if (s.serverActive && s.serverTransport) {
+    CloseLateJoiners(s);
+    CloseSilentRefused(s);
+  }
   if (s.localConnectPending && s.serverActive && s.localConnection && s.client && s.client->isLocalClient()) {
     s.localConnectPending = false;
     if (s.manager) s.manager->OnServerConnect(s.localConnection);
@@ -1025,6 +1086,8 @@ void NetworkServer::Shutdown() {
   s.serverTransport.reset();
   s.heldServerEvents.clear();
   s.serverConnections.clear();
+  s.refusedConnections.clear();
+  s.portCheckLogged = false;
   if (s.localConnection) NetworkLayer::MarkDisconnected(s.localConnection);
   s.localConnection.reset();
   for (auto& [n, id] : s.serverObjects)

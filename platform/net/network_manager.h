@@ -43,8 +43,9 @@ class NetworkManager : public MonoBehaviour {
   bool autoCreatePlayer = true;
   // Guests: at most maxConnections remote connections join with a player
   // (one for each seat beyond the host's); while they are all taken, a new
-  // connection is closed at once, and one that asks for a player beyond
-  // them is closed. A connection that has not asked for its player within
+  // connection is told so at once and closed as soon as it says anything
+  // (within two seconds if it says nothing), and one that asks for a player
+  // beyond them is closed. A connection that has not asked for its player within
   // joinTimeoutMs is closed; at most maxPendingConnections wait to join (the
   // one waiting longest is closed for a newer one).
   int maxConnections = 4;

@@ -99,10 +99,15 @@ struct BoardInputState {
   int heldTapX = kNoCell;
   int heldTapY = kNoCell;
 
-  // The match start-up clears the tap guard and the disabled switch.
+  // The match start-up clears the tap guard and the disabled switch, and a
+  // new match has neither made its cell token's step nor reached its turn
+  // gate yet (its stages set both again; kept, the cell token's step was
+  // skipped).
   void ResetForMatch() {
     tapInProgress = false;
     tapsDisabled = false;
+    cellTokenStepDone = false;
+    turnGateReached = false;
     card40Flag = false;
     card27SwitchFlag = false;
     card60HandOver = false;
