@@ -36,6 +36,8 @@
 #include "game/ai/search_analyzer.h"
 #include "game/ui/progress_bar.h"
 #include "game/names/network_config.h"
+#include "game/names/turn_flow_config.h"
+#include "game/records/card_catalog.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/routines/start_config.h"
 #include "game/panels/direction_rings.h"
@@ -539,6 +541,10 @@ void BuildMatchScene() {
   for (std::string_view name : routines::start::kSoundEmitterNames)
     GameObject::New(S(name))->AddComponent<platform::StudioEventEmitter>();
   GameObject::New(S(routines::start::kSeasonalObjectName))->AddComponent<platform::ParticleSystem>();
+  // The cards that draw from the card catalogue (the card that plays on with
+  // one of a few drawn cards, the list with the special entry, the online
+  // host's check of a drawn card) find it in the scene.
+  GameObject::New(S(config::kCardCatalogObjectName))->AddComponent<CardCatalog>()->FillFromCardTable();
   auto claimedCellsMarker = GameObject::New("PointMarkerA");
   claimedCellsMarker->SetActive(false);
   auto tokenCellMarker = GameObject::New("PointMarkerB");

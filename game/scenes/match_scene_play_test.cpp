@@ -13,6 +13,7 @@
 
 #include "app/localization/localization.h"
 #include "classlib/log.h"
+#include "game/records/card_catalog.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/frame_config.h"
@@ -555,6 +556,19 @@ INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
                          [](const ::testing::TestParamInfo<DriverRoad>& i) {
                            return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
                          });
+
+// The card that plays on with one of a few drawn cards draws them in a real
+// match (before, the match scene had no card catalogue to draw from: the
+// holder played by the plain rules under the card's name).
+TEST_F(MatchScenePlay, TheCardThatDrawsACardPlaysOnWithTheCardItDrew) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Wildcard", "");
+  ASSERT_TRUE(driver.Load());
+  const std::string drawn = driver.gm().Board().players[0].cardName;
+  EXPECT_NE(drawn, "Wildcard");
+  EXPECT_FALSE(drawn.empty());
+  const std::vector<std::string> pool = CardCatalog::DefaultOptionPool();
+  EXPECT_NE(std::find(pool.begin(), pool.end(), drawn), pool.end()) << drawn;
+}
 
 // Salamander takes lower opposing pieces next to its own off the board at
 // its turn's end. The match keeps the slot of a piece taken as a gap, the
