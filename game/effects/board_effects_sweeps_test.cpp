@@ -78,6 +78,25 @@ TEST(Sweeps, TheOtherFadesWorkAtOnce) {
   EXPECT_EQ(b, nullptr);
 }
 
+// A direction's prompt arrow shows while its sparks loop; once a sweep calms
+// it (its loop off) and its last spark has died, its shape is hidden too
+// (before, the calmed arrows stayed on the board turn after turn).
+TEST(Sweeps, ACalmedArrowLeavesTheBoardOnceItsSparksHaveDied) {
+  EffectScene scene;
+  scene.host->StartCoroutine(BoardEffects::SpawnStepDirectionArrow(BoardEffects::DirectionName(0, 1), 0, 0.2f, 0));
+  EffectScene::Frame();
+  const std::vector<Ref<GameObject>> arrows = GameObject::FindGameObjectsWithTag(std::string(effects::kDirectionArrowLoopTag));
+  ASSERT_EQ(arrows.size(), 1u);
+  const Ref<platform::MeshRenderer> shape = arrows[0]->GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(shape, nullptr);
+  EffectScene::RunFor(6.0f);
+  EXPECT_TRUE(shape->enabled()) << "a looping arrow is shown";
+  arrows[0]->GetComponent<platform::ParticleSystem>()->main().set_loop(false);  // as the sweep calms it
+  EffectScene::RunFor(8.0f);
+  EXPECT_NE(arrows[0], nullptr) << "calmed, not removed";
+  EXPECT_FALSE(shape->enabled());
+}
+
 TEST(Sweeps, ReplacingPutsABurstWhereEachMarkerWasOneFrameApart) {
   EffectScene scene;
   auto first = Tagged(effects::kReplaceableTags[0], {2, 0, 0});

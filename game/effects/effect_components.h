@@ -23,6 +23,15 @@ class EffectLifetime : public platform::MonoBehaviour {
 // Carried by the looping effect objects that the particle-loop sweep calms.
 class EffectLoop : public platform::MonoBehaviour {};
 
+// A spark effect's shape shows while its sparks do: once its loop is switched
+// off (the effect calmed by a sweep) and its last spark has died, the shape
+// is hidden as well, so calmed marks (a direction's prompt arrows among them)
+// do not stay on the board turn after turn.
+class ShapeGoesWithItsSparks : public platform::MonoBehaviour {
+ public:
+  void LateUpdate() override;
+};
+
 // The three component types the type sweeps remove.
 class LowStuckEffectMark : public platform::MonoBehaviour {};
 class HoldNearPairMark : public platform::MonoBehaviour {};

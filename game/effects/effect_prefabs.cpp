@@ -93,6 +93,7 @@ Ref<GameObject> Shape(const std::string& name, const Look& look) {
     main.set_startSpeed(platform::MinMaxCurve(kSparkSpeed));
     main.set_startLifetime(platform::MinMaxCurve(kSparkLifetime));
     root->GetComponent<ParticleSystem>()->emission().set_rateOverTimeMultiplier(kSparkRate);
+    if (mesh != nullptr) root->AddComponent<ShapeGoesWithItsSparks>();
   }
   return root;
 }
@@ -491,3 +492,14 @@ void RegisterEffectPrefabs() {
 }
 
 }  // namespace game::effects
+
+namespace game {
+
+void ShapeGoesWithItsSparks::LateUpdate() {
+  const platform::Ref<platform::ParticleSystem> system = GetComponent<platform::ParticleSystem>();
+  const platform::Ref<platform::MeshRenderer> renderer = GetComponent<platform::MeshRenderer>();
+  if (system == nullptr || renderer == nullptr || !renderer->enabled()) return;
+  if (!system->main().loop() && !system->IsAlive(false)) renderer->set_enabled(false);
+}
+
+}  // namespace game
