@@ -93,16 +93,7 @@ bool PlayJourneyWith(const CardJourney& j, int width, int height, int seed, bool
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "10", "--data-dir", (root / "player").string(),
                             "--script", script.string(), "--size", size, "--seed", std::to_string(seed)},
                            out.string(), display.name());
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  } reaper{game};
+  ProgramReaper reaper{game};
   Person person(display.name(), out, root, game);
   person.width = width;
   person.height = height;

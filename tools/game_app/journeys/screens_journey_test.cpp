@@ -60,16 +60,7 @@ class ScreensJourney : public ::testing::TestWithParam<Size> {
                               (root / "player").string(), "--script", file.string(), "--captures",
                               (root / "captures").string(), "--size", size.Text()},
                              out.string(), display.name());
-    struct Reaper {
-      pid_t pid;
-      ~Reaper() {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == 0) {
-          ::kill(pid, SIGKILL);
-          ::waitpid(pid, &status, 0);
-        }
-      }
-    } reaper{game};
+    ProgramReaper reaper{game};
     Person person(display.name(), out, root, game);
     person.width = size.width;
     person.height = size.height;

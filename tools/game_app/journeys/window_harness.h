@@ -164,6 +164,19 @@ inline platform::DecodedImage LoadPng(const std::filesystem::path& path) {
   return image;
 }
 
+// Ends a program a journey started if it is still running when the journey
+// leaves (a failed assertion returns early), and reaps it.
+struct ProgramReaper {
+  pid_t pid;
+  ~ProgramReaper() {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+  }
+};
+
 // The person at the window: answers the game's asks ("ask N click X Y
 // WHAT", "ask N key NAME", "ask N size W H", see tools/game_app/script.h)
 // through X's test extension (xdotool), the newest one first when several
