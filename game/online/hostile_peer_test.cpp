@@ -95,6 +95,19 @@ class HostilePeerTest : public ::testing::Test {
   int HostConnections() {
     return host.Run([] { return static_cast<int>(platform::NetworkServer::connections().size()); });
   }
+  // A peer past the seats says it is ready (a guest asking in), then the
+  // frames run until the host has closed it (at most 40).
+  bool AskToJoin(platform::nettest::RawTcpPeer& peer) {
+    platform::NetworkWriter ready;
+    ready.StartMessage(platform::MsgType::Ready);
+    ready.FinishMessage();
+    if (!peer.Send(ready.ToArray())) return false;
+    for (int i = 0; i < 40 && !peer.closedByPeer; ++i) {
+      StepAll();
+      peer.Read(0);
+    }
+    return true;
+  }
   void StepAll() {
     host.device->Step();
     guest.device->Step();
@@ -159,14 +172,7 @@ TEST_F(HostilePeerTest, ConnectionsBeyondTheSeatsAreRefusedWithoutDisturbingTheM
   const std::vector<std::string> before = History(host);
   classlib::LogCapture log;
   platform::nettest::RawTcpPeer late(port);
-  platform::NetworkWriter ready;
-  ready.StartMessage(platform::MsgType::Ready);
-  ready.FinishMessage();
-  ASSERT_TRUE(late.Send(ready.ToArray()));
-  for (int i = 0; i < 40 && !late.closedByPeer; ++i) {
-    StepAll();
-    late.Read(0);
-  }
+  ASSERT_TRUE(AskToJoin(late));
   EXPECT_TRUE(late.closedByPeer);
   EXPECT_TRUE(log.Contains("every seat is taken"));
   // Told why in words before the close.
@@ -232,14 +238,7 @@ TEST_F(HostilePeerTest, TheDirectorysChecksOfAFullMatchAreNotLoggedAsRefusedGues
   EXPECT_FALSE(log.Contains("every seat is taken"));
   // A second guest that asks to join is refused as before.
   platform::nettest::RawTcpPeer late(port);
-  platform::NetworkWriter ready;
-  ready.StartMessage(platform::MsgType::Ready);
-  ready.FinishMessage();
-  ASSERT_TRUE(late.Send(ready.ToArray()));
-  for (int i = 0; i < 40 && !late.closedByPeer; ++i) {
-    StepAll();
-    late.Read(0);
-  }
+  ASSERT_TRUE(AskToJoin(late));
   EXPECT_TRUE(late.closedByPeer);
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Warning, "Network: a connection is refused: every seat is taken"));
   EXPECT_EQ(GuestSeatOnHost(), 1);
