@@ -51,6 +51,21 @@ namespace {
 
 class MatchScenePlay : public ::testing::Test {
  protected:
+  // The match begun again as a person does it: Options, Restart, Confirm,
+  // until the new match holds no step.
+  void RestartByTheOptions() {
+    auto tapControl = [&](std::string_view name, int frames) {
+      const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
+      ASSERT_NE(control, nullptr) << name;
+      ASSERT_TRUE(driver.TapInterface(control)) << name;
+      platform::Engine::RunFrames(frames);
+    };
+    tapControl(overlays::kOptionsOpenButtonName, 60);
+    tapControl("Restart", 60);
+    tapControl("Confirm", 120);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+  }
+
   platform::testing::ScopedEngine engine;
   testing::MatchSceneDriver driver;
 };
@@ -629,16 +644,8 @@ TEST_F(MatchScenePlay, AMatchRestartedWhileItsCellTokenIsWalkedSetsOutANewTokenA
   platform::Engine::RunFrames(10);
   ASSERT_EQ(driver.CellTokenHolder(), 0) << "the walk ended the token's step: " << driver.Holding();
 
-  auto tapControl = [&](std::string_view name, int frames) {
-    const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
-    ASSERT_NE(control, nullptr) << name;
-    ASSERT_TRUE(driver.TapInterface(control)) << name;
-    platform::Engine::RunFrames(frames);
-  };
-  tapControl(overlays::kOptionsOpenButtonName, 60);
-  tapControl("Restart", 60);
-  tapControl("Confirm", 120);
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+  RestartByTheOptions();
+  ASSERT_FALSE(HasFatalFailure());
 
   ASSERT_TRUE(driver.PlaceByTaps(random, why)) << why;
   EXPECT_TRUE(platform::Engine::RunUntil([&] { return driver.CellTokenHolder() == 0; }, 600))
@@ -702,16 +709,8 @@ TEST_F(MatchScenePlay, AMatchRestartedAfterItsCellTokenWasSetSetsOutANewTokenAnd
   playPastTheToken("the first match");
   ASSERT_FALSE(HasFatalFailure());
 
-  auto tapControl = [&](std::string_view name, int frames) {
-    const platform::Ref<platform::GameObject> control = platform::GameObject::Find(std::string(name));
-    ASSERT_NE(control, nullptr) << name;
-    ASSERT_TRUE(driver.TapInterface(control)) << name;
-    platform::Engine::RunFrames(frames);
-  };
-  tapControl(overlays::kOptionsOpenButtonName, 60);
-  tapControl("Restart", 60);
-  tapControl("Confirm", 120);
-  ASSERT_TRUE(platform::Engine::RunUntil([&] { return driver.History().empty(); }, 600)) << driver.Holding();
+  RestartByTheOptions();
+  ASSERT_FALSE(HasFatalFailure());
   // The driver's plan is for the last match's position of the same length.
   driver.ForgetPlannedTap();
   playPastTheToken("the restarted match");
