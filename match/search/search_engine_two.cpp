@@ -7,7 +7,9 @@
 #include "match/search/state_buffers.h"
 #include "classlib/json_value.h"
 #include "classlib/random_util.h"
+#include "rules/cell_codec.h"
 #include "rules/game_state.h"
+#include "rules/turn_phase.h"
 
 namespace match {
 
@@ -390,15 +392,51 @@ std::int64_t SearchEngineTwo::MoveKeyAt(rules::GameState& state, int ply, int mo
   return state.KeyAfterMove(move);
 }
 
+std::int64_t SearchEngineTwo::ScoreKey(const rules::GameState& state) {
+  std::uint64_t mixed = 0;
+  auto mix = [&mixed](std::uint64_t value) {
+    mixed = (mixed ^ value) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 29;
+  };
+  for (int p = 0; p <= state.PlayerCount; ++p) {
+    mix(static_cast<std::uint32_t>(state.PlayerFlags[static_cast<std::size_t>(p)]));
+    if (p == 0) continue;
+    const std::vector<int>* record = state.Record(p);
+    if (record == nullptr) continue;
+    mix(record->size() + 1);
+    for (int v : *record) mix(static_cast<std::uint32_t>(v));
+  }
+  mix(state.Phase != nullptr ? static_cast<std::uint32_t>(state.Phase->IdValue()) + 1 : 0);
+  mix(static_cast<std::uint32_t>(state.TurnFlags));
+  mix(static_cast<std::uint32_t>(state.NoBuildMask));
+  mix(static_cast<std::uint32_t>(state.ActiveCell));
+  mix(static_cast<std::uint32_t>(state.CompleteTowers));
+  // The cells' bits above the token: most boards have none, and then one
+  // pass over the cells finds that.
+  constexpr int kUnkeyedCellBits = rules::CellCodec::kFlagA | rules::CellCodec::kUpperMarks;
+  int any = 0;
+  for (int word : state.Cells) any |= word & kUnkeyedCellBits;
+  if (any != 0) {
+    for (std::size_t c = 0; c < state.Cells.size(); ++c) {
+      const int bits = state.Cells[c] & kUnkeyedCellBits;
+      if (bits != 0) mix(static_cast<std::uint64_t>(bits) << 5 | c);
+    }
+  }
+  return state.PositionKey ^ static_cast<std::int64_t>(mixed);
+}
+
 int SearchEngineTwo::Evaluate(rules::GameState& state, int ply) {
   ++nodes_;
   if (!playOn_ || state.TurnHasPassed()) {
     if (scoreTable_.empty()) scoreTable_.resize(std::size_t{1} << kScoreTableBits);
+    // The slot is the position key's (the leaves' slots are fetched ahead by
+    // it while the moves are ordered); the entry is checked by the score key.
     ScoreEntry& entry =
         scoreTable_[static_cast<std::size_t>(state.PositionKey) & ((std::size_t{1} << kScoreTableBits) - 1)];
-    if (entry.stamp == scoreStamp_ && entry.key == state.PositionKey) return entry.score;
+    const std::int64_t key = ScoreKey(state);
+    if (entry.stamp == scoreStamp_ && entry.key == key) return entry.score;
     const int score = ScoreSum(ScoresOf(state));
-    entry = ScoreEntry{state.PositionKey, score, scoreStamp_};
+    entry = ScoreEntry{key, score, scoreStamp_};
     return score;
   }
   // Plays on the preferred moves until the turn has passed.
