@@ -14,8 +14,9 @@
 // a run on some of the cards plays the same matches as the whole run does on
 // those cards, and runs on parts of the catalogue add up to the whole.
 //
-// At the strongest mode a match takes about a minute (two seconds a decision
-// on one side), so the whole set would take hours on one core: there, unless
+// At the strongest mode a match takes a minute and a half (two seconds a
+// decision on one side, the other's searches to their own limit), so the
+// whole set would take hours on one core: there, unless
 // TOWERS_SOAK_CARDS names cards, every fourth card of the catalogue is played
 // (17 cards), in one round (34 matches).
 #include <gtest/gtest.h>
