@@ -14,6 +14,8 @@
 #include "match/search/search_engine_one.h"
 #include "match/search/search_engine_two.h"
 #include "classlib/json_value.h"
+#include "rules/cell_codec.h"
+#include "rules/flag_words.h"
 #include "rules/game_state.h"
 
 namespace match {
@@ -329,6 +331,46 @@ TEST_F(SearchTest, TerminalAndEvaluatedScores) {
   EXPECT_TRUE(limit.IsGameOver());
   EXPECT_EQ(engine.TerminalScore(limit, 3), 0);
   EXPECT_EQ(engine.NodeCount(), 3);
+}
+
+// The position key leaves out a power used or not, a worker's travelling
+// mark and the climb mark; the score table keeps each such position apart,
+// so within one search the second scores as a fresh search scores it.
+TEST_F(SearchTest, EngineTwoScoreTableKeepsApartPositionsWithOneKey) {
+  struct Case {
+    const char* what;
+    const char* names;
+    void (*change)(GameState&);
+  };
+  const Case cases[] = {
+      {"a once-a-game power used", R"(["Magpie", "Quarry"])",
+       [](GameState& s) { s.PlayerFlags[1] |= GameState::kPowerFlag; }},
+      {"a worker marked to step only diagonally", R"(["Quarry", "Magpie"])",
+       [](GameState& s) { s.Cells[static_cast<std::size_t>(s.WorkerCells[2][0])] |= rules::CellCodec::kFlag15; }},
+      {"the climb mark: the second player climbed last, the first may not climb", "",
+       [](GameState& s) { s.PlayerFlags[0] = (s.PlayerFlags[0] & ~rules::game_flags::kClimbMark) | 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string settings = R"({"players": 2, "seed": 3)";
+    if (c.names[0] != '\0') settings += std::string(R"(, "namesGiven": true, "names": )") + c.names;
+    GameState before = GameState::FromSettingsJson(settings + "}");
+    for (const char* cell : {"c3", "b2", "d4", "c4"}) before.PlayMoveTextOrThrow(cell);
+    before.PutHeight(11, 1);  // b3, a climb for both of the first player's workers
+    ASSERT_TRUE(before.TurnHasPassed());
+    GameState after(before);
+    c.change(after);
+    ASSERT_EQ(after.PositionKey, before.PositionKey);
+    EXPECT_NE(SearchEngineTwo::ScoreKey(after), SearchEngineTwo::ScoreKey(before));
+    SearchEngineTwo fresh;
+    fresh.Init(after);
+    const int expected = fresh.Evaluate(after, 0);
+    SearchEngineTwo engine;
+    engine.Init(before);
+    const int first = engine.Evaluate(before, 0);
+    ASSERT_NE(first, expected);
+    EXPECT_EQ(engine.Evaluate(after, 0), expected);
+  }
 }
 
 TEST_F(SearchTest, ScoreSumIsOwnScoreMinusEveryOtherEntry) {

@@ -55,6 +55,14 @@ class SearchEngineTwo : public SearchBase {
   void SetRandomness(int percent) { randomness_ = percent < 0 ? 0 : (percent > 99 ? 99 : percent); }
   const SearchTable<HistoryEntry>& HistoryTable() const { return historyTable_; }
   const SearchLine* PrincipalLine() const { return principal_.get(); }
+  // The key a score is kept under: the position key, which leaves out some
+  // of the state the evaluation reads (a once-a-game power used or not and
+  // the players' other flag bits, the game-wide word with the climb mark and
+  // the shared token, the cells' flags and marks, the players' records, the
+  // turn's phase), mixed with that state. The moved worker's cell and the
+  // turn's own words are left out: the evaluation reads neither, and keeping
+  // them would split the scores of positions reached in another order.
+  static std::int64_t ScoreKey(const rules::GameState& state);
 
  protected:
   // The state of a ply, refilled from the given one.
@@ -98,11 +106,12 @@ class SearchEngineTwo : public SearchBase {
   std::vector<std::vector<int>> bases_;
   std::vector<int> extensionOrder_;
   std::int64_t MoveKeyAt(rules::GameState& state, int ply, int move);
-  // Scores of positions whose turn has passed, by position key, for the
-  // search under way (entries of earlier searches are stale by their
-  // stamp). Such a score is read from the position alone and draws nothing
-  // from the generator, so a score found here is the one the evaluation
-  // would give again, and the search goes on exactly as without the table.
+  // Scores of positions whose turn has passed, in the slot of their position
+  // key and checked by their score key, for the search under way (entries of
+  // earlier searches are stale by their stamp). Such a score is read from
+  // the position alone and draws nothing from the generator, so a score
+  // found here is the one the evaluation would give again, and the search
+  // goes on exactly as without the table.
   struct ScoreEntry {
     std::int64_t key = 0;
     int score = 0;
