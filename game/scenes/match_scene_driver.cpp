@@ -835,6 +835,14 @@ std::optional<MatchSceneDriver::Tap> MatchSceneDriver::PersonTapNow(std::mt19937
       gm_->Board().players[static_cast<std::size_t>(p)].isComputer)
     return std::nullopt;
   const std::size_t made = History().size();
+  // A plan is for one match: one begun again (a restart, "Play again")
+  // reaches the same history lengths with other steps offered.
+  if (const void* match = gm_->Links().match.get(); match != plannedFor_) {
+    ForgetPlannedTap();
+    skipped_.clear();
+    plannedFor_ = match;
+    plannedAt_ = made;
+  }
   if (made != plannedAt_) {
     planned_.clear();
     skipped_.clear();

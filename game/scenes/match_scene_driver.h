@@ -227,6 +227,8 @@ class MatchSceneDriver {
   // NextPersonTap's chosen step, and the history length it was chosen at.
   std::string planned_;
   std::size_t plannedAt_ = 0;
+  // The rules match the plan was made in.
+  const void* plannedFor_ = nullptr;
   // Steps left by SkipPlannedTap at that history length.
   std::vector<std::string> skipped_;
   // Whether the planned step is a card's own (see `powers`), and the

@@ -711,8 +711,6 @@ TEST_F(MatchScenePlay, AMatchRestartedAfterItsCellTokenWasSetSetsOutANewTokenAnd
 
   RestartByTheOptions();
   ASSERT_FALSE(HasFatalFailure());
-  // The driver's plan is for the last match's position of the same length.
-  driver.ForgetPlannedTap();
   playPastTheToken("the restarted match");
 }
 
