@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
@@ -205,7 +206,7 @@ TEST(NamedConstantTest, ThreeLevelSymbolsValuedOneToThreeAndTwoSpareNumbers) {
   EXPECT_EQ(NamedConstant::SpareA, 4);
   EXPECT_EQ(NamedConstant::SpareB, 9);
   const NamedConstant own("x", 7);
-  EXPECT_EQ(own.name(), "x");
+  EXPECT_EQ(own.name(), std::string("x"));
   EXPECT_EQ(own.value, 7);
 }
 

@@ -568,7 +568,7 @@ class PhaseProbe : public MonoBehaviour {
 
 class DestroyProbe : public MonoBehaviour {
  public:
-  void OnDestroy() override { Calls().push_back("deferred destroy"); }
+  void OnDestroy() override { Calls().emplace_back("deferred destroy"); }
 };
 
 TEST_F(ObjectTest, OneFrameRunsItsPhasesInOrder) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,16 @@
 namespace platform::render::gl {
 
 namespace {
+
+// Byte keys in byte order, as std::less of the vectors orders them; compared
+// through string views, which GCC 12's optimiser does not mistake for an
+// out-of-bounds compare (-Wstringop-overread in Release builds).
+struct ByteKeyLess {
+  bool operator()(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const {
+    return std::string_view(reinterpret_cast<const char*>(a.data()), a.size()) <
+           std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+};
 
 // Lit per vertex: the lights are summed at the corners and blended across
 // each triangle (flat faces light evenly; it keeps the per-pixel work small
@@ -387,7 +398,7 @@ struct Renderer::Impl {
   // The batched programs (see Batch), made the first time a frame has a batch.
   GLuint batchedLit[kLitVariants] = {};
   LitUniforms batchedAt[kLitVariants]{};
-  std::map<std::vector<std::uint8_t>, Batch> batches;  // by what their members share
+  std::map<std::vector<std::uint8_t>, Batch, ByteKeyLess> batches;  // by what their members share
   struct UnlitUniforms {
     GLint matrix, texture;
   } unlitAt[kUnlitModes]{};
@@ -883,7 +894,7 @@ struct Renderer::Impl {
     };
     std::vector<Group> groups;
     {
-      std::map<std::vector<std::uint8_t>, int> found;
+      std::map<std::vector<std::uint8_t>, int, ByteKeyLess> found;
       for (std::size_t i = 0; i < pass.meshes.size(); ++i) {
         const MeshDraw& d = pass.meshes[i];
         if (d.transparent || d.texture || d.mesh == nullptr || d.mesh->vertexCount() > kBatchedVertices) continue;
