@@ -259,12 +259,36 @@ int MatchSceneDriver::PlayToTheEnd(std::mt19937& random, std::string& why, int m
                           gm_->Board().players[static_cast<std::size_t>(p)].isComputer;
     if (computer) {
       if (!ComputerTurn(why) || !BoardShown(why)) return -1;
-    } else if (!TurnByTaps(random, why)) {
-      return why.empty() ? turns + 1 : -1;
+    } else {
+      for (int k = 0; CardStepsOnly(); ++k) {
+        if (k == kCardStepClicks) {
+          why = "the card's steps were not played in " + std::to_string(kCardStepClicks) + " clicks: " + Holding();
+          return -1;
+        }
+        if (!ClickCardStep(random)) platform::Engine::RunFrames(2);
+      }
+      if (gm_->Seats().isGameOver || match().CurrentState()->IsGameOver()) return turns;
+      if (!TurnByTaps(random, why)) return why.empty() ? turns + 1 : -1;
     }
   }
   why = "no end after " + std::to_string(maxTurns) + " turns";
   return -1;
+}
+
+bool MatchSceneDriver::CardStepsOnly() {
+  if (Gone() || gm_->Links().match == nullptr || gm_->Seats().isGameOver || match().CurrentState()->IsGameOver())
+    return false;
+  const std::vector<std::string> legal = LegalTexts();
+  return !legal.empty() && std::none_of(legal.begin(), legal.end(), [](const std::string& t) {
+    return t.size() == 6 && t.substr(2, 2) == rules::texts::kStepSeparator;
+  });
+}
+
+bool MatchSceneDriver::ClickCardStep(std::mt19937& random) {
+  const std::optional<Tap> tap = NextPersonTap(random);
+  if (!tap) return false;
+  TapScreen(tap->at);
+  return true;
 }
 
 bool MatchSceneDriver::Load() {

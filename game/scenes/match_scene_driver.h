@@ -100,8 +100,19 @@ class MatchSceneDriver {
   // load.
   static constexpr int kTimedLevelDepth = 7;
   void UseSearch(int level) { searchLevel_ = level; }
-  // Plays the match to its end: taps for people, waits for the computer.
-  // Returns the number of turns, or -1 with why set when it stalls.
+  // Whether the match offers only a card's own steps, no worker's move among
+  // them (a token walked to its cell and set there, a set-up choice and its
+  // "done", a direction named after a build): a turn's taps start from a
+  // move, so these are clicked one at a time as NextPersonTap finds them.
+  bool CardStepsOnly();
+  // One click of such a step where a person sees it; false when none is found.
+  bool ClickCardStep(std::mt19937& random);
+  // A run of card steps is bounded by this many clicks (a token's walk takes
+  // a few, a choice one or two).
+  static constexpr int kCardStepClicks = 400;
+  // Plays the match to its end: taps for people (a card's own steps among
+  // them), waits for the computer. Returns the number of turns, or -1 with
+  // why set when it stalls.
   int PlayToTheEnd(std::mt19937& random, std::string& why, int maxTurns = 200);
   // Whether the presented board (heights, worker cells) is the match's: each
   // player's pieces on the board are the match's workers in play, in order

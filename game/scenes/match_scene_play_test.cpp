@@ -572,6 +572,24 @@ INSTANTIATE_TEST_SUITE_P(Cards, MatchSceneDriverRoads,
                            return std::string(i.param.card) + (i.param.holder == 0 ? "First" : "Second");
                          });
 
+// A card's own step with no move offered (Gale's direction after each
+// build) is clicked on the way: the match is played to its real end (before,
+// the play stopped at the first direction and reported the match won).
+TEST_F(MatchScenePlay, AMatchWithADirectionAfterEachBuildIsPlayedToItsRealEnd) {
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(4);
+  std::string why;
+  const int turns = driver.PlayToTheEnd(random, why, 200);
+  ASSERT_GE(turns, 0) << why;
+  EXPECT_TRUE(driver.gm().Seats().isGameOver && driver.match().CurrentState()->IsGameOver()) << driver.Holding();
+  const std::vector<std::string> history = driver.History();
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const std::string& t) {
+    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  })) << ::testing::PrintToString(history);
+}
+
 // The card that plays on with one of a few drawn cards draws them in a real
 // match (before, the match scene had no card catalogue to draw from: the
 // holder played by the plain rules under the card's name).

@@ -436,21 +436,15 @@ bool ScriptRunner::PlayOnline(const Command& c, bool first) {
     return false;
   }
   onlineSince_ = std::chrono::steady_clock::now();
-  // A card's own steps between the placements and the first move (a token
-  // walked to its cell and set there, a set-up choice and its "done") are
-  // clicked by this seat's person one at a time, as the driver finds them;
-  // a turn's taps start from a worker's move, and these steps are no turn.
-  const std::vector<std::string> legal = placing ? std::vector<std::string>{} : driver.LegalTexts();
-  const bool cardStepsOnly = !placing && std::none_of(legal.begin(), legal.end(), [](const std::string& t) {
-    return t.size() == 6 && t.substr(2, 2) == "->";
-  });
-  if (cardStepsOnly && !legal.empty()) {
-    constexpr int kCardStepTaps = 400;  // a token's walk takes a few, a choice one or two
-    if (++onlineCardStepTaps_ > kCardStepTaps) {
-      Fail(c, "the card's steps were not played in " + std::to_string(kCardStepTaps) + " clicks: " + driver.Holding());
+  // A card's own steps (see MatchSceneDriver::CardStepsOnly) are clicked
+  // one a frame; they are no turn.
+  if (!placing && driver.CardStepsOnly()) {
+    if (++onlineCardStepTaps_ > game::scenes::MatchSceneDriver::kCardStepClicks) {
+      Fail(c, "the card's steps were not played in " +
+                  std::to_string(game::scenes::MatchSceneDriver::kCardStepClicks) + " clicks: " + driver.Holding());
       return false;
     }
-    if (const auto tap = driver.NextPersonTap(onlineRandom_)) driver.TapScreen(tap->at);
+    driver.ClickCardStep(onlineRandom_);
     return false;
   }
   std::string why;
