@@ -263,8 +263,8 @@ void MatchSetupScreen::ShowFeaturedCard() {
   // device that never stored one (or whose card is gone from the list) there
   // is nothing to feature, so the list goes without the row rather than
   // showing an empty panel above it.
-  if (std::none_of(entryList->entries.begin(), entryList->entries.end(),
-                   [&](const SetupEntry& e) { return !featured.empty() && e.name == featured; })) {
+  if (featured.empty() || std::none_of(entryList->entries.begin(), entryList->entries.end(),
+                                       [&](const SetupEntry& e) { return e.name == featured; })) {
     platform::Debug::Log("set-up featured: no card to feature this week");
     hasFeaturedRow = false;
     featuredItem = nullptr;
