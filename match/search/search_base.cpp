@@ -1,13 +1,16 @@
 #include "match/search/search_base.h"
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "classlib/log.h"
 #include "match/eval/ai_evaluator.h"
+#include "rules/cell_codec.h"
 #include "classlib/json_value.h"
 #include "classlib/number_formats.h"
 #include "rules/game_state.h"
@@ -240,6 +243,47 @@ void SearchText::LogNoMove(const rules::GameState& state) {
 
 SearchBase::SearchBase() { InstallEvaluator(); }
 SearchBase::~SearchBase() = default;
+
+std::int64_t SearchBase::ScoreKey(const rules::GameState& state) {
+  // Every leaf asks for it, so the words are weighed by odd constants side by
+  // side instead of one after another; most positions have no records and no
+  // cell bits above the token, and skip those after one pass.
+  const auto word = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)); };
+  const auto& flags = state.PlayerFlags;
+  const std::uint64_t phase = word(state.Phase != nullptr ? state.Phase->IdValue() + 1 : 0);
+  std::uint64_t mixed = word(flags[0]) * 0x9E3779B97F4A7C15ULL + word(flags[1]) * 0xC2B2AE3D27D4EB4FULL +
+                        word(flags[2]) * 0x165667B19E3779F9ULL + word(flags[3]) * 0xD6E8FEB86659FD93ULL +
+                        phase * 0xC4CEB9FE1A85EC53ULL;
+  const auto mix = [&mixed](std::uint64_t value) {
+    mixed = (mixed ^ value) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 29;
+  };
+  for (int p = 1; p <= state.PlayerCount; ++p) {
+    const std::vector<int>* record = state.Record(p);
+    if (record == nullptr) continue;
+    mix(word(p) << 32 | record->size());
+    for (int v : *record) mix(word(v));
+  }
+  constexpr int kUnkeyedCellBits = rules::CellCodec::kFlagA | rules::CellCodec::kUpperMarks;
+  // The cells two at a time, in two chains.
+  static_assert(rules::KeyTables::kCells == 25);
+  std::array<std::uint64_t, 12> pairs;
+  std::memcpy(pairs.data(), state.Cells.data(), sizeof(pairs));
+  std::uint64_t even = word(state.Cells[24]);
+  std::uint64_t odd = 0;
+  for (std::size_t i = 0; i < pairs.size(); i += 2) {
+    even |= pairs[i];
+    odd |= pairs[i + 1];
+  }
+  const std::uint64_t any = even | odd;
+  if (((any | any >> 32) & kUnkeyedCellBits) != 0) {
+    for (std::size_t c = 0; c < state.Cells.size(); ++c) {
+      const int bits = state.Cells[c] & kUnkeyedCellBits;
+      if (bits != 0) mix(word(bits) << 5 | c);
+    }
+  }
+  return state.PositionKey ^ static_cast<std::int64_t>(mixed);
+}
 
 std::int64_t SearchBase::NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(

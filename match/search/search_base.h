@@ -159,6 +159,14 @@ class SearchBase {
   void Configure(int maxDepth, double seconds);
   bool Completed() const { return completed_; }
   const SearchInfo& Info() const { return info_; }
+  // The key a score is kept under: the position key, which leaves out some
+  // of the state the evaluation reads (a once-a-game power used or not and
+  // the players' other flag bits, the game-wide word with the climb mark and
+  // the shared token, the cells' flags and marks, the players' records, the
+  // turn's phase), mixed with that state. The moved worker's cell and the
+  // turn's own words are left out: the evaluation reads neither, and keeping
+  // them would split the scores of positions reached in another order.
+  static std::int64_t ScoreKey(const rules::GameState& state);
   // Milliseconds of the monotonic clock (deadlines cannot move with the wall
   // clock).
   static std::int64_t NowMillis();

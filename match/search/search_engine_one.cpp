@@ -198,6 +198,19 @@ int SearchEngineOne::SearchStep(SearchNode* node, rules::GameState& state, int p
     entryCopies_.resize(at + 1);
   }
   BoundEntry& created = table_.GetOrCreate(state.PositionKey);
+  // The slot is the position key's; its cached score and bounds are another
+  // position's when the score key differs, and only its moves are kept as
+  // ordering hints.
+  const std::int64_t scoreKey = ScoreKey(state);
+  if (created.scoreKey != scoreKey) {
+    BoundEntry fresh;
+    fresh.key = created.key;
+    fresh.scoreKey = scoreKey;
+    fresh.reserved = created.reserved;
+    fresh.bestMove = created.bestMove;
+    fresh.secondMove = created.secondMove;
+    created = fresh;
+  }
   int slot = table_.SlotIndexOf(created);
   entryKeys_[at] = created.key;
   entryCopies_[at] = created;

@@ -334,9 +334,10 @@ TEST_F(SearchTest, TerminalAndEvaluatedScores) {
 }
 
 // The position key leaves out a power used or not, a worker's travelling
-// mark and the climb mark; the score table keeps each such position apart,
-// so within one search the second scores as a fresh search scores it.
-TEST_F(SearchTest, EngineTwoScoreTableKeepsApartPositionsWithOneKey) {
+// mark and the climb mark; both engines' score tables keep each such
+// position apart, so within one search the second scores as a fresh search
+// scores it.
+TEST_F(SearchTest, ScoreTablesKeepApartPositionsWithOneKey) {
   struct Case {
     const char* what;
     const char* names;
@@ -370,6 +371,15 @@ TEST_F(SearchTest, EngineTwoScoreTableKeepsApartPositionsWithOneKey) {
     const int first = engine.Evaluate(before, 0);
     ASSERT_NE(first, expected);
     EXPECT_EQ(engine.Evaluate(after, 0), expected);
+    // Engine one's bounds table: a leaf step (depth 0) of the second
+    // position, after the first's, scores it as a fresh engine does.
+    SearchEngineOne freshOne;
+    freshOne.Init(after);
+    const int expectedOne = freshOne.SearchStep(nullptr, after, 0, INT_MIN + 1, INT_MAX);
+    SearchEngineOne one;
+    one.Init(before);
+    ASSERT_NE(one.SearchStep(nullptr, before, 0, INT_MIN + 1, INT_MAX), expectedOne);
+    EXPECT_EQ(one.SearchStep(nullptr, after, 0, INT_MIN + 1, INT_MAX), expectedOne);
   }
 }
 

@@ -55,14 +55,6 @@ class SearchEngineTwo : public SearchBase {
   void SetRandomness(int percent) { randomness_ = percent < 0 ? 0 : (percent > 99 ? 99 : percent); }
   const SearchTable<HistoryEntry>& HistoryTable() const { return historyTable_; }
   const SearchLine* PrincipalLine() const { return principal_.get(); }
-  // The key a score is kept under: the position key, which leaves out some
-  // of the state the evaluation reads (a once-a-game power used or not and
-  // the players' other flag bits, the game-wide word with the climb mark and
-  // the shared token, the cells' flags and marks, the players' records, the
-  // turn's phase), mixed with that state. The moved worker's cell and the
-  // turn's own words are left out: the evaluation reads neither, and keeping
-  // them would split the scores of positions reached in another order.
-  static std::int64_t ScoreKey(const rules::GameState& state);
 
  protected:
   // The state of a ply, refilled from the given one.

@@ -137,6 +137,9 @@ struct HistoryEntry {
 // The transposition record of a position.
 struct BoundEntry {
   std::int64_t key = 0;
+  // The score key (SearchBase::ScoreKey) of the position the values below
+  // are for: positions with one key can differ in what the score reads.
+  std::int64_t scoreKey = 0;
   int reserved = -1;
   // 0 means that no evaluation is cached.
   int cachedEvaluation = 0;
