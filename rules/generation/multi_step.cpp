@@ -329,12 +329,14 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
   int end = kFull;
   if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
   if (id == PowerId::CYCLONE) end = ~(board.bit0 | board.bit1);
+  const int level3 = board.bit0 & board.bit1;
   // Per lane: the cells it may land on and queue, its start, and whether
   // its climbs may win (the start cell's flag bars every climb win).
   std::array<int, 2> landable{};
   std::array<int, 2> queueable{};
   std::array<int, 2> startBit{};
   std::array<int, 2> startWord{};
+  std::array<bool, 2> laneClimbsWin{};
   LanePair climbsWin = 0;
   for (std::size_t k = 0; k < 2; ++k) {
     const int s = starts[k];
@@ -345,19 +347,24 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
     queueable[k] = laneGoal & end;
     startBit[k] = 1 << s;
     startWord[k] = g.Cells[U(s)];
-    if ((startWord[k] & CellCodec::kFlag16) == 0) climbsWin |= k == 0 ? Lanes(kBoardCells, 0) : Lanes(0, kBoardCells);
+    laneClimbsWin[k] = (startWord[k] & CellCodec::kFlag16) == 0;
+    if (laneClimbsWin[k]) climbsWin |= k == 0 ? Lanes(kBoardCells, 0) : Lanes(0, kBoardCells);
   }
   const LanePair landableLanes = Lanes(landable[0], landable[1]);
   const LanePair queueableLanes = Lanes(queueable[0], queueable[1]);
   const LanePair starting = Lanes(startBit[0], startBit[1]);
   const bool firstWavePasses = id == PowerId::WHIRLWIND;
-  const int level3 = board.bit0 & board.bit1;
   const LanePair level3Lanes = BothLanes(level3);
-  std::array<LanePair, 8> reach;
-  std::array<LanePair, 8> below;
-  for (std::size_t h = 0; h < 8; ++h) {
-    reach[h] = BothLanes(steps.reach[h]);
-    below[h] = BothLanes(steps.below[h]);
+  // The cells a step from each height may end on, and those a checked
+  // descent from there goes down to (the cells a wave leaves are at heights
+  // 0 to 3; a start takes its own height below).
+  std::array<LanePair, 4> stepTo;
+  std::array<LanePair, 4> downTo;
+  bool descentChecked = false;
+  for (std::size_t h = 0; h < 4; ++h) {
+    stepTo[h] = landableLanes & BothLanes(steps.reach[h]);
+    downTo[h] = BothLanes(steps.below[h]);
+    descentChecked = descentChecked || steps.below[h] != 0;
   }
   const std::array<LanePair, 4> atLevel = {BothLanes(~(board.bit0 | board.bit1)), BothLanes(board.bit0 & ~board.bit1),
                                            BothLanes(~board.bit0 & board.bit1), level3Lanes};
@@ -373,33 +380,45 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
   do {
     LanePair plainTargets = 0;
     LanePair winTargets = 0;
-    // The steps from the cells next to `around`, all of height state h,
+    // The steps from the cells next to `around`, all of height h (0 to 3),
     // with or without the flag.
-    auto stepFrom = [&](LanePair around, int h, bool flag) {
-      LanePair targets = around & landableLanes & reach[U(h)];
-      const LanePair descents = targets & below[U(h)];
-      if (descents != 0 && !flag) targets &= ~wins(descents);
-      const LanePair win = h < 3 ? wins(targets & level3Lanes & climbsWin) : 0;
+    auto stepFrom = [&](LanePair around, std::size_t h, bool flag) {
+      LanePair targets = around & stepTo[h];
+      if (descentChecked && !flag) {
+        const LanePair descents = targets & downTo[h];
+        if (descents != 0) targets &= ~wins(descents);
+      }
+      const LanePair climbs = h < 3 ? targets & level3Lanes & climbsWin : 0;
+      const LanePair win = climbs != 0 ? wins(climbs) : 0;
       plainTargets |= targets & ~win;
       winTargets |= win;
     };
     LanePair rest = frontier;
     if ((rest & starting) != 0) {
+      // A start in its own lane: its own height state and flag.
       for (std::size_t k = 0; k < 2; ++k) {
-        const LanePair start = k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]);
-        if ((rest & start) == 0) continue;
-        const int around = BoardTables::NeighbourMask[U(starts[k])];
-        stepFrom(k == 0 ? Lanes(around, 0) : Lanes(0, around), startWord[k] & 7,
-                 (startWord[k] & CellCodec::kFlag16) != 0);
+        if ((rest & (k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]))) == 0) continue;
+        const int h = startWord[k] & 7;
+        int targets = BoardTables::NeighbourMask[U(starts[k])] & landable[k] & steps.reach[U(h)];
+        const int descents = targets & steps.below[U(h)];
+        if (descents != 0 && (startWord[k] & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+        const int win = h < 3 && laneClimbsWin[k] ? winsOn(targets & level3) : 0;
+        const int shift = k == 0 ? 0 : 32;
+        plainTargets |= LanePair{static_cast<unsigned>(targets & ~win & kBoardCells)} << shift;
+        winTargets |= LanePair{static_cast<unsigned>(win & kBoardCells)} << shift;
       }
       rest &= ~starting;
     }
-    for (int h = 0; h < 4 && rest != 0; ++h) {
-      const LanePair cells = rest & atLevel[U(h)];
+    for (std::size_t h = 0; h < 4 && rest != 0; ++h) {
+      const LanePair cells = rest & atLevel[h];
       if (cells == 0) continue;
       rest &= ~cells;
-      if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
-      if ((cells & flagged) != 0) stepFrom(Spread(cells & flagged), h, true);
+      if ((cells & flagged) == 0) {
+        stepFrom(Spread(cells), h, false);
+      } else {
+        if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
+        stepFrom(Spread(cells & flagged), h, true);
+      }
     }
     if (l == 0 && firstWavePasses) firstWins = winTargets;
     moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
