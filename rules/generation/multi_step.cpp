@@ -428,6 +428,127 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
   return {FirstLane(moved), SecondLane(moved)};
 }
 
+// The orthogonal neighbours of each cell.
+constexpr std::array<int, 25> kOrthogonalMask = [] {
+  std::array<int, 25> masks{};
+  for (int c = 0; c < 25; ++c) {
+    for (int n = 0; n < 25; ++n) {
+      const auto i = static_cast<std::size_t>(c);
+      if (In(BoardTables::NeighbourMask[i], n) && (n / 5 == c / 5 || n % 5 == c % 5)) masks[i] |= 1 << n;
+    }
+  }
+  return masks;
+}();
+
+// The landing cells of the carriers' search (CarryWaveSearch with no phase)
+// for one start after another, from one reading of the board (one without
+// the forced-table flag) and of the player's rules: nothing but the start
+// differs between the searches.
+class CarryLandings {
+ public:
+  CarryLandings(const GameState& g, int p, const BoardMasks& board)
+      : g_(g), p_(p), board_(board), winsOn_(g, p) {
+    tokenBlocked_ = TokenBlockedCells(g, p, board.tokens);
+    MarkMasks marks;
+    if ((board.seen & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marks = ReadMarks(g.Cells);
+    marked_ = marks.first | marks.second;
+    markedFirst_ = marks.first;
+    domed_ = marks.domed;
+    // The cells a move goes on from: marked cells for 8, cells of standing
+    // workers for 85 (the start left out below).
+    if (g.Holds(p, PowerId::PLUMB)) {
+      passed_ = marked_;
+    } else {
+      // Workers outside the occupied mask are rare: look at every cell then.
+      const bool anywhere = (board.seen & CellCodec::kWorkerOwnerMask & ~GameState::kOccupiedOrDomedMask) != 0;
+      for (int rest = anywhere ? kBoardCells : board.occupied; rest != 0; rest &= rest - 1) {
+        const int c = Lowest(rest);
+        if (CellCodec::HasWorker(g.Cells[U(c)]) && !g.IsTokenObstacle(p, c)) passed_ |= 1 << c;
+      }
+    }
+    level3_ = board.bit0 & board.bit1 & ~domed_;
+    const HeightRules rules = ReadHeightRules(g, p);
+    const std::array<int, 4> atMost = {~(board.bit0 | board.bit1), ~board.bit1, ~level3_, kFull};
+    steps_ = MakeHeightSteps(rules, atMost);
+    if (rules.descentChecked) {
+      steps_.below[4] = ~(rules.deepDescentFree ? atMost[2] : 0);
+      for (int h = 5; h < 8; ++h) steps_.below[U(h)] = rules.deepDescentFree ? 0 : kFull;
+      for (int& b : steps_.below) b &= ~domed_;
+    }
+    const int pf = g.PlayerFlags[U(p)];
+    firstFlags_ = pf;
+    laterFlags_ = g.Holds(p, PowerId::PLUMB) ? pf | player_flags::kMarkedSteps : pf;
+  }
+
+  int operator()(int s, int allowance) {
+    const int free = kFull & ~((board_.occupied | tokenBlocked_) & ~(1 << s));
+    const int end = g_.Holds(p_, PowerId::PLUMB) ? passed_ : passed_ & ~(1 << s);
+    const int landable = (free | end) & ~tokenBlocked_;
+    const int domedPass = landable & domed_;
+    int goal = kFull;
+    if (!ApplyMarkerRule(g_, p_, s, goal)) return 0;
+    const int queueable = goal & end;
+    std::array<int, 8> reach = steps_.reach;
+    for (int& r : reach) r |= domedPass;
+    const std::array<int, 8>& below = steps_.below;
+    const bool climbsWin = (g_.Cells[U(s)] & CellCodec::kFlag16) == 0;
+    int frontier = 1 << s;
+    int queued = 0, visited = 0, winMarked = 0, moved = 0;
+    auto wave = [&](int flags) {
+      // With the flag, a cell marked first is left orthogonally, one marked
+      // second only diagonally.
+      const bool marksSteer = (flags & player_flags::kMarkedSteps) != 0;
+      int next = 0;
+      for (int rest = frontier; rest != 0; rest &= rest - 1) {
+        const int m = Lowest(rest);
+        const int wm = g_.Cells[U(m)];
+        const int hm = wm & 7;
+        int table = BoardTables::NeighbourMask[U(m)];
+        if (marksSteer && In(marked_, m)) {
+          table &= In(markedFirst_, m) ? kOrthogonalMask[U(m)] : ~kOrthogonalMask[U(m)];
+        }
+        int targets = table & landable & reach[U(hm)];
+        const int descents = targets & below[U(hm)];
+        if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn_(descents);
+        const int win = hm < 3 && climbsWin ? winsOn_(targets & level3_) : 0;
+        const int plain = targets & ~win & ~(visited & (queued | ~queueable));
+        const int fresh = plain & queueable;
+        // A win on a taken cell is no move and goes on nowhere.
+        const int winning = win & ~winMarked & free;
+        const int emit = plain | winning;
+        if (emit == 0) continue;
+        next |= fresh;
+        queued |= fresh;
+        visited |= emit;
+        winMarked |= winning;
+        moved |= emit & free & ~(fresh & moved);
+      }
+      return next;
+    };
+    int next = wave(firstFlags_);
+    for (int l = 1; l != allowance && next != 0; ++l) {
+      frontier = next;
+      next = wave(laterFlags_);
+    }
+    return moved;
+  }
+
+ private:
+  const GameState& g_;
+  int p_;
+  const BoardMasks& board_;
+  WinTest winsOn_;
+  int tokenBlocked_ = 0;
+  int marked_ = 0;
+  int markedFirst_ = 0;
+  int domed_ = 0;
+  int passed_ = 0;
+  int level3_ = 0;
+  HeightSteps steps_{};
+  int firstFlags_ = 0;
+  int laterFlags_ = 0;
+};
+
 // Puts a move in the list, or in the place of the earlier move to the same
 // cell that it replaces.
 void PlaceMove(std::vector<const GameAction*>& list, std::array<int, 25>& moveIndex, int t, bool replace,
@@ -457,13 +578,14 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
   const int playerFlags = PlayerFlags[U(player)];
   const PowerDefinition& power = PowerOf(player);
   const PowerId id = power.Id();
-  // The powers of the common search without its carriers.
-  bool shared = id != PowerId::PLUMB && id != PowerId::THAW &&
-                !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
+  // The powers of the common search; the carriers take step marks too.
+  const bool carriers = id == PowerId::PLUMB || id == PowerId::THAW;
+  bool shared = !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
   BoardMasks board;
   if (shared) {
     board = ReadBoard(Cells);
-    shared = (board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) == 0;
+    const int barring = carriers ? CellCodec::kFlag15 : CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+    shared = (board.seen & barring) == 0;
   }
   if (!shared) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -472,6 +594,16 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
     return;
   }
   const int allowance = PlayerPower::ActionAllowance(power, *this, player);
+  auto banned = [&](int s) {
+    return MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)]));
+  };
+  if (carriers) {
+    CarryLandings landings(*this, player, board);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      landed[i] = starts[i] < 0 || banned(starts[i]) ? 0 : landings(starts[i], allowance);
+    }
+    return;
+  }
   const int tokenBlocked = TokenBlockedCells(*this, player, board.tokens);
   const HeightSteps steps = BoardHeightSteps(*this, player, board);
   WinTest winsOn(*this, player);
@@ -480,9 +612,7 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
     std::array<int, 2> pair{-1, -1};
     for (std::size_t k = 0; k < 2 && i + k < starts.size(); ++k) {
       const int s = starts[i + k];
-      if (s >= 0 && !(MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
-        pair[k] = s;
-      }
+      if (s >= 0 && !banned(s)) pair[k] = s;
     }
     const std::array<int, 2> both = ShortLandings(*this, player, pair, allowance, board, tokenBlocked, steps, winsOn);
     landed[i] = both[0];
@@ -911,18 +1041,6 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   }
   return moved;
 }
-
-// The orthogonal neighbours of each cell.
-constexpr std::array<int, 25> kOrthogonalMask = [] {
-  std::array<int, 25> masks{};
-  for (int c = 0; c < 25; ++c) {
-    for (int n = 0; n < 25; ++n) {
-      const auto i = static_cast<std::size_t>(c);
-      if (In(BoardTables::NeighbourMask[i], n) && (n / 5 == c / 5 || n % 5 == c % 5)) masks[i] |= 1 << n;
-    }
-  }
-  return masks;
-}();
 
 int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase* phase) {
   const int f = Cells[U(s)];
