@@ -137,22 +137,35 @@ BoardMasks ReadBoard(const std::array<int, KeyTables::kCells>& cells) {
   BoardMasks b;
   int c = 0;
 #if defined(__SSE2__)
-  // Four cells at a time: a sign bit per cell gives a mask bit.
+  // Eight cells to a vector: the bits read here fit 16 bits, so each word
+  // is cut to them and two vectors of words are packed into one of halves;
+  // two of those pack into bytes, whose sign bits give 16 mask bits at once.
+  static_assert(KeyTables::kCells >= 24);
+  constexpr int kReadBits = GameState::kOccupiedOrDomedMask | CellCodec::kTokenOwnerMask | 3;
+  static_assert(kReadBits < 0x8000);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i occupiedBits = _mm_set1_epi32(GameState::kOccupiedOrDomedMask);
-  const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
+  const __m128i readBits = _mm_set1_epi32(kReadBits);
   __m128i seen = zero;
-  int empty = 0;
-  int noToken = 0;
-  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
-  for (; c + 4 <= KeyTables::kCells; c += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + c));
-    seen = _mm_or_si128(seen, v);
-    empty |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, occupiedBits), zero)) << c;
-    noToken |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, tokenBits), zero)) << c;
-    b.bit0 |= signs(_mm_slli_epi32(v, 31)) << c;
-    b.bit1 |= signs(_mm_slli_epi32(v, 30)) << c;
+  __m128i halves[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i + 4));
+    seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+    halves[i] = _mm_packs_epi32(_mm_and_si128(low, readBits), _mm_and_si128(high, readBits));
   }
+  // The sign bits of 24 halves as mask bits.
+  auto signs = [&](auto select) {
+    const int first = _mm_movemask_epi8(_mm_packs_epi16(select(halves[0]), select(halves[1])));
+    const int last = _mm_movemask_epi8(_mm_packs_epi16(select(halves[2]), zero)) & 0xFF;
+    return first | last << 16;
+  };
+  const __m128i occupiedBits = _mm_set1_epi16(GameState::kOccupiedOrDomedMask);
+  const __m128i tokenBits = _mm_set1_epi16(CellCodec::kTokenOwnerMask);
+  const int empty = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, occupiedBits), zero); });
+  const int noToken = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, tokenBits), zero); });
+  b.bit0 = signs([](__m128i v) { return _mm_slli_epi16(v, 15); });
+  b.bit1 = signs([](__m128i v) { return _mm_slli_epi16(v, 14); });
+  c = 24;
   seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0x4E));
   seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0xB1));
   b.seen = _mm_cvtsi128_si32(seen);
