@@ -385,59 +385,69 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
       (board.seen & CellCodec::kFlag16) != 0 ? BothLanes(CellsFlagged(g.Cells, CellCodec::kFlag16)) : 0;
   // The cells of both lanes whose step would win.
   auto wins = [&](LanePair cells) { return cells & BothLanes(winsOn(FirstLane(cells) | SecondLane(cells))); };
-  LanePair frontier = starting;
-  LanePair queued = 0;
   LanePair moved = 0;
-  LanePair firstWins = 0;
-  int l = 0;
-  do {
-    LanePair plainTargets = 0;
-    LanePair winTargets = 0;
-    // The steps from the cells next to `around`, all of height h (0 to 3),
-    // with or without the flag.
-    auto stepFrom = [&](LanePair around, std::size_t h, bool flag) {
-      LanePair targets = around & stepTo[h];
-      if (descentChecked && !flag) {
-        const LanePair descents = targets & downTo[h];
-        if (descents != 0) targets &= ~wins(descents);
+  // The waves, compiled apart for the common board and rules: no flagged
+  // cell and no checked descent.
+  auto search = [&](auto plainTag) {
+    constexpr bool kPlain = decltype(plainTag)::value;
+    LanePair frontier = starting;
+    LanePair queued = 0;
+    LanePair firstWins = 0;
+    int l = 0;
+    do {
+      LanePair plainTargets = 0;
+      LanePair winTargets = 0;
+      // The steps from the cells next to `around`, all of height h (0 to 3),
+      // with or without the flag.
+      auto stepFrom = [&](LanePair around, std::size_t h, bool flag) {
+        LanePair targets = around & stepTo[h];
+        if (!kPlain && descentChecked && !flag) {
+          const LanePair descents = targets & downTo[h];
+          if (descents != 0) targets &= ~wins(descents);
+        }
+        const LanePair climbs = h < 3 ? targets & level3Lanes & climbsWin : 0;
+        const LanePair win = climbs != 0 ? wins(climbs) : 0;
+        plainTargets |= targets & ~win;
+        winTargets |= win;
+      };
+      LanePair rest = frontier;
+      if ((rest & starting) != 0) {
+        // A start in its own lane: its own height state and flag.
+        for (std::size_t k = 0; k < 2; ++k) {
+          if ((rest & (k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]))) == 0) continue;
+          const int h = startWord[k] & 7;
+          int targets = BoardTables::NeighbourMask[U(starts[k])] & landable[k] & steps.reach[U(h)];
+          const int descents = targets & steps.below[U(h)];
+          if (descents != 0 && (startWord[k] & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+          const int win = h < 3 && laneClimbsWin[k] ? winsOn(targets & level3) : 0;
+          const int shift = k == 0 ? 0 : 32;
+          plainTargets |= LanePair{static_cast<unsigned>(targets & ~win & kBoardCells)} << shift;
+          winTargets |= LanePair{static_cast<unsigned>(win & kBoardCells)} << shift;
+        }
+        rest &= ~starting;
       }
-      const LanePair climbs = h < 3 ? targets & level3Lanes & climbsWin : 0;
-      const LanePair win = climbs != 0 ? wins(climbs) : 0;
-      plainTargets |= targets & ~win;
-      winTargets |= win;
-    };
-    LanePair rest = frontier;
-    if ((rest & starting) != 0) {
-      // A start in its own lane: its own height state and flag.
-      for (std::size_t k = 0; k < 2; ++k) {
-        if ((rest & (k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]))) == 0) continue;
-        const int h = startWord[k] & 7;
-        int targets = BoardTables::NeighbourMask[U(starts[k])] & landable[k] & steps.reach[U(h)];
-        const int descents = targets & steps.below[U(h)];
-        if (descents != 0 && (startWord[k] & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
-        const int win = h < 3 && laneClimbsWin[k] ? winsOn(targets & level3) : 0;
-        const int shift = k == 0 ? 0 : 32;
-        plainTargets |= LanePair{static_cast<unsigned>(targets & ~win & kBoardCells)} << shift;
-        winTargets |= LanePair{static_cast<unsigned>(win & kBoardCells)} << shift;
+#pragma GCC unroll 4
+      for (std::size_t h = 0; h < 4; ++h) {
+        const LanePair cells = rest & atLevel[h];
+        if (cells == 0) continue;
+        if (kPlain || (cells & flagged) == 0) {
+          stepFrom(Spread(cells), h, false);
+        } else {
+          if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
+          stepFrom(Spread(cells & flagged), h, true);
+        }
       }
-      rest &= ~starting;
-    }
-    for (std::size_t h = 0; h < 4 && rest != 0; ++h) {
-      const LanePair cells = rest & atLevel[h];
-      if (cells == 0) continue;
-      rest &= ~cells;
-      if ((cells & flagged) == 0) {
-        stepFrom(Spread(cells), h, false);
-      } else {
-        if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
-        stepFrom(Spread(cells & flagged), h, true);
-      }
-    }
-    if (l == 0 && firstWavePasses) firstWins = winTargets;
-    moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
-    frontier = plainTargets & queueableLanes & ~queued;
-    queued |= frontier;
-  } while (++l != allowance && frontier != 0);
+      if (l == 0 && firstWavePasses) firstWins = winTargets;
+      moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
+      frontier = plainTargets & queueableLanes & ~queued;
+      queued |= frontier;
+    } while (++l != allowance && frontier != 0);
+  };
+  if (flagged == 0 && !descentChecked) {
+    search(std::true_type{});
+  } else {
+    search(std::false_type{});
+  }
   return {FirstLane(moved), SecondLane(moved)};
 }
 
