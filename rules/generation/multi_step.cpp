@@ -224,15 +224,21 @@ struct HeightSteps {
 
 HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
   HeightSteps st;
-  st.reach.fill(kFull);
-  st.below.fill(0);
-  for (int h = 0; h < 3; ++h) {
-    st.reach[U(h)] = r.climbBanned ? atMost[U(h)] : r.climbAny ? kFull : atMost[U(h + 1)];
+  // Written out: the searches make these once a call, many times a node.
+  if (r.climbBanned) {
+    st.reach = {atMost[0], atMost[1], atMost[2], kFull, kFull, kFull, kFull, kFull};
+  } else if (r.climbAny) {
+    st.reach = {kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull};
+  } else {
+    st.reach = {atMost[1], atMost[2], atMost[3], kFull, kFull, kFull, kFull, kFull};
   }
+  st.below = {};
   if (r.descentChecked) {
-    for (int h = 1; h < 4; ++h) {
-      st.below[U(h)] = atMost[U(h - 1)] & ~(r.deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
-    }
+    const int deep0 = r.deepDescentFree ? atMost[0] : 0;
+    const int deep1 = r.deepDescentFree ? atMost[1] : 0;
+    st.below[1] = atMost[0];
+    st.below[2] = atMost[1] & ~deep0;
+    st.below[3] = atMost[2] & ~deep1;
   }
   return st;
 }
