@@ -137,22 +137,35 @@ BoardMasks ReadBoard(const std::array<int, KeyTables::kCells>& cells) {
   BoardMasks b;
   int c = 0;
 #if defined(__SSE2__)
-  // Four cells at a time: a sign bit per cell gives a mask bit.
+  // Eight cells to a vector: the bits read here fit 16 bits, so each word
+  // is cut to them and two vectors of words are packed into one of halves;
+  // two of those pack into bytes, whose sign bits give 16 mask bits at once.
+  static_assert(KeyTables::kCells >= 24);
+  constexpr int kReadBits = GameState::kOccupiedOrDomedMask | CellCodec::kTokenOwnerMask | 3;
+  static_assert(kReadBits < 0x8000);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i occupiedBits = _mm_set1_epi32(GameState::kOccupiedOrDomedMask);
-  const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
+  const __m128i readBits = _mm_set1_epi32(kReadBits);
   __m128i seen = zero;
-  int empty = 0;
-  int noToken = 0;
-  auto signs = [](__m128i v) { return _mm_movemask_ps(_mm_castsi128_ps(v)); };
-  for (; c + 4 <= KeyTables::kCells; c += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + c));
-    seen = _mm_or_si128(seen, v);
-    empty |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, occupiedBits), zero)) << c;
-    noToken |= signs(_mm_cmpeq_epi32(_mm_and_si128(v, tokenBits), zero)) << c;
-    b.bit0 |= signs(_mm_slli_epi32(v, 31)) << c;
-    b.bit1 |= signs(_mm_slli_epi32(v, 30)) << c;
+  __m128i halves[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i + 4));
+    seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+    halves[i] = _mm_packs_epi32(_mm_and_si128(low, readBits), _mm_and_si128(high, readBits));
   }
+  // The sign bits of 24 halves as mask bits.
+  auto signs = [&](auto select) {
+    const int first = _mm_movemask_epi8(_mm_packs_epi16(select(halves[0]), select(halves[1])));
+    const int last = _mm_movemask_epi8(_mm_packs_epi16(select(halves[2]), zero)) & 0xFF;
+    return first | last << 16;
+  };
+  const __m128i occupiedBits = _mm_set1_epi16(GameState::kOccupiedOrDomedMask);
+  const __m128i tokenBits = _mm_set1_epi16(CellCodec::kTokenOwnerMask);
+  const int empty = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, occupiedBits), zero); });
+  const int noToken = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, tokenBits), zero); });
+  b.bit0 = signs([](__m128i v) { return _mm_slli_epi16(v, 15); });
+  b.bit1 = signs([](__m128i v) { return _mm_slli_epi16(v, 14); });
+  c = 24;
   seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0x4E));
   seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0xB1));
   b.seen = _mm_cvtsi128_si32(seen);
@@ -211,15 +224,21 @@ struct HeightSteps {
 
 HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
   HeightSteps st;
-  st.reach.fill(kFull);
-  st.below.fill(0);
-  for (int h = 0; h < 3; ++h) {
-    st.reach[U(h)] = r.climbBanned ? atMost[U(h)] : r.climbAny ? kFull : atMost[U(h + 1)];
+  // Written out: the searches make these once a call, many times a node.
+  if (r.climbBanned) {
+    st.reach = {atMost[0], atMost[1], atMost[2], kFull, kFull, kFull, kFull, kFull};
+  } else if (r.climbAny) {
+    st.reach = {kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull};
+  } else {
+    st.reach = {atMost[1], atMost[2], atMost[3], kFull, kFull, kFull, kFull, kFull};
   }
+  st.below = {};
   if (r.descentChecked) {
-    for (int h = 1; h < 4; ++h) {
-      st.below[U(h)] = atMost[U(h - 1)] & ~(r.deepDescentFree && h >= 2 ? atMost[U(h - 2)] : 0);
-    }
+    const int deep0 = r.deepDescentFree ? atMost[0] : 0;
+    const int deep1 = r.deepDescentFree ? atMost[1] : 0;
+    st.below[1] = atMost[0];
+    st.below[2] = atMost[1] & ~deep0;
+    st.below[3] = atMost[2] & ~deep1;
   }
   return st;
 }
@@ -329,12 +348,14 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
   int end = kFull;
   if (id == PowerId::DRIZZLE) goal = BoardTables::EdgeMask;
   if (id == PowerId::CYCLONE) end = ~(board.bit0 | board.bit1);
+  const int level3 = board.bit0 & board.bit1;
   // Per lane: the cells it may land on and queue, its start, and whether
   // its climbs may win (the start cell's flag bars every climb win).
   std::array<int, 2> landable{};
   std::array<int, 2> queueable{};
   std::array<int, 2> startBit{};
   std::array<int, 2> startWord{};
+  std::array<bool, 2> laneClimbsWin{};
   LanePair climbsWin = 0;
   for (std::size_t k = 0; k < 2; ++k) {
     const int s = starts[k];
@@ -345,19 +366,24 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
     queueable[k] = laneGoal & end;
     startBit[k] = 1 << s;
     startWord[k] = g.Cells[U(s)];
-    if ((startWord[k] & CellCodec::kFlag16) == 0) climbsWin |= k == 0 ? Lanes(kBoardCells, 0) : Lanes(0, kBoardCells);
+    laneClimbsWin[k] = (startWord[k] & CellCodec::kFlag16) == 0;
+    if (laneClimbsWin[k]) climbsWin |= k == 0 ? Lanes(kBoardCells, 0) : Lanes(0, kBoardCells);
   }
   const LanePair landableLanes = Lanes(landable[0], landable[1]);
   const LanePair queueableLanes = Lanes(queueable[0], queueable[1]);
   const LanePair starting = Lanes(startBit[0], startBit[1]);
   const bool firstWavePasses = id == PowerId::WHIRLWIND;
-  const int level3 = board.bit0 & board.bit1;
   const LanePair level3Lanes = BothLanes(level3);
-  std::array<LanePair, 8> reach;
-  std::array<LanePair, 8> below;
-  for (std::size_t h = 0; h < 8; ++h) {
-    reach[h] = BothLanes(steps.reach[h]);
-    below[h] = BothLanes(steps.below[h]);
+  // The cells a step from each height may end on, and those a checked
+  // descent from there goes down to (the cells a wave leaves are at heights
+  // 0 to 3; a start takes its own height below).
+  std::array<LanePair, 4> stepTo;
+  std::array<LanePair, 4> downTo;
+  bool descentChecked = false;
+  for (std::size_t h = 0; h < 4; ++h) {
+    stepTo[h] = landableLanes & BothLanes(steps.reach[h]);
+    downTo[h] = BothLanes(steps.below[h]);
+    descentChecked = descentChecked || steps.below[h] != 0;
   }
   const std::array<LanePair, 4> atLevel = {BothLanes(~(board.bit0 | board.bit1)), BothLanes(board.bit0 & ~board.bit1),
                                            BothLanes(~board.bit0 & board.bit1), level3Lanes};
@@ -365,49 +391,192 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
       (board.seen & CellCodec::kFlag16) != 0 ? BothLanes(CellsFlagged(g.Cells, CellCodec::kFlag16)) : 0;
   // The cells of both lanes whose step would win.
   auto wins = [&](LanePair cells) { return cells & BothLanes(winsOn(FirstLane(cells) | SecondLane(cells))); };
-  LanePair frontier = starting;
-  LanePair queued = 0;
   LanePair moved = 0;
-  LanePair firstWins = 0;
-  int l = 0;
-  do {
-    LanePair plainTargets = 0;
-    LanePair winTargets = 0;
-    // The steps from the cells next to `around`, all of height state h,
-    // with or without the flag.
-    auto stepFrom = [&](LanePair around, int h, bool flag) {
-      LanePair targets = around & landableLanes & reach[U(h)];
-      const LanePair descents = targets & below[U(h)];
-      if (descents != 0 && !flag) targets &= ~wins(descents);
-      const LanePair win = h < 3 ? wins(targets & level3Lanes & climbsWin) : 0;
-      plainTargets |= targets & ~win;
-      winTargets |= win;
-    };
-    LanePair rest = frontier;
-    if ((rest & starting) != 0) {
-      for (std::size_t k = 0; k < 2; ++k) {
-        const LanePair start = k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]);
-        if ((rest & start) == 0) continue;
-        const int around = BoardTables::NeighbourMask[U(starts[k])];
-        stepFrom(k == 0 ? Lanes(around, 0) : Lanes(0, around), startWord[k] & 7,
-                 (startWord[k] & CellCodec::kFlag16) != 0);
+  // The waves, compiled apart for the common board and rules: no flagged
+  // cell and no checked descent.
+  auto search = [&](auto plainTag) {
+    constexpr bool kPlain = decltype(plainTag)::value;
+    LanePair frontier = starting;
+    LanePair queued = 0;
+    LanePair firstWins = 0;
+    int l = 0;
+    do {
+      LanePair plainTargets = 0;
+      LanePair winTargets = 0;
+      // The steps from the cells next to `around`, all of height h (0 to 3),
+      // with or without the flag.
+      auto stepFrom = [&](LanePair around, std::size_t h, bool flag) {
+        LanePair targets = around & stepTo[h];
+        if (!kPlain && descentChecked && !flag) {
+          const LanePair descents = targets & downTo[h];
+          if (descents != 0) targets &= ~wins(descents);
+        }
+        const LanePair climbs = h < 3 ? targets & level3Lanes & climbsWin : 0;
+        const LanePair win = climbs != 0 ? wins(climbs) : 0;
+        plainTargets |= targets & ~win;
+        winTargets |= win;
+      };
+      LanePair rest = frontier;
+      if ((rest & starting) != 0) {
+        // A start in its own lane: its own height state and flag.
+        for (std::size_t k = 0; k < 2; ++k) {
+          if ((rest & (k == 0 ? Lanes(startBit[0], 0) : Lanes(0, startBit[1]))) == 0) continue;
+          const int h = startWord[k] & 7;
+          int targets = BoardTables::NeighbourMask[U(starts[k])] & landable[k] & steps.reach[U(h)];
+          const int descents = targets & steps.below[U(h)];
+          if (descents != 0 && (startWord[k] & CellCodec::kFlag16) == 0) targets &= ~winsOn(descents);
+          const int win = h < 3 && laneClimbsWin[k] ? winsOn(targets & level3) : 0;
+          const int shift = k == 0 ? 0 : 32;
+          plainTargets |= LanePair{static_cast<unsigned>(targets & ~win & kBoardCells)} << shift;
+          winTargets |= LanePair{static_cast<unsigned>(win & kBoardCells)} << shift;
+        }
+        rest &= ~starting;
       }
-      rest &= ~starting;
-    }
-    for (int h = 0; h < 4 && rest != 0; ++h) {
-      const LanePair cells = rest & atLevel[U(h)];
-      if (cells == 0) continue;
-      rest &= ~cells;
-      if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
-      if ((cells & flagged) != 0) stepFrom(Spread(cells & flagged), h, true);
-    }
-    if (l == 0 && firstWavePasses) firstWins = winTargets;
-    moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
-    frontier = plainTargets & queueableLanes & ~queued;
-    queued |= frontier;
-  } while (++l != allowance && frontier != 0);
+#pragma GCC unroll 4
+      for (std::size_t h = 0; h < 4; ++h) {
+        const LanePair cells = rest & atLevel[h];
+        if (cells == 0) continue;
+        if (kPlain || (cells & flagged) == 0) {
+          stepFrom(Spread(cells), h, false);
+        } else {
+          if ((cells & ~flagged) != 0) stepFrom(Spread(cells & ~flagged), h, false);
+          stepFrom(Spread(cells & flagged), h, true);
+        }
+      }
+      if (l == 0 && firstWavePasses) firstWins = winTargets;
+      moved |= (plainTargets & ~(firstWins & ~queueableLanes)) | (winTargets & ~firstWins);
+      frontier = plainTargets & queueableLanes & ~queued;
+      queued |= frontier;
+    } while (++l != allowance && frontier != 0);
+  };
+  if (flagged == 0 && !descentChecked) {
+    search(std::true_type{});
+  } else {
+    search(std::false_type{});
+  }
   return {FirstLane(moved), SecondLane(moved)};
 }
+
+// The orthogonal neighbours of each cell.
+constexpr std::array<int, 25> kOrthogonalMask = [] {
+  std::array<int, 25> masks{};
+  for (int c = 0; c < 25; ++c) {
+    for (int n = 0; n < 25; ++n) {
+      const auto i = static_cast<std::size_t>(c);
+      if (In(BoardTables::NeighbourMask[i], n) && (n / 5 == c / 5 || n % 5 == c % 5)) masks[i] |= 1 << n;
+    }
+  }
+  return masks;
+}();
+
+// The landing cells of the carriers' search (CarryWaveSearch with no phase)
+// for one start after another, from one reading of the board (one without
+// the forced-table flag) and of the player's rules: nothing but the start
+// differs between the searches.
+class CarryLandings {
+ public:
+  CarryLandings(const GameState& g, int p, const BoardMasks& board)
+      : g_(g), p_(p), board_(board), winsOn_(g, p) {
+    tokenBlocked_ = TokenBlockedCells(g, p, board.tokens);
+    MarkMasks marks;
+    if ((board.seen & (CellCodec::kMark1 | CellCodec::kMark2)) != 0) marks = ReadMarks(g.Cells);
+    marked_ = marks.first | marks.second;
+    markedFirst_ = marks.first;
+    domed_ = marks.domed;
+    // The cells a move goes on from: marked cells for 8, cells of standing
+    // workers for 85 (the start left out below).
+    if (g.Holds(p, PowerId::PLUMB)) {
+      passed_ = marked_;
+    } else {
+      // Workers outside the occupied mask are rare: look at every cell then.
+      const bool anywhere = (board.seen & CellCodec::kWorkerOwnerMask & ~GameState::kOccupiedOrDomedMask) != 0;
+      for (int rest = anywhere ? kBoardCells : board.occupied; rest != 0; rest &= rest - 1) {
+        const int c = Lowest(rest);
+        if (CellCodec::HasWorker(g.Cells[U(c)]) && !g.IsTokenObstacle(p, c)) passed_ |= 1 << c;
+      }
+    }
+    level3_ = board.bit0 & board.bit1 & ~domed_;
+    const HeightRules rules = ReadHeightRules(g, p);
+    const std::array<int, 4> atMost = {~(board.bit0 | board.bit1), ~board.bit1, ~level3_, kFull};
+    steps_ = MakeHeightSteps(rules, atMost);
+    if (rules.descentChecked) {
+      steps_.below[4] = ~(rules.deepDescentFree ? atMost[2] : 0);
+      for (int h = 5; h < 8; ++h) steps_.below[U(h)] = rules.deepDescentFree ? 0 : kFull;
+      for (int& b : steps_.below) b &= ~domed_;
+    }
+    const int pf = g.PlayerFlags[U(p)];
+    firstFlags_ = pf;
+    laterFlags_ = g.Holds(p, PowerId::PLUMB) ? pf | player_flags::kMarkedSteps : pf;
+  }
+
+  int operator()(int s, int allowance) {
+    const int free = kFull & ~((board_.occupied | tokenBlocked_) & ~(1 << s));
+    const int end = g_.Holds(p_, PowerId::PLUMB) ? passed_ : passed_ & ~(1 << s);
+    const int landable = (free | end) & ~tokenBlocked_;
+    const int domedPass = landable & domed_;
+    int goal = kFull;
+    if (!ApplyMarkerRule(g_, p_, s, goal)) return 0;
+    const int queueable = goal & end;
+    std::array<int, 8> reach = steps_.reach;
+    for (int& r : reach) r |= domedPass;
+    const std::array<int, 8>& below = steps_.below;
+    const bool climbsWin = (g_.Cells[U(s)] & CellCodec::kFlag16) == 0;
+    int frontier = 1 << s;
+    int queued = 0, visited = 0, winMarked = 0, moved = 0;
+    auto wave = [&](int flags) {
+      // With the flag, a cell marked first is left orthogonally, one marked
+      // second only diagonally.
+      const bool marksSteer = (flags & player_flags::kMarkedSteps) != 0;
+      int next = 0;
+      for (int rest = frontier; rest != 0; rest &= rest - 1) {
+        const int m = Lowest(rest);
+        const int wm = g_.Cells[U(m)];
+        const int hm = wm & 7;
+        int table = BoardTables::NeighbourMask[U(m)];
+        if (marksSteer && In(marked_, m)) {
+          table &= In(markedFirst_, m) ? kOrthogonalMask[U(m)] : ~kOrthogonalMask[U(m)];
+        }
+        int targets = table & landable & reach[U(hm)];
+        const int descents = targets & below[U(hm)];
+        if (descents != 0 && (wm & CellCodec::kFlag16) == 0) targets &= ~winsOn_(descents);
+        const int win = hm < 3 && climbsWin ? winsOn_(targets & level3_) : 0;
+        const int plain = targets & ~win & ~(visited & (queued | ~queueable));
+        const int fresh = plain & queueable;
+        // A win on a taken cell is no move and goes on nowhere.
+        const int winning = win & ~winMarked & free;
+        const int emit = plain | winning;
+        if (emit == 0) continue;
+        next |= fresh;
+        queued |= fresh;
+        visited |= emit;
+        winMarked |= winning;
+        moved |= emit & free & ~(fresh & moved);
+      }
+      return next;
+    };
+    int next = wave(firstFlags_);
+    for (int l = 1; l != allowance && next != 0; ++l) {
+      frontier = next;
+      next = wave(laterFlags_);
+    }
+    return moved;
+  }
+
+ private:
+  const GameState& g_;
+  int p_;
+  const BoardMasks& board_;
+  WinTest winsOn_;
+  int tokenBlocked_ = 0;
+  int marked_ = 0;
+  int markedFirst_ = 0;
+  int domed_ = 0;
+  int passed_ = 0;
+  int level3_ = 0;
+  HeightSteps steps_{};
+  int firstFlags_ = 0;
+  int laterFlags_ = 0;
+};
 
 // Puts a move in the list, or in the place of the earlier move to the same
 // cell that it replaces.
@@ -438,13 +607,14 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
   const int playerFlags = PlayerFlags[U(player)];
   const PowerDefinition& power = PowerOf(player);
   const PowerId id = power.Id();
-  // The powers of the common search without its carriers.
-  bool shared = id != PowerId::PLUMB && id != PowerId::THAW &&
-                !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
+  // The powers of the common search; the carriers take step marks too.
+  const bool carriers = id == PowerId::PLUMB || id == PowerId::THAW;
+  bool shared = !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
   BoardMasks board;
   if (shared) {
     board = ReadBoard(Cells);
-    shared = (board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) == 0;
+    const int barring = carriers ? CellCodec::kFlag15 : CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+    shared = (board.seen & barring) == 0;
   }
   if (!shared) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -453,6 +623,16 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
     return;
   }
   const int allowance = PlayerPower::ActionAllowance(power, *this, player);
+  auto banned = [&](int s) {
+    return MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)]));
+  };
+  if (carriers) {
+    CarryLandings landings(*this, player, board);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      landed[i] = starts[i] < 0 || banned(starts[i]) ? 0 : landings(starts[i], allowance);
+    }
+    return;
+  }
   const int tokenBlocked = TokenBlockedCells(*this, player, board.tokens);
   const HeightSteps steps = BoardHeightSteps(*this, player, board);
   WinTest winsOn(*this, player);
@@ -461,9 +641,7 @@ void GameState::WorkerLandings(int player, std::span<const int> starts, std::spa
     std::array<int, 2> pair{-1, -1};
     for (std::size_t k = 0; k < 2 && i + k < starts.size(); ++k) {
       const int s = starts[i + k];
-      if (s >= 0 && !(MoveOptions.WorkerBanCheck && WorkerBanned(player, CellCodec::WorkerSlot(Cells[U(s)])))) {
-        pair[k] = s;
-      }
+      if (s >= 0 && !banned(s)) pair[k] = s;
     }
     const std::array<int, 2> both = ShortLandings(*this, player, pair, allowance, board, tokenBlocked, steps, winsOn);
     landed[i] = both[0];
@@ -892,18 +1070,6 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   }
   return moved;
 }
-
-// The orthogonal neighbours of each cell.
-constexpr std::array<int, 25> kOrthogonalMask = [] {
-  std::array<int, 25> masks{};
-  for (int c = 0; c < 25; ++c) {
-    for (int n = 0; n < 25; ++n) {
-      const auto i = static_cast<std::size_t>(c);
-      if (In(BoardTables::NeighbourMask[i], n) && (n / 5 == c / 5 || n % 5 == c % 5)) masks[i] |= 1 << n;
-    }
-  }
-  return masks;
-}();
 
 int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase* phase) {
   const int f = Cells[U(s)];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "rules/flag_words.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 #include "rules/test_support/legal_entries.h"
@@ -162,6 +163,16 @@ TEST_F(MultiStepSearchTest, RaisedBoardsGetTheSameLists) {
         for (int c = 0; c < 25; ++c) {
           if (s.WorkerOwnerAt(c) == 0 && (random() % 3) == 0) s.PutHeight(c, static_cast<int>(random() % 4));
         }
+        // A third of them with flagged cells under the descent check: a
+        // descent from a flagged cell is not tested for a win (drawn apart,
+        // so that the other boards stay as they were).
+        if (seed % 3 == 0) {
+          std::mt19937 flags(static_cast<std::uint32_t>(seed * 31 + id + other * 7));
+          for (int c = 0; c < 25; ++c) {
+            if (flags() % 3 == 0) s.Cells[static_cast<std::size_t>(c)] |= CellCodec::kFlag16;
+          }
+          s.PlayerFlags[static_cast<std::size_t>(s.CurrentPlayer)] |= player_flags::kNoStepDown;
+        }
         s.SetTurn(s.CurrentPlayer, *s.Phase);
         const auto [expected, got] = test_support::ListsBothWays(s);
         ASSERT_EQ(got, expected) << "mask search:\n"
@@ -208,6 +219,9 @@ TEST_F(MultiStepSearchTest, MarkedAndDomedBoardsGetTheSameListsForTheCarriers) {
         ASSERT_EQ(got, expected) << "mask search:\n"
                                  << ShowEntries(got) << "general search:\n"
                                  << ShowEntries(expected) << s.DebugText();
+        if (s.Phase->IsMove()) {
+          ASSERT_EQ(LandingDifference(s), "");
+        }
         ++positions;
         for (const LegalEntry& e : got) {
           if (e.steps >= 2) {
