@@ -13,7 +13,7 @@
 #include "game/names/board_config.h"
 #include "game/board/board_helpers.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/relay_senders.h"
 #include "game/controller/state/match_links.h"
 #include "match/game_match.h"
@@ -353,7 +353,7 @@ void PlayerHud::SetupHudForMatch() {
         if (!history.empty() && history.back().size() == 2) {
           bool diagonal = false;
           for (auto [dx, dy] : {std::pair{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}) {
-            diagonal = diagonal || history.back() == BoardEffects::DirectionName(dx, dy);
+            diagonal = diagonal || history.back() == MatchEffects::DirectionName(dx, dy);
           }
           if (!diagonal) except = true;
         }

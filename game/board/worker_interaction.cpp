@@ -10,7 +10,7 @@
 #include "game/board/cell_marker.h"
 #include "game/board/worker.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/board_state.h"
@@ -68,7 +68,7 @@ platform::Vector3 WorkerPiece::InteractionRoutine::CellPoint(GameManager& gm, fl
 
 platform::IEnumerator WorkerPiece::InteractionRoutine::SpawnScaled(GameManager& gm, float extra) const {
   const platform::Vector3 p = CellPoint(gm, extra);
-  return BoardEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr, p.x, p.y, p.z);
+  return MatchEffects::SpawnEffectAtPointScaled(false, 0, false, nullptr, p.x, p.y, p.z);
 }
 
 bool WorkerPiece::InteractionRoutine::MoveNext() {
@@ -141,9 +141,9 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
       }
       const platform::Vector3 point = CellPoint(gm, 0.2f);
       if (!denied) {
-        w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, point));
+        w.StartCoroutine(MatchEffects::SpawnMoveTargetIndicator(cur, false, point));
       } else {
-        w.StartCoroutine(BoardEffects::SpawnDeniedMoveCellEffect(point));
+        w.StartCoroutine(MatchEffects::SpawnDeniedMoveCellEffect(point));
         GameManager::PlaySoundOneShot(std::string(board_config::kCard16WarningSound));
       }
       rules::GameState::SetVerbose(true);
@@ -155,11 +155,11 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
         if (y >= 3) y -= 5;
         if (y < -2) y += 5;
       }
-      w.StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
+      w.StartCoroutine(MatchEffects::SpawnMoveTargetIndicator(cur, false, board_detail::CellPoint(gm, x, y, 0.2f)));
     }
   } else if (t == WS::DirectionStep) {
     w.StartCoroutine(
-        BoardEffects::SpawnStepDirectionArrow(BoardEffects::DirectionName(stepX, stepY), CellPoint(gm, 0.2f, true)));
+        MatchEffects::SpawnStepDirectionArrow(MatchEffects::DirectionName(stepX, stepY), CellPoint(gm, 0.2f, true)));
   } else if (OneOf(t, {WS::ActionSTarget, WS::PickOwn, IK::CardStep, IK::OtherWorker, IK::TargetWorker})) {
     w.StartCoroutine(SpawnScaled(gm, 5.2f));
   } else if (t == WS::Card54Cell) {
@@ -167,16 +167,16 @@ void WorkerPiece::InteractionRoutine::FirstStep(GameManager& gm) {
   } else if (t == WS::DoubleMove) {
     const bool ownCell = targetX == w.cellX && targetY == w.cellY;
     if (w.doubleMoveFlag && ownCell) {
-      w.StartCoroutine(BoardEffects::SpawnEffectBelowPoint(CellPoint(gm, 5.2f)));
+      w.StartCoroutine(MatchEffects::SpawnEffectBelowPoint(CellPoint(gm, 5.2f)));
     } else if (!w.doubleMoveFlag && GameManager::GetPlayerIndexAt(gm.Board().players, targetX, targetY) != cur) {
       // no effect
     } else {
       w.StartCoroutine(SpawnScaled(gm, 5.2f));
     }
   } else if (t == WS::RemoveAt || t == WS::RangedCell) {
-    w.StartCoroutine(BoardEffects::SpawnRemovalTargetCellEffect(CellPoint(gm, 1.0f)));
+    w.StartCoroutine(MatchEffects::SpawnRemovalTargetCellEffect(CellPoint(gm, 1.0f)));
   } else if (t == WS::ActOnNeighbour) {
-    w.StartCoroutine(BoardEffects::SpawnNeighbourActionCellEffect(CellPoint(gm, 5.2f)));
+    w.StartCoroutine(MatchEffects::SpawnNeighbourActionCellEffect(CellPoint(gm, 5.2f)));
   } else if (t == IK::OwnWorker) {
     const CardRuleSaved& cr = gm.CardRules();
     const bool refsSet = cr.cellEffectPlayer != kNone && cr.cellEffectWorker != kNone;
@@ -312,23 +312,23 @@ void WorkerPiece::InteractionRoutine::RemoveEffects(GameManager& gm) {
   const std::string_view t = interactionText;
   const std::string card = CurrentCard(gm);
   if ((t == WS::Move || t == WS::MoveAgain) && !IsCard(card, 27)) {
-    w.StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-    w.StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
+    w.StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+    w.StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
   } else if (t == WS::DirectionStep) {
-    w.StartCoroutine(BoardEffects::DestroyLargeAndSunkenPointEffects());
+    w.StartCoroutine(MatchEffects::DestroyLargeAndSunkenPointEffects());
   } else if ((t == IK::CardStep && !IsCard(card, 57)) ||
              OneOf(t, {WS::DoubleMove, WS::Card26Cell, WS::CardCell, WS::PickOwn, WS::Card54Cell, IK::OtherWorker,
                        IK::OwnWorker}) ||
              w.stateText == WS::Card54Cell) {
-    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(BoardEffects::DestroyPairEffects());
-    if (t == WS::DoubleMove) w.StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+    if (w.stateText != WS::PickOwn && w.stateText != WS::PickOther) w.StartCoroutine(MatchEffects::DestroyPairEffects());
+    if (t == WS::DoubleMove) w.StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
     if (IsCard(card, 13) && gm.Turn().selectedWorker != kNone) {
       if (Worker* selectedPiece = WorkerOf(gm, gm.Turn().currentPlayer, gm.Turn().selectedWorker)) {
         selectedPiece->SelectWorker(true);
       }
     }
   } else if (OneOf(t, {WS::RemoveAt, WS::RangedCell, WS::ActOnNeighbour})) {
-    w.StartCoroutine(BoardEffects::DestroyNeighbourAndRemovalCellEffects());
+    w.StartCoroutine(MatchEffects::DestroyNeighbourAndRemovalCellEffects());
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/card_rule_state.h"
@@ -231,7 +231,7 @@ void WorkerPiece::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
       }
     }
   } else if (IsCard(card, 57)) {
-    StartCoroutine(BoardEffects::DestroySelectionMarkers());
+    StartCoroutine(MatchEffects::DestroySelectionMarkers());
     if (gm.CanMoveInDirection(P, H, x, y, dx, dy, false, true) && active) {
       StartRoutine(InteractionKind::CardStep, C, x + dx, y + dy, dx, dy, nullptr);
     }
@@ -245,7 +245,7 @@ void WorkerPiece::ShowMoveTarget(GameManager& gm, int dx, int dy, int d) {
     const std::string name = std::string(board_config::kCard15MarkerPrefix) + std::to_string(x + dx) +
                              std::string(board_config::kLinkCode) + std::to_string(y + dy);
     if (platform::GameObject::Find(name) == nullptr) {
-      StartCoroutine(BoardEffects::SpawnSelectionMarker(name, CellPoint(gm, x + dx, y + dy, 2.2f)));
+      StartCoroutine(MatchEffects::SpawnSelectionMarker(name, CellPoint(gm, x + dx, y + dy, 2.2f)));
     }
   }
 }

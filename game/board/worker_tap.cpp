@@ -17,7 +17,7 @@
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/frame/opposing_move.h"
 #include "game/controller/game_manager.h"
-#include "game/effects/board_effects.h"
+#include "game/controller/match_effects.h"
 #include "game/board/relay_senders.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
@@ -189,11 +189,11 @@ void WorkerPiece::OnTapped() {
       relay_senders::Send(relay_senders::senders.showCellEffectAtHeight, FindLocalRelay(), owner, ownIndex);
     } else {
       board_input::OtherOwnWorkerChosen(gm, owner, ownIndex);
-      StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroySwapCellEffects());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroySwapCellEffects());
     }
     board_input::OtherOwnWorkerChoiceDone(gm);
-    if (!gm.Seats().isOnline) StartCoroutine(BoardEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
+    if (!gm.Seats().isOnline) StartCoroutine(MatchEffects::SpawnSwapCellEffect(1, CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
 
@@ -244,19 +244,19 @@ void WorkerPiece::OnTapped() {
       tapped->SelectWorker(true);
     }
   }
-  StartCoroutine(BoardEffects::FadeOutPointEffects(true));
-  StartCoroutine(BoardEffects::BurstForcedApproachMarkers(true));
-  StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
-  StartCoroutine(BoardEffects::FadeOutDomeBounceEffects(true));
-  StartCoroutine(BoardEffects::DestroyPairEffects());
-  StartCoroutine(BoardEffects::DestroyUnusedCleanUpTag());
-  if (!tapRestricted) StartCoroutine(BoardEffects::DestroyCandidateHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutPointEffects(true));
+  StartCoroutine(MatchEffects::BurstForcedApproachMarkers(true));
+  StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
+  StartCoroutine(MatchEffects::FadeOutDomeBounceEffects(true));
+  StartCoroutine(MatchEffects::DestroyPairEffects());
+  StartCoroutine(MatchEffects::DestroyUnusedCleanUpTag());
+  if (!tapRestricted) StartCoroutine(MatchEffects::DestroyCandidateHighlightsAndIndicators());
   gm.RefreshWorkerAnimations();
-  if (!selected && !BoardEffects::ModelHasComponent(gameObject())) {
-    StartCoroutine(BoardEffects::AddComponentToModel(gameObject()));
+  if (!selected && !MatchEffects::ModelHasComponent(gameObject())) {
+    StartCoroutine(MatchEffects::AddComponentToModel(gameObject()));
   }
   if (S != nullptr && SameState(S, WorkerState::DoubleMove)) {
-    StartCoroutine(BoardEffects::DestroyDeniedMoveCellEffects());
+    StartCoroutine(MatchEffects::DestroyDeniedMoveCellEffects());
     if (const PlayerState* p = PlayerOf(gm, cur)) {
       for (const auto& w : p->workers) {
         if (w != nullptr) w->doubleMoveFlag = true;
@@ -316,7 +316,7 @@ bool WorkerPiece::TakeStepOver(GameManager& gm, bool apply) {
 
 // The extra cells that card #5's move option opens for this piece, marked.
 void WorkerPiece::Card5Marks(GameManager& gm) {
-  StartCoroutine(BoardEffects::BurstActionCellMarkers(true));
+  StartCoroutine(MatchEffects::BurstActionCellMarkers(true));
   if (gm.Links().match == nullptr) return;
   // The rules engine offers no separate card #5 move option: both lists come
   // from the same legal texts, and the difference is empty.
@@ -345,7 +345,7 @@ void WorkerPiece::Card5Marks(GameManager& gm) {
       if (inB) continue;
       const Vector2 c = GameManager::NotationToCell(p.substr(0, 2));
       const platform::Vector3 at = CellPoint(gm, static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2, 0.2f);
-      StartCoroutine(BoardEffects::SpawnActionCellMarker(1, at.x, at.y, at.z));
+      StartCoroutine(MatchEffects::SpawnActionCellMarker(1, at.x, at.y, at.z));
     }
   }
 }
@@ -371,12 +371,12 @@ void WorkerPiece::TargetPath(GameManager& gm) {
                         cr.pickedWorker == ownIndex;
     if (online && cur != gm.Seats().localPlayer) return;
     if (marked) {
-      StartCoroutine(BoardEffects::DestroyPairEffects());
-      StartCoroutine(BoardEffects::DestroySelectionMarkers());
+      StartCoroutine(MatchEffects::DestroyPairEffects());
+      StartCoroutine(MatchEffects::DestroySelectionMarkers());
       for (int i = -1; i <= 1; ++i) {
         for (int j = -1; j <= 1; ++j) {
           if (i == 0 && j == 0) continue;
-          StartCoroutine(BoardEffects::DestroySelectionMarkers());
+          StartCoroutine(MatchEffects::DestroySelectionMarkers());
           if (gm.CanMoveInDirection(P, H, S->cellX, S->cellY, i, j, false, true) && isActiveAndEnabled()) {
             StartRoutine(InteractionKind::CardStep, cardMoveIndicators[0], S->cellX + i, S->cellY + j, i, j, nullptr);
           }
@@ -394,18 +394,18 @@ void WorkerPiece::TargetPath(GameManager& gm) {
       return;
     }
     board_input::OpposingWorkerMarked(gm, owner, ownIndex);
-    StartCoroutine(BoardEffects::DestroyPairEffects());
-    StartCoroutine(BoardEffects::DestroySelectionMarkers());
-    StartCoroutine(BoardEffects::DestroyHighlightsAndIndicators());
+    StartCoroutine(MatchEffects::DestroyPairEffects());
+    StartCoroutine(MatchEffects::DestroySelectionMarkers());
+    StartCoroutine(MatchEffects::DestroyHighlightsAndIndicators());
     for (int i = -1; i <= 1; ++i) {
       for (int j = -1; j <= 1; ++j) {
         if (i == 0 && j == 0) continue;
         if (gm.CheckMoveRules(P, H, cur, sel, S->cellX, S->cellY, i, j, false, false, false, true)) {
-          StartCoroutine(BoardEffects::SpawnMoveTargetIndicator(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
+          StartCoroutine(MatchEffects::SpawnMoveTargetIndicator(cur, false, CellPoint(gm, S->cellX + i, S->cellY + j, 0.2f)));
         }
       }
     }
-    StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
+    StartCoroutine(MatchEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
     return;
   }
 
@@ -415,8 +415,8 @@ void WorkerPiece::TargetPath(GameManager& gm) {
   if (S != nullptr && IsCard(card, 64) && !own && owner != kNone && TurnOwner(gm) && !online) {
     const bool wasMarked = gm.resolution.pullPlayer == owner && gm.resolution.pullWorker == ownIndex;
     if (card_words::TapPullTarget(gm, owner, ownIndex)) {
-      StartCoroutine(BoardEffects::DestroyPairEffects());
-      if (!wasMarked) StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
+      StartCoroutine(MatchEffects::DestroyPairEffects());
+      if (!wasMarked) StartCoroutine(MatchEffects::SpawnEffectAtPointLarge(CellPoint(gm, cellX, cellY, 5.2f)));
       return;
     }
   }
@@ -496,7 +496,7 @@ void WorkerPiece::TargetPath(GameManager& gm) {
     board_input::WorkerSelected(gm, 0);
     if (F != nullptr) F->selected = true;
   }
-  if (IsCard(card, 49)) StartCoroutine(BoardEffects::DestroyPairEffects());
+  if (IsCard(card, 49)) StartCoroutine(MatchEffects::DestroyPairEffects());
 }
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #pragma once
-// The board's animations as the controller's steps reach them: the effect
-// coroutine factories, the completion flags they wait on and the speeds, the
-// one-shot sound and the message popup. The controller declares what it uses
-// here; the effects define each: the factories in their own sources (the
-// effects' classes derive from these), the flags and the few calls that
-// reach the effects another way in effects/match_effects.cpp, so the
-// controller never names the effects.
+// The board's animations as the controller's steps and the board's input
+// reach them: the effect coroutine factories, the completion flags they wait
+// on and the speeds, the one-shot sound and the message popup. The
+// controller declares what it and the board use here; the effects define
+// each: the factories in their own sources (the effects' classes derive from
+// these), the flags and the few calls that reach the effects another way in
+// effects/match_effects.cpp, so neither the controller nor the board names
+// the effects.
 //
 // A factory runs nothing: the caller starts the coroutine on a component of
 // its own. A caller that waits clears the effect's flag, starts it and polls
@@ -124,6 +125,16 @@ struct MatchEffects {
   [[nodiscard]] static IEnumerator SpawnPlacementIndicator(int player, bool tagged, Vector3 p);
   [[nodiscard]] static IEnumerator SpawnSwapCellEffect(bool on, Vector3 p);
   [[nodiscard]] static IEnumerator SpawnOpeningDirectionArrow(std::string direction, Vector3 p);
+  // The cell marks of the board's own input: a denied move, a step's
+  // direction, a removal or neighbour target, the selection ring, the large
+  // and the sunken point effect.
+  [[nodiscard]] static IEnumerator SpawnDeniedMoveCellEffect(Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnStepDirectionArrow(std::string direction, Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnRemovalTargetCellEffect(Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnNeighbourActionCellEffect(Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnSelectionMarker(std::string name, Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnEffectAtPointLarge(Vector3 p);
+  [[nodiscard]] static IEnumerator SpawnEffectBelowPoint(Vector3 p);
   [[nodiscard]] static IEnumerator AttachLowStuckWorkerEffect(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AttachDomeBounceEffect(GameObjectRef worker);
   [[nodiscard]] static IEnumerator AttachMovedWorkerFollower(GameObjectRef worker);

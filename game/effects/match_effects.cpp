@@ -53,6 +53,19 @@ IEnumerator MatchEffects::SpawnSwapCellEffect(bool on, Vector3 p) { return Board
 IEnumerator MatchEffects::SpawnOpeningDirectionArrow(std::string direction, Vector3 p) {
   return BoardEffects::SpawnOpeningDirectionArrow(std::move(direction), p);
 }
+IEnumerator MatchEffects::SpawnDeniedMoveCellEffect(Vector3 p) { return BoardEffects::SpawnDeniedMoveCellEffect(p); }
+IEnumerator MatchEffects::SpawnStepDirectionArrow(std::string direction, Vector3 p) {
+  return BoardEffects::SpawnStepDirectionArrow(std::move(direction), p);
+}
+IEnumerator MatchEffects::SpawnRemovalTargetCellEffect(Vector3 p) { return BoardEffects::SpawnRemovalTargetCellEffect(p); }
+IEnumerator MatchEffects::SpawnNeighbourActionCellEffect(Vector3 p) {
+  return BoardEffects::SpawnNeighbourActionCellEffect(p);
+}
+IEnumerator MatchEffects::SpawnSelectionMarker(std::string name, Vector3 p) {
+  return BoardEffects::SpawnSelectionMarker(std::move(name), p);
+}
+IEnumerator MatchEffects::SpawnEffectAtPointLarge(Vector3 p) { return BoardEffects::SpawnEffectAtPointLarge(p); }
+IEnumerator MatchEffects::SpawnEffectBelowPoint(Vector3 p) { return BoardEffects::SpawnEffectBelowPoint(p); }
 IEnumerator MatchEffects::DropObjectOntoCell(int variant, bool animate, float x, float y, float z) {
   return BoardEffects::DropObjectOntoCell(variant, animate, x, y, z);
 }
