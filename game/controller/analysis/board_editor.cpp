@@ -269,9 +269,10 @@ platform::IEnumerator AIController::WalkReplayRoutine(bool climb) {
   }
   const Ref<Worker> worker = gm.Board().players[0].workers[0];
   const int startX = worker->cellX, startY = worker->cellY;
-  const bool found = climb ? AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, path, visited, gm)
+  const ControllerSearchContext context(gm);
+  const bool found = climb ? AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, path, visited, context)
                            : AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, 0, path,
-                                                        visited, gm);
+                                                        visited, context);
   worker->cellX = startX;
   worker->cellY = startY;
   platform::Debug::Log(S(cfg::kReplayAnswerLabel) + (found ? "true" : "false"));

@@ -39,11 +39,11 @@ bool BuildOk(GameManager& gm, AiSearchState& s, int w, int x, int y, int dx, int
 
 // Steps a worker: slide displacement, linked-cell jump, level.
 void StepWorker(GameManager& gm, AiSearchState& s, Worker& w, int dx, int dy) {
-  const Vector2 d = AiGridSteps::SlideDisplacement(s.players, s.heights, s.currentPlayer, gm, static_cast<float>(w.cellX),
+  const Vector2 d = AiGridSteps::SlideDisplacement(s.players, s.heights, s.currentPlayer, ControllerSearchContext(gm), static_cast<float>(w.cellX),
                                                    static_cast<float>(w.cellY), V2(dx, dy));
   w.cellX += Trunc(d.x);
   w.cellY += Trunc(d.y);
-  AiGridSteps::ApplyCellLink(s.players, s.heights, w, gm);
+  AiGridSteps::ApplyCellLink(s.players, s.heights, w, ControllerSearchContext(gm));
   w.level = IsOnBoard(w.cellX, w.cellY) ? s.HeightAt(w.cellX, w.cellY) : 0;
 }
 
@@ -152,7 +152,7 @@ void AiMoveGenerator::WalkBothPass(AiSearchState& s, std::vector<AiMoveCandidate
   {
     VisitedGrid visited{};
     StepPath path;
-    AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 0, l0, l1, 0, walks0, path, gm_);
+    AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 0, l0, l1, 0, walks0, path, ControllerSearchContext(gm_));
     PutBack(s, *w0, x0, y0);
   }
   for (const StepPath& walk0 : walks0) {
@@ -169,7 +169,7 @@ void AiMoveGenerator::WalkBothPass(AiSearchState& s, std::vector<AiMoveCandidate
       {
         VisitedGrid visited{};
         StepPath path;
-        AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 1, l1, l0, 0, walks1, path, gm_);
+        AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 1, l1, l0, 0, walks1, path, ControllerSearchContext(gm_));
         PutBack(s, *w1, x1, y1);
       }
       for (const StepPath& walk1 : walks1) {
@@ -347,7 +347,7 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
       StepWorker(gm_, s, m, dx, dy);
       VisitedGrid visited{};
       StepPath path;
-      const bool found = AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, path, visited, gm_);
+      const bool found = AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, path, visited, ControllerSearchContext(gm_));
       PutBack(s, m, x, y);
       if (plain && !out.empty()) {
         out.back().stepsAUsed = found;
@@ -361,7 +361,7 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
         VisitedGrid visited{};
         StepPath path;
         const bool found =
-            AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, 0, path, visited, gm_);
+            AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, 0, path, visited, ControllerSearchContext(gm_));
         if (plain && !out.empty()) {
           out.back().stepsBUsed = found;
           out.back().stepsB = found ? path : StepPath{};

@@ -312,7 +312,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
 
 bool AiSearchState::TryMoveWorker(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
                                   GameManager& gm) {
-  return AiGridSteps::ApplyCellLink(players, heights, worker, gm);
+  return AiGridSteps::ApplyCellLink(players, heights, worker, ControllerSearchContext(gm));
 }
 
 Vector2 AiSearchState::WrapStep(std::string_view cardName, int x, int y, int dx, int dy) {

@@ -1,0 +1,62 @@
+#pragma once
+// What the computer opponent's search asks of the match it analyses, in one
+// narrow interface: the single-step and build checks on a board in hand (the
+// search state's players and heights), occupancy, the linked cells and the
+// card holders. The search's generation and walks see only this, never the
+// controller; `ControllerSearchContext` answers it from the live controller.
+//
+// The answers are live: a trial of the search writes the controller's card
+// values (direction, moved-up flags, linked cells...) and puts them back
+// (AiControllerValues), and the checks read them in between.
+//
+// Main thread only.
+#include <string_view>
+#include <vector>
+
+#include "game/controller/analysis/card_ids.h"
+#include "game/controller/state/board_types.h"
+#include "game/controller/state/player_state.h"
+
+namespace game {
+
+class GameManager;
+
+class SearchContext {
+ public:
+  using Players = std::vector<PlayerState>;
+  using Heights = BoardTable<int>;
+
+  virtual ~SearchContext() = default;
+
+  // May worker `w` of player `p` on (x, y) step by (dx, dy)? The four options
+  // as the controller's move check takes them.
+  virtual bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
+                              int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
+                              bool allowSpecialEntry) const = 0;
+  // No worker of `players` stands on (x, y).
+  virtual bool IsCellFree(const Players& players, int x, int y) const = 0;
+  virtual bool IsLinkedCell(int x, int y) const = 0;
+  // The partner of a linked cell, or the no-cell point.
+  virtual Vector2 LinkedPartnerOf(int x, int y) const = 0;
+  // The match's player holding the card (second card first), or -1.
+  virtual int HolderOf(cards::CardId card) const = 0;
+  bool SomebodyHolds(cards::CardId card) const { return HolderOf(card) != kNone; }
+};
+
+// The search context of the live controller.
+class ControllerSearchContext final : public SearchContext {
+ public:
+  explicit ControllerSearchContext(GameManager& gm) : gm_(gm) {}
+
+  bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx, int dy,
+                      bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry) const override;
+  bool IsCellFree(const Players& players, int x, int y) const override;
+  bool IsLinkedCell(int x, int y) const override;
+  Vector2 LinkedPartnerOf(int x, int y) const override;
+  int HolderOf(cards::CardId card) const override;
+
+ private:
+  GameManager& gm_;
+};
+
+}  // namespace game
