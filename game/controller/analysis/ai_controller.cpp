@@ -51,7 +51,8 @@ void AIController::EnsureGenerators() {
   if (moveGenerator_ != nullptr && generatorsFor_ == gameManager.get()) return;
   generatorsFor_ = gameManager.get();
   GameManager& gm = *gameManager;
-  moveGenerator_ = std::make_unique<AiMoveGenerator>(gm, [this](AiSearchState& state) {
+  searchContext_ = std::make_unique<ControllerSearchContext>(gm);
+  moveGenerator_ = std::make_unique<AiMoveGenerator>(*searchContext_, [this](AiSearchState& state) {
     return Evaluate(state, state.currentPlayer, "", false, false, false, kNone, -1, 0);
   });
   AiExpansionHooks hooks;

@@ -15,6 +15,7 @@
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/node_expansion.h"
+#include "game/controller/analysis/search_context.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
 #include "match/agents.h"
@@ -126,7 +127,8 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
       AiSearchState s;
       s.CopyFrom(gm.Board().players, gm.Board().heights, p);
       const AiControllerValues before = AiControllerValues::Capture(gm);
-      AiMoveGenerator gen(gm, Flat);
+      const ControllerSearchContext context(gm);
+      AiMoveGenerator gen(context, Flat);
       gen.rootDepth = 2;
       const std::string card = s.players[static_cast<std::size_t>(p)].cardName;
       for (std::size_t w = 0; w < s.players[static_cast<std::size_t>(p)].workers.size(); ++w) {
@@ -247,7 +249,8 @@ class MoveGenerationTest : public ::testing::Test {
     s.CopyFrom(gm().Board().players, gm().Board().heights, gm().Turn().currentPlayer);
   }
   std::vector<AiMoveCandidate> Generate(int worker, int depth, int rootDepth, AiMoveGenerator::PlainEvaluation eval = Flat) {
-    AiMoveGenerator gen(gm(), std::move(eval));
+    const ControllerSearchContext context(gm());
+    AiMoveGenerator gen(context, std::move(eval));
     gen.rootDepth = rootDepth;
     return gen.GenerateMoves(s, worker, depth);
   }

@@ -2,6 +2,8 @@
 #include "game/controller/analysis/search_context.h"
 
 #include "game/controller/game_manager.h"
+#include "game/controller/rule_predicates.h"
+#include "game/controller/state/board_state.h"
 
 namespace game {
 
@@ -10,6 +12,41 @@ bool ControllerSearchContext::CheckMoveRules(const Players& players, const Heigh
                                              bool excludeTarget, bool allowSpecialEntry) const {
   return gm_.CheckMoveRules(players, heights, p, w, x, y, dx, dy, nested, ignoreClimbLimit, excludeTarget,
                             allowSpecialEntry);
+}
+
+bool ControllerSearchContext::CheckBuildRules(const Players& players, const Heights& heights, int p, int w, int x,
+                                              int y, int dx, int dy) const {
+  return gm_.CheckBuildRules(players, heights, p, w, x, y, dx, dy);
+}
+
+bool ControllerSearchContext::CanMoveInDirection(const Players& players, const Heights& heights, int x, int y, int dx,
+                                                 int dy, bool limitClimb, bool singleStep) const {
+  return gm_.CanMoveInDirection(players, heights, x, y, dx, dy, limitClimb, singleStep);
+}
+
+bool ControllerSearchContext::HasLegalMoveAt(const Players& players, const Heights& heights, int x, int y) const {
+  return gm_.HasLegalMoveAt(players, heights, x, y);
+}
+
+bool ControllerSearchContext::HasOneCellActionAt(const Players& players, const Heights& heights, int x, int y) const {
+  return gm_.HasOneCellActionAt(players, heights, x, y);
+}
+
+bool ControllerSearchContext::HasStepOntoCorner() const { return gm_.HasStepOntoCorner(); }
+
+int ControllerSearchContext::MatchHeightAt(int x, int y) const { return gm_.Board().HeightAt(x, y); }
+
+bool ControllerSearchContext::CheckCardAdjacencyRule(const Players& players, std::string_view card, int x,
+                                                     int y) const {
+  return GameManager::RulePredicates::CheckCardAdjacencyRule(gm_, players, card, x, y);
+}
+
+int SearchContext::PlayerIndexAt(const Players& players, int x, int y) {
+  return GameManager::GetPlayerIndexAt(players, x, y);
+}
+
+int SearchContext::WorkerIndexAt(const Players& players, int x, int y) {
+  return GameManager::GetWorkerIndexAt(players, x, y);
 }
 
 bool ControllerSearchContext::IsCellFree(const Players& players, int x, int y) const {

@@ -33,8 +33,26 @@ class SearchContext {
   virtual bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
                               int dy, bool nested, bool ignoreClimbLimit, bool excludeTarget,
                               bool allowSpecialEntry) const = 0;
+  // May worker `w` of player `p` on (x, y) build on (x + dx, y + dy)?
+  virtual bool CheckBuildRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
+                               int dy) const = 0;
+  // May a worker on (x, y) be pushed or moved by (dx, dy) onto a free cell?
+  virtual bool CanMoveInDirection(const Players& players, const Heights& heights, int x, int y, int dx, int dy,
+                                  bool limitClimb, bool singleStep) const = 0;
+  // The match offers a one-step move of the worker on (x, y), a one-cell
+  // action (placement) on (x, y), a one-step move onto a corner.
+  virtual bool HasLegalMoveAt(const Players& players, const Heights& heights, int x, int y) const = 0;
+  virtual bool HasOneCellActionAt(const Players& players, const Heights& heights, int x, int y) const = 0;
+  virtual bool HasStepOntoCorner() const = 0;
+  // The height of (x, y) on the match's own board (not the board in hand).
+  virtual int MatchHeightAt(int x, int y) const = 0;
+  // The card's adjacency rule lets its holder act on the worker on (x, y).
+  virtual bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const = 0;
   // No worker of `players` stands on (x, y).
   virtual bool IsCellFree(const Players& players, int x, int y) const = 0;
+  // The player and the worker index on (x, y) of `players`, or -1.
+  static int PlayerIndexAt(const Players& players, int x, int y);
+  static int WorkerIndexAt(const Players& players, int x, int y);
   virtual bool IsLinkedCell(int x, int y) const = 0;
   // The partner of a linked cell, or the no-cell point.
   virtual Vector2 LinkedPartnerOf(int x, int y) const = 0;
@@ -50,6 +68,15 @@ class ControllerSearchContext final : public SearchContext {
 
   bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx, int dy,
                       bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry) const override;
+  bool CheckBuildRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
+                       int dy) const override;
+  bool CanMoveInDirection(const Players& players, const Heights& heights, int x, int y, int dx, int dy,
+                          bool limitClimb, bool singleStep) const override;
+  bool HasLegalMoveAt(const Players& players, const Heights& heights, int x, int y) const override;
+  bool HasOneCellActionAt(const Players& players, const Heights& heights, int x, int y) const override;
+  bool HasStepOntoCorner() const override;
+  int MatchHeightAt(int x, int y) const override;
+  bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const override;
   bool IsCellFree(const Players& players, int x, int y) const override;
   bool IsLinkedCell(int x, int y) const override;
   Vector2 LinkedPartnerOf(int x, int y) const override;
