@@ -17,6 +17,7 @@
 #include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/evaluation.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
@@ -115,6 +116,37 @@ AiStateSnapshot AIController::CloneState(const AiSearchState& state) { return Ai
 
 void AIController::RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues) {
   AiNodeExpander::RestoreState(snapshot, live, restoreGameValues, *gameManager);
+}
+
+int AIController::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,
+                           bool domeBuilt, bool levelThreeBuilt, int bonusPlayer, int bonusUnits, int offCellCount) {
+  const ControllerSearchContext context(*gameManager);
+  AiEvaluator evaluator(context);
+  evaluator.sameLevelCount = sameLevelCount;
+  const int score = evaluator.Evaluate(state, player, moverId, cardPenalty, domeBuilt, levelThreeBuilt, bonusPlayer,
+                                       bonusUnits, offCellCount);
+  sameLevelCount = evaluator.sameLevelCount;
+  return score;
+}
+
+int AIController::CountMoveOptions(const AiSearchState& state, int player, int worker, int levelStep,
+                                   bool openEdge) {
+  const ControllerSearchContext context(*gameManager);
+  AiEvaluator evaluator(context);
+  const int up = evaluator.CountMoveOptions(state, player, worker, levelStep, openEdge);
+  sameLevelCount = evaluator.sameLevelCount;
+  return up;
+}
+
+int AIController::CheckSpecialOutcome(const std::vector<PlayerState>& players, int player, int worker) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiEvaluator(context).CheckSpecialOutcome(players, player, worker);
+}
+
+int AIController::MinWorkerDistance(const AiSearchState& state, int player, int otherPlayer, int otherWorker,
+                                    int skipWorker) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiEvaluator(context).MinWorkerDistance(state, player, otherPlayer, otherWorker, skipWorker);
 }
 
 float AIController::expandSeconds() const { return expander_ != nullptr ? expander_->expandSeconds : 0.0f; }

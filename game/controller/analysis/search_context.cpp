@@ -4,6 +4,9 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
 #include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
+#include "game/controller/state/scene_settings.h"
+#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -58,5 +61,28 @@ bool ControllerSearchContext::IsLinkedCell(int x, int y) const { return gm_.IsLi
 Vector2 ControllerSearchContext::LinkedPartnerOf(int x, int y) const { return gm_.LinkedPartnerOf(x, y); }
 
 int ControllerSearchContext::HolderOf(cards::CardId card) const { return ai_cards::HolderOf(gm_, card); }
+
+int ControllerSearchContext::RootPlayer() const { return gm_.Turn().currentPlayer; }
+
+int ControllerSearchContext::PlayerCount() const { return gm_.Scene().playerCount; }
+
+int ControllerSearchContext::CompleteTowers() const { return gm_.CardRules().completeTowers; }
+
+std::array<Vector2, 4> ControllerSearchContext::TrackedPoints() const {
+  const CardRuleState& r = gm_.CardRules();
+  return {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4};
+}
+
+bool ControllerSearchContext::CellFlag(int x, int y) const {
+  return gm_.Board().cellFlags[static_cast<std::size_t>(x + 2)][static_cast<std::size_t>(y + 2)];
+}
+
+int ControllerSearchContext::MatchWorkerSlots(int player) const {
+  const std::vector<PlayerState>& players = gm_.Board().players;
+  if (player < 0 || static_cast<std::size_t>(player) >= players.size()) return kNone;
+  return static_cast<int>(players[static_cast<std::size_t>(player)].workers.size());
+}
+
+bool SearchContext::AreWorkersChained(const Players& players, int p) { return GameManager::AreWorkersChained(players, p); }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 // (AiControllerValues), and the checks read them in between.
 //
 // Main thread only.
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,18 @@ class SearchContext {
   // The match's player holding the card (second card first), or -1.
   virtual int HolderOf(cards::CardId card) const = 0;
   bool SomebodyHolds(cards::CardId card) const { return HolderOf(card) != kNone; }
+  // The match's player to move (the search's root player) and its number of
+  // players.
+  virtual int RootPlayer() const = 0;
+  virtual int PlayerCount() const = 0;
+  // The match's card values: towers completed, the four tracked points, the
+  // flag of a cell, the worker slots of a match player (-1 for one outside).
+  virtual int CompleteTowers() const = 0;
+  virtual std::array<Vector2, 4> TrackedPoints() const = 0;
+  virtual bool CellFlag(int x, int y) const = 0;
+  virtual int MatchWorkerSlots(int player) const = 0;
+  // Every worker of player `p` of `players` stands next to another of its own.
+  static bool AreWorkersChained(const Players& players, int p);
 };
 
 // The search context of the live controller.
@@ -81,6 +95,12 @@ class ControllerSearchContext final : public SearchContext {
   bool IsLinkedCell(int x, int y) const override;
   Vector2 LinkedPartnerOf(int x, int y) const override;
   int HolderOf(cards::CardId card) const override;
+  int RootPlayer() const override;
+  int PlayerCount() const override;
+  int CompleteTowers() const override;
+  std::array<Vector2, 4> TrackedPoints() const override;
+  bool CellFlag(int x, int y) const override;
+  int MatchWorkerSlots(int player) const override;
 
  private:
   GameManager& gm_;
