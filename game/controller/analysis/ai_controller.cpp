@@ -17,6 +17,7 @@
 #include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/analysis/evaluation.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
@@ -86,7 +87,8 @@ void AIController::EnsureGenerators() {
   hooks.checkSpecialOutcome = [this](const std::vector<PlayerState>& players, int player, int worker) {
     return CheckSpecialOutcome(players, player, worker);
   };
-  expander_ = std::make_unique<AiNodeExpander>(gm, std::move(hooks));
+  AddControllerTrials(hooks, gm);
+  expander_ = std::make_unique<AiNodeExpander>(*searchContext_, std::move(hooks));
 }
 
 std::vector<AiMoveCandidate> AIController::GenerateMoves(AiSearchState& state, int workerIndex, int depth) {
@@ -115,7 +117,7 @@ std::vector<AiSearchNode> AIController::ExpandNode(AiSearchState& state, int pla
 AiStateSnapshot AIController::CloneState(const AiSearchState& state) { return AiNodeExpander::CloneState(state); }
 
 void AIController::RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues) {
-  AiNodeExpander::RestoreState(snapshot, live, restoreGameValues, *gameManager);
+  RestoreTrialState(snapshot, live, restoreGameValues, *gameManager);
 }
 
 int AIController::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,

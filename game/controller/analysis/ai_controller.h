@@ -24,7 +24,6 @@
 #include "platform/core/object.h"
 #include "game/controller/analysis/move_generation.h"
 #include "game/controller/analysis/node_expansion.h"
-#include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_records.h"
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/state/board_types.h"
@@ -33,6 +32,7 @@
 namespace game {
 
 class AiSearchLine;
+class ControllerSearchContext;
 class GameManager;
 class ProgressBar;
 
@@ -222,7 +222,8 @@ class AIController : public platform::MonoBehaviour {
   void ShowResult(std::string_view text);
   void WriteTurnLog();
 
-  // What the generators ask of the controller (they keep a reference).
+  // What the generators and the expansion ask of the controller (they keep
+  // a reference).
   std::unique_ptr<ControllerSearchContext> searchContext_;
   std::unique_ptr<AiMoveGenerator> moveGenerator_;
   std::unique_ptr<AiNodeExpander> expander_;

@@ -13,6 +13,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/analysis/grid_steps.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/board_state.h"

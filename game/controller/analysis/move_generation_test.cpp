@@ -15,7 +15,7 @@
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/node_expansion.h"
-#include "game/controller/analysis/search_context.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
 #include "match/agents.h"
@@ -173,7 +173,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           const AiStateSnapshot snap = AiNodeExpander::CloneState(s);
           s.ApplyMove(static_cast<int>(w), m, true, false, gm);
           const std::vector<std::pair<int, int>> ours = CellsOf(s);
-          AiNodeExpander::RestoreState(snap, s, true, gm);
+          RestoreTrialState(snap, s, true, gm);
           if (ours != CellsAfter(card0, card1, gm.Links().match->GetHistoryCopy(), text)) {
             applied["move applied elsewhere than the rules engine plays it: " + card].Add(where.str() + " text " + text);
           }

@@ -2,8 +2,10 @@
 // What the computer opponent's search asks of the match it analyses, in one
 // narrow interface: the single-step and build checks on a board in hand (the
 // search state's players and heights), occupancy, the linked cells and the
-// card holders. The search's generation and walks see only this, never the
-// controller; `ControllerSearchContext` answers it from the live controller.
+// card holders, the match's card values the score reads. The search's
+// generation, walks, evaluation and node expansion see only this, never the
+// controller; `ControllerSearchContext` (controller_search_context.h) answers
+// it from the live controller.
 //
 // The answers are live: a trial of the search writes the controller's card
 // values (direction, moved-up flags, linked cells...) and puts them back
@@ -20,8 +22,6 @@
 #include "game/controller/state/player_state.h"
 
 namespace game {
-
-class GameManager;
 
 class SearchContext {
  public:
@@ -73,37 +73,6 @@ class SearchContext {
   virtual int MatchWorkerSlots(int player) const = 0;
   // Every worker of player `p` of `players` stands next to another of its own.
   static bool AreWorkersChained(const Players& players, int p);
-};
-
-// The search context of the live controller.
-class ControllerSearchContext final : public SearchContext {
- public:
-  explicit ControllerSearchContext(GameManager& gm) : gm_(gm) {}
-
-  bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx, int dy,
-                      bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry) const override;
-  bool CheckBuildRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
-                       int dy) const override;
-  bool CanMoveInDirection(const Players& players, const Heights& heights, int x, int y, int dx, int dy,
-                          bool limitClimb, bool singleStep) const override;
-  bool HasLegalMoveAt(const Players& players, const Heights& heights, int x, int y) const override;
-  bool HasOneCellActionAt(const Players& players, const Heights& heights, int x, int y) const override;
-  bool HasStepOntoCorner() const override;
-  int MatchHeightAt(int x, int y) const override;
-  bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const override;
-  bool IsCellFree(const Players& players, int x, int y) const override;
-  bool IsLinkedCell(int x, int y) const override;
-  Vector2 LinkedPartnerOf(int x, int y) const override;
-  int HolderOf(cards::CardId card) const override;
-  int RootPlayer() const override;
-  int PlayerCount() const override;
-  int CompleteTowers() const override;
-  std::array<Vector2, 4> TrackedPoints() const override;
-  bool CellFlag(int x, int y) const override;
-  int MatchWorkerSlots(int player) const override;
-
- private:
-  GameManager& gm_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/analysis/search_state_config.h"

@@ -1,5 +1,5 @@
-// The search context answered from the live controller.
-#include "game/controller/analysis/search_context.h"
+// The search context answered from the live controller, and the trial hooks.
+#include "game/controller/analysis/controller_search_context.h"
 
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
@@ -84,5 +84,21 @@ int ControllerSearchContext::MatchWorkerSlots(int player) const {
 }
 
 bool SearchContext::AreWorkersChained(const Players& players, int p) { return GameManager::AreWorkersChained(players, p); }
+
+void AddControllerTrials(AiExpansionHooks& hooks, GameManager& gm) {
+  GameManager* controller = &gm;
+  hooks.applyMove = [controller](AiSearchState& state, int worker, const AiMoveCandidate& move) {
+    state.ApplyMove(worker, move, true, false, *controller);
+  };
+  hooks.applyBuild = [controller](AiSearchState& state, int worker, const TurnRecord& build) {
+    state.ApplyBuild(worker, build, true, false, *controller);
+  };
+  hooks.restoreSavedValues = [controller](const AiSearchState& state) { state.RestoreSavedValues(*controller); };
+}
+
+void RestoreTrialState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues, GameManager& gm) {
+  AiNodeExpander::RestoreBoard(snapshot, live);
+  if (restoreGameValues) live.RestoreSavedValues(gm);
+}
 
 }  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The search context answered from the live controller, and the trial hooks
+// with which the node expansion makes and unmakes a turn on the search state
+// against the same controller (the state's save flag and write-back).
+//
+// Main thread only.
+#include "game/controller/analysis/node_expansion.h"
+#include "game/controller/analysis/search_context.h"
+
+namespace game {
+
+class GameManager;
+
+// The search context of the live controller.
+class ControllerSearchContext final : public SearchContext {
+ public:
+  explicit ControllerSearchContext(GameManager& gm) : gm_(gm) {}
+
+  bool CheckMoveRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx, int dy,
+                      bool nested, bool ignoreClimbLimit, bool excludeTarget, bool allowSpecialEntry) const override;
+  bool CheckBuildRules(const Players& players, const Heights& heights, int p, int w, int x, int y, int dx,
+                       int dy) const override;
+  bool CanMoveInDirection(const Players& players, const Heights& heights, int x, int y, int dx, int dy,
+                          bool limitClimb, bool singleStep) const override;
+  bool HasLegalMoveAt(const Players& players, const Heights& heights, int x, int y) const override;
+  bool HasOneCellActionAt(const Players& players, const Heights& heights, int x, int y) const override;
+  bool HasStepOntoCorner() const override;
+  int MatchHeightAt(int x, int y) const override;
+  bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const override;
+  bool IsCellFree(const Players& players, int x, int y) const override;
+  bool IsLinkedCell(int x, int y) const override;
+  Vector2 LinkedPartnerOf(int x, int y) const override;
+  int HolderOf(cards::CardId card) const override;
+  int RootPlayer() const override;
+  int PlayerCount() const override;
+  int CompleteTowers() const override;
+  std::array<Vector2, 4> TrackedPoints() const override;
+  bool CellFlag(int x, int y) const override;
+  int MatchWorkerSlots(int player) const override;
+
+ private:
+  GameManager& gm_;
+};
+
+// Sets the node expansion's make and unmake hooks: ApplyMove and ApplyBuild
+// with the save flag on the controller, and the write-back of the saved
+// values.
+void AddControllerTrials(AiExpansionHooks& hooks, GameManager& gm);
+
+// Puts the board of the snapshot back into the live state; with
+// restoreGameValues also the controller values the state saved.
+void RestoreTrialState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues, GameManager& gm);
+
+}  // namespace game
