@@ -17,6 +17,7 @@
 #include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/build_generation.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/analysis/evaluation.h"
 #include "game/ai/search_line.h"
@@ -57,6 +58,10 @@ void AIController::EnsureGenerators() {
   moveGenerator_ = std::make_unique<AiMoveGenerator>(*searchContext_, [this](AiSearchState& state) {
     return Evaluate(state, state.currentPlayer, "", false, false, false, kNone, -1, 0);
   });
+  buildGenerator_ = std::make_unique<AiBuildGenerator>(
+      *searchContext_, searchState, [this](const AiSearchState& state, int player, const std::string& moverId) {
+        return Evaluate(state, player, moverId, false, false, false, kNone, -1, 0);
+      });
   AiExpansionHooks hooks;
   hooks.generateMoves = [this](AiSearchState& state, int worker, int depth) {
     return GenerateMoves(state, worker, depth);
@@ -118,6 +123,23 @@ AiStateSnapshot AIController::CloneState(const AiSearchState& state) { return Ai
 
 void AIController::RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues) {
   RestoreTrialState(snapshot, live, restoreGameValues, *gameManager);
+}
+
+std::vector<TurnRecord> AIController::GenerateBuilds(AiSearchState& state, int workerIndex, int depth) {
+  EnsureGenerators();
+  if (buildGenerator_ == nullptr) return {};
+  buildGenerator_->rootDepth = rootDepth;
+  return buildGenerator_->GenerateBuilds(state, workerIndex, depth);
+}
+
+Vector2 AIController::BuildTargetCell(std::string_view card, int x, int y, int dx, int dy) {
+  return AiBuildGenerator::BuildTargetCell(card, x, y, dx, dy);
+}
+
+std::optional<std::vector<Vector2>> AIController::FindThreatCells(const AiSearchState& state, int excludedPlayer,
+                                                                  int cx, int cy, bool nearOnly) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiBuildGenerator::FindThreatCells(context, state, excludedPlayer, cx, cy, nearOnly);
 }
 
 int AIController::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,

@@ -31,6 +31,7 @@
 
 namespace game {
 
+class AiBuildGenerator;
 class AiSearchLine;
 class ControllerSearchContext;
 class GameManager;
@@ -226,6 +227,7 @@ class AIController : public platform::MonoBehaviour {
   // a reference).
   std::unique_ptr<ControllerSearchContext> searchContext_;
   std::unique_ptr<AiMoveGenerator> moveGenerator_;
+  std::unique_ptr<AiBuildGenerator> buildGenerator_;
   std::unique_ptr<AiNodeExpander> expander_;
   const GameManager* generatorsFor_ = nullptr;
   std::vector<platform::Ref<platform::GameObject>> analysisPieces_;

@@ -1,6 +1,8 @@
 // The search context answered from the live controller, and the trial hooks.
 #include "game/controller/analysis/controller_search_context.h"
 
+#include "game/controller/analysis/ai_internal.h"
+#include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
 #include "game/controller/state/board_state.h"
@@ -81,6 +83,44 @@ int ControllerSearchContext::MatchWorkerSlots(int player) const {
   const std::vector<PlayerState>& players = gm_.Board().players;
   if (player < 0 || static_cast<std::size_t>(player) >= players.size()) return kNone;
   return static_cast<int>(players[static_cast<std::size_t>(player)].workers.size());
+}
+
+bool ControllerSearchContext::CheckNeighbourRule(const Players& players, const Heights& heights, int p, int x, int y,
+                                                 int dx, int dy) const {
+  return gm_.CheckNeighbourRule(players, heights, p, x, y, dx, dy);
+}
+
+bool ControllerSearchContext::HasShortActionShapedOn(const Players& players, const Heights& heights, int x, int y,
+                                                     int dx, int dy) const {
+  return gm_.HasShortActionShapedOn(players, heights, x, y, dx, dy);
+}
+
+bool ControllerSearchContext::HasShortActionTextOn(const Players& players, const Heights& heights, int x, int y,
+                                                   int dx, int dy) const {
+  return gm_.HasShortActionTextOn(players, heights, x, y, dx, dy);
+}
+
+bool ControllerSearchContext::HasMoveOnto(int x, int y) const { return gm_.HasMoveOnto(x, y); }
+
+bool ControllerSearchContext::MarkUsed(int player) const { return ai_internal::MarkUsed(gm_, player); }
+
+int ControllerSearchContext::BuildAllowance(int player) const { return ai_internal::BuildAllowance(gm_, player); }
+
+CellPair ControllerSearchContext::PickedWorker() const {
+  return {gm_.CardRules().pickedPlayer, gm_.CardRules().pickedWorker};
+}
+
+void ControllerSearchContext::SetPickedWorker(CellPair picked) {
+  ControllerFields::CardRules(gm_).pickedPlayer = picked.x;
+  ControllerFields::CardRules(gm_).pickedWorker = picked.y;
+}
+
+bool SearchContext::AnyWorkerWithinOne(const Players& players, int p, int x, int y, bool own) {
+  return GameManager::AnyWorkerWithinOne(players, p, x, y, own);
+}
+
+bool SearchContext::IsNextToOpponentWorker(const Players& players, int p) {
+  return GameManager::IsNextToOpponentWorker(players, p);
 }
 
 bool SearchContext::AreWorkersChained(const Players& players, int p) { return GameManager::AreWorkersChained(players, p); }

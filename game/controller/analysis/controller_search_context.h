@@ -27,6 +27,13 @@ class ControllerSearchContext final : public SearchContext {
   bool HasStepOntoCorner() const override;
   int MatchHeightAt(int x, int y) const override;
   bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const override;
+  bool CheckNeighbourRule(const Players& players, const Heights& heights, int p, int x, int y, int dx,
+                          int dy) const override;
+  bool HasShortActionShapedOn(const Players& players, const Heights& heights, int x, int y, int dx,
+                              int dy) const override;
+  bool HasShortActionTextOn(const Players& players, const Heights& heights, int x, int y, int dx,
+                            int dy) const override;
+  bool HasMoveOnto(int x, int y) const override;
   bool IsCellFree(const Players& players, int x, int y) const override;
   bool IsLinkedCell(int x, int y) const override;
   Vector2 LinkedPartnerOf(int x, int y) const override;
@@ -37,6 +44,10 @@ class ControllerSearchContext final : public SearchContext {
   std::array<Vector2, 4> TrackedPoints() const override;
   bool CellFlag(int x, int y) const override;
   int MatchWorkerSlots(int player) const override;
+  bool MarkUsed(int player) const override;
+  int BuildAllowance(int player) const override;
+  CellPair PickedWorker() const override;
+  void SetPickedWorker(CellPair picked) override;
 
  private:
   GameManager& gm_;

@@ -50,6 +50,17 @@ class SearchContext {
   virtual int MatchHeightAt(int x, int y) const = 0;
   // The card's adjacency rule lets its holder act on the worker on (x, y).
   virtual bool CheckCardAdjacencyRule(const Players& players, std::string_view card, int x, int y) const = 0;
+  // The neighbour cards' rule: the holder's worker on (x, y) may act on
+  // (x + dx, y + dy).
+  virtual bool CheckNeighbourRule(const Players& players, const Heights& heights, int p, int x, int y, int dx,
+                                  int dy) const = 0;
+  // The match offers a short one-cell action on (x + dx, y + dy) (by its
+  // shape, or by its whole text), a one-step move or short action onto (x, y).
+  virtual bool HasShortActionShapedOn(const Players& players, const Heights& heights, int x, int y, int dx,
+                                      int dy) const = 0;
+  virtual bool HasShortActionTextOn(const Players& players, const Heights& heights, int x, int y, int dx,
+                                    int dy) const = 0;
+  virtual bool HasMoveOnto(int x, int y) const = 0;
   // No worker of `players` stands on (x, y).
   virtual bool IsCellFree(const Players& players, int x, int y) const = 0;
   // The player and the worker index on (x, y) of `players`, or -1.
@@ -71,8 +82,19 @@ class SearchContext {
   virtual std::array<Vector2, 4> TrackedPoints() const = 0;
   virtual bool CellFlag(int x, int y) const = 0;
   virtual int MatchWorkerSlots(int player) const = 0;
+  // The match player's mark is used up this match; its builds this turn.
+  virtual bool MarkUsed(int player) const = 0;
+  virtual int BuildAllowance(int player) const = 0;
+  // The worker the mark card has picked, (player, worker); a trial sets it
+  // and puts it back.
+  virtual CellPair PickedWorker() const = 0;
+  virtual void SetPickedWorker(CellPair picked) = 0;
   // Every worker of player `p` of `players` stands next to another of its own.
   static bool AreWorkersChained(const Players& players, int p);
+  // A worker of player `p` (own) or of another player (not own) stands
+  // within one cell of (x, y); a worker of `p` stands next to an opponent's.
+  static bool AnyWorkerWithinOne(const Players& players, int p, int x, int y, bool own);
+  static bool IsNextToOpponentWorker(const Players& players, int p);
 };
 
 }  // namespace game
