@@ -1,9 +1,13 @@
 // The search context answered from the live controller, and the trial hooks.
 #include "game/controller/analysis/controller_search_context.h"
 
+#include <memory>
+
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/state/marker_lists.h"
+#include "game/controller/undo_and_slots.h"
 #include "game/controller/rule_predicates.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/card_rule_state.h"
@@ -115,6 +119,120 @@ void ControllerSearchContext::SetPickedWorker(CellPair picked) {
   ControllerFields::CardRules(gm_).pickedWorker = picked.y;
 }
 
+AiControllerValues ControllerSearchContext::CaptureValues() const {
+  const GameManager& gm = gm_;
+  AiControllerValues v;
+  v.directionX = gm.CardRules().directionX;
+  v.directionY = gm.CardRules().directionY;
+  v.movedUpFlags = gm.CardRules().movedUpFlags;
+  v.guardCounts = gm.CardRules().guardCounts;
+  v.completeTowers = gm.CardRules().completeTowers;
+  v.optionIndex = gm.CardRules().optionIndex;
+  v.rememberedCellX = gm.CardRules().rememberedCellX;
+  v.rememberedCellY = gm.CardRules().rememberedCellY;
+  v.markedCells = gm.Markers().markedCells;
+  v.linkedCellLists = gm.Markers().linkedCellLists;
+  v.guardedCellLists = gm.Markers().guardedCellLists;
+  v.cardNames.reserve(gm.Board().players.size());
+  for (const PlayerState& p : gm.Board().players) v.cardNames.push_back(p.cardName);
+  return v;
+}
+
+void ControllerSearchContext::RestoreValues(const AiControllerValues& v) {
+  GameManager& gm = gm_;
+  ControllerFields::CardRules(gm).directionX = v.directionX;
+  ControllerFields::CardRules(gm).directionY = v.directionY;
+  ControllerFields::CardRules(gm).movedUpFlags = v.movedUpFlags;
+  ControllerFields::CardRules(gm).guardCounts = v.guardCounts;
+  ControllerFields::CardRules(gm).completeTowers = v.completeTowers;
+  ControllerFields::CardRules(gm).optionIndex = v.optionIndex;
+  ControllerFields::CardRules(gm).rememberedCellX = v.rememberedCellX;
+  ControllerFields::CardRules(gm).rememberedCellY = v.rememberedCellY;
+  ControllerFields::Markers(gm).markedCells = v.markedCells;
+  ControllerFields::Markers(gm).linkedCellLists = v.linkedCellLists;
+  ControllerFields::Markers(gm).guardedCellLists = v.guardedCellLists;
+  for (std::size_t i = 0; i < v.cardNames.size() && i < gm.Board().players.size(); ++i) {
+    ControllerFields::Board(gm).players[i].cardName = v.cardNames[i];
+  }
+}
+
+CellPair ControllerSearchContext::BlockedDirection() const {
+  return {gm_.CardRules().directionX, gm_.CardRules().directionY};
+}
+
+void ControllerSearchContext::SetBlockedDirection(int x, int y) {
+  ControllerFields::CardRules(gm_).directionX = x;
+  ControllerFields::CardRules(gm_).directionY = y;
+}
+
+bool ControllerSearchContext::MovedUpFlag(int player) const {
+  return player >= 0 && player < kPairPlayers && gm_.CardRules().movedUpFlags[static_cast<std::size_t>(player)];
+}
+
+void ControllerSearchContext::SetMovedUpFlag(int player, bool value) {
+  if (player >= 0 && player < kPairPlayers) {
+    ControllerFields::CardRules(gm_).movedUpFlags[static_cast<std::size_t>(player)] = value;
+  }
+}
+
+int ControllerSearchContext::GuardCount(int player) const {
+  return player >= 0 && player < kMaxPlayers ? gm_.CardRules().guardCounts[static_cast<std::size_t>(player)] : 0;
+}
+
+void ControllerSearchContext::AddGuardCount(int player) {
+  if (player >= 0 && player < kMaxPlayers) ControllerFields::CardRules(gm_).guardCounts[static_cast<std::size_t>(player)] += 1;
+}
+
+void ControllerSearchContext::AddCompleteTowers(int by) { ControllerFields::CardRules(gm_).completeTowers += by; }
+
+int ControllerSearchContext::OptionIndex() const { return gm_.CardRules().optionIndex; }
+
+CellPair ControllerSearchContext::RememberedCell() const {
+  return {gm_.CardRules().rememberedCellX, gm_.CardRules().rememberedCellY};
+}
+
+void ControllerSearchContext::SetRememberedCell(int x, int y) {
+  ControllerFields::CardRules(gm_).rememberedCellX = x;
+  ControllerFields::CardRules(gm_).rememberedCellY = y;
+}
+
+bool ControllerSearchContext::MoveLastMarkedCell(float x, float y) {
+  if (gm_.Markers().markedCells.empty()) return false;
+  Vector3& last = ControllerFields::Markers(gm_).markedCells.back();
+  last.x = x;
+  last.y = y;
+  return true;
+}
+
+void ControllerSearchContext::StepDrawnOption(bool executeMode) {
+  if (executeMode) {
+    gm_.SelectCardOption(kNone, false);
+    return;
+  }
+  const int i = gm_.CardRules().optionIndex + 1;
+  const std::size_t length = gm_.CardRules().slotEntries == nullptr ? 0 : gm_.CardRules().slotEntries->size();
+  if (i < 0 || static_cast<std::size_t>(i) >= length) return;
+  ControllerFields::CardRules(gm_).optionIndex = i;
+  const int holder = ai_cards::HolderOf(gm_, ai_cards::CardDrawnPower);
+  if (holder == kNone) return;
+  ControllerFields::Board(gm_).players[static_cast<std::size_t>(holder)].cardName =
+      (*gm_.CardRules().slotEntries)[static_cast<std::size_t>(i)].cardName;
+}
+
+bool ControllerSearchContext::IsGuardedCell(int x, int y) const { return gm_.IsGuardedCell(x, y); }
+
+bool ControllerSearchContext::HasChainStepThrough(const Players& players, int x, int y, int dx, int dy) const {
+  return gm_.HasChainStepThrough(players, 0, x, y, dx, dy);
+}
+
+void ControllerSearchContext::RemoveCellMarkAt(int x, int y) {
+  GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm_, x, y, false);
+}
+
+void ControllerSearchContext::RemoveCellMarksNear(int x, int y) {
+  GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm_, x, y, false);
+}
+
 bool SearchContext::AnyWorkerWithinOne(const Players& players, int p, int x, int y, bool own) {
   return GameManager::AnyWorkerWithinOne(players, p, x, y, own);
 }
@@ -126,19 +244,21 @@ bool SearchContext::IsNextToOpponentWorker(const Players& players, int p) {
 bool SearchContext::AreWorkersChained(const Players& players, int p) { return GameManager::AreWorkersChained(players, p); }
 
 void AddControllerTrials(AiExpansionHooks& hooks, GameManager& gm) {
-  GameManager* controller = &gm;
-  hooks.applyMove = [controller](AiSearchState& state, int worker, const AiMoveCandidate& move) {
-    state.ApplyMove(worker, move, true, false, *controller);
+  const auto context = std::make_shared<ControllerSearchContext>(gm);
+  hooks.applyMove = [context](AiSearchState& state, int worker, const AiMoveCandidate& move) {
+    state.ApplyMove(worker, move, true, false, *context);
   };
-  hooks.applyBuild = [controller](AiSearchState& state, int worker, const TurnRecord& build) {
-    state.ApplyBuild(worker, build, true, false, *controller);
+  hooks.applyBuild = [context](AiSearchState& state, int worker, const TurnRecord& build) {
+    state.ApplyBuild(worker, build, true, false, *context);
   };
-  hooks.restoreSavedValues = [controller](const AiSearchState& state) { state.RestoreSavedValues(*controller); };
+  hooks.restoreSavedValues = [context](const AiSearchState& state) { state.RestoreSavedValues(*context); };
 }
 
 void RestoreTrialState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues, GameManager& gm) {
   AiNodeExpander::RestoreBoard(snapshot, live);
-  if (restoreGameValues) live.RestoreSavedValues(gm);
+  if (!restoreGameValues) return;
+  ControllerSearchContext context(gm);
+  live.RestoreSavedValues(context);
 }
 
 }  // namespace game

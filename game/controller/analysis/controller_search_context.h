@@ -48,6 +48,24 @@ class ControllerSearchContext final : public SearchContext {
   int BuildAllowance(int player) const override;
   CellPair PickedWorker() const override;
   void SetPickedWorker(CellPair picked) override;
+  AiControllerValues CaptureValues() const override;
+  void RestoreValues(const AiControllerValues& values) override;
+  CellPair BlockedDirection() const override;
+  void SetBlockedDirection(int x, int y) override;
+  bool MovedUpFlag(int player) const override;
+  void SetMovedUpFlag(int player, bool value) override;
+  int GuardCount(int player) const override;
+  void AddGuardCount(int player) override;
+  void AddCompleteTowers(int by) override;
+  int OptionIndex() const override;
+  CellPair RememberedCell() const override;
+  void SetRememberedCell(int x, int y) override;
+  bool MoveLastMarkedCell(float x, float y) override;
+  void StepDrawnOption(bool executeMode) override;
+  bool IsGuardedCell(int x, int y) const override;
+  bool HasChainStepThrough(const Players& players, int x, int y, int dx, int dy) const override;
+  void RemoveCellMarkAt(int x, int y) override;
+  void RemoveCellMarksNear(int x, int y) override;
 
  private:
   GameManager& gm_;

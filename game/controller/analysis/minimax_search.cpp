@@ -12,6 +12,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
@@ -297,11 +298,12 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     const int fromX = before != nullptr ? before->cellX : kNoCell;
     const int fromY = before != nullptr ? before->cellY : kNoCell;
     // 3-4. Apply the move and the build.
+    ControllerSearchContext context(gm);
     state.guardedBuild = false;
-    state.ApplyMove(c.worker, c.move, false, false, gm);
+    state.ApplyMove(c.worker, c.move, false, false, context);
     const std::string childWinClimb = state.winText;
     state.guardedBuild = false;
-    state.ApplyBuild(c.worker, c.build, false, false, gm);
+    state.ApplyBuild(c.worker, c.build, false, false, context);
     const int childStepDown = state.downWinWorker;
     const int childMarkDepth = state.guardedBuild ? depth : localMarkDepth;
     // The line's match follows the child's move and build.

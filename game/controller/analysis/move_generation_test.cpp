@@ -126,8 +126,8 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
     if (movePhase) {
       AiSearchState s;
       s.CopyFrom(gm.Board().players, gm.Board().heights, p);
-      const AiControllerValues before = AiControllerValues::Capture(gm);
-      const ControllerSearchContext context(gm);
+      const AiControllerValues before = ControllerSearchContext(gm).CaptureValues();
+      ControllerSearchContext context(gm);
       AiMoveGenerator gen(context, Flat);
       gen.rootDepth = 2;
       const std::string card = s.players[static_cast<std::size_t>(p)].cardName;
@@ -171,7 +171,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           const Vector2 v = AiSearchState::WrapStep(card, x, y, Trunc(m.direction.x), Trunc(m.direction.y));
           const std::string text = from + "->" + Cell(Trunc(v.x), Trunc(v.y));
           const AiStateSnapshot snap = AiNodeExpander::CloneState(s);
-          s.ApplyMove(static_cast<int>(w), m, true, false, gm);
+          s.ApplyMove(static_cast<int>(w), m, true, false, context);
           const std::vector<std::pair<int, int>> ours = CellsOf(s);
           RestoreTrialState(snap, s, true, gm);
           if (ours != CellsAfter(card0, card1, gm.Links().match->GetHistoryCopy(), text)) {
@@ -191,7 +191,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           }
         }
       }
-      const AiControllerValues after = AiControllerValues::Capture(gm);
+      const AiControllerValues after = ControllerSearchContext(gm).CaptureValues();
       if (after.linkedCellLists != before.linkedCellLists || after.cardNames != before.cardNames ||
           after.completeTowers != before.completeTowers) {
         faults["controller changed by the generation: " + card0].Add(card1);

@@ -114,7 +114,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
   ControllerFields::CardRules(gm()).completeTowers = 2;
   ControllerFields::CardRules(gm()).guardCounts = {1, 2, 0, 0};
-  const AiControllerValues before = AiControllerValues::Capture(gm());
+  const AiControllerValues before = ControllerSearchContext(gm()).CaptureValues();
   const AiStateSnapshot board = AiNodeExpander::CloneState(b.s);
   AiNodeExpander e(ctx(), Hooks());
   const std::vector<AiSearchNode> nodes = e.ExpandNode(b.s, 0, true, 1, false, 0);
@@ -128,7 +128,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
       EXPECT_EQ(b.s.WorkerAt(static_cast<int>(p), static_cast<int>(w))->level, board.players[p].workers[w].level);
     }
   }
-  const AiControllerValues now = AiControllerValues::Capture(gm());
+  const AiControllerValues now = ControllerSearchContext(gm()).CaptureValues();
   EXPECT_EQ(now.completeTowers, before.completeTowers);
   EXPECT_EQ(now.guardCounts, before.guardCounts);
   EXPECT_EQ(now.guardedCellLists, before.guardedCellLists);

@@ -14,6 +14,7 @@
 // Main thread only.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,23 @@
 #include "game/controller/state/player_state.h"
 
 namespace game {
+
+// Every card value of the match an applied move or build can change.
+struct AiControllerValues {
+  int directionX = kNoCell;
+  int directionY = kNoCell;
+  PerPair<bool> movedUpFlags{};
+  PerPlayer<int> guardCounts{};
+  int completeTowers = 0;
+  int optionIndex = kNone;
+  int rememberedCellX = kNone;
+  int rememberedCellY = kNone;
+  std::vector<Vector3> markedCells;
+  std::array<std::vector<Vector2>, kMaxPlayers> linkedCellLists;
+  std::array<std::vector<Vector2>, kMaxPlayers> guardedCellLists;
+  std::vector<std::string> cardNames;  // each controller player's card in effect
+
+};
 
 class SearchContext {
  public:
@@ -89,6 +107,38 @@ class SearchContext {
   // and puts it back.
   virtual CellPair PickedWorker() const = 0;
   virtual void SetPickedWorker(CellPair picked) = 0;
+  // --- the card values a trial's make changes and its unmake puts back ---
+  // All of them (the save flag) and their write-back.
+  virtual AiControllerValues CaptureValues() const = 0;
+  virtual void RestoreValues(const AiControllerValues& values) = 0;
+  // The blocked direction (CardBlockDirection).
+  virtual CellPair BlockedDirection() const = 0;
+  virtual void SetBlockedDirection(int x, int y) = 0;
+  // The moved-up flag of a player of two (false, and nothing written, for
+  // another index).
+  virtual bool MovedUpFlag(int player) const = 0;
+  virtual void SetMovedUpFlag(int player, bool value) = 0;
+  // The guarded builds of a player (0, and nothing written, outside).
+  virtual int GuardCount(int player) const = 0;
+  virtual void AddGuardCount(int player) = 0;
+  virtual void AddCompleteTowers(int by) = 0;
+  virtual int OptionIndex() const = 0;
+  // The pair the mark card remembers.
+  virtual CellPair RememberedCell() const = 0;
+  virtual void SetRememberedCell(int x, int y) = 0;
+  // Moves the last marked cell to (x, y); false when no cell is marked.
+  virtual bool MoveLastMarkedCell(float x, float y) = 0;
+  // The drawn-power holder steps to its next card option: in execute mode
+  // through the match's own choice, in a trial locally.
+  virtual void StepDrawnOption(bool executeMode) = 0;
+  // (x, y) is guarded; a chain step runs through (x + dx, y + dy).
+  virtual bool IsGuardedCell(int x, int y) const = 0;
+  virtual bool HasChainStepThrough(const Players& players, int x, int y, int dx, int dy) const = 0;
+  // A build on a linked cell takes its link, a build on a guarded cell the
+  // guards near it (the lists only; no scene object is destroyed).
+  virtual void RemoveCellMarkAt(int x, int y) = 0;
+  virtual void RemoveCellMarksNear(int x, int y) = 0;
+
   // Every worker of player `p` of `players` stands next to another of its own.
   static bool AreWorkersChained(const Players& players, int p);
   // A worker of player `p` (own) or of another player (not own) stands
