@@ -34,6 +34,7 @@ namespace game {
 class AiBuildGenerator;
 class AiSearchLine;
 class ControllerSearchContext;
+class SearchContext;
 class GameManager;
 class ProgressBar;
 
@@ -215,9 +216,8 @@ class AIController : public platform::MonoBehaviour {
  private:
   void EnsureGenerators();
   void SetupAnalysisBoard();
-  struct TurnValues;
-  TurnValues SaveTurnValues(int flagPlayer) const;
-  void RestoreTurnValues(const TurnValues& v);
+  // The controller's search context (the generators made first).
+  SearchContext& Context();
   void SetProgress(float percent);
   void LogLine(const std::string& line);
   void ShowResult(std::string_view text);

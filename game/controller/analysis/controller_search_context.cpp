@@ -233,6 +233,81 @@ void ControllerSearchContext::RemoveCellMarksNear(int x, int y) {
   GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm_, x, y, false);
 }
 
+SearchTurnValues ControllerSearchContext::CaptureTurnValues(int flagPlayer) const {
+  const GameManager& gm = gm_;
+  SearchTurnValues v;
+  v.blockedX = gm.CardRules().directionX;
+  v.blockedY = gm.CardRules().directionY;
+  v.flagPlayer = flagPlayer;
+  v.cardFlag = ai_internal::PlayerCardFlag(gm, flagPlayer);
+  v.counterPlayer = gm.Turn().currentPlayer;
+  if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
+    v.markedCounter = gm.CardRules().guardCounts[static_cast<std::size_t>(v.counterPlayer)];
+  }
+  v.extraTurnPending = ai_internal::ExtraTurnPending(gm);
+  v.completeTowers = gm.CardRules().completeTowers;
+  v.powerTaken = gm.CardRules().powerTaken;
+  v.takenCard = gm.CardRules().cardText;
+  v.takenFrom = gm.CardRules().powerTakenFrom;
+  v.cardPlayer = gm.Turn().currentPlayer;
+  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
+    v.currentCard = gm.Board().players[static_cast<std::size_t>(v.cardPlayer)].cardName;
+  }
+  v.optionIndex = gm.CardRules().optionIndex;
+  v.markedPlayer = gm.CardRules().pickedPlayer;
+  v.markedWorker = gm.CardRules().pickedWorker;
+  v.rememberedX = gm.CardRules().rememberedCellX;
+  v.rememberedY = gm.CardRules().rememberedCellY;
+  return v;
+}
+
+void ControllerSearchContext::RestoreTurnValues(const SearchTurnValues& v) {
+  GameManager& gm = gm_;
+  ControllerFields::CardRules(gm).directionX = v.blockedX;
+  ControllerFields::CardRules(gm).directionY = v.blockedY;
+  ai_internal::SetPlayerCardFlag(gm, v.flagPlayer, v.cardFlag);
+  if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
+    ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(v.counterPlayer)] = v.markedCounter;
+  }
+  ai_internal::SetExtraTurnPending(gm, v.extraTurnPending);
+  ControllerFields::CardRules(gm).completeTowers = v.completeTowers;
+  ControllerFields::CardRules(gm).powerTaken = v.powerTaken;
+  ControllerFields::CardRules(gm).cardText = v.takenCard;
+  ControllerFields::CardRules(gm).powerTakenFrom = v.takenFrom;
+  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
+    ControllerFields::Board(gm).players[static_cast<std::size_t>(v.cardPlayer)].cardName = v.currentCard;
+  }
+  ControllerFields::CardRules(gm).optionIndex = v.optionIndex;
+  ControllerFields::CardRules(gm).pickedPlayer = v.markedPlayer;
+  ControllerFields::CardRules(gm).pickedWorker = v.markedWorker;
+  ControllerFields::CardRules(gm).rememberedCellX = v.rememberedX;
+  ControllerFields::CardRules(gm).rememberedCellY = v.rememberedY;
+}
+
+bool ControllerSearchContext::ExtraTurnPending() const { return ai_internal::ExtraTurnPending(gm_); }
+
+bool ControllerSearchContext::ExtraTurnActive() const { return ai_internal::ExtraTurnActive(gm_); }
+
+void ControllerSearchContext::SetExtraTurnPending(bool value) { ai_internal::SetExtraTurnPending(gm_, value); }
+
+TakenPower ControllerSearchContext::TakenPowerValue() const {
+  return {gm_.CardRules().powerTaken, gm_.CardRules().cardText, gm_.CardRules().powerTakenFrom};
+}
+
+void ControllerSearchContext::SetTakenPower(const TakenPower& power) {
+  ControllerFields::CardRules(gm_).powerTaken = power.taken;
+  ControllerFields::CardRules(gm_).cardText = power.card;
+  ControllerFields::CardRules(gm_).powerTakenFrom = power.from;
+}
+
+std::string ControllerSearchContext::DrawnCard() const { return ai_internal::DrawnCard(gm_); }
+
+int ControllerSearchContext::TurnCounter() const { return gm_.Turn().turnCounter; }
+
+std::string ControllerSearchContext::MatchCard(int player) const {
+  return std::string(ai_internal::CardOf(gm_.Board().players, player));
+}
+
 bool SearchContext::AnyWorkerWithinOne(const Players& players, int p, int x, int y, bool own) {
   return GameManager::AnyWorkerWithinOne(players, p, x, y, own);
 }

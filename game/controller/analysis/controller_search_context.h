@@ -66,6 +66,16 @@ class ControllerSearchContext final : public SearchContext {
   bool HasChainStepThrough(const Players& players, int x, int y, int dx, int dy) const override;
   void RemoveCellMarkAt(int x, int y) override;
   void RemoveCellMarksNear(int x, int y) override;
+  SearchTurnValues CaptureTurnValues(int flagPlayer) const override;
+  void RestoreTurnValues(const SearchTurnValues& values) override;
+  bool ExtraTurnPending() const override;
+  bool ExtraTurnActive() const override;
+  void SetExtraTurnPending(bool value) override;
+  TakenPower TakenPowerValue() const override;
+  void SetTakenPower(const TakenPower& power) override;
+  std::string DrawnCard() const override;
+  int TurnCounter() const override;
+  std::string MatchCard(int player) const override;
 
  private:
   GameManager& gm_;

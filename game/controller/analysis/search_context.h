@@ -41,6 +41,38 @@ struct AiControllerValues {
 
 };
 
+// The card values a search saves before each child and writes back after
+// it: the blocked direction, one player's moved-up flag, the root player's
+// guard count, the extra turn, the towers, the taken power, the root
+// player's card, the drawn option, the picked worker and the remembered pair.
+struct SearchTurnValues {
+  int blockedX = 0;
+  int blockedY = 0;
+  int flagPlayer = kNone;
+  bool cardFlag = false;
+  int counterPlayer = kNone;
+  int markedCounter = 0;
+  bool extraTurnPending = false;
+  int completeTowers = 0;
+  bool powerTaken = false;
+  std::string takenCard;
+  int takenFrom = kNone;
+  int cardPlayer = kNone;
+  std::string currentCard;
+  int optionIndex = kNone;
+  int markedPlayer = kNone;
+  int markedWorker = kNone;
+  int rememberedX = kNone;
+  int rememberedY = kNone;
+};
+
+// The power the take card has taken: whether, which card, from whom.
+struct TakenPower {
+  bool taken = false;
+  std::string card;
+  int from = kNone;
+};
+
 class SearchContext {
  public:
   using Players = std::vector<PlayerState>;
@@ -138,6 +170,24 @@ class SearchContext {
   // guards near it (the lists only; no scene object is destroyed).
   virtual void RemoveCellMarkAt(int x, int y) = 0;
   virtual void RemoveCellMarksNear(int x, int y) = 0;
+
+  // --- the turn values the alpha-beta reads, sets and puts back per child ---
+  // With the moved-up flag of `flagPlayer`.
+  virtual SearchTurnValues CaptureTurnValues(int flagPlayer) const = 0;
+  virtual void RestoreTurnValues(const SearchTurnValues& values) = 0;
+  // An extra turn is pending (a dome was built) or being played.
+  virtual bool ExtraTurnPending() const = 0;
+  virtual bool ExtraTurnActive() const = 0;
+  virtual void SetExtraTurnPending(bool value) = 0;
+  virtual TakenPower TakenPowerValue() const = 0;
+  virtual void SetTakenPower(const TakenPower& power) = 0;
+  // The card of the drawn option in play, or the empty text when none is
+  // drawn.
+  virtual std::string DrawnCard() const = 0;
+  // The match's turn count and a match player's card in effect (the turn
+  // log's line).
+  virtual int TurnCounter() const = 0;
+  virtual std::string MatchCard(int player) const = 0;
 
   // Every worker of player `p` of `players` stands next to another of its own.
   static bool AreWorkersChained(const Players& players, int p);
