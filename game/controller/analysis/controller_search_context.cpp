@@ -337,3 +337,14 @@ void RestoreTrialState(const AiStateSnapshot& snapshot, AiSearchState& live, boo
 }
 
 }  // namespace game
+
+namespace game::ai_cards {
+
+int HolderOf(const GameManager& gm, CardId card) { return gm.GetPlayerIndexWithCard(card.name()); }
+
+bool OccupantHolds(const GameManager& gm, const std::vector<PlayerState>& players, int x, int y, CardId card) {
+  if (gm.IsCellFree(players, x, y)) return false;
+  return gm.GetOccupantAt(players, x, y) == card.name();
+}
+
+}  // namespace game::ai_cards

@@ -91,3 +91,15 @@ void AddControllerTrials(AiExpansionHooks& hooks, GameManager& gm);
 void RestoreTrialState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues, GameManager& gm);
 
 }  // namespace game
+
+namespace game::ai_cards {
+
+// Test 2: some player of the controller holds the card (second card first);
+// the holder's index, or -1. Always the controller's players.
+int HolderOf(const GameManager& gm, CardId card);
+inline bool SomebodyHolds(const GameManager& gm, CardId card) { return HolderOf(gm, card) != -1; }
+// Test 3: the player whose worker stands on (x, y) of the players in hand
+// holds the card. False for a free cell, whatever the card.
+bool OccupantHolds(const GameManager& gm, const std::vector<PlayerState>& players, int x, int y, CardId card);
+
+}  // namespace game::ai_cards
