@@ -17,6 +17,9 @@
 #include "game/controller/board_ports.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/build_generation.h"
+#include "game/controller/analysis/controller_search_context.h"
+#include "game/controller/analysis/evaluation.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
@@ -51,9 +54,14 @@ void AIController::EnsureGenerators() {
   if (moveGenerator_ != nullptr && generatorsFor_ == gameManager.get()) return;
   generatorsFor_ = gameManager.get();
   GameManager& gm = *gameManager;
-  moveGenerator_ = std::make_unique<AiMoveGenerator>(gm, [this](AiSearchState& state) {
+  searchContext_ = std::make_unique<ControllerSearchContext>(gm);
+  moveGenerator_ = std::make_unique<AiMoveGenerator>(*searchContext_, [this](AiSearchState& state) {
     return Evaluate(state, state.currentPlayer, "", false, false, false, kNone, -1, 0);
   });
+  buildGenerator_ = std::make_unique<AiBuildGenerator>(
+      *searchContext_, searchState, [this](const AiSearchState& state, int player, const std::string& moverId) {
+        return Evaluate(state, player, moverId, false, false, false, kNone, -1, 0);
+      });
   AiExpansionHooks hooks;
   hooks.generateMoves = [this](AiSearchState& state, int worker, int depth) {
     return GenerateMoves(state, worker, depth);
@@ -84,7 +92,8 @@ void AIController::EnsureGenerators() {
   hooks.checkSpecialOutcome = [this](const std::vector<PlayerState>& players, int player, int worker) {
     return CheckSpecialOutcome(players, player, worker);
   };
-  expander_ = std::make_unique<AiNodeExpander>(gm, std::move(hooks));
+  AddControllerTrials(hooks, gm);
+  expander_ = std::make_unique<AiNodeExpander>(*searchContext_, std::move(hooks));
 }
 
 std::vector<AiMoveCandidate> AIController::GenerateMoves(AiSearchState& state, int workerIndex, int depth) {
@@ -113,7 +122,55 @@ std::vector<AiSearchNode> AIController::ExpandNode(AiSearchState& state, int pla
 AiStateSnapshot AIController::CloneState(const AiSearchState& state) { return AiNodeExpander::CloneState(state); }
 
 void AIController::RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues) {
-  AiNodeExpander::RestoreState(snapshot, live, restoreGameValues, *gameManager);
+  RestoreTrialState(snapshot, live, restoreGameValues, *gameManager);
+}
+
+std::vector<TurnRecord> AIController::GenerateBuilds(AiSearchState& state, int workerIndex, int depth) {
+  EnsureGenerators();
+  if (buildGenerator_ == nullptr) return {};
+  buildGenerator_->rootDepth = rootDepth;
+  return buildGenerator_->GenerateBuilds(state, workerIndex, depth);
+}
+
+Vector2 AIController::BuildTargetCell(std::string_view card, int x, int y, int dx, int dy) {
+  return AiBuildGenerator::BuildTargetCell(card, x, y, dx, dy);
+}
+
+std::optional<std::vector<Vector2>> AIController::FindThreatCells(const AiSearchState& state, int excludedPlayer,
+                                                                  int cx, int cy, bool nearOnly) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiBuildGenerator::FindThreatCells(context, state, excludedPlayer, cx, cy, nearOnly);
+}
+
+int AIController::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,
+                           bool domeBuilt, bool levelThreeBuilt, int bonusPlayer, int bonusUnits, int offCellCount) {
+  const ControllerSearchContext context(*gameManager);
+  AiEvaluator evaluator(context);
+  evaluator.sameLevelCount = sameLevelCount;
+  const int score = evaluator.Evaluate(state, player, moverId, cardPenalty, domeBuilt, levelThreeBuilt, bonusPlayer,
+                                       bonusUnits, offCellCount);
+  sameLevelCount = evaluator.sameLevelCount;
+  return score;
+}
+
+int AIController::CountMoveOptions(const AiSearchState& state, int player, int worker, int levelStep,
+                                   bool openEdge) {
+  const ControllerSearchContext context(*gameManager);
+  AiEvaluator evaluator(context);
+  const int up = evaluator.CountMoveOptions(state, player, worker, levelStep, openEdge);
+  sameLevelCount = evaluator.sameLevelCount;
+  return up;
+}
+
+int AIController::CheckSpecialOutcome(const std::vector<PlayerState>& players, int player, int worker) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiEvaluator(context).CheckSpecialOutcome(players, player, worker);
+}
+
+int AIController::MinWorkerDistance(const AiSearchState& state, int player, int otherPlayer, int otherWorker,
+                                    int skipWorker) const {
+  const ControllerSearchContext context(*gameManager);
+  return AiEvaluator(context).MinWorkerDistance(state, player, otherPlayer, otherWorker, skipWorker);
 }
 
 float AIController::expandSeconds() const { return expander_ != nullptr ? expander_->expandSeconds : 0.0f; }

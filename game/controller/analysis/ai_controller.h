@@ -31,7 +31,10 @@
 
 namespace game {
 
+class AiBuildGenerator;
 class AiSearchLine;
+class ControllerSearchContext;
+class SearchContext;
 class GameManager;
 class ProgressBar;
 
@@ -213,15 +216,18 @@ class AIController : public platform::MonoBehaviour {
  private:
   void EnsureGenerators();
   void SetupAnalysisBoard();
-  struct TurnValues;
-  TurnValues SaveTurnValues(int flagPlayer) const;
-  void RestoreTurnValues(const TurnValues& v);
+  // The controller's search context (the generators made first).
+  SearchContext& Context();
   void SetProgress(float percent);
   void LogLine(const std::string& line);
   void ShowResult(std::string_view text);
   void WriteTurnLog();
 
+  // What the generators and the expansion ask of the controller (they keep
+  // a reference).
+  std::unique_ptr<ControllerSearchContext> searchContext_;
   std::unique_ptr<AiMoveGenerator> moveGenerator_;
+  std::unique_ptr<AiBuildGenerator> buildGenerator_;
   std::unique_ptr<AiNodeExpander> expander_;
   const GameManager* generatorsFor_ = nullptr;
   std::vector<platform::Ref<platform::GameObject>> analysisPieces_;

@@ -13,6 +13,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/analysis/grid_steps.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/state/player_state.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
@@ -269,9 +270,10 @@ platform::IEnumerator AIController::WalkReplayRoutine(bool climb) {
   }
   const Ref<Worker> worker = gm.Board().players[0].workers[0];
   const int startX = worker->cellX, startY = worker->cellY;
-  const bool found = climb ? AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, path, visited, gm)
+  const ControllerSearchContext context(gm);
+  const bool found = climb ? AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, path, visited, context)
                            : AiGridSteps::FindReachable(gm.Board().players, ControllerFields::Board(gm).heights, 0, 0, 0, 0, path,
-                                                        visited, gm);
+                                                        visited, context);
   worker->cellX = startX;
   worker->cellY = startY;
   platform::Debug::Log(S(cfg::kReplayAnswerLabel) + (found ? "true" : "false"));

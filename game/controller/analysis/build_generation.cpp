@@ -1,23 +1,20 @@
-// The heuristic opponent's build options after a move: the plain build next
-// to the moved worker and each card's own ways to finish a turn. Trials (a
-// level raised for a look, an opponent step simulated, a mark set) are made
-// on the search state and the controller in place and undone before the
-// scan goes on, so a call leaves both as it found them.
+// The heuristic opponent's build options after a move.
+#include "game/controller/analysis/build_generation.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/ai_internal.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/controller_fields.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/search_context.h"
+#include "game/controller/analysis/search_helpers.h"
+#include "game/controller/analysis/search_state.h"
 
 namespace game {
 
 using namespace ai_internal;
 
-Vector2 AIController::BuildTargetCell(std::string_view card, int x, int y, int dx, int dy) {
+Vector2 AiBuildGenerator::BuildTargetCell(std::string_view card, int x, int y, int dx, int dy) {
   int tx = x + dx;
   int ty = y + dy;
   if (IsCard(card, ai_cards::CardWrapAround) && (std::abs(tx) > 2 || std::abs(ty) > 2)) {
@@ -35,9 +32,9 @@ Vector2 AIController::BuildTargetCell(std::string_view card, int x, int y, int d
   return {static_cast<float>(tx), static_cast<float>(ty)};
 }
 
-std::optional<std::vector<Vector2>> AIController::FindThreatCells(const AiSearchState& state, int excludedPlayer,
-                                                                  int cx, int cy, bool nearOnly) const {
-  const GameManager& gm = *gameManager;
+std::optional<std::vector<Vector2>> AiBuildGenerator::FindThreatCells(const SearchContext& context,
+                                                                      const AiSearchState& state, int excludedPlayer,
+                                                                      int cx, int cy, bool nearOnly) {
   std::vector<Vector2> cells;
   for (std::size_t i = 0; i < state.players.size(); ++i) {
     if (static_cast<int>(i) == excludedPlayer) continue;
@@ -51,7 +48,7 @@ std::optional<std::vector<Vector2>> AIController::FindThreatCells(const AiSearch
           const int H = w->cellY + b;
           if (!IsOnBoard(F, H)) continue;
           if (nearOnly && (std::abs(F - cx) > 1 || std::abs(H - cy) > 1)) continue;
-          if (!gm.IsCellFree(state.players, F, H)) continue;
+          if (!context.IsCellFree(state.players, F, H)) continue;
           const int level = HeightOf(state.heights, F, H);
           if (level == 3 || (level == 0 && IsCard(p.cardName, ai_cards::CardStepDownWin))) {
             cells.push_back({static_cast<float>(F), static_cast<float>(H)});
@@ -71,8 +68,9 @@ Vector2 V(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)};
 // One pass of build generation: the state, the moved worker M and the
 // unmoved worker U, the result and the rule checks on the state.
 struct BuildScan {
-  AIController& ai;
-  GameManager& gm;
+  SearchContext& ctx;
+  AiSearchState& trialBoard;
+  const AiBuildGenerator::Evaluation& evaluate;
   AiSearchState& state;
   int P;
   int workerIndex;
@@ -86,7 +84,7 @@ struct BuildScan {
   std::vector<TurnRecord> result;
 
   bool Build(int w, int cx, int cy, int a, int b) {
-    return gm.CheckBuildRules(state.players, state.heights, P, w, cx, cy, a, b);
+    return ctx.CheckBuildRules(state.players, state.heights, P, w, cx, cy, a, b);
   }
   TurnRecord& Append() {
     result.emplace_back();
@@ -97,8 +95,8 @@ struct BuildScan {
     r.buildOffset = V(dx, dy);
     return r;
   }
-  int& H(int cx, int cy) { return HeightRef(ai.searchState.heights, cx, cy); }
-  int Eval(const std::string& mover) { return ai.Evaluate(state, P, mover, false, false, false, kNone, -1, 0); }
+  int& H(int cx, int cy) { return HeightRef(trialBoard.heights, cx, cy); }
+  int Eval(const std::string& mover) { return evaluate ? evaluate(state, P, mover) : 0; }
 
   // The worst score over the replies of one opponent worker.
   int WorstReply(int n, int i) {
@@ -110,7 +108,7 @@ struct BuildScan {
     for (int a = -1; a <= 1; ++a) {
       for (int b = -1; b <= 1; ++b) {
         if (a == 0 && b == 0) continue;
-        if (!gm.CheckMoveRules(state.players, state.heights, n, i, wx, wy, a, b, false, false, false, true)) continue;
+        if (!ctx.CheckMoveRules(state.players, state.heights, n, i, wx, wy, a, b, false, false, false, true)) continue;
         if (!IsOnBoard(wx + a, wy + b)) continue;
         const int oldLevel = w->cellLevel;
         w->cellX = wx + a;
@@ -132,18 +130,15 @@ struct BuildScan {
   }
 
   void MarkOpponent(int dx, int dy) {
-    if (MarkUsed(gm, P) || !upper) return;
-    const int savedPlayer = gm.CardRules().pickedPlayer;
-    const int savedWorker = gm.CardRules().pickedWorker;
+    if (ctx.MarkUsed(P) || !upper) return;
+    const CellPair saved = ctx.PickedWorker();
     for (std::size_t n = 0; n < state.players.size(); ++n) {
       if (static_cast<int>(n) == P) continue;
       for (std::size_t i = 0; i < state.players[n].workers.size(); ++i) {
         if (state.players[n].workers[i] == nullptr) continue;
-        ControllerFields::CardRules(gm).pickedPlayer = static_cast<int>(n);
-        ControllerFields::CardRules(gm).pickedWorker = static_cast<int>(i);
+        ctx.SetPickedWorker({static_cast<int>(n), static_cast<int>(i)});
         const int worstMarked = WorstReply(static_cast<int>(n), static_cast<int>(i));
-        ControllerFields::CardRules(gm).pickedPlayer = savedPlayer;
-        ControllerFields::CardRules(gm).pickedWorker = savedWorker;
+        ctx.SetPickedWorker(saved);
         const int worstUnmarked = WorstReply(static_cast<int>(n), static_cast<int>(i));
         if (worstMarked != 20000000 && worstUnmarked != 20000000 && worstMarked >= worstUnmarked + 300000) {
           AppendPlain(dx, dy).chosenPair = V(static_cast<int>(n), static_cast<int>(i));
@@ -158,14 +153,14 @@ struct BuildScan {
     for (int a = -1; a <= 0; ++a) {
       for (int b = -1; b <= 0; ++b) {
         if (a == 0 && b == 0) continue;
-        if (!gm.HasShortActionShapedOn(state.players, state.heights, ux, uy, a, b)) continue;
+        if (!ctx.HasShortActionShapedOn(state.players, state.heights, ux, uy, a, b)) continue;
         const int cx = ux + a;
         const int cy = uy + b;
         if (!IsOnBoard(cx, cy)) continue;
         const int before = Eval("");
         H(cx, cy) -= 1;
-        Worker* standing = WorkerOf(state.players, GameManager::GetPlayerIndexAt(state.players, cx, cy),
-                                    GameManager::GetWorkerIndexAt(state.players, cx, cy));
+        Worker* standing = WorkerOf(state.players, SearchContext::PlayerIndexAt(state.players, cx, cy),
+                                    SearchContext::WorkerIndexAt(state.players, cx, cy));
         if (standing != nullptr) standing->cellLevel -= 1;
         const int after = Eval("");
         H(cx, cy) += 1;
@@ -180,7 +175,7 @@ struct BuildScan {
   }
 
   void SwapWithOpponents(int dx, int dy) {
-    if (!upper || GameManager::IsNextToOpponentWorker(state.players, P) || WorkerCount(state.players, P) != 2) return;
+    if (!upper || SearchContext::IsNextToOpponentWorker(state.players, P) || WorkerCount(state.players, P) != 2) return;
     for (std::size_t j = 0; j < state.players.size(); ++j) {
       if (static_cast<int>(j) == P) continue;
       for (std::size_t k = 0; k < state.players[j].workers.size(); ++k) {
@@ -212,7 +207,7 @@ struct BuildScan {
     bool first = true;
     for (int k = -1; k <= 1; ++k) {
       for (int l = -1; l <= 1; ++l) {
-        if ((k == 0 && l == 0) || !gm.HasMoveOnto(x + k, y + l)) continue;
+        if ((k == 0 && l == 0) || !ctx.HasMoveOnto(x + k, y + l)) continue;
         if (first) {
           result.back().markedCellOffset = V(k, l);
           first = false;
@@ -227,10 +222,10 @@ struct BuildScan {
     int count = 0;
     for (int i = -2; i <= 2; ++i) {
       for (int j = -2; j <= 2; ++j) {
-        if (!Build(workerIndex, 0, 0, i, j) || gm.IsLinkedCell(i, j)) continue;
-        if (!GameManager::AnyWorkerWithinOne(state.players, P, i, j, true)) continue;
-        if (GameManager::AnyWorkerWithinOne(state.players, P, i, j, false)) continue;
-        if (!gm.CheckMoveRules(state.players, state.heights, P, workerIndex, x, y, i - x, j - y, false, false, true,
+        if (!Build(workerIndex, 0, 0, i, j) || ctx.IsLinkedCell(i, j)) continue;
+        if (!SearchContext::AnyWorkerWithinOne(state.players, P, i, j, true)) continue;
+        if (SearchContext::AnyWorkerWithinOne(state.players, P, i, j, false)) continue;
+        if (!ctx.CheckMoveRules(state.players, state.heights, P, workerIndex, x, y, i - x, j - y, false, false, true,
                                true)) {
           continue;
         }
@@ -245,7 +240,7 @@ struct BuildScan {
     if (count > 0) return;
     for (int i = -2; i <= 2; ++i) {
       for (int j = -2; j <= 2; ++j) {
-        if (Build(workerIndex, 0, 0, i, j) && !gm.IsLinkedCell(i, j)) {
+        if (Build(workerIndex, 0, 0, i, j) && !ctx.IsLinkedCell(i, j)) {
           result.back().generatorCell = V(i, j);
           return;
         }
@@ -258,7 +253,7 @@ struct BuildScan {
     const int by = y + dy;
     if (!IsOnBoard(bx, by)) return;
     H(bx, by) += 1;
-    const std::optional<std::vector<Vector2>> cells = ai.FindThreatCells(state, P, x, y, false);
+    const std::optional<std::vector<Vector2>> cells = AiBuildGenerator::FindThreatCells(ctx, state, P, x, y, false);
     if (cells) {
       TurnRecord& r = AppendPlain(dx, dy);
       for (std::size_t k = 0; k < cells->size() && k < 2; ++k) {
@@ -282,14 +277,14 @@ struct BuildScan {
   void NeighbourCard(bool lower) {
     for (int a = -1; a <= 1; ++a) {
       for (int b = -1; b <= 1; ++b) {
-        if ((a == 0 && b == 0) || !gm.CheckNeighbourRule(state.players, state.heights, P, x, y, a, b)) continue;
+        if ((a == 0 && b == 0) || !ctx.CheckNeighbourRule(state.players, state.heights, P, x, y, a, b)) continue;
         (lower ? result.back().removeBuild : result.back().removedWorker) = {a, b};
       }
     }
   }
 
   void MultiBuild(int dx, int dy) {
-    const int allowance = BuildAllowance(gm, P);
+    const int allowance = ctx.BuildAllowance(P);
     if (!upper || allowance < 2) return;
     for (int a2 = dx; a2 <= 1; ++a2) {
       for (int b2 = dy; b2 <= 1; ++b2) {
@@ -379,7 +374,7 @@ struct BuildScan {
     if (u == kNone) return;
     for (int j = -1; j <= 1; ++j) {
       for (int k = -1; k <= 1; ++k) {
-        if ((j != 0 || k != 0) && gm.HasShortActionTextOn(state.players, state.heights, ux, uy, j, k)) {
+        if ((j != 0 || k != 0) && ctx.HasShortActionTextOn(state.players, state.heights, ux, uy, j, k)) {
           AppendPlain(dx, dy).removedCell = {ux + j, uy + k};
         }
       }
@@ -389,13 +384,13 @@ struct BuildScan {
 
 }  // namespace
 
-std::vector<TurnRecord> AIController::GenerateBuilds(AiSearchState& state, int workerIndex, int depth) {
-  GameManager& gm = *gameManager;
+std::vector<TurnRecord> AiBuildGenerator::GenerateBuilds(AiSearchState& state, int workerIndex, int depth) {
   const int P = state.currentPlayer;
   const Worker* M = WorkerOf(state.players, P, workerIndex);
   if (M == nullptr) return {};
   const bool upper = depth == rootDepth || depth == rootDepth - 1;
-  BuildScan s{*this, gm, state, P, workerIndex, M->cellX, M->cellY, upper, CardOf(state.players, P), kNone, 0, 0, {}};
+  BuildScan s{ctx_, trialBoard_, evaluate_, state, P, workerIndex, M->cellX, M->cellY, upper, CardOf(state.players, P),
+              kNone, 0, 0, {}};
   const int workers = WorkerCount(state.players, P);
   if (workers >= 2) {
     s.u = workerIndex == 0 ? 1 : 0;
@@ -413,9 +408,9 @@ std::vector<TurnRecord> AIController::GenerateBuilds(AiSearchState& state, int w
   // 1. Opening options.
   if (is(ai_cards::CardMultiBuild)) s.Append();
   if (is(ai_cards::CardBlockAllThreats)) {
-    if (auto cells = FindThreatCells(state, P, x, y, true)) s.Append().domeCells = *cells;
+    if (auto cells = FindThreatCells(ctx_, state, P, x, y, true)) s.Append().domeCells = *cells;
   }
-  if (gm.GetPlayerIndexWithCard(ai_cards::CardEitherWorkerBuilds) == P && upper) {
+  if (ctx_.HolderOf(ai_cards::CardEitherWorkerBuilds) == P && upper) {
     for (int j = 0; j < workers; ++j) {
       const Worker* other = WorkerOf(state.players, P, j);
       if (j == workerIndex || other == nullptr) continue;
@@ -451,7 +446,7 @@ std::vector<TurnRecord> AIController::GenerateBuilds(AiSearchState& state, int w
       // left alone rather than written outside the grid.
       const bool onBoard = IsOnBoard(tx, ty);
       auto trial = [&](int by) {
-        if (onBoard) HeightRef(searchState.heights, tx, ty) += by;
+        if (onBoard) HeightRef(trialBoard_.heights, tx, ty) += by;
       };
       // First trial window.
       trial(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The cards the computer opponent and the step sequences tell apart, each
-// bound to one catalogue card by what its holder may do, and the three card
-// tests they all use. A card is known only by its name text; every test
+// bound to one catalogue card by what its holder may do, and the card test on
+// a players array in hand. A card is known only by its name text; every test
 // compares a player's card text with the catalogue name of the card.
 //
 // The search state's card blocks name some of these cards by the role they
@@ -13,10 +13,6 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/state/player_state.h"
 #include "game/records/card_names.h"
-
-namespace game {
-class GameManager;
-}
 
 namespace game::ai_cards {
 
@@ -112,13 +108,8 @@ static_assert(detail::AllDistinct(), "each identifier binds to its own catalogue
 // Test 1: the player at `player` of the players in hand holds the card as
 // its card in effect (`cardName` only). False for an index outside the array.
 bool PlayerHolds(const std::vector<PlayerState>& players, int player, CardId card);
-// Test 2: some player of the controller holds the card (second card first);
-// the holder's index, or -1. Always the controller's players.
-int HolderOf(const GameManager& gm, CardId card);
-inline bool SomebodyHolds(const GameManager& gm, CardId card) { return HolderOf(gm, card) != -1; }
-// Test 3: the player whose worker stands on (x, y) of the players in hand
-// holds the card. False for a free cell, whatever the card.
-bool OccupantHolds(const GameManager& gm, const std::vector<PlayerState>& players, int x, int y, CardId card);
+// Tests 2 and 3, on the controller, are in controller_search_context.h; the
+// search asks its context (SearchContext::HolderOf).
 
 // The other player of a two-player match.
 constexpr int OtherPlayer(int p) { return p == 0 ? 1 : 0; }

@@ -1,37 +1,29 @@
-// The heuristic opponent's static score of a position: the card terms, the
-// decided positions and the height and mobility term of every worker, seen
-// from one player. Also the mobility count, the blocked-points outcome of a
-// climb and the nearest-worker distance that the score and the search use.
+// The heuristic opponent's static score of a position.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/ai_internal.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/controller/analysis/evaluation.h"
+#include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/search_context.h"
+#include "game/controller/analysis/search_helpers.h"
 
 namespace game {
 
 using namespace ai_internal;
 
-int AIController::CheckSpecialOutcome(const std::vector<PlayerState>& players, int player, int worker) const {
-  GameManager& gm = *gameManager;
-  if (gm.GetPlayerIndexWithCard(ai_cards::CardBlockedPoints) == kNone) return 1;
+int AiEvaluator::CheckSpecialOutcome(const std::vector<PlayerState>& players, int player, int worker) const {
+  if (ctx_.HolderOf(ai_cards::CardBlockedPoints) == kNone) return 1;
   if (IsCard(CardOf(players, player), ai_cards::CardBlockedPoints)) return 1;
   const Worker* w = WorkerOf(players, player, worker);
   if (w == nullptr) return 1;
-  const CardRuleState& r = gm.CardRules();
-  for (const Vector2& point : {r.trackedPoint1, r.trackedPoint2, r.trackedPoint3, r.trackedPoint4}) {
+  for (const Vector2& point : ctx_.TrackedPoints()) {
     if (PointIsCell(point, w->cellX, w->cellY)) return -1;
   }
   return 1;
 }
 
-int AIController::MinWorkerDistance(const AiSearchState& state, int player, int otherPlayer, int otherWorker,
+int AiEvaluator::MinWorkerDistance(const AiSearchState& state, int player, int otherPlayer, int otherWorker,
                                     int skipWorker) const {
   int best = 10000;
   const Worker* other = WorkerOf(state.players, otherPlayer, otherWorker);
@@ -46,9 +38,8 @@ int AIController::MinWorkerDistance(const AiSearchState& state, int player, int 
   return best;
 }
 
-int AIController::CountMoveOptions(const AiSearchState& state, int player, int worker, int levelStep,
+int AiEvaluator::CountMoveOptions(const AiSearchState& state, int player, int worker, int levelStep,
                                    bool openEdge) {
-  GameManager& gm = *gameManager;
   const Worker* w = WorkerOf(state.players, player, worker);
   sameLevelCount = 0;
   if (w == nullptr) return 0;
@@ -69,7 +60,7 @@ int AIController::CountMoveOptions(const AiSearchState& state, int player, int w
         if (dy == 1 && std::abs(Y) > 2) Y -= 5;
         if (dy == -1 && std::abs(Y) > 2) Y += 5;
       }
-      if (!IsOnBoard(X, Y) || !gm.IsCellFree(state.players, X, Y)) continue;
+      if (!IsOnBoard(X, Y) || !ctx_.IsCellFree(state.players, X, Y)) continue;
       const int h = HeightOf(state.heights, X, Y);
       if (h == w->cellLevel + levelStep) up += v;
       if (h == w->cellLevel) same += v;
@@ -93,7 +84,7 @@ bool OnPerimeter(const Worker& w) { return std::abs(w.cellX) == 2 || std::abs(w.
 // move rules accept, and every worker of another player next to the step's
 // cell whose height meets `fits` (step height, neighbour height).
 template <typename Fits>
-int NeighbourTerm(GameManager& gm, const AiSearchState& state, int holder, int P, Fits fits) {
+int NeighbourTerm(const SearchContext& ctx, const AiSearchState& state, int holder, int P, Fits fits) {
   if (holder < 0 || static_cast<std::size_t>(holder) >= state.players.size()) return 0;
   // The rule checks read the board by value; the state is not changed.
   auto& players = const_cast<std::vector<PlayerState>&>(state.players);
@@ -105,8 +96,8 @@ int NeighbourTerm(GameManager& gm, const AiSearchState& state, int holder, int P
     for (int k = -1; k <= 1; ++k) {
       for (int l = -1; l <= 1; ++l) {
         if (k == 0 && l == 0) continue;
-        if (!gm.CheckMoveRules(players, state.heights, holder, static_cast<int>(wi), w->cellX, w->cellY, k, l, false,
-                               false, false, true)) {
+        if (!ctx.CheckMoveRules(players, state.heights, holder, static_cast<int>(wi), w->cellX, w->cellY, k, l, false,
+                                false, false, true)) {
           continue;
         }
         const int nx = w->cellX + k;
@@ -119,7 +110,7 @@ int NeighbourTerm(GameManager& gm, const AiSearchState& state, int holder, int P
             const int mx = nx + a;
             const int my = ny + b;
             if (!IsOnBoard(mx, my)) continue;
-            const int owner = GameManager::GetPlayerIndexAt(state.players, mx, my);
+            const int owner = SearchContext::PlayerIndexAt(state.players, mx, my);
             if (owner == kNone || owner == holder) continue;
             if (fits(L, HeightOf(state.heights, mx, my))) score += holder == P ? 200000 : -200000;
           }
@@ -132,12 +123,11 @@ int NeighbourTerm(GameManager& gm, const AiSearchState& state, int holder, int P
 
 }  // namespace
 
-int AIController::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,
+int AiEvaluator::Evaluate(const AiSearchState& state, int player, const std::string& moverId, bool cardPenalty,
                            bool domeBuilt, bool levelThreeBuilt, int bonusPlayer, int bonusUnits, int offCellCount) {
-  GameManager& gm = *gameManager;
   const int P = player;
-  const int G = gm.Turn().currentPlayer;
-  auto holderOf = [&gm](auto card) { return gm.GetPlayerIndexWithCard(card); };
+  const int G = ctx_.RootPlayer();
+  auto holderOf = [this](cards::CardId card) { return ctx_.HolderOf(card); };
   const std::vector<PlayerState>& players = state.players;
 
   // 1. Flagged cells.
@@ -149,7 +139,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
     if (holder != kNone && holder != P && P == G && P >= 0 && static_cast<std::size_t>(P) < players.size()) {
       for (const platform::Ref<Worker>& w : players[static_cast<std::size_t>(P)].workers) {
         if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-        if (!gm.Board().cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
+        if (!ctx_.CellFlag(w->cellX, w->cellY)) {
           score -= 300000;
         }
       }
@@ -157,14 +147,14 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
   }
   // 2. Workers kept together.
   if (const int holder = holderOf(ai_cards::CardTakePower); holder != kNone && holder != P) {
-    score += GameManager::AreWorkersChained(players, P) ? 200000 : -200000;
+    score += SearchContext::AreWorkersChained(players, P) ? 200000 : -200000;
   }
   // 3, 4. The neighbour cards.
   if (const int holder = holderOf(ai_cards::CardBuildUnderNeighbour); holder != kNone) {
-    score += NeighbourTerm(gm, state, holder, P, [](int L, int m) { return L > m; });
+    score += NeighbourTerm(ctx_, state, holder, P, [](int L, int m) { return L > m; });
   }
   if (const int holder = holderOf(ai_cards::CardRemoveHighNeighbour); holder != kNone) {
-    score += NeighbourTerm(gm, state, holder, P, [](int L, int m) { return m == L + 2; });
+    score += NeighbourTerm(ctx_, state, holder, P, [](int L, int m) { return m == L + 2; });
   }
   // 5. Bonus.
   if (bonusPlayer != kNone) score += (bonusPlayer == P ? 150000 : -150000) * bonusUnits;
@@ -172,7 +162,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
   const int towerHolder = holderOf(ai_cards::CardFiveTowers);
   int towerTerm = 0;
   if (towerHolder != kNone) {
-    const int T = gm.CardRules().completeTowers;
+    const int T = ctx_.CompleteTowers();
     if (T >= 5) return towerHolder == G ? 1000000 : -1000000;
     towerTerm = towerHolder == G ? T * 150000 : T * -150000;
     score += towerTerm;
@@ -188,7 +178,7 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
     const int ha = HeightOf(state.heights, a.cellX, a.cellY);
     const int hb = HeightOf(state.heights, b.cellX, b.cellY);
     const bool adjacent = std::abs(a.cellX - b.cellX) <= 1 && std::abs(a.cellY - b.cellY) <= 1;
-    const int count = gm.Scene().playerCount;
+    const int count = ctx_.PlayerCount();
     if (adjacent && ((count == 2 && ha == 1 && hb == 1) || (count == 3 && ha == hb))) {
       return pairHolder == G ? 1000000 : -1000000;
     }
@@ -238,8 +228,8 @@ int AIController::Evaluate(const AiSearchState& state, int player, const std::st
         if (pairHolder != kNone && pairHolder != P && pairHolder != pi) score -= 21 * Power100(L) * s;
       }
       // 9.4 Domes next to the extra-worker holder.
-      if (pi == addWorkerHolder && static_cast<std::size_t>(addWorkerHolder) < gm.Board().players.size() &&
-          gm.Board().players[static_cast<std::size_t>(addWorkerHolder)].workers.size() <= 3) {
+      if (const int slots = pi == addWorkerHolder ? ctx_.MatchWorkerSlots(addWorkerHolder) : kNone;
+          slots != kNone && slots <= 3) {
         score += 50000 * s * DomesAround(state.heights, w->cellX, w->cellY);
       }
       // 9.5 Step down.

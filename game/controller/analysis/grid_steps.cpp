@@ -5,7 +5,6 @@
 
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
 
 namespace game {
 
@@ -34,12 +33,12 @@ void PutBack(Worker& w, const BoardTable<int>& heights, int x, int y) {
 // Moves the worker by the displacement, marks the cells it passes onto and
 // jumps from a linked cell.
 void StepAndMark(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& w, Vector2 d,
-                 VisitedGrid& visited, const GameManager& gm) {
+                 VisitedGrid& visited, const SearchContext& ctx) {
   w.cellX += Trunc(d.x);
   w.cellY += Trunc(d.y);
   w.level = H(heights, w.cellX, w.cellY);
   V(visited, w.cellX, w.cellY) = true;
-  AiGridSteps::ApplyCellLink(players, heights, w, gm);
+  AiGridSteps::ApplyCellLink(players, heights, w, ctx);
   w.level = H(heights, w.cellX, w.cellY);
   V(visited, w.cellX, w.cellY) = true;
 }
@@ -50,9 +49,9 @@ constexpr int kMaxEnumerationDepth = 24;
 }  // namespace
 
 Vector2 AiGridSteps::SlideDisplacement(const std::vector<PlayerState>& players, const BoardTable<int>& heights,
-                                       int player, const GameManager& gm, float startX, float startY,
+                                       int player, const SearchContext& ctx, float startX, float startY,
                                        Vector2 direction) {
-  if (!SomebodyHolds(gm, CardSlideOpponents) || PlayerHolds(players, player, CardSlideOpponents)) return direction;
+  if (!ctx.SomebodyHolds(CardSlideOpponents) || PlayerHolds(players, player, CardSlideOpponents)) return direction;
   const int sx = Trunc(startX);
   const int sy = Trunc(startY);
   const int dx = Trunc(direction.x);
@@ -65,20 +64,20 @@ Vector2 AiGridSteps::SlideDisplacement(const std::vector<PlayerState>& players, 
     const int px = cx - dx;
     const int py = cy - dy;
     if (!IsOnBoard(cx, cy) || !IsOnBoard(px, py)) break;
-    if (H(heights, cx, cy) > H(heights, px, py) || !gm.IsCellFree(players, cx, cy)) break;
+    if (H(heights, cx, cy) > H(heights, px, py) || !ctx.IsCellFree(players, cx, cy)) break;
     ++k;
   }
   return {direction.x * static_cast<float>(k - 1), direction.y * static_cast<float>(k - 1)};
 }
 
 bool AiGridSteps::ApplyCellLink(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
-                                const GameManager& gm) {
-  if (!gm.IsLinkedCell(worker.cellX, worker.cellY)) return false;
-  const Vector2 p = gm.LinkedPartnerOf(worker.cellX, worker.cellY);
+                                const SearchContext& ctx) {
+  if (!ctx.IsLinkedCell(worker.cellX, worker.cellY)) return false;
+  const Vector2 p = ctx.LinkedPartnerOf(worker.cellX, worker.cellY);
   if (!IsSet(p.x) || !IsSet(p.y)) return false;
   const int px = Trunc(p.x);
   const int py = Trunc(p.y);
-  if (!IsOnBoard(px, py) || !gm.IsCellFree(players, px, py)) return false;
+  if (!IsOnBoard(px, py) || !ctx.IsCellFree(players, px, py)) return false;
   worker.cellX = px;
   worker.cellY = py;
   worker.level = H(heights, px, py);
@@ -100,10 +99,10 @@ Vector2 AiGridSteps::WalkDirection(int depth, int k) {
 }
 
 bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, int player,
-                                int worker, int depth, StepPath& path, VisitedGrid& visited, GameManager& gm) {
+                                int worker, int depth, StepPath& path, VisitedGrid& visited, const SearchContext& ctx) {
   Worker* w = WorkerOf(players, player, worker);
   if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return false;
-  const bool edgeRule = SomebodyHolds(gm, CardNoPerimeterWin);
+  const bool edgeRule = ctx.SomebodyHolds(CardNoPerimeterWin);
   auto inner = [](int x, int y) { return std::abs(x) <= 1 && std::abs(y) <= 1; };
   if (depth == 0) {
     bool goal = false;
@@ -120,15 +119,15 @@ bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTa
     const int x = w->cellX;
     const int y = w->cellY;
     if (!IsOnBoard(x + dx, y + dy)) continue;
-    const Vector2 d = SlideDisplacement(players, heights, player, gm, static_cast<float>(x), static_cast<float>(y), dir);
+    const Vector2 d = SlideDisplacement(players, heights, player, ctx, static_cast<float>(x), static_cast<float>(y), dir);
     const int lx = x + Trunc(d.x);
     const int ly = y + Trunc(d.y);
     if (depth > kMaxWalkStepDepth || !IsOnBoard(lx, ly) || V(visited, lx, ly)) continue;
-    if (!gm.CheckMoveRules(players, heights, player, worker, x, y, dx, dy, false, false, false, true)) continue;
-    StepAndMark(players, heights, *w, d, visited, gm);
+    if (!ctx.CheckMoveRules(players, heights, player, worker, x, y, dx, dy, false, false, false, true)) continue;
+    StepAndMark(players, heights, *w, d, visited, ctx);
     path.push_back(dir);
     if (w->level == 3 && (!edgeRule || (std::abs(w->cellX) != 2 && std::abs(w->cellY) != 2))) return true;
-    if (FindReachable(players, heights, player, worker, depth + 1, path, visited, gm)) return true;
+    if (FindReachable(players, heights, player, worker, depth + 1, path, visited, ctx)) return true;
     if (static_cast<std::size_t>(depth) < path.size()) path.erase(path.begin() + depth);
     PutBack(*w, heights, x, y);
   }
@@ -137,7 +136,7 @@ bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTa
 
 bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, int player,
                                 int worker, int depth, int target, StepPath& path, VisitedGrid& visited,
-                                GameManager& gm) {
+                                const SearchContext& ctx) {
   Worker* w = WorkerOf(players, player, worker);
   if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return false;
   if (depth == 0) {
@@ -160,17 +159,17 @@ bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTa
     const int tx = x + dx;
     const int ty = y + dy;
     if (!IsOnBoard(tx, ty)) continue;
-    const Vector2 d = SlideDisplacement(players, heights, player, gm, static_cast<float>(x), static_cast<float>(y), dir);
+    const Vector2 d = SlideDisplacement(players, heights, player, ctx, static_cast<float>(x), static_cast<float>(y), dir);
     const bool perimeterLine = std::abs(tx) == 2 || std::abs(ty) == 2;
     if (!perimeterLine && H(heights, tx, ty) != target) continue;
     const int lx = x + Trunc(d.x);
     const int ly = y + Trunc(d.y);
     if (depth > kMaxWalkStepDepth || !IsOnBoard(lx, ly) || V(visited, lx, ly)) continue;
-    if (!gm.CheckMoveRules(players, heights, player, worker, x, y, dx, dy, false, false, false, true)) continue;
-    StepAndMark(players, heights, *w, d, visited, gm);
+    if (!ctx.CheckMoveRules(players, heights, player, worker, x, y, dx, dy, false, false, false, true)) continue;
+    StepAndMark(players, heights, *w, d, visited, ctx);
     path.push_back(dir);
     if (w->level == target) return true;
-    if (FindReachable(players, heights, player, worker, depth + 1, target, path, visited, gm)) return true;
+    if (FindReachable(players, heights, player, worker, depth + 1, target, path, visited, ctx)) return true;
     if (static_cast<std::size_t>(depth) < path.size()) path.erase(path.begin() + depth);
     PutBack(*w, heights, x, y);
   }
@@ -179,7 +178,7 @@ bool AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTa
 
 void AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, VisitedGrid& visited,
                                 int player, int worker, int level, int otherLevel, int depth,
-                                std::vector<StepPath>& paths, StepPath& path, GameManager& gm) {
+                                std::vector<StepPath>& paths, StepPath& path, const SearchContext& ctx) {
   Worker* w = WorkerOf(players, player, worker);
   if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) return;
   if (depth == 0) {
@@ -195,13 +194,13 @@ void AiGridSteps::FindReachable(const std::vector<PlayerState>& players, BoardTa
       const int x = w->cellX;
       const int y = w->cellY;
       if (!IsOnBoard(x + i, y + j) || H(heights, x + i, y + j) != level || V(visited, x + i, y + j)) continue;
-      if (!gm.CheckMoveRules(players, heights, player, worker, x, y, i, j, false, false, true, true)) continue;
+      if (!ctx.CheckMoveRules(players, heights, player, worker, x, y, i, j, false, false, true, true)) continue;
       const Vector2 dir{static_cast<float>(i), static_cast<float>(j)};
-      const Vector2 d = SlideDisplacement(players, heights, player, gm, static_cast<float>(x), static_cast<float>(y), dir);
-      StepAndMark(players, heights, *w, d, visited, gm);
+      const Vector2 d = SlideDisplacement(players, heights, player, ctx, static_cast<float>(x), static_cast<float>(y), dir);
+      StepAndMark(players, heights, *w, d, visited, ctx);
       path.push_back(dir);
       paths.push_back(path);
-      FindReachable(players, heights, visited, player, worker, level, otherLevel, depth + 1, paths, path, gm);
+      FindReachable(players, heights, visited, player, worker, level, otherLevel, depth + 1, paths, path, ctx);
       path.pop_back();
       PutBack(*w, heights, x, y);
     }

@@ -3,8 +3,8 @@
 // board (a players array and a height grid): how far a step carries a worker
 // while an opponent holds CardSlideOpponents, the jump from a linked cell to
 // its partner, and three walks over chains of steps. Whether one step is
-// allowed is the controller's move check; card holders and occupancy are
-// asked of the controller too.
+// allowed, card holders, occupancy and linked cells are asked of the search
+// context (search_context.h).
 //
 // The walks move the examined worker in place while they explore and put it
 // back when they undo a step; nothing else on the board changes. The visited
@@ -13,13 +13,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_records.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
 
 namespace game {
 
-class GameManager;
 class Worker;
 
 using VisitedGrid = BoardTable<bool>;
@@ -30,28 +30,28 @@ struct AiGridSteps {
   // player `player`: the direction, or a whole multiple of it while another
   // player holds CardSlideOpponents. Never shorter than one cell.
   static Vector2 SlideDisplacement(const std::vector<PlayerState>& players, const BoardTable<int>& heights,
-                                   int player, const GameManager& gm, float startX, float startY,
+                                   int player, const SearchContext& ctx, float startX, float startY,
                                    Vector2 direction);
   // The worker on a linked cell moves to the partner cell when that is free.
   static bool ApplyCellLink(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
-                            const GameManager& gm);
+                            const SearchContext& ctx);
   // Climb walk: can the worker reach a level-3 cell (off the perimeter
   // while some player holds CardNoPerimeterWin)? On true the worker stands
   // on the goal and the path leads there; the caller restores the worker.
   static bool FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, int player,
-                            int worker, int depth, StepPath& path, VisitedGrid& visited, GameManager& gm);
+                            int worker, int depth, StepPath& path, VisitedGrid& visited, const SearchContext& ctx);
   // Perimeter walk: can the worker reach the highest level off the middle
   // row and column (at least 2)? Start with target 0.
   static bool FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, int player,
                             int worker, int depth, int target, StepPath& path, VisitedGrid& visited,
-                            GameManager& gm);
+                            const SearchContext& ctx);
   // Same-level enumeration: every chain of steps over cells of `level`
   // (single steps only when `level` and `otherLevel` are both 0), appended
   // to `paths` with every prefix, the empty chain first. The worker ends on
   // its start cell.
   static void FindReachable(const std::vector<PlayerState>& players, BoardTable<int>& heights, VisitedGrid& visited,
                             int player, int worker, int level, int otherLevel, int depth,
-                            std::vector<StepPath>& paths, StepPath& path, GameManager& gm);
+                            std::vector<StepPath>& paths, StepPath& path, const SearchContext& ctx);
 
   // The direction tried k-th (0..7) at this depth by the climb and
   // perimeter walks.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/board_state.h"
@@ -23,6 +24,7 @@ class GridStepsTest : public ::testing::Test {
   ControllerFixture fx;
   AiSearchState s;
   GameManager& gm() { return fx.gm(); }
+  ControllerSearchContext ctx() { return ControllerSearchContext(gm()); }
 
   void Start(const std::vector<std::pair<int, int>>& cells, const std::string& card0 = "",
              const std::string& card1 = "") {
@@ -56,7 +58,7 @@ TEST_F(GridStepsTest, TheWalkDirectionsRepeatEverySixLevels) {
 TEST_F(GridStepsTest, ASlideStopsBeforeAHigherOccupiedOrOffBoardCell) {
   Start({{0, 0}, {-2, -2}, {-2, 2}, {2, -2}}, "", std::string(CardSlideOpponents.name()));
   auto slide = [&](int x, int y, int dx, int dy) {
-    return AiGridSteps::SlideDisplacement(s.players, s.heights, 0, gm(), static_cast<float>(x), static_cast<float>(y),
+    return AiGridSteps::SlideDisplacement(s.players, s.heights, 0, ctx(), static_cast<float>(x), static_cast<float>(y),
                                           {static_cast<float>(dx), static_cast<float>(dy)});
   };
   EXPECT_EQ(slide(0, 0, 1, 0), Vector2(2, 0));   // over level ground to the edge
@@ -66,18 +68,18 @@ TEST_F(GridStepsTest, ASlideStopsBeforeAHigherOccupiedOrOffBoardCell) {
   s.HeightAt(1, 0) = 2;
   EXPECT_EQ(slide(0, 0, 1, 0), Vector2(2, 0));   // downhill goes on
   // The holder's own steps do not slide.
-  EXPECT_EQ(AiGridSteps::SlideDisplacement(s.players, s.heights, 1, gm(), 0, 0, {0, 1}), Vector2(0, 1));
+  EXPECT_EQ(AiGridSteps::SlideDisplacement(s.players, s.heights, 1, ctx(), 0, 0, {0, 1}), Vector2(0, 1));
 }
 
 TEST_F(GridStepsTest, ALinkedCellWithoutAFreePartnerKeepsTheWorker) {
   Start({{0, 0}, {-2, -2}, {-2, 2}, {2, -2}});
   ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}};
-  EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
+  EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), ctx()));
   ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}, {-2, 2}};
-  EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
+  EXPECT_FALSE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), ctx()));
   ControllerFields::Markers(gm()).linkedCellLists[0] = {{0, 0}, {1, 2}};
   s.HeightAt(1, 2) = 2;
-  EXPECT_TRUE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), gm()));
+  EXPECT_TRUE(AiGridSteps::ApplyCellLink(s.players, s.heights, W(0, 0), ctx()));
   EXPECT_EQ(W(0, 0).cellX, 1);
   EXPECT_EQ(W(0, 0).cellY, 2);
   EXPECT_EQ(W(0, 0).level, 2);
@@ -89,13 +91,13 @@ TEST_F(GridStepsTest, TheClimbWalkNeedsAReachableLevelThreeGoal) {
   ASSERT_EQ(p, 0);
   StepPath path;
   VisitedGrid visited{};
-  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, gm()));
+  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(visited, VisitedGrid{});  // it returned at once
   EXPECT_EQ(W(0, 0).cellX, 0);
   // A level-3 cell next to the worker: one step reaches it.
   s.HeightAt(1, 0) = 3;
   visited = {};
-  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, gm()));
+  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(path, (StepPath{{1, 0}}));
   EXPECT_EQ(W(0, 0).cellX, 1);
   EXPECT_EQ(W(0, 0).level, 3);
@@ -106,10 +108,10 @@ TEST_F(GridStepsTest, WithThePerimeterRuleOnlyInnerGoalsCount) {
   s.HeightAt(2, 2) = 3;
   StepPath path;
   VisitedGrid visited{};
-  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, gm()));
+  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(visited, VisitedGrid{});
   s.HeightAt(1, 0) = 3;
-  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, gm()));
+  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(W(0, 0).cellX, 1);
   EXPECT_EQ(W(0, 0).cellY, 0);
 }
@@ -119,10 +121,10 @@ TEST_F(GridStepsTest, ThePerimeterWalkLooksForTheHighestOuterLevel) {
   StepPath path;
   VisitedGrid visited{};
   s.HeightAt(1, 1) = 1;
-  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, 0, path, visited, gm()));
+  EXPECT_FALSE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(visited, VisitedGrid{});
   s.HeightAt(2, 1) = 2;
-  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, 0, path, visited, gm()));
+  EXPECT_TRUE(AiGridSteps::FindReachable(s.players, s.heights, 0, 0, 0, 0, path, visited, ctx()));
   EXPECT_EQ(path, (StepPath{{0, 1}}));
   EXPECT_EQ(W(0, 0).level, 2);
 }
@@ -132,7 +134,7 @@ TEST_F(GridStepsTest, TwoGroundWorkersEnumerateOnlySingleSteps) {
   std::vector<StepPath> paths;
   StepPath path;
   VisitedGrid visited{};
-  AiGridSteps::FindReachable(s.players, s.heights, visited, 0, 0, 0, 0, 0, paths, path, gm());
+  AiGridSteps::FindReachable(s.players, s.heights, visited, 0, 0, 0, 0, 0, paths, path, ctx());
   ASSERT_EQ(paths.size(), 9u);
   EXPECT_TRUE(paths[0].empty());
   for (std::size_t i = 1; i < paths.size(); ++i) EXPECT_EQ(paths[i].size(), 1u);
@@ -142,7 +144,7 @@ TEST_F(GridStepsTest, TwoGroundWorkersEnumerateOnlySingleSteps) {
   // A step onto another level is not taken.
   s.HeightAt(1, 1) = 1;
   paths.clear();
-  AiGridSteps::FindReachable(s.players, s.heights, visited, 0, 0, 0, 0, 0, paths, path, gm());
+  AiGridSteps::FindReachable(s.players, s.heights, visited, 0, 0, 0, 0, 0, paths, path, ctx());
   EXPECT_EQ(paths.size(), 8u);
 }
 

@@ -1,9 +1,11 @@
 // The heuristic opponent's alpha-beta search over whole turns (a move and
 // its build) on the one live search state: each node is expanded into its
 // children, sorted best-first by their static scores, each child is applied,
-// searched and undone from a snapshot, and the controller's card turn values
-// that the apply operations touch are saved and written back around it. The
-// best child of the root is kept in the root node.
+// searched and undone from a snapshot, and the match's card turn values that
+// the apply operations touch are saved and written back around it. The
+// recursion reads and writes the match only through the search context; the
+// entries set up the line's match copy and the trial guard on the controller.
+// The best child of the root is kept in the root node.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
@@ -25,76 +28,9 @@ namespace game {
 
 using namespace ai_internal;
 
-struct AIController::TurnValues {
-  int blockedX = 0;
-  int blockedY = 0;
-  int flagPlayer = kNone;
-  bool cardFlag = false;
-  int counterPlayer = kNone;
-  int markedCounter = 0;
-  bool extraTurnPending = false;
-  int completeTowers = 0;
-  bool powerTaken = false;
-  std::string takenCard;
-  int takenFrom = kNone;
-  int cardPlayer = kNone;
-  std::string currentCard;
-  int optionIndex = kNone;
-  int markedPlayer = kNone;
-  int markedWorker = kNone;
-  int rememberedX = kNone;
-  int rememberedY = kNone;
-};
-
-AIController::TurnValues AIController::SaveTurnValues(int flagPlayer) const {
-  const GameManager& gm = *gameManager;
-  TurnValues v;
-  v.blockedX = gm.CardRules().directionX;
-  v.blockedY = gm.CardRules().directionY;
-  v.flagPlayer = flagPlayer;
-  v.cardFlag = PlayerCardFlag(gm, flagPlayer);
-  v.counterPlayer = gm.Turn().currentPlayer;
-  if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
-    v.markedCounter = gm.CardRules().guardCounts[static_cast<std::size_t>(v.counterPlayer)];
-  }
-  v.extraTurnPending = ExtraTurnPending(gm);
-  v.completeTowers = gm.CardRules().completeTowers;
-  v.powerTaken = gm.CardRules().powerTaken;
-  v.takenCard = gm.CardRules().cardText;
-  v.takenFrom = gm.CardRules().powerTakenFrom;
-  v.cardPlayer = gm.Turn().currentPlayer;
-  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
-    v.currentCard = gm.Board().players[static_cast<std::size_t>(v.cardPlayer)].cardName;
-  }
-  v.optionIndex = gm.CardRules().optionIndex;
-  v.markedPlayer = gm.CardRules().pickedPlayer;
-  v.markedWorker = gm.CardRules().pickedWorker;
-  v.rememberedX = gm.CardRules().rememberedCellX;
-  v.rememberedY = gm.CardRules().rememberedCellY;
-  return v;
-}
-
-void AIController::RestoreTurnValues(const TurnValues& v) {
-  GameManager& gm = *gameManager;
-  ControllerFields::CardRules(gm).directionX = v.blockedX;
-  ControllerFields::CardRules(gm).directionY = v.blockedY;
-  SetPlayerCardFlag(gm, v.flagPlayer, v.cardFlag);
-  if (v.counterPlayer >= 0 && v.counterPlayer < kMaxPlayers) {
-    ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(v.counterPlayer)] = v.markedCounter;
-  }
-  SetExtraTurnPending(gm, v.extraTurnPending);
-  ControllerFields::CardRules(gm).completeTowers = v.completeTowers;
-  ControllerFields::CardRules(gm).powerTaken = v.powerTaken;
-  ControllerFields::CardRules(gm).cardText = v.takenCard;
-  ControllerFields::CardRules(gm).powerTakenFrom = v.takenFrom;
-  if (v.cardPlayer >= 0 && static_cast<std::size_t>(v.cardPlayer) < gm.Board().players.size()) {
-    ControllerFields::Board(gm).players[static_cast<std::size_t>(v.cardPlayer)].cardName = v.currentCard;
-  }
-  ControllerFields::CardRules(gm).optionIndex = v.optionIndex;
-  ControllerFields::CardRules(gm).pickedPlayer = v.markedPlayer;
-  ControllerFields::CardRules(gm).pickedWorker = v.markedWorker;
-  ControllerFields::CardRules(gm).rememberedCellX = v.rememberedX;
-  ControllerFields::CardRules(gm).rememberedCellY = v.rememberedY;
+SearchContext& AIController::Context() {
+  EnsureGenerators();
+  return *searchContext_;
 }
 
 void AIController::SetProgress(float percent) {
@@ -112,7 +48,7 @@ std::string BoardText(const AiSearchState& state) {
   std::string text;
   for (int y = 2; y >= -2; --y) {
     for (int x = -2; x <= 2; ++x) {
-      const int p = GameManager::GetPlayerIndexAt(state.players, x, y);
+      const int p = SearchContext::PlayerIndexAt(state.players, x, y);
       const int h = HeightOf(state.heights, x, y);
       if (p == 0 || p == 1) {
         text += ai_config::kWorkerSymbols[p][std::clamp(h, 0, 3)];
@@ -175,14 +111,14 @@ int AIController::RunSearch(AiSearchState& state, int player, int alpha, int bet
   rootDepth = depth;
   searchNodes = 0;
   chosenTexts.clear();
-  const TurnValues saved = SaveTurnValues(player);
+  const SearchTurnValues saved = Context().CaptureTurnValues(player);
   const TrialGuard guard(*gameManager);
   AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0,
                            kNone);
   lastSearchScore = score;
-  RestoreTurnValues(saved);
+  Context().RestoreTurnValues(saved);
   searchFinished = true;
   return score;
 }
@@ -194,14 +130,14 @@ int AIController::RunSearch() {
   SetProgress(0.0f);
   rootDepth = pendingSearchDepth;
   searchNodes = 0;
-  const TurnValues saved = SaveTurnValues(gameManager->Turn().currentPlayer);
+  const SearchTurnValues saved = Context().CaptureTurnValues(gameManager->Turn().currentPlayer);
   const TrialGuard guard(*gameManager);
   AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
   LineScope scope(line_, line);
   const int score = Search(state, pendingSearchPlayer, pendingSearchAlpha, pendingSearchBeta, pendingSearchDepth, false,
                            false, kNone, kNone, kNone, true, "", kNone, 0, kNone);
   lastSearchScore = score;
-  RestoreTurnValues(saved);
+  Context().RestoreTurnValues(saved);
   searchFinished = true;
   return score;
 }
@@ -221,14 +157,14 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
                          bool levelThreeFlag, int lastStepDownWorker, int eventPlayer, int eventDepth,
                          bool advanceTurn, const std::string& lastWinClimbId, int markDepth, int offMarkCount,
                          int offMarkDepth) {
-  GameManager& gm = *gameManager;
+  SearchContext& ctx = Context();
   ++searchNodes;
-  const int G = gm.Turn().currentPlayer;
+  const int G = ctx.RootPlayer();
   // 1. The maximising sense, inverted while an extra turn is pending or played.
   bool maximising = player == G;
-  if (ExtraTurnPending(gm) || ExtraTurnActive(gm)) maximising = !maximising;
+  if (ctx.ExtraTurnPending() || ctx.ExtraTurnActive()) maximising = !maximising;
   // 2. Terminal test.
-  const int perimeterHolder = gm.GetPlayerIndexWithCard(ai_cards::CardNoPerimeterWin);
+  const int perimeterHolder = ctx.HolderOf(ai_cards::CardNoPerimeterWin);
   bool terminal = false;
   if (!lastWinClimbId.empty()) {
     for (std::size_t j = 0; j < state.players.size() && !terminal; ++j) {
@@ -244,13 +180,13 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       }
     }
   }
-  if (gm.GetPlayerIndexWithCard(ai_cards::CardFiveTowers) != kNone && gm.CardRules().completeTowers > 4) terminal = true;
+  if (ctx.SomebodyHolds(ai_cards::CardFiveTowers) && ctx.CompleteTowers() > 4) terminal = true;
   // 3. Leaf.
   if (lastStepDownWorker != kNone || eventPlayer != kNone || depth == 0 || terminal) {
     int score;
     if (lastStepDownWorker == kNone) {
       score = Evaluate(state, G, lastWinClimbId, false, domeFlag, levelThreeFlag, eventPlayer, eventDepth, offMarkCount);
-    } else if (gm.GetPlayerIndexWithCard(ai_cards::CardStepDownWin) == G) {
+    } else if (ctx.HolderOf(ai_cards::CardStepDownWin) == G) {
       score = CheckSpecialOutcome(state.players, player, lastStepDownWorker) * 1000000;
     } else {
       score = -1000000;
@@ -283,25 +219,25 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
   int localOffDepth = offMarkDepth;
   bool localDome = domeFlag;
   bool localLevelThree = levelThreeFlag;
-  const int flaggedHolder = gm.GetPlayerIndexWithCard(ai_cards::CardFlaggedCells);
-  const int strikeHolder = gm.GetPlayerIndexWithCard(ai_cards::CardStrikeBeyond);
-  const int takeHolder = gm.GetPlayerIndexWithCard(ai_cards::CardTakePower);
+  const int flaggedHolder = ctx.HolderOf(ai_cards::CardFlaggedCells);
+  const int strikeHolder = ctx.HolderOf(ai_cards::CardStrikeBeyond);
+  const int takeHolder = ctx.HolderOf(ai_cards::CardTakePower);
 
   for (std::size_t ci = 0; ci < children.size(); ++ci) {
     AiSearchNode& c = children[ci];
     // 1-2. Snapshot and the turn values.
     const AiStateSnapshot snapshot = CloneState(state);
-    const TurnValues saved = SaveTurnValues(player);
+    const SearchTurnValues saved = ctx.CaptureTurnValues(player);
     const std::string moverCardBefore(CardOf(state.players, player));
     const Worker* before = WorkerOf(state.players, player, c.worker);
     const int fromX = before != nullptr ? before->cellX : kNoCell;
     const int fromY = before != nullptr ? before->cellY : kNoCell;
     // 3-4. Apply the move and the build.
     state.guardedBuild = false;
-    state.ApplyMove(c.worker, c.move, false, false, gm);
+    state.ApplyMove(c.worker, c.move, false, false, ctx);
     const std::string childWinClimb = state.winText;
     state.guardedBuild = false;
-    state.ApplyBuild(c.worker, c.build, false, false, gm);
+    state.ApplyBuild(c.worker, c.build, false, false, ctx);
     const int childStepDown = state.downWinWorker;
     const int childMarkDepth = state.guardedBuild ? depth : localMarkDepth;
     // The line's match follows the child's move and build.
@@ -327,7 +263,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
         static_cast<std::size_t>(player) < state.players.size()) {
       for (const platform::Ref<Worker>& w : state.players[static_cast<std::size_t>(player)].workers) {
         if (w == nullptr || !IsOnBoard(w->cellX, w->cellY)) continue;
-        if (!gm.Board().cellFlags[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)]) {
+        if (!ctx.CellFlag(w->cellX, w->cellY)) {
           ++localOffCount;
           localOffDepth = depth;
         }
@@ -349,8 +285,8 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if (localEventPlayer == kNone && localEventDepth == kNone && moved != nullptr && strikeHolder != kNone) {
       if (IsCard(moverCard, ai_cards::CardStrikeBeyond)) {
         if (IsSet(c.move.direction) &&
-            gm.CanMoveInDirection(state.players, state.heights, moved->cellX, moved->cellY, Trunc(c.move.direction.x),
-                                  Trunc(c.move.direction.y), false, false)) {
+            ctx.CanMoveInDirection(state.players, state.heights, moved->cellX, moved->cellY, Trunc(c.move.direction.x),
+                                   Trunc(c.move.direction.y), false, false)) {
           localEventPlayer = player;
           localEventDepth = depth;
         }
@@ -361,10 +297,10 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
             const int sx = moved->cellX + 2 * a;
             const int sy = moved->cellY + 2 * b;
             if (!IsOnBoard(sx, sy)) continue;
-            if (GameManager::GetPlayerIndexAt(state.players, sx, sy) != strikeHolder) continue;
-            const int wi = GameManager::GetWorkerIndexAt(state.players, sx, sy);
-            if (gm.CheckMoveRules(state.players, state.heights, strikeHolder, wi, sx, sy, -a, -b, false, false, false,
-                                  true)) {
+            if (SearchContext::PlayerIndexAt(state.players, sx, sy) != strikeHolder) continue;
+            const int wi = SearchContext::WorkerIndexAt(state.players, sx, sy);
+            if (ctx.CheckMoveRules(state.players, state.heights, strikeHolder, wi, sx, sy, -a, -b, false, false, false,
+                                   true)) {
               localEventPlayer = strikeHolder;
               localEventDepth = depth;
               break;
@@ -407,30 +343,24 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if (takeHolder != kNone) {
       if (m != kNone && m >= 0 && static_cast<std::size_t>(m) < state.players.size() &&
           !IsCard(state.players[static_cast<std::size_t>(m)].secondCardName, ai_cards::CardTakePower)) {
-        if (!GameManager::AreWorkersChained(state.players, m)) {
-          ControllerFields::CardRules(gm).powerTaken = true;
-          ControllerFields::CardRules(gm).cardText = state.players[static_cast<std::size_t>(m)].secondCardName;
-          ControllerFields::CardRules(gm).powerTakenFrom = m;
+        if (!SearchContext::AreWorkersChained(state.players, m)) {
+          ctx.SetTakenPower({true, state.players[static_cast<std::size_t>(m)].secondCardName, m});
         } else {
-          ControllerFields::CardRules(gm).powerTaken = false;
-          ControllerFields::CardRules(gm).cardText.clear();
-          ControllerFields::CardRules(gm).powerTakenFrom = kNone;
+          ctx.SetTakenPower({});
         }
       }
     } else {
-      ControllerFields::CardRules(gm).powerTaken = false;
-      ControllerFields::CardRules(gm).cardText.clear();
-      ControllerFields::CardRules(gm).powerTakenFrom = kNone;
+      ctx.SetTakenPower({});
     }
     // 13-15. The turn passes on, unless the extra-turn card built a dome.
-    const bool extraBefore = ExtraTurnPending(gm);
+    const bool extraBefore = ctx.ExtraTurnPending();
     if (advanceTurn && !state.players.empty()) {
       state.currentPlayer = (state.currentPlayer + 1) % static_cast<int>(state.players.size());
-      SetExtraTurnPending(gm, false);
+      ctx.SetExtraTurnPending(false);
     }
     bool childAdvance = true;
     if (localDome && IsCard(moverCard, ai_cards::CardExtraTurn)) {
-      SetExtraTurnPending(gm, true);
+      ctx.SetExtraTurnPending(true);
       childAdvance = false;
     }
     // 16. The card in effect for the player now to move.
@@ -438,13 +368,13 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if (n >= 0 && static_cast<std::size_t>(n) < state.players.size()) {
       PlayerState& p = state.players[static_cast<std::size_t>(n)];
       const bool takes = IsCard(p.secondCardName, ai_cards::CardTakePower);
-      if (takes && gm.CardRules().powerTaken) {
-        p.cardName = gm.CardRules().cardText;
-      } else if (!takes && gm.CardRules().powerTaken && !gm.CardRules().cardText.empty() &&
-                 gm.CardRules().powerTakenFrom == n) {
+      const TakenPower taken = ctx.TakenPowerValue();
+      if (takes && taken.taken) {
+        p.cardName = taken.card;
+      } else if (!takes && taken.taken && !taken.card.empty() && taken.from == n) {
         p.cardName = std::string(ai_cards::CardNone.name());
       } else if (IsCard(p.secondCardName, ai_cards::CardDrawnPower)) {
-        p.cardName = DrawnCard(gm);
+        p.cardName = ctx.DrawnCard();
       } else {
         p.cardName = p.secondCardName;
       }
@@ -452,7 +382,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     // 17. Log.
     if (turnLogEnabled) {
       std::ostringstream line;
-      line << gm.Turn().turnCounter << ' ' << G << ' ' << CardOf(gm.Board().players, G) << ' ' << depth << ' ' << player
+      line << ctx.TurnCounter() << ' ' << G << ' ' << ctx.MatchCard(G) << ' ' << depth << ' ' << player
            << ' ' << c.worker;
       if (moved != nullptr) {
         const int sx = IsSet(c.move.direction) ? Trunc(c.move.direction.x) : 0;
@@ -518,14 +448,14 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       LogLine(std::string(ai_config::kSeparator));
       LogLine(std::string(ai_config::kAfterLine));
       LogLine(std::string(ai_config::kSeparator));
-      LogLine(std::to_string(gm.Turn().turnCounter) + ' ' + std::to_string(G) + ' ' + std::to_string(depth) + ' ' +
+      LogLine(std::to_string(ctx.TurnCounter()) + ' ' + std::to_string(G) + ' ' + std::to_string(depth) + ' ' +
               std::to_string(player) + ' ' + std::to_string(c.worker) + ' ' + std::to_string(alpha) + ' ' +
               std::to_string(beta) + ' ' + std::to_string(best));
     }
     // 21. Progress.
     if (atRoot) SetProgress(searchProgress + static_cast<float>((1.0 / o) * 100.0));
     // 22. Take back what this child set at this depth.
-    SetExtraTurnPending(gm, extraBefore);
+    ctx.SetExtraTurnPending(extraBefore);
     if (localEventDepth == depth) {
       localEventPlayer = kNone;
       localEventDepth = kNone;
@@ -538,7 +468,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     // 23-24. Undo.
     for (; linePlayed > 0; --linePlayed) line_->Undo();
     RestoreState(snapshot, state, false);
-    RestoreTurnValues(saved);
+    ctx.RestoreTurnValues(saved);
     // 25.
     if (alpha >= beta) break;
   }

@@ -7,11 +7,9 @@
 #include "app/shared_types.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/grid_steps.h"
+#include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_state.h"
-#include "game/controller/rule_predicates.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/state/board_state.h"
 
 namespace game {
 
@@ -29,21 +27,21 @@ constexpr int kEdgeBuildGain = 100000;
 
 Vector2 V2(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-bool StepOk(GameManager& gm, AiSearchState& s, int w, int x, int y, int dx, int dy, const AiStepFlags& f) {
-  return gm.CheckMoveRules(s.players, s.heights, s.currentPlayer, w, x, y, dx, dy, f.nested, f.ignoreClimbLimit,
+bool StepOk(const SearchContext& ctx, AiSearchState& s, int w, int x, int y, int dx, int dy, const AiStepFlags& f) {
+  return ctx.CheckMoveRules(s.players, s.heights, s.currentPlayer, w, x, y, dx, dy, f.nested, f.ignoreClimbLimit,
                            f.excludeTarget, f.allowSpecialEntry);
 }
-bool BuildOk(GameManager& gm, AiSearchState& s, int w, int x, int y, int dx, int dy) {
-  return gm.CheckBuildRules(s.players, s.heights, s.currentPlayer, w, x, y, dx, dy);
+bool BuildOk(const SearchContext& ctx, AiSearchState& s, int w, int x, int y, int dx, int dy) {
+  return ctx.CheckBuildRules(s.players, s.heights, s.currentPlayer, w, x, y, dx, dy);
 }
 
 // Steps a worker: slide displacement, linked-cell jump, level.
-void StepWorker(GameManager& gm, AiSearchState& s, Worker& w, int dx, int dy) {
-  const Vector2 d = AiGridSteps::SlideDisplacement(s.players, s.heights, s.currentPlayer, gm, static_cast<float>(w.cellX),
+void StepWorker(const SearchContext& ctx, AiSearchState& s, Worker& w, int dx, int dy) {
+  const Vector2 d = AiGridSteps::SlideDisplacement(s.players, s.heights, s.currentPlayer, ctx, static_cast<float>(w.cellX),
                                                    static_cast<float>(w.cellY), V2(dx, dy));
   w.cellX += Trunc(d.x);
   w.cellY += Trunc(d.y);
-  AiGridSteps::ApplyCellLink(s.players, s.heights, w, gm);
+  AiGridSteps::ApplyCellLink(s.players, s.heights, w, ctx);
   w.level = IsOnBoard(w.cellX, w.cellY) ? s.HeightAt(w.cellX, w.cellY) : 0;
 }
 
@@ -79,7 +77,7 @@ std::vector<AiMoveCandidate> AiMoveGenerator::GenerateMoves(AiSearchState& state
   if (holds(CardBuildBeforeMove) && nearRoot) BuildBeforeMovePass(state, workerIndex, out);
   if (holds(CardPickOpponents) && nearRoot) PickOpponentsPass(state, out);
   if (holds(CardWalkBoth) && workerIndex == 0 && nearRoot) WalkBothPass(state, out);
-  if (holds(CardCornerOpponents) && nearRoot && gm_.HasStepOntoCorner()) CornerOpponentsPass(state, workerIndex, out);
+  if (holds(CardCornerOpponents) && nearRoot && ctx_.HasStepOntoCorner()) CornerOpponentsPass(state, workerIndex, out);
   if (holds(CardEdgeBuild) && nearRoot) EdgeBuildPass(state, out);
   StepPass(state, workerIndex, depth, out);
   return out;
@@ -90,11 +88,11 @@ void AiMoveGenerator::RaiseThenMovePass(AiSearchState& s, int w, std::vector<AiM
   const int x = m.cellX;
   const int y = m.cellY;
   for (const CellPair& b : kOffsets) {
-    if (!BuildOk(gm_, s, w, x, y, b.x, b.y)) continue;
+    if (!BuildOk(ctx_, s, w, x, y, b.x, b.y)) continue;
     if (!IsOnBoard(x + b.x, y + b.y) || s.HeightAt(x + b.x, y + b.y) != 2) continue;
     s.HeightAt(x + b.x, y + b.y) += 1;
     for (const CellPair& d : kOffsets) {
-      if (!StepOk(gm_, s, w, x, y, d.x, d.y, kCompoundStepFlags)) continue;
+      if (!StepOk(ctx_, s, w, x, y, d.x, d.y, kCompoundStepFlags)) continue;
       AiMoveCandidate& c = Append(out);
       c.direction = V2(d.x, d.y);
       c.raiseBeforeMove = b;
@@ -108,11 +106,11 @@ void AiMoveGenerator::BuildBeforeMovePass(AiSearchState& s, int w, std::vector<A
   const int x = m.cellX;
   const int y = m.cellY;
   for (const CellPair& b : kOffsets) {
-    if (!BuildOk(gm_, s, w, x, y, b.x, b.y)) continue;
+    if (!BuildOk(ctx_, s, w, x, y, b.x, b.y)) continue;
     if (!IsOnBoard(x + b.x, y + b.y)) continue;
     s.HeightAt(x + b.x, y + b.y) += 1;
     for (const CellPair& d : kOffsets) {
-      if (!StepOk(gm_, s, w, x, y, d.x, d.y, kCompoundStepFlags)) continue;
+      if (!StepOk(ctx_, s, w, x, y, d.x, d.y, kCompoundStepFlags)) continue;
       if (!IsOnBoard(x + d.x, y + d.y) || s.HeightAt(x, y) < s.HeightAt(x + d.x, y + d.y)) continue;
       AiMoveCandidate& c = Append(out);
       c.direction = V2(d.x, d.y);
@@ -129,7 +127,7 @@ void AiMoveGenerator::PickOpponentsPass(AiSearchState& s, std::vector<AiMoveCand
     const std::vector<platform::Ref<Worker>>& workers = s.players[p].workers;
     for (std::size_t k = 0; k < workers.size(); ++k) {
       if (workers[k] == nullptr) continue;
-      if (gm_.HasLegalMoveAt(s.players, s.heights, workers[k]->cellX, workers[k]->cellY)) {
+      if (ctx_.HasLegalMoveAt(s.players, s.heights, workers[k]->cellX, workers[k]->cellY)) {
         qualifying.push_back(V2(static_cast<int>(p), static_cast<int>(k)));
       }
     }
@@ -152,14 +150,14 @@ void AiMoveGenerator::WalkBothPass(AiSearchState& s, std::vector<AiMoveCandidate
   {
     VisitedGrid visited{};
     StepPath path;
-    AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 0, l0, l1, 0, walks0, path, gm_);
+    AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 0, l0, l1, 0, walks0, path, ctx_);
     PutBack(s, *w0, x0, y0);
   }
   for (const StepPath& walk0 : walks0) {
-    for (const Vector2& d : walk0) StepWorker(gm_, s, *w0, Trunc(d.x), Trunc(d.y));
+    for (const Vector2& d : walk0) StepWorker(ctx_, s, *w0, Trunc(d.x), Trunc(d.y));
     if (!two || w1 == nullptr) {
       for (const CellPair& b : kOffsets) {
-        if (!BuildOk(gm_, s, 0, w0->cellX, w0->cellY, b.x, b.y)) continue;
+        if (!BuildOk(ctx_, s, 0, w0->cellX, w0->cellY, b.x, b.y)) continue;
         AiMoveCandidate& c = Append(out);
         c.worker0Steps = walk0;
         c.worker0Build = V2(b.x, b.y);
@@ -169,19 +167,19 @@ void AiMoveGenerator::WalkBothPass(AiSearchState& s, std::vector<AiMoveCandidate
       {
         VisitedGrid visited{};
         StepPath path;
-        AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 1, l1, l0, 0, walks1, path, gm_);
+        AiGridSteps::FindReachable(s.players, s.heights, visited, s.currentPlayer, 1, l1, l0, 0, walks1, path, ctx_);
         PutBack(s, *w1, x1, y1);
       }
       for (const StepPath& walk1 : walks1) {
-        for (const Vector2& d : walk1) StepWorker(gm_, s, *w1, Trunc(d.x), Trunc(d.y));
+        for (const Vector2& d : walk1) StepWorker(ctx_, s, *w1, Trunc(d.x), Trunc(d.y));
         for (const CellPair& a : kOffsets) {
-          if (!BuildOk(gm_, s, 0, w0->cellX, w0->cellY, a.x, a.y)) continue;
+          if (!BuildOk(ctx_, s, 0, w0->cellX, w0->cellY, a.x, a.y)) continue;
           const int ax = w0->cellX + a.x;
           const int ay = w0->cellY + a.y;
           if (!IsOnBoard(ax, ay)) continue;
           s.HeightAt(ax, ay) += 1;
           for (const CellPair& b : kOffsets) {
-            if (!BuildOk(gm_, s, 1, w1->cellX, w1->cellY, b.x, b.y)) continue;
+            if (!BuildOk(ctx_, s, 1, w1->cellX, w1->cellY, b.x, b.y)) continue;
             AiMoveCandidate& c = Append(out);
             c.worker0Steps = walk0;
             c.worker1Steps = walk1;
@@ -207,14 +205,14 @@ void AiMoveGenerator::CornerOpponentsPass(AiSearchState& s, int w, std::vector<A
     const std::vector<platform::Ref<Worker>>& workers = s.players[p].workers;
     for (std::size_t k = 0; k < workers.size(); ++k) {
       if (workers[k] == nullptr) continue;
-      if (game::GameManager::RulePredicates::CheckCardAdjacencyRule(gm_, s.players, CardCornerOpponents.name(), workers[k]->cellX, workers[k]->cellY)) {
+      if (ctx_.CheckCardAdjacencyRule(s.players, CardCornerOpponents.name(), workers[k]->cellX, workers[k]->cellY)) {
         opponents.push_back({static_cast<int>(p), static_cast<int>(k), workers[k]->cellX, workers[k]->cellY});
       }
     }
   }
   std::vector<CellPair> corners;
   for (const CellPair& c : {CellPair{2, 2}, CellPair{2, -2}, CellPair{-2, 2}, CellPair{-2, -2}}) {
-    if (gm_.IsCellFree(s.players, c.x, c.y) && gm_.Board().HeightAt(c.x, c.y) <= 3) corners.push_back(c);
+    if (ctx_.IsCellFree(s.players, c.x, c.y) && ctx_.MatchHeightAt(c.x, c.y) <= 3) corners.push_back(c);
   }
   if (opponents.empty() || corners.empty()) return;
   const std::size_t n = std::min(opponents.size(), corners.size());
@@ -235,7 +233,7 @@ void AiMoveGenerator::CornerOpponentsPass(AiSearchState& s, int w, std::vector<A
     }
     if (Evaluate(s) >= base + kCornerGain) {
       for (const CellPair& d : kOffsets) {
-        if (!StepOk(gm_, s, w, x, y, d.x, d.y, kPlainStepFlags)) continue;
+        if (!StepOk(ctx_, s, w, x, y, d.x, d.y, kPlainStepFlags)) continue;
         AiMoveCandidate& c = Append(out);
         c.direction = V2(d.x, d.y);
         for (std::size_t i = 0; i < choice.size(); ++i) {
@@ -285,9 +283,9 @@ void AiMoveGenerator::EdgeBuildPass(AiSearchState& s, std::vector<AiMoveCandidat
   for (int cx = -2; cx <= 2; ++cx) {
     for (int cy = -2; cy <= 2; ++cy) {
       if (std::abs(cx) != 2 && std::abs(cy) != 2) continue;
-      if (!gm_.HasOneCellActionAt(s.players, s.heights, cx, cy)) continue;
+      if (!ctx_.HasOneCellActionAt(s.players, s.heights, cx, cy)) continue;
       for (const CellPair& b : kOffsets) {
-        if (!BuildOk(gm_, s, kExtraPiece, cx, cy, b.x, b.y)) continue;
+        if (!BuildOk(ctx_, s, kExtraPiece, cx, cy, b.x, b.y)) continue;
         if (!IsOnBoard(cx + b.x, cy + b.y)) continue;
         const int before = Evaluate(s);
         s.HeightAt(cx + b.x, cy + b.y) += 1;
@@ -311,12 +309,12 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
   auto holds = [&](CardId c) { return PlayerHolds(s.players, s.currentPlayer, c); };
   const bool twoWorkers = WorkerCount(s) == 2;
   const bool moveBoth = holds(CardMoveBoth) && twoWorkers && nearRoot;
-  auto freeCell = [&](int cx, int cy) { return gm_.IsCellFree(s.players, cx, cy); };
+  auto freeCell = [&](int cx, int cy) { return ctx_.IsCellFree(s.players, cx, cy); };
 
   for (const CellPair& d : kOffsets) {
     const int dx = d.x;
     const int dy = d.y;
-    if (!StepOk(gm_, s, w, x, y, dx, dy, kPlainStepFlags)) continue;
+    if (!StepOk(ctx_, s, w, x, y, dx, dy, kPlainStepFlags)) continue;
     const int tx = x + dx;
     const int ty = y + dy;
     // 2. The plain candidate.
@@ -328,15 +326,15 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
     // 3. Flips across the start cell.
     if (holds(CardFlipOpponent)) {
       for (const CellPair& f : kOffsets) {
-        if (!gm_.CanMoveInDirection(s.players, s.heights, x, y, f.x, f.y, false, true)) continue;
+        if (!ctx_.CanMoveInDirection(s.players, s.heights, x, y, f.x, f.y, false, true)) continue;
         const int fx = x - f.x;
         const int fy = y - f.y;
         if (!IsOnBoard(fx, fy) || !freeCell(fx, fy) || s.HeightAt(fx, fy) > 3) continue;
         if (f.x == -dx && f.y == -dy) continue;
         if (freeCell(tx, ty) || (f.x == dx && f.y == dy)) {
           AiMoveCandidate c = Step(dx, dy);
-          c.placedWorker = V2(GameManager::GetPlayerIndexAt(s.players, x + f.x, y + f.y),
-                              GameManager::GetWorkerIndexAt(s.players, x + f.x, y + f.y));
+          c.placedWorker = V2(SearchContext::PlayerIndexAt(s.players, x + f.x, y + f.y),
+                              SearchContext::WorkerIndexAt(s.players, x + f.x, y + f.y));
           c.placedCell = V2(fx, fy);
           out.push_back(std::move(c));
         }
@@ -344,10 +342,10 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
     }
     // 4. The climb walk from the step's end, on the plain candidate.
     if (holds(CardChainToTop)) {
-      StepWorker(gm_, s, m, dx, dy);
+      StepWorker(ctx_, s, m, dx, dy);
       VisitedGrid visited{};
       StepPath path;
-      const bool found = AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, path, visited, gm_);
+      const bool found = AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, path, visited, ctx_);
       PutBack(s, m, x, y);
       if (plain && !out.empty()) {
         out.back().stepsAUsed = found;
@@ -356,12 +354,12 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
     }
     // 5. The perimeter walk from a low perimeter cell.
     if (holds(CardEdgeRun)) {
-      StepWorker(gm_, s, m, dx, dy);
+      StepWorker(ctx_, s, m, dx, dy);
       if (m.level <= 1 && (std::abs(m.cellX) == 2 || std::abs(m.cellY) == 2)) {
         VisitedGrid visited{};
         StepPath path;
         const bool found =
-            AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, 0, path, visited, gm_);
+            AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, 0, path, visited, ctx_);
         if (plain && !out.empty()) {
           out.back().stepsBUsed = found;
           out.back().stepsB = found ? path : StepPath{};
@@ -373,9 +371,9 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
     if (moveBoth) {
       const int k = w == 0 ? 1 : 0;
       if (Worker* o = s.WorkerAt(s.currentPlayer, k); o != nullptr) {
-        StepWorker(gm_, s, m, dx, dy);
+        StepWorker(ctx_, s, m, dx, dy);
         for (const CellPair& e : kOffsets) {
-          if (!StepOk(gm_, s, k, o->cellX, o->cellY, e.x, e.y, kCompoundStepFlags)) continue;
+          if (!StepOk(ctx_, s, k, o->cellX, o->cellY, e.x, e.y, kCompoundStepFlags)) continue;
           AiMoveCandidate c = Step(dx, dy);
           c.secondDirection = V2(e.x, e.y);
           out.push_back(std::move(c));
@@ -386,19 +384,19 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
     // 7. Pulled opponent workers.
     if (holds(CardPullOpponent)) {
       for (const CellPair& a : kOffsets) {
-        if (!gm_.CanMoveInDirection(s.players, s.heights, x, y, a.x, a.y, false, true)) continue;
+        if (!ctx_.CanMoveInDirection(s.players, s.heights, x, y, a.x, a.y, false, true)) continue;
         AiMoveCandidate c = Step(dx, dy);
-        c.chosenPlayer = GameManager::GetPlayerIndexAt(s.players, x + a.x, y + a.y);
-        c.chosenWorker = GameManager::GetWorkerIndexAt(s.players, x + a.x, y + a.y);
+        c.chosenPlayer = SearchContext::PlayerIndexAt(s.players, x + a.x, y + a.y);
+        c.chosenWorker = SearchContext::WorkerIndexAt(s.players, x + a.x, y + a.y);
         out.push_back(std::move(c));
       }
     }
     // 8. A second step, not straight back.
     if (holds(CardSecondStep) && nearRoot) {
-      StepWorker(gm_, s, m, dx, dy);
+      StepWorker(ctx_, s, m, dx, dy);
       for (const CellPair& a : kOffsets) {
         if (a.x == -dx && a.y == -dy) continue;
-        if (!StepOk(gm_, s, w, m.cellX, m.cellY, a.x, a.y, kCompoundStepFlags)) continue;
+        if (!StepOk(ctx_, s, w, m.cellX, m.cellY, a.x, a.y, kCompoundStepFlags)) continue;
         AiMoveCandidate c = Step(dx, dy);
         c.extraStep = a;
         out.push_back(std::move(c));

@@ -1,8 +1,8 @@
 #pragma once
 // The computer opponent's move generation: every move candidate of one
 // worker of the player to move on its search state, card moves included.
-// Single steps and builds are judged by the controller's rule checks on the
-// state's board; this generator fixes which are tried and in which order,
+// Single steps and builds are judged by the search context's rule checks on
+// the state's board (search_context.h); this generator fixes which are tried and in which order,
 // the compound moves of the cards, and how each candidate is recorded.
 //
 // Compound moves are generated only near the root (the search's start depth
@@ -15,7 +15,7 @@
 namespace game {
 
 class AiSearchState;
-class GameManager;
+class SearchContext;
 
 // The step-check option flags the generator passes.
 struct AiStepFlags {
@@ -33,7 +33,8 @@ class AiMoveGenerator {
   // mover and no card terms.
   using PlainEvaluation = std::function<int(AiSearchState&)>;
 
-  AiMoveGenerator(GameManager& gm, PlainEvaluation evaluate) : gm_(gm), evaluate_(std::move(evaluate)) {}
+  AiMoveGenerator(const SearchContext& context, PlainEvaluation evaluate)
+      : ctx_(context), evaluate_(std::move(evaluate)) {}
 
   // The depth the running search started with; -1 before any search.
   int rootDepth = -1;
@@ -52,7 +53,7 @@ class AiMoveGenerator {
   void EdgeBuildPass(AiSearchState& state, std::vector<AiMoveCandidate>& out);
   void StepPass(AiSearchState& state, int workerIndex, int depth, std::vector<AiMoveCandidate>& out);
 
-  GameManager& gm_;
+  const SearchContext& ctx_;
   PlainEvaluation evaluate_;
 };
 

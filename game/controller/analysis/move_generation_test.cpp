@@ -15,6 +15,7 @@
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/node_expansion.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"
 #include "match/agents.h"
@@ -125,8 +126,9 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
     if (movePhase) {
       AiSearchState s;
       s.CopyFrom(gm.Board().players, gm.Board().heights, p);
-      const AiControllerValues before = AiControllerValues::Capture(gm);
-      AiMoveGenerator gen(gm, Flat);
+      const AiControllerValues before = ControllerSearchContext(gm).CaptureValues();
+      ControllerSearchContext context(gm);
+      AiMoveGenerator gen(context, Flat);
       gen.rootDepth = 2;
       const std::string card = s.players[static_cast<std::size_t>(p)].cardName;
       for (std::size_t w = 0; w < s.players[static_cast<std::size_t>(p)].workers.size(); ++w) {
@@ -169,9 +171,9 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           const Vector2 v = AiSearchState::WrapStep(card, x, y, Trunc(m.direction.x), Trunc(m.direction.y));
           const std::string text = from + "->" + Cell(Trunc(v.x), Trunc(v.y));
           const AiStateSnapshot snap = AiNodeExpander::CloneState(s);
-          s.ApplyMove(static_cast<int>(w), m, true, false, gm);
+          s.ApplyMove(static_cast<int>(w), m, true, false, context);
           const std::vector<std::pair<int, int>> ours = CellsOf(s);
-          AiNodeExpander::RestoreState(snap, s, true, gm);
+          RestoreTrialState(snap, s, true, gm);
           if (ours != CellsAfter(card0, card1, gm.Links().match->GetHistoryCopy(), text)) {
             applied["move applied elsewhere than the rules engine plays it: " + card].Add(where.str() + " text " + text);
           }
@@ -189,7 +191,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           }
         }
       }
-      const AiControllerValues after = AiControllerValues::Capture(gm);
+      const AiControllerValues after = ControllerSearchContext(gm).CaptureValues();
       if (after.linkedCellLists != before.linkedCellLists || after.cardNames != before.cardNames ||
           after.completeTowers != before.completeTowers) {
         faults["controller changed by the generation: " + card0].Add(card1);
@@ -247,7 +249,8 @@ class MoveGenerationTest : public ::testing::Test {
     s.CopyFrom(gm().Board().players, gm().Board().heights, gm().Turn().currentPlayer);
   }
   std::vector<AiMoveCandidate> Generate(int worker, int depth, int rootDepth, AiMoveGenerator::PlainEvaluation eval = Flat) {
-    AiMoveGenerator gen(gm(), std::move(eval));
+    const ControllerSearchContext context(gm());
+    AiMoveGenerator gen(context, std::move(eval));
     gen.rootDepth = rootDepth;
     return gen.GenerateMoves(s, worker, depth);
   }

@@ -7,10 +7,8 @@
 
 #include "app/shared_types.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/search_context.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
 
 namespace game {
 
@@ -54,8 +52,7 @@ AiStateSnapshot AiNodeExpander::CloneState(const AiSearchState& state) {
   return snap;
 }
 
-void AiNodeExpander::RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues,
-                                  GameManager& gm) {
+void AiNodeExpander::RestoreBoard(const AiStateSnapshot& snapshot, AiSearchState& live) {
   for (std::size_t i = 0; i < snapshot.players.size() && i < live.players.size(); ++i) {
     const AiStateSnapshot::PlayerRecord& r = snapshot.players[i];
     PlayerState& p = live.players[i];
@@ -71,7 +68,11 @@ void AiNodeExpander::RestoreState(const AiStateSnapshot& snapshot, AiSearchState
   }
   live.heights = snapshot.heights;
   live.currentPlayer = snapshot.currentPlayer;
-  if (restoreGameValues) live.RestoreSavedValues(gm);
+}
+
+void AiNodeExpander::Undo(const AiStateSnapshot& snapshot, AiSearchState& live) const {
+  RestoreBoard(snapshot, live);
+  if (hooks_.restoreSavedValues) hooks_.restoreSavedValues(live);
 }
 
 bool AiNodeExpander::Decides(const AiSearchState& state, int player, int worker) const {
@@ -81,12 +82,12 @@ bool AiNodeExpander::Decides(const AiSearchState& state, int player, int worker)
       state.winText == std::to_string(player) + std::to_string(worker)) {
     return true;
   }
-  return SomebodyHolds(gm_, CardFiveTowers) && gm_.CardRules().completeTowers > 4;
+  return ctx_.SomebodyHolds(CardFiveTowers) && ctx_.CompleteTowers() > 4;
 }
 
 int AiNodeExpander::DecidedScore(const AiSearchState& state, int player, int worker) const {
-  const int root = gm_.Turn().currentPlayer;
-  const int holder = HolderOf(gm_, CardNoPerimeterWin);
+  const int root = ctx_.RootPlayer();
+  const int holder = ctx_.HolderOf(CardNoPerimeterWin);
   const Worker* w = state.WorkerAt(player, worker);
   if (holder != kNone && holder != root && w != nullptr && (std::abs(w->cellX) > 1 || std::abs(w->cellY) > 1)) {
     return 0;
@@ -113,7 +114,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
   if (player < 0 || static_cast<std::size_t>(player) >= state.players.size()) return result;
   const std::string card = state.players[static_cast<std::size_t>(player)].cardName;
   auto is = [&card](CardId c) { return card == c.name(); };
-  const int root = gm_.Turn().currentPlayer;
+  const int root = ctx_.RootPlayer();
   auto evaluate = [&](const std::string& mover, bool penalty, bool dome, bool levelThree, int offCells) {
     return hooks_.evaluate ? hooks_.evaluate(state, root, mover, penalty, dome, levelThree, kNone, kNone, offCells) : 0;
   };
@@ -143,7 +144,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
     }
     for (const AiMoveCandidate& t : moves) {
       const AiStateSnapshot snap1 = CloneState(state);
-      state.ApplyMove(w, t, true, false, gm_);
+      if (hooks_.applyMove) hooks_.applyMove(state, w, t);
       // The values the move's save took: the builds' saves overwrite the
       // state's copy, and the move's restore must write these.
       const AiControllerValues beforeMove = state.savedValues;
@@ -175,7 +176,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
           }
           const AiStateSnapshot snap2 = CloneState(state);
           state.guardedBuild = false;
-          state.ApplyBuild(w, r, true, false, gm_);
+          if (hooks_.applyBuild) hooks_.applyBuild(state, w, r);
 
           const Worker* builder = state.WorkerAt(player, r.worker == kNone ? w : r.worker);
           const bool buildSet = IsSet(r.buildOffset);
@@ -200,7 +201,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
           node.move = t;
           node.build = r;
           Insert(result, std::move(node), maximising);
-          RestoreState(snap2, state, true, gm_);
+          Undo(snap2, state);
         }
       } else if (Decides(state, player, w) || ownWalkBuilds || ownEdgeBuild) {
         AiSearchNode node;
@@ -212,7 +213,7 @@ std::vector<AiSearchNode> AiNodeExpander::ExpandNode(AiSearchState& state, int p
       }
       state.savedValues = beforeMove;
       state.hasSavedValues = true;
-      RestoreState(snap1, state, true, gm_);
+      Undo(snap1, state);
     }
   }
   expandSeconds += std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();

@@ -6,7 +6,11 @@
 // snapshot with which a tried move or build is undone on the one live
 // search state.
 //
-// Scores are seen from the root player (the controller's player to move);
+// The match is read through the search context (search_context.h); the
+// generators, the evaluation and the make and unmake of a turn on the state
+// come in as hooks.
+//
+// Scores are seen from the root player (the context's player to move);
 // a decided position is worth 1000000 times the special outcome, or
 // -1000000.
 #include <functional>
@@ -19,7 +23,7 @@
 
 namespace game {
 
-class GameManager;
+class SearchContext;
 
 // What the expansion asks of the generators and the evaluation.
 struct AiExpansionHooks {
@@ -32,11 +36,16 @@ struct AiExpansionHooks {
       evaluate;
   // +1 or -1: the sign of a climb to level 3 by that worker.
   std::function<int(const std::vector<PlayerState>&, int player, int worker)> checkSpecialOutcome;
+  // The trial make and unmake: the move and the build applied with the save
+  // flag, and the saved values written back.
+  std::function<void(AiSearchState&, int worker, const AiMoveCandidate&)> applyMove;
+  std::function<void(AiSearchState&, int worker, const TurnRecord&)> applyBuild;
+  std::function<void(const AiSearchState&)> restoreSavedValues;
 };
 
 class AiNodeExpander {
  public:
-  AiNodeExpander(GameManager& gm, AiExpansionHooks hooks) : gm_(gm), hooks_(std::move(hooks)) {}
+  AiNodeExpander(const SearchContext& context, AiExpansionHooks hooks) : ctx_(context), hooks_(std::move(hooks)) {}
 
   // Seconds spent expanding, summed over every call.
   float expandSeconds = 0.0f;
@@ -45,17 +54,17 @@ class AiNodeExpander {
                                        int offMarkCount);
 
   static AiStateSnapshot CloneState(const AiSearchState& state);
-  // Puts the board of the snapshot back into the live state; with
-  // restoreGameValues also the controller values the state saved.
-  static void RestoreState(const AiStateSnapshot& snapshot, AiSearchState& live, bool restoreGameValues,
-                           GameManager& gm);
+  // Puts the board of the snapshot back into the live state.
+  static void RestoreBoard(const AiStateSnapshot& snapshot, AiSearchState& live);
 
  private:
   int DecidedScore(const AiSearchState& state, int player, int worker) const;
   bool Decides(const AiSearchState& state, int player, int worker) const;
   static void Insert(std::vector<AiSearchNode>& list, AiSearchNode node, bool maximising);
+  // RestoreBoard and the saved values' write-back.
+  void Undo(const AiStateSnapshot& snapshot, AiSearchState& live) const;
 
-  GameManager& gm_;
+  const SearchContext& ctx_;
   AiExpansionHooks hooks_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"
 #include "game/controller/state/board_state.h"
@@ -23,6 +24,12 @@ class NodeExpansionTest : public ::testing::Test {
  protected:
   AiBoard b;
   GameManager& gm() { return b.gm(); }
+  // The context of the controller of the board made (made at the first call).
+  const SearchContext& ctx() {
+    if (context_ == nullptr) context_ = std::make_unique<ControllerSearchContext>(gm());
+    return *context_;
+  }
+  std::unique_ptr<ControllerSearchContext> context_;
 
   // Plain steps onto free cells at most one level up, and plain builds on
   // free undomed neighbours: enough of a generator to expand with.
@@ -71,13 +78,14 @@ class NodeExpansionTest : public ::testing::Test {
       return w->cellX + 10 * w->cellY;
     };
     h.checkSpecialOutcome = [](const std::vector<PlayerState>&, int, int) { return 1; };
+    AddControllerTrials(h, gm());
     return h;
   }
 };
 
 TEST_F(NodeExpansionTest, ChildrenComeBestFirstAndTiesKeepTheirOrder) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}});
-  AiNodeExpander e(gm(), Hooks());
+  AiNodeExpander e(ctx(), Hooks());
   for (const bool maximising : {true, false}) {
     const std::vector<AiSearchNode> nodes = e.ExpandNode(b.s, 0, maximising, 1, false, 0);
     ASSERT_FALSE(nodes.empty());
@@ -106,9 +114,9 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
   ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
   ControllerFields::CardRules(gm()).completeTowers = 2;
   ControllerFields::CardRules(gm()).guardCounts = {1, 2, 0, 0};
-  const AiControllerValues before = AiControllerValues::Capture(gm());
+  const AiControllerValues before = ControllerSearchContext(gm()).CaptureValues();
   const AiStateSnapshot board = AiNodeExpander::CloneState(b.s);
-  AiNodeExpander e(gm(), Hooks());
+  AiNodeExpander e(ctx(), Hooks());
   const std::vector<AiSearchNode> nodes = e.ExpandNode(b.s, 0, true, 1, false, 0);
   EXPECT_FALSE(nodes.empty());
   const AiStateSnapshot after = AiNodeExpander::CloneState(b.s);
@@ -120,7 +128,7 @@ TEST_F(NodeExpansionTest, TheStateAndTheControllerAreLeftAsTheyWere) {
       EXPECT_EQ(b.s.WorkerAt(static_cast<int>(p), static_cast<int>(w))->level, board.players[p].workers[w].level);
     }
   }
-  const AiControllerValues now = AiControllerValues::Capture(gm());
+  const AiControllerValues now = ControllerSearchContext(gm()).CaptureValues();
   EXPECT_EQ(now.completeTowers, before.completeTowers);
   EXPECT_EQ(now.guardCounts, before.guardCounts);
   EXPECT_EQ(now.guardedCellLists, before.guardedCellLists);
@@ -130,7 +138,7 @@ TEST_F(NodeExpansionTest, AMoveWithoutBuildsGivesAChildOnlyWhenItDecides) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}});
   b.SetHeight(0, 0, 2);
   b.SetHeight(1, 0, 3);
-  AiNodeExpander e(gm(), Hooks(false));
+  AiNodeExpander e(ctx(), Hooks(false));
   const std::vector<AiSearchNode> nodes = e.ExpandNode(b.s, 0, true, 1, false, 0);
   ASSERT_EQ(nodes.size(), 1u);
   EXPECT_EQ(nodes[0].worker, 0);
@@ -148,7 +156,7 @@ TEST_F(NodeExpansionTest, AClimbOnThePerimeterScoresNothingWhileAnotherPlayerFor
   b.SetHeight(0, -2, 2);
   b.SetHeight(1, -2, 3);
   b.SetHeight(-1, -1, 3);
-  AiNodeExpander e(gm(), Hooks(false));
+  AiNodeExpander e(ctx(), Hooks(false));
   const std::vector<AiSearchNode> nodes = e.ExpandNode(b.s, 1, false, 1, false, 0);
   // The perimeter climb is no win for player 1 here; its inner climb is
   // decided against the root.
@@ -160,7 +168,7 @@ TEST_F(NodeExpansionTest, AClimbOnThePerimeterScoresNothingWhileAnotherPlayerFor
   // perimeter is worth nothing.
   b.Make({{1, 1}, {-2, -2}}, {{-2, 2}, {0, -2}}, CardFiveTowers, CardNoPerimeterWin);
   ControllerFields::CardRules(gm()).completeTowers = 5;
-  const std::vector<AiSearchNode> decided = AiNodeExpander(gm(), Hooks(false)).ExpandNode(b.s, 0, true, 1, false, 0);
+  const std::vector<AiSearchNode> decided = AiNodeExpander(ctx(), Hooks(false)).ExpandNode(b.s, 0, true, 1, false, 0);
   int edge = 0;
   int inner = 0;
   for (const AiSearchNode& n : decided) {
@@ -198,7 +206,7 @@ TEST_F(NodeExpansionTest, ADoubleMoveFoundFromEitherWorkerGivesOneChild) {
     r.buildOffset = V(0, -1);
     return std::vector<TurnRecord>{r};
   };
-  const std::vector<AiSearchNode> nodes = AiNodeExpander(gm(), h).ExpandNode(b.s, 0, true, 1, false, 0);
+  const std::vector<AiSearchNode> nodes = AiNodeExpander(ctx(), h).ExpandNode(b.s, 0, true, 1, false, 0);
   ASSERT_EQ(nodes.size(), 2u);
   int fromWorker1 = 0;
   for (const AiSearchNode& n : nodes) fromWorker1 += n.worker == 1 ? 1 : 0;
@@ -215,11 +223,11 @@ TEST_F(NodeExpansionTest, TheSnapshotTakesTheHeightUnderEachWorker) {
   ControllerFields::CardRules(gm()).completeTowers = 9;
   b.s.hasSavedValues = true;
   b.s.savedValues.completeTowers = 3;
-  AiNodeExpander::RestoreState(snap, b.s, false, gm());
+  RestoreTrialState(snap, b.s, false, gm());
   EXPECT_EQ(b.W(0, 0).cellX, 0);
   EXPECT_EQ(b.W(0, 0).level, 2);
   EXPECT_EQ(gm().CardRules().completeTowers, 9);
-  AiNodeExpander::RestoreState(snap, b.s, true, gm());
+  RestoreTrialState(snap, b.s, true, gm());
   EXPECT_EQ(gm().CardRules().completeTowers, 3);
   // A worker taken off the board (parked outside the grid) keeps its level
   // and reads no height outside the grid.

@@ -8,6 +8,7 @@
 #include "app/shared_types.h"
 #include "game/controller/analysis/ai_test_support.h"
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_state.h"
 

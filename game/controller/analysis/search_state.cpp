@@ -1,17 +1,12 @@
-// The search state's records, its copy of the presented board, the
-// controller values a trial may change, and the single-step operations.
+// The search state's records, its copy of the presented board and the
+// write-back of the values a trial saved.
 #include "game/controller/analysis/search_state.h"
 
 #include <cmath>
 
 #include "game/controller/board_ports.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
 
 namespace game {
 
@@ -25,45 +20,6 @@ struct AiSearchState::WorkerObjects {
 namespace {
 constexpr const char* kWorkerRecordName = "AiWorkerRecord";
 }
-
-// --- controller values ---
-
-AiControllerValues AiControllerValues::Capture(const GameManager& gm) {
-  AiControllerValues v;
-  v.directionX = gm.CardRules().directionX;
-  v.directionY = gm.CardRules().directionY;
-  v.movedUpFlags = gm.CardRules().movedUpFlags;
-  v.guardCounts = gm.CardRules().guardCounts;
-  v.completeTowers = gm.CardRules().completeTowers;
-  v.optionIndex = gm.CardRules().optionIndex;
-  v.rememberedCellX = gm.CardRules().rememberedCellX;
-  v.rememberedCellY = gm.CardRules().rememberedCellY;
-  v.markedCells = gm.Markers().markedCells;
-  v.linkedCellLists = gm.Markers().linkedCellLists;
-  v.guardedCellLists = gm.Markers().guardedCellLists;
-  v.cardNames.reserve(gm.Board().players.size());
-  for (const PlayerState& p : gm.Board().players) v.cardNames.push_back(p.cardName);
-  return v;
-}
-
-void AiControllerValues::Restore(GameManager& gm) const {
-  ControllerFields::CardRules(gm).directionX = directionX;
-  ControllerFields::CardRules(gm).directionY = directionY;
-  ControllerFields::CardRules(gm).movedUpFlags = movedUpFlags;
-  ControllerFields::CardRules(gm).guardCounts = guardCounts;
-  ControllerFields::CardRules(gm).completeTowers = completeTowers;
-  ControllerFields::CardRules(gm).optionIndex = optionIndex;
-  ControllerFields::CardRules(gm).rememberedCellX = rememberedCellX;
-  ControllerFields::CardRules(gm).rememberedCellY = rememberedCellY;
-  ControllerFields::Markers(gm).markedCells = markedCells;
-  ControllerFields::Markers(gm).linkedCellLists = linkedCellLists;
-  ControllerFields::Markers(gm).guardedCellLists = guardedCellLists;
-  for (std::size_t i = 0; i < cardNames.size() && i < gm.Board().players.size(); ++i) {
-    ControllerFields::Board(gm).players[i].cardName = cardNames[i];
-  }
-}
-
-// --- records ---
 
 platform::Ref<Worker> AiSearchState::NewWorker(int x, int y, int level) {
   if (workerObjects_ == nullptr) workerObjects_ = std::make_shared<WorkerObjects>();
@@ -128,9 +84,9 @@ std::string_view AiSearchState::CurrentCard() const {
   return players[static_cast<std::size_t>(currentPlayer)].cardName;
 }
 
-void AiSearchState::RestoreSavedValues(GameManager& gm) const {
+void AiSearchState::RestoreSavedValues(SearchContext& context) const {
   if (!hasSavedValues) return;
-  savedValues.Restore(gm);
+  context.RestoreValues(savedValues);
 }
 
 }  // namespace game

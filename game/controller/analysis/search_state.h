@@ -11,12 +11,13 @@
 // The workers are `Worker` components on inactive objects that the state
 // owns (no scene object shows them); only their cell and level are used.
 //
-// Trials leave the live controller as they found it: with the save flag,
-// ApplyMove and ApplyBuild capture every controller value a move or build
+// The match is read and written only through the search context
+// (search_context.h). Trials leave the match as they found it: with the save
+// flag, ApplyMove and ApplyBuild capture every card value a move or build
 // may change (AiControllerValues), and a restore writes it back at the
 // indices it was taken from. In the search modes the drawn-power card steps
-// its option without the online relay; only execute mode calls the
-// controller's own option choice.
+// its option without the online relay; only execute mode asks the match's
+// own option choice.
 //
 // Main thread only.
 #include <memory>
@@ -25,33 +26,14 @@
 #include <vector>
 
 #include "game/controller/analysis/card_ids.h"
+#include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_records.h"
 #include "game/controller/state/board_types.h"
 #include "game/controller/state/player_state.h"
 
 namespace game {
 
-class GameManager;
 class Worker;
-
-// Every controller value an applied move or build can change.
-struct AiControllerValues {
-  int directionX = kNoCell;
-  int directionY = kNoCell;
-  PerPair<bool> movedUpFlags{};
-  PerPlayer<int> guardCounts{};
-  int completeTowers = 0;
-  int optionIndex = kNone;
-  int rememberedCellX = kNone;
-  int rememberedCellY = kNone;
-  std::vector<Vector3> markedCells;
-  std::array<std::vector<Vector2>, kMaxPlayers> linkedCellLists;
-  std::array<std::vector<Vector2>, kMaxPlayers> guardedCellLists;
-  std::vector<std::string> cardNames;  // each controller player's card in effect
-
-  static AiControllerValues Capture(const GameManager& gm);
-  void Restore(GameManager& gm) const;
-};
 
 // The board record of a search trial: cards, worker cells and levels,
 // heights and the player to move.
@@ -117,24 +99,24 @@ class AiSearchState {
 
   // The move part of a node for worker `workerIndex` of the player to move.
   void ApplyMove(int workerIndex, const AiMoveCandidate& move, bool saveControllerValues, bool executeMode,
-                 GameManager& gm);
+                 SearchContext& context);
   // The build part of a node (after ApplyMove on the same node).
   void ApplyBuild(int workerIndex, const TurnRecord& build, bool saveControllerValues, bool executeMode,
-                  GameManager& gm);
-  // Writes the values taken by the save flag back into the controller.
-  void RestoreSavedValues(GameManager& gm) const;
+                  SearchContext& context);
+  // Writes the values taken by the save flag back into the match.
+  void RestoreSavedValues(SearchContext& context) const;
 
   // The linked-cell move of one worker: onto the partner of a linked cell
   // when that is free. True when it moved.
   static bool TryMoveWorker(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
-                            GameManager& gm);
+                            const SearchContext& context);
   // The destination of one step, wrapped at the edges for CardWrapAround.
   static Vector2 WrapStep(std::string_view cardName, int x, int y, int dx, int dy);
   // The displacement of one step of the player to move, lengthened while
   // another player holds CardSlideOpponents.
-  Vector2 SlideStep(GameManager& gm, Vector2 from, Vector2 direction) const;
+  Vector2 SlideStep(const SearchContext& context, Vector2 from, Vector2 direction) const;
   // A picture of the state, rows y = 2 down to -2.
-  std::string DescribeBoard(GameManager& gm) const;
+  std::string DescribeBoard() const;
 
  private:
   struct WorkerObjects;

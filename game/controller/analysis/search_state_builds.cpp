@@ -7,13 +7,7 @@
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/analysis/search_state_internal.h"
-#include "game/controller/controller_fields.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/undo_and_slots.h"
 
 namespace game {
 
@@ -33,18 +27,18 @@ constexpr std::array<DirectionRow, 8> kDirectionRows = {{
 
 struct BuildContext {
   AiSearchState& s;
-  GameManager& gm;
+  SearchContext& ctx;
   bool executeMode;
   bool linkHeld;
   bool towerHeld;
   bool guardHeld;
 
   void TowerCheck(int v) {
-    if (towerHeld && v == 3) ControllerFields::CardRules(gm).completeTowers += 1;
+    if (towerHeld && v == 3) ctx.AddCompleteTowers(1);
   }
   void Hooks(int x, int y) {
-    if (linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
-    if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
+    if (linkHeld && ctx.IsLinkedCell(x, y)) ctx.RemoveCellMarkAt(x, y);
+    if (guardHeld && ctx.IsGuardedCell(x, y)) s.guardedBuild = true;
   }
   void DomeFollowUp(int x, int y) {
     if (executeMode) {
@@ -52,7 +46,7 @@ struct BuildContext {
       s.domeCellX = x;
       s.domeCellY = y;
     }
-    if (SomebodyHolds(gm, CardDrawnPower)) ai_detail::StepCardOption(gm, executeMode);
+    if (ctx.SomebodyHolds(CardDrawnPower)) ctx.StepDrawnOption(executeMode);
   }
   void StateBuild(int x, int y) {
     if (!IsOnBoard(x, y)) return;
@@ -72,7 +66,7 @@ struct BuildContext {
   }
   // The worker standing on (x, y) of the state, or null.
   Worker* Occupant(int x, int y) const {
-    return s.WorkerAt(GameManager::GetPlayerIndexAt(s.players, x, y), GameManager::GetWorkerIndexAt(s.players, x, y));
+    return s.WorkerAt(SearchContext::PlayerIndexAt(s.players, x, y), SearchContext::WorkerIndexAt(s.players, x, y));
   }
   void TakeOffBoard(int x, int y) const {
     if (Worker* o = Occupant(x, y); o != nullptr) {
@@ -127,31 +121,29 @@ void ShowDirection(int x, int y) {
 }  // namespace
 
 void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool saveControllerValues, bool executeMode,
-                               GameManager& gm) {
+                               SearchContext& context) {
   // 1.
   if (saveControllerValues) {
-    savedDirectionX = gm.CardRules().directionX;
-    savedDirectionY = gm.CardRules().directionY;
+    const CellPair direction = context.BlockedDirection();
+    savedDirectionX = direction.x;
+    savedDirectionY = direction.y;
     savedMovedUpPlayer = currentPlayer;
-    savedMovedUp = currentPlayer >= 0 && currentPlayer < kPairPlayers
-                       ? gm.CardRules().movedUpFlags[static_cast<std::size_t>(currentPlayer)]
-                       : false;
-    savedGuardPlayer = gm.Turn().currentPlayer;
-    savedGuardCount = gm.Turn().currentPlayer >= 0 && gm.Turn().currentPlayer < kMaxPlayers
-                          ? gm.CardRules().guardCounts[static_cast<std::size_t>(gm.Turn().currentPlayer)]
-                          : 0;
-    savedTowerCount = gm.CardRules().completeTowers;
-    savedOptionIndex = gm.CardRules().optionIndex;
-    savedRememberedCellX = gm.CardRules().rememberedCellX;
-    savedRememberedCellY = gm.CardRules().rememberedCellY;
-    savedValues = AiControllerValues::Capture(gm);
+    savedMovedUp = context.MovedUpFlag(currentPlayer);
+    savedGuardPlayer = context.RootPlayer();
+    savedGuardCount = context.GuardCount(savedGuardPlayer);
+    savedTowerCount = context.CompleteTowers();
+    savedOptionIndex = context.OptionIndex();
+    const CellPair remembered = context.RememberedCell();
+    savedRememberedCellX = remembered.x;
+    savedRememberedCellY = remembered.y;
+    savedValues = context.CaptureValues();
     hasSavedValues = true;
   }
   // 2.
   const std::string card(CurrentCard());
   auto is = [&card](CardId c) { return card == c.name(); };
-  BuildContext c{*this, gm, executeMode, SomebodyHolds(gm, CardLinkCells), SomebodyHolds(gm, CardFiveTowers),
-                 SomebodyHolds(gm, CardMarkedBuild)};
+  BuildContext c{*this, context, executeMode, context.SomebodyHolds(CardLinkCells),
+                 context.SomebodyHolds(CardFiveTowers), context.SomebodyHolds(CardMarkedBuild)};
   Worker* bw = WorkerAt(currentPlayer, workerIndex);
   if (bw == nullptr) return;
   const std::size_t workerCount =
@@ -189,8 +181,7 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   // 6. The card sections, in order.
   // 1.
   if (is(CardMarkOpponent) && IsSet(build.chosenPair)) {
-    ControllerFields::CardRules(gm).rememberedCellX = Trunc(build.chosenPair.x);
-    ControllerFields::CardRules(gm).rememberedCellY = Trunc(build.chosenPair.y);
+    context.SetRememberedCell(Trunc(build.chosenPair.x), Trunc(build.chosenPair.y));
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kMarkOpponentToggle);
   }
   // 2.
@@ -202,8 +193,8 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
       int& v = HeightAt(x, y);
       v -= 1;
       if (Worker* on = c.Occupant(x, y); on != nullptr) on->level = v;
-      if (c.linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
-      if (c.guardHeld && gm.IsGuardedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, x, y, false);
+      if (c.linkHeld && context.IsLinkedCell(x, y)) context.RemoveCellMarkAt(x, y);
+      if (c.guardHeld && context.IsGuardedCell(x, y)) context.RemoveCellMarksNear(x, y);
     }
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kLowerNeighboursToggle);
   }
@@ -256,18 +247,18 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   // 14.
   if (is(CardRemoveBlock) && IsSet(build.removedCell) && IsOnBoard(build.removedCell.x, build.removedCell.y)) {
     int& v = HeightAt(build.removedCell.x, build.removedCell.y);
-    if (c.towerHeld && v == 4) ControllerFields::CardRules(gm).completeTowers -= 1;
+    if (c.towerHeld && v == 4) context.AddCompleteTowers(-1);
     v -= 1;
     c.Hooks(build.removedCell.x, build.removedCell.y);
   }
   // 15.
   if (is(CardMarkedBuild)) {
-    const int p = gm.Turn().currentPlayer;
-    if (p >= 0 && p < kMaxPlayers) ControllerFields::CardRules(gm).guardCounts[static_cast<std::size_t>(p)] += 1;
-    if (offsetSet && gm.IsGuardedCell(bw->cellX + ox, bw->cellY + oy)) {
-      game::GameManager::UndoAndSlots::DestroyTaggedObjectsNear(gm, bw->cellX + ox, bw->cellY + oy, false);
+    const int p = context.RootPlayer();
+    context.AddGuardCount(p);
+    if (offsetSet && context.IsGuardedCell(bw->cellX + ox, bw->cellY + oy)) {
+      context.RemoveCellMarksNear(bw->cellX + ox, bw->cellY + oy);
     }
-    if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(gm.CardRules().guardCounts[static_cast<std::size_t>(p)]);
+    if (executeMode && p >= 0 && p < kMaxPlayers) ShowCounter(context.GuardCount(p));
   }
   // 16.
   if (is(CardRemoveHighNeighbour) && executeMode && IsSet(build.removedWorker)) {
@@ -275,15 +266,13 @@ void AiSearchState::ApplyBuild(int workerIndex, const TurnRecord& build, bool sa
   }
   // 17.
   if (is(CardBlockDirection) && IsSet(build.direction)) {
-    ControllerFields::CardRules(gm).directionX = build.direction.x;
-    ControllerFields::CardRules(gm).directionY = build.direction.y;
+    context.SetBlockedDirection(build.direction.x, build.direction.y);
     if (executeMode) ShowDirection(build.direction.x, build.direction.y);
   }
   // 18.
-  if (is(CardBlockerToken) && IsSet(build.markedCellOffset) && !gm.Markers().markedCells.empty()) {
-    Vector3& last = ControllerFields::Markers(gm).markedCells.back();
-    last.x = static_cast<float>(bw->cellX) + build.markedCellOffset.x;
-    last.y = static_cast<float>(bw->cellY) + build.markedCellOffset.y;
+  if (is(CardBlockerToken) && IsSet(build.markedCellOffset)) {
+    context.MoveLastMarkedCell(static_cast<float>(bw->cellX) + build.markedCellOffset.x,
+                               static_cast<float>(bw->cellY) + build.markedCellOffset.y);
   }
 }
 

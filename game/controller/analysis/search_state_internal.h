@@ -17,10 +17,6 @@ inline bool IsPerimeter(int x, int y) { return x < -1 || x > 1 || y < -1 || y > 
 // Switches one power toggle of the analysis panel on (with its
 // notification); nothing when the panel or the toggle is missing.
 void SwitchOnPowerToggle(std::string_view toggleName);
-// The drawn-power holder steps to its next card option. In execute mode
-// through the controller's own choice; in a trial locally, never through
-// the online relay.
-void StepCardOption(GameManager& gm, bool executeMode);
 // The win text of a player and worker ("01").
 inline std::string WinText(int player, int worker) { return std::to_string(player) + std::to_string(worker); }
 

@@ -9,12 +9,6 @@
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/analysis/search_state_internal.h"
 #include "game/controller/state/player_state.h"
-#include "game/controller/game_manager.h"
-#include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/undo_and_slots.h"
 
 namespace game {
 
@@ -34,27 +28,13 @@ void SwitchOnPowerToggle(std::string_view toggleName) {
   }
 }
 
-void StepCardOption(GameManager& gm, bool executeMode) {
-  if (executeMode) {
-    gm.SelectCardOption(kNone, false);
-    return;
-  }
-  const int i = gm.CardRules().optionIndex + 1;
-  const std::size_t length = gm.CardRules().slotEntries == nullptr ? 0 : gm.CardRules().slotEntries->size();
-  if (i < 0 || static_cast<std::size_t>(i) >= length) return;
-  ControllerFields::CardRules(gm).optionIndex = i;
-  const int holder = HolderOf(gm, CardDrawnPower);
-  if (holder == kNone) return;
-  ControllerFields::Board(gm).players[static_cast<std::size_t>(holder)].cardName = (*gm.CardRules().slotEntries)[static_cast<std::size_t>(i)].cardName;
-}
-
 }  // namespace ai_detail
 
 namespace {
 
 struct MoveContext {
   AiSearchState& s;
-  GameManager& gm;
+  SearchContext& ctx;
   std::string_view moverCard;
   bool executeMode;
   int perimeterHolder;
@@ -69,10 +49,10 @@ struct MoveContext {
   void StateBuild(int x, int y, std::string_view toggle) {
     if (!IsOnBoard(x, y)) return;
     int& h = s.HeightAt(x, y);
-    if (towerHeld && h == 3) ControllerFields::CardRules(gm).completeTowers += 1;
+    if (towerHeld && h == 3) ctx.AddCompleteTowers(1);
     h += 1;
-    if (linkHeld && gm.IsLinkedCell(x, y)) game::GameManager::UndoAndSlots::DestroyTaggedObjectsAt(gm, x, y, false);
-    if (guardHeld && gm.IsGuardedCell(x, y)) s.guardedBuild = true;
+    if (linkHeld && ctx.IsLinkedCell(x, y)) ctx.RemoveCellMarkAt(x, y);
+    if (guardHeld && ctx.IsGuardedCell(x, y)) s.guardedBuild = true;
     if (executeMode) {
       if (!toggle.empty()) ai_detail::SwitchOnPowerToggle(toggle);
       if (h == 4) {
@@ -81,14 +61,14 @@ struct MoveContext {
         s.domeCellY = y;
       }
     }
-    if (h == 4 && SomebodyHolds(gm, CardDrawnPower)) ai_detail::StepCardOption(gm, executeMode);
+    if (h == 4 && ctx.SomebodyHolds(CardDrawnPower)) ctx.StepDrawnOption(executeMode);
   }
 
   bool Wins(int start, int end, int ex, int ey) const {
     if (perimeterHolder != kNone && !Is(CardNoPerimeterWin) && IsPerimeter(ex, ey)) return false;
     if (start == 2 && end == 3) return true;
     if (start == 1 && end == 3 && Is(CardClimbTwo)) return true;
-    return linkHeld && gm.IsLinkedCell(ex, ey) && end == 3;
+    return linkHeld && ctx.IsLinkedCell(ex, ey) && end == 3;
   }
 
   // A step of worker k of the player to move by a direction.
@@ -96,11 +76,11 @@ struct MoveContext {
     Worker* w = s.WorkerAt(s.currentPlayer, k);
     if (w == nullptr) return;
     const int start = w->level;
-    const Vector2 d = s.SlideStep(gm, {static_cast<float>(w->cellX), static_cast<float>(w->cellY)}, direction);
+    const Vector2 d = s.SlideStep(ctx, {static_cast<float>(w->cellX), static_cast<float>(w->cellY)}, direction);
     w->cellX += Trunc(d.x);
     w->cellY += Trunc(d.y);
     w->level = HeightOrGround(s.heights, w->cellX, w->cellY);
-    AiSearchState::TryMoveWorker(s.players, s.heights, *w, gm);
+    AiSearchState::TryMoveWorker(s.players, s.heights, *w, ctx);
     if (Wins(start, w->level, w->cellX, w->cellY)) s.winText = ai_detail::WinText(s.currentPlayer, k);
   }
 
@@ -115,14 +95,14 @@ struct MoveContext {
       w.cellX = Trunc(v.x);
       w.cellY = Trunc(v.y);
     } else {
-      const Vector2 d = s.SlideStep(gm, {static_cast<float>(x0), static_cast<float>(y0)},
+      const Vector2 d = s.SlideStep(ctx, {static_cast<float>(x0), static_cast<float>(y0)},
                                     {static_cast<float>(dx), static_cast<float>(dy)});
       w.cellX += Trunc(d.x);
       w.cellY += Trunc(d.y);
     }
     const int l = HeightOrGround(s.heights, w.cellX, w.cellY);
     w.level = l;
-    AiSearchState::TryMoveWorker(s.players, s.heights, w, gm);
+    AiSearchState::TryMoveWorker(s.players, s.heights, w, ctx);
     return l;
   }
 
@@ -138,35 +118,32 @@ struct MoveContext {
 }  // namespace
 
 void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool saveControllerValues,
-                              bool executeMode, GameManager& gm) {
-  // 1. The controller values a move or build may change.
+                              bool executeMode, SearchContext& context) {
+  // 1. The match values a move or build may change.
   if (saveControllerValues) {
-    savedDirectionX = gm.CardRules().directionX;
-    savedDirectionY = gm.CardRules().directionY;
+    const CellPair direction = context.BlockedDirection();
+    savedDirectionX = direction.x;
+    savedDirectionY = direction.y;
     savedMovedUpPlayer = currentPlayer;
-    savedMovedUp = currentPlayer >= 0 && currentPlayer < kPairPlayers
-                       ? gm.CardRules().movedUpFlags[static_cast<std::size_t>(currentPlayer)]
-                       : false;
-    savedGuardPlayer = gm.Turn().currentPlayer;
-    savedGuardCount = gm.Turn().currentPlayer >= 0 && gm.Turn().currentPlayer < kMaxPlayers
-                          ? gm.CardRules().guardCounts[static_cast<std::size_t>(gm.Turn().currentPlayer)]
-                          : 0;
-    savedTowerCount = gm.CardRules().completeTowers;
-    savedOptionIndex = gm.CardRules().optionIndex;
-    savedValues = AiControllerValues::Capture(gm);
+    savedMovedUp = context.MovedUpFlag(currentPlayer);
+    savedGuardPlayer = context.RootPlayer();
+    savedGuardCount = context.GuardCount(savedGuardPlayer);
+    savedTowerCount = context.CompleteTowers();
+    savedOptionIndex = context.OptionIndex();
+    savedValues = context.CaptureValues();
     hasSavedValues = true;
   }
   // 2, 3. The mover, its card and the four holders, read once.
   Worker* m = WorkerAt(currentPlayer, workerIndex);
   if (m == nullptr) return;
   MoveContext c{*this,
-                gm,
+                context,
                 CurrentCard(),
                 executeMode,
-                HolderOf(gm, CardNoPerimeterWin),
-                SomebodyHolds(gm, CardLinkCells),
-                SomebodyHolds(gm, CardFiveTowers),
-                SomebodyHolds(gm, CardMarkedBuild)};
+                context.HolderOf(CardNoPerimeterWin),
+                context.SomebodyHolds(CardLinkCells),
+                context.SomebodyHolds(CardFiveTowers),
+                context.SomebodyHolds(CardMarkedBuild)};
   const std::string moverCard(c.moverCard);  // the card stays the mover's even if an option step renames it
   c.moverCard = moverCard;
 
@@ -189,7 +166,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
       o->cellX = m->cellX;
       o->cellY = m->cellY;
       o->level = m->level;
-      TryMoveWorker(players, heights, *o, gm);
+      TryMoveWorker(players, heights, *o, context);
     }
   }
   // 5. The occupant of the target takes the mover's cell.
@@ -198,13 +175,13 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
     const int dy = Trunc(move.direction.y);
     const int tx = m->cellX + dx;
     const int ty = m->cellY + dy;
-    if (!gm.IsCellFree(players, tx, ty)) {
-      if (Worker* o = WorkerAt(GameManager::GetPlayerIndexAt(players, tx, ty), GameManager::GetWorkerIndexAt(players, tx, ty));
+    if (!context.IsCellFree(players, tx, ty)) {
+      if (Worker* o = WorkerAt(SearchContext::PlayerIndexAt(players, tx, ty), SearchContext::WorkerIndexAt(players, tx, ty));
           o != nullptr) {
         o->cellX -= dx;
         o->cellY -= dy;
         o->level = HeightOrGround(heights, o->cellX, o->cellY);
-        TryMoveWorker(players, heights, *o, gm);
+        TryMoveWorker(players, heights, *o, context);
       }
     }
   }
@@ -233,9 +210,9 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
     if (c.Is(CardPushBack)) {
       const int tx = x0 + dx;
       const int ty = y0 + dy;
-      const int p = GameManager::GetPlayerIndexAt(players, tx, ty);
-      if (p != currentPlayer && p != kNone && gm.HasChainStepThrough(players, 0, x0, y0, dx, dy)) {
-        Worker* o = WorkerAt(p, GameManager::GetWorkerIndexAt(players, tx, ty));
+      const int p = SearchContext::PlayerIndexAt(players, tx, ty);
+      if (p != currentPlayer && p != kNone && context.HasChainStepThrough(players, x0, y0, dx, dy)) {
+        Worker* o = WorkerAt(p, SearchContext::WorkerIndexAt(players, tx, ty));
         // A push that would leave the board leaves the pushed worker where
         // it stands.
         if (o != nullptr && IsOnBoard(tx + dx, ty + dy)) {
@@ -254,9 +231,7 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
       downWinWorker = kNone;
     }
     winText = c.Wins(s, e, m->cellX, m->cellY) ? ai_detail::WinText(currentPlayer, workerIndex) : std::string();
-    if (c.Is(CardMovedUpFlag) && currentPlayer >= 0 && currentPlayer < kPairPlayers) {
-      ControllerFields::CardRules(gm).movedUpFlags[static_cast<std::size_t>(currentPlayer)] = l == s + 1;
-    }
+    if (c.Is(CardMovedUpFlag)) context.SetMovedUpFlag(currentPlayer, l == s + 1);
   }
   // 10. Both workers walk.
   if (c.Is(CardWalkBoth)) {
@@ -298,10 +273,10 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
   if (c.Is(CardStrikeBeyond) && executeMode && IsSet(move.direction)) {
     const int dx = Trunc(move.direction.x);
     const int dy = Trunc(move.direction.y);
-    if (gm.CanMoveInDirection(players, heights, m->cellX, m->cellY, dx, dy, false, false)) {
+    if (context.CanMoveInDirection(players, heights, m->cellX, m->cellY, dx, dy, false, false)) {
       const int tx = m->cellX + dx;
       const int ty = m->cellY + dy;
-      if (Worker* o = WorkerAt(GameManager::GetPlayerIndexAt(players, tx, ty), GameManager::GetWorkerIndexAt(players, tx, ty));
+      if (Worker* o = WorkerAt(SearchContext::PlayerIndexAt(players, tx, ty), SearchContext::WorkerIndexAt(players, tx, ty));
           o != nullptr) {
         o->cellX = 4;
         o->cellY = 4;
@@ -311,8 +286,8 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
 }
 
 bool AiSearchState::TryMoveWorker(const std::vector<PlayerState>& players, const BoardTable<int>& heights, Worker& worker,
-                                  GameManager& gm) {
-  return AiGridSteps::ApplyCellLink(players, heights, worker, gm);
+                                  const SearchContext& context) {
+  return AiGridSteps::ApplyCellLink(players, heights, worker, context);
 }
 
 Vector2 AiSearchState::WrapStep(std::string_view cardName, int x, int y, int dx, int dy) {
@@ -331,8 +306,8 @@ Vector2 AiSearchState::WrapStep(std::string_view cardName, int x, int y, int dx,
   return {static_cast<float>(nx), static_cast<float>(ny)};
 }
 
-Vector2 AiSearchState::SlideStep(GameManager& gm, Vector2 from, Vector2 direction) const {
-  if (!SomebodyHolds(gm, CardSlideOpponents) || CurrentCard() == CardSlideOpponents.name()) return direction;
+Vector2 AiSearchState::SlideStep(const SearchContext& context, Vector2 from, Vector2 direction) const {
+  if (!context.SomebodyHolds(CardSlideOpponents) || CurrentCard() == CardSlideOpponents.name()) return direction;
   const int fx = Trunc(from.x);
   const int fy = Trunc(from.y);
   const int dx = Trunc(direction.x);
@@ -344,17 +319,17 @@ Vector2 AiSearchState::SlideStep(GameManager& gm, Vector2 from, Vector2 directio
     const int px = fx + (k - 1) * dx;
     const int py = fy + (k - 1) * dy;
     if (!IsOnBoard(cx, cy) || !IsOnBoard(px, py)) break;
-    if (HeightAt(cx, cy) > HeightAt(px, py) || !gm.IsCellFree(players, cx, cy)) break;
+    if (HeightAt(cx, cy) > HeightAt(px, py) || !context.IsCellFree(players, cx, cy)) break;
     ++k;
   }
   return {direction.x * static_cast<float>(k - 1), direction.y * static_cast<float>(k - 1)};
 }
 
-std::string AiSearchState::DescribeBoard(GameManager&) const {
+std::string AiSearchState::DescribeBoard() const {
   std::string text;
   for (int y = 2; y >= -2; --y) {
     for (int x = -2; x <= 2; ++x) {
-      const int p = GameManager::GetPlayerIndexAt(players, x, y);
+      const int p = SearchContext::PlayerIndexAt(players, x, y);
       const int h = HeightAt(x, y);
       if (p == kNone) {
         text += std::to_string(h);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_test_support.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/records/card_option.h"
@@ -38,6 +39,12 @@ class SearchStateTest : public ::testing::Test {
  protected:
   AiBoard b;
   GameManager& gm() { return b.gm(); }
+  // The context of the controller of the board made (made at the first call).
+  SearchContext& ctx() {
+    if (context_ == nullptr) context_ = std::make_unique<ControllerSearchContext>(gm());
+    return *context_;
+  }
+  std::unique_ptr<ControllerSearchContext> context_;
 };
 
 TEST_F(SearchStateTest, AnUnsetMoveOfACardWithoutABlockChangesNothing) {
@@ -45,7 +52,7 @@ TEST_F(SearchStateTest, AnUnsetMoveOfACardWithoutABlockChangesNothing) {
   b.s.winText = "kept";
   b.s.downWinWorker = 1;
   const BoardTable<int> heights = b.s.heights;
-  b.s.ApplyMove(0, AiMoveCandidate{}, false, false, gm());
+  b.s.ApplyMove(0, AiMoveCandidate{}, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(0, 0));
   EXPECT_EQ(b.s.heights, heights);
   EXPECT_EQ(b.s.winText, "kept");
@@ -81,7 +88,7 @@ TEST_F(SearchStateTest, TheStandardMoveWinsByClimbingToLevelThree) {
     b.Make({{-2, -2}, {sx, sy}}, {{-2, 2}, {2, -2}}, c.mover, c.other);
     b.SetHeight(sx, sy, c.from);
     b.SetHeight(c.end.first, c.end.second, c.to);
-    b.s.ApplyMove(1, Step(1, 0), false, false, gm());
+    b.s.ApplyMove(1, Step(1, 0), false, false, ctx());
     EXPECT_EQ(b.Cell(0, 1), c.end);
     EXPECT_EQ(b.W(0, 1).level, c.to);
     EXPECT_EQ(b.s.winText, c.win);
@@ -92,14 +99,14 @@ TEST_F(SearchStateTest, AStepDownTwoLevelsSetsTheDownWinWorkerOnly) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardStepDownWin);
   b.SetHeight(0, 0, 3);
   b.SetHeight(1, 0, 1);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.s.downWinWorker, 0);
   EXPECT_EQ(b.s.winText, "");
   // Three levels down is not two.
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardStepDownWin);
   b.SetHeight(0, 0, 3);
   b.s.downWinWorker = 1;
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.s.downWinWorker, kNone);
 }
 
@@ -110,7 +117,7 @@ TEST_F(SearchStateTest, TheWrapCardCrossesTheEdges) {
   EXPECT_EQ(AiSearchState::WrapStep(CardNone.name(), 2, 0, 1, 0), Vector2(3, 0));
   b.Make({{2, 0}, {-1, -1}}, {{0, 2}, {0, -2}}, CardWrapAround);
   b.SetHeight(-2, 0, 1);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(-2, 0));
   EXPECT_EQ(b.W(0, 0).level, 1);
 }
@@ -121,22 +128,22 @@ TEST_F(SearchStateTest, AnOpponentsSlideCardLengthensSteps) {
   b.SetHeight(0, 0, 2);
   b.SetHeight(1, 0, 1);
   b.SetHeight(2, 0, 1);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(2, 0));
   // A higher last cell stops the slide before it.
   b.Make({{0, 0}, {-2, -2}}, {{-2, 2}, {0, -2}}, CardNone, CardSlideOpponents);
   b.SetHeight(0, 0, 2);
   b.SetHeight(1, 0, 1);
   b.SetHeight(2, 0, 2);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
   // An occupied cell stops it too.
   b.Make({{0, 0}, {2, 0}}, {{-2, 2}, {0, -2}}, CardNone, CardSlideOpponents);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
   // The holder's own steps never slide.
   b.Make({{-2, 2}, {0, -2}}, {{0, 0}, {-2, -2}}, CardNone, CardSlideOpponents, 1);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(1, 0));
 }
 
@@ -144,13 +151,13 @@ TEST_F(SearchStateTest, AWorkerOnALinkedCellMovesToTheFreePartner) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   b.SetHeight(-1, 2, 2);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(-1, 2));
   EXPECT_EQ(b.W(0, 0).level, 2);
   // A taken partner keeps the worker on the landing cell.
   b.Make({{0, 0}, {-1, 2}}, {{2, 2}, {2, -2}}, CardNone, CardLinkCells);
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
 }
 
@@ -164,17 +171,17 @@ TEST_F(SearchStateTest, TheMovedUpFlagFollowsTheLastStep) {
     ControllerFields::CardRules(gm()).movedUpFlags[0] = !c.flag;
     b.SetHeight(0, 0, c.from);
     b.SetHeight(1, 0, c.to);
-    b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+    b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
     EXPECT_EQ(gm().CardRules().movedUpFlags[0], c.flag) << c.from << " to " << c.to;
   }
 }
 
 TEST_F(SearchStateTest, TheStrikeCardTakesTheWorkerAheadOffTheBoardInExecuteModeOnly) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 0}, {2, -2}}, CardStrikeBeyond);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(2, 0));
   b.Make({{0, 0}, {-2, -2}}, {{2, 0}, {2, -2}}, CardStrikeBeyond);
-  b.s.ApplyMove(0, Step(1, 0), false, true, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, true, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(4, 4));
 }
@@ -182,7 +189,7 @@ TEST_F(SearchStateTest, TheStrikeCardTakesTheWorkerAheadOffTheBoardInExecuteMode
 TEST_F(SearchStateTest, AnEmptyOpponentSetChangesNothing) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 0}, {2, -2}}, CardPickOpponents);
   const BoardTable<int> heights = b.s.heights;
-  b.s.ApplyMove(0, AiMoveCandidate{}, false, false, gm());
+  b.s.ApplyMove(0, AiMoveCandidate{}, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(0, 0));
   EXPECT_EQ(b.s.heights, heights);
 }
@@ -193,13 +200,13 @@ TEST_F(SearchStateTest, CardMovesOfTheOtherWorkersFollowTheirRecords) {
   AiMoveCandidate pull = Step(1, 0);
   pull.chosenPlayer = 1;
   pull.chosenWorker = 0;
-  b.s.ApplyMove(0, pull, false, false, gm());
+  b.s.ApplyMove(0, pull, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(0, 0));
   // The swap puts the occupant on the mover's cell.
   b.Make({{0, 0}, {-2, -2}}, {{1, 0}, {2, -2}}, CardSwap);
   b.SetHeight(0, 0, 1);
-  b.s.ApplyMove(0, Step(1, 0), false, false, gm());
+  b.s.ApplyMove(0, Step(1, 0), false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 0));
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(0, 0));
   EXPECT_EQ(b.W(1, 0).level, 1);
@@ -209,7 +216,7 @@ TEST_F(SearchStateTest, CardMovesOfTheOtherWorkersFollowTheirRecords) {
   b.SetHeight(-1, -2, 3);
   AiMoveCandidate both = Step(0, 1);
   both.secondDirection = {1, 0};
-  b.s.ApplyMove(0, both, false, false, gm());
+  b.s.ApplyMove(0, both, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(0, 1));
   EXPECT_EQ(b.Cell(0, 1), std::make_pair(-1, -2));
   EXPECT_EQ(b.s.winText, "01");
@@ -217,14 +224,14 @@ TEST_F(SearchStateTest, CardMovesOfTheOtherWorkersFollowTheirRecords) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardSecondStep);
   AiMoveCandidate twice = Step(1, 0);
   twice.extraStep = {0, 1};
-  b.s.ApplyMove(0, twice, false, false, gm());
+  b.s.ApplyMove(0, twice, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 1));
   // Corner placements.
   b.Make({{0, 0}, {-2, -2}}, {{1, 1}, {2, -2}}, CardCornerOpponents);
   b.SetHeight(2, 2, 2);
   AiMoveCandidate corner = Step(-1, 0);
   corner.placements.push_back({1, 0, 2, 2});
-  b.s.ApplyMove(0, corner, false, false, gm());
+  b.s.ApplyMove(0, corner, false, false, ctx());
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(2, 2));
   EXPECT_EQ(b.W(1, 0).level, 2);
 }
@@ -235,12 +242,12 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   b.SetHeight(1, 0, 2);
   AiMoveCandidate raise = Step(0, 1);
   raise.raiseBeforeMove = {1, 1};
-  b.s.ApplyMove(0, raise, false, false, gm());
+  b.s.ApplyMove(0, raise, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(1, 1), 4);
   EXPECT_EQ(gm().CardRules().completeTowers, 1);
   b.W(0, 0).cellY = 0;
   raise.raiseBeforeMove = {1, 0};
-  b.s.ApplyMove(0, raise, false, false, gm());
+  b.s.ApplyMove(0, raise, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(1, 0), 3);
   EXPECT_EQ(gm().CardRules().completeTowers, 1);
 
@@ -248,7 +255,7 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   AiMoveCandidate pre = Step(0, 1);
   pre.buildBeforeMove = {1, 0};
-  b.s.ApplyMove(0, pre, false, false, gm());
+  b.s.ApplyMove(0, pre, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(1, 0), 1);
   EXPECT_EQ(gm().Markers().linkedCellLists[1], (std::vector<Vector2>{{-1, 2}}));
 }
@@ -258,7 +265,7 @@ TEST_F(SearchStateTest, StateBuildsCountTowersAndTakeLinkedCellsOutOfTheLists) {
 TEST_F(SearchStateTest, ADefaultRecordBuildsNothing) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMarkedBuild);
   const BoardTable<int> heights = b.s.heights;
-  b.s.ApplyBuild(0, TurnRecord{}, false, false, gm());
+  b.s.ApplyBuild(0, TurnRecord{}, false, false, ctx());
   EXPECT_EQ(b.s.heights, heights);
   // The guarded-cell card still counts the build.
   EXPECT_EQ(gm().CardRules().guardCounts[0], 1);
@@ -267,7 +274,7 @@ TEST_F(SearchStateTest, ADefaultRecordBuildsNothing) {
 TEST_F(SearchStateTest, AnOrdinaryBuildOnLevelThreeCompletesATower) {
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardNone, CardFiveTowers);
   b.SetHeight(1, 0, 3);
-  b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
+  b.s.ApplyBuild(0, Build(1, 0), false, true, ctx());
   EXPECT_EQ(b.s.HeightAt(1, 0), 4);
   EXPECT_EQ(gm().CardRules().completeTowers, 1);
   EXPECT_TRUE(b.s.domeBuilt);
@@ -282,14 +289,14 @@ TEST_F(SearchStateTest, DomesOnLowLevelsKeepTheirLevelInExecuteMode) {
     b.SetHeight(-1, 1, 1);
     TurnRecord domes;
     domes.domeCells = {{-1, 1}};
-    b.s.ApplyBuild(0, domes, false, execute, gm());
+    b.s.ApplyBuild(0, domes, false, execute, ctx());
     EXPECT_EQ(b.s.HeightAt(-1, 1), execute ? 6 : 4);
     // An any-level dome, then the ordinary build on the same cell.
     b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardDomeAnyLevel);
     b.SetHeight(1, 0, 1);
     TurnRecord dome = Build(1, 0);
     dome.domeBuild = true;
-    b.s.ApplyBuild(0, dome, false, execute, gm());
+    b.s.ApplyBuild(0, dome, false, execute, ctx());
     EXPECT_EQ(b.s.HeightAt(1, 0), execute ? 7 : 5);
   }
 }
@@ -298,11 +305,11 @@ TEST_F(SearchStateTest, TheTwoDomesCardDomesOnlyTwoListedCells) {
   TurnRecord domes;
   domes.domeCells = {{-1, 1}, {1, 1}, {1, -1}};
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBlockTwoThreats);
-  b.s.ApplyBuild(0, domes, false, false, gm());
+  b.s.ApplyBuild(0, domes, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(-1, 1) + b.s.HeightAt(1, 1) + b.s.HeightAt(1, -1), 8);
   EXPECT_EQ(b.s.HeightAt(1, -1), 0);
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBlockAllThreats);
-  b.s.ApplyBuild(0, domes, false, false, gm());
+  b.s.ApplyBuild(0, domes, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(1, -1), 4);
 }
 
@@ -310,12 +317,12 @@ TEST_F(SearchStateTest, TheSecondWorkerDomeNeedsExactlyTwoWorkers) {
   TurnRecord dome = Build(1, 0);
   dome.secondWorkerDome = true;
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardWorkerOneDomes);
-  b.s.ApplyBuild(0, dome, false, false, gm());
+  b.s.ApplyBuild(0, dome, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(-1, -2), 4);
   EXPECT_EQ(b.s.HeightAt(1, 0), 0);
   // With three workers the ordinary build runs.
   b.Make({{0, 0}, {-2, -2}, {0, -2}}, {{2, 2}, {2, -2}}, CardWorkerOneDomes);
-  b.s.ApplyBuild(0, dome, false, false, gm());
+  b.s.ApplyBuild(0, dome, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(-1, -2), 0);
   EXPECT_EQ(b.s.HeightAt(1, 0), 1);
 }
@@ -339,25 +346,25 @@ TEST_F(SearchStateTest, TheCounterAndDirectionDisplaysFollowTheirCards) {
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardMarkedBuild);
   ControllerFields::CardRules(gm()).guardCounts[0] = 2;
-  b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
+  b.s.ApplyBuild(0, Build(1, 0), false, true, ctx());
   EXPECT_EQ(counterSlider->value(), 3.0f);
   EXPECT_EQ(label->text(), "3");
   ControllerFields::CardRules(gm()).guardCounts[0] = 4;
-  b.s.ApplyBuild(0, Build(1, 0), false, true, gm());
+  b.s.ApplyBuild(0, Build(1, 0), false, true, ctx());
   EXPECT_EQ(counterSlider->value(), 4.0f);
   EXPECT_EQ(label->text(), ai_config::kCounterFullText);
 
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBlockDirection);
   TurnRecord dir = Build(1, 0);
   dir.direction = {0, -1};
-  b.s.ApplyBuild(0, dir, false, true, gm());
+  b.s.ApplyBuild(0, dir, false, true, ctx());
   EXPECT_EQ(gm().CardRules().directionX, 0);
   EXPECT_EQ(gm().CardRules().directionY, -1);
   EXPECT_EQ(directionSlider->value(), 3.0f);
   EXPECT_NEAR(arrow->transform()->rotation().eulerAngles().y, 67.5f, 0.01f);
   // (0, 0) is stored, the slider stays and the arrow turns to 0.
   dir.direction = {0, 0};
-  b.s.ApplyBuild(0, dir, false, true, gm());
+  b.s.ApplyBuild(0, dir, false, true, ctx());
   EXPECT_EQ(gm().CardRules().directionX, 0);
   EXPECT_EQ(gm().CardRules().directionY, 0);
   EXPECT_EQ(directionSlider->value(), 3.0f);
@@ -370,9 +377,9 @@ TEST_F(SearchStateTest, ExecuteModeSwitchesOnThePowerTogglesOfTheDomeCards) {
   t->transform()->SetParent(panel->transform());
   const platform::Ref<platform::Toggle> toggle = t->AddComponent<platform::Toggle>();
   b.Make({{0, 0}, {-2, -2}}, {{2, 2}, {2, -2}}, CardBlockTwoThreats);
-  b.s.ApplyBuild(0, TurnRecord{}, false, false, gm());
+  b.s.ApplyBuild(0, TurnRecord{}, false, false, ctx());
   EXPECT_FALSE(toggle->isOn());
-  b.s.ApplyBuild(0, TurnRecord{}, false, true, gm());
+  b.s.ApplyBuild(0, TurnRecord{}, false, true, ctx());
   EXPECT_TRUE(toggle->isOn());
 }
 
@@ -382,7 +389,7 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   b.SetHeight(-1, 0, 2);
   TurnRecord lower;
   lower.loweredCells = {{0, 1}};
-  b.s.ApplyBuild(0, lower, false, false, gm());
+  b.s.ApplyBuild(0, lower, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(-1, 0), 1);
   EXPECT_EQ(b.W(1, 0).level, 1);
   // Workers 0 and 1 swap with the named workers.
@@ -390,7 +397,7 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   b.SetHeight(1, 1, 2);
   TurnRecord swap;
   swap.swapWithFirst = {1, 0};
-  b.s.ApplyBuild(0, swap, false, false, gm());
+  b.s.ApplyBuild(0, swap, false, false, ctx());
   EXPECT_EQ(b.Cell(0, 0), std::make_pair(1, 1));
   EXPECT_EQ(b.W(0, 0).level, 2);
   EXPECT_EQ(b.Cell(1, 0), std::make_pair(0, 0));
@@ -400,25 +407,25 @@ TEST_F(SearchStateTest, BuildCardSectionsChangeCellsAndWorkers) {
   ControllerFields::CardRules(gm()).completeTowers = 3;
   TurnRecord removal;
   removal.removedCell = {2, 2};
-  b.s.ApplyBuild(0, removal, false, false, gm());
+  b.s.ApplyBuild(0, removal, false, false, ctx());
   EXPECT_EQ(b.s.HeightAt(2, 2), 3);
   EXPECT_EQ(gm().CardRules().completeTowers, 2);
   // A build under the builder itself lifts it.
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardBuildUnderSelf);
-  b.s.ApplyBuild(0, Build(0, 0), false, false, gm());
+  b.s.ApplyBuild(0, Build(0, 0), false, false, ctx());
   EXPECT_EQ(b.W(0, 0).level, 1);
   // The marking card keeps its pair; the token card moves the last marked cell.
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardMarkOpponent);
   TurnRecord mark;
   mark.chosenPair = {1, 0};
-  b.s.ApplyBuild(0, mark, false, false, gm());
+  b.s.ApplyBuild(0, mark, false, false, ctx());
   EXPECT_EQ(gm().CardRules().rememberedCellX, 1);
   EXPECT_EQ(gm().CardRules().rememberedCellY, 0);
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}}, CardBlockerToken);
   ControllerFields::Markers(gm()).markedCells = {{-2, 2, 7}};
   TurnRecord token;
   token.markedCellOffset = {0, 1};
-  b.s.ApplyBuild(0, token, false, false, gm());
+  b.s.ApplyBuild(0, token, false, false, ctx());
   EXPECT_EQ(gm().Markers().markedCells.back(), Vector3(0, 1, 7));
 }
 
@@ -439,7 +446,7 @@ TEST_F(SearchStateTest, ADomeStepsTheDrawnPowerOptionOnce) {
   b.Make({{0, 0}, {-1, -1}}, {{1, 1}, {2, -2}});
   GiveOptions(gm());
   b.SetHeight(1, 0, 3);
-  b.s.ApplyBuild(0, Build(1, 0), false, false, gm());
+  b.s.ApplyBuild(0, Build(1, 0), false, false, ctx());
   EXPECT_EQ(gm().CardRules().optionIndex, 1);
   EXPECT_EQ(gm().Board().players[1].cardName, CardSwap.name());
 }
@@ -452,20 +459,20 @@ TEST_F(SearchStateTest, ATrialOnlineSendsNothingAndItsRestoreLeavesTheController
   ControllerFields::Markers(gm()).linkedCellLists[1] = {{1, 0}, {-1, 2}};
   ControllerFields::Markers(gm()).guardedCellLists[0] = {{1, 0}};
   ControllerFields::CardRules(gm()).movedUpFlags = {true, false};
-  const AiControllerValues before = AiControllerValues::Capture(gm());
+  const AiControllerValues before = ControllerSearchContext(gm()).CaptureValues();
   b.SetHeight(1, 0, 3);
   b.s.currentPlayer = 0;
   ControllerFields::Turn(gm()).currentPlayer = 1;  // the controller's player differs from the state's
-  b.s.ApplyMove(0, AiMoveCandidate{}, true, false, gm());
-  b.s.ApplyBuild(0, Build(1, 0), true, false, gm());
+  b.s.ApplyMove(0, AiMoveCandidate{}, true, false, ctx());
+  b.s.ApplyBuild(0, Build(1, 0), true, false, ctx());
   // The trial changed the controller: a tower dome stepped the option, the
   // linked cell left its list, the guard counter rose.
   EXPECT_EQ(gm().CardRules().optionIndex, 1);
   EXPECT_FALSE(gm().Turn().awaitingNetwork);
   EXPECT_TRUE(gm().Markers().linkedCellLists[1].size() == 1);
   EXPECT_TRUE(b.s.guardedBuild);
-  b.s.RestoreSavedValues(gm());
-  const AiControllerValues after = AiControllerValues::Capture(gm());
+  b.s.RestoreSavedValues(ctx());
+  const AiControllerValues after = ControllerSearchContext(gm()).CaptureValues();
   EXPECT_EQ(after.optionIndex, before.optionIndex);
   EXPECT_EQ(after.cardNames, before.cardNames);
   EXPECT_EQ(after.linkedCellLists, before.linkedCellLists);
@@ -480,7 +487,7 @@ TEST_F(SearchStateTest, TheBoardPictureMarksWorkersByPlayerAndLevel) {
   b.Make({{-2, 2}, {0, 0}}, {{2, -2}, {1, 1}});
   b.SetHeight(0, 0, 2);
   b.SetHeight(-1, 2, 3);
-  const std::string picture = b.s.DescribeBoard(gm());
+  const std::string picture = b.s.DescribeBoard();
   const std::string row = std::string(ai_config::kRowEnd);
   const std::string a0(ai_config::kFirstPlayerMarks[0]);
   const std::string a2(ai_config::kFirstPlayerMarks[2]);

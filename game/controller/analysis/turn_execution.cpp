@@ -18,6 +18,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
+#include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_analyzer.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/controller_fields.h"
@@ -313,8 +314,9 @@ void AIController::ExecuteTurn() {
   // 14. Application.
   const AiSearchNode node = rootNode;
   rootNode = AiSearchNode();
-  searchState.ApplyMove(node.worker, node.move, false, true, gm);
-  searchState.ApplyBuild(node.worker, node.build, false, true, gm);
+  ControllerSearchContext context(gm);
+  searchState.ApplyMove(node.worker, node.move, false, true, context);
+  searchState.ApplyBuild(node.worker, node.build, false, true, context);
   WriteStateToGame(searchState, ControllerFields::Board(gm).players, ControllerFields::Board(gm).heights, ControllerFields::Turn(gm).currentPlayer);
   const int mover = gm.Turn().currentPlayer;
   const int players = static_cast<int>(std::max<std::size_t>(1, gm.Board().players.size()));
