@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "game/board/direction_marker.h"
+#include "app/pref_names.h"
+#include "app/protected_prefs.h"
+#include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/analysis/search_state_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/routines/routine_steps.h"
@@ -27,7 +31,10 @@
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/turn_state.h"
 #include "game/controller/worker.h"
+#include "game/names/board_config.h"
 #include "game/names/board_object_names.h"
+#include "game/names/scene_names.h"
+#include "game/scenes/game_scenes.h"
 #include "game/testing/match_scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/device.h"
@@ -35,6 +42,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -228,6 +236,43 @@ TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTh
     }
   }
   FAIL() << "no opponent's worker had both cells free in twelve winds";
+}
+
+// The analysis board (the match scene from the menu's corner): with the
+// direction card chosen in its list, each of the direction slider's eight
+// values turns the board's arrow to the step the analysis then blocks, the
+// same arrow a match draws for that wind.
+TEST_P(DirectionArrowInAMatch, TheAnalysisBoardsArrowPointsAlongTheBlockedStep) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("", "");
+  app::ProtectedPrefs::SetString(std::string(board_config::kAnalysisFlagKey), std::string(app::prefs::kModeFlagOn));
+  scenes::RegisterGameScenes();
+  platform::SceneManager::LoadScene(std::string(scenes::kMatchSceneName));
+  ASSERT_TRUE(platform::Engine::RunUntil(
+      [] { return GameObject::Find(std::string(ai_config::kExecuteButton)) != nullptr; }, 600));
+  ASSERT_TRUE(driver.Find());
+  const auto list = GameObject::Find(std::string(ai_config::kFirstCardDropdown))->GetComponent<platform::Dropdown>();
+  ASSERT_NE(list, nullptr);
+  list->Show();
+  for (std::size_t i = 0; i < list->options().size(); ++i)
+    if (list->options()[i].text == "Gale") list->set_value(static_cast<int>(i));
+  list->Hide();
+  platform::Engine::RunFrames(2);
+  const auto slider = GameObject::Find(std::string(ai_config::kDirectionSliderName))->GetComponent<platform::Slider>();
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->gameObject()->activeInHierarchy()) << "the direction card shows no direction slider";
+  for (int v = 1; v <= 8; ++v) {
+    slider->set_value(static_cast<float>(v));
+    platform::Engine::RunFrames(2);
+    const auto arrows = GameObject::FindGameObjectsWithTag(std::string(ai_config::kDirectionArrowTag));
+    ASSERT_EQ(arrows.size(), 1u) << v;
+    const int dx = driver.gm().CardRules().directionX, dy = driver.gm().CardRules().directionY;
+    ASSERT_EQ(std::abs(dx) + std::abs(dy) > 0 && std::abs(dx) <= 1 && std::abs(dy) <= 1, true) << dx << "," << dy;
+    const std::string name = "analysis-" + GameManager::DirectionNameFromOffset(dx, dy);
+    ExpectArrowAlong(arrows.front()->transform()->position(), static_cast<float>(dx), static_cast<float>(dy), name);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DirectionArrowInAMatch,
