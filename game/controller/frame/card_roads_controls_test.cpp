@@ -413,10 +413,11 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithoutABuildFirstButton
 }
 
 // Vise: after both moves the holder builds with each worker. A person who
-// reads the card clicks the cells: each build on a cell only one worker may
-// build on is played by the cell's click alone, whichever worker the
-// selection rests on (before, the other worker's build waited for a click
-// on that worker and the cell's click did nothing).
+// reads the card, and the prompt that says to click a cell beside a worker,
+// clicks the cells: each build on a cell only one worker may build on is
+// played by the cell's click alone, whichever worker the selection rests on
+// (before, the other worker's build waited for a click on that worker, the
+// cell's click did nothing and the prompt asked to move a worker).
 TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithEachWorkerByTheCellsClickAlone) {
   std::mt19937 random(3);
   RoadResult out;
@@ -465,6 +466,9 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithEachWorkerByTheCells
         ASSERT_TRUE(Ply(random, out)) << out.broken;
         continue;
       }
+      // The prompt says so (it asked to move the selected worker).
+      platform::Engine::RunFrames(2);
+      EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptBuildWithEach));
       const std::size_t before = History().size();
       TapCellTop(CellOf(pick.substr(5, 2)));
       ASSERT_TRUE(Settle());
