@@ -75,8 +75,7 @@ constexpr std::array<WordsRow, 23> kWords = {{
     {Words::kPromptMoveItTo, ": click the cell to move it to", ": klicke das Feld, auf das er soll"},
     {Words::kPromptPullChosen, ": click a cell to move and pull it along",
      ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
-    {Words::kPromptBuildWithEach, ": click a cell beside a worker to build with it",
-     ": klicke ein Feld neben einem Arbeiter, um mit ihm zu bauen"},
+    {Words::kPromptBuildWithEach, ": click a cell to build on", ": klicke ein Feld, um dort zu bauen"},
 }};
 
 bool SecondLanguage() {

@@ -456,8 +456,9 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithEachWorkerByTheCells
   int played = 0;
   for (int turn = 0; turn < 4 && played < 3; ++turn) {
     while (out.plies < 60 && namedBuilds().empty()) ASSERT_TRUE(Ply(random, out)) << out.broken;
-    // Both builds of the turn, the first on a cell of the selected worker
-    // in one turn and of the other worker in the next.
+    // The builds that name their builder (the first of the turn; the
+    // second is the other worker's plain build), on a cell of the selected
+    // worker in one turn and of the other worker in the next.
     for (int build = 0; build < 2; ++build) {
       const std::vector<std::string> builds = namedBuilds();
       if (builds.empty()) break;
