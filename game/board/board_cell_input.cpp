@@ -70,6 +70,68 @@ bool SetupChoiceOnThisDevice(const GameManager& gm) {
   return gm.Seats().isOnline ? chooser == gm.Seats().localPlayer : Human(gm, chooser);
 }
 
+// The card that moves both workers and then builds with each of them: its
+// builds name the builder's cell.
+constexpr int kBothWorkersCard = 44;
+
+// The builder's cell of the named builds on this cell, when exactly one
+// worker may build there; empty when none or both may.
+std::string OnlyBuilderOf(const GameManager& gm, int x, int y) {
+  if (gm.Links().match == nullptr) return {};
+  const std::string cell = CellName(x, y);
+  const std::string_view by = rules::texts::kSecondCellSeparator;
+  std::string builder;
+  for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts()) {
+    const std::string_view t = l.Text;
+    const bool build = t.starts_with(rules::texts::kBlockPrefix) || t.starts_with(rules::texts::kDomePrefix);
+    const std::size_t at = t.find(':');
+    if (!build || at == std::string_view::npos || t.substr(at + 1, cell.size()) != cell ||
+        t.substr(at + 1 + cell.size(), by.size()) != by) {
+      continue;
+    }
+    const std::string_view named = t.substr(at + 1 + cell.size() + by.size());
+    if (named.size() != 2) continue;
+    if (!builder.empty() && builder != named) return {};
+    builder = std::string(named);
+  }
+  return builder;
+}
+
+// A person holding that card clicks the cell of a build after both moves:
+// when only one worker may build there and it is not the one selected to
+// build, that worker takes the selection first, as a click on it would do,
+// so that the cell's click builds with it. Offline only: online the
+// selection travels to the host and back, and the person clicks the worker.
+void SelectOnlyBuilder(GameManager& gm, int x, int y) {
+  const int cur = gm.Turn().currentPlayer;
+  const PlayerState* mover = PlayerOf(gm, cur);
+  if (gm.Seats().isOnline || mover == nullptr || mover->isComputer || !IsCard(mover->cardName, kBothWorkersCard) ||
+      !IsOnBoard(x, y)) {
+    return;
+  }
+  const std::string builder = OnlyBuilderOf(gm, x, y);
+  if (builder.empty()) return;
+  const Vector2 c = GameManager::NotationToCell(builder);
+  const int bx = static_cast<int>(c.x) - 2, by = static_cast<int>(c.y) - 2;
+  if (GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != cur) return;
+  const int w = GameManager::GetWorkerIndexAt(gm.Board().players, bx, by);
+  Worker* piece = WorkerOf(gm, cur, w);
+  if (piece == nullptr) return;
+  if (gm.Turn().selectedWorker != w) {
+    piece->OnTapped();
+    return;
+  }
+  // The selected worker itself, still in its move state though the rules
+  // engine lists no move of it now: it is the builder, as the other
+  // worker's click hands the build over.
+  if (piece->stateText != WorkerState::Move) return;
+  const std::string move = builder + std::string(board_config::kMoveCode);
+  for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts())
+    if (l.Text.starts_with(move)) return;
+  gm.ClearCellHighlights();
+  piece->stateText = std::string(WorkerState::Build);
+}
+
 }  // namespace
 
 BoardCellInput::BoardCellInput() { SetTexts(*this, board_config::kNoticeTextsFirst); }
@@ -271,6 +333,7 @@ void BoardCellInput::HandleTap(bool held) {
       quiet = true;
     }
   }
+  SelectOnlyBuilder(gm, x, y);
   // 11. The pending cell.
   bool holdPresentation = false;
   if (gm.Turn().currentPlayer == kNone && gm.Seats().isOnline) {

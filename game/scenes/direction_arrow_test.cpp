@@ -6,6 +6,7 @@
 // frame the renderer draws, at a landscape and an upright screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -17,13 +18,23 @@
 #include <vector>
 
 #include "game/board/direction_marker.h"
+#include "app/pref_names.h"
+#include "app/protected_prefs.h"
+#include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/analysis/search_state_config.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/routines/routine_steps.h"
 #include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/busy_flags.h"
 #include "game/controller/state/seat_state.h"
+#include "game/controller/state/board_state.h"
+#include "game/controller/state/turn_state.h"
+#include "game/controller/worker.h"
+#include "game/names/board_config.h"
 #include "game/names/board_object_names.h"
+#include "game/names/scene_names.h"
+#include "game/scenes/game_scenes.h"
 #include "game/testing/match_scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/device.h"
@@ -31,6 +42,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {
@@ -165,6 +177,102 @@ TEST_P(DirectionArrowInAMatch, TheDirectionDisplaysArrowPointsAlongTheKeptDirect
   EXPECT_EQ(gm.CardRules().directionX, 1);
   EXPECT_EQ(gm.CardRules().directionY, 0);
   ExpectArrowAlong(arrow->transform()->position(), 1.0f, 0.0f, "display");
+}
+
+// The card's text: no worker may step in the wind's direction. After the
+// holder named it, the opponent clicks a worker and then the free cell the
+// arrow points to from it: nothing is played; the cell the other way is
+// played. The controller's own blocked step is the one the arrow shows.
+TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTheOtherWayPlayed) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
+  ASSERT_TRUE(driver.Load());
+  GameManager& gm = driver.gm();
+  std::mt19937 random(11);
+  using Cell = testing::MatchSceneDriver::Cell;
+  auto free = [&](Cell c, int fromHeight) {
+    if (std::abs(c.x) > 2 || std::abs(c.y) > 2) return false;
+    for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
+      if (driver.WorkerOn(p, c) != kNone) return false;
+    const int h = gm.Board().HeightAt(c.x, c.y);
+    return h < 4 && h <= fromHeight + 1;
+  };
+  auto name = [](Cell c) { return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2)); };
+  for (int named = 0; named < 12; ++named) {
+    const std::string wind = PlayToTheNextDirection(random);
+    ASSERT_FALSE(wind.empty()) << "no direction was asked for; the match: " << ::testing::PrintToString(driver.History());
+    ExpectArrowPointing(wind);
+    if (HasFatalFailure()) return;
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(wind);
+    const int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y);
+    EXPECT_EQ(gm.CardRules().directionX, dx) << wind;
+    EXPECT_EQ(gm.CardRules().directionY, dy) << wind;
+    const int p = gm.Turn().currentPlayer;
+    ASSERT_EQ(p, 1) << "the opponent moves after the wind";
+    const PlayerState& opponent = gm.Board().players[1];
+    for (int w = 0; w < static_cast<int>(opponent.workers.size()); ++w) {
+      if (!opponent.HasWorkerInSlot(static_cast<std::size_t>(w))) continue;
+      const Cell from{opponent.workers[static_cast<std::size_t>(w)]->cellX, opponent.workers[static_cast<std::size_t>(w)]->cellY};
+      const int h = gm.Board().HeightAt(from.x, from.y);
+      const Cell along{from.x + dx, from.y + dy}, against{from.x - dx, from.y - dy};
+      if (!free(along, h) || !free(against, h)) continue;
+      const std::string refused = name(from) + "->" + name(along), played = name(from) + "->" + name(against);
+      const std::vector<std::string> legal = driver.LegalTexts();
+      EXPECT_EQ(std::count(legal.begin(), legal.end(), refused), 0) << refused;
+      ASSERT_EQ(std::count(legal.begin(), legal.end(), played), 1) << played;
+      const std::size_t before = driver.History().size();
+      driver.TapWorker(1, w);
+      driver.TapCellTop(along);
+      ASSERT_TRUE(driver.Settle()) << driver.Holding();
+      EXPECT_EQ(driver.History().size(), before) << "the step " << refused << " along the wind " << wind << " was played";
+      EXPECT_EQ(driver.WorkerOn(1, from), w);
+      if (gm.Turn().selectedWorker != w) driver.TapWorker(1, w);
+      driver.TapCellTop(against);
+      ASSERT_TRUE(driver.Settle()) << driver.Holding();
+      ASSERT_EQ(driver.History().size(), before + 1) << "the step " << played << " against the wind " << wind;
+      EXPECT_EQ(driver.History().back(), played);
+      return;
+    }
+  }
+  FAIL() << "no opponent's worker had both cells free in twelve winds";
+}
+
+// The analysis board (the match scene from the menu's corner): with the
+// direction card chosen in its list, each of the direction slider's eight
+// values turns the board's arrow to the step the analysis then blocks, the
+// same arrow a match draws for that wind.
+TEST_P(DirectionArrowInAMatch, TheAnalysisBoardsArrowPointsAlongTheBlockedStep) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("", "");
+  app::ProtectedPrefs::SetString(std::string(board_config::kAnalysisFlagKey), std::string(app::prefs::kModeFlagOn));
+  scenes::RegisterGameScenes();
+  platform::SceneManager::LoadScene(std::string(scenes::kMatchSceneName));
+  ASSERT_TRUE(platform::Engine::RunUntil(
+      [] { return GameObject::Find(std::string(ai_config::kExecuteButton)) != nullptr; }, 600));
+  ASSERT_TRUE(driver.Find());
+  const auto list = GameObject::Find(std::string(ai_config::kFirstCardDropdown))->GetComponent<platform::Dropdown>();
+  ASSERT_NE(list, nullptr);
+  list->Show();
+  for (std::size_t i = 0; i < list->options().size(); ++i)
+    if (list->options()[i].text == "Gale") list->set_value(static_cast<int>(i));
+  list->Hide();
+  platform::Engine::RunFrames(2);
+  const auto slider = GameObject::Find(std::string(ai_config::kDirectionSliderName))->GetComponent<platform::Slider>();
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->gameObject()->activeInHierarchy()) << "the direction card shows no direction slider";
+  for (int v = 1; v <= 8; ++v) {
+    slider->set_value(static_cast<float>(v));
+    platform::Engine::RunFrames(2);
+    const auto arrows = GameObject::FindGameObjectsWithTag(std::string(ai_config::kDirectionArrowTag));
+    ASSERT_EQ(arrows.size(), 1u) << v;
+    const int dx = driver.gm().CardRules().directionX, dy = driver.gm().CardRules().directionY;
+    ASSERT_EQ(std::abs(dx) + std::abs(dy) > 0 && std::abs(dx) <= 1 && std::abs(dy) <= 1, true) << dx << "," << dy;
+    const std::string name = "analysis-" + GameManager::DirectionNameFromOffset(dx, dy);
+    ExpectArrowAlong(arrows.front()->transform()->position(), static_cast<float>(dx), static_cast<float>(dy), name);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DirectionArrowInAMatch,

@@ -45,7 +45,7 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 22> kWords = {{
+constexpr std::array<WordsRow, 23> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
@@ -75,6 +75,7 @@ constexpr std::array<WordsRow, 22> kWords = {{
     {Words::kPromptMoveItTo, ": click the cell to move it to", ": klicke das Feld, auf das er soll"},
     {Words::kPromptPullChosen, ": click a cell to move and pull it along",
      ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
+    {Words::kPromptBuildWithEach, ": click a cell to build on", ": klicke ein Feld, um dort zu bauen"},
 }};
 
 bool SecondLanguage() {
@@ -353,6 +354,25 @@ std::vector<Cell> TargetCells(GameManager& gm) {
   return cells;
 }
 
+namespace {
+
+// The card that moves both workers and then builds with each: both have
+// moved, and the rules engine lists only builds that name their builder.
+// Offline a click on the cell builds (see the cell input); online the
+// person clicks the worker first, as the worker prompt asks.
+bool BuildsWithEachWorker(GameManager& gm) {
+  const PlayerState* mover = Mover(gm);
+  if (gm.Seats().isOnline || mover == nullptr || !cards::Is(mover->cardName, cards::WorkerSequenceCard)) return false;
+  bool named = false;
+  for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
+    if (!IsBuild(t) || t.find(T::kSecondCellSeparator) == std::string::npos) return false;
+    named = true;
+  }
+  return named;
+}
+
+}  // namespace
+
 std::optional<std::string_view> ComputePrompt(GameManager& gm) {
   if (!PersonOnTurn(gm)) return std::nullopt;
   const Worker* sel = Selected(gm);
@@ -375,6 +395,7 @@ std::optional<std::string_view> ComputePrompt(GameManager& gm) {
   if (!o.pushes.empty()) return Text(Words::kPromptPush);
   if (BuildFirstOffered(gm)) return Text(Words::kPromptBuildFirst);
   if (end_step::WalkHeld(gm)) return Text(Words::kPromptWalkOn);
+  if (BuildsWithEachWorker(gm)) return Text(Words::kPromptBuildWithEach);
   return std::nullopt;
 }
 

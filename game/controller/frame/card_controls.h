@@ -49,6 +49,7 @@ enum class Words {
   kPromptBuildFirst,
   kPromptMoveItTo,
   kPromptPullChosen,
+  kPromptBuildWithEach,
 };
 std::string_view Text(Words words);
 

@@ -412,6 +412,76 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithoutABuildFirstButton
   EXPECT_EQ(Difference(), "");
 }
 
+// Vise: after both moves the holder builds with each worker. A person who
+// reads the card, and the prompt that says to click a cell beside a worker,
+// clicks the cells: each build on a cell only one worker may build on is
+// played by the cell's click alone, whichever worker the selection rests on
+// (before, the other worker's build waited for a click on that worker, the
+// cell's click did nothing and the prompt asked to move a worker).
+TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithEachWorkerByTheCellsClickAlone) {
+  std::mt19937 random(3);
+  RoadResult out;
+  lastPlayer = -1;
+  Begin("Vise", "");
+  AddHintColumn();
+  // The holder's builds that name their builder, when no move is offered.
+  auto namedBuilds = [&] {
+    std::vector<std::string> builds;
+    if (!Settle() || fx.match().GetSnapshot().CurrentPlayer != 1 || gm.Turn().placedWorkers < gm.Seats().totalWorkers)
+      return builds;
+    for (const std::string& t : fx.LegalTexts()) {
+      if (IsMove(t)) return std::vector<std::string>{};
+      if (IsBuild(t) && t.find(" using ") != std::string::npos) builds.push_back(t);
+    }
+    return builds;
+  };
+  // A build on a cell no other builder is named for, the selected piece's
+  // own first when `selectedFirst`.
+  auto onlyBuilderCell = [&](const std::vector<std::string>& builds, bool selectedFirst) {
+    const Worker* sel = SelectedPiece();
+    const std::string selected =
+        sel != nullptr ? GameManager::CellToNotation(static_cast<float>(sel->cellX + 2), static_cast<float>(sel->cellY + 2))
+                       : std::string();
+    std::string pick;
+    for (const std::string& b : builds) {
+      const std::string cell = b.substr(5, 2), by = b.substr(b.size() - 2);
+      const bool shared = std::any_of(builds.begin(), builds.end(), [&](const std::string& o) {
+        return o.substr(5, 2) == cell && o.substr(o.size() - 2) != by;
+      });
+      if (shared) continue;
+      if (pick.empty() || (by == selected) == selectedFirst) pick = b;
+    }
+    return pick;
+  };
+  int played = 0;
+  for (int turn = 0; turn < 4 && played < 3; ++turn) {
+    while (out.plies < 60 && namedBuilds().empty()) ASSERT_TRUE(Ply(random, out)) << out.broken;
+    // The builds that name their builder (the first of the turn; the
+    // second is the other worker's plain build), on a cell of the selected
+    // worker in one turn and of the other worker in the next.
+    for (int build = 0; build < 2; ++build) {
+      const std::vector<std::string> builds = namedBuilds();
+      if (builds.empty()) break;
+      const std::string pick = onlyBuilderCell(builds, (turn + build) % 2 == 0);
+      if (pick.empty()) {
+        ASSERT_TRUE(Ply(random, out)) << out.broken;
+        continue;
+      }
+      // The prompt says so (it asked to move the selected worker).
+      platform::Engine::RunFrames(2);
+      EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptBuildWithEach));
+      const std::size_t before = History().size();
+      TapCellTop(CellOf(pick.substr(5, 2)));
+      ASSERT_TRUE(Settle());
+      ASSERT_GT(History().size(), before) << "the click on " << pick.substr(5, 2) << " built nothing (" << pick << ")";
+      EXPECT_EQ(History()[before], pick);
+      EXPECT_EQ(Difference(), "");
+      ++played;
+    }
+  }
+  EXPECT_GE(played, 3) << "too few builds after both moves came up";
+}
+
 // The log line of a card's own step says what it did, in words, from the
 // position before it, in English and with German chosen in German; plain
 // moves, builds and placements get none.

@@ -430,11 +430,11 @@ TEST_F(CardStepsTest, TheLinkedCellIsTheNearestCellOfTheTargetPoint) {
 
 // --- the named direction ---
 
-TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndArrow) {
+TEST_F(CardStepsTest, ANamedDirectionIsTheBlockedStepAndWaitsForMarkerAndArrow) {
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 1.0f, -1.0f));
   EXPECT_TRUE(gm.Busy()[BusyFlag::shortActionCBusy]);
-  EXPECT_EQ(gm.CardRules().directionX, -1);
-  EXPECT_EQ(gm.CardRules().directionY, 1);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
+  EXPECT_EQ(gm.CardRules().directionY, -1);
   EXPECT_EQ(gm.CardRules().steps.directionCounts[0], 1);
   EXPECT_TRUE(gm.CardRules().steps.noDirectionMarker);
   const std::string direction = BoardEffects::DirectionName(1, -1);
@@ -459,7 +459,7 @@ TEST_F(CardStepsTest, ANamedDirectionStoresTheOppositeStepAndWaitsForMarkerAndAr
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 1, 0.0f, 1.0f));
   EXPECT_EQ(gm.CardRules().steps.noDirectionMarker, !markerStands);
   EXPECT_EQ(gm.CardRules().directionX, 0);
-  EXPECT_EQ(gm.CardRules().directionY, -1);
+  EXPECT_EQ(gm.CardRules().directionY, 1);
   EXPECT_EQ(gm.CardRules().steps.directionCounts[0], 2);
   Finish();
 }
@@ -468,7 +468,7 @@ TEST_F(CardStepsTest, AnOffsetOutsideTheEightDirectionsHandsOnAnEmptyName) {
   gm.StartCoroutine(gm.DirectionActionRoutine(0, 0, 2.0f, 0.0f));
   ASSERT_NE(Effect("DropDirectionMarkerA"), nullptr);
   EXPECT_EQ(Effect("DropDirectionMarkerA")->text, "");
-  EXPECT_EQ(gm.CardRules().directionX, -1);
+  EXPECT_EQ(gm.CardRules().directionX, 1);
   Finish();
   EXPECT_FALSE(AnyBusy());
 }

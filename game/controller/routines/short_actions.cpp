@@ -176,9 +176,10 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
   turn.moveTime = 0.0f;
   a->stateText = std::string(s::kDirectionNamerState);
   card_steps::HideIndicatorSets(*a);
-  // The blocked step is the opposite of the named one.
-  cardRules.directionX = -sx;
-  cardRules.directionY = -sy;
+  // The named step is the blocked one: the wind token points that way, and
+  // no worker may step in its direction (the rules engine bans the same).
+  cardRules.directionX = sx;
+  cardRules.directionY = sy;
   if (GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)).empty()) {
     cardRules.steps.noDirectionMarker = true;
   }
