@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/core/core.h"
 #include "platform/core/device.h"
@@ -217,6 +218,17 @@ TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
     for (const platform::LayoutFault& fault : platform::AuditLayout())
       if (fault.object.find("PowerRule") != std::string::npos)
         ADD_FAILURE() << row.name << ": " << fault.Describe();
+    // What the opponent may not do stays in the strip, though it comes in
+    // the rule's last clause.
+    const std::string_view banned = row.name == "Gale"     ? "no worker may step in its direction."
+                                    : row.name == "Weaver" ? "cannot move."
+                                                           : "";
+    if (!banned.empty()) {
+      const Ref<GameObject> rule = GameObject::Find("PowerRule");
+      ASSERT_NE(rule, nullptr);
+      const std::string shown = rule->GetComponent<platform::Text>()->text();
+      EXPECT_NE(shown.find(banned), std::string::npos) << row.name << "'s strip reads \"" << shown << "\"";
+    }
   }
 }
 

@@ -56,9 +56,11 @@ std::string PowerSummaryOf(const std::string& cardName) {
   const int index = CardIndex(cardName);
   if (index < 0) return std::string();
   std::string text(CatalogCardText(index));
-  // A long rule is cut to its first clause, which says what the power is
-  // about; the card's rules hold the whole of it.
-  constexpr std::size_t kLongest = 84;
+  // The whole rule where the strip holds it: its later clauses often say
+  // what an opponent may not do (a wind's banned step, a worker that cannot
+  // move). A longer one is cut to its first clause; the card's rules hold the
+  // whole of it.
+  constexpr std::size_t kLongest = 140;
   if (text.size() > kLongest) {
     const std::size_t semicolon = text.find(';');
     if (semicolon != std::string::npos) text = text.substr(0, semicolon) + ".";

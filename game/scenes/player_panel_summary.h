@@ -28,7 +28,8 @@ class PlayerPanelSummary : public platform::MonoBehaviour {
   void LateUpdate() override;
 };
 
-// The power's one-line rule for a card name (any case); empty for none.
+// The power's rule as the strip under its player shows it, for a card name
+// (any case); empty for none.
 std::string PowerSummaryOf(const std::string& cardName);
 // The power's shown name for a card name: the card's name, or "No power".
 std::string PowerNameOf(const std::string& cardName);
