@@ -5,7 +5,7 @@
 // controller declares what it and the board use here; the effects define
 // each: the factories in their own sources (the effects' classes derive from
 // these), the flags and the few calls that reach the effects another way in
-// effects/match_effects.cpp, so neither the controller nor the board names
+// effects/match_effects_impl.cpp, so neither the controller nor the board names
 // the effects.
 //
 // A factory runs nothing: the caller starts the coroutine on a component of

@@ -15,7 +15,7 @@
 #include "game/records/card_names.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/match_scene.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"

@@ -14,9 +14,9 @@
 
 #include "game/board/board_cell_input.h"
 #include "game/board/interface_taps.h"
-#include "game/board/worker.h"
+#include "game/board/worker_piece.h"
 #include "game/controller/game_manager.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "game/controller/state/board_geometry_state.h"

@@ -35,7 +35,7 @@
 #include "game/names/board_object_names.h"
 #include "game/names/scene_names.h"
 #include "game/scenes/game_scenes.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -12,7 +12,7 @@
 #include "game/board/animated_popup.h"
 #include "game/records/game_record_format.h"
 #include "game/testing/controller_fixture.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "game/testing/records_stand_ins.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/board/player_hud.h"
-#include "game/board/worker.h"
+#include "game/board/worker_piece.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/names/controller_config.h"
 #include "game/controller/frame/end_step.h"
@@ -21,7 +21,7 @@
 #include "game/board/animated_popup.h"
 #include "game/scenes/board_taps.h"
 #include "game/scenes/mark_kind_buttons.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"

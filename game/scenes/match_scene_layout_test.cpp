@@ -23,7 +23,7 @@
 #include "game/panels/card_info_panel.h"
 #include "game/records/card_table.h"
 #include "game/scenes/board_taps.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/controller/state/board_state.h"
 #include "game/controller/state/presentation_state.h"

@@ -29,7 +29,7 @@
 #include "game/records/card_names.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/controller/frame/frame_setup_config.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "match/game_match.h"
 #include "rules/game_base.h"
 #include "rules/game_state.h"

@@ -13,7 +13,7 @@
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"
 #include "game/panels/card_info_panel.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "match/game_match.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"

@@ -9,7 +9,7 @@
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/render/draw_list.h"

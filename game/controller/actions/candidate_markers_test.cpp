@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/controller/actions/action_steps.h"
-#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/card_actions_fixture.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"

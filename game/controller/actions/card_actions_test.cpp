@@ -12,7 +12,7 @@
 #include "game/controller/match_steps.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
-#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/card_actions_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
 #include "game/online/network_relay.h"

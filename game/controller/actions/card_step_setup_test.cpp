@@ -11,7 +11,7 @@
 #include "game/controller/actions/action_steps.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
-#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/card_actions_fixture.h"
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/controller_fields.h"
 #include "game/records/replay_progress.h"

@@ -8,7 +8,7 @@
 #include "game/controller/actions/action_steps.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/relay_trace.h"
-#include "game/controller/actions/card_actions_test_fixture.h"
+#include "game/testing/card_actions_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/panels/direction_rings.h"

@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "game/controller/analysis/ai_test_support.h"
+#include "game/testing/analysis_search_fixture.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/node_expansion.h"
 #include "game/controller/analysis/controller_search_context.h"

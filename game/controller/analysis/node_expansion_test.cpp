@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/controller/analysis/ai_test_support.h"
+#include "game/testing/analysis_search_fixture.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/marker_lists.h"

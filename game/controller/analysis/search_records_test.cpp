@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/shared_types.h"
-#include "game/controller/analysis/ai_test_support.h"
+#include "game/testing/analysis_search_fixture.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"

@@ -23,7 +23,7 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/actions/card_words.h"
 #include "game/testing/computer_match_runner.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"

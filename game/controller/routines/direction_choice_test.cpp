@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/controller/routines/move_steps_test_fixture.h"
+#include "game/testing/move_steps_fixture.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/routines/routine_steps.h"
 #include "game/names/shared_texts.h"

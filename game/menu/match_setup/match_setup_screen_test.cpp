@@ -16,7 +16,7 @@
 #include "game/panels/panel_fader.h"
 #include "game/scenes/match_setup_scene.h"
 #include "game/testing/match_setup_fixture.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"

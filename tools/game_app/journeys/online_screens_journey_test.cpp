@@ -41,7 +41,7 @@
 #include "game/names/online_config.h"
 #include "game/online/online_matchmaker.h"
 #include "game/scenes/game_scenes.h"
-#include "game/testing/match_scene_driver.h"
+#include "game/testing/scene_driver.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/presentation_config.h"
 #include "game/controller/frame/frame_config.h"

@@ -3,7 +3,7 @@
 // match, the interface root with the hint container and every hint these
 // actions show (each with a label and an image), the board root with the
 // set-up objects, and readers of what the actions did. Header-only, for the
-// tests in this folder.
+// card actions' tests (controller/actions/).
 #include <gtest/gtest.h>
 
 #include <string>
