@@ -558,7 +558,6 @@ class GameManager : public platform::NetworkBehaviour {
   int actionsBegunCount = 0;
   int actionsResolvedCount = 0;
   bool turnHandOverPending = false;
-  std::array<bool, 2> playerFlagsR{};
 
   // --- board pieces ---
   // Fields the pieces, the cell input and the HUD read (no older group holds them).
@@ -628,7 +627,6 @@ class GameManager : public platform::NetworkBehaviour {
   struct StepChainFields {
     Vector2 targetRead = kNoCellPoint;  // the pending target as read (floats)
     bool noMovePassSent = false;    // the no-move pass of this turn was issued
-    PerPlayer<bool> card19FlagsB{};
     bool card44Flag = false;
     int card21CellX = kNoCell;
     int card21CellY = kNoCell;

@@ -72,8 +72,7 @@ RecordClassification ClassifyRecordValue(std::string_view v, std::string_view pr
 
   // 1: the prelude, then the rules go on.
   if (len >= 4 && At(v, 0, 3) == rec::kPrefixP1 && previousText.size() >= 4 &&
-      (StartsWith(previousText, rec::kPrefixP1) || StartsWith(previousText, rec::kPrefixP2)) && Is(M, 14) &&
-      !ctx.matchPlayerFlag) {
+      (StartsWith(previousText, rec::kPrefixP1) || StartsWith(previousText, rec::kPrefixP2)) && Is(M, 14)) {
     r.specialPrelude = true;
   }
   if (len == 2 && !IsDiagonal(v)) {

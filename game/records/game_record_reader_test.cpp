@@ -217,9 +217,6 @@ TEST(GameRecordRulesTest, PreludeVariantsAndNearMisses) {
   RecordClassification r = ClassifyRecordValue("twin:b2", "take:c3", "", ctx);
   EXPECT_TRUE(r.specialPrelude);
   EXPECT_EQ(r.rule, 0);  // and then no other rule
-  ctx.matchPlayerFlag = true;
-  EXPECT_FALSE(ClassifyRecordValue("twin:b2", "take:c3", "", ctx).specialPrelude);
-  ctx.matchPlayerFlag = false;
   EXPECT_FALSE(ClassifyRecordValue("twin:b2", "c3", "", ctx).specialPrelude);
 
   // The single cell's variants need a current player.
