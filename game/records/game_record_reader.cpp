@@ -180,13 +180,13 @@ std::optional<std::string> GameRecordReader::ExtractValue(std::string_view line)
 }
 
 bool GameRecordReader::IsTurnStartLine(std::string_view line) {
-  return Has(line, rec::kTurnStartKey1) || (Has(line, rec::kDetailMarker) && Has(line, rec::kTurnStartKey2)) ||
-         Has(line, rec::kTurnStartKey3);
+  return Has(line, rec::kTurnStartTurnKey) || (Has(line, rec::kDetailMarker) && Has(line, rec::kTurnStartStepKey)) ||
+         Has(line, rec::kTurnStartOpeningKey);
 }
 
 bool GameRecordReader::IsValueLine(std::string_view line, bool headerSeen) {
-  return headerSeen && Has(line, rec::kValueSeparator) && !Has(line, rec::kExcludedKey1) &&
-         !Has(line, rec::kExcludedKey2) && !Has(line, rec::kExcludedKey3);
+  return headerSeen && Has(line, rec::kValueSeparator) && !Has(line, rec::kExcludedStatusKey) &&
+         !Has(line, rec::kExcludedDebugKey) && !Has(line, rec::kExcludedNoteKey);
 }
 
 bool GameRecordReader::Open(const std::string& path, std::string* error) {
@@ -255,8 +255,8 @@ GameRecordReader::Line GameRecordReader::ReadLine(bool hasCurrentPlayer) {
     std::string ahead;
     for (std::size_t k = 0; k < kLookAheadLimit && PeekRaw(k, ahead); ++k) {
       if (Has(ahead, rec::kHeaderStartMarker)) header = true;
-      if (!header || !Has(ahead, rec::kValueSeparator) || Has(ahead, rec::kExcludedKey1) ||
-          Has(ahead, rec::kExcludedKey2)) {
+      if (!header || !Has(ahead, rec::kValueSeparator) || Has(ahead, rec::kExcludedStatusKey) ||
+          Has(ahead, rec::kExcludedDebugKey)) {
         continue;
       }
       lookAheadText = ExtractValue(ahead).value_or(std::string());

@@ -50,7 +50,7 @@ TEST(GameRecordValueTest, ExtractionAndTrimming) {
   for (const Case& c : cases) EXPECT_EQ(GameRecordReader::ExtractValue(c.line), c.value) << c.line;
 }
 
-std::string Header() { return std::string(config::kLogHeader1) + std::string(rec::kHeaderStartMarker) + "\n"; }
+std::string Header() { return std::string(config::kLogHeaderRule) + std::string(rec::kHeaderStartMarker) + "\n"; }
 
 TEST(GameRecordReaderTest, WithoutAHeaderEveryLineIsAMarkerButCountsStillCount) {
   GameRecordReader reader;

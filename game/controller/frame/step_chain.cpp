@@ -689,7 +689,7 @@ bool MoveLink(Step& s) {
 
 }  // namespace
 
-bool GameManager::UpdateStage27() {
+bool GameManager::UpdateStepChain() {
   if (Current(*this) == nullptr) return true;
   Step s{*this};
   s.player = turn.currentPlayer;

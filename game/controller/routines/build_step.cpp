@@ -177,11 +177,11 @@ void Prepare(GameManager& gm, BuildRun& run) {
   run.spawn = target;
   ControllerFields::Turn(gm).moveTo = target;
   if (w.stateText != WorkerState::ActOnNeighbour) w.stateText = std::string(WorkerState::Build);
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet2();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideCellActionIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
   run.tx = run.x + run.dx;
   run.ty = run.y + run.dy;
   run.h0 = IsOnBoard(run.tx, run.ty) ? gm.Board().HeightAt(run.tx, run.ty) : 0;

@@ -721,9 +721,9 @@ TEST_F(BuildStepTest, ATappedBuildIsPlayedBuiltAndShownAsTheMatchHasIt) {
   ControllerFields::Turn(gm).tappedCellX = -2;
   ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
-  ASSERT_FALSE(gm.UpdateStage25());
-  ASSERT_FALSE(gm.UpdateStage26());
-  ASSERT_TRUE(gm.UpdateStage27());
+  ASSERT_FALSE(gm.UpdatePendingTarget());
+  ASSERT_FALSE(gm.UpdatePendingTargetUse());
+  ASSERT_TRUE(gm.UpdateStepChain());
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), std::string(step_config::kBlockPrefix) + Cell(-2, -1));
   EXPECT_TRUE(Busy());
   Finish();
@@ -748,7 +748,7 @@ TEST_F(BuildStepTest, APlainTurnMovesBuildsAndHandsTheTurnOn) {
     ControllerFields::Turn(gm).tappedCellX = x;
     ControllerFields::Turn(gm).tappedCellY = y;
     gm.frame.cellAccepted = true;
-    if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+    if (!gm.UpdatePendingTarget() && !gm.UpdatePendingTargetUse()) gm.UpdateStepChain();
     return fx.StepUntilIdle();
   };
   fx.TapWorker(0, 0);

@@ -33,7 +33,7 @@ class MatchSetupDrawsTest : public testing::MatchSetupFixture {
   std::vector<std::string> GroupACards(std::size_t count) {
     std::vector<std::string> names;
     for (const SetupEntry& e : entries().entries)
-      if (e.group == cfg::kGroupAName && !e.flagged && e.name != cfg::kPinnedEntry &&
+      if (e.group == cfg::kBasicGroupName && !e.flagged && e.name != cfg::kPinnedEntry &&
           e.name != cfg::kRandomEntryName && names.size() < count)
         names.push_back(e.name);
     return names;
@@ -96,7 +96,7 @@ TEST_F(MatchSetupDrawsTest, APairedDrawGivesARulesPairThatTheListHoldsCardsFor) 
 TEST_F(MatchSetupDrawsTest, AnyOneGroupAloneGivesAPairOfItsRealCards) {
   Open(cfg::kMainMenuMode);
   const std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
-  const std::string_view groups[3] = {cfg::kGroupAName, cfg::kGroupBName, cfg::kGroupCName};
+  const std::string_view groups[3] = {cfg::kBasicGroupName, cfg::kAdvancedGroupName, cfg::kGentleGroupName};
   for (int on = 0; on < 4; ++on) {
     for (std::string_view paired : {cfg::kGroupOffText, cfg::kGroupOnText}) {
       SCOPED_TRACE(std::string(keys[on]) + ", paired " + std::string(paired));
@@ -133,7 +133,7 @@ TEST_F(MatchSetupDrawsTest, TheGroupOfferStopsShortWhenTooFewCardsQualify) {
   const std::vector<std::string> keep = GroupACards(3);
   ASSERT_EQ(keep.size(), 3u);
   for (SetupEntry& e : entries().entries)
-    if (std::find(keep.begin(), keep.end(), e.name) == keep.end() && e.group == cfg::kGroupAName) e.group = "elsewhere";
+    if (std::find(keep.begin(), keep.end(), e.name) == keep.end() && e.group == cfg::kBasicGroupName) e.group = "elsewhere";
   for (std::string_view key : {cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey}) Store(key, cfg::kGroupOffText);
   screen().BuildGroupOffer();
   EXPECT_EQ(AvailableCount(), 3);
@@ -166,7 +166,7 @@ TEST_F(MatchSetupDrawsTest, PlayerTwosRandomCardNeverClashesWithTheCardPlayerOne
   // draw are one it excludes and one it does not.
   std::string holder, excluded, allowed;
   for (const SetupEntry& e : entries().entries) {
-    if (e.excludedPartners.empty() || e.group != cfg::kGroupAName) continue;
+    if (e.excludedPartners.empty() || e.group != cfg::kBasicGroupName) continue;
     holder = e.name;
     excluded = e.excludedPartners.front();
     break;

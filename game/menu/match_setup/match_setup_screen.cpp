@@ -306,16 +306,16 @@ bool MatchSetupScreen::PassesStrictGroupTest(const SetupEntry& e) const {
   const bool flaggedOn = GroupSwitchOn(3);
   if (e.flagged && !flaggedOn) return false;
   if (e.flagged && flaggedOn) return true;
-  return (e.group == cfg::kGroupAName && GroupSwitchOn(0)) || (e.group == cfg::kGroupBName && GroupSwitchOn(1)) ||
-         (e.group == cfg::kGroupCName && GroupSwitchOn(2));
+  return (e.group == cfg::kBasicGroupName && GroupSwitchOn(0)) || (e.group == cfg::kAdvancedGroupName && GroupSwitchOn(1)) ||
+         (e.group == cfg::kGentleGroupName && GroupSwitchOn(2));
 }
 
 bool MatchSetupScreen::PassesGroupTest(const SetupEntry& e) const {
   const bool flaggedOn = GroupSwitchOn(3);
   if (e.flagged && flaggedOn) return true;
-  if (e.group == cfg::kGroupAName && GroupSwitchOn(0)) return true;
-  if (e.group == cfg::kGroupBName && GroupSwitchOn(1)) return true;
-  return e.group == cfg::kGroupCName && GroupSwitchOn(2) && !(e.flagged && !flaggedOn);
+  if (e.group == cfg::kBasicGroupName && GroupSwitchOn(0)) return true;
+  if (e.group == cfg::kAdvancedGroupName && GroupSwitchOn(1)) return true;
+  return e.group == cfg::kGentleGroupName && GroupSwitchOn(2) && !(e.flagged && !flaggedOn);
 }
 
 void MatchSetupScreen::PlayClick() const { PlaySound(cfg::kClickSound); }

@@ -36,9 +36,9 @@ void ShowFrame(const Ref<GameObject>& item, const Ref<platform::Sprite>& frame) 
 
 void MatchSetupScreen::PickRandomCards() {
   std::string selection;
-  if (GroupSwitchOn(0)) selection += S(cfg::kGroupASelector);
-  if (GroupSwitchOn(1)) selection += S(cfg::kGroupBSelector);
-  if (GroupSwitchOn(2)) selection += S(cfg::kGroupCSelector);
+  if (GroupSwitchOn(0)) selection += S(cfg::kBasicSelector);
+  if (GroupSwitchOn(1)) selection += S(cfg::kAdvancedSelector);
+  if (GroupSwitchOn(2)) selection += S(cfg::kGentleSelector);
   if (GroupSwitchOn(3)) selection += S(cfg::kFlaggedSelector);
   if (selection.empty()) {
     platform::Debug::Log("set-up screen: no card group, first card blank");
