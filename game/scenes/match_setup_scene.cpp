@@ -616,9 +616,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerOneMarkA = AwardMark(markA);
     screen.playerOneMarkB = AwardMark(markB);
     screen.playerOneVideoButton = video;
-    screen.groupAToggle = a->gameObject();
-    screen.groupCToggle = c->gameObject();
-    screen.groupBToggle = b->gameObject();
+    screen.basicGroupToggle = a->gameObject();
+    screen.gentleGroupToggle = c->gameObject();
+    screen.advancedGroupToggle = b->gameObject();
     screen.flaggedToggle = f->gameObject();
   } else {
     screen.playerTwoNameLabel = name;
@@ -628,9 +628,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerTwoMarkA = AwardMark(markA);
     screen.playerTwoMarkB = AwardMark(markB);
     screen.playerTwoVideoButton = video;
-    screen.groupAToggleAlt = a->gameObject();
-    screen.groupCToggleAlt = c->gameObject();
-    screen.groupBToggleAlt = b->gameObject();
+    screen.basicGroupToggleAlt = a->gameObject();
+    screen.gentleGroupToggleAlt = c->gameObject();
+    screen.advancedGroupToggleAlt = b->gameObject();
     screen.flaggedToggleAlt = f->gameObject();
   }
 }

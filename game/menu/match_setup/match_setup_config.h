@@ -55,10 +55,11 @@ inline constexpr std::string_view kFriendFlagKey = routines::start::kFriendMatch
 inline constexpr std::string_view kFriendFlagOn = routines::start::kFriendMatchOn;
 inline constexpr std::string_view kKeepFlagKey = AppConfig::KeepObjectsKey;
 inline constexpr std::string_view kOfferRefreshKey = AppConfig::ListRefreshKey;
-// Group A, group C, group B and the flagged cards, in the toggles' order.
-inline constexpr std::string_view kGroupAKey = AppConfig::RandomFilterKeys[0];
-inline constexpr std::string_view kGroupBKey = AppConfig::RandomFilterKeys[1];
-inline constexpr std::string_view kGroupCKey = AppConfig::RandomFilterKeys[2];
+// The card-group settings of the basic, advanced and gentle groups and of
+// the flagged cards (the toggles show them basic, gentle, advanced, flagged).
+inline constexpr std::string_view kBasicGroupKey = AppConfig::RandomFilterKeys[0];
+inline constexpr std::string_view kAdvancedGroupKey = AppConfig::RandomFilterKeys[1];
+inline constexpr std::string_view kGentleGroupKey = AppConfig::RandomFilterKeys[2];
 inline constexpr std::string_view kFlaggedKey = AppConfig::RandomFilterKeys[3];
 inline constexpr std::string_view kPairedDrawKey = "RandomFilterPaired";
 inline constexpr std::string_view kFeaturedCardKey = "FeaturedCard";

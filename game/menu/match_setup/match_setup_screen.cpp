@@ -107,13 +107,13 @@ void MatchSetupScreen::Start() {
     field->onValueChanged().AddListener(this, &MatchSetupScreen::FilterListBySearch);
   }
   // 3. The card-group toggles, only when all eight are there.
-  const GameObjectRef toggles[8] = {groupAToggle, groupAToggleAlt, groupCToggle, groupCToggleAlt,
-                                    groupBToggle, groupBToggleAlt, flaggedToggle, flaggedToggleAlt};
+  const GameObjectRef toggles[8] = {basicGroupToggle, basicGroupToggleAlt, gentleGroupToggle, gentleGroupToggleAlt,
+                                    advancedGroupToggle, advancedGroupToggleAlt, flaggedToggle, flaggedToggleAlt};
   bool allThere = true;
   for (const GameObjectRef& t : toggles) allThere = allThere && t != nullptr && t->GetComponent<platform::Toggle>();
   if (allThere) {
     UnwireGroupToggles();
-    const std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupCKey, cfg::kGroupBKey, cfg::kFlaggedKey};
+    const std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kGentleGroupKey, cfg::kAdvancedGroupKey, cfg::kFlaggedKey};
     for (int k = 0; k < 4; ++k) {
       const bool on = !app::ProtectedPrefs::HasKey(S(keys[k])) || Stored(keys[k]) == cfg::kGroupOnText;
       toggles[2 * k]->GetComponent<platform::Toggle>()->set_isOn(on);
@@ -297,7 +297,7 @@ MatchSetupScreen::GameObjectRef MatchSetupScreen::ItemObject(int index) const {
 }
 
 bool MatchSetupScreen::GroupSwitchOn(int group) const {
-  static constexpr std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
+  static constexpr std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey};
   // A switch never stored is on, as its toggle shows it.
   return !app::ProtectedPrefs::HasKey(S(keys[group])) || Stored(keys[group]) == cfg::kGroupOnText;
 }
