@@ -29,7 +29,7 @@ mode = 'test' if '--tests' in sys.argv else 'prod'
 # The public data members of GameManager.
 FIELDS = """scene markers presentation board turn geometry switches seats cardRules busy
 turnBackup timers texts links secondKind extraFlags support cardDefinitions turnStepDone
-cellSelectionDone scriptedStepDone actionsBegunCount actionsResolvedCount turnHandOverPending playerFlagsR
+cellSelectionDone scriptedStepDone actionsBegunCount actionsResolvedCount turnHandOverPending
 boardInput setup frame endPresentationShown stepChain moveSteps resolution""".split()
 # The private groups, by the name of their ControllerFields access.
 PRIVATE = {'scene': 'Scene', 'markers': 'Markers', 'presentation': 'Presentation', 'geometry': 'Geometry',

@@ -132,7 +132,7 @@ struct AppManagerConfig {
   static constexpr std::string_view LinkAddress = "https://towers-game.invalid/help";
   static constexpr std::string_view HintSeparator = ", ";
   static constexpr std::string_view PairFilterA = "Drawable";
-  static constexpr std::string_view PairFilterB = card_groups::kGroupC;
+  static constexpr std::string_view PairFilterB = card_groups::kGentleGroup;
 };
 
 }  // namespace app

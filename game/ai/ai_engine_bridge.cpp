@@ -168,12 +168,12 @@ const AiLevel* AIEngineBridge::LevelOfMode(std::string_view mode) {
   return nullptr;
 }
 
-const std::array<const AiLevel*, 3>& AIEngineBridge::SubLevelsA() {
+const std::array<const AiLevel*, 3>& AIEngineBridge::LevelOneSubLevels() {
   static const std::array<const AiLevel*, 3> levels = {&AiLevel::Level(4), &AiLevel::Level(1), &AiLevel::Level(0)};
   return levels;
 }
 
-const std::array<const AiLevel*, 3>& AIEngineBridge::SubLevelsB() {
+const std::array<const AiLevel*, 3>& AIEngineBridge::LevelFourSubLevels() {
   static const std::array<const AiLevel*, 3> levels = {&AiLevel::Level(4), &AiLevel::Level(2), &AiLevel::Level(1)};
   return levels;
 }
@@ -225,7 +225,7 @@ std::optional<std::string> AIEngineBridge::ChooseMoveWithin(GameMatch& m, const 
   const GameSnapshot s0 = m.GetSnapshot();
   const int ai = s0.CurrentPlayer;
   const int height = HighestWorkerLevel(s0, ai);
-  const AiLevel& sub = *(levelOne ? SubLevelsA() : SubLevelsB())[static_cast<std::size_t>(height)];
+  const AiLevel& sub = *(levelOne ? LevelOneSubLevels() : LevelFourSubLevels())[static_cast<std::size_t>(height)];
   // The choice, its safety check and a second choice share the time.
   std::optional<std::string> move = AskAgentWithin(m, sub, clock.Part(cfg::kFirstAskShare));
   if (sub.Randomness() < 1 || !move) return move;

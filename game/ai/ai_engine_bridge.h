@@ -149,8 +149,10 @@ class AIEngineBridge : public platform::MonoBehaviour {
 
   // The level a mode text selects, or none for a text outside the five modes.
   static const match::AiLevel* LevelOfMode(std::string_view mode);
-  static const std::array<const match::AiLevel*, 3>& SubLevelsA();
-  static const std::array<const match::AiLevel*, 3>& SubLevelsB();
+  // The level that levels one and four ask in their place, by the height of
+  // the mover's highest worker.
+  static const std::array<const match::AiLevel*, 3>& LevelOneSubLevels();
+  static const std::array<const match::AiLevel*, 3>& LevelFourSubLevels();
   static const std::unordered_map<std::string, int>& CardWeights();
 
   // The longest one decision at `level` may take, in seconds.

@@ -164,8 +164,8 @@ TEST(BridgeLevels, ModesSelectTheirLevels) {
   for (auto [mode, level] : cases) EXPECT_EQ(AIEngineBridge::LevelOfMode(mode), &AiLevel::Level(level)) << mode;
   EXPECT_EQ(AIEngineBridge::LevelOfMode("Sleepy"), nullptr);
   EXPECT_EQ(AIEngineBridge::LevelOfMode(""), nullptr);
-  EXPECT_EQ(AIEngineBridge::SubLevelsA()[2], &AiLevel::Level(0));
-  EXPECT_EQ(AIEngineBridge::SubLevelsB()[1], &AiLevel::Level(2));
+  EXPECT_EQ(AIEngineBridge::LevelOneSubLevels()[2], &AiLevel::Level(0));
+  EXPECT_EQ(AIEngineBridge::LevelFourSubLevels()[1], &AiLevel::Level(2));
 }
 
 TEST_F(BridgeTest, PowerTextPartsAreSplitAtCommasWithoutTrimming) {

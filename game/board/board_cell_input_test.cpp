@@ -113,7 +113,7 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
   ControllerFields::Turn(gm).placementActive = true;
   gm.boardInput.cellTokenStepDone = false;
   ASSERT_EQ(gm.GetPlayerIndexWithCard(cards::PlaceNextCard), 0);
-  gm.UpdateStage17();
+  gm.UpdateCellToken();
   const platform::Ref<platform::GameObject> token = gm.CardRules().cellMarkerObject;
   ASSERT_NE(token, nullptr);
   ASSERT_TRUE(token->activeSelf());
@@ -124,17 +124,17 @@ TEST_F(CellInputTest, OnlineACellTokenHolderWhoTapsAFarCellMayStillWalkTheToken)
     return std::pair{static_cast<int>(std::lround(p.x / s)), static_cast<int>(std::lround(p.z / s))};
   };
   fx.TapCell(-2, 2);  // free, but two cells away
-  gm.UpdateStage17();
+  gm.UpdateCellToken();
   EXPECT_EQ(on(), (std::pair{0, 0}));
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   fx.TapCell(-1, 0);  // the free cell beside it
-  gm.UpdateStage17();
+  gm.UpdateCellToken();
   EXPECT_EQ(on(), (std::pair{-1, 0}));
   fx.TapCell(-1, -1);  // a worker stands there
-  gm.UpdateStage17();
+  gm.UpdateCellToken();
   EXPECT_TRUE(Pending(kNoCell, kNoCell));
   fx.TapCell(-2, 0);
-  gm.UpdateStage17();
+  gm.UpdateCellToken();
   EXPECT_EQ(on(), (std::pair{-2, 0}));
 }
 

@@ -57,14 +57,14 @@ void SelectionLook::LateUpdate() {
   if (figure != nullptr) figure->set_localPosition(figureRest + platform::Vector3{0.0f, shown ? lift : 0.0f, 0.0f});
 }
 
-void WorkerPiece::HideIndicatorSet1() { HideSet(moveIndicators); }
-void WorkerPiece::HideIndicatorSet2() {
+void WorkerPiece::HideMoveIndicators() { HideSet(moveIndicators); }
+void WorkerPiece::HideCellActionIndicators() {
   HideSet(cellActionIndicators);
   if (centreIndicator != nullptr) centreIndicator->set_value(0.0f);
 }
-void WorkerPiece::HideIndicatorSet3() { HideSet(neighbourIndicators); }
-void WorkerPiece::HideIndicatorSet4() { HideSet(cardMoveIndicators); }
-void WorkerPiece::HideIndicatorSet5() { HideSet(directionIndicators); }
+void WorkerPiece::HideNeighbourIndicators() { HideSet(neighbourIndicators); }
+void WorkerPiece::HideCardMoveIndicators() { HideSet(cardMoveIndicators); }
+void WorkerPiece::HideDirectionIndicators() { HideSet(directionIndicators); }
 
 GameManager* WorkerPiece::Controller() {
   if (gameManager == nullptr) {

@@ -35,11 +35,11 @@ class WorkerPiece : public Worker {
   class InteractionRoutine;
 
   // --- the piece's small operations ---
-  void HideIndicatorSet1() override;
-  void HideIndicatorSet2() override;
-  void HideIndicatorSet3() override;
-  void HideIndicatorSet4() override;
-  void HideIndicatorSet5() override;
+  void HideMoveIndicators() override;
+  void HideCellActionIndicators() override;
+  void HideNeighbourIndicators() override;
+  void HideCardMoveIndicators() override;
+  void HideDirectionIndicators() override;
   void RefreshIndicators() override;
   void ApplyStateMaterials() override;
   static platform::Ref<NetworkRelay> FindLocalRelay();

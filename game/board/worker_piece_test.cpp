@@ -92,15 +92,15 @@ TEST_F(WorkerTest, HideSetsEmptyTheirObjectsTheSecondWithItsCentre) {
     for (auto& s : *set) s->set_value(100.0f);
   }
   w.centreIndicator->set_value(100.0f);
-  w.HideIndicatorSet2();
+  w.HideCellActionIndicators();
   EXPECT_TRUE(std::all_of(w.cellActionIndicators.begin(), w.cellActionIndicators.end(),
                           [](const auto& s) { return s->value() == 0.0f; }));
   EXPECT_EQ(w.centreIndicator->value(), 0.0f);
   EXPECT_EQ(w.moveIndicators[0]->value(), 100.0f);
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
   for (auto* set : {&w.moveIndicators, &w.neighbourIndicators, &w.cardMoveIndicators, &w.directionIndicators}) {
     for (auto& s : *set) EXPECT_EQ(s->value(), 0.0f);
   }

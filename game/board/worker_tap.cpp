@@ -152,7 +152,7 @@ void WorkerPiece::OnTapped() {
 
   // 11. Hints.
   if (cur != kNone) {
-    if (IsCard(card, 19) && !in.card19FlagsA[static_cast<std::size_t>(cur)]) gm.ShowHint(board_config::kCard19Hint, true);
+    if (IsCard(card, 19)) gm.ShowHint(board_config::kCard19Hint, true);
     if (IsCard(card, 53) && sel == kNone) {
       for (const std::string& t : LegalTexts(gm)) {
         if (t.find(board_config::kBlockBuildToken) != std::string::npos ||

@@ -558,7 +558,6 @@ class GameManager : public platform::NetworkBehaviour {
   int actionsBegunCount = 0;
   int actionsResolvedCount = 0;
   bool turnHandOverPending = false;
-  std::array<bool, 2> playerFlagsR{};
 
   // --- board pieces ---
   // Fields the pieces, the cell input and the HUD read (no older group holds them).
@@ -585,12 +584,12 @@ class GameManager : public platform::NetworkBehaviour {
     bool cellAccepted = false;    // stage 24 accepted the pending cell (stage 25 runs)
   };
   FrameValues frame;
-  bool UpdateStage12();  // match set-up
-  bool UpdateStage17();  // cell token
+  bool UpdateMatchSetUp();  // stage 12: match set-up
+  bool UpdateCellToken();  // stage 17: cell token
   bool PlayTappedSetupChoice();  // a person's set-up choice by a tapped cell
-  bool UpdateStage25();  // pending target
-  bool UpdateStage26();  // use of the pending target
-  bool UpdateStage27();  // worker-state chain
+  bool UpdatePendingTarget();  // stage 25: pending target
+  bool UpdatePendingTargetUse();  // stage 26: use of the pending target
+  bool UpdateStepChain();  // stage 27: worker-state chain
 
   // --- per-frame update: playing a chosen move text, the frame's opening stages ---
   // What follows a played move text: the relay command that starts the
@@ -628,7 +627,6 @@ class GameManager : public platform::NetworkBehaviour {
   struct StepChainFields {
     Vector2 targetRead = kNoCellPoint;  // the pending target as read (floats)
     bool noMovePassSent = false;    // the no-move pass of this turn was issued
-    PerPlayer<bool> card19FlagsB{};
     bool card44Flag = false;
     int card21CellX = kNoCell;
     int card21CellY = kNoCell;

@@ -165,7 +165,9 @@ platform::Ref<platform::GameObject> GameManager::PresentationSteps::CreateCorner
 platform::Ref<platform::GameObject> GameManager::PresentationSteps::CreatePlayerCounterIcon(GameManager& gm, int player, bool fromNetwork) {
   if (gm.seats.isOnline && !fromNetwork) return nullptr;
   if (player < 0 || player >= kMaxPlayers) return nullptr;
-  const int v = gm.cardRules.cardPlayerCountsE[static_cast<std::size_t>(player)];
+  // The icon's place and name follow the player's count, which no card
+  // raises: the count is 0.
+  constexpr int v = 0;
   const float w = static_cast<float>(platform::Screen::width());
   const float h = static_cast<float>(platform::Screen::height());
   const float u = static_cast<float>(platform::Mathf::RoundToInt(w / 7.0f));

@@ -132,13 +132,13 @@ TEST_F(HintLayoutTest, InterfaceOperationsMakeAndSwitchTheirObjects) {
   EXPECT_EQ(game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 0, false), nullptr);
   ControllerFields::Seats(gm).isOnline = false;
   platform::Screen::SetResolution(1400, 1000, false);
-  ControllerFields::CardRules(gm).cardPlayerCountsE[1] = 7;
+  // The count is 0: the icon sits one step left of the first place.
   Ref<GameObject> counter = game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 1, false);
   ASSERT_NE(counter, nullptr);
-  EXPECT_EQ(counter->name(), S(config::kCounterIconPrefix) + "2" + S(config::kCounterIconMiddle) + "7");
+  EXPECT_EQ(counter->name(), S(config::kCounterIconPrefix) + "2" + S(config::kCounterIconMiddle) + "0");
   const Vector2 at = counter->GetComponent<platform::RectTransform>()->anchoredPosition();
-  EXPECT_FLOAT_EQ(at.x, 1400.0f / 12.0f + 1.0f * 35.0f);
-  EXPECT_FLOAT_EQ(at.y, -1000.0f / 20.0f - 1.7140266f * 200.0f - 35.0f);
+  EXPECT_FLOAT_EQ(at.x, 1400.0f / 12.0f - 35.0f);
+  EXPECT_FLOAT_EQ(at.y, -1000.0f / 20.0f - 1.7140266f * 200.0f);
   // The first object of its name is put away: here the icon itself.
   EXPECT_FALSE(counter->activeSelf());
   EXPECT_EQ(game::GameManager::PresentationSteps::CreatePlayerCounterIcon(gm, 9, true), nullptr);

@@ -189,7 +189,7 @@ void GameManager::OpenMatchLog() {
   app::ProtectedPrefs::SetString(std::string(config::kLogPathKey), scene.logFilePath);
   logWriter().Open(scene.logFilePath);
   std::string header;
-  header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
+  header.append(config::kLogHeaderRule).append(config::kLogHeaderTitle).append(config::kLogHeaderRule);
   logWriter().Write(header);
   links.recordedMoves = 0;
   links.recordProbe.reset();
@@ -216,11 +216,11 @@ void GameManager::AddLogLine(std::string_view text, bool reportCount) {
 void GameManager::LogException(const std::exception& error) {
   platform::Debug::LogException(error);
   std::string block;
-  block.append(config::kExceptionLabel1).append(error.what()).append("\n");
-  block.append(config::kExceptionLabel2).append(classlib::ErrorKind(error)).append("\n");
+  block.append(config::kExceptionMessageLabel).append(error.what()).append("\n");
+  block.append(config::kExceptionKindLabel).append(classlib::ErrorKind(error)).append("\n");
   // No stack trace is kept with an exception here; the kind and message are
   // what the block can say.
-  block.append(config::kExceptionLabel3).append("not recorded").append("\n");
+  block.append(config::kExceptionTraceLabel).append("not recorded").append("\n");
   logWriter().Write(block);
 }
 

@@ -48,7 +48,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Header() {
-  return std::string(config::kLogHeader1) + std::string(config::kLogHeader2) + std::string(config::kLogHeader1);
+  return std::string(config::kLogHeaderRule) + std::string(config::kLogHeaderTitle) + std::string(config::kLogHeaderRule);
 }
 
 std::size_t CountFiles(const fs::path& folder, std::string_view prefix) {
@@ -201,10 +201,10 @@ TEST_F(MatchLogTest, ExceptionBlocksFromThreadsNeverInterleaveWithLines) {
   int blocks = 0;
   int plain = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].rfind(config::kExceptionLabel1, 0) == 0) {
+    if (lines[i].rfind(config::kExceptionMessageLabel, 0) == 0) {
       ASSERT_LT(i + 2, lines.size());
-      EXPECT_EQ(lines[i + 1], std::string(config::kExceptionLabel2) + "InvalidOperationError");
-      EXPECT_EQ(lines[i + 2].rfind(config::kExceptionLabel3, 0), 0u);
+      EXPECT_EQ(lines[i + 1], std::string(config::kExceptionKindLabel) + "InvalidOperationError");
+      EXPECT_EQ(lines[i + 2].rfind(config::kExceptionTraceLabel, 0), 0u);
       ++blocks;
       i += 2;
     } else {

@@ -80,7 +80,6 @@ void GameManager::SetupMatchPanels() {
   c.oneCellActionHintOff.fill(false);
   c.specialEntryUsed.fill(false);
   c.specialEntryPending.fill(false);
-  c.cardPlayerCountsE.fill(0);
   hideSome(5);
   switches.cardPanelOpen = false;
   turnBackup.turnSwitches.cardPanelOpen = false;

@@ -75,7 +75,6 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   c.bannedCellX = 1;
   c.forcedPlayer = 1;
   c.flaggedStepUsed[3] = true;
-  c.cardPlayerCountsE[2] = 4;
   c.cardSwapActive = c.extraWorkerBonusPending = c.optionSwitch = c.scriptFlag = true;
   c.cardText = "x";
   c.extraWorkerPlayers = {0, 1};
@@ -89,7 +88,6 @@ TEST_F(MatchSetupTest, SetupHidesTheHintsAndPutsTheCardStateToItsStartValues) {
   EXPECT_EQ(c.bannedCellX, kNoCell);
   EXPECT_EQ(c.forcedPlayer, kNone);
   EXPECT_FALSE(c.flaggedStepUsed[3]);
-  EXPECT_EQ(c.cardPlayerCountsE[2], 0);
   EXPECT_FALSE(c.cardSwapActive || c.extraWorkerBonusPending || c.optionSwitch || c.scriptFlag);
   EXPECT_TRUE(c.cardText.empty());
   EXPECT_TRUE(c.extraWorkerPlayers.empty());

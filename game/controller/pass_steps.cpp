@@ -126,7 +126,7 @@ void GameManager::OpenBuildDecision(bool fromNetwork) {
   }
   if (Worker* selected = WorkerOf(*this, cp, turn.selectedWorker)) {
     selected->StopAllCoroutines();
-    selected->HideIndicatorSet1();
+    selected->HideMoveIndicators();
     selected->stateTag = std::string(config::kReadyTag);
     selected->SelectWorker(true);
   }

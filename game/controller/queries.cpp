@@ -200,7 +200,6 @@ bool GameManager::IsCellActionAllowed(int x, int y, std::string_view prefix, boo
   // No legal move names the cell: the linked-cell rule decides.
   const int list = MatchSteps::LinkedCellListIndex(*this, x, y);
   if (list == kNone) return false;
-  if (cardRules.cardPlayerCountsE[static_cast<std::size_t>(list)] != 0) return false;
   if (!IsCellFree(board.players, x, y)) return false;
   const Vector2 partner = LinkedPartnerOf(x, y);
   const int qx = static_cast<int>(partner.x);

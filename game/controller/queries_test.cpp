@@ -206,9 +206,7 @@ TEST_F(OccupancyTest, ALinkedCellMayBeNamedWhenItAndItsPartnerAreFreeOrThePartne
   EXPECT_FALSE(gm.IsCellActionAllowed(-2, 0, "", false));  // another player's worker
   // An occupied cell is never free, whatever its player's card name.
   EXPECT_FALSE(gm.IsCellActionAllowed(2, 2, "", false));
-  // A closed list and an unmarked cell.
-  ControllerFields::CardRules(gm).cardPlayerCountsE[1] = 1;
-  EXPECT_FALSE(gm.IsCellActionAllowed(0, 1, "", false));
+  // An unmarked cell.
   EXPECT_FALSE(gm.IsCellActionAllowed(2, -2, "", true));
 }
 

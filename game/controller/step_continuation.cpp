@@ -145,14 +145,14 @@ bool Hub(GameManager& gm, int player, int worker) {
       if (stepper != nullptr) {
         Finish(*stepper, false);
         stepper->StopAllCoroutines();
-        stepper->HideIndicatorSet1();
+        stepper->HideMoveIndicators();
       }
       TakeOver(gm, player, Other(worker), config::kActiveTag);
     } else {
       if (stepper != nullptr) {
         Finish(*stepper, false);
         stepper->StopAllCoroutines();
-        stepper->HideIndicatorSet1();
+        stepper->HideMoveIndicators();
       }
       if (WorkerCount(gm, cp) == 1) {
         const std::vector<std::string> texts = LegalTexts(gm);

@@ -76,7 +76,6 @@ void PlayATurn(GameManager& gm, int salt) {
   c.directionX = 1;
   c.cardPlayerCellsY[1] = salt;
   c.specialStepArmed = !c.specialStepArmed;
-  c.cardPlayerCountsE[3] = salt;
   c.trackedPoint4 = {f, -f};
   c.trackedPointSingle = {-f, f};
   c.cardText = "turn " + std::to_string(salt);

@@ -74,11 +74,11 @@ class Worker : public platform::MonoBehaviour, public WorkerFields {
   int materialCalls = 0;
 
   // --- the piece's small operations ---
-  virtual void HideIndicatorSet1() = 0;
-  virtual void HideIndicatorSet2() = 0;
-  virtual void HideIndicatorSet3() = 0;
-  virtual void HideIndicatorSet4() = 0;
-  virtual void HideIndicatorSet5() = 0;
+  virtual void HideMoveIndicators() = 0;
+  virtual void HideCellActionIndicators() = 0;
+  virtual void HideNeighbourIndicators() = 0;
+  virtual void HideCardMoveIndicators() = 0;
+  virtual void HideDirectionIndicators() = 0;
   // Empties the eight direction marks of every cell marker of the grid.
   virtual void RefreshIndicators() = 0;
   // Captures the indicator offsets, finds the controller, and gives the

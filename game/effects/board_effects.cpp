@@ -380,11 +380,11 @@ platform::IEnumerator MatchEffects::ApplyBoardTheme() {
         filter->set_mesh(mesh);
     }
     ground->transform()->set_localScale({10, 1, 10});
-    ground->AddComponent<ThemeGroundA>();
+    ground->AddComponent<ThemedGroundMark>();
   }
   for (std::size_t i = 0; i < themed.size(); ++i) {
     dress(themed[i], themeMaterial);
-    if (i == 2 && themed[i] != nullptr) themed[i]->AddComponent<ThemeGroundB>();
+    if (i == 2 && themed[i] != nullptr) themed[i]->AddComponent<ThemedRimMark>();
   }
   if (GameObjectRef board = GameObject::Find(kBoardObjectName); board != nullptr)
     SpawnUnder(prefabs::kThemeScenery, board);

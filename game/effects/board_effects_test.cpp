@@ -411,8 +411,8 @@ TEST(CameraAndLight, ThemeDressesTheBoardAndHidesTheCardBoard) {
   scene.host->StartCoroutine(BoardEffects::ApplyBoardTheme());
   EXPECT_FALSE(card13->activeSelf());
   EXPECT_EQ(ground->transform()->localScale(), (Vector3{10, 1, 10}));
-  EXPECT_NE(ground->GetComponent<ThemeGroundA>(), nullptr);
-  EXPECT_NE(frame->GetComponent<ThemeGroundB>(), nullptr);
+  EXPECT_NE(ground->GetComponent<ThemedGroundMark>(), nullptr);
+  EXPECT_NE(frame->GetComponent<ThemedRimMark>(), nullptr);
   EXPECT_EQ(scene.camera->backgroundColor(), (platform::Color{1.0f, 0.9607f, 0.4627f, 1.0f}));
   ASSERT_NE(GameObject::Find("ThemeScenery(Clone)"), nullptr);
   EXPECT_EQ(GameObject::Find("ThemeScenery(Clone)")->transform()->parent(), scene.board->transform());

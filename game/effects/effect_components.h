@@ -45,8 +45,8 @@ class FocusFollowRig : public platform::MonoBehaviour {};
 // the camera about the board.
 class CameraOrbitControl : public platform::MonoBehaviour {};
 
-// Added to the themed ground pieces.
-class ThemeGroundA : public platform::MonoBehaviour {};
-class ThemeGroundB : public platform::MonoBehaviour {};
+// Added by the board theme: to the themed ground and to the board's rim.
+class ThemedGroundMark : public platform::MonoBehaviour {};
+class ThemedRimMark : public platform::MonoBehaviour {};
 
 }  // namespace game

@@ -22,12 +22,12 @@ inline constexpr std::string_view kLogTimePattern = "%Y%m%d-%H%M%S";
 inline constexpr std::string_view kLogExtension = ".txt";
 // The protected-store key of the current log's path.
 inline constexpr std::string_view kLogPathKey = "match.logPath";
-inline constexpr std::string_view kLogHeader1 = "==============================";
-inline constexpr std::string_view kLogHeader2 = "Towers match log";
+inline constexpr std::string_view kLogHeaderRule = "==============================";
+inline constexpr std::string_view kLogHeaderTitle = "Towers match log";
 inline constexpr std::string_view kLogLineEnd = "\n";
-inline constexpr std::string_view kExceptionLabel1 = "Exception: ";
-inline constexpr std::string_view kExceptionLabel2 = "Kind: ";
-inline constexpr std::string_view kExceptionLabel3 = "Trace: ";
+inline constexpr std::string_view kExceptionMessageLabel = "Exception: ";
+inline constexpr std::string_view kExceptionKindLabel = "Kind: ";
+inline constexpr std::string_view kExceptionTraceLabel = "Trace: ";
 // A report copy: the name prefix replaced, the report number before the
 // extension (match-log-X.txt -> report-log-X1.txt).
 inline constexpr std::string_view kReportCopyFrom = "match-log-";

@@ -43,9 +43,10 @@ inline constexpr std::string_view kRatingClose = ")";
 // The name option list B's entry without a catalogue card carries.
 inline constexpr std::string_view kOptionBBlankName = "Blank";
 
-// The mark point's height above the building (added in this order).
-inline constexpr float kMarkHeightA = 5.0f;
-inline constexpr float kMarkHeightB = 0.2f;
+// The mark point's height above the building, added in this order: the
+// mark's own rise, then the clearance every such point keeps.
+inline constexpr float kMarkRise = 5.0f;
+inline constexpr float kMarkClearance = 0.2f;
 
 }  // namespace game::config::online
 

@@ -773,7 +773,7 @@ void NetworkRelay::RpcMarkWorker(int player, int worker) {
   if (w == nullptr) return;
   const int level = gm->Board().heights[static_cast<std::size_t>(w->cellX + 2)][static_cast<std::size_t>(w->cellY + 2)];
   const float spacing = gm->Geometry().cellSize;
-  const float h = gm->GetBuildingHeight(static_cast<float>(level)) + oc::kMarkHeightA + oc::kMarkHeightB;
+  const float h = gm->GetBuildingHeight(static_cast<float>(level)) + oc::kMarkRise + oc::kMarkClearance;
   StartCoroutine(BoardEffects::SpawnEffectAtPointLarge(spacing * static_cast<float>(w->cellX), h,
                                                        spacing * static_cast<float>(w->cellY)));
 }

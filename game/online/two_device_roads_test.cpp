@@ -220,7 +220,7 @@ class TwoDeviceRoads : public ::testing::Test {
       ControllerFields::Turn(g).tappedCellX = static_cast<int>(c.x) - 2;
       ControllerFields::Turn(g).tappedCellY = static_cast<int>(c.y) - 2;
       g.frame.cellAccepted = true;
-      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+      if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
     });
   }
   // The composed step, with both devices settled after it.
@@ -631,7 +631,7 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverTapsNoBuildAfterItsWinningMoveWhoseEchoIsL
       GameManager& g = guest.gm();
       if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         g.frame.cellAccepted = true;
-        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+        if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
       }
       host.device->Step();
     });
@@ -910,7 +910,7 @@ TEST_F(TwoDeviceRoads, TheGuestsDriverPicksAFollowerAndTheFollowMoveIsPlayedOnBo
       if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         follower_choice::TakeTappedCell(g);
         g.frame.cellAccepted = true;
-        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+        if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
       }
       host.device->Step();
     });
@@ -1021,7 +1021,7 @@ TEST_F(TwoDeviceRoads, TheHostsDriverEndsAHeldWalkByTheButtonAndItIsPlayedOnBoth
       card_controls::Refresh(g, true);
       if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
         g.frame.cellAccepted = true;
-        if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+        if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
       }
       guest.device->Step();
     });

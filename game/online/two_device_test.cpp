@@ -157,7 +157,7 @@ class TwoDeviceOnlineTest : public ::testing::TestWithParam<bool> {
       ControllerFields::Turn(g).tappedCellX = x;
       ControllerFields::Turn(g).tappedCellY = y;
       g.frame.cellAccepted = true;
-      if (!g.UpdateStage25() && !g.UpdateStage26()) g.UpdateStage27();
+      if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
     });
   }
   // Both devices show the position their matches hold now (the turn advance
@@ -634,7 +634,7 @@ TEST_P(TwoDeviceOnlineTest, WhatEachDeviceSetsArrivesOnTheOther) {
   }
   // Each device's set-up step announces its player once it sees both counted.
   ASSERT_TRUE(StepUntil([&] {
-    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().UpdateStage12(); });
+    for (Side* s : {&host, &guest}) s->Run([&] { s->gm().UpdateMatchSetUp(); });
     return host.Run([&] { return host.gm().setup.cardInfoSent; }) &&
            guest.Run([&] { return guest.gm().setup.cardInfoSent; });
   }, 120)) << "the guest never saw the count reach the players";

@@ -40,9 +40,9 @@ using platform::Ref;
 
 class CardSelectionScreenTest : public ::testing::Test {
  protected:
-  static constexpr std::string_view kA = app::card_groups::kGroupA;
-  static constexpr std::string_view kB = app::card_groups::kGroupB;
-  static constexpr std::string_view kC = app::card_groups::kGroupC;
+  static constexpr std::string_view kA = app::card_groups::kBasicGroup;
+  static constexpr std::string_view kB = app::card_groups::kAdvancedGroup;
+  static constexpr std::string_view kC = app::card_groups::kGentleGroup;
   platform::testing::ScopedEngine engine;
   Ref<CardSelectionScreen> screen;
   Ref<SetupEntryList> list;

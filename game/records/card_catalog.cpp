@@ -34,9 +34,9 @@ bool InNumberSet(const std::array<int, N>& numbers, std::string_view name) {
   return false;
 }
 
-// The first-step normalisation of a query: upper case, first pair only.
+// The first-step normalisation of a query: upper case, spaces dropped only.
 std::string QueryKey(std::string_view query) {
-  return ReplaceAll(Upper(query), catalog_config::kNormalise1, catalog_config::kNormalise2);
+  return ReplaceAll(Upper(query), catalog_config::kNormaliseSpaceFrom, catalog_config::kNormaliseSpaceTo);
 }
 
 }  // namespace
@@ -105,8 +105,8 @@ std::string CardCatalog::FindCardName(std::string_view query) {
 }
 
 std::string CardCatalog::FullyNormalise(std::string_view text) {
-  std::string out = ReplaceAll(Upper(text), catalog_config::kNormalise1, catalog_config::kNormalise2);
-  return ReplaceAll(std::move(out), catalog_config::kNormalise3, catalog_config::kNormalise4);
+  std::string out = ReplaceAll(Upper(text), catalog_config::kNormaliseSpaceFrom, catalog_config::kNormaliseSpaceTo);
+  return ReplaceAll(std::move(out), catalog_config::kNormaliseUnderscoreFrom, catalog_config::kNormaliseUnderscoreTo);
 }
 
 bool CardCatalog::AreCardsCompatible(const CardDefinitionSet& definitions, std::string_view first,

@@ -27,14 +27,13 @@ namespace game {
 namespace catalog_config {
 // The tag of every card marker object.
 inline constexpr std::string_view kCardTag = "CatalogCard";
-// The name normalisation: upper case, then the first text replaced by the
-// second, then the third by the fourth. The controller replaces the third by
-// the fourth itself before it asks for a name (its stored card choices keep
-// underscores for spaces).
-inline constexpr std::string_view kNormalise1 = " ";
-inline constexpr std::string_view kNormalise2 = "";
-inline constexpr std::string_view kNormalise3 = "_";
-inline constexpr std::string_view kNormalise4 = " ";
+// The name normalisation: upper case, then spaces dropped, then underscores
+// made spaces. The controller makes the underscores spaces itself before it
+// asks for a name (its stored card choices keep underscores for spaces).
+inline constexpr std::string_view kNormaliseSpaceFrom = " ";
+inline constexpr std::string_view kNormaliseSpaceTo = "";
+inline constexpr std::string_view kNormaliseUnderscoreFrom = "_";
+inline constexpr std::string_view kNormaliseUnderscoreTo = " ";
 // The one member of the extended set that is no catalogue card: the random
 // choice of the set-up screens.
 inline constexpr std::string_view kExtendedExtraName = "Random";

@@ -39,19 +39,20 @@ inline constexpr std::string_view kRecordExtension = config::kLogExtension;
 
 // --- line classes ---
 inline constexpr std::string_view kValueSeparator = config::kRecordValueSeparator;
-// Keys of value lines that are never replayed (E1, E2, E3).
-inline constexpr std::string_view kExcludedKey1 = "Status";
-inline constexpr std::string_view kExcludedKey2 = "Debug";
-inline constexpr std::string_view kExcludedKey3 = "Note";
-// Turn-start keys: T1, or T2 together with the detail marker U2, or T3.
-inline constexpr std::string_view kTurnStartKey1 = config::kRecordTurnKey;
-inline constexpr std::string_view kTurnStartKey2 = "Step ";
-inline constexpr std::string_view kTurnStartKey3 = "Opening ";
+// Keys of value lines that are never replayed.
+inline constexpr std::string_view kExcludedStatusKey = "Status";
+inline constexpr std::string_view kExcludedDebugKey = "Debug";
+inline constexpr std::string_view kExcludedNoteKey = "Note";
+// Turn-start keys: the turn key, or the step key together with the detail
+// marker, or the opening key.
+inline constexpr std::string_view kTurnStartTurnKey = config::kRecordTurnKey;
+inline constexpr std::string_view kTurnStartStepKey = "Step ";
+inline constexpr std::string_view kTurnStartOpeningKey = "Opening ";
 inline constexpr std::string_view kMoveKey = config::kRecordMoveKey;
 inline constexpr std::string_view kTrimMarker1 = "(";
 inline constexpr std::string_view kTrimMarker2 = "{";
 inline constexpr std::string_view kCountMarker = "(+1)";
-inline constexpr std::string_view kHeaderStartMarker = config::kLogHeader2;
+inline constexpr std::string_view kHeaderStartMarker = config::kLogHeaderTitle;
 inline constexpr std::string_view kUndoMarker = config::kUndoStartText;
 // Continuation markers (U6, U7) and outcome markers (U8, U9).
 inline constexpr std::string_view kContinuationMarker1 = "continues after the message";
@@ -121,7 +122,7 @@ inline std::string MoveLine(std::string_view moveText, bool turnStart) {
 }
 // The match's status after a move (not replayed).
 inline std::string StatusLine(std::string_view status) {
-  std::string line(kExcludedKey1);
+  std::string line(kExcludedStatusKey);
   line.append(" ").append(kValueSeparator).append(status).append(kValueSeparator);
   return line;
 }

@@ -72,8 +72,7 @@ RecordClassification ClassifyRecordValue(std::string_view v, std::string_view pr
 
   // 1: the prelude, then the rules go on.
   if (len >= 4 && At(v, 0, 3) == rec::kPrefixP1 && previousText.size() >= 4 &&
-      (StartsWith(previousText, rec::kPrefixP1) || StartsWith(previousText, rec::kPrefixP2)) && Is(M, 14) &&
-      !ctx.matchPlayerFlag) {
+      (StartsWith(previousText, rec::kPrefixP1) || StartsWith(previousText, rec::kPrefixP2)) && Is(M, 14)) {
     r.specialPrelude = true;
   }
   if (len == 2 && !IsDiagonal(v)) {
@@ -181,13 +180,13 @@ std::optional<std::string> GameRecordReader::ExtractValue(std::string_view line)
 }
 
 bool GameRecordReader::IsTurnStartLine(std::string_view line) {
-  return Has(line, rec::kTurnStartKey1) || (Has(line, rec::kDetailMarker) && Has(line, rec::kTurnStartKey2)) ||
-         Has(line, rec::kTurnStartKey3);
+  return Has(line, rec::kTurnStartTurnKey) || (Has(line, rec::kDetailMarker) && Has(line, rec::kTurnStartStepKey)) ||
+         Has(line, rec::kTurnStartOpeningKey);
 }
 
 bool GameRecordReader::IsValueLine(std::string_view line, bool headerSeen) {
-  return headerSeen && Has(line, rec::kValueSeparator) && !Has(line, rec::kExcludedKey1) &&
-         !Has(line, rec::kExcludedKey2) && !Has(line, rec::kExcludedKey3);
+  return headerSeen && Has(line, rec::kValueSeparator) && !Has(line, rec::kExcludedStatusKey) &&
+         !Has(line, rec::kExcludedDebugKey) && !Has(line, rec::kExcludedNoteKey);
 }
 
 bool GameRecordReader::Open(const std::string& path, std::string* error) {
@@ -256,8 +255,8 @@ GameRecordReader::Line GameRecordReader::ReadLine(bool hasCurrentPlayer) {
     std::string ahead;
     for (std::size_t k = 0; k < kLookAheadLimit && PeekRaw(k, ahead); ++k) {
       if (Has(ahead, rec::kHeaderStartMarker)) header = true;
-      if (!header || !Has(ahead, rec::kValueSeparator) || Has(ahead, rec::kExcludedKey1) ||
-          Has(ahead, rec::kExcludedKey2)) {
+      if (!header || !Has(ahead, rec::kValueSeparator) || Has(ahead, rec::kExcludedStatusKey) ||
+          Has(ahead, rec::kExcludedDebugKey)) {
         continue;
       }
       lookAheadText = ExtractValue(ahead).value_or(std::string());

@@ -33,8 +33,6 @@ struct RecordContext {
   bool hasCurrentPlayer = false;
   std::string currentPlayerCard;
   std::string playerToMoveCard;
-  // GameManager::playerFlagsR of the match's player to move.
-  bool matchPlayerFlag = false;
   std::function<bool(std::string_view card)> holds;
 
   // The context of the controller as it stands; the controller defines it

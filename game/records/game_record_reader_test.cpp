@@ -50,7 +50,7 @@ TEST(GameRecordValueTest, ExtractionAndTrimming) {
   for (const Case& c : cases) EXPECT_EQ(GameRecordReader::ExtractValue(c.line), c.value) << c.line;
 }
 
-std::string Header() { return std::string(config::kLogHeader1) + std::string(rec::kHeaderStartMarker) + "\n"; }
+std::string Header() { return std::string(config::kLogHeaderRule) + std::string(rec::kHeaderStartMarker) + "\n"; }
 
 TEST(GameRecordReaderTest, WithoutAHeaderEveryLineIsAMarkerButCountsStillCount) {
   GameRecordReader reader;
@@ -217,9 +217,6 @@ TEST(GameRecordRulesTest, PreludeVariantsAndNearMisses) {
   RecordClassification r = ClassifyRecordValue("twin:b2", "take:c3", "", ctx);
   EXPECT_TRUE(r.specialPrelude);
   EXPECT_EQ(r.rule, 0);  // and then no other rule
-  ctx.matchPlayerFlag = true;
-  EXPECT_FALSE(ClassifyRecordValue("twin:b2", "take:c3", "", ctx).specialPrelude);
-  ctx.matchPlayerFlag = false;
   EXPECT_FALSE(ClassifyRecordValue("twin:b2", "c3", "", ctx).specialPrelude);
 
   // The single cell's variants need a current player.

@@ -480,12 +480,12 @@ void FillEntries(SetupEntryList& list) {
     const bool special = CardCatalog::IsSpecialCard(e.name);
     const bool extended = CardCatalog::IsExtendedCard(e.name);
     // The offers' categories: the special cards, the extended set, the rest.
-    e.category = S(special ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
+    e.category = S(special ? cfg::kGentleGroupName : (extended ? cfg::kAdvancedGroupName : cfg::kBasicGroupName));
     // The draws' groups: the special cards are their own (flagged) group
     // within the first; the third group is the option pool's cards, so that
     // each group alone still holds cards to draw.
     const bool optionPool = CardCatalog::IsInOptionPoolSet(e.name);
-    e.group = S(optionPool ? cfg::kGroupCName : (extended ? cfg::kGroupBName : cfg::kGroupAName));
+    e.group = S(optionPool ? cfg::kGentleGroupName : (extended ? cfg::kAdvancedGroupName : cfg::kBasicGroupName));
     e.englishCategoryLabel = e.germanCategoryLabel = e.group;
     e.flagged = special;
     e.availableByDefault = !row.powerRawName.empty();
@@ -513,7 +513,7 @@ void FillEntries(SetupEntryList& list) {
   random.germanName = "ZUFALLSKARTE";
   random.cardText = "A card drawn for you when the match starts.";
   random.order = -1;
-  random.group = S(cfg::kGroupAName);
+  random.group = S(cfg::kBasicGroupName);
   random.availableByDefault = random.available = true;
   random.previewTexture = GroupPicture(3, 120, 180);
   random.badgeTexture = random.previewTexture;
@@ -527,7 +527,7 @@ void FillEntries(SetupEntryList& list) {
   blank.germanName = "KEINE KARTE";
   blank.cardText = "The tutorial's match: both players play without a card.";
   blank.order = -2;
-  blank.group = S(cfg::kGroupAName);
+  blank.group = S(cfg::kBasicGroupName);
   blank.availableByDefault = blank.available = false;
   blank.previewTexture = CardPicture(0, 120, 180);
   blank.badgeTexture = blank.previewTexture;
@@ -602,11 +602,11 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
   video->set_enabled(false);
   video->onClick().AddListener(&screen, &MatchSetupScreen::PlayCardVideo);
   auto toggles = UIL(root, "Groups", {600, 60}, {150, -290});
-  auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", classlib::ToUpperInvariant(S(cfg::kGroupAName)), {-222, 0});
+  auto a = GroupToggle(toggles, one ? "GroupA" : "GroupAAlt", classlib::ToUpperInvariant(S(cfg::kBasicGroupName)), {-222, 0});
   // Says what the switches are for; shown and hidden with the first of them.
   LabelL(a->gameObject(), "GroupsTitle", {222, 56}, {600, 44}, 26)->set_text("DRAW THE CARD FROM THESE GROUPS");
-  auto c = GroupToggle(toggles, one ? "GroupC" : "GroupCAlt", classlib::ToUpperInvariant(S(cfg::kGroupCName)), {-74, 0});
-  auto b = GroupToggle(toggles, one ? "GroupB" : "GroupBAlt", classlib::ToUpperInvariant(S(cfg::kGroupBName)), {74, 0});
+  auto c = GroupToggle(toggles, one ? "GroupC" : "GroupCAlt", classlib::ToUpperInvariant(S(cfg::kGentleGroupName)), {-74, 0});
+  auto b = GroupToggle(toggles, one ? "GroupB" : "GroupBAlt", classlib::ToUpperInvariant(S(cfg::kAdvancedGroupName)), {74, 0});
   auto f = GroupToggle(toggles, one ? "Flagged" : "FlaggedAlt", "SPECIAL", {222, 0});
   if (one) {
     screen.playerOneNameLabel = name;
@@ -616,9 +616,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerOneMarkA = AwardMark(markA);
     screen.playerOneMarkB = AwardMark(markB);
     screen.playerOneVideoButton = video;
-    screen.groupAToggle = a->gameObject();
-    screen.groupCToggle = c->gameObject();
-    screen.groupBToggle = b->gameObject();
+    screen.basicGroupToggle = a->gameObject();
+    screen.gentleGroupToggle = c->gameObject();
+    screen.advancedGroupToggle = b->gameObject();
     screen.flaggedToggle = f->gameObject();
   } else {
     screen.playerTwoNameLabel = name;
@@ -628,9 +628,9 @@ void BuildPage(MatchSetupScreen& screen, const Ref<GameObject>& intro, int page)
     screen.playerTwoMarkA = AwardMark(markA);
     screen.playerTwoMarkB = AwardMark(markB);
     screen.playerTwoVideoButton = video;
-    screen.groupAToggleAlt = a->gameObject();
-    screen.groupCToggleAlt = c->gameObject();
-    screen.groupBToggleAlt = b->gameObject();
+    screen.basicGroupToggleAlt = a->gameObject();
+    screen.gentleGroupToggleAlt = c->gameObject();
+    screen.advancedGroupToggleAlt = b->gameObject();
     screen.flaggedToggleAlt = f->gameObject();
   }
 }

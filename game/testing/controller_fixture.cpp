@@ -73,7 +73,7 @@ std::vector<std::string> ControllerFixture::LogLines() {
   s << in.rdbuf();
   std::string text = s.str();
   std::string header;
-  header.append(config::kLogHeader1).append(config::kLogHeader2).append(config::kLogHeader1);
+  header.append(config::kLogHeaderRule).append(config::kLogHeaderTitle).append(config::kLogHeaderRule);
   if (text.rfind(header, 0) == 0) text.erase(0, header.size());
   std::vector<std::string> lines;
   std::size_t start = 0;

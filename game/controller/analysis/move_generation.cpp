@@ -348,8 +348,8 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
       const bool found = AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, path, visited, ctx_);
       PutBack(s, m, x, y);
       if (plain && !out.empty()) {
-        out.back().stepsAUsed = found;
-        out.back().stepsA = found ? path : StepPath{};
+        out.back().climbWalkUsed = found;
+        out.back().climbWalk = found ? path : StepPath{};
       }
     }
     // 5. The perimeter walk from a low perimeter cell.
@@ -361,8 +361,8 @@ void AiMoveGenerator::StepPass(AiSearchState& s, int w, int depth, std::vector<A
         const bool found =
             AiGridSteps::FindReachable(s.players, s.heights, s.currentPlayer, w, 0, 0, path, visited, ctx_);
         if (plain && !out.empty()) {
-          out.back().stepsBUsed = found;
-          out.back().stepsB = found ? path : StepPath{};
+          out.back().perimeterWalkUsed = found;
+          out.back().perimeterWalk = found ? path : StepPath{};
         }
       }
       PutBack(s, m, x, y);

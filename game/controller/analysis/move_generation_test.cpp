@@ -163,7 +163,7 @@ void Compare(const std::string& card0, const std::string& card1, std::mt19937& r
           const std::string text = from + "->" + (IsSet(m.direction) && IsOnBoard(Trunc(v.x), Trunc(v.y)) ? Cell(Trunc(v.x), Trunc(v.y)) : "");
           const bool plainRecord = !IsSet(m.secondDirection) && m.chosenPlayer == kNone && !IsSet(m.extraStep) &&
                                    !IsSet(m.raiseBeforeMove) && !IsSet(m.buildBeforeMove) && m.placements.empty() &&
-                                   !IsSet(m.placedWorker) && !m.stepsAUsed && !m.stepsBUsed;
+                                   !IsSet(m.placedWorker) && !m.climbWalkUsed && !m.perimeterWalkUsed;
           if (plainRecord && text.size() == 6 && legal.count(text) != 0) singles.push_back(&m);
         }
         if (!singles.empty()) {

@@ -52,11 +52,11 @@ struct AiMoveCandidate {
   CellPair extraStep;                      // CardSecondStep: the second step, from the first step's end
   CellPair raiseBeforeMove;                // CardRaiseThenMove: offset of the level-2 cell raised first
   CellPair buildBeforeMove;                // CardBuildBeforeMove: offset of the build before the step
-  std::vector<Vector2> stepsA;             // CardChainToTop: the climb walk after the step
-  bool stepsAUsed = false;                 //   the walk reached its goal
+  std::vector<Vector2> climbWalk;          // CardChainToTop: the climb walk after the step
+  bool climbWalkUsed = false;              //   the walk reached its goal
   std::vector<Vector2> workerSet;          // CardPickOpponents: (player, worker) of each chosen worker
-  std::vector<Vector2> stepsB;             // CardEdgeRun: the perimeter walk after the step
-  bool stepsBUsed = false;                 //   the walk reached its goal
+  std::vector<Vector2> perimeterWalk;      // CardEdgeRun: the perimeter walk after the step
+  bool perimeterWalkUsed = false;          //   the walk reached its goal
   Vector2 placedWorker = kNoCellPoint;     // CardFlipOpponent: (player, worker) flipped
   Vector2 placedCell = kNoCellPoint;       //   and the cell it is put on
   std::vector<Vector2> worker0Steps;       // CardWalkBoth: the walks of workers 0 and 1

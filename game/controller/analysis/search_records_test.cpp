@@ -52,8 +52,8 @@ TEST(SearchRecordsTest, NewRecordsHoldTheirUnsetValues) {
   EXPECT_EQ(m.chosenPlayer, kNone);
   EXPECT_EQ(m.chosenWorker, kNone);
   EXPECT_FALSE(IsSet(m.extraStep) || IsSet(m.raiseBeforeMove) || IsSet(m.buildBeforeMove));
-  EXPECT_FALSE(m.stepsAUsed || m.stepsBUsed);
-  EXPECT_TRUE(m.stepsA.empty() && m.workerSet.empty() && m.stepsB.empty() && m.worker0Steps.empty() &&
+  EXPECT_FALSE(m.climbWalkUsed || m.perimeterWalkUsed);
+  EXPECT_TRUE(m.climbWalk.empty() && m.workerSet.empty() && m.perimeterWalk.empty() && m.worker0Steps.empty() &&
               m.worker1Steps.empty() && m.placements.empty());
 
   const AiSearchNode n;

@@ -248,13 +248,13 @@ void AiSearchState::ApplyMove(int workerIndex, const AiMoveCandidate& move, bool
     }
   }
   // 12. The climb walk after the step.
-  if (c.Is(CardChainToTop) && move.stepsAUsed) {
-    for (const Vector2& d : move.stepsA) c.StepWorker(workerIndex, d);
+  if (c.Is(CardChainToTop) && move.climbWalkUsed) {
+    for (const Vector2& d : move.climbWalk) c.StepWorker(workerIndex, d);
     if (executeMode) ai_detail::SwitchOnPowerToggle(ai_config::kChainToTopToggle);
   }
   // 13. The perimeter walk after the step.
-  if (c.Is(CardEdgeRun) && move.stepsBUsed) {
-    for (const Vector2& d : move.stepsB) c.StepWorker(workerIndex, d);
+  if (c.Is(CardEdgeRun) && move.perimeterWalkUsed) {
+    for (const Vector2& d : move.perimeterWalk) c.StepWorker(workerIndex, d);
   }
   // 14. The other worker's step.
   if (c.Is(CardMoveBoth) && IsSet(move.secondDirection)) {

@@ -125,7 +125,7 @@ void GameManager::FrameStages::RecordAchievement(GameManager& gm, int k, int pla
   platform::Social::ReportProgress(AchievementId(k), 100.0, callback);
 }
 
-bool GameManager::FrameStages::UpdateStage04(GameManager& gm) {
+bool GameManager::FrameStages::UpdateAchievements(GameManager& gm) {
   const int c = gm.turn.currentPlayer;
   const PlayerState* current = PlayerOf(gm, c);
   if (current == nullptr || c >= 2) return false;

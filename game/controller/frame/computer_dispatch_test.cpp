@@ -85,7 +85,7 @@ TEST_F(ComputerDispatch, APlainMoveIsPlayedOnBothMatchesShownAsATapAndTheNextDec
   ASSERT_FALSE(move.empty());
   const std::size_t before = History().size();
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), move);
@@ -113,7 +113,7 @@ TEST_F(ComputerDispatch, AnOpposingWorkersMoveWithoutTheCardIsPlayedWholeAndItsP
   const int ownX = W(0).cellX;
   const int ownY = W(0).cellY;
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   platform::Engine::RunFrames(30, 0.1f);
   ASSERT_FALSE(History().empty());
   EXPECT_EQ(History().back(), move);
@@ -131,12 +131,12 @@ TEST_F(ComputerDispatch, WhileInputIsBlockedTheTextWaitsInTheBridge) {
   const std::size_t before = History().size();
   Choose(move);
   ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = true;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(bridge->chosenMove, move);
   ControllerFields::Busy(gm)[BusyFlag::presentationBusy] = false;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before + 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ComputerDispatch, ATextNoCaseTakesIsDroppedAndDecidedAgainThenTheComputer
   Start();
   const std::size_t before = History().size();
   Choose("no such text");
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_TRUE(bridge->chosenMove.empty());
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
@@ -155,7 +155,7 @@ TEST_F(ComputerDispatch, ATextNoCaseTakesIsDroppedAndDecidedAgainThenTheComputer
   gm.boardInput.computerDiscards = D::kMaxDiscards - 1;
   bridge->state = kBridgeIdle;
   Choose("no such text");
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_TRUE(Logged(D::kGivesUpResign));
   EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_TRUE(bridge->chosenMove.empty());
@@ -168,7 +168,7 @@ TEST_F(ComputerDispatch, AMoveShapedTextThatIsNotLegalIsNeverPlayed) {
   const std::string illegal = self + std::string(D::kMoveCode) + self;
   const std::size_t before = History().size();
   Choose(illegal);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_TRUE(Logged(std::string(D::kIllegalText) + illegal));
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
@@ -188,7 +188,7 @@ TEST_F(ComputerDispatch, ABuildTextAfterTheMoveIsPlayedAndItsCellTapped) {
   }
   ASSERT_FALSE(build.empty());
   Choose(build);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().back(), build);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), build);
   const Vector2 cell = GameManager::NotationToCell(build.substr(5, 2));
@@ -211,7 +211,7 @@ TEST_F(ComputerDispatch, TheOtherWorkersMoveInPlaceOfTheBuildIsPlayedByThatWorke
   const std::string other = LegalFrom(Cell(W(1).cellX, W(1).cellY) + std::string(D::kMoveCode), 6);
   ASSERT_FALSE(other.empty());
   Choose(other);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   ASSERT_FALSE(History().empty());
   EXPECT_EQ(History().back(), other);
   EXPECT_EQ(bridge->match1->GetHistoryCopy().back(), other);
@@ -230,7 +230,7 @@ TEST_F(ComputerDispatch, TheGateLetsAHumanTurnAlone) {
   const std::string move = LegalFrom(Cell(W(0).cellX, W(0).cellY), 6);
   const std::size_t before = History().size();
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
 }
@@ -253,7 +253,7 @@ TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsR
   ASSERT_FALSE(move.empty());
   const std::size_t before = History().size();
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   // The first frame only shows the step.
   EXPECT_EQ(History().size(), before);
   EXPECT_EQ(gm.CardRules().actionText, move);
@@ -264,11 +264,11 @@ TEST_F(ComputerDispatch, AStepByStepMoveIsShownFirstAndPlayedWholeOnceTheStepIsR
   EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
   // Until the step is resolved nothing more happens.
   ControllerFields::Turn(gm).tappedCellX = kNoCell;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   // The resolved step: the whole move is played and the next decision starts.
   gm.boardInput.stepStartFlag = true;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
   EXPECT_TRUE(Logged(D::kStepsCommitted));
@@ -288,14 +288,14 @@ TEST_F(ComputerDispatch, AStepByStepMoveThatClimbsOntoTheTopIsPlayedAsItsStepIsS
   ControllerFields::Board(gm).heights[static_cast<std::size_t>(dest.x)][static_cast<std::size_t>(dest.y)] = 3;
   const std::size_t before = History().size();
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
   EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(dest.x) - 2);
   EXPECT_EQ(gm.Turn().tappedCellY, static_cast<int>(dest.y) - 2);
   ControllerFields::Turn(gm).tappedCellX = kNoCell;
   gm.boardInput.stepStartFlag = true;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before + 1);
   EXPECT_TRUE(Logged(D::kStepsCommitted));
 }
@@ -316,7 +316,7 @@ TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSil
                                  std::string(CatalogCardName(0)));
   app::ProtectedPrefs::SetString(std::string(D::kPlayerKeyPrefix) + "2" + std::string(D::kAiModeKeySuffix), "second");
   // An idle bridge: the decision of the acting player (the queue's first).
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
   EXPECT_EQ(bridge->modeName, "second");
   // A text that is not legal: dropped without a line, asked again with the
@@ -324,7 +324,7 @@ TEST_F(ComputerDispatch, TheOutOfTurnActionIsCheckedAndAnIllegalTextIsDroppedSil
   bridge->state = kBridgeIdle;
   const std::size_t before = History().size();
   Choose("zz");
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_TRUE(bridge->chosenMove.empty());
   EXPECT_FALSE(Logged("zz"));
@@ -339,19 +339,19 @@ TEST_F(ComputerDispatch, TheSpecialEntryIsShownInThreeFramesAndPlayedInTheLast) 
   ASSERT_FALSE(move.empty());
   const std::size_t before = History().size();
   Choose(move);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
   EXPECT_EQ(gm.Turn().tappedCellX, W(0).cellX);
   EXPECT_EQ(gm.Turn().tappedCellY, W(0).cellY);
   W(0).stateText = std::string(WorkerState::ActionSTarget);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(bridge->state.load(), D::kBridgeCardStep);
   const Vector2 second = GameManager::NotationToCell(move.substr(4, 2));
   EXPECT_EQ(gm.Turn().tappedCellX, static_cast<int>(second.x) - 2);
   EXPECT_EQ(History().size(), before);
   W(0).stateText = std::string(WorkerState::Move);
   ControllerFields::Turn(gm).stepTaken = true;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   ASSERT_EQ(History().size(), before + 1);
   EXPECT_EQ(History().back(), move);
   EXPECT_FALSE(gm.Turn().stepTaken);
@@ -369,7 +369,7 @@ TEST_F(ComputerDispatch, ATwoPartMoveTapsTheSelectedWorkersTargetFirstAndWaitsFo
   ASSERT_EQ(text.size(), 17u);
   gm.boardInput.stepStartFlag = true;
   Choose(text);
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   // The selected worker stands on the second start cell: its target is tapped.
   EXPECT_EQ(gm.Turn().tappedCellX, -2);
   EXPECT_EQ(gm.Turn().tappedCellY, -2);
@@ -380,11 +380,11 @@ TEST_F(ComputerDispatch, ATwoPartMoveTapsTheSelectedWorkersTargetFirstAndWaitsFo
   EXPECT_FALSE(gm.boardInput.stepStartFlag);
   // The remainder waits while the first worker's step is not resolved.
   const std::size_t before = History().size();
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(bridge->chosenMove, b + "e5");
   // Resolved: the whole text is played only when it is legal (this one is not).
   gm.boardInput.stepStartFlag = true;
-  game::GameManager::FrameStages::UpdateStage24(gm);
+  game::GameManager::FrameStages::UpdateTappedCell(gm);
   EXPECT_EQ(History().size(), before);
   EXPECT_TRUE(bridge->chosenMove.empty());
   EXPECT_TRUE(Logged(D::kIllegalText));

@@ -88,7 +88,7 @@ void GameManager::FrameStages::ComputerLostWatch(GameManager& gm) {
   gm.turn.stepTaken = false;
 }
 
-bool GameManager::FrameStages::UpdateStage19(GameManager& gm) {
+bool GameManager::FrameStages::UpdateComputerTurnStart(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
   FrameStages::ComputerLostWatch(gm);
   if (!gm.seats.randomSeat || gm.turn.stepTaken || cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() ||

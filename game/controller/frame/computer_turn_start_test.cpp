@@ -48,15 +48,15 @@ class ComputerTurnStartTest : public ::testing::Test {
 
 TEST_F(ComputerTurnStartTest, AnIdleBridgeStartsTheChoiceOnce) {
   GameManager& g = fx.gm();
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateComputerTurnStart(g));
   EXPECT_EQ(bridge->state.load(), kBridgeRunning);
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));  // still choosing: nothing more
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateComputerTurnStart(g));  // still choosing: nothing more
   EXPECT_FALSE(g.Turn().stepTaken);
   // A human current player is left alone.
   for (int f = 0; f < 2000 && bridge->state == kBridgeRunning; ++f) platform::Engine::Step(0.02f);
   bridge->state = kBridgeIdle;
   ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = false;
-  game::GameManager::FrameStages::UpdateStage19(g);
+  game::GameManager::FrameStages::UpdateComputerTurnStart(g);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
   ASSERT_FALSE(text.empty());
   bridge->chosenMove = text;
   bridge->state = kBridgeAccepted;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateComputerTurnStart(g));
   const Vector2 from = GameManager::NotationToCell(text.substr(0, 2));
   const int w = GameManager::GetWorkerIndexAt(g.Board().players, static_cast<int>(from.x) - 2,
                                               static_cast<int>(from.y) - 2);
@@ -81,7 +81,7 @@ TEST_F(ComputerTurnStartTest, AChosenMoveSelectsTheWorkerItMoves) {
   EXPECT_EQ(bridge->state.load(), kBridgeAccepted);
   EXPECT_EQ(bridge->chosenMove, text);
   ControllerFields::Turn(g).selectedWorker = kNone;
-  game::GameManager::FrameStages::UpdateStage19(g);
+  game::GameManager::FrameStages::UpdateComputerTurnStart(g);
   EXPECT_EQ(g.Turn().selectedWorker, kNone);
 }
 

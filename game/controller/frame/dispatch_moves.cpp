@@ -285,7 +285,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
       w->selected = false;
       w->stateText = std::string(WorkerState::Idle);
       w->canAct = false;
-      w->HideIndicatorSet1();
+      w->HideMoveIndicators();
     }
     gm.ClearCellHighlights();
     ControllerFields::Turn(gm).selectedWorker = other;
@@ -310,7 +310,7 @@ Outcome SwitchesAndPasses(Ctx& c) {
       w->stateText = std::string(WorkerState::Idle);
       w->canAct = false;
       w->StopAllCoroutines();
-      w->HideIndicatorSet1();
+      w->HideMoveIndicators();
     }
     gm.ClearCellHighlights();
     if (!PlayText(c, t, D::kKindMove, true)) {

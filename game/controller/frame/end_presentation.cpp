@@ -36,20 +36,20 @@ void SetChild(std::string_view parent, std::string_view child, bool active) {
 
 // After a human's win over the computer: the stored progress.
 void UpdateProgress() {
-  const std::string named = app::ProtectedPrefs::GetString(S(F::kProgressKeyP1));
-  const std::string second = app::ProtectedPrefs::GetString(S(F::kProgressKeyP3));
-  platform::Debug::Log(S(F::kProgressLog1) + named);
-  if (!named.empty() && app::ProtectedPrefs::GetInt(named) != 2) app::ProtectedPrefs::SetInt(S(F::kProgressKeyP2), 1);
+  const std::string named = app::ProtectedPrefs::GetString(S(F::kProgressCurrentNameKey));
+  const std::string second = app::ProtectedPrefs::GetString(S(F::kProgressSecondNameKey));
+  platform::Debug::Log(S(F::kProgressLog) + named);
+  if (!named.empty() && app::ProtectedPrefs::GetInt(named) != 2) app::ProtectedPrefs::SetInt(S(F::kProgressFirstWinKey), 1);
   if (!named.empty()) app::ProtectedPrefs::SetInt(named, 2);
   if (!second.empty()) app::ProtectedPrefs::SetInt(second, 2);
-  platform::Debug::Log(S(F::kProgressLog2) + named);
-  platform::Debug::Log(S(F::kProgressLog3) + second + S(F::kProgressLog4) +
+  platform::Debug::Log(S(F::kProgressStoredLog) + named);
+  platform::Debug::Log(S(F::kProgressSecondLog) + second + S(F::kProgressNowLog) +
                        std::to_string(named.empty() ? 0 : app::ProtectedPrefs::GetInt(named)));
 }
 
 }  // namespace
 
-bool GameManager::FrameStages::UpdateStage10(GameManager& gm) {
+bool GameManager::FrameStages::UpdateEndPresentation(GameManager& gm) {
   // A match the rules engine ended at its ply limit, on whatever road the
   // last step came (a person's tap, the other device's message, the
   // computer's text), leaves nobody a step to take: it ends here, undecided.

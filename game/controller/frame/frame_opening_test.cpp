@@ -168,8 +168,8 @@ TEST_F(FrameOpeningTest, EndingsFollowTheResultAndWhoPlayed) {
       ControllerFields::Board(gm).players[1].isComputer = c.loserComputer;
     }
     ControllerFields::Seats(gm).isGameOver = true;
-    EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage10(gm));
-    EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage10(gm));  // once only: ends the frame, nothing more
+    EXPECT_TRUE(game::GameManager::FrameStages::UpdateEndPresentation(gm));
+    EXPECT_TRUE(game::GameManager::FrameStages::UpdateEndPresentation(gm));  // once only: ends the frame, nothing more
     platform::Engine::RunFrames(2);
     auto panels = [&] {
       std::vector<platform::Ref<InGameMenuPanelResultGroups>> found;
@@ -295,18 +295,18 @@ TEST_F(FrameOpeningTest, TheScriptedSequenceStartsEveryFrameWhileTheHistoryIsEmp
     return n;
   };
   ControllerFields::Presentation(gm).sequenceFastForwarding = true;  // running, but no move yet
-  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateStage01(gm);
+  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateScriptedSequenceStart(gm);
   EXPECT_EQ(starts(), 3);
   fx.Play("a1");
   ControllerFields::Presentation(gm).sequenceFastForwarding = true;
-  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateStage01(gm);
+  for (int i = 0; i < 3; ++i) game::GameManager::FrameStages::UpdateScriptedSequenceStart(gm);
   EXPECT_EQ(starts(), 3);  // a move and running: no new start
   ControllerFields::Presentation(gm).sequenceFastForwarding = false;
-  game::GameManager::FrameStages::UpdateStage01(gm);
+  game::GameManager::FrameStages::UpdateScriptedSequenceStart(gm);
   EXPECT_EQ(starts(), 4);
   ControllerFields::Presentation(gm).sequenceFastForwarding = false;
   app::ProtectedPrefs::SetString(S(board_config::kScriptModeKey), "");
-  game::GameManager::FrameStages::UpdateStage01(gm);
+  game::GameManager::FrameStages::UpdateScriptedSequenceStart(gm);
   EXPECT_EQ(starts(), 4);
 }
 
@@ -319,13 +319,13 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = S(WorkerState::Move);
   hud->activePanelIndex = 1;  // the HUD still shows the other player
-  game::GameManager::FrameStages::UpdateStage02(gm);
+  game::GameManager::FrameStages::UpdateSelectionPrompt(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
   hud->activePanelIndex = 0;
-  game::GameManager::FrameStages::UpdateStage02(gm);  // card #53 without its flag: only a worker at the build step
+  game::GameManager::FrameStages::UpdateSelectionPrompt(gm);  // card #53 without its flag: only a worker at the build step
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
   W(0, 0).stateText = S(WorkerState::Build);
-  game::GameManager::FrameStages::UpdateStage02(gm);
+  game::GameManager::FrameStages::UpdateSelectionPrompt(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 1);
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
     if (r.name == "HidePlayerCardPanel") {
@@ -338,7 +338,7 @@ TEST_F(FrameOpeningTest, ThePromptShowsOnTheRulesPlayersPanelAndHidesTheOther) {
   // A selected index past the worker array has no worker: no prompt.
   StartedEffectRoutines().clear();
   ControllerFields::Turn(gm).selectedWorker = 5;
-  game::GameManager::FrameStages::UpdateStage02(gm);
+  game::GameManager::FrameStages::UpdateSelectionPrompt(gm);
   EXPECT_EQ(Started("SetPlayerCardPanelText"), 0);
 }
 
@@ -346,15 +346,15 @@ TEST_F(FrameOpeningTest, AnInnerCellSetsThePerimeterRecordForTheRestOfTheMatch) 
   fx.StartMatch(Card(41), "");
   ControllerFields::Seats(gm).isOnline = false;
   fx.PlaceAll({"a1", "a5", "e1", "e5"});  // the four corners: the border
-  game::GameManager::FrameStages::UpdateStage05(gm);
+  game::GameManager::FrameStages::UpdateOffPerimeterFlags(gm);
   EXPECT_FALSE(gm.internals().offPerimeter[0]);
   fx.Play(fx.LegalTexts().front());
   W(0, 0).cellX = 0;
   W(0, 0).cellY = 0;
-  game::GameManager::FrameStages::UpdateStage05(gm);
+  game::GameManager::FrameStages::UpdateOffPerimeterFlags(gm);
   EXPECT_TRUE(gm.internals().offPerimeter[0]);
   W(0, 0).cellX = -2;
-  game::GameManager::FrameStages::UpdateStage05(gm);
+  game::GameManager::FrameStages::UpdateOffPerimeterFlags(gm);
   EXPECT_TRUE(gm.internals().offPerimeter[0]);
   EXPECT_FALSE(gm.internals().offPerimeter[1]);
 }
@@ -370,24 +370,24 @@ TEST_F(FrameOpeningTest, AchievementsAreRecordedOncePerPlayerOnlyForAPlayerWhoCo
   const int cp = gm.Turn().currentPlayer;
   ASSERT_EQ(cp, 0);
   // A row that needs the win: not while the match runs.
-  game::GameManager::FrameStages::UpdateStage04(gm);
+  game::GameManager::FrameStages::UpdateAchievements(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].won = true;
   ControllerFields::Seats(gm).isGameOver = true;
   ControllerFields::Board(gm).players[0].isComputer = true;  // a computer never records
-  game::GameManager::FrameStages::UpdateStage04(gm);
+  game::GameManager::FrameStages::UpdateAchievements(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].isComputer = false;
   ASSERT_TRUE(game::GameManager::MatchSteps::ShouldReportForPlayer(gm, 0));
   ASSERT_EQ(gm.Board().players[0].workers.size(), 4u);  // the card's extra slot: four do not qualify
-  game::GameManager::FrameStages::UpdateStage04(gm);
+  game::GameManager::FrameStages::UpdateAchievements(gm);
   EXPECT_FALSE(gm.internals().achievementDone[12][0]);
   ControllerFields::Board(gm).players[0].workers.resize(3);
-  game::GameManager::FrameStages::UpdateStage04(gm);
+  game::GameManager::FrameStages::UpdateAchievements(gm);
   EXPECT_TRUE(gm.internals().achievementDone[12][0]);
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
   app::ProtectedPrefs::SetString(id, "");
-  game::GameManager::FrameStages::UpdateStage04(gm);  // once per match
+  game::GameManager::FrameStages::UpdateAchievements(gm);  // once per match
   EXPECT_EQ(app::ProtectedPrefs::GetString(id), "");
 }
 
@@ -429,19 +429,19 @@ TEST_F(FrameOpeningTest, EachAchievementRowRecordsOnlyWhenItsConditionIsMet) {
     c.set(g, false);
     ControllerFields::Board(g).players[0].won = true;
     ControllerFields::Seats(g).isGameOver = true;
-    game::GameManager::FrameStages::UpdateStage04(g);
+    game::GameManager::FrameStages::UpdateAchievements(g);
     EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "one short";
     c.set(g, true);
     if (c.needsWin) {
       ControllerFields::Board(g).players[0].won = false;
-      game::GameManager::FrameStages::UpdateStage04(g);
+      game::GameManager::FrameStages::UpdateAchievements(g);
       EXPECT_FALSE(g.internals().achievementDone[c.row - 1][0]) << "met, but the match not won";
       ControllerFields::Board(g).players[0].won = true;
     } else {
       ControllerFields::Seats(g).isGameOver = false;
       ControllerFields::Board(g).players[0].won = false;
     }
-    game::GameManager::FrameStages::UpdateStage04(g);
+    game::GameManager::FrameStages::UpdateAchievements(g);
     EXPECT_TRUE(g.internals().achievementDone[c.row - 1][0]) << "met";
     EXPECT_EQ(app::ProtectedPrefs::GetString(id), F::kAchievementDoneValue);
     app::ProtectedPrefs::SetString(id, "");
@@ -458,13 +458,13 @@ TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   ControllerFields::Seats(gm).localPlayer = 0;
   ControllerFields::Board(gm).players[0].secondCardName = "Tall Tower";
   ControllerFields::Board(gm).players[1].won = true;  // the remote player's win
-  game::GameManager::FrameStages::UpdateStage08(gm);
+  game::GameManager::FrameStages::UpdateOnlineResult(gm);
   EXPECT_FALSE(service->valueSubmitted);
   ControllerFields::Board(gm).players[0].won = true;
-  game::GameManager::FrameStages::UpdateStage08(gm);
+  game::GameManager::FrameStages::UpdateOnlineResult(gm);
   EXPECT_TRUE(service->valueSubmitted);
   // Once: the flag keeps a second frame from submitting again.
-  EXPECT_NO_THROW(game::GameManager::FrameStages::UpdateStage08(gm));
+  EXPECT_NO_THROW(game::GameManager::FrameStages::UpdateOnlineResult(gm));
 }
 
 TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurnWasPlayed) {
@@ -474,15 +474,15 @@ TEST_F(FrameOpeningTest, ATurnResetNoticeDropsTheSelectionOnlyOnceATextOfTheTurn
   ControllerFields::Turn(gm).outcomePending = !probe;
   ControllerFields::Turn(gm).selectedWorker = 1;
   ControllerFields::Links(gm).turnUntouched = true;
-  game::GameManager::FrameStages::UpdateStage09(gm);
+  game::GameManager::FrameStages::UpdateStuckTurn(gm);
   EXPECT_FALSE(gm.Timers().messagePending);
   EXPECT_EQ(gm.Turn().selectedWorker, 1);
   ControllerFields::Board(gm).players[0].isComputer = true;
   ControllerFields::Links(gm).turnUntouched = false;
-  game::GameManager::FrameStages::UpdateStage09(gm);
+  game::GameManager::FrameStages::UpdateStuckTurn(gm);
   EXPECT_FALSE(gm.Timers().messagePending);
   ControllerFields::Board(gm).players[0].isComputer = false;
-  game::GameManager::FrameStages::UpdateStage09(gm);
+  game::GameManager::FrameStages::UpdateStuckTurn(gm);
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_TRUE(gm.Timers().messageSwitch);
   EXPECT_EQ(gm.Timers().messageDetail, probe ? F::kTurnResetUnwinnableNotice : F::kTurnResetProspectsNotice);

@@ -8,30 +8,30 @@
 namespace game {
 
 struct GameManager::FrameStages {
-  static bool UpdateStage01(GameManager& gm);  // scripted sequence start
-  static bool UpdateStage02(GameManager& gm);  // selection prompt on the card panel
-  static bool UpdateStage03(GameManager& gm);  // evaluation log line
-  static bool UpdateStage04(GameManager& gm);  // achievement checks
-  static bool UpdateStage05(GameManager& gm);  // card perimeter flags
-  static bool UpdateStage06(GameManager& gm);  // the four candidate-marker sets
-  static bool UpdateStage07(GameManager& gm);  // match-kind gate
-  static bool UpdateStage08(GameManager& gm);  // online result submission
-  static bool UpdateStage09(GameManager& gm);  // stuck-turn detection
-  static bool UpdateStage10(GameManager& gm);  // end-of-match presentation
-  static bool UpdateStage11(GameManager& gm);  // timing trace line
-  static bool UpdateStage13(GameManager& gm);  // opening pass and the match-begun flag
-  static bool UpdateStage14(GameManager& gm);  // opening direction choice
-  static bool UpdateStage15(GameManager& gm);  // area token
-  static bool UpdateStage16(GameManager& gm);  // worker placement
+  static bool UpdateScriptedSequenceStart(GameManager& gm);  // stage 1: scripted sequence start
+  static bool UpdateSelectionPrompt(GameManager& gm);  // stage 2: selection prompt on the card panel
+  static bool UpdateEvaluationLog(GameManager& gm);  // stage 3: evaluation log line
+  static bool UpdateAchievements(GameManager& gm);  // stage 4: achievement checks
+  static bool UpdateOffPerimeterFlags(GameManager& gm);  // stage 5: card perimeter flags
+  static bool UpdateCandidateMarkers(GameManager& gm);  // stage 6: the four candidate-marker sets
+  static bool UpdateAnalysisGate(GameManager& gm);  // stage 7: match-kind gate
+  static bool UpdateOnlineResult(GameManager& gm);  // stage 8: online result submission
+  static bool UpdateStuckTurn(GameManager& gm);  // stage 9: stuck-turn detection
+  static bool UpdateEndPresentation(GameManager& gm);  // stage 10: end-of-match presentation
+  static bool UpdateTimingTrace(GameManager& gm);  // stage 11: timing trace line
+  static bool UpdateOpeningPass(GameManager& gm);  // stage 13: opening pass and the match-begun flag
+  static bool UpdateOpeningDirection(GameManager& gm);  // stage 14: opening direction choice
+  static bool UpdateAreaToken(GameManager& gm);  // stage 15: area token
+  static bool UpdateWorkerPlacement(GameManager& gm);  // stage 16: worker placement
   static void DropUnusableTokenTap(GameManager& gm, int holder);  // online: a tap the token steps cannot use
-  static bool UpdateStage18(GameManager& gm);  // prompt line, turn gate, player panels, winner line
-  static bool UpdateStage19(GameManager& gm);  // computer turn start and acting worker
-  static bool UpdateStage20(GameManager& gm);  // selection check and legal-move scan
-  static bool UpdateStage21(GameManager& gm);  // worker without moves (true: go on at stage 24)
-  static bool UpdateStage22(GameManager& gm);  // stuck-worker checks
-  static bool UpdateStage23(GameManager& gm);  // forced resign, winner display, reset notices
-  static bool UpdateStage24(GameManager& gm);  // tapped cell: computer gate and dispatch, acceptance
-  static bool UpdateStage28(GameManager& gm);  // end of the frame
+  static bool UpdateTurnGate(GameManager& gm);  // stage 18: prompt line, turn gate, player panels, winner line
+  static bool UpdateComputerTurnStart(GameManager& gm);  // stage 19: computer turn start and acting worker
+  static bool UpdateSelectionCheck(GameManager& gm);  // stage 20: selection check and legal-move scan
+  static bool UpdateWorkerWithoutMoves(GameManager& gm);  // stage 21: worker without moves (true: go on at stage 24)
+  static bool UpdateStuckWorkers(GameManager& gm);  // stage 22: stuck-worker checks
+  static bool UpdateForcedResign(GameManager& gm);  // stage 23: forced resign, winner display, reset notices
+  static bool UpdateTappedCell(GameManager& gm);  // stage 24: tapped cell: computer gate and dispatch, acceptance
+  static bool UpdateFrameEnd(GameManager& gm);  // stage 28: end of the frame
   // The computer form: plays the bridge's ready chosen text (state 2) on
   // both matches and logs it; the bridge goes back to idle in any case. A
   // text that is not legal here is logged and discarded. Returns whether it

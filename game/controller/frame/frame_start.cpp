@@ -46,7 +46,7 @@ bool GameManager::FrameStages::FrameSelectedWorkerValid(const GameManager& gm) {
 
 // Stage 1: the scripted sequence starts while the stored scripted mode is on;
 // the coroutine does its one-time work only once.
-bool GameManager::FrameStages::UpdateStage01(GameManager& gm) {
+bool GameManager::FrameStages::UpdateScriptedSequenceStart(GameManager& gm) {
   if (!gm.cardRules.scriptFlag) return false;
   static const app::ProtectedPrefsKey key(board_config::kScriptModeKey);
   if (!board_config::ScriptModeOn(app::ProtectedPrefs::GetString(key))) return false;
@@ -57,7 +57,7 @@ bool GameManager::FrameStages::UpdateStage01(GameManager& gm) {
 
 // Stage 2: the prompt for the selected worker on the card panel of the
 // player the rules state has on turn.
-bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
+bool GameManager::FrameStages::UpdateSelectionPrompt(GameManager& gm) {
   if (gm.turn.currentPlayer == kNone || gm.turn.selectedWorker == kNone) return false;
   const int rules = FrameStages::FrameRulesPlayer(gm);
   MatchHud* hud = gm.support.hud.As<MatchHud>().get();
@@ -96,7 +96,7 @@ bool GameManager::FrameStages::UpdateStage02(GameManager& gm) {
 }
 
 // Stage 3: one log line per finished and applied position evaluation.
-bool GameManager::FrameStages::UpdateStage03(GameManager& gm) {
+bool GameManager::FrameStages::UpdateEvaluationLog(GameManager& gm) {
   if (!gm.scene.evaluationEnabled || !gm.scene.evaluationReady || gm.scene.evaluationShown) return false;
   gm.scene.evaluationShown = true;
   gm.AddLogLine(S(F::kEvaluationLogLead) + std::to_string(gm.links.mode) + S(F::kEvaluationLogSeparator) + gm.scene.musicModeText);

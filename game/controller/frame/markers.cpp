@@ -33,7 +33,7 @@ bool WorkersReady(const GameManager& gm) {
 
 }  // namespace
 
-bool GameManager::FrameStages::UpdateStage05(GameManager& gm) {
+bool GameManager::FrameStages::UpdateOffPerimeterFlags(GameManager& gm) {
   if (gm.turn.currentPlayer == kNone) return false;
   for (std::size_t p = 0; p < gm.board.players.size() && p < gm.internals_->offPerimeter.size(); ++p) {
     if (!IsCard(gm.board.players[p].cardName, 41)) continue;
@@ -44,7 +44,7 @@ bool GameManager::FrameStages::UpdateStage05(GameManager& gm) {
   return false;
 }
 
-bool GameManager::FrameStages::UpdateStage06(GameManager& gm) {
+bool GameManager::FrameStages::UpdateCandidateMarkers(GameManager& gm) {
   const int c = gm.turn.currentPlayer;
   const bool current = PlayerOf(gm, c) != nullptr;
   Worker* selected = FrameStages::FrameSelectedWorker(gm);

@@ -50,7 +50,7 @@ bool OnlyResignLeft(match::GameMatch& m) {
 }  // namespace
 
 // Stage 7: an analysis match ends the frame here.
-bool GameManager::FrameStages::UpdateStage07(GameManager&) {
+bool GameManager::FrameStages::UpdateAnalysisGate(GameManager&) {
   static const app::ProtectedPrefsKey key(board_config::kAnalysisFlagKey);
   return app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(key));
 }
@@ -58,7 +58,7 @@ bool GameManager::FrameStages::UpdateStage07(GameManager&) {
 // Stage 8: once per bridge, the local player's online win is sent as an
 // increment of the player's card value: the service adds the one, so wins
 // sent from two devices at the same time both count.
-bool GameManager::FrameStages::UpdateStage08(GameManager& gm) {
+bool GameManager::FrameStages::UpdateOnlineResult(GameManager& gm) {
   if (!gm.seats.isOnline) return false;
   auto* service = dynamic_cast<scores::ServiceBridge*>(gm.support.serviceBridge.get());
   if (service == nullptr || !service->resultReceived || service->valueSubmitted) return false;
@@ -83,7 +83,7 @@ bool GameManager::FrameStages::UpdateStage08(GameManager& gm) {
 // Stage 9: a human turn on this device whose prospects changed once a text
 // of the turn was played gets a turn-reset notice; a turn whose only way on
 // is the resign text, whatever the previous step had been, is lost by force.
-bool GameManager::FrameStages::UpdateStage09(GameManager& gm) {
+bool GameManager::FrameStages::UpdateStuckTurn(GameManager& gm) {
   if (gm.timers.messagePending || gm.turn.currentPlayer == kNone || gm.links.match == nullptr) return false;
   const PlayerState* current = PlayerOf(gm, gm.turn.currentPlayer);
   if (current == nullptr || gm.seats.isGameOver || gm.links.turnUntouched || current->isComputer) return false;

@@ -170,7 +170,7 @@ void GameManager::FrameStages::ShowOpeningPrompt(GameManager& gm) {
   gm.StartCoroutine(MatchEffects::HidePlayerCardPanel(r == 1 ? 1 : 0));
 }
 
-bool GameManager::UpdateStage12() {
+bool GameManager::UpdateMatchSetUp() {
   const bool online = seats.isOnline;
   // 1. Online: this device's player's card info for every peer.
   if (online && !setup.cardInfoSent && switches.syncedInt == scene.playerCount) {

@@ -58,7 +58,7 @@ void GameManager::FrameStages::EndDirectionChoice(GameManager& gm) {
   gm.cardRules.matchBegun = true;
 }
 
-bool GameManager::FrameStages::UpdateStage14(GameManager& gm) {
+bool GameManager::FrameStages::UpdateOpeningDirection(GameManager& gm) {
   if (gm.turn.currentPlayer != kNone || gm.links.match == nullptr) return false;
   if (gm.turn.placedWorkers != 0 || gm.cardRules.matchBegun) return false;
   if (gm.seats.isOnline && !gm.seats.syncLogToNetwork) return false;

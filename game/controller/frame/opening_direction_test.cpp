@@ -86,8 +86,8 @@ TEST_F(OpeningDirectionTest, WithPlacementsOfferedTheMatchBeginsAtOnceForAPerson
 
 TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheCentreCount) {
   ChoiceDue();
-  game::GameManager::FrameStages::UpdateStage14(gm);
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   ASSERT_EQ(Started("SpawnDirectionArrowB"), 8);
   const float s = gm.Geometry().cellSize;
   for (const StartedEffectRoutine& r : StartedEffectRoutines()) {
@@ -101,23 +101,23 @@ TEST_F(OpeningDirectionTest, APersonGetsEightArrowsOnceAndOnlyTheCellsAroundTheC
   const std::size_t before = fx.match().GetHistoryCopy().size();
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {0, -2}}) {
     Tap(x, y);
-    game::GameManager::FrameStages::UpdateStage14(gm);
+    game::GameManager::FrameStages::UpdateOpeningDirection(gm);
     EXPECT_EQ(gm.Turn().tappedCellX, x) << "no choice, left pending";
     EXPECT_EQ(Started("DestroyTaggedB"), 0);
   }
   // A tap on (1, 0) chooses the direction towards the centre, west; the rules
   // match does not offer it here: the arrows go and nothing is played.
   Tap(1, 0);
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before);
   EXPECT_FALSE(gm.Busy()[BusyFlag::turnSwitchPending]);
   // The arrows come back only when the flag is cleared.
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 8);
   ControllerFields::Turn(gm).directionArrowsShown = false;
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(Started("SpawnDirectionArrowB"), 16);
 }
 
@@ -131,12 +131,12 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   const int r = game::GameManager::FrameStages::FrameRulesPlayer(gm);
   ControllerFields::Seats(gm).localPlayer = r == 1 ? 1 : 0;  // not the chooser
   Tap(0, 1);
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, kNoCell);
   EXPECT_TRUE(testing::RelayCommands(*relay, {"SetPendingCell"}).empty());
   ControllerFields::Seats(gm).localPlayer = r - 1;
   Tap(0, 1);
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   const auto cells = testing::RelayCommandArgs<relay::args::SetPendingCell>(*relay, "SetPendingCell");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0], std::make_tuple(0, 1));
@@ -144,7 +144,7 @@ TEST_F(OpeningDirectionTest, OnlineOnlyTheChoosersTapTravelsAndItIsAppliedWhenIt
   // The relayed cell: applied (south is not offered here, so only the arrows go).
   ControllerFields::Turn(gm).pendingCellFromNetwork = true;
   Tap(0, 1);
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(testing::RelayCommands(*relay, {"SetPendingCell"}).size(), 1u);
   EXPECT_EQ(Started("DestroyTaggedB"), 1);
 }
@@ -156,13 +156,13 @@ TEST_F(OpeningDirectionTest, TheComputersTokenNamesTheCellOppositeItAndAnUnoffer
   const int r = game::GameManager::FrameStages::FrameRulesPlayer(gm);
   ControllerFields::Board(gm).players[static_cast<std::size_t>(r - 1)].isComputer = true;
   gm.boardInput.suppressComputerDirection = true;
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);  // never asked
   gm.boardInput.suppressComputerDirection = false;
   const std::size_t before = fx.match().GetHistoryCopy().size();
   bridge->chosenMove = "northeast";
   bridge->state = kBridgeAccepted;
-  game::GameManager::FrameStages::UpdateStage14(gm);
+  game::GameManager::FrameStages::UpdateOpeningDirection(gm);
   EXPECT_EQ(gm.Turn().tappedCellX, -1);
   EXPECT_EQ(gm.Turn().tappedCellY, -1);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);

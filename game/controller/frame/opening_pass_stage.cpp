@@ -23,7 +23,7 @@
 
 namespace game {
 
-bool GameManager::FrameStages::UpdateStage13(GameManager& gm) {
+bool GameManager::FrameStages::UpdateOpeningPass(GameManager& gm) {
   namespace F = config::frame;
   if (gm.turn.currentPlayer != kNone || gm.links.match == nullptr) return false;
   const bool nonePlaced = gm.turn.placedWorkers == 0;

@@ -95,7 +95,7 @@ void GameManager::FrameStages::MarkLegalPlacementCells(GameManager& gm) {
   }
 }
 
-bool GameManager::FrameStages::UpdateStage16(GameManager& gm) {
+bool GameManager::FrameStages::UpdateWorkerPlacement(GameManager& gm) {
   const auto placer = [&gm] { return gm.GetPlacementPlayerIndex(); };
   // 1. Placement starts once the match has begun and no area token is due.
   if (gm.setup.matchCreated && gm.cardRules.matchBegun && !gm.cardRules.scriptFlag &&

@@ -44,7 +44,7 @@ bool OpposingWorkerAt(const std::vector<PlayerState>& players, int cp, const std
 
 }  // namespace
 
-bool GameManager::FrameStages::UpdateStage20(GameManager& gm) {
+bool GameManager::FrameStages::UpdateSelectionCheck(GameManager& gm) {
   const int cp = gm.turn.currentPlayer;
   if (cp < 0 || static_cast<std::size_t>(cp) >= gm.board.players.size() || gm.links.match == nullptr) return true;
   PlayerState& player = gm.board.players[static_cast<std::size_t>(cp)];

@@ -48,7 +48,7 @@ TEST_F(SelectionCheckTest, ALostSelectionIsRecoveredAndTheOtherWorkerWorkedOut) 
     W(0).selected = W(1).selected = false;
     W(c.selected).selected = true;
     ControllerFields::Turn(g).selectedWorker = kNone;
-    EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage20(g)) << c.selected;  // on to the step stages
+    EXPECT_FALSE(game::GameManager::FrameStages::UpdateSelectionCheck(g)) << c.selected;  // on to the step stages
     EXPECT_EQ(g.Turn().selectedWorker, c.selected);
     EXPECT_EQ(g.frame.otherWorker, c.other);
     EXPECT_FALSE(g.frame.noOtherWorker);
@@ -56,10 +56,10 @@ TEST_F(SelectionCheckTest, ALostSelectionIsRecoveredAndTheOtherWorkerWorkedOut) 
   // Without a selection the frame ends here.
   W(0).selected = W(1).selected = false;
   ControllerFields::Turn(g).selectedWorker = kNone;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
   // A selection beyond the workers ends it too.
   ControllerFields::Turn(g).selectedWorker = 2;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
 }
 
 TEST_F(SelectionCheckTest, UnderTheOpponentsCard16ASelectionWithoutAMoveIsDropped) {
@@ -70,13 +70,13 @@ TEST_F(SelectionCheckTest, UnderTheOpponentsCard16ASelectionWithoutAMoveIsDroppe
   // A worker whose cell starts legal texts keeps its selection.
   W(0).selected = true;
   ControllerFields::Turn(g).selectedWorker = 0;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
   EXPECT_EQ(g.Turn().selectedWorker, 0);
   EXPECT_FALSE(g.Timers().messagePending);
   // A piece on a cell that starts no legal text: the notice, and no selection.
   W(0).cellX = 0;
   W(0).cellY = 0;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
   EXPECT_EQ(g.Turn().selectedWorker, kNone);
   EXPECT_EQ(g.Turn().previousWorker, 0);
   EXPECT_FALSE(W(0).selected);
@@ -89,7 +89,7 @@ TEST_F(SelectionCheckTest, UnderTheOpponentsCard16ASelectionWithoutAMoveIsDroppe
   ControllerFields::Seats(g).localPlayer = 1 - cp;
   W(0).selected = true;
   ControllerFields::Turn(g).selectedWorker = 0;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
   EXPECT_EQ(g.Turn().selectedWorker, kNone);
   EXPECT_FALSE(g.Timers().messagePending);
 }
@@ -101,7 +101,7 @@ TEST_F(SelectionCheckTest, WithoutTheCard16HolderNothingIsScanned) {
   ControllerFields::Turn(g).selectedWorker = 0;
   W(0).cellX = 0;
   W(0).cellY = 0;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage20(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateSelectionCheck(g));
   EXPECT_EQ(g.Turn().selectedWorker, 0);
   EXPECT_FALSE(g.Timers().messagePending);
 }

@@ -62,7 +62,7 @@ class MatchSetupStageTest : public ::testing::Test {
 
 TEST_F(MatchSetupStageTest, OfflineTheFirstFrameCreatesSixMatchesWithTheCardsOnce) {
   GameManager& g = fx.gm();
-  EXPECT_FALSE(g.UpdateStage12());
+  EXPECT_FALSE(g.UpdateMatchSetUp());
   ASSERT_NE(g.Links().match, nullptr);
   EXPECT_TRUE(g.setup.matchCreated && g.setup.firstPromptShown);
   EXPECT_EQ(g.Board().players[0].cardName, cards::ReturnBanCard.name());
@@ -80,7 +80,7 @@ TEST_F(MatchSetupStageTest, OfflineTheFirstFrameCreatesSixMatchesWithTheCardsOnc
   // Later frames keep the same matches.
   const match::GameMatch* first = g.Links().match.get();
   const match::GameMatch* bridgeFirst = bridge->match1.get();
-  EXPECT_FALSE(g.UpdateStage12());
+  EXPECT_FALSE(g.UpdateMatchSetUp());
   EXPECT_EQ(g.Links().match.get(), first);
   EXPECT_EQ(bridge->match1.get(), bridgeFirst);
   EXPECT_EQ(CountStarted("SlideInPlayerCardPanel"), 1);
@@ -93,7 +93,7 @@ TEST_F(MatchSetupStageTest, TheLogHeaderBoxesVersionAndFormatToOneWidth) {
     g.ResetMatchState();
     ControllerFields::Seats(g).isOnline = false;
     fx.OpenLog();
-    ASSERT_FALSE(g.UpdateStage12());
+    ASSERT_FALSE(g.UpdateMatchSetUp());
     const std::vector<std::string> lines = fx.LogLines();
     int boxed = 0;
     for (const std::string& line : lines) {
@@ -123,7 +123,7 @@ TEST_F(MatchSetupStageTest, ThePlatformChoosesTheModePrefix) {
     GameManager& g = fx.gm();
     g.ResetMatchState();
     ControllerFields::Seats(g).isOnline = false;
-    g.UpdateStage12();
+    g.UpdateMatchSetUp();
     platform::Application::set_platform(before);
     ASSERT_TRUE(g.Links().modeText.has_value());
     EXPECT_EQ(g.Links().modeText->rfind(c.prefix, 0), 0u) << *g.Links().modeText;
@@ -137,14 +137,14 @@ TEST_F(MatchSetupStageTest, AnOnlineGuestWaitsWithTheWaitingText) {
   ControllerFields::Seats(g).isOnline = true;
   ControllerFields::Seats(g).localPlayer = 1;
   g.SetSyncedInt(2);
-  EXPECT_TRUE(g.UpdateStage12());  // the frame ends here
-  EXPECT_TRUE(g.UpdateStage12());
+  EXPECT_TRUE(g.UpdateMatchSetUp());  // the frame ends here
+  EXPECT_TRUE(g.UpdateMatchSetUp());
   EXPECT_EQ(label->text(), F::kWaitingText);
   EXPECT_EQ(g.Links().match, nullptr);
   EXPECT_FALSE(g.setup.setupStarted);
   // The host's rebuild reaches this device: the frames go on.
   g.setup.firstPromptShown = true;
-  EXPECT_FALSE(g.UpdateStage12());
+  EXPECT_FALSE(g.UpdateMatchSetUp());
 }
 
 // --- placement ---
@@ -170,7 +170,7 @@ class PlacementStageTest : public ::testing::Test {
   // turn has a player while placement lasts.
   void Frame() {
     GameManager& g = fx.gm();
-    game::GameManager::FrameStages::UpdateStage16(g);
+    game::GameManager::FrameStages::UpdateWorkerPlacement(g);
     platform::Engine::Step(0.02f);
     const int current = g.Turn().currentPlayer;
     fx.Mirror();
@@ -239,7 +239,7 @@ TEST_F(PlacementStageTest, OffBoardAndOccupiedTapsPlaceNothing) {
   Frame();
   ControllerFields::Busy(g)[BusyFlag::presentationBusy] = true;
   Tap(0, 3);  // the marker grid's outer ring
-  game::GameManager::FrameStages::UpdateStage16(g);
+  game::GameManager::FrameStages::UpdateWorkerPlacement(g);
   EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   EXPECT_FALSE(g.Busy()[BusyFlag::presentationBusy]);
   EXPECT_TRUE(History().empty());
@@ -268,7 +268,7 @@ TEST_F(PlacementStageTest, TheComputersCellIsPlayedAndPlacedInOneFrame) {
   while (bridge->state != kBridgeIdle && bridge->state != kBridgeAccepted) platform::Engine::Step(0.02f);
   bridge->state = kBridgeAccepted;
   bridge->chosenMove = testing::ControllerFixture::Cell(2, 2);
-  game::GameManager::FrameStages::UpdateStage16(g);
+  game::GameManager::FrameStages::UpdateWorkerPlacement(g);
   ASSERT_EQ(History().size(), 1u);
   EXPECT_EQ(History()[0], testing::ControllerFixture::Cell(2, 2));
   EXPECT_EQ(bridge->match1->GetHistoryCopy().size(), 1u);
@@ -298,17 +298,17 @@ TEST(OpeningPassStageTest, WithoutTheDirectionCardTheMatchBeginsAtOnceOffline) {
   ControllerFields::Seats(g).isOnline = false;
   ControllerFields::Turn(g).currentPlayer = kNone;
   ControllerFields::CardRules(g).matchBegun = false;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage13(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateOpeningPass(g));
   EXPECT_TRUE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, 0);
   // Online it waits for the online set-up.
   ControllerFields::CardRules(g).matchBegun = false;
   ControllerFields::Seats(g).isOnline = true;
   ControllerFields::Seats(g).syncLogToNetwork = false;
-  game::GameManager::FrameStages::UpdateStage13(g);
+  game::GameManager::FrameStages::UpdateOpeningPass(g);
   EXPECT_FALSE(g.CardRules().matchBegun);
   ControllerFields::Seats(g).syncLogToNetwork = true;
-  game::GameManager::FrameStages::UpdateStage13(g);
+  game::GameManager::FrameStages::UpdateOpeningPass(g);
   EXPECT_TRUE(g.CardRules().matchBegun);
 }
 
@@ -321,7 +321,7 @@ TEST(OpeningPassStageTest, WithTheDirectionCardTheMatchWaitsForTheChoice) {
   ControllerFields::CardRules(g).matchBegun = false;
   const bool passOffered = fx.match().IsLegal(std::string(config::kPassText));
   const std::size_t before = fx.match().GetHistoryCopy().size();
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage13(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateOpeningPass(g));
   EXPECT_FALSE(g.CardRules().matchBegun);
   EXPECT_EQ(g.setup.openingPassCount, passOffered ? 1 : 0);
   EXPECT_EQ(fx.match().GetHistoryCopy().size(), before + (passOffered ? 1 : 0));

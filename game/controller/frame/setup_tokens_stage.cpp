@@ -56,7 +56,7 @@ void GameManager::FrameStages::DropUnusableTokenTap(GameManager& gm, int holder)
   gm.turn.tappedCellY = kNoCell;
 }
 
-bool GameManager::FrameStages::UpdateStage15(GameManager& gm) {
+bool GameManager::FrameStages::UpdateAreaToken(GameManager& gm) {
   if (!gm.setup.matchCreated || !gm.cardRules.matchBegun || gm.cardRules.scriptFlag) return false;
   const int h = gm.GetPlayerIndexWithCard(cards::WinCellClaimCard);
   if (h < 0 || static_cast<std::size_t>(h) >= gm.board.players.size()) return false;
@@ -136,7 +136,7 @@ bool GameManager::FrameStages::UpdateStage15(GameManager& gm) {
   return false;
 }
 
-bool GameManager::UpdateStage17() {
+bool GameManager::UpdateCellToken() {
   if (!turn.placementActive || turn.currentPlayer == kNone || turn.placedWorkers < seats.totalWorkers ||
       !cardRules.scriptFlag || !cardRules.matchBegun || boardInput.cellTokenStepDone) {
     return false;

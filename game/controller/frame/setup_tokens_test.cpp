@@ -46,29 +46,29 @@ class AreaTokenTest : public ::testing::Test {
 TEST_F(AreaTokenTest, ATapBesideTheBlockMovesItOneCell) {
   GameManager& g = fx.gm();
   const float s = g.Geometry().cellSize;
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   EXPECT_TRUE(g.CardRules().zoneObject->activeSelf());
   Tap(2, 2);  // diagonal to the block: no move, left pending
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_FLOAT_EQ(Token().x, 0.5f * s);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   EXPECT_EQ(g.Turn().tappedCellX, 2);
   Tap(2, 0);  // right of the block, in its rows: columns 1 and 2 now
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_FLOAT_EQ(Token().x, 1.5f * s);
   EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   Tap(0, -1);  // below column 0, outside the block's columns 1-2: no move
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_FLOAT_EQ(Token().z, 0.5f * s);
   Tap(1, -1);  // below, in its columns
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_FLOAT_EQ(Token().z, -0.5f * s);
   // Created once.
   const auto first = g.CardRules().zoneObject;
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_EQ(g.CardRules().zoneObject, first);
 }
 
@@ -77,7 +77,7 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   ControllerFields::Seats(g).randomSeat = true;
   ControllerFields::Board(g).players[0].isComputer = true;
   const float s = g.Geometry().cellSize;
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_FALSE(g.CardRules().zoneObject->activeSelf());
   const float u = Token().x / s - 0.5f;
@@ -88,18 +88,18 @@ TEST_F(AreaTokenTest, AComputerHoldersTokenIsPlacedAtRandomAndConfirmed) {
   EXPECT_LE(v, 1.0f);
   EXPECT_TRUE(g.CardRules().zonePlaced);
   // The confirmation lets the placement start.
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_TRUE(g.CardRules().scriptFlag);
 }
 
 TEST_F(AreaTokenTest, APersonsConfirmationEndsThePhaseAndTheTokenIsTheZoneTheConfirmationHides) {
   GameManager& g = fx.gm();
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   ASSERT_NE(g.CardRules().zoneObject, nullptr);
   EXPECT_EQ(g.CardRules().zoneObject->name(), std::string(config::card_actions::kZoneObjectName));
   g.SyncFourPoints(false);  // the confirm button
   EXPECT_FALSE(g.CardRules().scriptFlag);
-  game::GameManager::FrameStages::UpdateStage15(g);
+  game::GameManager::FrameStages::UpdateAreaToken(g);
   EXPECT_TRUE(g.CardRules().scriptFlag);
   EXPECT_EQ(g.CardRules().trackedPoint1, (Vector2{1.0f, 1.0f}));
 }
@@ -142,7 +142,7 @@ class CellTokenTest : public ::testing::Test {
 };
 
 TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIsConfirmed) {
-  g.UpdateStage17();
+  g.UpdateCellToken();
   ASSERT_NE(g.CardRules().cellMarkerObject, nullptr);
   EXPECT_TRUE(g.CardRules().cellMarkerObject->activeSelf());
   EXPECT_TRUE(button->activeSelf());
@@ -152,26 +152,26 @@ TEST_F(CellTokenTest, APersonsTokenStartsOnAFreeCellMovesOntoFreeNeighboursAndIs
   const float s = g.Geometry().cellSize;
   g.CardRules().cellMarkerObject->transform()->set_position({0.0f, 0.1f, -1.0f * s});
   Tap(-1, -1);  // b2, a worker: no move, left pending
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(Cell(), (std::pair{0, -1}));
   EXPECT_EQ(g.Turn().tappedCellX, -1);
   Tap(1, 0);  // diagonal: no move
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(Cell(), (std::pair{0, -1}));
   Tap(1, -1);  // d2, free: one cell right
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(Cell(), (std::pair{1, -1}));
   EXPECT_EQ(g.Turn().tappedCellX, kNoCell);
   Tap(1, 0);  // above, free
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(Cell(), (std::pair{1, 0}));
   const auto token = g.CardRules().cellMarkerObject;
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(g.CardRules().cellMarkerObject, token);  // created once
   // The confirm button: the cell is recorded and the first turn may start.
   g.SyncOnePoint(false);
   EXPECT_FALSE(g.boardInput.cellTokenStepDone);
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_TRUE(g.boardInput.cellTokenStepDone);
   EXPECT_EQ(g.CardRules().trackedPointSingle, (Vector2{1.0f, 0.0f}));
   EXPECT_FALSE(token->activeSelf());
@@ -190,7 +190,7 @@ TEST_F(CellTokenTest, AComputerHoldersTokenIsPutOnAFreeCellAndConfirmedAtOnce) {
     ControllerFields::CardRules(m).scriptFlag = true;
     ControllerFields::Turn(m).placementActive = true;
     m.boardInput.cellTokenStepDone = false;
-    m.UpdateStage17();
+    m.UpdateCellToken();
     ASSERT_NE(m.CardRules().cellMarkerObject, nullptr);
     EXPECT_FALSE(m.CardRules().cellMarkerObject->activeSelf());
     EXPECT_TRUE(m.boardInput.cellTokenStepDone);
@@ -201,12 +201,12 @@ TEST_F(CellTokenTest, AComputerHoldersTokenIsPutOnAFreeCellAndConfirmedAtOnce) {
 
 TEST_F(CellTokenTest, WithoutAHolderOrBeforeAllArePlacedNothingIsCreated) {
   ControllerFields::Turn(g).placedWorkers = g.Seats().totalWorkers - 1;
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(g.CardRules().cellMarkerObject, nullptr);
   ControllerFields::Turn(g).placedWorkers = g.Seats().totalWorkers;
   ControllerFields::Board(g).players[0].cardName.clear();
   ControllerFields::Board(g).players[0].secondCardName.clear();
-  g.UpdateStage17();
+  g.UpdateCellToken();
   EXPECT_EQ(g.CardRules().cellMarkerObject, nullptr);
 }
 

@@ -521,7 +521,6 @@ bool BuildLink(Step& s) {
     const auto cp = static_cast<std::size_t>(s.player);
     const GameManager::StepChainFields& c = gm.stepChain;
     const bool suffix =
-        (Holds(gm, 19) && gm.boardInput.card19FlagsA[cp] && c.card19FlagsB[cp]) ||
         (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
         Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
         (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.Busy()[BusyFlag::buildDecisionOpen]) ||
@@ -690,7 +689,7 @@ bool MoveLink(Step& s) {
 
 }  // namespace
 
-bool GameManager::UpdateStage27() {
+bool GameManager::UpdateStepChain() {
   if (Current(*this) == nullptr) return true;
   Step s{*this};
   s.player = turn.currentPlayer;

@@ -58,9 +58,9 @@ class StepChainTest : public ::testing::Test {
     ControllerFields::Turn(gm).tappedCellX = x;
     ControllerFields::Turn(gm).tappedCellY = y;
     gm.frame.cellAccepted = true;
-    if (gm.UpdateStage25()) return 25;
-    if (gm.UpdateStage26()) return 26;
-    if (gm.UpdateStage27()) return 27;
+    if (gm.UpdatePendingTarget()) return 25;
+    if (gm.UpdatePendingTargetUse()) return 26;
+    if (gm.UpdateStepChain()) return 27;
     return 28;
   }
   void SelectThroughTap(int p, int w) {
@@ -133,7 +133,7 @@ TEST_F(StepChainTest, AnOwnCellTapIsRefusedAndASecondTargetWaits) {
   ControllerFields::Turn(gm).tappedCellX = -2;
   ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
-  EXPECT_FALSE(gm.UpdateStage25());
+  EXPECT_FALSE(gm.UpdatePendingTarget());
   EXPECT_FALSE(gm.Turn().stepSwitch);
   EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, 1, 0));
 }
@@ -142,7 +142,7 @@ TEST_F(StepChainTest, TheTargetIsTruncatedTowardZero) {
   Start();
   ControllerFields::Turn(gm).selectedWorker = 0;
   ControllerFields::Turn(gm).targetPosition = {0.9f, -0.9f};
-  EXPECT_FALSE(gm.UpdateStage26());
+  EXPECT_FALSE(gm.UpdatePendingTargetUse());
   EXPECT_EQ(gm.frame.targetDx, 0);
   EXPECT_EQ(gm.frame.targetDy, 0);
   EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, kNoCell, kNoCell));
@@ -191,7 +191,7 @@ TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
   // Stage 23 entered from the build check: with a legal list other than the
   // lone resign text it raises the reset notice and drops the selection.
   gm.stepChain.stuckBuildOutcome = true;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage23(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateForcedResign(gm));
   EXPECT_TRUE(gm.Timers().messagePending);
   EXPECT_EQ(gm.Timers().messageDetail, sc::kBuildResetTag);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
@@ -215,7 +215,7 @@ TEST_F(StepChainTest, EachResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
     ControllerFields::Turn(gm).selectedWorker = 0;
     W(0, 0).stateText = std::string(c.build ? WorkerState::Build : WorkerState::Move);
     (c.build ? gm.stepChain.stuckBuildOutcome : gm.stepChain.stuckMoveOutcome) = true;
-    EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage23(gm));
+    EXPECT_FALSE(game::GameManager::FrameStages::UpdateForcedResign(gm));
     EXPECT_EQ(gm.Timers().messageDetail, c.tag);
     // The display shows the pending notice (the match's welcome is closed).
     while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
@@ -250,8 +250,8 @@ TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
 TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
   Start();
   ControllerFields::Turn(gm).selectedWorker = kNone;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage22(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateWorkerWithoutMoves(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStuckWorkers(gm));
   EXPECT_FALSE(gm.stepChain.stuckBuildOutcome);
   EXPECT_FALSE(gm.stepChain.stuckMoveOutcome);
 }
@@ -306,7 +306,7 @@ TEST_F(StepChainCardTest, TheWrapCardFoldsATapAcrossTheEdge) {
   ControllerFields::Turn(gm).tappedCellX = 2;
   ControllerFields::Turn(gm).tappedCellY = -2;
   gm.frame.cellAccepted = true;
-  EXPECT_FALSE(gm.UpdateStage25());
+  EXPECT_FALSE(gm.UpdatePendingTarget());
   EXPECT_EQ(gm.Turn().tappedCellX, -3);
   EXPECT_TRUE(PointIsCell(gm.Turn().targetPosition, -1, 0));
 }
@@ -342,13 +342,13 @@ TEST_F(StepChainTest, AWorkerThatCannotActOnANeighbourPassesOnceATurn) {
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
   ASSERT_EQ(gm.ComputeMoveHints(0, WorkerState::ActOnNeighbour, W(0, 0).cellX, W(0, 0).cellY), 0);
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage21(gm));  // acted: the frame goes on at the tapped-cell stage
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateWorkerWithoutMoves(gm));  // acted: the frame goes on at the tapped-cell stage
   EXPECT_TRUE(gm.stepChain.noMovePassSent);
   EXPECT_EQ(gm.Turn().selectedWorker, kNone);
   // Selected again in the same turn: no second pass.
   ControllerFields::Turn(gm).selectedWorker = 0;
   W(0, 0).stateText = std::string(WorkerState::ActOnNeighbour);
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateWorkerWithoutMoves(gm));
 }
 
 TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
@@ -357,7 +357,7 @@ TEST_F(StepChainTest, ARemovingWorkerWithoutACellWaitsWhileInputIsBlocked) {
   W(0, 0).stateText = std::string(WorkerState::RemoveAt);
   ControllerFields::Busy(gm)[BusyFlag::boardReady] = false;
   ASSERT_TRUE(gm.IsInputBlocked(false));
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage21(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateWorkerWithoutMoves(gm));
   EXPECT_EQ(gm.Turn().selectedWorker, 0);
 }
 

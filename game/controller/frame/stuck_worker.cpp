@@ -87,7 +87,7 @@ void RaiseNotice(GameManager& gm, bool tagged, std::string_view tag, std::string
 
 }  // namespace
 
-bool GameManager::FrameStages::UpdateStage21(GameManager& gm) {
+bool GameManager::FrameStages::UpdateWorkerWithoutMoves(GameManager& gm) {
   PlayerState* p = Current(gm);
   Worker* w = SelectedWorker(gm);
   if (p == nullptr || w == nullptr || !SelectionValid(gm)) return false;
@@ -136,7 +136,7 @@ bool GameManager::FrameStages::UpdateStage21(GameManager& gm) {
   return true;
 }
 
-bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
+bool GameManager::FrameStages::UpdateStuckWorkers(GameManager& gm) {
   gm.stepChain.stuckBuildOutcome = false;
   gm.stepChain.stuckMoveOutcome = false;
   PlayerState* p = Current(gm);
@@ -225,7 +225,7 @@ bool GameManager::FrameStages::UpdateStage22(GameManager& gm) {
   return false;
 }
 
-bool GameManager::FrameStages::UpdateStage23(GameManager& gm) {
+bool GameManager::FrameStages::UpdateForcedResign(GameManager& gm) {
   const bool buildOutcome = gm.stepChain.stuckBuildOutcome;
   const bool moveOutcome = gm.stepChain.stuckMoveOutcome;
   gm.stepChain.stuckBuildOutcome = gm.stepChain.stuckMoveOutcome = false;
@@ -285,7 +285,7 @@ void GameManager::FrameStages::ShowResignOutcome(GameManager& gm, int loser, std
   if (gm.seats.isOnline) game::GameManager::MatchSteps::UpdateStatistics(gm, false, std::string());
 }
 
-bool GameManager::FrameStages::UpdateStage28(GameManager& gm) {
+bool GameManager::FrameStages::UpdateFrameEnd(GameManager& gm) {
   game::GameManager::ActionSteps::TimingPoint(gm, 28);
   return true;
 }

@@ -156,7 +156,7 @@ bool GameManager::FrameStages::ComputerGateOpen(GameManager& gm) {
          bridge->state.load(std::memory_order_acquire) == kBridgeAccepted && bridge->chosenMove.size() == 2;
 }
 
-bool GameManager::FrameStages::UpdateStage24(GameManager& gm) {
+bool GameManager::FrameStages::UpdateTappedCell(GameManager& gm) {
   gm.frame.cellAccepted = false;
   if (FrameStages::ComputerGateOpen(gm)) FrameStages::RunComputerDispatch(gm);
   // The re-entry point of the dispatch: the tapped cell is handled as a tap.

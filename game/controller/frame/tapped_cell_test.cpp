@@ -49,7 +49,7 @@ struct CellStage {
     ControllerFields::Turn(gm).tappedCellX = x;
     ControllerFields::Turn(gm).tappedCellY = y;
     ControllerFields::Turn(gm).stepSwitch = true;
-    game::GameManager::FrameStages::UpdateStage24(gm);
+    game::GameManager::FrameStages::UpdateTappedCell(gm);
     return gm.frame.cellAccepted;
   }
 };
@@ -64,7 +64,7 @@ TEST(TappedCell, ATapThroughTheCameraNextToTheSelectedWorkerIsAccepted) {
   const Worker& w = *s.gm.Board().players[0].workers[0];
   s.fx.TapCell(w.cellX + 1, w.cellY);
   ASSERT_EQ(s.gm.Turn().tappedCellX, w.cellX + 1);
-  game::GameManager::FrameStages::UpdateStage24(s.gm);
+  game::GameManager::FrameStages::UpdateTappedCell(s.gm);
   EXPECT_TRUE(s.gm.frame.cellAccepted);
 }
 

@@ -66,7 +66,7 @@ bool GameManager::PlayStepText(std::string_view text, std::string_view logPrefix
   return true;
 }
 
-bool GameManager::UpdateStage25() {
+bool GameManager::UpdatePendingTarget() {
   if (!frame.cellAccepted) return false;
   frame.cellAccepted = false;
   if (Current(*this) == nullptr) return false;
@@ -141,7 +141,7 @@ bool GameManager::UpdateStage25() {
   return false;
 }
 
-bool GameManager::UpdateStage26() {
+bool GameManager::UpdatePendingTargetUse() {
   turn.tappedCellX = kNoCell;
   turn.tappedCellY = kNoCell;
   frame.targetDx = frame.targetDy = kNoCell;
@@ -191,8 +191,8 @@ bool GameManager::UpdateStage26() {
     return true;
   }
   w->StopAllCoroutines();
-  w->HideIndicatorSet4();
-  w->HideIndicatorSet1();
+  w->HideCardMoveIndicators();
+  w->HideMoveIndicators();
   w->stateText = std::string(WorkerState::AltStep);
   if (!PlayStepText(text, step_config::kPushLogPrefix)) {
     w->stateText = std::string(WorkerState::Move);

@@ -99,7 +99,7 @@ bool IsComputerSeat(const GameManager& gm, int p) {
 
 }  // namespace
 
-bool GameManager::FrameStages::UpdateStage18(GameManager& gm) {
+bool GameManager::FrameStages::UpdateTurnGate(GameManager& gm) {
   platform::Text* line = gm.presentation.playerInfoLabel.get();
   // The line is built into a kept buffer and reaches the label only when it
   // reads differently, so a frame that shows the same line needs no memory.

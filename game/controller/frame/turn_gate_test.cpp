@@ -57,16 +57,16 @@ TEST_F(TurnGateTest, DuringPlacementTheLineNamesThePlacerAndTheWorkerToPlace) {
   GameManager& g = fx.gm();
   ControllerFields::Turn(g).currentPlayer = kNone;
   ControllerFields::Turn(g).placementActive = true;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));  // the frame ends
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));  // the frame ends
   EXPECT_TRUE(g.boardInput.turnGateReached);
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "1");
   Place("b2");
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kPlacementPrompt) + "2");
   for (const char* cell : {"d4", "b4", "d2"}) Place(cell);
   // All placed, the first turn not presented yet: the line is emptied.
   ControllerFields::Turn(g).currentPlayer = kNone;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), "");
 }
 
@@ -74,7 +74,7 @@ TEST_F(TurnGateTest, TheAreaTokenPromptHoldsTheFrameBeforePlacement) {
   GameManager& g = fx.gm();
   ControllerFields::CardRules(g).scriptFlag = false;
   ControllerFields::Turn(g).currentPlayer = kNone;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_NE(line->text().find(F::kAreaTokenPrompt), std::string::npos);
 }
 
@@ -84,22 +84,22 @@ TEST_F(TurnGateTest, APresentedTurnPromptsBySelectedWorkerState) {
   const int cp = g.Turn().currentPlayer;
   ASSERT_NE(cp, kNone);
   ControllerFields::Turn(g).selectedWorker = kNone;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
   ControllerFields::Turn(g).selectedWorker = 1;
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWorkerText) + "2");
   Worker& w = *g.Board().players[static_cast<std::size_t>(cp)].workers[1];
   w.stateText = std::string(WorkerState::Build);
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kBuildPrompt));
   // A state the line does not follow keeps the previous text.
   w.stateText = std::string(WorkerState::Idle);
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kBuildPrompt));
   // A selection beyond the workers is no selection.
   ControllerFields::Turn(g).selectedWorker = 5;
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
 }
 
@@ -110,7 +110,7 @@ TEST_F(TurnGateTest, TheComputersTurnShowsNoPromptOfThePersons) {
   for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = true;
   ControllerFields::Turn(g).currentPlayer = kNone;
   ControllerFields::Turn(g).placementActive = true;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), Prefix(g.GetPlacementPlayerIndex()) + std::string(F::kComputerPlacingText));
   for (PlayerState& p : ControllerFields::Board(g).players) p.isComputer = false;
   PresentTurn();
@@ -119,13 +119,13 @@ TEST_F(TurnGateTest, TheComputersTurnShowsNoPromptOfThePersons) {
   ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = true;
   for (int selected : {kNone, 1}) {
     ControllerFields::Turn(g).selectedWorker = selected;
-    EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage18(g));
+    EXPECT_FALSE(game::GameManager::FrameStages::UpdateTurnGate(g));
     EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kComputerTurnText));
   }
   // The person's turn prompts again.
   ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].isComputer = false;
   ControllerFields::Turn(g).selectedWorker = kNone;
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kNoSelectionText));
 }
 
@@ -134,8 +134,8 @@ TEST_F(TurnGateTest, AWinnerEndsEveryFrameWithTheWinnerLine) {
   GameManager& g = fx.gm();
   const int cp = g.Turn().currentPlayer;
   ControllerFields::Board(g).players[static_cast<std::size_t>(cp)].won = true;
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
-  EXPECT_TRUE(game::GameManager::FrameStages::UpdateStage18(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
+  EXPECT_TRUE(game::GameManager::FrameStages::UpdateTurnGate(g));
   EXPECT_EQ(line->text(), Prefix(cp) + std::string(F::kWinnerText));
 }
 
@@ -149,12 +149,12 @@ TEST_F(TurnGateTest, TheNumberBadgePopsOnceWhileItsObjectLives) {
     return n;
   };
   StartedEffectRoutines().clear();
-  game::GameManager::FrameStages::UpdateStage18(g);
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(pops(), 1);
   platform::GameObject::Destroy(platform::GameObject::FindWithTag(F::kBadgeTagPlayer1));
   platform::Engine::Step(0.02f);
-  game::GameManager::FrameStages::UpdateStage18(g);
+  game::GameManager::FrameStages::UpdateTurnGate(g);
   EXPECT_EQ(pops(), 2);
 }
 

@@ -24,43 +24,47 @@ void GameManager::Update() {
   card_controls::Refresh(*this);
   // Stages 1 to 20 in order; any of them may end the frame.
   bool (*const opening[])(GameManager&) = {
-      &FrameStages::UpdateStage01,
-      &FrameStages::UpdateStage02,
-      &FrameStages::UpdateStage03,
-      &FrameStages::UpdateStage04,
-      &FrameStages::UpdateStage05,
-      &FrameStages::UpdateStage06,
-      &FrameStages::UpdateStage07,
-      &FrameStages::UpdateStage08,
-      &FrameStages::UpdateStage09,
-      &FrameStages::UpdateStage10,
-      &FrameStages::UpdateStage11,
-      [](GameManager& gm) { return gm.UpdateStage12(); },
-      &FrameStages::UpdateStage13,
-      &FrameStages::UpdateStage14,
-      &FrameStages::UpdateStage15,
-      &FrameStages::UpdateStage16,
-      [](GameManager& gm) { return gm.UpdateStage17(); },
-      &FrameStages::UpdateStage18,
-      &FrameStages::UpdateStage19,
-      &FrameStages::UpdateStage20,
+      &FrameStages::UpdateScriptedSequenceStart,  // 1
+      &FrameStages::UpdateSelectionPrompt,  // 2
+      &FrameStages::UpdateEvaluationLog,  // 3
+      &FrameStages::UpdateAchievements,  // 4
+      &FrameStages::UpdateOffPerimeterFlags,  // 5
+      &FrameStages::UpdateCandidateMarkers,  // 6
+      &FrameStages::UpdateAnalysisGate,  // 7
+      &FrameStages::UpdateOnlineResult,  // 8
+      &FrameStages::UpdateStuckTurn,  // 9
+      &FrameStages::UpdateEndPresentation,  // 10
+      &FrameStages::UpdateTimingTrace,  // 11
+      [](GameManager& gm) { return gm.UpdateMatchSetUp(); },  // 12
+      &FrameStages::UpdateOpeningPass,  // 13
+      &FrameStages::UpdateOpeningDirection,  // 14
+      &FrameStages::UpdateAreaToken,  // 15
+      &FrameStages::UpdateWorkerPlacement,  // 16
+      [](GameManager& gm) { return gm.UpdateCellToken(); },  // 17
+      &FrameStages::UpdateTurnGate,  // 18
+      &FrameStages::UpdateComputerTurnStart,  // 19
+      &FrameStages::UpdateSelectionCheck,  // 20
   };
   auto endEarly = [this] { ActionSteps::TimingPoint(*this, config::frame::kTimingFrameEarlyEnd); };
   for (bool (*stage)(GameManager&) : opening) {
     if (stage(*this)) return endEarly();
   }
   // Stage 21 acts for a worker without moves; the frame then goes on at 24.
-  if (!FrameStages::UpdateStage21(*this)) {
-    if (FrameStages::UpdateStage22(*this)) return endEarly();
-    if (FrameStages::UpdateStage23(*this)) return endEarly();
+  if (!FrameStages::UpdateWorkerWithoutMoves(*this)) {
+    if (FrameStages::UpdateStuckWorkers(*this)) return endEarly();
+    if (FrameStages::UpdateForcedResign(*this)) return endEarly();
   }
-  if (FrameStages::UpdateStage24(*this) || UpdateStage25() || UpdateStage26() || UpdateStage27()) return endEarly();
+  // Stages 24 to 27: the tapped cell, the pending target and its use, the
+  // worker-state chain.
+  if (FrameStages::UpdateTappedCell(*this) || UpdatePendingTarget() || UpdatePendingTargetUse() || UpdateStepChain()) {
+    return endEarly();
+  }
   // Stage 28 closes every frame that runs to the end (its timing line).
-  FrameStages::UpdateStage28(*this);
+  FrameStages::UpdateFrameEnd(*this);
 }
 
 // Stage 11: the timing trace line of the frame's middle.
-bool GameManager::FrameStages::UpdateStage11(GameManager& gm) {
+bool GameManager::FrameStages::UpdateTimingTrace(GameManager& gm) {
   game::GameManager::ActionSteps::TimingPoint(gm, config::frame::kTimingFrameStage);
   return false;
 }

@@ -149,7 +149,7 @@ TEST_F(WholeText, AComputerTurnOnAMatchTheRulesDecidedEndsIt) {
   ASSERT_FALSE(gm.Seats().isGameOver);
   ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateComputerTurnStart(gm));
   EXPECT_TRUE(gm.Seats().isGameOver);
   EXPECT_TRUE(gm.Board().players[1].won);
   EXPECT_EQ(bridge->state.load(), kBridgeIdle);
@@ -190,7 +190,7 @@ TEST_F(WholeText, AComputerTurnOnAMatchAtThePlyLimitEndsItUndecided) {
   ControllerFields::Seats(gm).randomSeat = true;
   ControllerFields::Turn(gm).stepTaken = false;
   bridge->state.store(kBridgeIdle);
-  EXPECT_FALSE(game::GameManager::FrameStages::UpdateStage19(gm));
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateComputerTurnStart(gm));
   ExpectEndedUndecided(gm, *bridge);
 }
 

@@ -112,9 +112,6 @@ void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
   BuildCardSaved& c = ControllerFields::CardRules(gm).build;
   BuildStepFields& f = ControllerFields::CardRules(gm).buildStep;
   const std::string_view card = CurrentCard(gm);
-  if (cards::Is(card, b::kRiseCard) && c.card20FlagA[P(cp)] && BlockedWinCheck(gm, run)) {
-    AwardAchievement(gm, f.awardedCard20Block, cp, b::kRiseBlockAchievementKey, b::kRiseBlockAchievementLog);
-  }
   if (cards::Is(card, b::kBlockedWinCard) && c.card46Flag[P(cp)] && BlockedWinCheck(gm, run)) {
     AwardAchievement(gm, f.awardedCard46Block, cp, b::kBlockedWinAchievementKey, b::kBlockedWinAchievementLog);
   }

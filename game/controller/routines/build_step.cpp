@@ -67,7 +67,7 @@ class BuildFlagsGuard {
 // The row of the build effect table that applies (the first that matches).
 enum class EffectRow {
   DimDome, ToggleDome, PopIn, SoundDrop, BounceDome, Flash, OwnCell, SummonDome, PairDescent, GrowRandom, DomeList,
-  DarkGrow, LinearGrow, Rise, Plain
+  DarkGrow, LinearGrow, Plain
 };
 
 EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
@@ -91,7 +91,6 @@ EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
   if (cards::Is(p, b::kDomeListCard) && c.card26DomeArmed[pl] && !c.card26DomeUsed[pl]) return EffectRow::DomeList;
   if (c.card54Flag && cards::Is(p, b::kDarkGrowCard)) return EffectRow::DarkGrow;
   if (cards::Is(p, b::kLinearGrowCard)) return EffectRow::LinearGrow;
-  if (cards::Is(p, b::kRiseCard) && c.card20FlagA[pl] && c.card20FlagB[pl]) return EffectRow::Rise;
   return EffectRow::Plain;
 }
 
@@ -149,10 +148,6 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
     case EffectRow::LinearGrow:
       gm.StartCoroutine(E::GrowInEffectLinear(piece, at.x, at.y, at.z, yaw));
       break;
-    case EffectRow::Rise:
-      gm.StartCoroutine(E::RiseAndGrowEffect(worker, piece, at.x, at.y, at.z, yaw));
-      build_step::PlayBuildSound(b::kRiseSound);
-      break;
     case EffectRow::Plain:
       gm.StartCoroutine(E::DescendOntoDropInLandingEffect(piece, at.x, at.y, at.z, yaw));
       break;
@@ -182,11 +177,11 @@ void Prepare(GameManager& gm, BuildRun& run) {
   run.spawn = target;
   ControllerFields::Turn(gm).moveTo = target;
   if (w.stateText != WorkerState::ActOnNeighbour) w.stateText = std::string(WorkerState::Build);
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet2();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideCellActionIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
   run.tx = run.x + run.dx;
   run.ty = run.y + run.dy;
   run.h0 = IsOnBoard(run.tx, run.ty) ? gm.Board().HeightAt(run.tx, run.ty) : 0;

@@ -20,7 +20,6 @@ inline constexpr cards::CardId kSpawnDomeCard{8};         // effect at a level-3
 inline constexpr cards::CardId kBonusWorkerCard{9};       // a worker added after a dome
 inline constexpr cards::CardId kGrowRandomCard{4};        // counted build, random grow-in
 inline constexpr cards::CardId kLinearGrowCard{17};       // linear grow-in
-inline constexpr cards::CardId kRiseCard{19};             // rise and grow, blocked-win achievement
 inline constexpr cards::CardId kBounceDomeCard{22};       // dome mode with a bounce-in
 inline constexpr cards::CardId kDomeListCard{25};         // records its domes' cells
 inline constexpr cards::CardId kTowerWinCard = ai_cards::CardFiveTowers;  // five complete towers win (index 1)
@@ -62,7 +61,6 @@ inline constexpr std::string_view kDomeListSound = "event:/Build/ListDome";
 inline constexpr std::string_view kDimDomeSound = "event:/Build/DimDome";
 inline constexpr std::string_view kToggleDomeSound = "event:/Build/ToggleDome";
 inline constexpr std::string_view kBounceDomeSound = "event:/Build/BounceDome";
-inline constexpr std::string_view kRiseSound = "event:/Build/Rise";
 inline constexpr std::string_view kLabelSound = "event:/Build/Label";
 inline constexpr std::string_view kCompleteTowerSound = "event:/Build/CompleteTower";
 
@@ -86,8 +84,6 @@ inline constexpr std::string_view kHandOverFailedLog = "build step: the after-bu
 // Achievements: key (also the platform id) and debug text.
 inline constexpr std::string_view kTowerAchievementKey = "achievement.build.tower_on_three";
 inline constexpr std::string_view kTowerAchievementLog = "achievement: a tower topped from level three";
-inline constexpr std::string_view kRiseBlockAchievementKey = "achievement.build.rise_block";
-inline constexpr std::string_view kRiseBlockAchievementLog = "achievement: a climb blocked by a dome (rise card)";
 inline constexpr std::string_view kBlockedWinAchievementKey = "achievement.build.blocked_win";
 inline constexpr std::string_view kBlockedWinAchievementLog = "achievement: a climb blocked by a dome";
 inline constexpr std::string_view kTowerWinAchievementKey = "achievement.build.five_towers_lost";

@@ -329,10 +329,6 @@ std::vector<EffectCase> EffectCases() {
       {"DarkGrow", card(b::kDarkGrowCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card54Flag = true; }), -1, 0,
        "DarkenGrowInEffect", {b::kBuildSound}, false},
       {"LinearGrow", card(b::kLinearGrowCard), -1, 0, "GrowInEffectLinear", {b::kLinearGrowSound}, false},
-      {"Rise", card(b::kRiseCard, [](GameManager& g) {
-         ControllerFields::CardRules(g).build.card20FlagA[0] = true;
-         ControllerFields::CardRules(g).build.card20FlagB[0] = true;
-       }), -1, 0, "RiseAndGrowEffect", {b::kBuildSound, b::kRiseSound}, false},
       {"TowerCard", card(b::kTowerAchievementCard), -1, 0, "DescendFromAboveEffectA", {b::kTowerCardSound}, false,
        "DestroyCellIndicatorsC"},
       {"Plain", card(cards::DefaultCard), -1, 0, "DescendFromAboveEffectA", {b::kBuildSound}, false},
@@ -687,8 +683,6 @@ TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchiev
     std::function<bool(GameManager&)> awarded;
   };
   const std::vector<Case> cases = {
-      {b::kRiseCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card20FlagA[0] = true; },
-       [](GameManager& g) { return g.CardRules().buildStep.awardedCard20Block[0]; }},
       {b::kBlockedWinCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card46Flag[0] = true; },
        [](GameManager& g) { return g.CardRules().buildStep.awardedCard46Block[0]; }},
   };
@@ -727,9 +721,9 @@ TEST_F(BuildStepTest, ATappedBuildIsPlayedBuiltAndShownAsTheMatchHasIt) {
   ControllerFields::Turn(gm).tappedCellX = -2;
   ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
-  ASSERT_FALSE(gm.UpdateStage25());
-  ASSERT_FALSE(gm.UpdateStage26());
-  ASSERT_TRUE(gm.UpdateStage27());
+  ASSERT_FALSE(gm.UpdatePendingTarget());
+  ASSERT_FALSE(gm.UpdatePendingTargetUse());
+  ASSERT_TRUE(gm.UpdateStepChain());
   EXPECT_EQ(fx.match().GetHistoryCopy().back(), std::string(step_config::kBlockPrefix) + Cell(-2, -1));
   EXPECT_TRUE(Busy());
   Finish();
@@ -754,7 +748,7 @@ TEST_F(BuildStepTest, APlainTurnMovesBuildsAndHandsTheTurnOn) {
     ControllerFields::Turn(gm).tappedCellX = x;
     ControllerFields::Turn(gm).tappedCellY = y;
     gm.frame.cellAccepted = true;
-    if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+    if (!gm.UpdatePendingTarget() && !gm.UpdatePendingTargetUse()) gm.UpdateStepChain();
     return fx.StepUntilIdle();
   };
   fx.TapWorker(0, 0);

@@ -41,11 +41,11 @@ std::string S(std::string_view text) { return std::string(text); }
 int Sign(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 void HideIndicators(Worker& w) {
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet2();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideCellActionIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
 }
 
 void LogBadArguments(std::string_view routine, int player, int worker, int x, int y) {

@@ -37,11 +37,11 @@ Worker* CheckedActor(GameManager& gm, int player, int worker, std::string_view s
 }
 
 void HideIndicatorSets(Worker& w) {
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet2();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideCellActionIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
 }
 
 void CloseStep(GameManager& gm) {

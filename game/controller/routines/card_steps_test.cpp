@@ -482,7 +482,7 @@ TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
   ControllerFields::Turn(gm).tappedCellX = -2;
   ControllerFields::Turn(gm).tappedCellY = -1;
   gm.frame.cellAccepted = true;
-  if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+  if (!gm.UpdatePendingTarget() && !gm.UpdatePendingTargetUse()) gm.UpdateStepChain();
   Finish();
   EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 0);
   EXPECT_EQ(W(0, 0).cellX, -1);
@@ -493,7 +493,7 @@ TEST_F(CardStepsTest, ATappedPartnerStartsTheSwapAsTheFrameDoes) {
   ControllerFields::Turn(gm).tappedCellX = -2;
   ControllerFields::Turn(gm).tappedCellY = -2;
   gm.frame.cellAccepted = true;
-  if (!gm.UpdateStage25() && !gm.UpdateStage26()) gm.UpdateStage27();
+  if (!gm.UpdatePendingTarget() && !gm.UpdatePendingTargetUse()) gm.UpdateStepChain();
   EXPECT_EQ(Started("SwapWorkerListsWithSpin"), 1);
   Finish();
   EXPECT_FALSE(AnyBusy());

@@ -167,7 +167,7 @@ TEST_F(MatchStartTest, FromTheSceneLoadToTheFirstPrompt) {
   std::ifstream log(gm->Scene().logFilePath);
   std::stringstream text;
   text << log.rdbuf();
-  EXPECT_EQ(text.str().rfind(S(config::kLogHeader1) + S(config::kLogHeader2), 0), 0u);
+  EXPECT_EQ(text.str().rfind(S(config::kLogHeaderRule) + S(config::kLogHeaderTitle), 0), 0u);
   // The start event carries no device name or hardware details.
   ASSERT_FALSE(platform::Analytics::Events().empty());
   const platform::AnalyticsEvent& event = platform::Analytics::Events().back();

@@ -45,11 +45,11 @@ std::string S(std::string_view text) { return std::string(text); }
 int Sign(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 void HideIndicators(Worker& w) {
-  w.HideIndicatorSet1();
-  w.HideIndicatorSet2();
-  w.HideIndicatorSet3();
-  w.HideIndicatorSet4();
-  w.HideIndicatorSet5();
+  w.HideMoveIndicators();
+  w.HideCellActionIndicators();
+  w.HideNeighbourIndicators();
+  w.HideCardMoveIndicators();
+  w.HideDirectionIndicators();
 }
 
 std::string CellName(int x, int y) {
@@ -207,7 +207,7 @@ platform::IEnumerator GameManager::RoutineSteps::WorkerMoveRoutine(GameManager& 
         if (o == nullptr) continue;
         if (static_cast<int>(p) == gm.turn.currentPlayer) {
           o->StopAllCoroutines();
-          o->HideIndicatorSet4();
+          o->HideCardMoveIndicators();
           o->stateText = S(moves::kPostMoveLabel);
         } else if (o->stateText != moves::kMarkedLabel) {
           o->stateText.clear();
@@ -343,8 +343,8 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
     LogBadArguments("FinishActionRoutine", player, worker);
   } else if (moves::PlayStepForHuman(*this, S(moves::kPickPrefix) + CellName(picked->cellX, picked->cellY),
                                      moves::kPickLogPrefix)) {
-    if (first) moveSteps.pickB = {player, worker};
-    if (second) moveSteps.pickA = {player, worker};
+    if (first) moveSteps.firstPick = {player, worker};
+    if (second) moveSteps.secondPick = {player, worker};
     ShowHint(moves::kPickHint, false, true);
     SetPanelIndicator(player);
     ShowHint(moves::kSecondPickHint, false, true);
@@ -359,8 +359,8 @@ platform::IEnumerator GameManager::FinishActionRoutine(int player, int worker) {
       if (Worker* last = moves::WorkerOf(*this, player, turn.selectedWorker)) last->SelectWorker(true);
     } else if (second) {
       StartCoroutine(MatchEffects::FadeOutSwapPairEffects(false));
-      Worker* a = moves::WorkerOf(*this, moveSteps.pickA.x, moveSteps.pickA.y);
-      Worker* b = moves::WorkerOf(*this, moveSteps.pickB.x, moveSteps.pickB.y);
+      Worker* a = moves::WorkerOf(*this, moveSteps.secondPick.x, moveSteps.secondPick.y);
+      Worker* b = moves::WorkerOf(*this, moveSteps.firstPick.x, moveSteps.firstPick.y);
       StartCoroutine(MatchEffects::AttachSwapPairEffect(a != nullptr ? a->gameObject() : nullptr,
                                                        b != nullptr ? b->gameObject() : nullptr));
       const int cp = turn.currentPlayer;

@@ -196,8 +196,8 @@ TEST_F(MoveApplicationTest, ThePairActionsTwoPicksLinkTwoWorkersAndEndTheTurn) {
   W(0, 0).stateText = std::string(moves::kFirstPickLabel);
   const int turns = g.Turn().turnCounter;
   ASSERT_TRUE(Run(g.FinishActionRoutine(1, 0), BusyFlag::finishActionBusy));
-  EXPECT_EQ(g.moveSteps.pickB.x, 1);
-  EXPECT_EQ(g.moveSteps.pickB.y, 0);
+  EXPECT_EQ(g.moveSteps.firstPick.x, 1);
+  EXPECT_EQ(g.moveSteps.firstPick.y, 0);
   EXPECT_EQ(W(1, 0).stateText, moves::kSecondPickLabel);
   EXPECT_EQ(W(1, 1).stateText, moves::kSecondPickLabel);
   EXPECT_EQ(g.Turn().selectedWorker, 1);
@@ -206,8 +206,8 @@ TEST_F(MoveApplicationTest, ThePairActionsTwoPicksLinkTwoWorkersAndEndTheTurn) {
   ControllerFields::Turn(g).selectedWorker = 0;
   W(0, 0).stateText = std::string(moves::kSecondPickLabel);
   ASSERT_TRUE(Run(g.FinishActionRoutine(1, 1), BusyFlag::finishActionBusy));
-  EXPECT_EQ(g.moveSteps.pickA.x, 1);
-  EXPECT_EQ(g.moveSteps.pickA.y, 1);
+  EXPECT_EQ(g.moveSteps.secondPick.x, 1);
+  EXPECT_EQ(g.moveSteps.secondPick.y, 1);
   EXPECT_EQ(Effects("AttachEffectToPairB"), 1);
   EXPECT_TRUE(g.moveSteps.swapMade[0]);
   EXPECT_FALSE(W(0, 0).selected);

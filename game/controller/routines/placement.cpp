@@ -106,11 +106,11 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
     for (const PlayerState& p : board.players) chosen.push_back(p.colour);
     w->colour = player_colours::WornColour(chosen, static_cast<std::size_t>(player));
     w->sweepSpeed = scene.indicatorRate;
-    w->HideIndicatorSet1();
-    w->HideIndicatorSet2();
-    w->HideIndicatorSet3();
-    w->HideIndicatorSet4();
-    w->HideIndicatorSet5();
+    w->HideMoveIndicators();
+    w->HideCellActionIndicators();
+    w->HideNeighbourIndicators();
+    w->HideCardMoveIndicators();
+    w->HideDirectionIndicators();
     w->cellX = x;
     w->cellY = y;
     w->level = board.HeightAt(x, y);

@@ -279,11 +279,11 @@ void Resolution::Prepare() {
   TextAfterSlide();  // 16
   // 17
   worker->stateText = std::string(rc::kMovingWorkerKind);
-  worker->HideIndicatorSet1();
-  worker->HideIndicatorSet2();
-  worker->HideIndicatorSet3();
-  worker->HideIndicatorSet4();
-  worker->HideIndicatorSet5();
+  worker->HideMoveIndicators();
+  worker->HideCellActionIndicators();
+  worker->HideNeighbourIndicators();
+  worker->HideCardMoveIndicators();
+  worker->HideDirectionIndicators();
   WrapMove();     // 18
   VacatedCell();  // 19
   Strike();       // 20

@@ -20,7 +20,6 @@ struct BoardInputState {
   bool hideBuildPrompt = false;  // scene setting
   int card9CellX = kNoCell;
   int card9CellY = kNoCell;
-  PerPlayer<bool> card19FlagsA{};
   PerPlayer<bool> card25FlagsA{};
   PerPlayer<bool> card25FlagsB{};
   PerPlayer<int> card26Counts{};

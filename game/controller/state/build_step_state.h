@@ -30,9 +30,7 @@ struct BuildCardSaved {
   PerPlayer<bool> card23DomeMode{};
   PerPlayer<bool> card26DomeArmed{};
   PerPlayer<bool> card26DomeUsed{};
-  // Card switches the effect table and the blocked-win tests read.
-  PerPlayer<bool> card20FlagA{};
-  PerPlayer<bool> card20FlagB{};
+  // Card switches the blocked-win test reads.
   PerPlayer<bool> card46Flag{};
   bool card54Flag = false;
   // -1: the partner slot of the worker-removal card's holder was removed.
@@ -83,7 +81,6 @@ struct BuildStepFields {
   float idleTimer = 0.0f;
   // The achievements already reported for a player in this match.
   PerPlayer<bool> awardedCard31Tower{};
-  PerPlayer<bool> awardedCard20Block{};
   PerPlayer<bool> awardedCard46Block{};
   PerPlayer<bool> awardedCard30Win{};
   PerPlayer<bool> swapAchieved{};  // the swap achievement

@@ -59,7 +59,6 @@ struct CardRuleSaved {
   int forcedWorker = kNone;
   PerPlayer<bool> powerSpent{};
   PerPlayer<bool> powerHintWanted{};
-  PerPlayer<int> cardPlayerCountsE{};
   bool secondMoveLevelOnly = false;
   // Steps counted up to four and kept over the turn change (match reset at
   // the match panels): the after-build-step card's further steps, the

@@ -33,8 +33,8 @@ struct MoveStepState {
   PerPair<bool> swapMade{};
   int dropCount = 0;
   // The two picks of the pair action (player, worker).
-  CellPair pickA{kNone, kNone};
-  CellPair pickB{kNone, kNone};
+  CellPair secondPick{kNone, kNone};
+  CellPair firstPick{kNone, kNone};
   // Cleared while a worker action runs (the move list waits on it); set
   // while a move list runs, whose end (not each action's) ends the turn.
   bool actionSettled = true;

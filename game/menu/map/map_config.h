@@ -25,9 +25,9 @@ inline constexpr std::string_view kOpenNodeKey = "map.openNode";
 inline constexpr std::string_view kLastNodeKey = "map.lastNode";
 // The node-key, current-stage and stage-result settings are shared with the
 // match controller, which stores a won stage under them.
-inline constexpr std::string_view kNodeKeySetting = config::frame::kProgressKeyP3;
-inline constexpr std::string_view kCurrentStageKey = config::frame::kProgressKeyP1;
-inline constexpr std::string_view kStageResultKey = config::frame::kProgressKeyP2;
+inline constexpr std::string_view kNodeKeySetting = config::frame::kProgressSecondNameKey;
+inline constexpr std::string_view kCurrentStageKey = config::frame::kProgressCurrentNameKey;
+inline constexpr std::string_view kStageResultKey = config::frame::kProgressFirstWinKey;
 inline constexpr std::string_view kFirstVisitKey = "map.firstVisit";
 // The map's first node and the second node every load opens.
 inline constexpr std::string_view kFirstNodeName = "NodeMeadow";

@@ -55,10 +55,11 @@ inline constexpr std::string_view kFriendFlagKey = routines::start::kFriendMatch
 inline constexpr std::string_view kFriendFlagOn = routines::start::kFriendMatchOn;
 inline constexpr std::string_view kKeepFlagKey = AppConfig::KeepObjectsKey;
 inline constexpr std::string_view kOfferRefreshKey = AppConfig::ListRefreshKey;
-// Group A, group C, group B and the flagged cards, in the toggles' order.
-inline constexpr std::string_view kGroupAKey = AppConfig::RandomFilterKeys[0];
-inline constexpr std::string_view kGroupBKey = AppConfig::RandomFilterKeys[1];
-inline constexpr std::string_view kGroupCKey = AppConfig::RandomFilterKeys[2];
+// The card-group settings of the basic, advanced and gentle groups and of
+// the flagged cards (the toggles show them basic, gentle, advanced, flagged).
+inline constexpr std::string_view kBasicGroupKey = AppConfig::RandomFilterKeys[0];
+inline constexpr std::string_view kAdvancedGroupKey = AppConfig::RandomFilterKeys[1];
+inline constexpr std::string_view kGentleGroupKey = AppConfig::RandomFilterKeys[2];
 inline constexpr std::string_view kFlaggedKey = AppConfig::RandomFilterKeys[3];
 inline constexpr std::string_view kPairedDrawKey = "RandomFilterPaired";
 inline constexpr std::string_view kFeaturedCardKey = "FeaturedCard";
@@ -143,18 +144,18 @@ inline constexpr std::string_view kRandomEntryName = game::kRandomEntryName;  //
 inline constexpr std::string_view kPinnedEntry = "Plain";
 inline constexpr std::string_view kBlankEntry = "BLANK";
 inline constexpr std::string_view kNoCardEntry = "None";
-inline constexpr std::string_view kGroupAName = app::card_groups::kGroupA;
-inline constexpr std::string_view kGroupBName = app::card_groups::kGroupB;
-inline constexpr std::string_view kGroupCName = app::card_groups::kGroupC;
-inline constexpr std::string_view kBaseCategory = kGroupAName;
+inline constexpr std::string_view kBasicGroupName = app::card_groups::kBasicGroup;
+inline constexpr std::string_view kAdvancedGroupName = app::card_groups::kAdvancedGroup;
+inline constexpr std::string_view kGentleGroupName = app::card_groups::kGentleGroup;
+inline constexpr std::string_view kBaseCategory = kBasicGroupName;
 inline constexpr std::string_view kCardDetailCategory = kCardDetailMode;
 inline constexpr std::string_view kAnyCategory = "*";
 inline constexpr std::string_view kExtraCategory = "+";
 inline constexpr std::string_view kFilterOpen = app::card_groups::kFilterOpen;
 inline constexpr std::string_view kFilterClose = app::card_groups::kFilterClose;
-inline constexpr std::string_view kGroupASelector = app::card_groups::kGroupASelector;
-inline constexpr std::string_view kGroupBSelector = app::card_groups::kGroupBSelector;
-inline constexpr std::string_view kGroupCSelector = app::card_groups::kGroupCSelector;
+inline constexpr std::string_view kBasicSelector = app::card_groups::kBasicSelector;
+inline constexpr std::string_view kAdvancedSelector = app::card_groups::kAdvancedSelector;
+inline constexpr std::string_view kGentleSelector = app::card_groups::kGentleSelector;
 inline constexpr std::string_view kFlaggedSelector = app::card_groups::kFlaggedSelector;
 // The name normalisation of the paired preset.
 inline constexpr std::string_view kNormaliseFrom = "_";

@@ -21,7 +21,7 @@ class MatchSetupDrawsTest : public testing::MatchSetupFixture {
   void SetUp() override {
     MatchSetupFixture::SetUp();
     Store(cfg::kGuidedKey, cfg::kOffText);
-    for (std::string_view key : {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey})
+    for (std::string_view key : {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey})
       Store(key, cfg::kGroupOnText);
   }
   SetupEntry& At(std::string_view name) { return entries().entries[static_cast<std::size_t>(IndexOf(name))]; }
@@ -33,7 +33,7 @@ class MatchSetupDrawsTest : public testing::MatchSetupFixture {
   std::vector<std::string> GroupACards(std::size_t count) {
     std::vector<std::string> names;
     for (const SetupEntry& e : entries().entries)
-      if (e.group == cfg::kGroupAName && !e.flagged && e.name != cfg::kPinnedEntry &&
+      if (e.group == cfg::kBasicGroupName && !e.flagged && e.name != cfg::kPinnedEntry &&
           e.name != cfg::kRandomEntryName && names.size() < count)
         names.push_back(e.name);
     return names;
@@ -46,7 +46,7 @@ TEST_F(MatchSetupDrawsTest, TheEntryDrawStopsWhenNoCardMayBeDrawnAndLeavesTheSto
   Store(cfg::kSecondCardKey, "KEPT2");
   Store(cfg::kPairedDrawKey, cfg::kGroupOffText);
   // No entry passes the switches: only the flagged cards are on, and none is flagged.
-  for (std::string_view key : {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey}) Store(key, cfg::kGroupOffText);
+  for (std::string_view key : {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey}) Store(key, cfg::kGroupOffText);
   for (SetupEntry& e : entries().entries) e.flagged = false;
   screen().PickRandomCards();
   EXPECT_EQ(Stored(cfg::kFirstCardKey), "KEPT1");
@@ -95,8 +95,8 @@ TEST_F(MatchSetupDrawsTest, APairedDrawGivesARulesPairThatTheListHoldsCardsFor) 
 // set of the rules' own).
 TEST_F(MatchSetupDrawsTest, AnyOneGroupAloneGivesAPairOfItsRealCards) {
   Open(cfg::kMainMenuMode);
-  const std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
-  const std::string_view groups[3] = {cfg::kGroupAName, cfg::kGroupBName, cfg::kGroupCName};
+  const std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey};
+  const std::string_view groups[3] = {cfg::kBasicGroupName, cfg::kAdvancedGroupName, cfg::kGentleGroupName};
   for (int on = 0; on < 4; ++on) {
     for (std::string_view paired : {cfg::kGroupOffText, cfg::kGroupOnText}) {
       SCOPED_TRACE(std::string(keys[on]) + ", paired " + std::string(paired));
@@ -133,13 +133,13 @@ TEST_F(MatchSetupDrawsTest, TheGroupOfferStopsShortWhenTooFewCardsQualify) {
   const std::vector<std::string> keep = GroupACards(3);
   ASSERT_EQ(keep.size(), 3u);
   for (SetupEntry& e : entries().entries)
-    if (std::find(keep.begin(), keep.end(), e.name) == keep.end() && e.group == cfg::kGroupAName) e.group = "elsewhere";
-  for (std::string_view key : {cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey}) Store(key, cfg::kGroupOffText);
+    if (std::find(keep.begin(), keep.end(), e.name) == keep.end() && e.group == cfg::kBasicGroupName) e.group = "elsewhere";
+  for (std::string_view key : {cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey}) Store(key, cfg::kGroupOffText);
   screen().BuildGroupOffer();
   EXPECT_EQ(AvailableCount(), 3);
   for (const std::string& name : keep) EXPECT_TRUE(At(name).available) << name;
   // Only the flagged switch on, with no flagged card: nothing is offered.
-  Store(cfg::kGroupAKey, cfg::kGroupOffText);
+  Store(cfg::kBasicGroupKey, cfg::kGroupOffText);
   Store(cfg::kFlaggedKey, cfg::kGroupOnText);
   for (SetupEntry& e : entries().entries) e.flagged = false;
   screen().BuildGroupOffer();
@@ -166,7 +166,7 @@ TEST_F(MatchSetupDrawsTest, PlayerTwosRandomCardNeverClashesWithTheCardPlayerOne
   // draw are one it excludes and one it does not.
   std::string holder, excluded, allowed;
   for (const SetupEntry& e : entries().entries) {
-    if (e.excludedPartners.empty() || e.group != cfg::kGroupAName) continue;
+    if (e.excludedPartners.empty() || e.group != cfg::kBasicGroupName) continue;
     holder = e.name;
     excluded = e.excludedPartners.front();
     break;

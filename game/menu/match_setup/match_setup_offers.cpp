@@ -117,9 +117,9 @@ void MatchSetupScreen::BuildGroupOffer() {
   auto acceptable = [&](const SetupEntry& e) {
     if (e.available || e.name == cfg::kNoCardEntry || IsPinned(e) || (e.flagged && !flaggedOn)) return false;
     if (e.flagged && flaggedOn) return true;
-    if (e.group == cfg::kGroupAName && GroupSwitchOn(0)) return true;
-    if (e.group == cfg::kGroupBName && GroupSwitchOn(1)) return true;
-    return e.group == cfg::kGroupCName && GroupSwitchOn(2);
+    if (e.group == cfg::kBasicGroupName && GroupSwitchOn(0)) return true;
+    if (e.group == cfg::kAdvancedGroupName && GroupSwitchOn(1)) return true;
+    return e.group == cfg::kGentleGroupName && GroupSwitchOn(2);
   };
   // Draws among the acceptable entries still left, until the target is met
   // or nothing acceptable is left.
@@ -150,9 +150,9 @@ std::vector<int> MatchSetupScreen::BuildRandomCandidates(int index) const {
     const std::string upper = Upper(e.name);
     if (std::find(blocked.begin(), blocked.end(), upper) != blocked.end()) continue;
     if (!e.availableByDefault || upper == cfg::kBlankEntry || IsRandomEntry(e) || (!e.available && !online)) continue;
-    const bool admitted = (flaggedOn && e.flagged) || (GroupSwitchOn(0) && e.group == cfg::kGroupAName) ||
-                          (GroupSwitchOn(1) && e.group == cfg::kGroupBName) ||
-                          (GroupSwitchOn(2) && e.group == cfg::kGroupCName && !(e.flagged && !flaggedOn));
+    const bool admitted = (flaggedOn && e.flagged) || (GroupSwitchOn(0) && e.group == cfg::kBasicGroupName) ||
+                          (GroupSwitchOn(1) && e.group == cfg::kAdvancedGroupName) ||
+                          (GroupSwitchOn(2) && e.group == cfg::kGentleGroupName && !(e.flagged && !flaggedOn));
     if (admitted) result.push_back(i);
   }
   return result;

@@ -107,13 +107,13 @@ void MatchSetupScreen::Start() {
     field->onValueChanged().AddListener(this, &MatchSetupScreen::FilterListBySearch);
   }
   // 3. The card-group toggles, only when all eight are there.
-  const GameObjectRef toggles[8] = {groupAToggle, groupAToggleAlt, groupCToggle, groupCToggleAlt,
-                                    groupBToggle, groupBToggleAlt, flaggedToggle, flaggedToggleAlt};
+  const GameObjectRef toggles[8] = {basicGroupToggle, basicGroupToggleAlt, gentleGroupToggle, gentleGroupToggleAlt,
+                                    advancedGroupToggle, advancedGroupToggleAlt, flaggedToggle, flaggedToggleAlt};
   bool allThere = true;
   for (const GameObjectRef& t : toggles) allThere = allThere && t != nullptr && t->GetComponent<platform::Toggle>();
   if (allThere) {
     UnwireGroupToggles();
-    const std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupCKey, cfg::kGroupBKey, cfg::kFlaggedKey};
+    const std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kGentleGroupKey, cfg::kAdvancedGroupKey, cfg::kFlaggedKey};
     for (int k = 0; k < 4; ++k) {
       const bool on = !app::ProtectedPrefs::HasKey(S(keys[k])) || Stored(keys[k]) == cfg::kGroupOnText;
       toggles[2 * k]->GetComponent<platform::Toggle>()->set_isOn(on);
@@ -297,7 +297,7 @@ MatchSetupScreen::GameObjectRef MatchSetupScreen::ItemObject(int index) const {
 }
 
 bool MatchSetupScreen::GroupSwitchOn(int group) const {
-  static constexpr std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey};
+  static constexpr std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey};
   // A switch never stored is on, as its toggle shows it.
   return !app::ProtectedPrefs::HasKey(S(keys[group])) || Stored(keys[group]) == cfg::kGroupOnText;
 }
@@ -306,16 +306,16 @@ bool MatchSetupScreen::PassesStrictGroupTest(const SetupEntry& e) const {
   const bool flaggedOn = GroupSwitchOn(3);
   if (e.flagged && !flaggedOn) return false;
   if (e.flagged && flaggedOn) return true;
-  return (e.group == cfg::kGroupAName && GroupSwitchOn(0)) || (e.group == cfg::kGroupBName && GroupSwitchOn(1)) ||
-         (e.group == cfg::kGroupCName && GroupSwitchOn(2));
+  return (e.group == cfg::kBasicGroupName && GroupSwitchOn(0)) || (e.group == cfg::kAdvancedGroupName && GroupSwitchOn(1)) ||
+         (e.group == cfg::kGentleGroupName && GroupSwitchOn(2));
 }
 
 bool MatchSetupScreen::PassesGroupTest(const SetupEntry& e) const {
   const bool flaggedOn = GroupSwitchOn(3);
   if (e.flagged && flaggedOn) return true;
-  if (e.group == cfg::kGroupAName && GroupSwitchOn(0)) return true;
-  if (e.group == cfg::kGroupBName && GroupSwitchOn(1)) return true;
-  return e.group == cfg::kGroupCName && GroupSwitchOn(2) && !(e.flagged && !flaggedOn);
+  if (e.group == cfg::kBasicGroupName && GroupSwitchOn(0)) return true;
+  if (e.group == cfg::kAdvancedGroupName && GroupSwitchOn(1)) return true;
+  return e.group == cfg::kGentleGroupName && GroupSwitchOn(2) && !(e.flagged && !flaggedOn);
 }
 
 void MatchSetupScreen::PlayClick() const { PlaySound(cfg::kClickSound); }

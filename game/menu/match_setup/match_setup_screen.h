@@ -54,7 +54,7 @@ class MatchSetupScreen : public VideoReturnScreen {
   GameObjectRef introPanel;
   GameObjectRef pageSwitchButton;
   GameObjectRef confirmButton;
-  GameObjectRef groupAToggle, groupAToggleAlt, groupCToggle, groupCToggleAlt, groupBToggle, groupBToggleAlt,
+  GameObjectRef basicGroupToggle, basicGroupToggleAlt, gentleGroupToggle, gentleGroupToggleAlt, advancedGroupToggle, advancedGroupToggleAlt,
       flaggedToggle, flaggedToggleAlt;
   GameObjectRef featuredItem;
   bool hasFeaturedRow = false;

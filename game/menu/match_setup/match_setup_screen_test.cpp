@@ -62,8 +62,8 @@ TEST_F(MatchSetupScreenTest, StartUpStoresTheLocalProfileShowsTheGroupSwitchesAn
   Store(std::string(cfg::kPlayerPrefix) + "1" + std::string(cfg::kNameSuffix), "Someone");
   // Group B was turned off; group C holds a text that is not the on text;
   // group A and the flagged cards were never stored.
-  Store(cfg::kGroupBKey, cfg::kGroupOffText);
-  Store(cfg::kGroupCKey, "maybe");
+  Store(cfg::kAdvancedGroupKey, cfg::kGroupOffText);
+  Store(cfg::kGentleGroupKey, "maybe");
   OpenMainMenu();
   EXPECT_EQ(Stored(cfg::kPlayerCountKey), "2");
   EXPECT_EQ(Stored("Player1.name"), cfg::kFirstPlayerDefaultName);
@@ -76,12 +76,12 @@ TEST_F(MatchSetupScreenTest, StartUpStoresTheLocalProfileShowsTheGroupSwitchesAn
   EXPECT_EQ(Stored(cfg::kAnalysisFlagKey), cfg::kAnalysisOff);
 
   auto isOn = [](const Ref<GameObject>& t) { return t->GetComponent<platform::Toggle>()->isOn(); };
-  EXPECT_TRUE(isOn(screen().groupAToggle) && isOn(screen().groupAToggleAlt));
-  EXPECT_FALSE(isOn(screen().groupBToggle) || isOn(screen().groupBToggleAlt));
-  EXPECT_FALSE(isOn(screen().groupCToggle) || isOn(screen().groupCToggleAlt));
+  EXPECT_TRUE(isOn(screen().basicGroupToggle) && isOn(screen().basicGroupToggleAlt));
+  EXPECT_FALSE(isOn(screen().advancedGroupToggle) || isOn(screen().advancedGroupToggleAlt));
+  EXPECT_FALSE(isOn(screen().gentleGroupToggle) || isOn(screen().gentleGroupToggleAlt));
   EXPECT_TRUE(isOn(screen().flaggedToggle));
   // The random entry is not chosen: the switches are not shown.
-  EXPECT_FALSE(screen().groupAToggle->activeSelf());
+  EXPECT_FALSE(screen().basicGroupToggle->activeSelf());
   EXPECT_EQ(screen().searchField->text(), cfg::kEnglishTexts.searchPlaceholder);
 
   // The opening zoom: five times as large, back to one in a second while the
@@ -123,7 +123,7 @@ TEST_F(MatchSetupScreenTest, TheRandomChoiceIsNeverDrawnNorTheCardOfTheWeek) {
   OpenMainMenu();
   std::vector<SetupEntry>& entries = screen().entryList->entries;
   // Every group on: the random choice is still no candidate of a draw.
-  for (std::string_view key : {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey})
+  for (std::string_view key : {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey})
     app::ProtectedPrefs::SetString(std::string(key), std::string(cfg::kGroupOnText));
   for (int i : screen().BuildRandomCandidates(0)) EXPECT_FALSE(IsRandomEntry(entries[static_cast<std::size_t>(i)]));
   // A list whose only counted card is the random choice has no card of the week.
@@ -253,23 +253,23 @@ TEST_F(MatchSetupScreenTest, TheRandomEntryShowsTheGroupSwitchesAndTheLastSwitch
   StepSeconds(1.3f);
   TapItem(cfg::kRandomEntryName);
   StepSeconds(0.6f);
-  EXPECT_TRUE(screen().groupAToggle->activeSelf());
-  EXPECT_FALSE(screen().groupAToggleAlt->activeSelf());
+  EXPECT_TRUE(screen().basicGroupToggle->activeSelf());
+  EXPECT_FALSE(screen().basicGroupToggleAlt->activeSelf());
   // Turning every switch off on page one turns all four on again, on both pages.
-  for (const Ref<GameObject>& t : {screen().groupAToggle, screen().groupCToggle, screen().groupBToggle})
+  for (const Ref<GameObject>& t : {screen().basicGroupToggle, screen().gentleGroupToggle, screen().advancedGroupToggle})
     t->GetComponent<platform::Toggle>()->set_isOn(false);
-  EXPECT_EQ(Stored(cfg::kGroupAKey), cfg::kGroupOffText);
-  EXPECT_FALSE(screen().groupBToggleAlt->GetComponent<platform::Toggle>()->isOn());
+  EXPECT_EQ(Stored(cfg::kBasicGroupKey), cfg::kGroupOffText);
+  EXPECT_FALSE(screen().advancedGroupToggleAlt->GetComponent<platform::Toggle>()->isOn());
   screen().flaggedToggle->GetComponent<platform::Toggle>()->set_isOn(false);
-  for (const Ref<GameObject>& t : {screen().groupAToggle, screen().groupAToggleAlt, screen().groupCToggle,
-                                   screen().groupCToggleAlt, screen().groupBToggle, screen().groupBToggleAlt,
+  for (const Ref<GameObject>& t : {screen().basicGroupToggle, screen().basicGroupToggleAlt, screen().gentleGroupToggle,
+                                   screen().gentleGroupToggleAlt, screen().advancedGroupToggle, screen().advancedGroupToggleAlt,
                                    screen().flaggedToggle, screen().flaggedToggleAlt})
     EXPECT_TRUE(t->GetComponent<platform::Toggle>()->isOn()) << t->name();
-  for (std::string_view key : {cfg::kGroupAKey, cfg::kGroupBKey, cfg::kGroupCKey, cfg::kFlaggedKey})
+  for (std::string_view key : {cfg::kBasicGroupKey, cfg::kAdvancedGroupKey, cfg::kGentleGroupKey, cfg::kFlaggedKey})
     EXPECT_EQ(Stored(key), cfg::kGroupOnText) << key;
   // Choosing another card hides the switches again.
   TapItem(ListedCardOtherThan({}));
-  EXPECT_FALSE(screen().groupAToggle->activeSelf());
+  EXPECT_FALSE(screen().basicGroupToggle->activeSelf());
 }
 
 TEST_F(MatchSetupScreenTest, TypingIntoTheSearchShowsTheMatchingCardsAndThePageSwitchClearsIt) {

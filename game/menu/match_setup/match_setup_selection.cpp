@@ -36,9 +36,9 @@ void ShowFrame(const Ref<GameObject>& item, const Ref<platform::Sprite>& frame) 
 
 void MatchSetupScreen::PickRandomCards() {
   std::string selection;
-  if (GroupSwitchOn(0)) selection += S(cfg::kGroupASelector);
-  if (GroupSwitchOn(1)) selection += S(cfg::kGroupBSelector);
-  if (GroupSwitchOn(2)) selection += S(cfg::kGroupCSelector);
+  if (GroupSwitchOn(0)) selection += S(cfg::kBasicSelector);
+  if (GroupSwitchOn(1)) selection += S(cfg::kAdvancedSelector);
+  if (GroupSwitchOn(2)) selection += S(cfg::kGentleSelector);
   if (GroupSwitchOn(3)) selection += S(cfg::kFlaggedSelector);
   if (selection.empty()) {
     platform::Debug::Log("set-up screen: no card group, first card blank");
@@ -183,8 +183,8 @@ void MatchSetupScreen::ConfirmListSelection(int index, bool playSound) {
 
 void MatchSetupScreen::SetGroupTogglesActive(bool active) {
   const GameObjectRef page[4] = {
-      choosingPlayer == 0 ? groupAToggle : groupAToggleAlt, choosingPlayer == 0 ? groupCToggle : groupCToggleAlt,
-      choosingPlayer == 0 ? groupBToggle : groupBToggleAlt, choosingPlayer == 0 ? flaggedToggle : flaggedToggleAlt};
+      choosingPlayer == 0 ? basicGroupToggle : basicGroupToggleAlt, choosingPlayer == 0 ? gentleGroupToggle : gentleGroupToggleAlt,
+      choosingPlayer == 0 ? advancedGroupToggle : advancedGroupToggleAlt, choosingPlayer == 0 ? flaggedToggle : flaggedToggleAlt};
   for (const GameObjectRef& t : page)
     if (t == nullptr) return;
   for (const GameObjectRef& t : page) t->SetActive(active);
@@ -331,8 +331,8 @@ void MatchSetupScreen::UpdateVideoButton(int index) {
 // --- the card-group switches ---
 
 void MatchSetupScreen::UnwireGroupToggles() {
-  for (const GameObjectRef& t : {groupAToggle, groupAToggleAlt, groupCToggle, groupCToggleAlt, groupBToggle,
-                                 groupBToggleAlt, flaggedToggle, flaggedToggleAlt}) {
+  for (const GameObjectRef& t : {basicGroupToggle, basicGroupToggleAlt, gentleGroupToggle, gentleGroupToggleAlt, advancedGroupToggle,
+                                 advancedGroupToggleAlt, flaggedToggle, flaggedToggleAlt}) {
     if (t == nullptr) continue;
     if (const Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>())
       toggle->onValueChanged().RemoveAllListeners();
@@ -340,12 +340,12 @@ void MatchSetupScreen::UnwireGroupToggles() {
 }
 
 void MatchSetupScreen::WireGroupToggles() {
-  for (const GameObjectRef& t : {groupAToggle, groupCToggle, groupBToggle, flaggedToggle}) {
+  for (const GameObjectRef& t : {basicGroupToggle, gentleGroupToggle, advancedGroupToggle, flaggedToggle}) {
     if (t == nullptr) continue;
     if (const Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>())
       toggle->onValueChanged().AddListener(this, &MatchSetupScreen::OnFirstPageGroupToggle);
   }
-  for (const GameObjectRef& t : {groupAToggleAlt, groupCToggleAlt, groupBToggleAlt, flaggedToggleAlt}) {
+  for (const GameObjectRef& t : {basicGroupToggleAlt, gentleGroupToggleAlt, advancedGroupToggleAlt, flaggedToggleAlt}) {
     if (t == nullptr) continue;
     if (const Ref<platform::Toggle> toggle = t->GetComponent<platform::Toggle>())
       toggle->onValueChanged().AddListener(this, &MatchSetupScreen::OnSecondPageGroupToggle);
@@ -359,7 +359,7 @@ Ref<platform::Toggle> ToggleOf(const Ref<GameObject>& object) {
 }
 
 void MirrorGroups(const std::array<Ref<GameObject>, 4>& from, const std::array<Ref<GameObject>, 4>& to) {
-  static constexpr std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupCKey, cfg::kGroupBKey, cfg::kFlaggedKey};
+  static constexpr std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kGentleGroupKey, cfg::kAdvancedGroupKey, cfg::kFlaggedKey};
   for (int k = 0; k < 4; ++k) {
     const Ref<platform::Toggle> source = ToggleOf(from[static_cast<std::size_t>(k)]);
     if (source == nullptr) continue;
@@ -372,26 +372,26 @@ void MirrorGroups(const std::array<Ref<GameObject>, 4>& from, const std::array<R
 }  // namespace
 
 void MatchSetupScreen::OnFirstPageGroupToggle(bool) {
-  MirrorGroups({groupAToggle, groupCToggle, groupBToggle, flaggedToggle},
-               {groupAToggleAlt, groupCToggleAlt, groupBToggleAlt, flaggedToggleAlt});
+  MirrorGroups({basicGroupToggle, gentleGroupToggle, advancedGroupToggle, flaggedToggle},
+               {basicGroupToggleAlt, gentleGroupToggleAlt, advancedGroupToggleAlt, flaggedToggleAlt});
   EnsureOneGroupOn();
 }
 
 void MatchSetupScreen::OnSecondPageGroupToggle(bool) {
-  MirrorGroups({groupAToggleAlt, groupCToggleAlt, groupBToggleAlt, flaggedToggleAlt},
-               {groupAToggle, groupCToggle, groupBToggle, flaggedToggle});
+  MirrorGroups({basicGroupToggleAlt, gentleGroupToggleAlt, advancedGroupToggleAlt, flaggedToggleAlt},
+               {basicGroupToggle, gentleGroupToggle, advancedGroupToggle, flaggedToggle});
   EnsureOneGroupOn();
 }
 
 void MatchSetupScreen::EnsureOneGroupOn() {
-  for (const GameObjectRef& t : {groupAToggle, groupBToggle, groupCToggle, flaggedToggle}) {
+  for (const GameObjectRef& t : {basicGroupToggle, advancedGroupToggle, gentleGroupToggle, flaggedToggle}) {
     if (const Ref<platform::Toggle> toggle = ToggleOf(t); toggle != nullptr && toggle->isOn()) return;
   }
   UnwireGroupToggles();
   const std::pair<GameObjectRef, GameObjectRef> pairs[4] = {
-      {groupAToggle, groupAToggleAlt}, {groupCToggle, groupCToggleAlt}, {groupBToggle, groupBToggleAlt},
+      {basicGroupToggle, basicGroupToggleAlt}, {gentleGroupToggle, gentleGroupToggleAlt}, {advancedGroupToggle, advancedGroupToggleAlt},
       {flaggedToggle, flaggedToggleAlt}};
-  static constexpr std::string_view keys[4] = {cfg::kGroupAKey, cfg::kGroupCKey, cfg::kGroupBKey, cfg::kFlaggedKey};
+  static constexpr std::string_view keys[4] = {cfg::kBasicGroupKey, cfg::kGentleGroupKey, cfg::kAdvancedGroupKey, cfg::kFlaggedKey};
   for (int k = 0; k < 4; ++k) {
     if (const Ref<platform::Toggle> a = ToggleOf(pairs[k].first)) a->set_isOn(true);
     if (const Ref<platform::Toggle> b = ToggleOf(pairs[k].second)) b->set_isOn(true);
