@@ -19,6 +19,7 @@
 #include "game/testing/computer_match_runner.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/turn_state.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {
@@ -83,8 +84,8 @@ struct ComputerRoadCase {
 bool LowDomeSteer(GameManager& gm, const std::string& chosen, const std::string& legal) {
   if (!chosen.starts_with("blok:") || !legal.starts_with("dome:") || legal.size() != 7) return false;
   const Vector2 cell = GameManager::NotationToCell(std::string_view(legal).substr(5, 2));
-  const match::CellView& at =
-      gm.Links().match->GetSnapshot().CellAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  const match::GameSnapshot position = gm.Links().match->GetSnapshot();
+  const match::CellView& at = position.CellAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
   return !at.Domed && at.Height < 3;
 }
 
