@@ -46,6 +46,9 @@ struct MoreRoadCase {
   // Where set: what the controller shows beside the board that must agree
   // with the rules engine after every ply (a difference, or empty).
   std::function<std::string(GameManager& gm)> agrees = nullptr;
+  // A fixed opening the computer's choices are replaced with while the
+  // match lists them (the position the road starts from).
+  std::vector<std::string> opening = {};
 };
 
 // A move of two cells in a straight line: "b2->d4".
@@ -140,6 +143,7 @@ ComputerMatchOutcome Play(const MoreRoadCase& c, std::string* picture, std::stri
   if (c.plies != 0) o.maxPlies = std::min<std::size_t>(o.maxPlies, 12);
 #endif
   o.secondsLimit = kSecondsLimit;
+  o.opening = c.opening;
   bool steeredToMark = false;
   std::size_t checked = 0;
   o.eachFrame = [picture, disagreement, &c, &steeredToMark, &checked](GameManager& gm, AIEngineBridge& bridge) {
@@ -229,31 +233,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoadsMore,
                              // The workers take turns moving, each move a walk of one step or
                              // more, until "done" (which may open the turn); then a named worker
                              // builds. A walk of two steps at least is played: a step chosen
-                             // where a walk of the same worker is listed becomes the walk.
+                             // where a walk of the same worker is listed becomes the walk, and
+                             // so does a "done" that would open the turn with no move, until the
+                             // holder has walked (on a loaded machine the search opened its first
+                             // two turns so, and walked only in the last turn the row plays).
                              MoreRoadCase{"Thunder", 1, "->", 2, 14, nullptr,
                                           [](const std::string& chosen, const std::string& legal) {
-                                            return chosen.size() == 6 && chosen.compare(2, 2, "->") == 0 &&
-                                                   legal.size() >= 10 && legal.compare(2, 2, "->") == 0 &&
-                                                   legal.compare(6, 2, "->") == 0 &&
+                                            const bool walk = legal.size() >= 10 && legal.compare(2, 2, "->") == 0 &&
+                                                              legal.compare(6, 2, "->") == 0;
+                                            if (chosen == "done") return walk;
+                                            return chosen.size() == 6 && chosen.compare(2, 2, "->") == 0 && walk &&
                                                    legal.compare(0, 2, chosen, 0, 2) == 0;
-                                          }},
+                                          },
+                                          true},
                              // Three workers: the one that moves may be the third, whose piece
                              // follows; the others build.
                              MoreRoadCase{"Winch", 1, " using ", 1, 12},
-                             // The jump over a neighbouring worker, to the cell beyond it; a
-                             // step chosen where the jump from the same cell is listed
-                             // becomes the jump.
+                             // The jump over a neighbouring worker, to the cell beyond it: from
+                             // a fixed placement where d2 may jump c3, a step chosen where a
+                             // jump is listed becomes the first listed jump (after the search's
+                             // own placements a loaded machine jumped only in the row's last turn).
                              MoreRoadCase{"Stoat", 1, "", 1, 10, Jump,
                                           [](const std::string& chosen, const std::string& legal) {
-                                            return chosen.size() == 6 && !Jump(chosen) && Jump(legal) &&
-                                                   legal.compare(0, 2, chosen, 0, 2) == 0;
-                                          }},
+                                            return chosen.size() == 6 && chosen.compare(2, 2, "->") == 0 &&
+                                                   !Jump(chosen) && Jump(legal);
+                                          },
+                                          false, nullptr, nullptr, {"b2", "d2", "c3", "d4"}},
                              // After its build on the beacon the worker shifts it one straight
                              // step and goes with it: the holder's worker is steered onto the
                              // beacon, then onto the first listed shift. The beacon's cell and
-                             // its token follow the rules engine's.
-                             MoreRoadCase{"Beacon", 1, "<>", 1, 16, Shift, nullptr, true, BeaconSteer,
-                                          BeaconAgrees}),
+                             // its token follow the rules engine's. The workers are placed on
+                             // b3 and b2 (a fixed opening), three steps at most from any beacon
+                             // (its set-up choice is not the search's): the shift comes by ply
+                             // 17 on the open board (after the search's own placements a loaded
+                             // machine shifted only in the row's last turn).
+                             MoreRoadCase{"Beacon", 1, "<>", 1, 24, Shift, nullptr, true, BeaconSteer, BeaconAgrees,
+                                          {"b3", "b2", "c1", "e1"}}),
                          [](const ::testing::TestParamInfo<MoreRoadCase>& i) { return i.param.card; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/testing/computer_match_runner.h"
 #include "game/controller/state/match_links.h"
 #include "game/controller/state/turn_state.h"
+#include "match/snapshot.h"
 
 namespace game {
 namespace {
@@ -63,12 +65,29 @@ int RoadCount(const ComputerMatchOutcome& m, int holder, Road road) {
   return n;
 }
 
+// Where a row sets it: the holder's chosen text (ready, not yet taken) is
+// replaced by the first legal text for which it returns true (the row stops
+// a turn after its road has come up often enough).
+using RoadSteer = std::function<bool(GameManager& gm, const std::string& chosen, const std::string& legal)>;
+
 struct ComputerRoadCase {
   std::string card;
   unsigned seed;
   Road road;
   int times;  // the road comes up at least this often
+  RoadSteer steer = nullptr;
 };
+
+// The holder's build becomes a dome below the top level where one is
+// listed: the search's choice depends on its time, and on a loaded machine
+// the match was seen won before the holder built a dome.
+bool LowDomeSteer(GameManager& gm, const std::string& chosen, const std::string& legal) {
+  if (!chosen.starts_with("blok:") || !legal.starts_with("dome:") || legal.size() != 7) return false;
+  const Vector2 cell = GameManager::NotationToCell(std::string_view(legal).substr(5, 2));
+  const match::GameSnapshot position = gm.Links().match->GetSnapshot();
+  const match::CellView& at = position.CellAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  return !at.Domed && at.Height < 3;
+}
 
 void PrintTo(const ComputerRoadCase& c, std::ostream* os) { *os << c.card << " seed " << c.seed; }
 
@@ -111,27 +130,54 @@ class ComputerCardRoads : public ::testing::TestWithParam<ComputerRoadCase> {};
 // rules engine's, and the card's road comes up.
 TEST_P(ComputerCardRoads, PlayThroughTheFrameLoop) {
   const ComputerRoadCase& c = GetParam();
-  const ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", RoadOptions(c.road, c.times));
+  ComputerMatchOptions o = RoadOptions(c.road, c.times);
+  std::vector<std::string> steered;  // the texts the steer gave the holder
+  if (c.steer) {
+    o.eachFrame = [&c, &steered](GameManager& gm, AIEngineBridge& bridge) {
+      if (bridge.state.load() != kBridgeAccepted || gm.Turn().currentPlayer != 0 || gm.Links().match == nullptr ||
+          gm.Links().match->GetSnapshot().CurrentPlayer != 1) {
+        return;
+      }
+      for (const match::LegalMoveText& legal : gm.Links().match->GetLegalMoveTexts()) {
+        if (c.steer(gm, bridge.chosenMove, legal.Text)) {
+          bridge.chosenMove = legal.Text;
+          steered.push_back(legal.Text);
+          return;
+        }
+      }
+    };
+  }
+  const ComputerMatchOutcome m = testing::PlayComputerMatch(c.seed, c.card, "", o);
   SCOPED_TRACE(c.card + ": " + std::to_string(m.history.size()) + " plies in " + std::to_string(m.frames) +
                " frames, last " + m.Last());
   EXPECT_EQ(m.failure, "");
   if (m.decided) {
     EXPECT_TRUE(m.rulesOver) << "the controller ended a match the rules engine goes on with";
   }
+  // A steered text is played as given, by the holder.
+  for (const std::string& text : steered) {
+    bool played = false;
+    for (std::size_t k = 0; k < m.history.size() && k < m.movers.size(); ++k) {
+      played = played || (m.movers[k] == 0 && m.history[k] == text);
+    }
+    EXPECT_TRUE(played) << "the holder's steered '" << text << "' was not played";
+  }
 #if !defined(__SANITIZE_ADDRESS__)
   // Under AddressSanitizer the searches see less in their time and may not
-  // choose the card's road within the match; the checks above still hold.
+  // choose the card's road within the match (where no steer gives it); the
+  // checks above still hold.
   EXPECT_GE(RoadCount(m, 0, c.road), c.times) << RoadName(c.road);
 #endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComputerCardRoads,
                          ::testing::Values(
-                             // A dome below the top level closes its cell on the board.
-                             ComputerRoadCase{"Beaver", 1, Road::kDome, 1},
+                             // A dome below the top level closes its cell on the board (the
+                             // holder's build steered onto such a dome).
+                             ComputerRoadCase{"Beaver", 1, Road::kDome, 1, LowDomeSteer},
                              // The first worker's dome at any level, away from the worker that
-                             // moved: that worker builds it.
-                             ComputerRoadCase{"Mallet", 1, Road::kDome, 1},
+                             // moved: that worker builds it (steered as above).
+                             ComputerRoadCase{"Mallet", 1, Road::kDome, 1, LowDomeSteer},
                              // Further builds the rules engine offers after the first: the
                              // computer decides on them, or ends its step.
                              ComputerRoadCase{"Bellows", 1, Road::kSecondBuild, 1},

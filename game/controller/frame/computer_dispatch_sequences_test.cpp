@@ -73,6 +73,12 @@ void SteerChoice(GameManager& gm, AIEngineBridge& bridge, const Steer& wanted) {
   }
 }
 
+// A single step chosen becomes a walk of the same worker where one is listed.
+std::string StepBecomesWalk(const std::string& chosen, const std::string& legal) {
+  const bool step = chosen.size() == 6 && At(chosen, 2, D::kMoveCode);
+  return step && WalkOfSteps(legal) && legal.compare(0, 2, chosen, 0, 2) == 0 ? legal : "";
+}
+
 struct SequenceCase {
   int card;           // catalogue index
   unsigned seed;
@@ -139,18 +145,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ComputerDispatchSequences,
     ::testing::Values(
         // The first of two moves is shown alone; the whole text is played
-        // once the first step is resolved.
+        // once the first step is resolved. The single step chosen first
+        // becomes a walk of the same worker (on a loaded machine the search
+        // chose none before the match was won).
         SequenceCase{3, 1, "the first of two moves shown alone", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(b.chosenMove) &&
                               gm.CardRules().cardStepCounter == 1 && gm.Links().match != nullptr &&
                               gm.Links().match->IsLegal(b.chosenMove);
-                     }},
-        // The steps of a walk shown one by one and played as one text.
+                     },
+                     StepBecomesWalk},
+        // The steps of a walk shown one by one and played as one text; steered
+        // as above.
         SequenceCase{28, 1, "the steps collected one by one", WalkOfSteps,
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(gm.CardRules().actionText);
-                     }},
+                     },
+                     StepBecomesWalk},
         // The walk of two steps across the ground, shown step by step and
         // played as one text; the single step chosen first becomes a walk of
         // the same worker.
@@ -158,10 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](GameManager& gm, AIEngineBridge& b) {
                        return b.state.load() == kBridgeIdle && WalkOfSteps(gm.CardRules().actionText);
                      },
-                     [](const std::string& chosen, const std::string& legal) {
-                       const bool step = chosen.size() == 6 && At(chosen, 2, D::kMoveCode);
-                       return step && WalkOfSteps(legal) && legal.compare(0, 2, chosen, 0, 2) == 0 ? legal : "";
-                     }},
+                     StepBecomesWalk},
         // The leap: the opposing worker is tapped (nothing is played yet),
         // then its cell beyond the holder's worker once the leap is played;
         // the holder's own move follows.

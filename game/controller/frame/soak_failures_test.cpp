@@ -185,7 +185,15 @@ struct SteeredCase {
   std::string other = "";  // the opponent's card
   std::size_t within = 40;  // plies the match may take to list the step
   unsigned seeds = 1;       // seeds tried in turn until one lists it
+  // A fixed opening the computer's choices are replaced with while the
+  // match lists them (a position where the step is listed early).
+  std::vector<std::string> opening = {};
 };
+
+// The placements of a match where the holder's d2 may jump the other
+// player's c3 at once: the search's own placements, under AddressSanitizer
+// on a loaded machine, led to no jump within the plies.
+const std::vector<std::string> kJumpPlacements = {"b2", "d2", "c3", "d4"};
 
 void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.card << ": " << c.cause; }
 
@@ -199,6 +207,7 @@ TEST_P(SoakFailuresSteered, TheCardsStepKeepsBothBoardsTogether) {
   std::string steered;
   testing::ComputerMatchOptions o;
   o.secondsLimit = 60;
+  o.opening = c.opening;
   o.eachFrame = [&](GameManager& gm, AIEngineBridge& bridge) {
     if (!steered.empty() || bridge.state.load() != kBridgeAccepted || gm.Turn().currentPlayer != 0 ||
         gm.Turn().stepTaken || gm.Links().match == nullptr || bridge.chosenMove.size() != 6 ||
@@ -274,9 +283,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakFailuresSteered,
                              // The same beside the dome card, whose two-part shapes are no walk.
                              SteeredCase{"Cyclone", "a two-step move beside the dome card", TwoSteps, "Mallet"},
                              // A move of two cells is no tap beside the worker: played whole.
-                             SteeredCase{"Stoat", "a jump over a worker", Jump},
+                             SteeredCase{"Stoat", "a jump over a worker", Jump, "", 40, 1, kJumpPlacements},
                              // The same beside the wrap card, whose edge steps span the board.
-                             SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret"},
+                             SteeredCase{"Stoat", "a jump beside the wrap card", Jump, "Ferret", 40, 1, kJumpPlacements},
                              // The opposing worker's move: its piece follows.
                              SteeredCase{"Lodestone", "an opposing worker moved", OpposingWorkerMove},
                              // The tagged worker's climb onto level 3 wins nothing.
