@@ -530,11 +530,17 @@ class GameState : public GameBase, public RulesStateData {
   // winning step, a dome, a power with a hook, a start of turn with more to
   // do); out of line.
   [[gnu::noinline]] void PlayCompactByAction(int index);
+  // PlayCompactMove for a plain step of the list; false (nothing played)
+  // when the step goes by its action.
+  bool PlayPlainStep(int index);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
   // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the
-  // moves of the power's own (compactExtras_, actions of the pool); their
-  // steps are played by the action.
+  // moves of the power's own (compactExtras_, actions of the pool); the
+  // plain steps are played as those of kMoves, the power's own by their
+  // action. kRuledMovesAndOwn: the same where the flag words hold bits the
+  // plays read (or rules RuledCompactMoves serves), every entry played by
+  // its action.
   // kPhasedBuilds: builds of a power whose build case only names the phases
   // they lead to; played by the action.
   // kMovesByAction, kBuildsByAction: the plain steps or builds of a player
@@ -544,7 +550,9 @@ class GameState : public GameBase, public RulesStateData {
   // kRuledBuilds: the plain builds of a power whose case rules their phase
   // (compactBuildPhase_, overridden next to SICKLE's other worker where the
   // entry is marked), perhaps after the end of the turn (an entry of no
-  // cell); played by the action.
+  // cell), each perhaps followed by the power's own kind of build on the
+  // cell (a marked entry), or the plain builds of each worker the power
+  // builds with (the entry names it); played by the action.
   // kDragMoves: the steps of a power that drags another worker along, each
   // with the worker it drags (or none); played by the action.
   // kLowTokens: the cells of a token placed on the lowest free level (the
@@ -552,11 +560,16 @@ class GameState : public GameBase, public RulesStateData {
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
-    kLowTokens, kMovesAndOwn, kBuildsAndOwn
+    kLowTokens, kMovesAndOwn, kRuledMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
   // The list of a kDragMoves power's move phase; false when it is empty.
   [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
+  // For a power whose build case is not the plain one, in its build phase:
+  // 1 when it made its own list (RuledCompactBuilds), -1 when the general
+  // list is needed, 0 when the plain builds are its list (then followed, by
+  // kind, by what the power adds). Out of line.
+  [[gnu::noinline]] int CompactBuildCase(int p, PowerId id);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.

@@ -191,11 +191,16 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
 
 // The powers whose build case in the build phase names the phases of the
 // moved worker's plain builds by their counter (some with the end of the
-// turn offered first and some cells left out) or, for SICKLE, by the blocks
-// its other worker may lower (see RuledCompactBuilds).
+// turn offered first and some cells left out), by the blocks SICKLE's other
+// worker may lower, or by whether the phase the power opens has anything to
+// do (HAMMER, QUAIL, PANGOLIN); the powers that add a kind of build beside
+// each plain one (BEAVER's low domes, MOLE's raise by two levels); and those
+// that build with other workers than the moved one (WINCH; THUNDER while its
+// counter is set). See RuledCompactBuilds.
 constexpr bool RuledBuilds(PowerId id) {
   return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE ||
-         id == PowerId::SICKLE;
+         id == PowerId::SICKLE || id == PowerId::HAMMER || id == PowerId::QUAIL || id == PowerId::PANGOLIN ||
+         id == PowerId::BEAVER || id == PowerId::MOLE || id == PowerId::WINCH || id == PowerId::THUNDER;
 }
 // The entry of a ruled build list that ends the turn (no cell).
 constexpr std::uint16_t kEndTurnEntry = 0xFF;
@@ -203,6 +208,13 @@ constexpr std::uint16_t kEndTurnEntry = 0xFF;
 // phases are overridden there: a block on level 0 or 1 leads to lowering,
 // a dome's interruption phase is the end of the turn.
 constexpr std::uint16_t kNearOtherEntry = 0x100;
+// The mark of BEAVER's dome on a cell below level 3, and of MOLE's raise of
+// a ground or level-1 cell by two levels.
+constexpr std::uint16_t kLowDomeEntry = 0x200;
+constexpr std::uint16_t kRaiseEntry = 0x400;
+// A ruled build entry's builder cell plus one, from this bit (0: the build
+// names no builder).
+constexpr int kBuilderShift = 11;
 // The edge cells, as bits.
 constexpr std::uint32_t kEdgeCells = [] {
   std::uint32_t mask = 0;
@@ -358,9 +370,10 @@ int GameState::CountLegalMoves() {
   if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
     // (The kinds with actions of the power's own come last: one test.)
-    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kMovesAndOwn);
+    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kRuledMovesAndOwn &&
+                  CompactKind::kRuledMovesAndOwn > CompactKind::kMovesAndOwn);
     if (compactKind_ >= CompactKind::kMovesAndOwn) [[unlikely]] {
-      if (compactKind_ == CompactKind::kMovesAndOwn) {
+      if (compactKind_ != CompactKind::kBuildsAndOwn) {
         AddCompactOwnMoves();
       } else if (!AddCompactOwnBuilds()) {
         compactCount_ = 0;
@@ -442,15 +455,15 @@ template <bool kServed>
     }
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
-    if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
+    if (kServed && byAction) {
+      compactKind_ =
+          compactKind_ == CompactKind::kMoves ? CompactKind::kMovesByAction : CompactKind::kRuledMovesAndOwn;
+    }
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0) {
     // (The powers that build as a plain player does take one test.)
     if (!kCompactBuilds[IndexOf(id)]) [[unlikely]] {
-      if (RuledBuilds(id)) return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
-      if (!(kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) && !PhasedBuildsNow(*this, p, id) &&
-          !OwnBuildsNow(p, id) && !ChosenBuilderPlainNow(*this, p, id)) {
-        return false;
-      }
+      const int own = CompactBuildCase(p, id);
+      if (own != 0) return own > 0;
     }
     if (!PlainBuilder(*this, ActiveCell)) return false;
     int seen = 0;
@@ -559,7 +572,7 @@ bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
   // (AddCompactOwnMoves), so a list that may hold them takes that kind.
   compactKind_ = kCompactMoveKinds[IndexOf(id)] == CompactKind::kMovesAndOwn ||
                          (f & (player_flags::kBuildNearHolder | player_flags::kTowerTokenPass)) != 0
-                     ? CompactKind::kMovesAndOwn
+                     ? CompactKind::kRuledMovesAndOwn
                      : CompactKind::kMovesByAction;
   compactCount_ = static_cast<int>(n);
   return n > 0;
@@ -653,17 +666,34 @@ bool GameState::CompactLowTokens() {
   return false;
 }
 
+int GameState::CompactBuildCase(int p, PowerId id) {
+  // (An idle case or THUNDER's plain builds are the plain ones.)
+  const bool idle = kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell);
+  if (RuledBuilds(id) && !idle && !ChosenBuilderPlainNow(*this, p, id)) {
+    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id) ? 1 : -1;
+  }
+  return idle || PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id) || ChosenBuilderPlainNow(*this, p, id) ? 0
+                                                                                                              : -1;
+}
+
 bool GameState::RuledCompactBuilds(int p, PowerId id) {
   // As GenerateWorkerBuilds reads these cases: the counter names the phase
   // both kinds of build lead to, whether the end of the turn comes first
   // and which cells are left out (BELLOWS: the counter's cell; SAW: the
-  // edge).
+  // edge); HAMMER's, QUAIL's and PANGOLIN's phase holds where it has an
+  // action to offer; BEAVER and MOLE add their own kind of build after each
+  // block (on a cell below level 3, or on the ground or level 1); WINCH
+  // builds with each worker that did not move, THUNDER with each worker
+  // (AddWorkerBuilds), naming the builder.
   const int counter = PlayerFlags[U(p)] & kCounterMask;
+  const bool powerUsed = (PlayerFlags[U(p)] & kPowerFlag) != 0;
   PhaseId next = PhaseId::END_TURN;
   bool endFirst = false;
   std::uint32_t excluded = 0;
   // SICKLE: the cells next to its other worker whose phases are overridden.
   std::uint32_t nearOther = 0;
+  std::uint16_t extra = 0;
+  bool chosenBuilders = false;
   switch (id) {
     case PowerId::SICKLE: {
       const int other = OtherWorkerCell(p, ActiveCell);
@@ -705,16 +735,57 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
       endFirst = true;
       if ((counter & 0x1E) != 0) next = PhaseId::BUILD;
       break;
+    case PowerId::HAMMER:
+      if (AddSwaps(p, true)) next = PhaseId::SWAP_WORKERS;
+      break;
+    case PowerId::QUAIL:
+      if (!powerUsed && AddRemoveHighNeighbour(p, true)) next = PhaseId::REMOVE_WORKER;
+      break;
+    case PowerId::PANGOLIN:
+      if (!powerUsed && AddLowerUnderWorkers(p, true)) next = PhaseId::LOWER_UNDER_WORKER;
+      break;
+    case PowerId::BEAVER:
+      extra = kLowDomeEntry;
+      break;
+    case PowerId::MOLE:
+      extra = kRaiseEntry;
+      break;
+    case PowerId::WINCH:
+    case PowerId::THUNDER:
+      chosenBuilders = true;
+      break;
     default:
       return false;
   }
+  // The builders: the moved worker naming none, or the chosen ones (each a
+  // worker of the player, so that its block ban is the one PlainBuilder
+  // read; a worker on a cell that bars level-3 domes takes the general list).
+  int builders[WorkerRow::kCapacity];
+  int builderCount = 0;
+  if (chosenBuilders) {
+    for (int w : WorkerCells[U(p)]) {
+      if (w == -1 || (id == PowerId::WINCH && w == ActiveCell)) continue;
+      if ((Cells[U(w)] & CellCodec::kFlag16) != 0) return false;
+      builders[builderCount++] = w;
+    }
+  } else {
+    builders[builderCount++] = ActiveCell;
+  }
   unsigned n = 0;
   if (endFirst) compactMoves_[n++] = kEndTurnEntry;
-  for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
-    const int word = Cells[U(c)];
-    if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
-    if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
-    compactMoves_[n++] = static_cast<std::uint16_t>(c | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
+  for (int b = 0; b < builderCount; ++b) {
+    const int from = builders[b];
+    const std::uint16_t named = chosenBuilders ? static_cast<std::uint16_t>((from + 1) << kBuilderShift) : 0;
+    for (int c : BoardTables::Neighbours[U(from)]) {
+      const int word = Cells[U(c)];
+      if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
+      if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+      const std::uint16_t entry =
+          static_cast<std::uint16_t>(c | named | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
+      compactMoves_[n++] = entry;
+      // A low dome below level 3, a raise from the ground or level 1.
+      if (extra != 0 && (word & 7) <= (extra == kLowDomeEntry ? 2 : 1)) compactMoves_[n++] = entry | extra;
+    }
   }
   compactKind_ = CompactKind::kRuledBuilds;
   compactBuildPhase_ = next;
@@ -734,19 +805,31 @@ void GameState::PlayRuledBuild(int index, int entry) {
   const KeyTables& keys = *Keys;
   const int m = entry & 0xFF;
   const bool near = (entry & kNearOtherEntry) != 0;
+  const int builder = (entry >> kBuilderShift) - 1;
   const int word = Cells[U(m)];
   const int h = word & 7;
   const int token = CellCodec::TokenField(word) & 0xF;
   const TurnPhase& next = PhaseById(compactBuildPhase_);
   std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (builder >= 0) key ^= keys.WorkerKeys[U(CurrentPlayer)][U(builder)];
+  if ((entry & kRaiseEntry) != 0) {
+    const RaiseCellAction raise(key ^ keys.CellKeys[U(h + 2)][U(m)], m, &next);
+    ApplyGuarded(index, raise);
+    return;
+  }
+  if ((entry & kLowDomeEntry) != 0) {
+    const BuildDomeAction dome(key ^ keys.CellKeys[U(h + 4)][U(m)], m, builder, &next, &next);
+    ApplyGuarded(index, dome);
+    return;
+  }
   if (h <= 2) {
     const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
-    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &phase);
+    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, builder, &phase);
     ApplyGuarded(index, build);
     return;
   }
-  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &next, near ? &end : &next);
+  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, builder, &next, near ? &end : &next);
   ApplyGuarded(index, build);
 }
 
@@ -815,6 +898,36 @@ bool GameState::CompactPlacements(int p) {
   return true;
 }
 
+[[gnu::always_inline]] inline bool GameState::PlayPlainStep(int index) {
+  // A step that does not win, of a power without a hook there: as
+  // ApplyAction and MoveWorker play it. The build phase the step leads to
+  // needs nothing of AdvancePhase: no undo save, no phase step.
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  const int m = compactMoves_[U(index)];
+  const std::uint8_t hooks = power_hooks::Of(PowerIdOf(c));
+  const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
+  const int from = m & 0xFF;
+  const int to = m >> 8;
+  const int o = Cells[U(from)];
+  const int L = Cells[U(to)];
+  const int hf = o & 7;
+  const int ht = L & 7;
+  if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) return false;
+  const std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+  const int slot = CellCodec::WorkerSlot(o);
+  ActiveCell = to;
+  Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
+  Cells[U(to)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) | (o & CellCodec::kTravellingFlags);
+  WorkerCells[U(CellCodec::WorkerOwner(o))].Set(slot, to);
+  TurnFlags |= ht > hf ? 3 : 1;
+  NoBuildMask &= ~(1 << slot);
+  Phase = &PhaseById(PhaseId::BUILD);
+  undoRecordsArmed_ = false;
+  FinishCompactPlay(index, key);
+  return true;
+}
+
 __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   // The entries played here directly, as ApplyAction, MoveWorker,
   // AfterBuild and AdvancePhase play the action AddPlainSteps or
@@ -828,31 +941,7 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
   if (compactKind_ == CompactKind::kMoves) {
-    const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
-    const int from = m & 0xFF;
-    const int to = m >> 8;
-    const int o = Cells[U(from)];
-    const int L = Cells[U(to)];
-    const int hf = o & 7;
-    const int ht = L & 7;
-    if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
-      PlayCompactByAction(index);
-      return;
-    }
-    // The build phase the step leads to needs nothing of AdvancePhase: no
-    // undo save, no phase step.
-    const std::int64_t key =
-        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
-    const int slot = CellCodec::WorkerSlot(o);
-    ActiveCell = to;
-    Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
-    Cells[U(to)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) | (o & CellCodec::kTravellingFlags);
-    WorkerCells[U(CellCodec::WorkerOwner(o))].Set(slot, to);
-    TurnFlags |= ht > hf ? 3 : 1;
-    NoBuildMask &= ~(1 << slot);
-    Phase = &PhaseById(PhaseId::BUILD);
-    undoRecordsArmed_ = false;
-    FinishCompactPlay(index, key);
+    if (!PlayPlainStep(index)) PlayCompactByAction(index);
     return;
   }
   if (compactKind_ != CompactKind::kBuilds) {
@@ -904,8 +993,13 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
 void GameState::PlayCompactByAction(int index) {
   // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
   // entry, made for this play only; a move of the power's own is played as
-  // listed.
-  if ((compactKind_ == CompactKind::kMovesAndOwn || compactKind_ == CompactKind::kBuildsAndOwn) &&
+  // listed. The plain steps of a list with the power's own moves after them
+  // are played as those of a plain list where they can be.
+  if (compactKind_ == CompactKind::kMovesAndOwn && static_cast<unsigned>(index) < compactPlainCount_ &&
+      PlayPlainStep(index)) {
+    return;
+  }
+  if (compactKind_ >= CompactKind::kMovesAndOwn &&
       static_cast<unsigned>(index) >= compactPlainCount_) {
     ApplyGuarded(index, *compactExtras_[static_cast<std::size_t>(index) - compactPlainCount_]);
     return;
@@ -948,6 +1042,7 @@ void GameState::PlayCompactByAction(int index) {
     return;
   }
   if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
+      compactKind_ == CompactKind::kRuledMovesAndOwn ||
       compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
     const int to = m >> 8;
