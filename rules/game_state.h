@@ -570,6 +570,10 @@ class GameState : public GameBase, public RulesStateData {
   // list is needed, 0 when the plain builds are its list (then followed, by
   // kind, by what the power adds). Out of line.
   [[gnu::noinline]] int CompactBuildCase(int p, PowerId id);
+  // Narrows a short build list to the builds next to MAGNET's workers where
+  // the player's build restriction asks it; false (nothing kept) for a list
+  // the general rebuild must make.
+  bool RestrictCompactBuilds(int p);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.

@@ -261,12 +261,13 @@ bool CompactServesGameWord(int game, const TurnPhase& phase) {
 // phase, its entries then played by their actions (which read them): in the
 // move phase the rules of a winning descent (read only when descents are
 // tested, which none of these bits asks for), in the build phase every bit
-// the builds do not read, less the build restriction and the pass that the
-// general rebuild adds after them.
+// the builds do not read, less the pass that the general rebuild adds after
+// them (the build restriction is applied to the list after it is made, see
+// RestrictCompactBuilds).
 constexpr int kCompactMoveFlagBits =
     plain_powers::kNeutralFlagBits | player_flags::kNoEdgeWin | player_flags::kWinNearHolderOnly;
 constexpr int kCompactBuildFlagBits =
-    plain_powers::kBuildPhaseFlagBits & ~(player_flags::kBuildNearHolder | player_flags::kTowerTokenPass);
+    plain_powers::kBuildPhaseFlagBits & ~player_flags::kTowerTokenPass;
 static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_powers::kNeutralFlagBits);
 bool CompactServesFlags(int flags, const TurnPhase& phase) {
   if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
@@ -527,7 +528,51 @@ bool GameState::ServedCompactRebuild() {
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
-  return CompactLists<true>(p, PowerIdOf(p), game, flagged);
+  if (!CompactLists<true>(p, PowerIdOf(p), game, flagged)) return false;
+  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) == 0 || !Phase->Is(PhaseId::BUILD)) return true;
+  return RestrictCompactBuilds(p);
+}
+
+bool GameState::RestrictCompactBuilds(int p) {
+  // As RestrictBuildsNearHolder narrows the general list: where some builds
+  // are next to the holder's workers and some are not, only those next to
+  // them stay (the end of the turn stays too). A list with builds of the
+  // power's own after the plain ones is left to the general rebuild.
+  if (compactKind_ == CompactKind::kBuildsAndOwn) {
+    compactCount_ = 0;
+    return false;
+  }
+  int h = -1;
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::MAGNET);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i != p && Powers[U(i)] == holder) h = i;
+  }
+  if (h < 0) return true;
+  std::uint32_t near = 0;
+  for (int w : WorkerCells[U(h)]) {
+    if (w >= 0) near |= static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(w)]);
+  }
+  // (Every entry but the end of the turn is a build on the cell of its low
+  // byte.)
+  const unsigned n = static_cast<unsigned>(compactCount_);
+  bool any = false;
+  bool all = true;
+  for (unsigned i = 0; i < n; ++i) {
+    const int cell = compactMoves_[i] & 0xFF;
+    if (cell == kEndTurnEntry) continue;
+    const bool m = ((near >> cell) & 1u) != 0;
+    any = any || m;
+    all = all && m;
+  }
+  if (!any || all) return true;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const int cell = compactMoves_[i] & 0xFF;
+    if (cell != kEndTurnEntry && ((near >> cell) & 1u) == 0) continue;
+    compactMoves_[kept++] = compactMoves_[i];
+  }
+  compactCount_ = static_cast<int>(kept);
+  return true;
 }
 
 bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
