@@ -557,10 +557,13 @@ class GameState : public GameBase, public RulesStateData {
   // with the worker it drags (or none); played by the action.
   // kLowTokens: the cells of a token placed on the lowest free level (the
   // phase after MARTEN's build); played by the action.
+  // kEndOrAct: the end of the turn (an entry of no cell) and the actions of
+  // a phase that offers it: the blocks to lower in the lowering phase (the
+  // entry marked), IBEX's steps in its extra move; played by the action.
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
-    kLowTokens, kMovesAndOwn, kRuledMovesAndOwn, kBuildsAndOwn
+    kLowTokens, kEndOrAct, kMovesAndOwn, kRuledMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
   // The list of a kDragMoves power's move phase; false when it is empty.
@@ -578,6 +581,9 @@ class GameState : public GameBase, public RulesStateData {
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.
   void PlayRuledBuild(int index, int entry);
+  // The list of a kEndOrAct phase, for the player to move (p, holding the
+  // power id); false (nothing kept) where the general list is needed.
+  [[gnu::noinline]] bool CompactEndOrAct(int p, PowerId id);
   // The list of the kLowTokens phase; false when it is empty.
   [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;

@@ -212,6 +212,9 @@ constexpr std::uint16_t kNearOtherEntry = 0x100;
 // a ground or level-1 cell by two levels.
 constexpr std::uint16_t kLowDomeEntry = 0x200;
 constexpr std::uint16_t kRaiseEntry = 0x400;
+// The mark of an entry of the lowering phase: the block on the cell of its
+// low byte is lowered.
+constexpr std::uint16_t kLowerEntry = 0x8000;
 // A ruled build entry's builder cell plus one, from this bit (0: the build
 // names no builder).
 constexpr int kBuilderShift = 11;
@@ -493,6 +496,8 @@ template <bool kServed>
     return DragCompactMoves(p, id);
   } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
     return CompactLowTokens();
+  } else if (!kServed && (Phase->Is(PhaseId::LOWER_BLOCK) || Phase->Is(PhaseId::EXTRA_MOVE))) {
+    return CompactEndOrAct(p, id);
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -689,6 +694,51 @@ bool GameState::DragCompactMoves(int p, PowerId id) {
   compactKind_ = CompactKind::kDragMoves;
   compactCount_ = static_cast<int>(n);
   return n > 0;
+}
+
+bool GameState::CompactEndOrAct(int p, PowerId id) {
+  // The end of the turn first, then the phase's actions as the general
+  // rebuild lists them: in the lowering phase (AddLowerNextToOther) each
+  // block next to the other worker, in IBEX's extra move (AddWorkerMoves,
+  // GenerateWorkerSteps and AddOpenSteps, then its own end of the turn
+  // after them) the moved worker's steps that climb nothing, which end the
+  // turn.
+  unsigned n = 0;
+  if (Phase->Is(PhaseId::LOWER_BLOCK)) {
+    compactMoves_[n++] = kEndTurnEntry;
+    const int other = OtherWorkerCell(p, ActiveCell);
+    if (other >= 0) {
+      for (int c : BoardTables::Neighbours[U(other)]) {
+        const int w = Cells[U(c)];
+        const int h = w & 7;
+        if (h < 1 || h > 3 || CellCodec::HasWorker(w) || TokenBlocks(p, c)) continue;
+        compactMoves_[n++] = static_cast<std::uint16_t>(c | kLowerEntry);
+      }
+    }
+  } else {
+    const int a = ActiveCell;
+    if (id != PowerId::IBEX || a < 0) return false;
+    // The extra move climbs nothing (the step-up test of the phase); no
+    // other move option may be set.
+    PrepareMoveContext(p);
+    const MoveOptionFlags& o = MoveOptions;
+    if (o.StepDownCheck || o.MustStepUp || o.NearBanCheck || o.WorkerBanCheck) return false;
+    const int hf = Cells[U(a)] & 7;
+    const int highest = o.StepUpCheck ? hf : plain_powers::ClimbLimit(id, hf, o.DoubleClimb);
+    const TargetList& targets =
+        (Cells[U(a)] & CellCodec::kStepMarks) == 0 ? BoardTables::Neighbours[U(a)] : StepTargetsFrom(p, a);
+    for (int t : targets) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(a | t << 8);
+    }
+    compactMoves_[n++] = kEndTurnEntry;
+  }
+  compactKind_ = CompactKind::kEndOrAct;
+  compactCount_ = static_cast<int>(n);
+  return true;
 }
 
 bool GameState::CompactLowTokens() {
@@ -1061,6 +1111,25 @@ void GameState::PlayCompactByAction(int index) {
     const PlaceTokenAction place(PositionKey ^ SideToggle() ^ keys.TokenKeys[U(c)][U(m)], m,
                                  &PhaseById(PhaseId::END_TURN));
     ApplyGuarded(index, place);
+    return;
+  }
+  if (compactKind_ == CompactKind::kEndOrAct) {
+    const TurnPhase& end = PhaseById(PhaseId::END_TURN);
+    if (m == kEndTurnEntry) {
+      const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
+      ApplyGuarded(index, action);
+    } else if ((m & kLowerEntry) != 0) {
+      const LowerBlockAction lower(LowerKey(m & 0xFF, true), m & 0xFF, &end);
+      ApplyGuarded(index, lower);
+    } else {
+      // (A step that ends the turn keeps the key of one that does not, as
+      // AddPlainSteps makes it.)
+      const int from = m & 0xFF;
+      const int to = m >> 8;
+      const MoveAction move(PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)], from, to,
+                            false, &end);
+      ApplyGuarded(index, move);
+    }
     return;
   }
   const PowerId id = PowerIdOf(c);
