@@ -194,13 +194,15 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
 // turn offered first and some cells left out), by the blocks SICKLE's other
 // worker may lower, or by whether the phase the power opens has anything to
 // do (HAMMER, QUAIL, PANGOLIN); the powers that add a kind of build beside
-// each plain one (BEAVER's low domes, MOLE's raise by two levels); and those
-// that build with other workers than the moved one (WINCH; THUNDER while its
-// counter is set). See RuledCompactBuilds.
+// each plain one (BEAVER's low domes, MOLE's raise by two levels); FERRET,
+// whose builds reach across the board edges; and those that build with other
+// workers than the moved one (WINCH; THUNDER while its counter is set; VISE
+// while its first flag bit is clear). See RuledCompactBuilds.
 constexpr bool RuledBuilds(PowerId id) {
   return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE ||
          id == PowerId::SICKLE || id == PowerId::HAMMER || id == PowerId::QUAIL || id == PowerId::PANGOLIN ||
-         id == PowerId::BEAVER || id == PowerId::MOLE || id == PowerId::WINCH || id == PowerId::THUNDER;
+         id == PowerId::BEAVER || id == PowerId::MOLE || id == PowerId::WINCH || id == PowerId::THUNDER ||
+         id == PowerId::FERRET || id == PowerId::VISE;
 }
 // The entry of a ruled build list that ends the turn (no cell).
 constexpr std::uint16_t kEndTurnEntry = 0xFF;
@@ -778,8 +780,10 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
   // edge); HAMMER's, QUAIL's and PANGOLIN's phase holds where it has an
   // action to offer; BEAVER and MOLE add their own kind of build after each
   // block (on a cell below level 3, or on the ground or level 1); WINCH
-  // builds with each worker that did not move, THUNDER with each worker
-  // (AddWorkerBuilds), naming the builder.
+  // builds with each worker that did not move, THUNDER and VISE with each
+  // worker (AddWorkerBuilds), naming the builder, VISE's builds leading to
+  // another build; FERRET's targets are the cells next to the builder
+  // across the edges.
   const int counter = PlayerFlags[U(p)] & kCounterMask;
   const bool powerUsed = (PlayerFlags[U(p)] & kPowerFlag) != 0;
   PhaseId next = PhaseId::END_TURN;
@@ -845,9 +849,15 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
     case PowerId::MOLE:
       extra = kRaiseEntry;
       break;
+    case PowerId::VISE:
+      next = PhaseId::BUILD;
+      chosenBuilders = true;
+      break;
     case PowerId::WINCH:
     case PowerId::THUNDER:
       chosenBuilders = true;
+      break;
+    case PowerId::FERRET:
       break;
     default:
       return false;
@@ -871,7 +881,9 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
   for (int b = 0; b < builderCount; ++b) {
     const int from = builders[b];
     const std::uint16_t named = chosenBuilders ? static_cast<std::uint16_t>((from + 1) << kBuilderShift) : 0;
-    for (int c : BoardTables::Neighbours[U(from)]) {
+    const TargetList& targets =
+        id == PowerId::FERRET ? BoardTables::WrappedNeighbours[U(from)] : BoardTables::Neighbours[U(from)];
+    for (int c : targets) {
       const int word = Cells[U(c)];
       if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
       if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
