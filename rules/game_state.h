@@ -559,7 +559,8 @@ class GameState : public GameBase, public RulesStateData {
   // phase after MARTEN's build); played by the action.
   // kEndOrAct: the end of the turn (an entry of no cell) and the actions of
   // a phase that offers it: the blocks to lower in the lowering phase (the
-  // entry marked), IBEX's steps in its extra move; played by the action.
+  // entry marked), IBEX's steps in its extra move, the cells of a token or
+  // marker to place (the entry marked); played by the action.
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,

@@ -27,6 +27,9 @@ constexpr std::uint64_t PhaseMask(std::initializer_list<PhaseId> ids) {
   for (PhaseId id : ids) mask |= std::uint64_t{1} << static_cast<int>(id);
   return mask;
 }
+// The phases whose list CompactEndOrAct makes.
+constexpr std::uint64_t kEndOrActPhases =
+    PhaseMask({PhaseId::LOWER_BLOCK, PhaseId::EXTRA_MOVE, PhaseId::PLACE_TOKEN_NEAR, PhaseId::PLACE_MARKER});
 constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
     PhaseId::SPEND_COUNTER,     PhaseId::OPTIONAL_BUILD,     PhaseId::PLACE_TOKEN,
     PhaseId::TOKEN_CHOICE,      PhaseId::TOKEN_MOVE,         PhaseId::TOKEN_RETURN,
@@ -217,6 +220,9 @@ constexpr std::uint16_t kRaiseEntry = 0x400;
 // The mark of an entry of the lowering phase: the block on the cell of its
 // low byte is lowered.
 constexpr std::uint16_t kLowerEntry = 0x8000;
+// The mark of an entry of a token or marker phase: the token or the marker
+// goes on the cell of its low byte.
+constexpr std::uint16_t kTokenEntry = 0x4000;
 // A ruled build entry's builder cell plus one, from this bit (0: the build
 // names no builder).
 constexpr int kBuilderShift = 11;
@@ -498,7 +504,7 @@ template <bool kServed>
     return DragCompactMoves(p, id);
   } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
     return CompactLowTokens();
-  } else if (!kServed && (Phase->Is(PhaseId::LOWER_BLOCK) || Phase->Is(PhaseId::EXTRA_MOVE))) {
+  } else if (!kServed && (kEndOrActPhases >> Phase->IdValue() & 1) != 0) {
     return CompactEndOrAct(p, id);
   } else {
     // (Tested last: the plain phases are the frequent ones.)
@@ -704,9 +710,36 @@ bool GameState::CompactEndOrAct(int p, PowerId id) {
   // block next to the other worker, in IBEX's extra move (AddWorkerMoves,
   // GenerateWorkerSteps and AddOpenSteps, then its own end of the turn
   // after them) the moved worker's steps that climb nothing, which end the
-  // turn.
+  // turn; in THORN's token phase and the marker phase
+  // (AddNearTokenPlacements, AddMarkerPlacements) each cell the token or the
+  // marker may take (a marked entry).
   unsigned n = 0;
-  if (Phase->Is(PhaseId::LOWER_BLOCK)) {
+  if (!Phase->Is(PhaseId::LOWER_BLOCK) && !Phase->Is(PhaseId::EXTRA_MOVE)) {
+    compactMoves_[n++] = kEndTurnEntry;
+    const int a = ActiveCell;
+    switch (Phase->Id()) {
+      case PhaseId::PLACE_TOKEN_NEAR:
+        if (a < 0) break;
+        if (4 * CellCodec::WorkerSlot(Cells[U(a)]) + p >= 12) return false;
+        for (int g : BoardTables::Neighbours[U(a)]) {
+          if (CellIsBlocked(p, g) || CellCodec::HasToken(Cells[U(g)])) continue;
+          compactMoves_[n++] = static_cast<std::uint16_t>(g | kTokenEntry);
+        }
+        break;
+      default: {
+        // (A marker cell off the key table is left to the general list.)
+        const int v = Counter(p);
+        if (a < 0) break;
+        if (v != 31 && v >= KeyTables::kCells) return false;
+        for (int g : BoardTables::Neighbours[U(a)]) {
+          const int w = Cells[U(g)];
+          if (CellCodec::IsDomed(w) || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
+          compactMoves_[n++] = static_cast<std::uint16_t>(g | kTokenEntry);
+        }
+        break;
+      }
+    }
+  } else if (Phase->Is(PhaseId::LOWER_BLOCK)) {
     compactMoves_[n++] = kEndTurnEntry;
     const int other = OtherWorkerCell(p, ActiveCell);
     if (other >= 0) {
@@ -1130,6 +1163,20 @@ void GameState::PlayCompactByAction(int index) {
     if (m == kEndTurnEntry) {
       const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
       ApplyGuarded(index, action);
+    } else if ((m & kTokenEntry) != 0) {
+      const int g = m & 0xFF;
+      const int p = c;
+      if (Phase->Is(PhaseId::PLACE_MARKER)) {
+        const int v = Counter(p);
+        const std::int64_t base =
+            PositionKey ^ SideToggle() ^ (v != 31 ? keys.TokenKeys[U(p)][U(v)] : 0) ^ keys.TokenKeys[U(p)][U(g)];
+        const PlaceMarkerAction place(base, v == 31 ? -1 : v, g, &end);
+        ApplyGuarded(index, place);
+      } else {
+        const int code = 4 * CellCodec::WorkerSlot(Cells[U(ActiveCell)]) + p;
+        const PlaceTokenAction place(PositionKey ^ SideToggle() ^ keys.TokenKeys[U(code)][U(g)], g, &end);
+        ApplyGuarded(index, place);
+      }
     } else if ((m & kLowerEntry) != 0) {
       const LowerBlockAction lower(LowerKey(m & 0xFF, true), m & 0xFF, &end);
       ApplyGuarded(index, lower);
