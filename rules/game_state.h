@@ -293,6 +293,14 @@ class GameState : public GameBase, public RulesStateData {
   void AddPhaseAction(bool passTurn, const TurnPhase& next);
   void AddTokenPlacements(int player);
   void AddChoicePairActions(int player);
+  // The key terms of the choices AddChoicePairActions offers: each worker's
+  // return to its token and the lowering of the marked block (0: not
+  // offered).
+  struct ChoiceKeys {
+    std::array<std::int64_t, 2> returns{};
+    std::int64_t lower = 0;
+  };
+  ChoiceKeys ChoicePairKeys(int player) const;
   void AddRecordMoveAction(int player);
   void AddRecordReturnAction(int player);
   void ClearWorker(int cell) { Cells[static_cast<std::size_t>(cell)] &= ~CellCodec::kClearWorkerMask; }
@@ -560,7 +568,9 @@ class GameState : public GameBase, public RulesStateData {
   // kEndOrAct: the end of the turn (an entry of no cell) and the actions of
   // a phase that offers it: the blocks to lower in the lowering phase (the
   // entry marked), IBEX's steps in its extra move, the cells of a token or
-  // marker to place (the entry marked); played by the action.
+  // marker to place (the entry marked); or the choices of TORTOISE's token
+  // phase (which offers no end of the turn: the entry marked, its low bits
+  // the choice); played by the action.
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,

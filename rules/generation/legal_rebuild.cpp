@@ -29,7 +29,8 @@ constexpr std::uint64_t PhaseMask(std::initializer_list<PhaseId> ids) {
 }
 // The phases whose list CompactEndOrAct makes.
 constexpr std::uint64_t kEndOrActPhases =
-    PhaseMask({PhaseId::LOWER_BLOCK, PhaseId::EXTRA_MOVE, PhaseId::PLACE_TOKEN_NEAR, PhaseId::PLACE_MARKER});
+    PhaseMask({PhaseId::LOWER_BLOCK, PhaseId::EXTRA_MOVE, PhaseId::PLACE_TOKEN_NEAR, PhaseId::PLACE_MARKER,
+               PhaseId::TOKEN_CHOICE});
 constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
     PhaseId::SPEND_COUNTER,     PhaseId::OPTIONAL_BUILD,     PhaseId::PLACE_TOKEN,
     PhaseId::TOKEN_CHOICE,      PhaseId::TOKEN_MOVE,         PhaseId::TOKEN_RETURN,
@@ -223,6 +224,8 @@ constexpr std::uint16_t kLowerEntry = 0x8000;
 // The mark of an entry of a token or marker phase: the token or the marker
 // goes on the cell of its low byte.
 constexpr std::uint16_t kTokenEntry = 0x4000;
+// The mark of a choice of TORTOISE's token phase.
+constexpr std::uint16_t kChoiceEntry = 0x2000;
 // A ruled build entry's builder cell plus one, from this bit (0: the build
 // names no builder).
 constexpr int kBuilderShift = 11;
@@ -712,9 +715,24 @@ bool GameState::CompactEndOrAct(int p, PowerId id) {
   // after them) the moved worker's steps that climb nothing, which end the
   // turn; in THORN's token phase and the marker phase
   // (AddNearTokenPlacements, AddMarkerPlacements) each cell the token or the
-  // marker may take (a marked entry).
+  // marker may take (a marked entry). TORTOISE's token phase
+  // (AddChoicePairActions) offers no end of the turn, only its choices.
   unsigned n = 0;
-  if (!Phase->Is(PhaseId::LOWER_BLOCK) && !Phase->Is(PhaseId::EXTRA_MOVE)) {
+  if (Phase->Is(PhaseId::TOKEN_CHOICE)) {
+    // (A record too short for the choices is left to the general list.)
+    const std::vector<int>* r = Record(p);
+    if (r == nullptr || r->size() < 3) return false;
+    const ChoiceKeys keys = ChoicePairKeys(p);
+    // The choice's bits: the first worker's switch (4), the second's (2),
+    // the lowering (1); counting up gives the order of the general list.
+    for (int choice = 0; choice < 8; ++choice) {
+      if (((choice & 4) != 0 && keys.returns[0] == 0) || ((choice & 2) != 0 && keys.returns[1] == 0) ||
+          ((choice & 1) != 0 && keys.lower == 0)) {
+        continue;
+      }
+      compactMoves_[n++] = static_cast<std::uint16_t>(choice | kChoiceEntry);
+    }
+  } else if (!Phase->Is(PhaseId::LOWER_BLOCK) && !Phase->Is(PhaseId::EXTRA_MOVE)) {
     compactMoves_[n++] = kEndTurnEntry;
     const int a = ActiveCell;
     switch (Phase->Id()) {
@@ -1163,6 +1181,15 @@ void GameState::PlayCompactByAction(int index) {
     if (m == kEndTurnEntry) {
       const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
       ApplyGuarded(index, action);
+    } else if ((m & kChoiceEntry) != 0) {
+      const ChoiceKeys choices = ChoicePairKeys(c);
+      const bool a = (m & 4) != 0;
+      const bool b = (m & 2) != 0;
+      const bool d = (m & 1) != 0;
+      const SwitchChoiceAction choice(
+          PositionKey ^ (a ? choices.returns[0] : 0) ^ (b ? choices.returns[1] : 0) ^ (d ? choices.lower : 0),
+          std::array<bool, 2>{a, b}, d);
+      ApplyGuarded(index, choice);
     } else if ((m & kTokenEntry) != 0) {
       const int g = m & 0xFF;
       const int p = c;
