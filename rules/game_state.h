@@ -580,9 +580,9 @@ class GameState : public GameBase, public RulesStateData {
   // The list of a kDragMoves power's move phase; false when it is empty.
   [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
   // For a power whose build case is not the plain one, in its build phase:
-  // 1 when it made its own list (RuledCompactBuilds), -1 when the general
-  // list is needed, 0 when the plain builds are its list (then followed, by
-  // kind, by what the power adds). Out of line.
+  // whether it made its own list (RuledCompactBuilds), needs the general
+  // list, or has the plain builds for its list, of which kind (see
+  // kPlainBuildCase and the others beside it). Out of line.
   [[gnu::noinline]] int CompactBuildCase(int p, PowerId id);
   // Narrows a short build list to the builds next to MAGNET's workers where
   // the player's build restriction asks it; false (nothing kept) for a list

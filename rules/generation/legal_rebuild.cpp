@@ -208,6 +208,15 @@ constexpr bool RuledBuilds(PowerId id) {
          id == PowerId::BEAVER || id == PowerId::MOLE || id == PowerId::WINCH || id == PowerId::THUNDER ||
          id == PowerId::FERRET || id == PowerId::VISE;
 }
+// What CompactBuildCase finds: the general list is needed, the ruled list
+// is made, or the moved worker's plain builds are listed, then (by kind)
+// played by their actions with the phases of kPhasedBuilds or followed by
+// the power's own builds.
+constexpr int kGeneralBuildCase = -1;
+constexpr int kRuledBuildCase = 0;
+constexpr int kPlainBuildCase = 1;
+constexpr int kPhasedBuildCase = 2;
+constexpr int kOwnBuildCase = 3;
 // The entry of a ruled build list that ends the turn (no cell).
 constexpr std::uint16_t kEndTurnEntry = 0xFF;
 // The mark of a ruled build entry next to SICKLE's other worker where the
@@ -476,9 +485,10 @@ template <bool kServed>
     }
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0) {
     // (The powers that build as a plain player does take one test.)
+    int buildCase = kPlainBuildCase;
     if (!kCompactBuilds[IndexOf(id)]) [[unlikely]] {
-      const int own = CompactBuildCase(p, id);
-      if (own != 0) return own > 0;
+      buildCase = CompactBuildCase(p, id);
+      if (buildCase < kPlainBuildCase) return buildCase == kRuledBuildCase;
     }
     if (!PlainBuilder(*this, ActiveCell)) return false;
     int seen = 0;
@@ -497,11 +507,10 @@ template <bool kServed>
         compactMoves_[n++] = static_cast<std::uint16_t>(c);
       }
     }
-    // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
-    if (kCompactBuilds[IndexOf(id)] || (!kCompactOwnBuilds[IndexOf(id)] && !PhasedBuildsNow(*this, p, id))) {
+    if (buildCase == kPlainBuildCase) {
       compactKind_ = kServed && byAction ? CompactKind::kBuildsByAction : CompactKind::kBuilds;
     } else {
-      compactKind_ = kCompactOwnBuilds[IndexOf(id)] ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
+      compactKind_ = buildCase == kOwnBuildCase ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
     }
   } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
     return DragCompactMoves(p, id);
@@ -815,13 +824,18 @@ bool GameState::CompactLowTokens() {
 }
 
 int GameState::CompactBuildCase(int p, PowerId id) {
-  // (An idle case or THUNDER's plain builds are the plain ones.)
-  const bool idle = kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell);
-  if (RuledBuilds(id) && !idle && !ChosenBuilderPlainNow(*this, p, id)) {
-    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id) ? 1 : -1;
+  // An idle case builds as a plain one (QUARRY and DROUGHT once used, for
+  // one); so do THUNDER, VISE and TONGS where their case names no other
+  // builder. (The powers of each test below are apart: the idle ones add no
+  // builds of their own, the ruled and the phased ones neither.)
+  if (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) return kPlainBuildCase;
+  const bool chosenPlain = ChosenBuilderPlainNow(*this, p, id);
+  if (RuledBuilds(id) && !chosenPlain) {
+    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id) ? kRuledBuildCase : kGeneralBuildCase;
   }
-  return idle || PhasedBuildsNow(*this, p, id) || OwnBuildsNow(p, id) || ChosenBuilderPlainNow(*this, p, id) ? 0
-                                                                                                              : -1;
+  if (kCompactOwnBuilds[IndexOf(id)]) return OwnBuildsNow(p, id) ? kOwnBuildCase : kGeneralBuildCase;
+  if (PhasedBuildsNow(*this, p, id)) return kPhasedBuildCase;
+  return chosenPlain ? kPlainBuildCase : kGeneralBuildCase;
 }
 
 bool GameState::RuledCompactBuilds(int p, PowerId id) {
