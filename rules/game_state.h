@@ -347,9 +347,22 @@ class GameState : public GameBase, public RulesStateData {
   void AddSharedTokenMoves(int player);
   void AddOpposingWorkerMoves(int player);
   bool AddSwaps(int player, bool test);
+  // The swaps AddSwaps offers, in its order: the partner, and the cells the
+  // player's first and second workers go to. Returns their count (with
+  // first, 1 as soon as one is found).
+  struct SwapChoice {
+    std::int8_t partner;
+    std::int8_t first;
+    std::int8_t second;
+  };
+  static constexpr int kMaxSwaps = WorkerRow::kCapacity * (WorkerRow::kCapacity - 1) * (kMaxPlayers - 1);
+  int ListSwaps(int player, std::array<SwapChoice, kMaxSwaps>& out, bool first) const;
   // The swap of the player's two workers with the partner's, the player's
-  // first worker going to firstTarget and its second to secondTarget.
+  // first worker going to firstTarget and its second to secondTarget; its
+  // key and text.
   void AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget);
+  std::int64_t SwapKey(int player, int partner, int firstTarget, int secondTarget) const;
+  std::string SwapText(int player, int firstTarget, int secondTarget) const;
   bool AddRemoveHighNeighbour(int player, bool test);
   void AddWorkerRemovals(int player);
   void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
@@ -568,7 +581,8 @@ class GameState : public GameBase, public RulesStateData {
   // kEndOrAct: the end of the turn (an entry of no cell) and the actions of
   // a phase that offers it: the blocks to lower in the lowering phase (the
   // entry marked), IBEX's steps in its extra move, the cells of a token or
-  // marker to place (the entry marked); or the choices of TORTOISE's token
+  // marker to place (the entry marked), the swaps of HAMMER's swap phase
+  // (their cells and partner); or the choices of TORTOISE's token
   // phase (which offers no end of the turn: the entry marked, its low bits
   // the choice); played by the action.
   // (The kinds with actions of the power's own come last.)

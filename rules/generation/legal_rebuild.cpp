@@ -30,7 +30,7 @@ constexpr std::uint64_t PhaseMask(std::initializer_list<PhaseId> ids) {
 // The phases whose list CompactEndOrAct makes.
 constexpr std::uint64_t kEndOrActPhases =
     PhaseMask({PhaseId::LOWER_BLOCK, PhaseId::EXTRA_MOVE, PhaseId::PLACE_TOKEN_NEAR, PhaseId::PLACE_MARKER,
-               PhaseId::TOKEN_CHOICE});
+               PhaseId::TOKEN_CHOICE, PhaseId::SWAP_WORKERS});
 constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
     PhaseId::SPEND_COUNTER,     PhaseId::OPTIONAL_BUILD,     PhaseId::PLACE_TOKEN,
     PhaseId::TOKEN_CHOICE,      PhaseId::TOKEN_MOVE,         PhaseId::TOKEN_RETURN,
@@ -724,7 +724,8 @@ bool GameState::CompactEndOrAct(int p, PowerId id) {
   // after them) the moved worker's steps that climb nothing, which end the
   // turn; in THORN's token phase and the marker phase
   // (AddNearTokenPlacements, AddMarkerPlacements) each cell the token or the
-  // marker may take (a marked entry). TORTOISE's token phase
+  // marker may take (a marked entry); in HAMMER's swap phase (AddSwaps) each
+  // swap, its cells and partner. TORTOISE's token phase
   // (AddChoicePairActions) offers no end of the turn, only its choices.
   unsigned n = 0;
   if (Phase->Is(PhaseId::TOKEN_CHOICE)) {
@@ -745,6 +746,17 @@ bool GameState::CompactEndOrAct(int p, PowerId id) {
     compactMoves_[n++] = kEndTurnEntry;
     const int a = ActiveCell;
     switch (Phase->Id()) {
+      case PhaseId::SWAP_WORKERS: {
+        // (A swap's sequence number is its place after the end of the turn.)
+        std::array<SwapChoice, kMaxSwaps> swaps;
+        const int count = ListSwaps(p, swaps, false);
+        if (count + 1 > static_cast<int>(compactMoves_.size())) return false;
+        for (int i = 0; i < count; ++i) {
+          const SwapChoice& c = swaps[U(i)];
+          compactMoves_[n++] = static_cast<std::uint16_t>(c.first | c.second << 5 | c.partner << 10);
+        }
+        break;
+      }
       case PhaseId::PLACE_TOKEN_NEAR:
         if (a < 0) break;
         if (4 * CellCodec::WorkerSlot(Cells[U(a)]) + p >= 12) return false;
@@ -1195,6 +1207,13 @@ void GameState::PlayCompactByAction(int index) {
     if (m == kEndTurnEntry) {
       const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
       ApplyGuarded(index, action);
+    } else if (Phase->Is(PhaseId::SWAP_WORKERS)) {
+      const int first = m & 0x1F;
+      const int second = (m >> 5) & 0x1F;
+      const int partner = m >> 10;
+      const SwapWorkersAction swap(SwapKey(c, partner, first, second), index - 1, SwapText(c, first, second), first,
+                                   second);
+      ApplyGuarded(index, swap);
     } else if ((m & kChoiceEntry) != 0) {
       const ChoiceKeys choices = ChoicePairKeys(c);
       const bool a = (m & 4) != 0;
