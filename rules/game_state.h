@@ -575,7 +575,8 @@ class GameState : public GameBase, public RulesStateData {
   // cell (a marked entry), or the plain builds of each worker the power
   // builds with (the entry names it); played by the action.
   // kDragMoves: the steps of a power that drags another worker along, each
-  // with the worker it drags (or none); played by the action.
+  // with the worker it drags (or none), perhaps followed by the pass (an
+  // entry of no step); played by the action.
   // kLowTokens: the cells of a token placed on the lowest free level (the
   // phase after MARTEN's build); played by the action.
   // kEndOrAct: the end of the turn (an entry of no cell) and the actions of

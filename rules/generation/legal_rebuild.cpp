@@ -118,6 +118,8 @@ constexpr bool DragsWorkers(PowerId id) {
 constexpr std::uint16_t DragEntry(int from, int to, int dragged) {
   return static_cast<std::uint16_t>(from | to << 5 | (dragged + 1) << 10);
 }
+// The entry of a drag list that passes the turn (no step).
+constexpr std::uint16_t kDragPassEntry = 0x8000;
 
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
@@ -549,6 +551,20 @@ bool GameState::ServedCompactRebuild() {
     const PowerId id = PowerIdOf(p);
     if (ActiveCell < 0 && kCompactSteps[IndexOf(id)] && CompactServesRuledMoves(PlayerFlags[U(p)], game, *Phase)) {
       return RuledCompactMoves(p, id, game);
+    }
+    // The pass that the general rebuild adds after the moves, for a power
+    // that drags workers along.
+    if (game == game_flags::kNoSharedToken && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id) &&
+        (PlayerFlags[U(p)] & ~(plain_powers::kNeutralFlagBits | player_flags::kTowerTokenPass)) == 0) {
+      if (!DragCompactMoves(p, id)) return false;
+      if (PassAllowed(p) && &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) {
+        if (static_cast<std::size_t>(compactCount_) >= compactMoves_.size()) {
+          compactCount_ = 0;
+          return false;
+        }
+        compactMoves_[U(compactCount_++)] = kDragPassEntry;
+      }
+      return true;
     }
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -1255,7 +1271,13 @@ void GameState::PlayCompactByAction(int index) {
   const std::uint8_t hooks = power_hooks::Of(id);
   if (compactKind_ == CompactKind::kDragMoves) {
     // The step, and the compound of it and the dragged worker's step onto
-    // its origin, as AddMoveActionGeneral makes them.
+    // its origin, as AddMoveActionGeneral makes them; or the pass, as
+    // AddPassAction makes it.
+    if (m == kDragPassEntry) {
+      const PassAction pass(PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(NextPlayer())]);
+      ApplyGuarded(index, pass);
+      return;
+    }
     const int from = m & 0x1F;
     const int to = (m >> 5) & 0x1F;
     const int dragged = (m >> 10) - 1;
