@@ -286,13 +286,13 @@ bool CompactServesGameWord(int game, const TurnPhase& phase) {
 // phase, its entries then played by their actions (which read them): in the
 // move phase the rules of a winning descent (read only when descents are
 // tested, which none of these bits asks for), in the build phase every bit
-// the builds do not read, less the pass that the general rebuild adds after
-// them (the build restriction is applied to the list after it is made, see
-// RestrictCompactBuilds).
+// the builds do not read (the build restriction is applied to the list
+// after it is made, see RestrictCompactBuilds; a pass the general rebuild
+// would add after the builds leaves the list to it).
 constexpr int kCompactMoveFlagBits =
     plain_powers::kNeutralFlagBits | player_flags::kNoEdgeWin | player_flags::kWinNearHolderOnly;
 constexpr int kCompactBuildFlagBits =
-    plain_powers::kBuildPhaseFlagBits & ~player_flags::kTowerTokenPass;
+    plain_powers::kBuildPhaseFlagBits;
 static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_powers::kNeutralFlagBits);
 bool CompactServesFlags(int flags, const TurnPhase& phase) {
   if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
@@ -570,7 +570,13 @@ bool GameState::ServedCompactRebuild() {
     return Phase->IsPlacement() && CompactPlacements(p);
   }
   if (!CompactLists<true>(p, PowerIdOf(p), game, flagged)) return false;
-  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) == 0 || !Phase->Is(PhaseId::BUILD)) return true;
+  if (!Phase->Is(PhaseId::BUILD)) return true;
+  if ((PlayerFlags[U(p)] & player_flags::kTowerTokenPass) != 0 && PassAllowed(p) &&
+      &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) {
+    compactCount_ = 0;
+    return false;
+  }
+  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) == 0) return true;
   return RestrictCompactBuilds(p);
 }
 
