@@ -546,6 +546,14 @@ bool GameState::ServedCompactRebuild() {
   const int p = CurrentPlayer;
   const int game = PlayerFlags[0];
   const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
+  // The lowering phase reads neither the build restriction (it lists no
+  // builds) nor the game-wide word's shared token, interruption or climb
+  // mark.
+  if (Phase->Is(PhaseId::LOWER_BLOCK) &&
+      (PlayerFlags[U(p)] & ~(plain_powers::kNeutralFlagBits | player_flags::kBuildNearHolder)) == 0 &&
+      (game & ~(game_flags::kSharedTokenField | game_flags::kInterruption | game_flags::kClimbMark)) == 0) {
+    return CompactEndOrAct(p, PowerIdOf(p));
+  }
   if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
       (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
     const PowerId id = PowerIdOf(p);
