@@ -610,6 +610,9 @@ class GameState : public GameBase, public RulesStateData {
   // The list of a kEndOrAct phase, for the player to move (p, holding the
   // power id); false (nothing kept) where the general list is needed.
   [[gnu::noinline]] bool CompactEndOrAct(int p, PowerId id);
+  // The steps of FERRET's move phase in a plain position (kMovesByAction);
+  // false when there are none.
+  [[gnu::noinline]] bool CompactWrappedSteps(int p);
   // The list of the kLowTokens phase; false when it is empty.
   [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;

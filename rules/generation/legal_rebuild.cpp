@@ -516,6 +516,8 @@ template <bool kServed>
     }
   } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
     return DragCompactMoves(p, id);
+  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && id == PowerId::FERRET) {
+    return CompactWrappedSteps(p);
   } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
     return CompactLowTokens();
   } else if (!kServed && (kEndOrActPhases >> Phase->IdValue() & 1) != 0) {
@@ -843,6 +845,28 @@ bool GameState::CompactEndOrAct(int p, PowerId id) {
   compactKind_ = CompactKind::kEndOrAct;
   compactCount_ = static_cast<int>(n);
   return true;
+}
+
+bool GameState::CompactWrappedSteps(int p) {
+  // As GenerateGeneralSteps and AddOpenSteps list FERRET's steps in a plain
+  // position: each worker's open targets of its step table (across the
+  // edges), a target with a token through the step test's token rule.
+  MoveOptions = MoveOptionFlags{};
+  unsigned n = 0;
+  for (int cell : WorkerCells[U(p)]) {
+    if (cell < 0) continue;
+    const int highest = std::min((Cells[U(cell)] & 7) + 1, 3);
+    for (int t : StepTargetsFrom(p, cell)) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3F) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
+    }
+  }
+  compactKind_ = CompactKind::kMovesByAction;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
 }
 
 bool GameState::CompactLowTokens() {
