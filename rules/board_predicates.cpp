@@ -78,39 +78,40 @@ void GameState::AddTokenPlacements(int p) {
   }
 }
 
-void GameState::AddChoicePairActions(int p) {
+GameState::ChoiceKeys GameState::ChoicePairKeys(int p) const {
   const std::vector<int>& r = *PlayerRecords[U(p)];
   const KeyTables& keys = *Keys;
-  std::int64_t lowerKey = 0;
-  bool canLower = false;
+  ChoiceKeys out;
   int c2 = r.at(2);
   if (c2 >= 0) {
     int w = Cells[U(c2)];
     int h = CellCodec::Height(w);
     if (h >= 1 && (CellCodec::TokenField(w) & 0xF) == p + 8) {
-      lowerKey = keys.CellKeys[U(h)][U(c2)] ^ keys.CellKeys[U(h - 1)][U(c2)] ^
-                 keys.TokenKeys[U(p + 8)][U(c2)];
-      canLower = true;
+      out.lower = keys.CellKeys[U(h)][U(c2)] ^ keys.CellKeys[U(h - 1)][U(c2)] ^ keys.TokenKeys[U(p + 8)][U(c2)];
     }
   }
-  std::int64_t returnKey[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     int cell = r.at(U(k));
     int worker = WorkerCells[U(p)][k];
     if (cell >= 0 && worker >= 0 && (Cells[U(cell)] & CellCodec::kWorkerOwnerMask) == 0 &&
         (CellCodec::TokenField(Cells[U(cell)]) & 0xF) == p + 4 * k) {
-      returnKey[k] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
-                     keys.TokenKeys[U(p + 4 * k)][U(cell)];
+      out.returns[U(k)] = keys.WorkerKeys[U(p)][U(cell)] ^ keys.WorkerKeys[U(p)][U(worker)] ^
+                          keys.TokenKeys[U(p + 4 * k)][U(cell)];
     }
   }
+  return out;
+}
+
+void GameState::AddChoicePairActions(int p) {
+  const ChoiceKeys keys = ChoicePairKeys(p);
   for (bool a : {false, true}) {
-    if (a && returnKey[0] == 0) continue;
+    if (a && keys.returns[0] == 0) continue;
     for (bool b : {false, true}) {
-      if (b && returnKey[1] == 0) continue;
+      if (b && keys.returns[1] == 0) continue;
       for (bool d : {false, true}) {
-        if (d && (!canLower || lowerKey == 0)) continue;
-        std::int64_t key = PositionKey ^ (a ? returnKey[0] : 0) ^ (b ? returnKey[1] : 0) ^
-                           (d ? lowerKey : 0);
+        if (d && keys.lower == 0) continue;
+        std::int64_t key = PositionKey ^ (a ? keys.returns[0] : 0) ^ (b ? keys.returns[1] : 0) ^
+                           (d ? keys.lower : 0);
         legalActions_.push_back(Pool().Make<SwitchChoiceAction>(key, std::array<bool, 2>{a, b}, d));
       }
     }

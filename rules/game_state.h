@@ -293,6 +293,14 @@ class GameState : public GameBase, public RulesStateData {
   void AddPhaseAction(bool passTurn, const TurnPhase& next);
   void AddTokenPlacements(int player);
   void AddChoicePairActions(int player);
+  // The key terms of the choices AddChoicePairActions offers: each worker's
+  // return to its token and the lowering of the marked block (0: not
+  // offered).
+  struct ChoiceKeys {
+    std::array<std::int64_t, 2> returns{};
+    std::int64_t lower = 0;
+  };
+  ChoiceKeys ChoicePairKeys(int player) const;
   void AddRecordMoveAction(int player);
   void AddRecordReturnAction(int player);
   void ClearWorker(int cell) { Cells[static_cast<std::size_t>(cell)] &= ~CellCodec::kClearWorkerMask; }
@@ -339,9 +347,22 @@ class GameState : public GameBase, public RulesStateData {
   void AddSharedTokenMoves(int player);
   void AddOpposingWorkerMoves(int player);
   bool AddSwaps(int player, bool test);
+  // The swaps AddSwaps offers, in its order: the partner, and the cells the
+  // player's first and second workers go to. Returns their count (with
+  // first, 1 as soon as one is found).
+  struct SwapChoice {
+    std::int8_t partner;
+    std::int8_t first;
+    std::int8_t second;
+  };
+  static constexpr int kMaxSwaps = WorkerRow::kCapacity * (WorkerRow::kCapacity - 1) * (kMaxPlayers - 1);
+  int ListSwaps(int player, std::array<SwapChoice, kMaxSwaps>& out, bool first) const;
   // The swap of the player's two workers with the partner's, the player's
-  // first worker going to firstTarget and its second to secondTarget.
+  // first worker going to firstTarget and its second to secondTarget; its
+  // key and text.
   void AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget);
+  std::int64_t SwapKey(int player, int partner, int firstTarget, int secondTarget) const;
+  std::string SwapText(int player, int firstTarget, int secondTarget) const;
   bool AddRemoveHighNeighbour(int player, bool test);
   void AddWorkerRemovals(int player);
   void AddRemoveWorkerAction(int player, int cell, bool toggle, const TurnPhase& phase);
@@ -530,11 +551,17 @@ class GameState : public GameBase, public RulesStateData {
   // winning step, a dome, a power with a hook, a start of turn with more to
   // do); out of line.
   [[gnu::noinline]] void PlayCompactByAction(int index);
+  // PlayCompactMove for a plain step of the list; false (nothing played)
+  // when the step goes by its action.
+  bool PlayPlainStep(int index);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
   // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the
-  // moves of the power's own (compactExtras_, actions of the pool); their
-  // steps are played by the action.
+  // moves of the power's own (compactExtras_, actions of the pool); the
+  // plain steps are played as those of kMoves, the power's own by their
+  // action. kRuledMovesAndOwn: the same where the flag words hold bits the
+  // plays read (or rules RuledCompactMoves serves), every entry played by
+  // its action.
   // kPhasedBuilds: builds of a power whose build case only names the phases
   // they lead to; played by the action.
   // kMovesByAction, kBuildsByAction: the plain steps or builds of a player
@@ -544,23 +571,48 @@ class GameState : public GameBase, public RulesStateData {
   // kRuledBuilds: the plain builds of a power whose case rules their phase
   // (compactBuildPhase_, overridden next to SICKLE's other worker where the
   // entry is marked), perhaps after the end of the turn (an entry of no
-  // cell); played by the action.
+  // cell), each perhaps followed by the power's own kind of build on the
+  // cell (a marked entry), or the plain builds of each worker the power
+  // builds with (the entry names it); played by the action.
   // kDragMoves: the steps of a power that drags another worker along, each
-  // with the worker it drags (or none); played by the action.
+  // with the worker it drags (or none), perhaps followed by the pass (an
+  // entry of no step); played by the action.
   // kLowTokens: the cells of a token placed on the lowest free level (the
   // phase after MARTEN's build); played by the action.
+  // kEndOrAct: the end of the turn (an entry of no cell) and the actions of
+  // a phase that offers it: the blocks to lower in the lowering phase (the
+  // entry marked), IBEX's steps in its extra move, the cells of a token or
+  // marker to place (the entry marked), the swaps of HAMMER's swap phase
+  // (their cells and partner); or the choices of TORTOISE's token
+  // phase (which offers no end of the turn: the entry marked, its low bits
+  // the choice); played by the action.
   // (The kinds with actions of the power's own come last.)
   enum class CompactKind : std::uint8_t {
     kMoves, kBuilds, kPlacements, kPhasedBuilds, kMovesByAction, kBuildsByAction, kRuledBuilds, kDragMoves,
-    kLowTokens, kMovesAndOwn, kBuildsAndOwn
+    kLowTokens, kEndOrAct, kMovesAndOwn, kRuledMovesAndOwn, kBuildsAndOwn
   };
   PhaseId compactBuildPhase_ = PhaseId::END_TURN;
   // The list of a kDragMoves power's move phase; false when it is empty.
   [[gnu::noinline]] bool DragCompactMoves(int p, PowerId id);
+  // For a power whose build case is not the plain one, in its build phase:
+  // whether it made its own list (RuledCompactBuilds), needs the general
+  // list, or has the plain builds for its list, of which kind (see
+  // kPlainBuildCase and the others beside it). Out of line.
+  [[gnu::noinline]] int CompactBuildCase(int p, PowerId id);
+  // Narrows a short build list to the builds next to MAGNET's workers where
+  // the player's build restriction asks it; false (nothing kept) for a list
+  // the general rebuild must make.
+  bool RestrictCompactBuilds(int p);
   // The list of a kRuledBuilds power's build phase; false when it is empty.
   [[gnu::noinline]] bool RuledCompactBuilds(int p, PowerId id);
   // PlayCompactByAction for an entry of such a list.
   void PlayRuledBuild(int index, int entry);
+  // The list of a kEndOrAct phase, for the player to move (p, holding the
+  // power id); false (nothing kept) where the general list is needed.
+  [[gnu::noinline]] bool CompactEndOrAct(int p, PowerId id);
+  // The steps of FERRET's move phase in a plain position (kMovesByAction);
+  // false when there are none.
+  [[gnu::noinline]] bool CompactWrappedSteps(int p);
   // The list of the kLowTokens phase; false when it is empty.
   [[gnu::noinline]] bool CompactLowTokens();
   CompactKind compactKind_ = CompactKind::kMoves;

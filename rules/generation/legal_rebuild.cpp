@@ -27,6 +27,10 @@ constexpr std::uint64_t PhaseMask(std::initializer_list<PhaseId> ids) {
   for (PhaseId id : ids) mask |= std::uint64_t{1} << static_cast<int>(id);
   return mask;
 }
+// The phases whose list CompactEndOrAct makes.
+constexpr std::uint64_t kEndOrActPhases =
+    PhaseMask({PhaseId::LOWER_BLOCK, PhaseId::EXTRA_MOVE, PhaseId::PLACE_TOKEN_NEAR, PhaseId::PLACE_MARKER,
+               PhaseId::TOKEN_CHOICE, PhaseId::SWAP_WORKERS});
 constexpr std::uint64_t kPhasesWithOwnActions = PhaseMask({
     PhaseId::SPEND_COUNTER,     PhaseId::OPTIONAL_BUILD,     PhaseId::PLACE_TOKEN,
     PhaseId::TOKEN_CHOICE,      PhaseId::TOKEN_MOVE,         PhaseId::TOKEN_RETURN,
@@ -114,6 +118,8 @@ constexpr bool DragsWorkers(PowerId id) {
 constexpr std::uint16_t DragEntry(int from, int to, int dragged) {
   return static_cast<std::uint16_t>(from | to << 5 | (dragged + 1) << 10);
 }
+// The entry of a drag list that passes the turn (no step).
+constexpr std::uint16_t kDragPassEntry = 0x8000;
 
 // The powers whose move and build phases the compact list serves: they step
 // (or build there) as no power does; in the move phase the moves a power
@@ -191,18 +197,49 @@ const std::array<PhasedBuild, kPowerCount> kPhasedBuilds = [] {
 
 // The powers whose build case in the build phase names the phases of the
 // moved worker's plain builds by their counter (some with the end of the
-// turn offered first and some cells left out) or, for SICKLE, by the blocks
-// its other worker may lower (see RuledCompactBuilds).
+// turn offered first and some cells left out), by the blocks SICKLE's other
+// worker may lower, or by whether the phase the power opens has anything to
+// do (HAMMER, QUAIL, PANGOLIN); the powers that add a kind of build beside
+// each plain one (BEAVER's low domes, MOLE's raise by two levels); FERRET,
+// whose builds reach across the board edges; and those that build with other
+// workers than the moved one (WINCH; THUNDER while its counter is set; VISE
+// while its first flag bit is clear). See RuledCompactBuilds.
 constexpr bool RuledBuilds(PowerId id) {
   return id == PowerId::BELLOWS || id == PowerId::SAW || id == PowerId::AWL || id == PowerId::SCYTHE ||
-         id == PowerId::SICKLE;
+         id == PowerId::SICKLE || id == PowerId::HAMMER || id == PowerId::QUAIL || id == PowerId::PANGOLIN ||
+         id == PowerId::BEAVER || id == PowerId::MOLE || id == PowerId::WINCH || id == PowerId::THUNDER ||
+         id == PowerId::FERRET || id == PowerId::VISE;
 }
+// What CompactBuildCase finds: the general list is needed, the ruled list
+// is made, or the moved worker's plain builds are listed, then (by kind)
+// played by their actions with the phases of kPhasedBuilds or followed by
+// the power's own builds.
+constexpr int kGeneralBuildCase = -1;
+constexpr int kRuledBuildCase = 0;
+constexpr int kPlainBuildCase = 1;
+constexpr int kPhasedBuildCase = 2;
+constexpr int kOwnBuildCase = 3;
 // The entry of a ruled build list that ends the turn (no cell).
 constexpr std::uint16_t kEndTurnEntry = 0xFF;
 // The mark of a ruled build entry next to SICKLE's other worker where the
 // phases are overridden there: a block on level 0 or 1 leads to lowering,
 // a dome's interruption phase is the end of the turn.
 constexpr std::uint16_t kNearOtherEntry = 0x100;
+// The mark of BEAVER's dome on a cell below level 3, and of MOLE's raise of
+// a ground or level-1 cell by two levels.
+constexpr std::uint16_t kLowDomeEntry = 0x200;
+constexpr std::uint16_t kRaiseEntry = 0x400;
+// The mark of an entry of the lowering phase: the block on the cell of its
+// low byte is lowered.
+constexpr std::uint16_t kLowerEntry = 0x8000;
+// The mark of an entry of a token or marker phase: the token or the marker
+// goes on the cell of its low byte.
+constexpr std::uint16_t kTokenEntry = 0x4000;
+// The mark of a choice of TORTOISE's token phase.
+constexpr std::uint16_t kChoiceEntry = 0x2000;
+// A ruled build entry's builder cell plus one, from this bit (0: the build
+// names no builder).
+constexpr int kBuilderShift = 11;
 // The edge cells, as bits.
 constexpr std::uint32_t kEdgeCells = [] {
   std::uint32_t mask = 0;
@@ -249,12 +286,13 @@ bool CompactServesGameWord(int game, const TurnPhase& phase) {
 // phase, its entries then played by their actions (which read them): in the
 // move phase the rules of a winning descent (read only when descents are
 // tested, which none of these bits asks for), in the build phase every bit
-// the builds do not read, less the build restriction and the pass that the
-// general rebuild adds after them.
+// the builds do not read (the build restriction is applied to the list
+// after it is made, see RestrictCompactBuilds; a pass the general rebuild
+// would add after the builds leaves the list to it).
 constexpr int kCompactMoveFlagBits =
     plain_powers::kNeutralFlagBits | player_flags::kNoEdgeWin | player_flags::kWinNearHolderOnly;
 constexpr int kCompactBuildFlagBits =
-    plain_powers::kBuildPhaseFlagBits & ~(player_flags::kBuildNearHolder | player_flags::kTowerTokenPass);
+    plain_powers::kBuildPhaseFlagBits;
 static_assert((kCompactBuildFlagBits & plain_powers::kNeutralFlagBits) == plain_powers::kNeutralFlagBits);
 bool CompactServesFlags(int flags, const TurnPhase& phase) {
   if (phase.Is(PhaseId::MOVE)) return (flags & ~kCompactMoveFlagBits) == 0;
@@ -358,9 +396,10 @@ int GameState::CountLegalMoves() {
   if (Result != kNoResult) return 0;
   if (CompactRebuild()) {
     // (The kinds with actions of the power's own come last: one test.)
-    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kMovesAndOwn);
+    static_assert(CompactKind::kBuildsAndOwn > CompactKind::kRuledMovesAndOwn &&
+                  CompactKind::kRuledMovesAndOwn > CompactKind::kMovesAndOwn);
     if (compactKind_ >= CompactKind::kMovesAndOwn) [[unlikely]] {
-      if (compactKind_ == CompactKind::kMovesAndOwn) {
+      if (compactKind_ != CompactKind::kBuildsAndOwn) {
         AddCompactOwnMoves();
       } else if (!AddCompactOwnBuilds()) {
         compactCount_ = 0;
@@ -442,15 +481,16 @@ template <bool kServed>
     }
     // (A power's own moves are added by CountLegalMoves.)
     compactKind_ = kCompactMoveKinds[IndexOf(id)];
-    if (kServed && byAction && compactKind_ == CompactKind::kMoves) compactKind_ = CompactKind::kMovesByAction;
+    if (kServed && byAction) {
+      compactKind_ =
+          compactKind_ == CompactKind::kMoves ? CompactKind::kMovesByAction : CompactKind::kRuledMovesAndOwn;
+    }
   } else if (Phase->Is(PhaseId::BUILD) && ActiveCell >= 0) {
     // (The powers that build as a plain player does take one test.)
+    int buildCase = kPlainBuildCase;
     if (!kCompactBuilds[IndexOf(id)]) [[unlikely]] {
-      if (RuledBuilds(id)) return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id);
-      if (!(kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) && !PhasedBuildsNow(*this, p, id) &&
-          !OwnBuildsNow(p, id) && !ChosenBuilderPlainNow(*this, p, id)) {
-        return false;
-      }
+      buildCase = CompactBuildCase(p, id);
+      if (buildCase < kPlainBuildCase) return buildCase == kRuledBuildCase;
     }
     if (!PlainBuilder(*this, ActiveCell)) return false;
     int seen = 0;
@@ -469,16 +509,19 @@ template <bool kServed>
         compactMoves_[n++] = static_cast<std::uint16_t>(c);
       }
     }
-    // (An idle case builds as a plain one: QUARRY and DROUGHT once used.)
-    if (kCompactBuilds[IndexOf(id)] || (!kCompactOwnBuilds[IndexOf(id)] && !PhasedBuildsNow(*this, p, id))) {
+    if (buildCase == kPlainBuildCase) {
       compactKind_ = kServed && byAction ? CompactKind::kBuildsByAction : CompactKind::kBuilds;
     } else {
-      compactKind_ = kCompactOwnBuilds[IndexOf(id)] ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
+      compactKind_ = buildCase == kOwnBuildCase ? CompactKind::kBuildsAndOwn : CompactKind::kPhasedBuilds;
     }
   } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id)) {
     return DragCompactMoves(p, id);
+  } else if (!kServed && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && id == PowerId::FERRET) {
+    return CompactWrappedSteps(p);
   } else if (Phase->Is(PhaseId::PLACE_TOKEN_LOW)) {
     return CompactLowTokens();
+  } else if (!kServed && (kEndOrActPhases >> Phase->IdValue() & 1) != 0) {
+    return CompactEndOrAct(p, id);
   } else {
     // (Tested last: the plain phases are the frequent ones.)
     return Phase->IsPlacement() && CompactPlacements(p);
@@ -505,16 +548,88 @@ bool GameState::ServedCompactRebuild() {
   const int p = CurrentPlayer;
   const int game = PlayerFlags[0];
   const bool flagged = (PlayerFlags[U(p)] & ~plain_powers::kNeutralFlagBits) != 0;
+  // The lowering phase reads neither the build restriction (it lists no
+  // builds) nor the game-wide word's shared token, interruption or climb
+  // mark.
+  if (Phase->Is(PhaseId::LOWER_BLOCK) &&
+      (PlayerFlags[U(p)] & ~(plain_powers::kNeutralFlagBits | player_flags::kBuildNearHolder)) == 0 &&
+      (game & ~(game_flags::kSharedTokenField | game_flags::kInterruption | game_flags::kClimbMark)) == 0) {
+    return CompactEndOrAct(p, PowerIdOf(p));
+  }
   if ((game != game_flags::kNoSharedToken && !CompactServesGameWord(game, *Phase)) ||
       (flagged && !CompactServesFlags(PlayerFlags[U(p)], *Phase))) {
     const PowerId id = PowerIdOf(p);
     if (ActiveCell < 0 && kCompactSteps[IndexOf(id)] && CompactServesRuledMoves(PlayerFlags[U(p)], game, *Phase)) {
       return RuledCompactMoves(p, id, game);
     }
+    // The pass that the general rebuild adds after the moves, for a power
+    // that drags workers along.
+    if (game == game_flags::kNoSharedToken && Phase->Is(PhaseId::MOVE) && ActiveCell < 0 && DragsWorkers(id) &&
+        (PlayerFlags[U(p)] & ~(plain_powers::kNeutralFlagBits | player_flags::kTowerTokenPass)) == 0) {
+      if (!DragCompactMoves(p, id)) return false;
+      if (PassAllowed(p) && &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) {
+        if (static_cast<std::size_t>(compactCount_) >= compactMoves_.size()) {
+          compactCount_ = 0;
+          return false;
+        }
+        compactMoves_[U(compactCount_++)] = kDragPassEntry;
+      }
+      return true;
+    }
     // The flags that bar the plain moves and builds leave the placements.
     return Phase->IsPlacement() && CompactPlacements(p);
   }
-  return CompactLists<true>(p, PowerIdOf(p), game, flagged);
+  if (!CompactLists<true>(p, PowerIdOf(p), game, flagged)) return false;
+  if (!Phase->Is(PhaseId::BUILD)) return true;
+  if ((PlayerFlags[U(p)] & player_flags::kTowerTokenPass) != 0 && PassAllowed(p) &&
+      &PlayerPower::StartPhase(PowerOf(p), *this, p) == Phase) {
+    compactCount_ = 0;
+    return false;
+  }
+  if ((PlayerFlags[U(p)] & player_flags::kBuildNearHolder) == 0) return true;
+  return RestrictCompactBuilds(p);
+}
+
+bool GameState::RestrictCompactBuilds(int p) {
+  // As RestrictBuildsNearHolder narrows the general list: where some builds
+  // are next to the holder's workers and some are not, only those next to
+  // them stay (the end of the turn stays too). A list with builds of the
+  // power's own after the plain ones is left to the general rebuild.
+  if (compactKind_ == CompactKind::kBuildsAndOwn) {
+    compactCount_ = 0;
+    return false;
+  }
+  int h = -1;
+  const PowerDefinition* holder = &PowerDefinition::ById(PowerId::MAGNET);
+  for (int i = 1; i <= PlayerCount; ++i) {
+    if (i != p && Powers[U(i)] == holder) h = i;
+  }
+  if (h < 0) return true;
+  std::uint32_t near = 0;
+  for (int w : WorkerCells[U(h)]) {
+    if (w >= 0) near |= static_cast<std::uint32_t>(BoardTables::NeighbourMask[U(w)]);
+  }
+  // (Every entry but the end of the turn is a build on the cell of its low
+  // byte.)
+  const unsigned n = static_cast<unsigned>(compactCount_);
+  bool any = false;
+  bool all = true;
+  for (unsigned i = 0; i < n; ++i) {
+    const int cell = compactMoves_[i] & 0xFF;
+    if (cell == kEndTurnEntry) continue;
+    const bool m = ((near >> cell) & 1u) != 0;
+    any = any || m;
+    all = all && m;
+  }
+  if (!any || all) return true;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const int cell = compactMoves_[i] & 0xFF;
+    if (cell != kEndTurnEntry && ((near >> cell) & 1u) == 0) continue;
+    compactMoves_[kept++] = compactMoves_[i];
+  }
+  compactCount_ = static_cast<int>(kept);
+  return true;
 }
 
 bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
@@ -559,7 +674,7 @@ bool GameState::RuledCompactMoves(int p, PowerId id, int game) {
   // (AddCompactOwnMoves), so a list that may hold them takes that kind.
   compactKind_ = kCompactMoveKinds[IndexOf(id)] == CompactKind::kMovesAndOwn ||
                          (f & (player_flags::kBuildNearHolder | player_flags::kTowerTokenPass)) != 0
-                     ? CompactKind::kMovesAndOwn
+                     ? CompactKind::kRuledMovesAndOwn
                      : CompactKind::kMovesByAction;
   compactCount_ = static_cast<int>(n);
   return n > 0;
@@ -633,6 +748,127 @@ bool GameState::DragCompactMoves(int p, PowerId id) {
   return n > 0;
 }
 
+bool GameState::CompactEndOrAct(int p, PowerId id) {
+  // The end of the turn first, then the phase's actions as the general
+  // rebuild lists them: in the lowering phase (AddLowerNextToOther) each
+  // block next to the other worker, in IBEX's extra move (AddWorkerMoves,
+  // GenerateWorkerSteps and AddOpenSteps, then its own end of the turn
+  // after them) the moved worker's steps that climb nothing, which end the
+  // turn; in THORN's token phase and the marker phase
+  // (AddNearTokenPlacements, AddMarkerPlacements) each cell the token or the
+  // marker may take (a marked entry); in HAMMER's swap phase (AddSwaps) each
+  // swap, its cells and partner. TORTOISE's token phase
+  // (AddChoicePairActions) offers no end of the turn, only its choices.
+  unsigned n = 0;
+  if (Phase->Is(PhaseId::TOKEN_CHOICE)) {
+    // (A record too short for the choices is left to the general list.)
+    const std::vector<int>* r = Record(p);
+    if (r == nullptr || r->size() < 3) return false;
+    const ChoiceKeys keys = ChoicePairKeys(p);
+    // The choice's bits: the first worker's switch (4), the second's (2),
+    // the lowering (1); counting up gives the order of the general list.
+    for (int choice = 0; choice < 8; ++choice) {
+      if (((choice & 4) != 0 && keys.returns[0] == 0) || ((choice & 2) != 0 && keys.returns[1] == 0) ||
+          ((choice & 1) != 0 && keys.lower == 0)) {
+        continue;
+      }
+      compactMoves_[n++] = static_cast<std::uint16_t>(choice | kChoiceEntry);
+    }
+  } else if (!Phase->Is(PhaseId::LOWER_BLOCK) && !Phase->Is(PhaseId::EXTRA_MOVE)) {
+    compactMoves_[n++] = kEndTurnEntry;
+    const int a = ActiveCell;
+    switch (Phase->Id()) {
+      case PhaseId::SWAP_WORKERS: {
+        // (A swap's sequence number is its place after the end of the turn.)
+        std::array<SwapChoice, kMaxSwaps> swaps;
+        const int count = ListSwaps(p, swaps, false);
+        if (count + 1 > static_cast<int>(compactMoves_.size())) return false;
+        for (int i = 0; i < count; ++i) {
+          const SwapChoice& c = swaps[U(i)];
+          compactMoves_[n++] = static_cast<std::uint16_t>(c.first | c.second << 5 | c.partner << 10);
+        }
+        break;
+      }
+      case PhaseId::PLACE_TOKEN_NEAR:
+        if (a < 0) break;
+        if (4 * CellCodec::WorkerSlot(Cells[U(a)]) + p >= 12) return false;
+        for (int g : BoardTables::Neighbours[U(a)]) {
+          if (CellIsBlocked(p, g) || CellCodec::HasToken(Cells[U(g)])) continue;
+          compactMoves_[n++] = static_cast<std::uint16_t>(g | kTokenEntry);
+        }
+        break;
+      default: {
+        // (A marker cell off the key table is left to the general list.)
+        const int v = Counter(p);
+        if (a < 0) break;
+        if (v != 31 && v >= KeyTables::kCells) return false;
+        for (int g : BoardTables::Neighbours[U(a)]) {
+          const int w = Cells[U(g)];
+          if (CellCodec::IsDomed(w) || CellCodec::HasWorker(w) || CellCodec::HasToken(w)) continue;
+          compactMoves_[n++] = static_cast<std::uint16_t>(g | kTokenEntry);
+        }
+        break;
+      }
+    }
+  } else if (Phase->Is(PhaseId::LOWER_BLOCK)) {
+    compactMoves_[n++] = kEndTurnEntry;
+    const int other = OtherWorkerCell(p, ActiveCell);
+    if (other >= 0) {
+      for (int c : BoardTables::Neighbours[U(other)]) {
+        const int w = Cells[U(c)];
+        const int h = w & 7;
+        if (h < 1 || h > 3 || CellCodec::HasWorker(w) || TokenBlocks(p, c)) continue;
+        compactMoves_[n++] = static_cast<std::uint16_t>(c | kLowerEntry);
+      }
+    }
+  } else {
+    const int a = ActiveCell;
+    if (id != PowerId::IBEX || a < 0) return false;
+    // The extra move climbs nothing (the step-up test of the phase); no
+    // other move option may be set.
+    PrepareMoveContext(p);
+    const MoveOptionFlags& o = MoveOptions;
+    if (o.StepDownCheck || o.MustStepUp || o.NearBanCheck || o.WorkerBanCheck) return false;
+    const int hf = Cells[U(a)] & 7;
+    const int highest = o.StepUpCheck ? hf : plain_powers::ClimbLimit(id, hf, o.DoubleClimb);
+    const TargetList& targets =
+        (Cells[U(a)] & CellCodec::kStepMarks) == 0 ? BoardTables::Neighbours[U(a)] : StepTargetsFrom(p, a);
+    for (int t : targets) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3C) != 0 || (w & 7) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(a | t << 8);
+    }
+    compactMoves_[n++] = kEndTurnEntry;
+  }
+  compactKind_ = CompactKind::kEndOrAct;
+  compactCount_ = static_cast<int>(n);
+  return true;
+}
+
+bool GameState::CompactWrappedSteps(int p) {
+  // As GenerateGeneralSteps and AddOpenSteps list FERRET's steps in a plain
+  // position: each worker's open targets of its step table (across the
+  // edges), a target with a token through the step test's token rule.
+  MoveOptions = MoveOptionFlags{};
+  unsigned n = 0;
+  for (int cell : WorkerCells[U(p)]) {
+    if (cell < 0) continue;
+    const int highest = std::min((Cells[U(cell)] & 7) + 1, 3);
+    for (int t : StepTargetsFrom(p, cell)) {
+      if (t < 0) continue;
+      const int w = Cells[U(t)];
+      if ((w & 0x3F) > highest) continue;
+      if ((w & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, t, true, false)) continue;
+      compactMoves_[n++] = static_cast<std::uint16_t>(cell | t << 8);
+    }
+  }
+  compactKind_ = CompactKind::kMovesByAction;
+  compactCount_ = static_cast<int>(n);
+  return n > 0;
+}
+
 bool GameState::CompactLowTokens() {
   // As AddLowestTokenPlacements: the free cells (no worker, no token) of the
   // lowest level that has one, in cell order. The phase adds nothing else
@@ -653,17 +889,41 @@ bool GameState::CompactLowTokens() {
   return false;
 }
 
+int GameState::CompactBuildCase(int p, PowerId id) {
+  // An idle case builds as a plain one (QUARRY and DROUGHT once used, for
+  // one); so do THUNDER, VISE and TONGS where their case names no other
+  // builder. (The powers of each test below are apart: the idle ones add no
+  // builds of their own, the ruled and the phased ones neither.)
+  if (kCompactIdleBuilds[IndexOf(id)] && BuildCaseIdleNow(p, ActiveCell)) return kPlainBuildCase;
+  const bool chosenPlain = ChosenBuilderPlainNow(*this, p, id);
+  if (RuledBuilds(id) && !chosenPlain) {
+    return PlainBuilder(*this, ActiveCell) && RuledCompactBuilds(p, id) ? kRuledBuildCase : kGeneralBuildCase;
+  }
+  if (kCompactOwnBuilds[IndexOf(id)]) return OwnBuildsNow(p, id) ? kOwnBuildCase : kGeneralBuildCase;
+  if (PhasedBuildsNow(*this, p, id)) return kPhasedBuildCase;
+  return chosenPlain ? kPlainBuildCase : kGeneralBuildCase;
+}
+
 bool GameState::RuledCompactBuilds(int p, PowerId id) {
   // As GenerateWorkerBuilds reads these cases: the counter names the phase
   // both kinds of build lead to, whether the end of the turn comes first
   // and which cells are left out (BELLOWS: the counter's cell; SAW: the
-  // edge).
+  // edge); HAMMER's, QUAIL's and PANGOLIN's phase holds where it has an
+  // action to offer; BEAVER and MOLE add their own kind of build after each
+  // block (on a cell below level 3, or on the ground or level 1); WINCH
+  // builds with each worker that did not move, THUNDER and VISE with each
+  // worker (AddWorkerBuilds), naming the builder, VISE's builds leading to
+  // another build; FERRET's targets are the cells next to the builder
+  // across the edges.
   const int counter = PlayerFlags[U(p)] & kCounterMask;
+  const bool powerUsed = (PlayerFlags[U(p)] & kPowerFlag) != 0;
   PhaseId next = PhaseId::END_TURN;
   bool endFirst = false;
   std::uint32_t excluded = 0;
   // SICKLE: the cells next to its other worker whose phases are overridden.
   std::uint32_t nearOther = 0;
+  std::uint16_t extra = 0;
+  bool chosenBuilders = false;
   switch (id) {
     case PowerId::SICKLE: {
       const int other = OtherWorkerCell(p, ActiveCell);
@@ -705,16 +965,65 @@ bool GameState::RuledCompactBuilds(int p, PowerId id) {
       endFirst = true;
       if ((counter & 0x1E) != 0) next = PhaseId::BUILD;
       break;
+    case PowerId::HAMMER:
+      if (AddSwaps(p, true)) next = PhaseId::SWAP_WORKERS;
+      break;
+    case PowerId::QUAIL:
+      if (!powerUsed && AddRemoveHighNeighbour(p, true)) next = PhaseId::REMOVE_WORKER;
+      break;
+    case PowerId::PANGOLIN:
+      if (!powerUsed && AddLowerUnderWorkers(p, true)) next = PhaseId::LOWER_UNDER_WORKER;
+      break;
+    case PowerId::BEAVER:
+      extra = kLowDomeEntry;
+      break;
+    case PowerId::MOLE:
+      extra = kRaiseEntry;
+      break;
+    case PowerId::VISE:
+      next = PhaseId::BUILD;
+      chosenBuilders = true;
+      break;
+    case PowerId::WINCH:
+    case PowerId::THUNDER:
+      chosenBuilders = true;
+      break;
+    case PowerId::FERRET:
+      break;
     default:
       return false;
   }
+  // The builders: the moved worker naming none, or the chosen ones (each a
+  // worker of the player, so that its block ban is the one PlainBuilder
+  // read; a worker on a cell that bars level-3 domes takes the general list).
+  int builders[WorkerRow::kCapacity];
+  int builderCount = 0;
+  if (chosenBuilders) {
+    for (int w : WorkerCells[U(p)]) {
+      if (w == -1 || (id == PowerId::WINCH && w == ActiveCell)) continue;
+      if ((Cells[U(w)] & CellCodec::kFlag16) != 0) return false;
+      builders[builderCount++] = w;
+    }
+  } else {
+    builders[builderCount++] = ActiveCell;
+  }
   unsigned n = 0;
   if (endFirst) compactMoves_[n++] = kEndTurnEntry;
-  for (int c : BoardTables::Neighbours[U(ActiveCell)]) {
-    const int word = Cells[U(c)];
-    if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
-    if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
-    compactMoves_[n++] = static_cast<std::uint16_t>(c | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
+  for (int b = 0; b < builderCount; ++b) {
+    const int from = builders[b];
+    const std::uint16_t named = chosenBuilders ? static_cast<std::uint16_t>((from + 1) << kBuilderShift) : 0;
+    const TargetList& targets =
+        id == PowerId::FERRET ? BoardTables::WrappedNeighbours[U(from)] : BoardTables::Neighbours[U(from)];
+    for (int c : targets) {
+      const int word = Cells[U(c)];
+      if ((word & 7) >= 4 || (word & CellCodec::kWorkerOwnerMask) != 0 || ((excluded >> c) & 1u) != 0) continue;
+      if ((word & CellCodec::kTokenOwnerMask) != 0 && TokenBlocksFor(p, c, false, true)) continue;
+      const std::uint16_t entry =
+          static_cast<std::uint16_t>(c | named | (((nearOther >> c) & 1u) != 0 ? kNearOtherEntry : 0));
+      compactMoves_[n++] = entry;
+      // A low dome below level 3, a raise from the ground or level 1.
+      if (extra != 0 && (word & 7) <= (extra == kLowDomeEntry ? 2 : 1)) compactMoves_[n++] = entry | extra;
+    }
   }
   compactKind_ = CompactKind::kRuledBuilds;
   compactBuildPhase_ = next;
@@ -734,19 +1043,31 @@ void GameState::PlayRuledBuild(int index, int entry) {
   const KeyTables& keys = *Keys;
   const int m = entry & 0xFF;
   const bool near = (entry & kNearOtherEntry) != 0;
+  const int builder = (entry >> kBuilderShift) - 1;
   const int word = Cells[U(m)];
   const int h = word & 7;
   const int token = CellCodec::TokenField(word) & 0xF;
   const TurnPhase& next = PhaseById(compactBuildPhase_);
   std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
   if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (builder >= 0) key ^= keys.WorkerKeys[U(CurrentPlayer)][U(builder)];
+  if ((entry & kRaiseEntry) != 0) {
+    const RaiseCellAction raise(key ^ keys.CellKeys[U(h + 2)][U(m)], m, &next);
+    ApplyGuarded(index, raise);
+    return;
+  }
+  if ((entry & kLowDomeEntry) != 0) {
+    const BuildDomeAction dome(key ^ keys.CellKeys[U(h + 4)][U(m)], m, builder, &next, &next);
+    ApplyGuarded(index, dome);
+    return;
+  }
   if (h <= 2) {
     const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
-    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &phase);
+    const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, builder, &phase);
     ApplyGuarded(index, build);
     return;
   }
-  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, -1, &next, near ? &end : &next);
+  const BuildDomeAction build(key ^ keys.CellKeys[7][U(m)], m, builder, &next, near ? &end : &next);
   ApplyGuarded(index, build);
 }
 
@@ -815,6 +1136,36 @@ bool GameState::CompactPlacements(int p) {
   return true;
 }
 
+[[gnu::always_inline]] inline bool GameState::PlayPlainStep(int index) {
+  // A step that does not win, of a power without a hook there: as
+  // ApplyAction and MoveWorker play it. The build phase the step leads to
+  // needs nothing of AdvancePhase: no undo save, no phase step.
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  const int m = compactMoves_[U(index)];
+  const std::uint8_t hooks = power_hooks::Of(PowerIdOf(c));
+  const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
+  const int from = m & 0xFF;
+  const int to = m >> 8;
+  const int o = Cells[U(from)];
+  const int L = Cells[U(to)];
+  const int hf = o & 7;
+  const int ht = L & 7;
+  if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) return false;
+  const std::int64_t key = PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
+  const int slot = CellCodec::WorkerSlot(o);
+  ActiveCell = to;
+  Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
+  Cells[U(to)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) | (o & CellCodec::kTravellingFlags);
+  WorkerCells[U(CellCodec::WorkerOwner(o))].Set(slot, to);
+  TurnFlags |= ht > hf ? 3 : 1;
+  NoBuildMask &= ~(1 << slot);
+  Phase = &PhaseById(PhaseId::BUILD);
+  undoRecordsArmed_ = false;
+  FinishCompactPlay(index, key);
+  return true;
+}
+
 __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   // The entries played here directly, as ApplyAction, MoveWorker,
   // AfterBuild and AdvancePhase play the action AddPlainSteps or
@@ -828,31 +1179,7 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
   if (compactKind_ == CompactKind::kMoves) {
-    const bool lean = (hooks & (power_hooks::kMoveBeforeBan | power_hooks::kMoveAfterBan)) == 0;
-    const int from = m & 0xFF;
-    const int to = m >> 8;
-    const int o = Cells[U(from)];
-    const int L = Cells[U(to)];
-    const int hf = o & 7;
-    const int ht = L & 7;
-    if (!lean || (ht == 3 && hf < 3) || (PlayerFlags[U(c)] & player_flags::kStepUpByHolder) != 0) {
-      PlayCompactByAction(index);
-      return;
-    }
-    // The build phase the step leads to needs nothing of AdvancePhase: no
-    // undo save, no phase step.
-    const std::int64_t key =
-        PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)];
-    const int slot = CellCodec::WorkerSlot(o);
-    ActiveCell = to;
-    Cells[U(from)] = o & ~CellCodec::kClearWorkerMask;
-    Cells[U(to)] = (L & ~CellCodec::kWorkerMask) | (o & CellCodec::kWorkerMask) | (o & CellCodec::kTravellingFlags);
-    WorkerCells[U(CellCodec::WorkerOwner(o))].Set(slot, to);
-    TurnFlags |= ht > hf ? 3 : 1;
-    NoBuildMask &= ~(1 << slot);
-    Phase = &PhaseById(PhaseId::BUILD);
-    undoRecordsArmed_ = false;
-    FinishCompactPlay(index, key);
+    if (!PlayPlainStep(index)) PlayCompactByAction(index);
     return;
   }
   if (compactKind_ != CompactKind::kBuilds) {
@@ -904,8 +1231,13 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
 void GameState::PlayCompactByAction(int index) {
   // The action AddPlacements, AddPlainSteps or AddPlainBuilds makes for the
   // entry, made for this play only; a move of the power's own is played as
-  // listed.
-  if ((compactKind_ == CompactKind::kMovesAndOwn || compactKind_ == CompactKind::kBuildsAndOwn) &&
+  // listed. The plain steps of a list with the power's own moves after them
+  // are played as those of a plain list where they can be.
+  if (compactKind_ == CompactKind::kMovesAndOwn && static_cast<unsigned>(index) < compactPlainCount_ &&
+      PlayPlainStep(index)) {
+    return;
+  }
+  if (compactKind_ >= CompactKind::kMovesAndOwn &&
       static_cast<unsigned>(index) >= compactPlainCount_) {
     ApplyGuarded(index, *compactExtras_[static_cast<std::size_t>(index) - compactPlainCount_]);
     return;
@@ -924,11 +1256,66 @@ void GameState::PlayCompactByAction(int index) {
     ApplyGuarded(index, place);
     return;
   }
+  if (compactKind_ == CompactKind::kEndOrAct) {
+    const TurnPhase& end = PhaseById(PhaseId::END_TURN);
+    if (m == kEndTurnEntry) {
+      const SetPhaseAction action(PositionKey ^ SideToggle(), &end);
+      ApplyGuarded(index, action);
+    } else if (Phase->Is(PhaseId::SWAP_WORKERS)) {
+      const int first = m & 0x1F;
+      const int second = (m >> 5) & 0x1F;
+      const int partner = m >> 10;
+      const SwapWorkersAction swap(SwapKey(c, partner, first, second), index - 1, SwapText(c, first, second), first,
+                                   second);
+      ApplyGuarded(index, swap);
+    } else if ((m & kChoiceEntry) != 0) {
+      const ChoiceKeys choices = ChoicePairKeys(c);
+      const bool a = (m & 4) != 0;
+      const bool b = (m & 2) != 0;
+      const bool d = (m & 1) != 0;
+      const SwitchChoiceAction choice(
+          PositionKey ^ (a ? choices.returns[0] : 0) ^ (b ? choices.returns[1] : 0) ^ (d ? choices.lower : 0),
+          std::array<bool, 2>{a, b}, d);
+      ApplyGuarded(index, choice);
+    } else if ((m & kTokenEntry) != 0) {
+      const int g = m & 0xFF;
+      const int p = c;
+      if (Phase->Is(PhaseId::PLACE_MARKER)) {
+        const int v = Counter(p);
+        const std::int64_t base =
+            PositionKey ^ SideToggle() ^ (v != 31 ? keys.TokenKeys[U(p)][U(v)] : 0) ^ keys.TokenKeys[U(p)][U(g)];
+        const PlaceMarkerAction place(base, v == 31 ? -1 : v, g, &end);
+        ApplyGuarded(index, place);
+      } else {
+        const int code = 4 * CellCodec::WorkerSlot(Cells[U(ActiveCell)]) + p;
+        const PlaceTokenAction place(PositionKey ^ SideToggle() ^ keys.TokenKeys[U(code)][U(g)], g, &end);
+        ApplyGuarded(index, place);
+      }
+    } else if ((m & kLowerEntry) != 0) {
+      const LowerBlockAction lower(LowerKey(m & 0xFF, true), m & 0xFF, &end);
+      ApplyGuarded(index, lower);
+    } else {
+      // (A step that ends the turn keeps the key of one that does not, as
+      // AddPlainSteps makes it.)
+      const int from = m & 0xFF;
+      const int to = m >> 8;
+      const MoveAction move(PositionKey ^ keys.WorkerKeys[U(c)][U(from)] ^ keys.CellKeys[U(c)][U(to)], from, to,
+                            false, &end);
+      ApplyGuarded(index, move);
+    }
+    return;
+  }
   const PowerId id = PowerIdOf(c);
   const std::uint8_t hooks = power_hooks::Of(id);
   if (compactKind_ == CompactKind::kDragMoves) {
     // The step, and the compound of it and the dragged worker's step onto
-    // its origin, as AddMoveActionGeneral makes them.
+    // its origin, as AddMoveActionGeneral makes them; or the pass, as
+    // AddPassAction makes it.
+    if (m == kDragPassEntry) {
+      const PassAction pass(PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(NextPlayer())]);
+      ApplyGuarded(index, pass);
+      return;
+    }
     const int from = m & 0x1F;
     const int to = (m >> 5) & 0x1F;
     const int dragged = (m >> 10) - 1;
@@ -948,6 +1335,7 @@ void GameState::PlayCompactByAction(int index) {
     return;
   }
   if (compactKind_ == CompactKind::kMoves || compactKind_ == CompactKind::kMovesAndOwn ||
+      compactKind_ == CompactKind::kRuledMovesAndOwn ||
       compactKind_ == CompactKind::kMovesByAction) {
     const int from = m & 0xFF;
     const int to = m >> 8;

@@ -256,9 +256,9 @@ void GameState::AddOpposingWorkerMoves(int p) {
   }
 }
 
-bool GameState::AddSwaps(int p, bool test) {
+int GameState::ListSwaps(int p, std::array<SwapChoice, kMaxSwaps>& out, bool first) const {
   const WorkerRow& own = WorkerCells[V(p)];
-  if (own.size() < 2 || own[0] < 0 || own[1] < 0) return false;
+  if (own.size() < 2 || own[0] < 0 || own[1] < 0) return 0;
   int adjacent = 0;
   for (int w : own) {
     if (w < 0) continue;
@@ -271,40 +271,61 @@ bool GameState::AddSwaps(int p, bool test) {
   int s = 0;
   for (int j = 1; j <= PlayerCount; ++j) {
     if (j == p || (adjacent & (1 << j)) != 0) continue;
-    std::vector<int> cells;
+    int cells[WorkerRow::kCapacity];
+    int count = 0;
     for (int o : WorkerCells[V(j)]) {
-      if (o >= 0 && !TokenBlocks(p, o)) cells.push_back(o);
+      if (o >= 0 && !TokenBlocks(p, o)) cells[count++] = o;
     }
-    if (cells.size() < 2) continue;
-    if (test) return true;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      for (std::size_t k = i + 1; k < cells.size(); ++k) {
-        AddSwapAction(p, j, s++, cells[i], cells[k]);
+    if (count < 2) continue;
+    if (first) return 1;
+    for (int i = 0; i < count; ++i) {
+      for (int k = i + 1; k < count; ++k) {
+        out[V(s++)] = {static_cast<std::int8_t>(j), static_cast<std::int8_t>(cells[i]),
+                       static_cast<std::int8_t>(cells[k])};
         if (!(pair && !CarriedFlagsDiffer(cells[i], cells[k]))) {
-          AddSwapAction(p, j, s++, cells[k], cells[i]);
+          out[V(s++)] = {static_cast<std::int8_t>(j), static_cast<std::int8_t>(cells[k]),
+                         static_cast<std::int8_t>(cells[i])};
         }
       }
     }
   }
+  return s;
+}
+
+bool GameState::AddSwaps(int p, bool test) {
+  std::array<SwapChoice, kMaxSwaps> swaps;
+  const int n = ListSwaps(p, swaps, test);
+  if (test) return n > 0;
+  for (int i = 0; i < n; ++i) {
+    const SwapChoice& c = swaps[V(i)];
+    AddSwapAction(p, c.partner, i, c.first, c.second);
+  }
   return false;
 }
 
-void GameState::AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget) {
+std::string GameState::SwapText(int player, int firstTarget, int secondTarget) const {
+  const int first = WorkerCells[V(player)][0];
+  const int second = WorkerCells[V(player)][1];
+  return kSwapPrefix + CellName(first) + texts::kStepSeparator + CellName(second) + kSwapMiddle +
+         CellName(firstTarget) + texts::kStepSeparator + CellName(secondTarget) + kSwapClose;
+}
+
+std::int64_t GameState::SwapKey(int player, int partner, int firstTarget, int secondTarget) const {
   const KeyTables& keys = *Keys;
-  int first = WorkerCells[V(player)][0];
-  int second = WorkerCells[V(player)][1];
-  std::string text = kSwapPrefix + CellName(first) + texts::kStepSeparator + CellName(second) + kSwapMiddle +
-                     CellName(firstTarget) + texts::kStepSeparator + CellName(secondTarget) + kSwapClose;
+  const int first = WorkerCells[V(player)][0];
+  const int second = WorkerCells[V(player)][1];
   // The arrival terms use the cell-key rows of the player numbers, as the
   // established keys do.
-  std::int64_t key = PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^
-                     keys.CellKeys[V(player)][V(firstTarget)] ^ keys.WorkerKeys[V(player)][V(second)] ^
-                     keys.CellKeys[V(player)][V(secondTarget)] ^
-                     keys.WorkerKeys[V(partner)][V(firstTarget)] ^ keys.CellKeys[V(partner)][V(first)] ^
-                     keys.WorkerKeys[V(partner)][V(secondTarget)] ^ keys.CellKeys[V(partner)][V(second)] ^
-                     SideToggle();
-  legalActions_.push_back(
-      Pool().Make<SwapWorkersAction>(key, sequence, std::move(text), firstTarget, secondTarget));
+  return PositionKey ^ keys.WorkerKeys[V(player)][V(first)] ^ keys.CellKeys[V(player)][V(firstTarget)] ^
+         keys.WorkerKeys[V(player)][V(second)] ^ keys.CellKeys[V(player)][V(secondTarget)] ^
+         keys.WorkerKeys[V(partner)][V(firstTarget)] ^ keys.CellKeys[V(partner)][V(first)] ^
+         keys.WorkerKeys[V(partner)][V(secondTarget)] ^ keys.CellKeys[V(partner)][V(second)] ^ SideToggle();
+}
+
+void GameState::AddSwapAction(int player, int partner, int sequence, int firstTarget, int secondTarget) {
+  legalActions_.push_back(Pool().Make<SwapWorkersAction>(SwapKey(player, partner, firstTarget, secondTarget),
+                                                         sequence, SwapText(player, firstTarget, secondTarget),
+                                                         firstTarget, secondTarget));
 }
 
 bool GameState::AddRemoveHighNeighbour(int p, bool test) {
