@@ -55,7 +55,16 @@ void CardWordButtons::Update() {
     if (button == nullptr) continue;
     const bool on = std::find(offered.begin(), offered.end(), W::kWords[k]) != offered.end();
     button->gameObject()->SetActive(on);
-    if (on) shown.push_back(button);
+    if (!on) continue;
+    shown.push_back(button);
+    // The wind's word is captioned in the match's language; the others
+    // show the word itself.
+    if (W::kWords[k] == W::kWindBack) {
+      if (const platform::Ref<platform::Transform> label = button->Find(S(W::kWordLabelChild))) {
+        if (const platform::Ref<platform::Text> text = label->GetComponent<platform::Text>())
+          text->set_text(S(card_controls::Text(card_controls::Words::kWindBack)));
+      }
+    }
   }
   const float width = static_cast<float>(shown.size()) * (kButtonSize.x + kButtonGap) - kButtonGap;
   for (std::size_t k = 0; k < shown.size(); ++k) {
