@@ -447,6 +447,23 @@ bool ComputerGoesOn(const GameManager& gm, const Step& s) {
   return !legal.empty() && std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end();
 }
 
+// The computer holds the wind swing card and has built: the rules engine
+// offers the token's swing (out from the centre, or back) beside the end of
+// the step, and the computer chooses among them as for any further step.
+bool ComputerSwingsWind(const GameManager& gm, const Step& s) {
+  if (!Computer(gm, s.player) || gm.Seats().isOnline || gm.Links().match == nullptr || gm.Seats().isGameOver ||
+      RulesPlayer(gm) != s.player + 1 || !Is(CardOf(gm, s.player), cards::WindSwingCard)) {
+    return false;
+  }
+  const std::vector<std::string> legal = Legal(gm);
+  if (std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end()) return false;
+  return std::any_of(legal.begin(), legal.end(), [](const std::string& t) {
+    return t == config::card_words::kWindBack ||
+           std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  });
+}
+
 // The computer's next choice of the turn: no worker stays selected, each
 // is in the state of the step the rules engine offers it, and the choice
 // is made at the start of the next frame's computer stage.
@@ -598,10 +615,10 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // The builder waits for the computer's decision on its further build.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
     Settle(*this);
-  } else if (!rulesPassedTurn && ComputerGoesOn(*this, s)) {
+  } else if (!rulesPassedTurn && (ComputerGoesOn(*this, s) || ComputerSwingsWind(*this, s))) {
     // The rules engine keeps the computer on turn with a step none of the
-    // roads above shows (a token, a direction, a move after the build): the
-    // computer decides it as at the start of its turn.
+    // roads above shows (a token, a direction, a move after the build, the
+    // wind's swing): the computer decides it as at the start of its turn.
     ComputerDecidesAgain(*this, s);
   } else {
     TakeTurnEndRoad(*this, s);
