@@ -312,7 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Banked again instead of the build: the turn goes on to the other seat.
         WordRoad{"AbacusSaveOne", "Abacus", "",
                  {"c3", "a1", "e5", "e4", "count up", "blok:b4 using c3", "e4->e3", "blok:d4", "count up"}, "save one",
-                 true, ""}),
+                 true, ""},
+        // The wind swung out after an earlier build goes back to the centre
+        // after this one: the turn goes on to the other seat.
+        WordRoad{"BreezeWindBack", "Breeze", "",
+                 {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "north", "e4->d4", "blok:e4", "c2->b2", "blok:c2"},
+                 "stay", true, ""},
+        WordRoad{"BreezeWindBackOnTheGuest", "", "Breeze",
+                 {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "e4->d4", "blok:e4", "south", "c2->b2", "blok:c2",
+                  "d4->c4", "blok:d4"},
+                 "stay", true, ""}),
     [](const ::testing::TestParamInfo<WordRoad>& i) { return i.param.name; });
 
 // A word of the seat not on turn, and a word the match does not offer,
