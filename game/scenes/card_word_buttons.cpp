@@ -7,6 +7,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/scenes/scene_widgets.h"
+#include "game/ui/theme.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/match_links.h"
@@ -23,6 +24,10 @@ namespace W = config::card_words;
 constexpr platform::Vector2 kButtonSize{260.0f, 90.0f};
 constexpr float kButtonGap = 20.0f;
 constexpr float kFootLift = 120.0f;
+// Held upright the status line stands in the middle of the bottom edge: the
+// row stands above it.
+constexpr float kUprightFootLift = 200.0f;
+float FootLift() { return ui::theme::Upright() ? kUprightFootLift : kFootLift; }
 constexpr platform::Color kButtonColour{0.86f, 0.93f, 0.8f, 0.95f};
 constexpr std::string_view kHolderName = "CardWordButtons";
 
@@ -70,7 +75,7 @@ void CardWordButtons::Update() {
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (auto* rect = dynamic_cast<platform::RectTransform*>(shown[k].get())) {
       rect->set_anchoredPosition(
-          {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
+          {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), FootLift()});
     }
   }
 }
@@ -86,7 +91,7 @@ void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, Ga
     auto button = UiChild(holder, W::kWordHints[k]);
     auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kButtonColour);
     button->GetComponent<platform::RectTransform>()->set_anchoredPosition(
-        {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
+        {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), FootLift()});
     // The word, dark on the light face, over the whole button.
     auto label = UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>();
     label->set_text(S(W::kWords[k]));

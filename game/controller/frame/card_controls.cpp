@@ -77,8 +77,7 @@ constexpr std::array<WordsRow, 26> kWords = {{
     {Words::kPromptPullChosen, ": click a cell to move and pull it along",
      ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
     {Words::kPromptBuildWithEach, ": click a cell to build on", ": klicke ein Feld, um dort zu bauen"},
-    {Words::kPromptWindOut, ": click a cell beside it for the wind, or end the step",
-     ": klicke ein Nachbarfeld für den Wind oder beende den Schritt"},
+    {Words::kPromptWindOut, ": click a cell beside it for the wind", ": klicke ein Nachbarfeld für den Wind"},
     {Words::kPromptWindBack, ": swing the wind back, or end the step", ": drehe den Wind zurück oder beende den Schritt"},
 }};
 
