@@ -3,7 +3,9 @@
 // beside the builder that way, and the board's direction arrow then floats
 // over the board's corner pointing that way, drawn in its orange where the
 // camera shows it, one arrow however often the wind turned. Checked in the
-// frame the renderer draws, at a landscape and an upright screen.
+// frame the renderer draws, at a landscape and an upright screen. The
+// swinging wind card the same way, out by a cell's click and back by its
+// button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
