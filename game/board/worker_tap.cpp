@@ -454,7 +454,7 @@ void WorkerPiece::TargetPath(GameManager& gm) {
     target = true;
   } else if ((IsCard(card, 14) || IsCard(card, 23)) && SameState(S, WorkerState::ActOnNeighbour) && !own) {
     target = true;
-  } else if (IsCard(card, 20) && SameState(S, WorkerState::DirectionStep)) {
+  } else if ((IsCard(card, 20) || IsCard(card, cards::WindSwingCard.index)) && SameState(S, WorkerState::DirectionStep)) {
     target = true;
   } else if (IsCard(card, 31) && SameState(S, WorkerState::DoubleMove) && stateText != WorkerState::Displaced && !own) {
     target = true;

@@ -2,7 +2,8 @@
 // process (each with its own engine world, controller, board and match,
 // joined by the in-process network and the real relay): the tap that hands
 // the step to the other worker (Thunder, Tongs, Winch), the card word buttons
-// (Prism, Abacus), the drill card's turn end after the opposing move, the
+// (Prism, Abacus, Breeze's wind back), Breeze's wind swung out by a cell's
+// click, the drill card's turn end after the opposing move, the
 // extra build Magpie's button arms, and a walk held on the board. A
 // person acts on the device whose seat is on turn; the other device follows
 // through the relay. After each road both devices' histories are equal and
@@ -312,7 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Banked again instead of the build: the turn goes on to the other seat.
         WordRoad{"AbacusSaveOne", "Abacus", "",
                  {"c3", "a1", "e5", "e4", "count up", "blok:b4 using c3", "e4->e3", "blok:d4", "count up"}, "save one",
-                 true, ""}),
+                 true, ""},
+        // The wind swung out after an earlier build goes back to the centre
+        // after this one: the turn goes on to the other seat.
+        WordRoad{"BreezeWindBack", "Breeze", "",
+                 {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "north", "e4->d4", "blok:e4", "c2->b2", "blok:c2"},
+                 "stay", true, ""},
+        WordRoad{"BreezeWindBackOnTheGuest", "", "Breeze",
+                 {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3", "e4->d4", "blok:e4", "south", "c2->b2", "blok:c2",
+                  "d4->c4", "blok:d4"},
+                 "stay", true, ""}),
     [](const ::testing::TestParamInfo<WordRoad>& i) { return i.param.name; });
 
 // A word of the seat not on turn, and a word the match does not offer,
@@ -344,6 +354,44 @@ TEST_F(TwoDeviceRoads, AWordOfTheSeatNotOnTurnOrNotOfferedChangesNothing) {
   EXPECT_EQ(History(guest), before);
   ExpectInStep("refused words");
   EXPECT_TRUE(log.Contains(classlib::LogLevel::Error, "refused"));
+}
+
+// ---- the wind swing card ----
+
+// After its build the holder's turn waits on both devices; the click on the
+// cell beside the builder swings the wind out that way on the holder's
+// device, and the other follows with the same blocked step; the turn then
+// goes on to the other seat on both. A forged wind from the other seat
+// changes nothing.
+TEST_F(TwoDeviceRoads, BreezeSwingsTheWindOutByTheHoldersCellClickOnBothDevices) {
+  Begin("Breeze", "", {"c3", "a1", "e5", "e4"});
+  Side& mover = OnTurn();
+  Side& other = Other(mover);
+  const int seat = mover.seat;
+  auto current = [&](Side& s) { return s.Run([&] { return s.gm().Turn().currentPlayer; }); };
+  TapWorker(mover, "c3");
+  StepTo(mover, "c2");
+  StepTo(mover, "d3");
+  ASSERT_EQ(History(mover).back(), "blok:d3");
+  ExpectInStep("the build");
+  EXPECT_EQ(current(host), seat);
+  EXPECT_EQ(current(guest), seat);
+  EXPECT_EQ(StateOn(mover, "c2"), std::string(WorkerState::DirectionStep));
+  {
+    classlib::LogCapture log;
+    other.Run([&] { GameManager::FindLocalRelay()->CallCmdApplyRemoteMoveText("north", "forged", other.seat, false, false); });
+    Settle();
+    EXPECT_EQ(History(host).back(), "blok:d3");
+    ExpectInStep("the forged wind");
+  }
+  StepTo(mover, "c1");
+  ASSERT_EQ(History(mover).back(), "south");
+  ExpectInStep("the wind");
+  for (Side* s : {&host, &guest}) {
+    EXPECT_EQ(current(*s), 1 - seat) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().CardRules().directionY; }), -1) << s->device->name();
+    EXPECT_EQ(s->Run([&] { return s->gm().CardRules().directionX; }), 0) << s->device->name();
+  }
 }
 
 // ---- the drill card's opposing move ----

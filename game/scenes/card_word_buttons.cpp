@@ -7,6 +7,7 @@
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/card_controls.h"
 #include "game/scenes/scene_widgets.h"
+#include "game/ui/theme.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
 #include "game/controller/state/match_links.h"
@@ -23,6 +24,10 @@ namespace W = config::card_words;
 constexpr platform::Vector2 kButtonSize{260.0f, 90.0f};
 constexpr float kButtonGap = 20.0f;
 constexpr float kFootLift = 120.0f;
+// Held upright the status line stands in the middle of the bottom edge: the
+// row stands above it.
+constexpr float kUprightFootLift = 200.0f;
+float FootLift() { return ui::theme::Upright() ? kUprightFootLift : kFootLift; }
 constexpr platform::Color kButtonColour{0.86f, 0.93f, 0.8f, 0.95f};
 constexpr std::string_view kHolderName = "CardWordButtons";
 
@@ -55,13 +60,22 @@ void CardWordButtons::Update() {
     if (button == nullptr) continue;
     const bool on = std::find(offered.begin(), offered.end(), W::kWords[k]) != offered.end();
     button->gameObject()->SetActive(on);
-    if (on) shown.push_back(button);
+    if (!on) continue;
+    shown.push_back(button);
+    // The wind's word is captioned in the match's language; the others
+    // show the word itself.
+    if (W::kWords[k] == W::kWindBack) {
+      if (const platform::Ref<platform::Transform> label = button->Find(S(W::kWordLabelChild))) {
+        if (const platform::Ref<platform::Text> text = label->GetComponent<platform::Text>())
+          text->set_text(S(card_controls::Text(card_controls::Words::kWindBack)));
+      }
+    }
   }
   const float width = static_cast<float>(shown.size()) * (kButtonSize.x + kButtonGap) - kButtonGap;
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (auto* rect = dynamic_cast<platform::RectTransform*>(shown[k].get())) {
       rect->set_anchoredPosition(
-          {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
+          {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), FootLift()});
     }
   }
 }
@@ -77,7 +91,7 @@ void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, Ga
     auto button = UiChild(holder, W::kWordHints[k]);
     auto press = AddFacedButton(button, {0.5f, 0.0f}, kButtonSize, kButtonColour);
     button->GetComponent<platform::RectTransform>()->set_anchoredPosition(
-        {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), kFootLift});
+        {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), FootLift()});
     // The word, dark on the light face, over the whole button.
     auto label = UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>();
     label->set_text(S(W::kWords[k]));

@@ -3,7 +3,9 @@
 // beside the builder that way, and the board's direction arrow then floats
 // over the board's corner pointing that way, drawn in its orange where the
 // camera shows it, one arrow however often the wind turned. Checked in the
-// frame the renderer draws, at a landscape and an upright screen.
+// frame the renderer draws, at a landscape and an upright screen. The
+// swinging wind card the same way, out by a cell's click and back by its
+// button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,9 @@
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/analysis/analysis_panel.h"
+#include "game/controller/actions/card_word_config.h"
 #include "game/controller/analysis/search_state_config.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/routines/routine_steps.h"
@@ -234,6 +238,119 @@ TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTh
       EXPECT_EQ(driver.History().back(), played);
       return;
     }
+  }
+  FAIL() << "no opponent's worker had both cells free in twelve winds";
+}
+
+// The swinging wind card, played by two people: after a build its holder
+// clicks the cell beside the builder and the wind token swings out that way
+// (the arrow drawn pointing there, the opponent's step that way refused);
+// after a later build its holder clicks the card's button to swing it back
+// to the centre (the arrow gone, the same step played).
+TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCardsButton) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Breeze", "");
+  ASSERT_TRUE(driver.Load());
+  GameManager& gm = driver.gm();
+  std::mt19937 random(11);
+  using Cell = testing::MatchSceneDriver::Cell;
+  auto free = [&](Cell c, int fromHeight) {
+    if (std::abs(c.x) > 2 || std::abs(c.y) > 2) return false;
+    for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
+      if (driver.WorkerOn(p, c) != kNone) return false;
+    const int h = gm.Board().HeightAt(c.x, c.y);
+    return h < 4 && h <= fromHeight + 1;
+  };
+  auto name = [](Cell c) { return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2)); };
+  auto has = [](const std::vector<std::string>& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  const std::string back(config::card_words::kWindBack);
+  // The opponent's worker with a free cell along the wind (and, while it is
+  // out, one against it): its cells, or none.
+  struct Steps {
+    int worker = kNone;
+    std::string along, against;
+  };
+  auto opponentSteps = [&](int dx, int dy, bool againstToo) {
+    const PlayerState& opponent = gm.Board().players[1];
+    for (int w = 0; w < static_cast<int>(opponent.workers.size()); ++w) {
+      if (!opponent.HasWorkerInSlot(static_cast<std::size_t>(w))) continue;
+      const Cell from{opponent.workers[static_cast<std::size_t>(w)]->cellX, opponent.workers[static_cast<std::size_t>(w)]->cellY};
+      const int h = gm.Board().HeightAt(from.x, from.y);
+      const Cell along{from.x + dx, from.y + dy}, against{from.x - dx, from.y - dy};
+      if (!free(along, h) || (againstToo && !free(against, h))) continue;
+      return Steps{w, name(from) + "->" + name(along), name(from) + "->" + name(against)};
+    }
+    return Steps{};
+  };
+  auto tapStep = [&](const Steps& s, const std::string& step) {
+    const std::size_t before = driver.History().size();
+    if (gm.Turn().selectedWorker != s.worker) driver.TapWorker(1, s.worker);
+    driver.TapCellTop(driver.CellOf(step.substr(4, 2)));
+    EXPECT_TRUE(driver.Settle()) << driver.Holding();
+    return driver.History().size() == before + 1 && driver.History().back() == step;
+  };
+  // The end-of-step button (keeping the wind) goes with the holder's step.
+  auto endStepShown = [] {
+    const auto hint = GameObject::Find(std::string(end_step::kEndStepHint));
+    return hint != nullptr && hint->activeInHierarchy();
+  };
+  for (int named = 0; named < 12; ++named) {
+    const std::string wind = PlayToTheNextDirection(random);
+    ASSERT_FALSE(wind.empty()) << "no direction was asked for; the match: " << ::testing::PrintToString(driver.History());
+    ASSERT_EQ(driver.History().back(), wind);
+    ExpectArrowPointing(wind);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(endStepShown()) << "the end of the step shows on the opponent's turn";
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(wind);
+    const int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y);
+    ASSERT_EQ(gm.Turn().currentPlayer, 1) << "the opponent moves after the wind";
+    const Steps out = opponentSteps(dx, dy, true);
+    if (out.worker == kNone) continue;
+    EXPECT_FALSE(has(driver.LegalTexts(), out.along)) << out.along;
+    ASSERT_TRUE(has(driver.LegalTexts(), out.against)) << out.against;
+    EXPECT_FALSE(tapStep(out, out.along)) << "the step " << out.along << " along the wind " << wind << " was played";
+    ASSERT_TRUE(tapStep(out, out.against)) << "the step " << out.against << " against the wind " << wind;
+    // On to the holder's next build; there the card's button swings the
+    // wind back.
+    platform::Ref<GameObject> button;
+    for (int k = 0; k < 2000 && !gm.Seats().isGameOver; ++k) {
+      if (gm.Turn().currentPlayer == 0 && has(driver.LegalTexts(), back) && driver.Settle()) {
+        const auto found = GameObject::Find(std::string(config::card_words::kWindBackHint));
+        if (found != nullptr && found->activeInHierarchy()) {
+          button = found;
+          break;
+        }
+      }
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+        if (tap->what.find(back) != std::string::npos) continue;
+        driver.TapScreen(tap->at);
+      }
+      platform::Engine::RunFrames(4);
+    }
+    if (gm.Seats().isGameOver) GTEST_SKIP() << "the match ended before the wind was swung back";
+    ASSERT_NE(button, nullptr) << "no button to swing the wind back; the match: " << ::testing::PrintToString(driver.History());
+    ASSERT_TRUE(driver.TapInterface(button));
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    ASSERT_EQ(driver.History().back(), back);
+    platform::Engine::RunFrames(120);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)).empty())
+        << "the arrow stays after the wind went back";
+    EXPECT_FALSE(gm.CardRules().directionX == dx && gm.CardRules().directionY == dy);
+    EXPECT_FALSE(endStepShown()) << "the end of the step shows on the opponent's turn";
+    if (std::getenv("TOWERS_CAPTURE_DIR") != nullptr) {
+      platform::ScreenCapture::CaptureScreenshot(std::string(std::getenv("TOWERS_CAPTURE_DIR")) + "/breeze-" +
+                                                 GetParam().name + "-back.png");
+      platform::Engine::Step();
+    }
+    ASSERT_EQ(gm.Turn().currentPlayer, 1);
+    const Steps calm = opponentSteps(dx, dy, false);
+    if (calm.worker == kNone) return;  // no free cell that way now
+    ASSERT_TRUE(has(driver.LegalTexts(), calm.along)) << calm.along;
+    EXPECT_TRUE(tapStep(calm, calm.along)) << "the step " << calm.along << " after the wind went back";
+    return;
   }
   FAIL() << "no opponent's worker had both cells free in twelve winds";
 }

@@ -520,6 +520,39 @@ TEST_F(AfterStepTest, ASpentLinkedTokenCounterWaitsForAPersonOfferedTokens) {
   EXPECT_EQ(Advances(), 0);
 }
 
+// The wind swing card after its build: nothing is played for it. A person
+// is offered the swing out by a cell (the token in the centre), then, with
+// the token out, the builder waits for the card word or the end of the
+// step; the computer is asked again for its choice.
+TEST_F(AfterStepTest, TheWindSwingCardsBuildLeavesTheSwingToItsHolder) {
+  struct Case {
+    const char* what;
+    bool computer;
+    bool tokenOut;
+    std::string_view state;
+  };
+  for (const Case& c : {Case{"a person, the token in the centre", false, false, WorkerState::DirectionStep},
+                        Case{"a person, the token out", false, true, kWorkerStateIdle},
+                        Case{"the computer", true, false, kWorkerStateIdle}}) {
+    SCOPED_TRACE(c.what);
+    Start(cards::WindSwingCard);
+    if (c.tokenOut) {
+      PlaySteps({"a1->a2", "blok:a3", "north", "e5->d5", "blok:c5"});
+      ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1);
+    }
+    PlaySteps({c.tokenOut ? "a2->b2" : "a1->a2", "blok:a3"});
+    ControllerFields::Board(gm).players[0].isComputer = c.computer;
+    const std::vector<std::string> legal = fx.LegalTexts();
+    ASSERT_NE(std::find(legal.begin(), legal.end(), "done"), legal.end());
+    ASSERT_EQ(std::find(legal.begin(), legal.end(), "stay") != legal.end(), c.tokenOut);
+    const std::size_t played = fx.match().GetHistoryCopy().size();
+    After(0, c.tokenOut ? "b2" : "a2", 0, 1);
+    EXPECT_EQ(fx.match().GetHistoryCopy().size(), played) << fx.match().GetHistoryCopy().back();
+    EXPECT_EQ(Advances(), 0);
+    EXPECT_EQ(W(0, 0).stateTag, c.state);
+  }
+}
+
 TEST_F(AfterStepTest, WorkerCardsSetUpTheNextStepOfTheirWorkers) {
   auto step = [&](cards::CardId card) {
     Start(card);

@@ -23,6 +23,9 @@ inline constexpr CardId ExtraBuildAnyCellCard{54};
 // any level (the same "to build again").
 inline constexpr CardId OnceSecondBuildCard{22};
 inline constexpr CardId ShortActionCard{56};        // steps written with the short separator
+// After a build its holder may swing the wind token out from the centre (a
+// click on the cell beside the builder that way) or back (its card word).
+inline constexpr CardId WindSwingCard = ShortActionCard;
 // The three cards of the card steps that the worker taps and the per-frame
 // update start, the step routines play and the computer opponent plans;
 // each of them reads these constants, so all of them know the same card.

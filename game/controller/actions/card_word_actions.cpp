@@ -23,7 +23,9 @@
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/names/board_object_names.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/frame/frame_config.h"
+#include "game/controller/routines/moves_config.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
@@ -37,6 +39,7 @@
 #include "match/snapshot.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/timers_messages.h"
 #include "game/controller/state/turn_state.h"
@@ -128,12 +131,28 @@ std::string PullText(const std::string& step, const std::string& pulled) {
   return step + rules::texts::kFollowUpSeparator + pulled + rules::texts::kContinuationSeparator + step.substr(0, 2);
 }
 
+// The wind swung back to the centre: no step is blocked any more, the
+// board's wind arrow (with its compass) goes, and so does the end of the
+// step that would have kept it out.
+void FollowWindBack(GameManager& gm) {
+  if (gm.Links().match == nullptr || gm.Links().match->HistorySize() == 0) return;
+  if (gm.Links().match->HistoryAt(gm.Links().match->HistorySize() - 1) != W::kWindBack) return;
+  ControllerFields::CardRules(gm).directionX = ControllerFields::CardRules(gm).directionY = kNoCell;
+  gm.ShowHint(end_step::kEndStepHint, false);
+  for (std::string_view tag : {config::kDirectionIndicatorTag, moves::kDirectionIndicatorTag}) {
+    for (const platform::Ref<platform::GameObject>& arrow : platform::GameObject::FindGameObjectsWithTag(S(tag))) {
+      platform::Object::Destroy(arrow);
+    }
+  }
+}
+
 // The word is played on this device's matches: the presented board follows
 // the engine's. When the word ended the turn (a charge banked instead of the
 // build), the player's workers are put down and the step ends: true.
 bool FollowWordEndingTurn(GameManager& gm, int cp) {
   gm.ClearCellHighlights();
   FollowEngineBoard(gm);
+  FollowWindBack(gm);
   if (RulesPlayer(gm) == cp + 1 && !gm.Seats().isGameOver) return false;
   for (const platform::Ref<Worker>& w : gm.Board().players[static_cast<std::size_t>(cp)].workers) {
     if (w == nullptr) continue;

@@ -13,12 +13,15 @@ namespace game::config::card_words {
 // The rules engine's texts of the choices (its legal list holds them as they
 // are): every building lowered one level instead of the move; a charge
 // banked instead of the move, or instead of the build; two charges spent on
-// a turn of the other worker.
+// a turn of the other worker; the wind token swung back to the centre after
+// a build (the swinging wind card; its swing out is a click on the cell
+// beside the builder that way).
 inline constexpr std::string_view kLowerAll = rules::texts::kLowerAllText;
 inline constexpr std::string_view kCountUp = "count up";
 inline constexpr std::string_view kSaveOne = "save one";
 inline constexpr std::string_view kSpendTwo = "spend two";
-inline constexpr std::string_view kWords[] = {kLowerAll, kCountUp, kSaveOne, kSpendTwo};
+inline constexpr std::string_view kWindBack = rules::texts::kStayText;
+inline constexpr std::string_view kWords[] = {kLowerAll, kCountUp, kSaveOne, kSpendTwo, kWindBack};
 
 constexpr bool IsCardWord(std::string_view text) {
   for (std::string_view w : kWords) {
@@ -29,8 +32,9 @@ constexpr bool IsCardWord(std::string_view text) {
 
 // The button of each word (in the words' order), shown while its word is
 // offered to the person on turn, and the child that carries its label.
+inline constexpr std::string_view kWindBackHint = "HintCardWordWindBack";
 inline constexpr std::string_view kWordHints[] = {"HintCardWordLower", "HintCardWordCount", "HintCardWordSave",
-                                                  "HintCardWordSpend"};
+                                                  "HintCardWordSpend", kWindBackHint};
 inline constexpr std::string_view kWordLabelChild = "Label";
 
 // A cell's marker floats this far above its top.

@@ -11,6 +11,7 @@
 #include "game/controller/routines/routine_steps.h"
 #include "game/controller/rule_predicates.h"
 #include "game/names/board_config.h"
+#include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/handler_internal.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/frame/armed_extra.h"
@@ -296,20 +297,35 @@ bool Continues(GameManager& gm, const Step& s) {
 // The direction card's holder names a direction after its build when the
 // rules engine asks for one there (every legal text is a direction name):
 // the worker that built is offered the direction step, and a tap on its
-// neighbouring cell that way names it.
+// neighbouring cell that way names it. The wind swing card's holder is
+// offered the same step while its token stands in the centre (the end of
+// the step keeps it there); while the token is out, its card word swings it
+// back and the end of the step keeps it out, so the turn waits for either.
 bool OffersDirectionStep(GameManager& gm, const Step& s) {
-  if (!Is(CardOf(gm, s.player), cards::DirectionMarkCard) || !Human(gm, s.player)) return false;
+  const std::string& card = CardOf(gm, s.player);
+  const bool swing = Is(card, cards::WindSwingCard);
+  if ((!swing && !Is(card, cards::DirectionMarkCard)) || !Human(gm, s.player)) return false;
   if (RulesPlayer(gm) != s.player + 1) return false;
   const std::vector<std::string> texts = Legal(gm);
   const auto direction = [](const std::string& t) {
     return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
                        [&](const config::DirectionName& d) { return d.name == t; });
   };
-  if (texts.empty() || !std::all_of(texts.begin(), texts.end(), direction)) return false;
+  const auto kept = [&](const std::string& t) { return swing && t == rules::texts::kNoCellText; };
+  const bool back = swing && std::find(texts.begin(), texts.end(), config::card_words::kWindBack) != texts.end();
+  if (back) {
+    if (!std::all_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return kept(t) || t == config::card_words::kWindBack; })) {
+      return false;
+    }
+  } else if (std::none_of(texts.begin(), texts.end(), direction) ||
+             !std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return direction(t) || kept(t); })) {
+    return false;
+  }
   Worker* w = WorkerOf(gm, s.player, s.worker);
   if (w == nullptr) return false;
   ControllerFields::Turn(gm).selectedWorker = s.worker;
-  Select(w, WorkerState::DirectionStep);
+  Select(w, back ? kWorkerStateIdle : WorkerState::DirectionStep);
   Settle(gm);
   return true;
 }
@@ -429,6 +445,23 @@ bool ComputerGoesOn(const GameManager& gm, const Step& s) {
   // beside it) is the computer's roads' own: they decide on it or end it.
   const std::vector<std::string> legal = Legal(gm);
   return !legal.empty() && std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end();
+}
+
+// The computer holds the wind swing card and has built: the rules engine
+// offers the token's swing (out from the centre, or back) beside the end of
+// the step, and the computer chooses among them as for any further step.
+bool ComputerSwingsWind(const GameManager& gm, const Step& s) {
+  if (!Computer(gm, s.player) || gm.Seats().isOnline || gm.Links().match == nullptr || gm.Seats().isGameOver ||
+      RulesPlayer(gm) != s.player + 1 || !Is(CardOf(gm, s.player), cards::WindSwingCard)) {
+    return false;
+  }
+  const std::vector<std::string> legal = Legal(gm);
+  if (std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end()) return false;
+  return std::any_of(legal.begin(), legal.end(), [](const std::string& t) {
+    return t == config::card_words::kWindBack ||
+           std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == t; });
+  });
 }
 
 // The computer's next choice of the turn: no worker stays selected, each
@@ -582,10 +615,10 @@ void GameManager::HandleCellSelection(int player, int worker, int x, int y, int 
     // The builder waits for the computer's decision on its further build.
     Select(WorkerOf(*this, player, turn.selectedWorker != kNone ? turn.selectedWorker : worker), WorkerState::Build);
     Settle(*this);
-  } else if (!rulesPassedTurn && ComputerGoesOn(*this, s)) {
+  } else if (!rulesPassedTurn && (ComputerGoesOn(*this, s) || ComputerSwingsWind(*this, s))) {
     // The rules engine keeps the computer on turn with a step none of the
-    // roads above shows (a token, a direction, a move after the build): the
-    // computer decides it as at the start of its turn.
+    // roads above shows (a token, a direction, a move after the build, the
+    // wind's swing): the computer decides it as at the start of its turn.
     ComputerDecidesAgain(*this, s);
   } else {
     TakeTurnEndRoad(*this, s);

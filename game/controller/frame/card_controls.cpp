@@ -45,7 +45,7 @@ struct WordsRow {
 
 // Captions fit a hint of the column (two short lines at most); prompts
 // follow the player's name on the prompt line.
-constexpr std::array<WordsRow, 23> kWords = {{
+constexpr std::array<WordsRow, 26> kWords = {{
     {Words::kDomeOff, "Dome: off\n(click for a dome)", "Kuppel: aus\n(klicken für Kuppel)"},
     {Words::kDomeOn, "Dome: ON\n(click to build)", "Kuppel: AN\n(klicken für Block)"},
     {Words::kBuildFirst, "Build first", "Zuerst bauen"},
@@ -55,6 +55,7 @@ constexpr std::array<WordsRow, 23> kWords = {{
     {Words::kPass, "Pass", "Passen"},
     {Words::kEndWalk, "End the move here", "Zug hier beenden"},
     {Words::kSetToken, "Set the token here", "Stein hier setzen"},
+    {Words::kWindBack, "Wind back", "Wind zurück"},
     {Words::kPromptWalkOn, ": click a cell to walk on, or end the move here",
      ": klicke ein Feld, um weiterzuziehen, oder beende den Zug hier"},
     {Words::kPromptDomeOn, ": click a cell to dome it", ": klicke ein Feld, um es zu überkuppeln"},
@@ -76,6 +77,8 @@ constexpr std::array<WordsRow, 23> kWords = {{
     {Words::kPromptPullChosen, ": click a cell to move and pull it along",
      ": klicke ein Feld, um zu ziehen und ihn mitzunehmen"},
     {Words::kPromptBuildWithEach, ": click a cell to build on", ": klicke ein Feld, um dort zu bauen"},
+    {Words::kPromptWindOut, ": click a cell beside it for the wind", ": klicke ein Nachbarfeld für den Wind"},
+    {Words::kPromptWindBack, ": swing the wind back, or end the step", ": drehe den Wind zurück oder beende den Schritt"},
 }};
 
 bool SecondLanguage() {
@@ -396,6 +399,12 @@ std::optional<std::string_view> ComputePrompt(GameManager& gm) {
   if (BuildFirstOffered(gm)) return Text(Words::kPromptBuildFirst);
   if (end_step::WalkHeld(gm)) return Text(Words::kPromptWalkOn);
   if (BuildsWithEachWorker(gm)) return Text(Words::kPromptBuildWithEach);
+  // The wind swing card after its build: out by a cell's click (in the
+  // direction step), back by its card word; the end of the step keeps it.
+  if (const PlayerState* mover = Mover(gm); mover != nullptr && cards::Is(mover->cardName, cards::WindSwingCard)) {
+    if (gm.IsLegalText(config::card_words::kWindBack)) return Text(Words::kPromptWindBack);
+    if (sel != nullptr && sel->stateText == WorkerState::DirectionStep) return Text(Words::kPromptWindOut);
+  }
   return std::nullopt;
 }
 

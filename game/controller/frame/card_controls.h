@@ -36,6 +36,7 @@ enum class Words {
   kPass,
   kEndWalk,
   kSetToken,
+  kWindBack,
   kPromptWalkOn,
   kPromptDomeOn,
   kPromptDomeOffered,
@@ -50,6 +51,8 @@ enum class Words {
   kPromptMoveItTo,
   kPromptPullChosen,
   kPromptBuildWithEach,
+  kPromptWindOut,
+  kPromptWindBack,
 };
 std::string_view Text(Words words);
 

@@ -10,6 +10,7 @@
 #include "game/controller/actions/action_steps.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/controller_fields.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/frame/follower_choice.h"
@@ -102,6 +103,9 @@ bool DirectionStepLink(Step& s) {
       Cancel(s.gm);
       return true;
     }
+    // The wind swing card's end of the step (keeping the token) was offered
+    // beside the cells; the step is taken.
+    s.gm.ShowHint(end_step::kEndStepHint, false);
   }
   FollowUp(
       s.gm, [&](MatchRelay& r) { r.CallCmdShortActionC(s.player, s.worker, s.fx, s.fy); },
