@@ -94,7 +94,10 @@ void AddCardWordButtons(const platform::Ref<platform::GameObject>& container, Ga
         {-width / 2.0f + kButtonSize.x / 2.0f + static_cast<float>(k) * (kButtonSize.x + kButtonGap), FootLift()});
     // The word, dark on the light face, over the whole button.
     auto label = UiChild(button, config::card_words::kWordLabelChild)->AddComponent<platform::Text>();
-    label->set_text(S(W::kWords[k]));
+    // The wind's word in the match's language from the start (a hidden
+    // button is a caption too); the others show the word itself.
+    label->set_text(W::kWords[k] == W::kWindBack ? S(card_controls::Text(card_controls::Words::kWindBack))
+                                                  : S(W::kWords[k]));
     label->GetComponent<platform::RectTransform>()->set_sizeDelta(kButtonSize);
     label->set_fontSize(30);
     label->set_alignment(platform::TextAnchor::MiddleCenter);

@@ -24,6 +24,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/actions/card_word_config.h"
+#include "game/controller/actions/queries_config.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/frame/end_step.h"
 #include "game/controller/game_manager.h"
@@ -161,6 +162,40 @@ TEST_P(DirectionArrowInAMatch, TheNamedWindIsDrawnAsTheBoardsArrowPointingThatWa
     ExpectArrowPointing(name);
     if (HasFatalFailure()) return;
   }
+}
+
+// Against the computer holding the direction card: the wind it names after
+// its build (played whole, with no click) is drawn as the same arrow, and
+// it is the step the controller blocks, so the person facing it sees where
+// no worker may step.
+TEST_P(DirectionArrowInAMatch, TheComputersNamedWindIsDrawnAsTheBoardsArrowToo) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("", "Gale");
+  testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
+  ASSERT_TRUE(driver.Load());
+  std::mt19937 random(7);
+  const auto windOf = [](const std::string& text) {
+    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                       [&](const config::DirectionName& d) { return d.name == text; });
+  };
+  std::size_t seen = 0;
+  int winds = 0;
+  for (int k = 0; k < 4000 && winds < 2 && !driver.gm().Seats().isGameOver; ++k) {
+    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+    platform::Engine::RunFrames(4);
+    const std::vector<std::string> history = driver.History();
+    for (; seen < history.size(); ++seen) {
+      if (!windOf(history[seen])) continue;
+      ++winds;
+      ExpectArrowPointing(history[seen]);
+      if (HasFatalFailure()) return;
+      const platform::Vector2 d = GameManager::OffsetFromDirectionName(history[seen]);
+      EXPECT_EQ(driver.gm().CardRules().directionX, static_cast<int>(d.x)) << history[seen];
+      EXPECT_EQ(driver.gm().CardRules().directionY, static_cast<int>(d.y)) << history[seen];
+    }
+  }
+  EXPECT_EQ(winds, 2) << "the computer named fewer winds; the match: " << ::testing::PrintToString(driver.History());
 }
 
 // The direction display's arrow over the board's corner, turned to the

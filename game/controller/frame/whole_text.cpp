@@ -13,7 +13,10 @@
 #include "game/controller/undo_and_slots.h"
 #include "game/controller/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
+#include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/card_words.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/match_effects.h"
 #include "game/controller/frame/dispatch_config.h"
 #include "game/controller/frame/dispatch_internal.h"
 #include "game/controller/turn_outcome_internal.h"
@@ -23,6 +26,7 @@
 #include "game/controller/state/match_links.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/state/board_state.h"
+#include "game/controller/state/card_rule_state.h"
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/turn_state.h"
 
@@ -103,6 +107,22 @@ std::string_view OfferedState(GameManager& gm, const Worker& w) {
   return builds ? WorkerState::Build : WorkerState::Idle;
 }
 
+// A wind card's direction played whole (the computer's): the named step is
+// the blocked one and the board's wind arrow points that way, as after a
+// person's click on the cell beside the builder, so the person facing it
+// sees where no worker may step. Placed at once (no drop), so that it sets
+// no effect flag another step waits on.
+void FollowNamedWind(GameManager& gm, int player, const std::string& text) {
+  const std::string& card = outcome::CardOf(gm, player);
+  if (!cards::Is(card, cards::DirectionMarkCard) && !cards::Is(card, cards::WindSwingCard)) return;
+  const auto named = std::find_if(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                                  [&](const config::DirectionName& d) { return d.name == text; });
+  if (named == config::kDirectionNames.end()) return;
+  ControllerFields::CardRules(gm).directionX = named->dx;
+  ControllerFields::CardRules(gm).directionY = named->dy;
+  gm.StartCoroutine(MatchEffects::DropDirectionActionMarker(MatchEffects::DirectionName(named->dx, named->dy), false));
+}
+
 }  // namespace
 
 void OfferEngineSteps(GameManager& gm, int cp, bool goesOn) {
@@ -136,6 +156,7 @@ bool PlayWholeText(GameManager& gm, AIEngineBridge& bridge, int cp) {
   gm.ClearCellHighlights();
   MovePiecesToEngineCells(gm);
   card_words::FollowEngineBoard(gm);
+  FollowNamedWind(gm, cp, text);
   // A text that won (a step onto a linked token whose pair stands at the top
   // level) ends the match here: the rules engine offers nothing after it,
   // so a turn that went on would wait for a step that never comes.
