@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -55,6 +56,20 @@ TEST(PerftTest, PositionsToDepthFiveAreUnchanged) {
       EXPECT_EQ(count.checksum, c.checksum);
     }
   }
+}
+
+// The two-player line of play to depth 10, on request (TOWERS_PERFT_DEEP=1;
+// about 40 s in a Release build): its count and checksum, kept as they are.
+TEST(PerftTest, PositionsToDepthTenAreUnchangedOnRequest) {
+  const char* deep = std::getenv("TOWERS_PERFT_DEEP");
+  if (deep == nullptr || std::string(deep) != "1") GTEST_SKIP() << "set TOWERS_PERFT_DEEP=1 to walk to depth 10";
+  GameState::SetVerbose(false);
+  GameState s = GameState::FromSettingsJson(R"({"players": 2, "seed": 7})");
+  for (const char* cell : {"c3", "a1", "e5", "e4"}) s.PlayMoveTextOrThrow(cell);
+  Count count;
+  Walk(s, 10, false, count);
+  EXPECT_EQ(count.positions, 442929115);
+  EXPECT_EQ(count.checksum, 5510551025343432949ull);
 }
 
 }  // namespace
