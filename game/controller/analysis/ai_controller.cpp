@@ -20,6 +20,7 @@
 #include "game/controller/analysis/build_generation.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/analysis/evaluation.h"
+#include "game/controller/analysis/minimax_search.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
@@ -94,6 +95,22 @@ void AIController::EnsureGenerators() {
   };
   AddControllerTrials(hooks, gm);
   expander_ = std::make_unique<AiNodeExpander>(*searchContext_, std::move(hooks));
+  AiSearchHooks searchHooks;
+  searchHooks.expandNode = [this](AiSearchState& state, int player, bool maximising, int depth, bool marked,
+                                  int offMarkCount) {
+    return ExpandNode(state, player, maximising, depth, marked, offMarkCount);
+  };
+  searchHooks.evaluate = [this](const AiSearchState& state, int player, const std::string& moverId, bool domeBuilt,
+                                bool levelThreeBuilt, int bonusPlayer, int bonusUnits, int offCellCount) {
+    return Evaluate(state, player, moverId, false, domeBuilt, levelThreeBuilt, bonusPlayer, bonusUnits,
+                    offCellCount);
+  };
+  searchHooks.checkSpecialOutcome = [this](const std::vector<PlayerState>& players, int player, int worker) {
+    return CheckSpecialOutcome(players, player, worker);
+  };
+  searchHooks.progress = [this](float percent) { SetProgress(percent); };
+  searchHooks.logLine = [this](const std::string& line) { LogLine(line); };
+  search_ = std::make_unique<AiMinimaxSearch>(*searchContext_, std::move(searchHooks));
 }
 
 std::vector<AiMoveCandidate> AIController::GenerateMoves(AiSearchState& state, int workerIndex, int depth) {

@@ -32,6 +32,7 @@
 namespace game {
 
 class AiBuildGenerator;
+class AiMinimaxSearch;
 class AiSearchLine;
 class ControllerSearchContext;
 class SearchContext;
@@ -150,9 +151,6 @@ class AIController : public platform::MonoBehaviour {
   int RunSearch(AiSearchState& state, int player, int alpha, int beta, int depth);
   int RunSearch();
   platform::IEnumerator RunSearchRoutine(AiSearchState& state, int player, int alpha, int beta, int depth);
-  int Search(AiSearchState& state, int player, int alpha, int beta, int depth, bool domeFlag, bool levelThreeFlag,
-             int lastStepDownWorker, int eventPlayer, int eventDepth, bool advanceTurn,
-             const std::string& lastWinClimbId, int markDepth, int offMarkCount, int offMarkDepth);
 
   // The opponent's decision: searches a copy of the controller's rules
   // position `depth` whole turns ahead (game/ai/turn_search.h) and returns
@@ -220,6 +218,10 @@ class AIController : public platform::MonoBehaviour {
   SearchContext& Context();
   void SetProgress(float percent);
   void LogLine(const std::string& line);
+  // Both search entries: the recursion (controller/analysis/minimax_search.h)
+  // from `player`, with the trial guard and the line's match copy on the
+  // controller and the turn values of `flagPlayer` put back after it.
+  int RunSearchFrom(AiSearchState& state, int flagPlayer, int player, int alpha, int beta, int depth);
   void ShowResult(std::string_view text);
   void WriteTurnLog();
 
@@ -229,6 +231,7 @@ class AIController : public platform::MonoBehaviour {
   std::unique_ptr<AiMoveGenerator> moveGenerator_;
   std::unique_ptr<AiBuildGenerator> buildGenerator_;
   std::unique_ptr<AiNodeExpander> expander_;
+  std::unique_ptr<AiMinimaxSearch> search_;
   const GameManager* generatorsFor_ = nullptr;
   std::vector<platform::Ref<platform::GameObject>> analysisPieces_;
   // Set while the dropdowns are refilled, so that their listeners do not act.

@@ -3,44 +3,25 @@
 // children, sorted best-first by their static scores, each child is applied,
 // searched and undone from a snapshot, and the match's card turn values that
 // the apply operations touch are saved and written back around it. The
-// recursion reads and writes the match only through the search context; the
-// entries set up the line's match copy and the trial guard on the controller.
-// The best child of the root is kept in the root node.
+// match is read and written only through the search context. The best child
+// of the root is kept in the outcome.
+#include "game/controller/analysis/minimax_search.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "game/ai/ai_config.h"
-#include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/ai_internal.h"
-#include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_line.h"
-#include "game/controller/controller_fields.h"
-#include "game/controller/game_manager.h"
-#include "game/ui/progress_bar.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/controller/analysis/build_generation.h"
+#include "game/controller/analysis/node_expansion.h"
+#include "game/controller/analysis/search_context.h"
+#include "game/controller/analysis/search_helpers.h"
 
 namespace game {
 
 using namespace ai_internal;
-
-SearchContext& AIController::Context() {
-  EnsureGenerators();
-  return *searchContext_;
-}
-
-void AIController::SetProgress(float percent) {
-  searchProgress = percent;
-  if (progressBar != nullptr) progressBar->SetPercent(percent);
-}
-
-void AIController::LogLine(const std::string& line) {
-  if (turnLogEnabled && turnLog != nullptr && turnLog->is_open()) *turnLog << line << '\n';
-}
 
 namespace {
 
@@ -63,102 +44,34 @@ std::string BoardText(const AiSearchState& state) {
 
 }  // namespace
 
-namespace {
-
-// Names the line for the time of one search.
-class LineScope {
- public:
-  LineScope(AiSearchLine*& slot, AiSearchLine& line) : slot_(slot), was_(slot) { slot_ = &line; }
-  ~LineScope() { slot_ = was_; }
-  LineScope(const LineScope&) = delete;
-  LineScope& operator=(const LineScope&) = delete;
-
- private:
-  AiSearchLine*& slot_;
-  AiSearchLine* was_;
-};
-
-// The controller's build check shows an opponent card's panel once, for the
-// selected worker, as a side effect; a search's trial builds must not. No
-// worker counts as selected while the search runs, and the once-flag is put
-// back as it was.
-class TrialGuard {
- public:
-  explicit TrialGuard(GameManager& gm)
-      : gm_(gm), selected_(gm.Turn().selectedWorker), shown_(gm.CardRules().opponentCardEffectShown) {
-    ControllerFields::Turn(gm_).selectedWorker = kNone;
-  }
-  ~TrialGuard() {
-    ControllerFields::Turn(gm_).selectedWorker = selected_;
-    ControllerFields::CardRules(gm_).opponentCardEffectShown = shown_;
-  }
-  TrialGuard(const TrialGuard&) = delete;
-  TrialGuard& operator=(const TrialGuard&) = delete;
-
- private:
-  GameManager& gm_;
-  int selected_;
-  bool shown_;
-};
-
-}  // namespace
-
-int AIController::RunSearch(AiSearchState& state, int player, int alpha, int beta, int depth) {
-  searchRunning = true;
-  noMoveAtRoot = false;
+AiMinimaxSearch::Outcome AiMinimaxSearch::Run(AiSearchState& state, int player, int alpha, int beta, int depth,
+                                              AiSearchLine* line, bool log) {
+  out_ = Outcome();
+  line_ = line;
+  log_ = log;
+  rootDepth_ = depth;
   // Each search starts its progress at zero (and so ends at exactly 100).
   SetProgress(0.0f);
-  rootDepth = depth;
-  searchNodes = 0;
-  chosenTexts.clear();
-  const SearchTurnValues saved = Context().CaptureTurnValues(player);
-  const TrialGuard guard(*gameManager);
-  AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
-  LineScope scope(line_, line);
-  const int score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0,
-                           kNone);
-  lastSearchScore = score;
-  Context().RestoreTurnValues(saved);
-  searchFinished = true;
-  return score;
+  out_.score = Search(state, player, alpha, beta, depth, false, false, kNone, kNone, kNone, true, "", kNone, 0, kNone);
+  line_ = nullptr;
+  return out_;
 }
 
-int AIController::RunSearch() {
-  AiSearchState& state = pendingSearchState != nullptr ? *pendingSearchState : searchState;
-  searchRunning = true;
-  noMoveAtRoot = false;
-  SetProgress(0.0f);
-  rootDepth = pendingSearchDepth;
-  searchNodes = 0;
-  const SearchTurnValues saved = Context().CaptureTurnValues(gameManager->Turn().currentPlayer);
-  const TrialGuard guard(*gameManager);
-  AiSearchLine line(ControllerFields::Links(*gameManager).match, LinePowers(*gameManager));
-  LineScope scope(line_, line);
-  const int score = Search(state, pendingSearchPlayer, pendingSearchAlpha, pendingSearchBeta, pendingSearchDepth, false,
-                           false, kNone, kNone, kNone, true, "", kNone, 0, kNone);
-  lastSearchScore = score;
-  Context().RestoreTurnValues(saved);
-  searchFinished = true;
-  return score;
+void AiMinimaxSearch::SetProgress(float percent) {
+  progress_ = percent;
+  if (hooks_.progress) hooks_.progress(percent);
 }
 
-platform::IEnumerator AIController::RunSearchRoutine(AiSearchState& state, int player, int alpha, int beta, int depth) {
-  // The first step lets the empty bar be drawn; the whole search runs in the second.
-  searchRunning = true;
-  SetProgress(0.0f);
-  rootDepth = depth;
-  noMoveAtRoot = false;
-  co_yield nullptr;
-  RunSearch(state, player, alpha, beta, depth);
-  co_yield 0;
+void AiMinimaxSearch::LogLine(const std::string& line) {
+  if (log_ && hooks_.logLine) hooks_.logLine(line);
 }
 
-int AIController::Search(AiSearchState& state, int player, int alpha, int beta, int depth, bool domeFlag,
-                         bool levelThreeFlag, int lastStepDownWorker, int eventPlayer, int eventDepth,
-                         bool advanceTurn, const std::string& lastWinClimbId, int markDepth, int offMarkCount,
-                         int offMarkDepth) {
-  SearchContext& ctx = Context();
-  ++searchNodes;
+int AiMinimaxSearch::Search(AiSearchState& state, int player, int alpha, int beta, int depth, bool domeFlag,
+                            bool levelThreeFlag, int lastStepDownWorker, int eventPlayer, int eventDepth,
+                            bool advanceTurn, const std::string& lastWinClimbId, int markDepth,
+                            int offMarkCount, int offMarkDepth) {
+  SearchContext& ctx = ctx_;
+  ++out_.nodes;
   const int G = ctx.RootPlayer();
   // 1. The maximising sense, inverted while an extra turn is pending or played.
   bool maximising = player == G;
@@ -185,13 +98,13 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
   if (lastStepDownWorker != kNone || eventPlayer != kNone || depth == 0 || terminal) {
     int score;
     if (lastStepDownWorker == kNone) {
-      score = Evaluate(state, G, lastWinClimbId, false, domeFlag, levelThreeFlag, eventPlayer, eventDepth, offMarkCount);
+      score = hooks_.evaluate(state, G, lastWinClimbId, domeFlag, levelThreeFlag, eventPlayer, eventDepth, offMarkCount);
     } else if (ctx.HolderOf(ai_cards::CardStepDownWin) == G) {
-      score = CheckSpecialOutcome(state.players, player, lastStepDownWorker) * 1000000;
+      score = hooks_.checkSpecialOutcome(state.players, player, lastStepDownWorker) * 1000000;
     } else {
       score = -1000000;
     }
-    if (turnLogEnabled) {
+    if (log_) {
       if (terminal) LogLine(std::string(ai_config::kLeafTerminal));
       LogLine(std::string(ai_config::kLeafLabel) + std::to_string(score));
     }
@@ -199,17 +112,17 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
   }
   // 4-6. Children.
   int best = maximising ? -1000000 : 1000000;
-  std::vector<AiSearchNode> children = ExpandNode(state, player, maximising, depth, markDepth != kNone, offMarkCount);
-  const bool atRoot = depth == rootDepth;
+  std::vector<AiSearchNode> children = hooks_.expandNode(state, player, maximising, depth, markDepth != kNone, offMarkCount);
+  const bool atRoot = depth == rootDepth_;
   if (children.empty()) {
-    if (atRoot) noMoveAtRoot = true;
+    if (atRoot) out_.noMoveAtRoot = true;
     const int result = player == G ? -1000000 : 1000000;
-    if (turnLogEnabled) LogLine(std::string(ai_config::kNoChildLabel) + std::to_string(result));
+    if (log_) LogLine(std::string(ai_config::kNoChildLabel) + std::to_string(result));
     return result;
   }
   // 7. Progress: a tenth of the root's share up front.
   const double o = static_cast<double>(children.size()) * 1.1;
-  if (atRoot) SetProgress(searchProgress + static_cast<float>((1.0 / o) * (children.size() * 0.1) * 100.0));
+  if (atRoot) SetProgress(progress_ + static_cast<float>((1.0 / o) * (children.size() * 0.1) * 100.0));
   bool rootRecorded = false;
   // 8. Local line state.
   int localEventPlayer = kNone;
@@ -226,7 +139,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
   for (std::size_t ci = 0; ci < children.size(); ++ci) {
     AiSearchNode& c = children[ci];
     // 1-2. Snapshot and the turn values.
-    const AiStateSnapshot snapshot = CloneState(state);
+    const AiStateSnapshot snapshot = AiNodeExpander::CloneState(state);
     const SearchTurnValues saved = ctx.CaptureTurnValues(player);
     const std::string moverCardBefore(CardOf(state.players, player));
     const Worker* before = WorkerOf(state.players, player, c.worker);
@@ -249,7 +162,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
         const int b = c.build.worker == kNone ? c.worker : c.build.worker;
         const Worker* bw = WorkerOf(state.players, player, b);
         if (bw != nullptr && IsSet(c.build.buildOffset)) {
-          const Vector2 t = BuildTargetCell(CardOf(state.players, player), bw->cellX, bw->cellY,
+          const Vector2 t = AiBuildGenerator::BuildTargetCell(CardOf(state.players, player), bw->cellX, bw->cellY,
                                             Trunc(c.build.buildOffset.x), Trunc(c.build.buildOffset.y));
           const int tx = Trunc(t.x);
           const int ty = Trunc(t.y);
@@ -315,7 +228,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     const bool buildSet = IsSet(c.build.buildOffset);
     int targetHeight = -1;
     if (bw != nullptr && buildSet) {
-      const Vector2 t = BuildTargetCell(moverCard, bw->cellX, bw->cellY, Trunc(c.build.buildOffset.x),
+      const Vector2 t = AiBuildGenerator::BuildTargetCell(moverCard, bw->cellX, bw->cellY, Trunc(c.build.buildOffset.x),
                                         Trunc(c.build.buildOffset.y));
       if (IsOnBoard(static_cast<int>(t.x), static_cast<int>(t.y))) {
         targetHeight = HeightOf(state.heights, static_cast<int>(t.x), static_cast<int>(t.y));
@@ -380,7 +293,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
       }
     }
     // 17. Log.
-    if (turnLogEnabled) {
+    if (log_) {
       std::ostringstream line;
       line << ctx.TurnCounter() << ' ' << G << ' ' << ctx.MatchCard(G) << ' ' << depth << ' ' << player
            << ' ' << c.worker;
@@ -405,7 +318,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     // 18. The child's score.
     int s;
     if (depth - 1 == 0) {
-      ++searchNodes;  // a horizon child counts as a node valued
+      ++out_.nodes;  // a horizon child counts as a node valued
       s = c.score;
       if (localEventPlayer != kNone) {
         const int sign = localEventPlayer == G ? 1 : -1;
@@ -430,13 +343,14 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     if ((s == best && atRoot) || (atRoot && !rootRecorded)) {
       // (A child beyond the starting bound is kept while nothing better is
       // known, so that a root with children always names a turn.)
-      rootNode = c;
-      chosenTexts = line_ != nullptr ? line_->played() : std::vector<std::string>();
+      out_.rootNode = c;
+      out_.chosenTexts = line_ != nullptr ? line_->played() : std::vector<std::string>();
+      out_.rootRecorded = true;
       recorded = true;
       rootRecorded = true;
     }
     // 20. Log.
-    if (turnLogEnabled) {
+    if (log_) {
       LogLine(std::string(ai_config::kSeparator));
       LogLine(std::string(maximising ? ai_config::kMaxScoreLabel : ai_config::kMinScoreLabel) + std::to_string(s));
       LogLine(std::string(ai_config::kSeparator));
@@ -453,7 +367,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
               std::to_string(beta) + ' ' + std::to_string(best));
     }
     // 21. Progress.
-    if (atRoot) SetProgress(searchProgress + static_cast<float>((1.0 / o) * 100.0));
+    if (atRoot) SetProgress(progress_ + static_cast<float>((1.0 / o) * 100.0));
     // 22. Take back what this child set at this depth.
     ctx.SetExtraTurnPending(extraBefore);
     if (localEventDepth == depth) {
@@ -467,7 +381,7 @@ int AIController::Search(AiSearchState& state, int player, int alpha, int beta, 
     }
     // 23-24. Undo.
     for (; linePlayed > 0; --linePlayed) line_->Undo();
-    RestoreState(snapshot, state, false);
+    AiNodeExpander::RestoreBoard(snapshot, state);
     ctx.RestoreTurnValues(saved);
     // 25.
     if (alpha >= beta) break;
