@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -181,7 +182,11 @@ TEST_P(DirectionArrowInAMatch, TheComputersNamedWindIsDrawnAsTheBoardsArrowToo) 
   };
   std::size_t seen = 0;
   int winds = 0;
-  for (int k = 0; k < 4000 && winds < 2 && !driver.gm().Seats().isGameOver; ++k) {
+  // The computer thinks on a thread in real time: the wait is bounded by
+  // the clock, not by frames, which a loaded machine draws faster than it
+  // thinks.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (std::chrono::steady_clock::now() < until && winds < 2 && !driver.gm().Seats().isGameOver) {
     if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
     platform::Engine::RunFrames(4);
     const std::vector<std::string> history = driver.History();
