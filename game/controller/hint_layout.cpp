@@ -1,6 +1,7 @@
 // The hint panel's layout and the controller's small utilities: growing and
 // shrinking its cell arrays, one legal-move query, and interface operations
 // reached through scene wiring only.
+#include <algorithm>
 #include <string>
 
 #include "classlib/errors.h"
@@ -12,6 +13,7 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
+#include "game/ui/theme.h"
 #include "game/controller/worker.h"
 #include "game/controller/state/display_texts.h"
 #include "game/controller/state/marker_lists.h"
@@ -34,6 +36,14 @@ constexpr float kHintColumnIn = 160.0f;
 constexpr float kHintColumnInNarrow = 260.0f;
 constexpr float kHintColumnTop = 300.0f;
 constexpr float kHintStep = 115.0f;
+// Held upright, the panels' rule strips and the options button fill the
+// band above the board: the hints stand in the band below it instead, in
+// rows of three side by side across the middle, the first row's middles
+// this far above the bottom edge (over the card words' row), a further row
+// above it.
+constexpr float kUprightRowsBottom = 305.0f;
+constexpr std::size_t kUprightRowLength = 3;
+constexpr float kUprightHintStride = 300.0f;  // a hint's width and a gap
 
 platform::Ref<platform::GameObject> InterfaceRoot() {
   return platform::GameObject::Find(config::kInterfaceRootName);
@@ -103,10 +113,23 @@ void GameManager::LayoutHintPanel() {
   // The column keeps to the acting player's side of the screen, beside the
   // board and under the player panels and the options button (layout units
   // from the screen's top corner; a narrow device's column a little further
-  // in).
+  // in); held upright, in rows below the board.
   const bool narrow = static_cast<int>(platform::iOS::Device::generation()) == config::kNarrowDeviceGeneration;
   const float column = narrow ? kHintColumnInNarrow : kHintColumnIn;
   const bool right = side != 0;
+  if (ui::theme::Upright()) {
+    std::erase(shown, nullptr);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const std::size_t row = k / kUprightRowLength;
+      const std::size_t inRow = std::min(kUprightRowLength, shown.size() - row * kUprightRowLength);
+      const float across = static_cast<float>(k % kUprightRowLength) - 0.5f * static_cast<float>(inRow - 1);
+      shown[k]->set_anchorMin({0.5f, 0.0f});
+      shown[k]->set_anchorMax({0.5f, 0.0f});
+      shown[k]->set_anchoredPosition(
+          {across * kUprightHintStride, kUprightRowsBottom + kHintStep * static_cast<float>(row)});
+    }
+    return;
+  }
   const Vector2 corner{right ? 1.0f : 0.0f, 1.0f};
   for (std::size_t k = 0; k < shown.size(); ++k) {
     if (shown[k] == nullptr) continue;

@@ -18,6 +18,7 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/frame/end_step.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/presentation_config.h"
 #include "game/panels/card_info_panel.h"
@@ -208,6 +209,11 @@ TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
   GameManager& gm = driver.gm();
   auto& players = ControllerFields::Board(gm).players;
   ASSERT_GE(players.size(), 2u);
+  // A step's button of the hint column stands shown beside the strips, as
+  // while a card's step may be ended (held upright, it stood over the
+  // strip's last line).
+  gm.ShowHint(end_step::kEndStepHint, true);
+  gm.LayoutHintPanel();
   for (const CardRow& row : kCardRows) {
     if (row.index == 0) continue;
     for (auto& player : players) player.cardName = std::string(row.name);
@@ -218,6 +224,20 @@ TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
     for (const platform::LayoutFault& fault : platform::AuditLayout())
       if (fault.object.find("PowerRule") != std::string::npos)
         ADD_FAILURE() << row.name << ": " << fault.Describe();
+    // Held upright, the column stands clear of the strips (they are on two
+    // canvases, which the layout check does not weigh against each other).
+    // Across, its first button still reaches the strip's third line.
+    if (shape.height > shape.width) {
+      const Ref<GameObject> endStep = GameObject::Find(std::string(end_step::kEndStepHint));
+      platform::Rect button;
+      ASSERT_TRUE(endStep != nullptr && ShownRect(*endStep->GetComponent<platform::Image>(), button));
+      for (const auto& text : platform::Object::FindObjectsOfType<platform::Text>()) {
+        platform::Rect words;
+        if (text->gameObject()->name() == "PowerRule" && ShownRect(*text, words)) {
+          EXPECT_FALSE(button.Overlaps(words)) << row.name << ": the end of step's button lies over the strip's rule";
+        }
+      }
+    }
     // What the opponent may not do stays in the strip, though it comes in
     // the rule's last clause.
     const std::string_view banned = row.name == "Gale"     ? "no worker may step in its direction."
