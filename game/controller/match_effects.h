@@ -147,6 +147,10 @@ struct MatchEffects {
   [[nodiscard]] static IEnumerator AttachSwapMoveEffect(GameObjectRef first, GameObjectRef second);
   [[nodiscard]] static IEnumerator AttachHoldNearPairEffect(GameObjectRef first, GameObjectRef second);
   [[nodiscard]] static IEnumerator DropDirectionActionMarker(std::string direction, bool animate);
+  // The arrows of a wind's naming go once it is named (or taken back): the
+  // step arrows offered around the builder and the arrow the naming flashes.
+  // The wind's own arrow at the board's corner stays.
+  static void RemoveWindNamingArrows();
   [[nodiscard]] static IEnumerator DropPlayerDirectionMarker(std::string direction, bool animate, bool on);
   [[nodiscard]] static IEnumerator DropObjectOntoCell(int variant, bool animate, float x, float y, float z);
   [[nodiscard]] static IEnumerator DropNamedObjectWithShake(int variant, std::string name, bool animate, float x,

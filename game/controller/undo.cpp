@@ -18,7 +18,10 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/marker_grid.h"
+#include "rules/flag_words.h"
 #include "rules/game_state.h"
+#include "game/controller/actions/queries_config.h"
+#include "game/controller/controller_fields.h"
 #include "rules/turn_phase.h"
 #include "game/controller/state/board_geometry_state.h"
 #include "game/controller/state/marker_lists.h"
@@ -52,6 +55,36 @@ void RenameWorker(Worker& w, int player, int index) {
   const std::string name = config::WorkerName(player, index);
   w.gameObject()->set_name(name);
   w.gameObject()->set_tag(name);
+}
+
+// The wind of the wind cards after an undo: the one the rules engine now
+// holds (the earlier wind, or none), as the controller's blocked step and
+// the board's corner arrow; the arrows of a naming taken back go.
+void FollowEngineWind(GameManager& gm) {
+  const bool windCard = std::any_of(gm.Board().players.begin(), gm.Board().players.end(), [](const PlayerState& p) {
+    return cards::Is(p.cardName, cards::DirectionMarkCard) || cards::Is(p.cardName, cards::WindSwingCard);
+  });
+  const rules::GameState* state = gm.Links().match != nullptr ? gm.Links().match->CurrentState() : nullptr;
+  if (!windCard || state == nullptr) return;
+  MatchEffects::RemoveWindNamingArrows();
+  const int index = (state->PlayerFlags[0] & rules::game_flags::kSharedTokenField) >> rules::game_flags::kSharedTokenShift;
+  const auto named = index < rules::game_flags::kNoSharedTokenIndex
+                         ? std::find_if(config::kDirectionNames.begin(), config::kDirectionNames.end(),
+                                        [&](const config::DirectionName& d) { return d.name == state->DirectionName(index); })
+                         : config::kDirectionNames.end();
+  CardRuleState& rules = ControllerFields::CardRules(gm);
+  if (named == config::kDirectionNames.end()) {
+    rules.directionX = rules.directionY = kNoCell;
+    for (const Ref<GameObject>& arrow : GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)))
+      Object::Destroy(arrow);
+    return;
+  }
+  if (rules.directionX == named->dx && rules.directionY == named->dy &&
+      !GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)).empty())
+    return;  // the arrow already shows it
+  rules.directionX = named->dx;
+  rules.directionY = named->dy;
+  gm.StartCoroutine(MatchEffects::DropDirectionActionMarker(MatchEffects::DirectionName(named->dx, named->dy), false));
 }
 
 }  // namespace
@@ -389,6 +422,7 @@ void GameManager::UndoAndSlots::RestoreBoardFromReference(GameManager& gm) {
 
   platform::Debug::Log("undo: the turn starts again");
   gm.AdvanceTurn(gm.turn.currentPlayer, true, false, true, true);
+  FollowEngineWind(gm);
 }
 
 void GameManager::UndoAndSlots::RebuildMarkers(GameManager& gm) {

@@ -326,6 +326,13 @@ platform::IEnumerator MatchEffects::DropDirectionActionMarker(std::string direct
     DestroyIfAlive(standing);
   return DropDirection("DropDirectionMarkerA", kDirectionIndicatorTag, std::move(direction), animate);
 }
+void MatchEffects::RemoveWindNamingArrows() {
+  for (std::string_view path : {prefabs::kDirectionArrows[0], prefabs::kDirectionArrows[2]}) {
+    const std::string_view made = path.substr(path.rfind('/') + 1);
+    for (const Ref<GameObject>& arrow : GameObject::FindGameObjectsWithTag(std::string(kDirectionArrowLoopTag)))
+      if (arrow != nullptr && arrow->name().starts_with(made)) DestroyIfAlive(arrow);
+  }
+}
 platform::IEnumerator MatchEffects::DropPlayerDirectionMarker(std::string direction, bool animate, bool on) {
   return DropDirection("DropDirectionMarkerB", on ? prefabs::kPlayer0DirectionIndicator : kSecondDirectionIndicatorTag,
                        std::move(direction), animate);

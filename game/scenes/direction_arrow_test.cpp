@@ -21,6 +21,13 @@
 #include <vector>
 
 #include "game/board/direction_marker.h"
+#include "game/board/player_hud.h"
+#include "game/controller/state/support_refs.h"
+#include "game/controller/state/match_links.h"
+#include "game/effects/effect_config.h"
+#include "rules/flag_words.h"
+#include "rules/game_state.h"
+#include "match/game_match.h"
 #include "app/pref_names.h"
 #include "app/protected_prefs.h"
 #include "game/controller/analysis/analysis_panel.h"
@@ -134,6 +141,49 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
       platform::ScreenCapture::CaptureScreenshot(std::string(keep) + "/gale-" + GetParam().name + "-" + what + ".png");
       platform::Engine::Step();
     }
+  }
+
+  // Plays by taps up to the moment the person is asked for the wind (the
+  // next tap would name it), without naming it; false when none is asked.
+  bool PlayToTheWindsQuestion(std::mt19937& random) {
+    for (int k = 0; k < 2000 && !driver.gm().Seats().isGameOver; ++k) {
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+        if (tap->what.starts_with("direction ")) return true;
+        driver.TapScreen(tap->at);
+      }
+      platform::Engine::RunFrames(4);
+    }
+    return false;
+  }
+
+  // The arrows the board shows (drawn, in the scene): the wind's at the
+  // corner, the step arrows offered around a worker, the arrow of a named
+  // direction; with where each stands, for the message.
+  static std::vector<std::string> ArrowsShown() {
+    std::vector<std::string> shown;
+    for (const auto& r : platform::Object::FindObjectsOfType<platform::MeshRenderer>()) {
+      const auto g = r->gameObject();
+      if (!r->enabled() || !g->activeInHierarchy()) continue;
+      const std::string tag = g->tag();
+      if (tag != config::kDirectionIndicatorTag && tag != moves::kDirectionIndicatorTag &&
+          tag != effects::kDirectionArrowLoopTag)
+        continue;
+      const Vector3 p = g->transform()->position();
+      std::ostringstream out;
+      out << g->name() << " at " << p.x << "," << p.y << "," << p.z;
+      shown.push_back(out.str());
+    }
+    return shown;
+  }
+
+  // The wind the rules engine holds, as the controller's blocked step
+  // (none: kNoCell both).
+  std::pair<int, int> EnginesWind() {
+    const rules::GameState* state = driver.gm().Links().match->CurrentState();
+    const int index = (state->PlayerFlags[0] & rules::game_flags::kSharedTokenField) >> rules::game_flags::kSharedTokenShift;
+    if (index >= rules::game_flags::kNoSharedTokenIndex) return {kNoCell, kNoCell};
+    const platform::Vector2 d = GameManager::OffsetFromDirectionName(state->DirectionName(index));
+    return {static_cast<int>(d.x), static_cast<int>(d.y)};
   }
 
   // The wind named: one arrow, pointing from the builder to the cell
@@ -432,6 +482,84 @@ TEST_P(DirectionArrowInAMatch, TheAnalysisBoardsArrowPointsAlongTheBlockedStep) 
     const std::string name = "analysis-" + GameManager::DirectionNameFromOffset(dx, dy);
     ExpectArrowAlong(arrows.front()->transform()->position(), static_cast<float>(dx), static_cast<float>(dy), name);
     if (HasFatalFailure()) return;
+  }
+}
+
+// After each wind the board shows the wind's one arrow at its corner and no
+// other: the step arrows offered around the builder and the arrow the
+// naming flashes go once the wind is named (they stayed over the cells,
+// pointing every way). The wind card, and the swinging one.
+struct WindCase {
+  const char* card;
+  int winds;
+};
+
+TEST_P(DirectionArrowInAMatch, AfterTheWindsOnlyTheCornerArrowIsShown) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  for (const WindCase c : {WindCase{"Gale", 3}, WindCase{"Breeze", 1}}) {
+    SCOPED_TRACE(c.card);
+    testing::MatchSceneDriver::StoreOfflineMatchSettings(c.card, "");
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(5);
+    for (int n = 0; n < c.winds; ++n) {
+      const std::string wind = PlayToTheNextDirection(random);
+      ASSERT_FALSE(wind.empty()) << "no wind was asked for after " << n;
+      ExpectArrowPointing(wind);
+      if (HasFatalFailure()) return;
+      const std::vector<std::string> shown = ArrowsShown();
+      ASSERT_EQ(shown.size(), 1u) << "after the wind " << wind << ": " << ::testing::PrintToString(shown);
+      EXPECT_TRUE(shown.front().starts_with(GameObject::FindGameObjectWithTag(std::string(config::kDirectionIndicatorTag))->name()))
+          << shown.front();
+    }
+  }
+}
+
+// The holder, asked for the next wind after its build, taps its turn
+// bubble instead: the move and build are taken back, and the board shows
+// the wind the rules engine holds (the earlier one, or none once the
+// swinging wind went back), pointing its way, with no step arrows left
+// around the builder; the controller blocks the same step.
+TEST_P(DirectionArrowInAMatch, AnUndoAtTheWindsQuestionLeavesTheEarlierWindShown) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  for (const char* card : {"Gale", "Breeze"}) {
+    SCOPED_TRACE(card);
+    testing::MatchSceneDriver::StoreOfflineMatchSettings(card, "");
+    ASSERT_TRUE(driver.Load());
+    GameManager& gm = driver.gm();
+    auto& hud = *dynamic_cast<PlayerHud*>(gm.Support().hud.get());
+    std::mt19937 random(5);
+    const std::string first = PlayToTheNextDirection(random);
+    ASSERT_FALSE(first.empty());
+    ExpectArrowPointing(first);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayToTheWindsQuestion(random)) << "no second wind was asked for";
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    ASSERT_EQ(gm.Turn().currentPlayer, 0);
+    const std::size_t asked = driver.History().size();
+    ASSERT_TRUE(driver.TapInterface(hud.BubbleObject(0)));
+    ASSERT_TRUE(driver.Settle()) << driver.Holding();
+    ASSERT_LT(driver.History().size(), asked) << "the bubble took nothing back";
+    EXPECT_EQ(gm.Turn().currentPlayer, 0);
+    const std::pair<int, int> wind = EnginesWind();
+    EXPECT_EQ(std::make_pair(gm.CardRules().directionX, gm.CardRules().directionY), wind);
+    if (wind.first == kNoCell) {
+      // The swinging wind went back to the centre on the way: no arrow.
+      EXPECT_EQ(std::string(card), "Breeze");
+      platform::Engine::RunFrames(120);
+      EXPECT_TRUE(GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)).empty());
+    } else {
+      ExpectArrowPointing(GameManager::DirectionNameFromOffset(wind.first, wind.second));
+      if (HasFatalFailure()) return;
+    }
+    const std::vector<std::string> shown = ArrowsShown();
+    EXPECT_EQ(shown.size(), wind.first == kNoCell ? 0u : 1u) << ::testing::PrintToString(shown);
+    if (std::getenv("TOWERS_CAPTURE_DIR") != nullptr) {
+      platform::ScreenCapture::CaptureScreenshot(std::string(std::getenv("TOWERS_CAPTURE_DIR")) + "/undo-" + card + "-" +
+                                                 GetParam().name + ".png");
+      platform::Engine::Step();
+    }
   }
 }
 

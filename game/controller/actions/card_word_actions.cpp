@@ -27,6 +27,7 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/game_manager.h"
+#include "game/controller/match_effects.h"
 #include "platform/core/camera.h"
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
@@ -144,6 +145,7 @@ void FollowWindBack(GameManager& gm) {
       platform::Object::Destroy(arrow);
     }
   }
+  MatchEffects::RemoveWindNamingArrows();
 }
 
 // The word is played on this device's matches: the presented board follows

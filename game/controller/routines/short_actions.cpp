@@ -190,6 +190,7 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
   const std::string direction = unit ? MatchEffects::DirectionName(dx, dy) : std::string();
   MatchEffects::EffectFinished = false;
   MatchEffects::ArrowFinished = false;
+  MatchEffects::RemoveWindNamingArrows();  // the step arrows offered: named now
   StartCoroutine(MatchEffects::DropDirectionActionMarker(direction, true));
   StartCoroutine(MatchEffects::SpawnDirectionActionArrow(direction));
   for (int frame = 0; !MatchEffects::EffectFinished; ++frame) {
@@ -206,6 +207,7 @@ platform::IEnumerator GameManager::DirectionActionRoutine(int player, int worker
     }
     co_yield nullptr;
   }
+  MatchEffects::RemoveWindNamingArrows();  // the naming's flash: the corner arrow stands
   FinishWorkerStep(*this, actor, s::kDirectionDebug);
   turn.stepSwitch = false;
   turn.targetPosition = kNoCellPoint;
