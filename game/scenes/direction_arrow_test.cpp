@@ -186,6 +186,20 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
     return {static_cast<int>(d.x), static_cast<int>(d.y)};
   }
 
+  // A cell on the board with no worker on it that a worker at the height
+  // `fromHeight` may step onto.
+  bool FreeStep(testing::MatchSceneDriver::Cell c, int fromHeight) {
+    if (std::abs(c.x) > 2 || std::abs(c.y) > 2) return false;
+    GameManager& gm = driver.gm();
+    for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
+      if (driver.WorkerOn(p, c) != kNone) return false;
+    const int h = gm.Board().HeightAt(c.x, c.y);
+    return h < 4 && h <= fromHeight + 1;
+  }
+  static std::string Notation(testing::MatchSceneDriver::Cell c) {
+    return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2));
+  }
+
   // The wind named: one arrow, pointing from the builder to the cell
   // clicked.
   void ExpectArrowPointing(const std::string& name) {
@@ -288,14 +302,8 @@ TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTh
   GameManager& gm = driver.gm();
   std::mt19937 random(11);
   using Cell = testing::MatchSceneDriver::Cell;
-  auto free = [&](Cell c, int fromHeight) {
-    if (std::abs(c.x) > 2 || std::abs(c.y) > 2) return false;
-    for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
-      if (driver.WorkerOn(p, c) != kNone) return false;
-    const int h = gm.Board().HeightAt(c.x, c.y);
-    return h < 4 && h <= fromHeight + 1;
-  };
-  auto name = [](Cell c) { return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2)); };
+  auto free = [&](Cell c, int fromHeight) { return FreeStep(c, fromHeight); };
+  auto name = [](Cell c) { return Notation(c); };
   for (int named = 0; named < 12; ++named) {
     const std::string wind = PlayToTheNextDirection(random);
     ASSERT_FALSE(wind.empty()) << "no direction was asked for; the match: " << ::testing::PrintToString(driver.History());
@@ -348,14 +356,8 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCar
   GameManager& gm = driver.gm();
   std::mt19937 random(11);
   using Cell = testing::MatchSceneDriver::Cell;
-  auto free = [&](Cell c, int fromHeight) {
-    if (std::abs(c.x) > 2 || std::abs(c.y) > 2) return false;
-    for (int p = 0; p < static_cast<int>(gm.Board().players.size()); ++p)
-      if (driver.WorkerOn(p, c) != kNone) return false;
-    const int h = gm.Board().HeightAt(c.x, c.y);
-    return h < 4 && h <= fromHeight + 1;
-  };
-  auto name = [](Cell c) { return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2)); };
+  auto free = [&](Cell c, int fromHeight) { return FreeStep(c, fromHeight); };
+  auto name = [](Cell c) { return Notation(c); };
   auto has = [](const std::vector<std::string>& texts, const std::string& t) {
     return std::find(texts.begin(), texts.end(), t) != texts.end();
   };
