@@ -66,13 +66,11 @@ Outcome WorkerBuildTexts(Ctx& c) {
   if (c.Is(19)) {
     if (!Apply(c, D::kKindCard19)) return Outcome::kDone;
     game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
-    if (c.Is(19)) {
-      const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
-                                                                 : kNone;
-      if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
-          gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
-        game::GameManager::FrameStages::RestartComputerTurn(gm);
-      }
+    const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
+                                                               : kNone;
+    if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
+        gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
+      game::GameManager::FrameStages::RestartComputerTurn(gm);
     }
     return Outcome::kDone;
   }

@@ -390,7 +390,7 @@ bool GroundWalk(Ctx& c) {
 
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
-  return (c.Is(27) && GroundWalk(c)) || c.Is(28) || c.Is(59) || (c.Is(32) && gm.CardRules().flaggedStepArmed[c.Seat()]);
+  return GroundWalk(c) || c.Is(28) || c.Is(59) || (c.Is(32) && gm.CardRules().flaggedStepArmed[c.Seat()]);
 }
 
 // The whole step-by-step move collected so far is played on both matches.
