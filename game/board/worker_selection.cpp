@@ -46,10 +46,9 @@ void WorkerPiece::SelectWorker(bool clearOthers) {
   const BoardInputState& in = gm.boardInput;
   const std::string_view st = stateText;
   int range = 1;
-  if (cur >= 0 && in.card25FlagsA[c] && !in.card25FlagsB[c]) range = IsCard(card, 25) ? 4 : 1;
   if (IsCard(card, cards::LinkCellsCard.index) && cur >= 0 && in.card26Counts[c] > 0 && st == WorkerState::Card26Cell) range = 4;
   if (IsCard(card, cards::LowerCellsCard.index) && st == WorkerState::RangedCell) range = 4;
-  if (IsCard(card, 49) && cur >= 0 && !in.card49Flags[c] && st == WorkerState::Move) range = 4;
+  if (IsCard(card, 49) && cur >= 0 && st == WorkerState::Move) range = 4;
   if (IsCard(card, 58) && st == WorkerState::Move) range = 1;
   if (IsCard(card, 64) && st == WorkerState::Move) range = 2;
   if (IsCard(card, 63) && st == WorkerState::Build && in.card63Flag) range = 4;

@@ -161,7 +161,7 @@ void WorkerPiece::OnTapped() {
         }
       }
     }
-    if (IsCard(card, 27) && !in.card27Active) {
+    if (IsCard(card, 27)) {
       for (const std::string& t : LegalTexts(gm)) {
         if (t == board_config::kSpendCounterMoveText) gm.ShowHint(board_config::kCard27Hint, true);
       }
@@ -477,8 +477,8 @@ void WorkerPiece::TargetPath(GameManager& gm) {
              opposing_move::MayChoose(gm, cellX, cellY)) {
     // The drill card's opposing worker, to be moved after the build.
     target = true;
-  } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && !gm.boardInput.card49Flags[c] &&
-             gm.HasStepOntoCorner() && !gm.IsGuardedCell(cellX, cellY)) {
+  } else if (IsCard(card, 49) && SameState(S, WorkerState::Move) && gm.HasStepOntoCorner() &&
+             !gm.IsGuardedCell(cellX, cellY)) {
     target = true;
   } else if (IsCard(card, 52)) {
     if (((SameState(S, WorkerState::PickOwn) && own) || (SameState(S, WorkerState::PickOther) && !own)) &&

@@ -627,7 +627,6 @@ class GameManager : public platform::NetworkBehaviour {
   struct StepChainFields {
     Vector2 targetRead = kNoCellPoint;  // the pending target as read (floats)
     bool noMovePassSent = false;    // the no-move pass of this turn was issued
-    bool card44Flag = false;
     int card21CellX = kNoCell;
     int card21CellY = kNoCell;
     PerPlayer<int> card40TargetX{};
@@ -636,8 +635,6 @@ class GameManager : public platform::NetworkBehaviour {
     // be moved by the next tap.
     int chosenOtherX = kNoCell;
     int chosenOtherY = kNoCell;
-    int card27CountA = 0;
-    int card27CountB = 0;
     bool buildStartFlag = false;
     bool domeToggleOn = false;      // the build prompt's dome toggle
     // The cell of the computer's build text that is a dome below the top

@@ -815,7 +815,7 @@ class ResignCheckTest : public AfterStepTest {
     const int stuck = fx.match().GetSnapshot().CurrentPlayer - 1;
     ControllerFields::Board(gm).players[static_cast<std::size_t>(stuck)].cardName = Name(kAfterTurnBuildCard);
     ControllerFields::Board(gm).players[static_cast<std::size_t>(1 - stuck)].cardName = Name(otherCard);
-    ControllerFields::CardRules(gm).cardFlags22B[static_cast<std::size_t>(stuck)] = true;
+    ControllerFields::CardRules(gm).panelBuildFirstThisTurn[static_cast<std::size_t>(stuck)] = true;
     ControllerFields::Turn(gm).currentPlayer = stuck;
     ControllerFields::Turn(gm).selectedWorker = 0;
     auto labelObject = platform::GameObject::New("ResultLabel");

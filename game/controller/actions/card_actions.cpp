@@ -287,8 +287,8 @@ void GameManager::ChooseBuildFirst(bool fromNetwork) {
   ShowHint(C::kBuildFirstTapHint, false);
   if (HoldsCard(*this, C::kPanelPowerCard)) {
     CardPanelUpdate(*this, PanelPowerText(*this));
-    SetFlag(Entry(r.cardFlags22, cur), true);
-    SetFlag(Entry(r.cardFlags22B, cur), true);
+    SetFlag(Entry(r.panelBuildFirstSpent, cur), true);
+    SetFlag(Entry(r.panelBuildFirstThisTurn, cur), true);
   }
   Worker* selected = SelectedWorker(*this);
   const int count = WorkerCount(*this, cur);

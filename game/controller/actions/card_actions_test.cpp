@@ -307,8 +307,8 @@ TEST_F(CardActionsTest, TheOneTimePanelCardNamesTheBuildsTheMatchOffersAndKeepsO
       if (e.name == "SetPlayerCardPanelText") panel.push_back(e.text);
     }
     EXPECT_EQ(panel, std::vector<std::string>{std::string(c.text)});
-    EXPECT_TRUE(gm().CardRules().cardFlags22[0]);
-    EXPECT_TRUE(gm().CardRules().cardFlags22B[0]);
+    EXPECT_TRUE(gm().CardRules().panelBuildFirstSpent[0]);
+    EXPECT_TRUE(gm().CardRules().panelBuildFirstThisTurn[0]);
     EXPECT_EQ(W(0, 0).stateTag, CA::kWorkerStateActive);
     EXPECT_EQ(W(0, 1).stateTag, CA::kWorkerStateIdle);
     EXPECT_FALSE(W(0, 1).isActing);

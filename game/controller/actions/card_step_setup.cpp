@@ -411,7 +411,7 @@ bool GameManager::ActionSteps::RunCardStepFollowUp(GameManager& gm) {
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     return activate();
   }
-  if (At(r.cardFlags22B, cur) && is(C::kPanelPowerCard)) {
+  if (At(r.panelBuildFirstThisTurn, cur) && is(C::kPanelPowerCard)) {
     gm.StartCoroutine(MatchEffects::DestroyPairEffects());
     if (Worker* w = selected()) Mark(*w, C::kWorkerStateMove);
     return reset();

@@ -63,7 +63,7 @@ TEST_F(CardStepSetupTest, SimpleSetUpsGiveTheSelectedWorkerItsStepState) {
       {"special move, none selected", CA::kSpecialMoveCard, [](GameManager& g) { ControllerFields::Turn(g).selectedWorker = kNone; }, CA::kWorkerStateActive, 0, nullptr},
       {"extra move armed", CA::kExtraMoveCard, [](GameManager& g) { ControllerFields::CardRules(g).cardArmed44 = true; ControllerFields::Turn(g).selectedWorker = 1; }, CA::kWorkerStateActive, 1, nullptr},
       {"counter C at 1", CA::kCounterCStepCard, [](GameManager& g) { ControllerFields::CardRules(g).secondBuildStepCount = 1; }, CA::kWorkerStateActive, 0, "DestroyTaggedE"},
-      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).cardFlags22B[0] = true; }, CA::kWorkerStateMove, 0, "DestroyTaggedE"},
+      {"panel card spent", CA::kPanelPowerCard, [](GameManager& g) { ControllerFields::CardRules(g).panelBuildFirstThisTurn[0] = true; }, CA::kWorkerStateMove, 0, "DestroyTaggedE"},
       {"build charges below 4", CA::kBuildChargeCard, [](GameManager& g) { ControllerFields::CardRules(g).chargedStepCount = 2; }, "", 0, nullptr},
   };
   for (const Case& c : cases) {

@@ -96,7 +96,7 @@ void GameManager::ActionSteps::UpdateCardIndicators(GameManager& gm) {
 #define TOWERS_SPENT(field) [](const CardRuleState& r, std::size_t p) { return p < r.field.size() && r.field[p]; }
   static constexpr Flagged kFlagged[] = {
       {cards::DoubleClimbCard, TOWERS_SPENT(doubleClimbUsed)},
-      {cards::BonusClearCard, TOWERS_SPENT(cardFlags22)},
+      {cards::BonusClearCard, TOWERS_SPENT(panelBuildFirstSpent)},
       {cards::TargetHintCard, TOWERS_SPENT(cardFlags62)},
       {cards::FlaggedStepCard, TOWERS_SPENT(flaggedStepUsed)},
       {cards::SpendHintCard, TOWERS_SPENT(specialStepSpent)},

@@ -181,7 +181,7 @@ TEST_F(HintsTest, EachFlaggedCardIndicatorReadsItsHoldersOwnFlag) {
     Flag flag;
   };
   const Case cases[] = {
-      {cards::DoubleClimbCard, &SetFlag<&CardRuleState::doubleClimbUsed>}, {cards::BonusClearCard, &SetFlag<&CardRuleState::cardFlags22>},
+      {cards::DoubleClimbCard, &SetFlag<&CardRuleState::doubleClimbUsed>}, {cards::BonusClearCard, &SetFlag<&CardRuleState::panelBuildFirstSpent>},
       {cards::TargetHintCard, &SetFlag<&CardRuleState::cardFlags62>},     {cards::FlaggedStepCard, &SetFlag<&CardRuleState::flaggedStepUsed>},
       {cards::SpendHintCard, &SetFlag<&CardRuleState::specialStepSpent>},  {cards::AdjacentPlacementCard, &SetFlag<&CardRuleState::cardFlags45>},
       {cards::OneCellActionCard, &SetFlag<&CardRuleState::cardFlags40>},  {cards::SwapCard, &SetFlag<&CardRuleState::cardFlags48>},

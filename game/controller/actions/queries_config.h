@@ -144,7 +144,7 @@ namespace game::cards {
 // ExtraBuildAnyCellCard, SwapCard and JumpCard are in card_roles.h.
 // The one-time card steps shown by the card indicators: the card and the
 // flag (of CardRuleSaved) that says the step is spent.
-//   DoubleClimbCard doubleClimbUsed, BonusClearCard cardFlags22, TargetHintCard
+//   DoubleClimbCard doubleClimbUsed, BonusClearCard panelBuildFirstSpent, TargetHintCard
 //   cardFlags62, FlaggedStepCard flaggedStepUsed, SpendHintCard specialStepSpent,
 //   AdjacentPlacementCard cardFlags45, OneCellActionCard cardFlags40,
 //   SwapCard cardFlags48, TurnValueCard specialSeriesStarted, HigherTargetCard

@@ -202,7 +202,7 @@ void TakeTurnEndRoad(GameManager& gm, const Step& s) {
     c.specialSeriesDone[p] = true;
     SetPanelIndicator(s.player, false, true);
   }
-  if (c.cardFlags22B[p] && Is(card, kAfterTurnBuildCard)) {
+  if (c.panelBuildFirstThisTurn[p] && Is(card, kAfterTurnBuildCard)) {
     Select(w, kWorkerStateMove);
     if (gm.GetPlayerIndexWithCard(kExtraTargetsCard) != kNone) ShowExtraTargets(gm, s);
     ResignCheck(gm);

@@ -232,7 +232,7 @@ bool GameManager::FrameStages::UpdateComputerTurnStart(GameManager& gm) {
       (n > 4 && !move && At(T, 2, B::kCellActionPrefix)) ||
       (buildWithWorker && (is(cards::BonusClearCard) || is(cards::WorkerSwitchStepCard) || is(cards::CardId{59}) ||
                            is(cards::CardId{38}) || is(cards::CardId{60}))) ||
-      (is(cards::SameLevelSecondMoveCard) && gm.boardInput.card27Active && move) || (is(cards::PerimeterStepCard) && move) ||
+      (is(cards::PerimeterStepCard) && move) ||
       (is(cards::CardId{59}) && move) || leap || (is(cards::SameLevelSecondMoveCard) && move && n > 6) ||
       (is(cards::FlaggedStepCard) && move) || (is(cards::PushThroughCard) && n > 5 && alt) ||
       (is(cards::SpecialEntryCard) && n > 5 && alt && otherStart) ||

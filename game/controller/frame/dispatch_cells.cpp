@@ -63,16 +63,14 @@ Outcome WorkerBuildTexts(Ctx& c) {
     if (Apply(c, D::kKindBuild)) game::GameManager::FrameStages::RestartComputerTurn(gm, 5);
     return Outcome::kDone;
   }
-  if (c.Is(19) || (c.Is(27) && gm.boardInput.card27Active)) {
-    if (!Apply(c, c.Is(19) ? D::kKindCard19 : D::kKindBuild)) return Outcome::kDone;
+  if (c.Is(19)) {
+    if (!Apply(c, D::kKindCard19)) return Outcome::kDone;
     game::GameManager::FrameStages::TapCellFromBridgeText(gm, 5);
-    if (c.Is(19)) {
-      const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
-                                                                 : kNone;
-      if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
-          gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
-        game::GameManager::FrameStages::RestartComputerTurn(gm);
-      }
+    const int next = gm.Links().match->CurrentState() != nullptr ? gm.Links().match->CurrentState()->GetCurrentPlayer() - 1
+                                                               : kNone;
+    if (next >= 0 && static_cast<std::size_t>(next) < gm.Board().players.size() &&
+        gm.Board().players[static_cast<std::size_t>(next)].isComputer) {
+      game::GameManager::FrameStages::RestartComputerTurn(gm);
     }
     return Outcome::kDone;
   }
@@ -92,16 +90,8 @@ Outcome SpecialAndPass(Ctx& c) {
   }
   if ((c.In(WorkerState::Build) || c.In(WorkerState::OptionalStep)) && t.size() == 4 && t == D::kPassText &&
       (c.Is(7) || c.Is(11) || c.Is(17) || c.Is(22) || c.Is(25) || c.Is(41))) {
-    const std::size_t s = c.Seat();
-    const BoardInputState& bi = gm.boardInput;
-    const CardRuleState& r = gm.CardRules();
-    const bool held = bi.card7StepCount != 1 && bi.card11StepCount <= 0 && bi.card17Counts[s] <= 0 &&
-                      r.cardFlags22[s] && !r.cardFlags22B[s] && (bi.card25FlagsA[s] || bi.card25FlagsB[s]) &&
-                      bi.card41StepCount != 1;
-    if (!held) {
-      if (Apply(c, D::kKindBuild)) gm.DeclineCardAction(false);
-      return Outcome::kDone;
-    }
+    if (Apply(c, D::kKindBuild)) gm.DeclineCardAction(false);
+    return Outcome::kDone;
   }
   return Outcome::kPass;
 }

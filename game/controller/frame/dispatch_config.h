@@ -84,7 +84,6 @@ inline constexpr std::string_view kKindEndOfStep = "ends the step: ";
 inline constexpr std::string_view kKindWhole = "plays whole: ";
 inline constexpr std::string_view kDebugWholeTextAdvance = "computer: the text played whole ends the step";
 inline constexpr std::string_view kStepsCommitted = "computer: the step-by-step move is complete";
-inline constexpr std::string_view kPassCommitted = "computer: the move ends with a pass";
 inline constexpr std::string_view kDebugSingleWorkerPass = "computer: single worker passes the second build";
 
 // When no case takes the computer's text (or it is not legal here): the

@@ -159,7 +159,7 @@ Outcome Card49Leap(Ctx& c) {
 // the second cell, then play).
 Outcome Card49(Ctx& c) {
   const std::string& t = c.Text();
-  if (!(c.Is(49) && t.size() >= 6 && At(t, 2, D::kAltMoveCode) && !c.gm.boardInput.card49Flags[c.Seat()])) {
+  if (!(c.Is(49) && t.size() >= 6 && At(t, 2, D::kAltMoveCode))) {
     return Outcome::kPass;
   }
   // The entry did not open after the tap on the start (the worker is still
@@ -210,7 +210,6 @@ Outcome OrdinaryMove(Ctx& c) {
     return Outcome::kDone;
   }
   if (!(c.In(WorkerState::Move) || (c.Is(27) && c.In(WorkerState::MoveAgain)))) return Outcome::kPass;
-  if (gm.boardInput.card27Active && !(c.Is(27) && SingleLevelMove(gm, t))) return Outcome::kPass;
   if (c.Is(28) || c.Is(59) || (c.Is(45) && gm.Busy()[BusyFlag::presentationBusy]) || gm.CardRules().flaggedStepArmed[c.Seat()] ||
       gm.boardInput.card60HandOver || c.Blocked() || c.State() != kBridgeAccepted) {
     return Outcome::kPass;
@@ -391,8 +390,7 @@ bool GroundWalk(Ctx& c) {
 
 bool MoveOpening(Ctx& c) {
   const GameManager& gm = c.gm;
-  return (c.Is(27) && (gm.boardInput.card27Active || GroundWalk(c))) || c.Is(28) || c.Is(59) ||
-         (c.Is(32) && gm.CardRules().flaggedStepArmed[c.Seat()] && !gm.boardInput.card32FlagsB[c.Seat()]);
+  return GroundWalk(c) || c.Is(28) || c.Is(59) || (c.Is(32) && gm.CardRules().flaggedStepArmed[c.Seat()]);
 }
 
 // The whole step-by-step move collected so far is played on both matches.
@@ -520,15 +518,6 @@ Outcome StepByStep(Ctx& c) {
     }
     // Nothing left to show and nothing collected: the case does not apply.
   }
-  if (c.State() == kBridgeAccepted && c.Is(27) && gm.boardInput.card27Active && t == D::kPassText) {
-    if (!Apply(c, D::kKindMove)) return Outcome::kDone;
-    if (!gm.Seats().isOnline || gm.Seats().localPlayer == c.cur) {
-      gm.AddLogLine(D::kPassCommitted);
-      gm.CommitSelectedMove(false);
-    }
-    game::GameManager::FrameStages::RestartComputerTurn(gm);
-    return Outcome::kDone;
-  }
   return Outcome::kPass;
 }
 
@@ -620,7 +609,7 @@ Outcome BuildText(Ctx& c) {
   if (c.Is(4) && dome && level != 3) gm.ShowHint(D::kCard4HintName, true);
   const std::size_t s = c.Seat();
   BoardInputState& bi = gm.boardInput;
-  if (c.Is(25) && !bi.card25FlagsA[s] && !bi.card25FlagsB[s] && bi.card25Counts[s] == 0 && optional) {
+  if (c.Is(25) && bi.card25Counts[s] == 0 && optional) {
     gm.StartSpecialMove(false);
   }
   // A build away from the selected worker is made by the player's worker
@@ -657,9 +646,9 @@ Outcome BuildText(Ctx& c) {
   const std::string status = gm.Links().match->GetSnapshot().StatusText;
   const CardRuleState& r = gm.CardRules();
   const bool restart =
-      (c.Is(22) && r.cardFlags22[s] && r.cardFlags22B[s]) ||
+      (c.Is(22) && r.panelBuildFirstSpent[s] && r.panelBuildFirstThisTurn[s]) ||
       (c.Is(63) && status.find(D::kCard63StateMarker) != std::string::npos) || (c.Is(41) && bi.card41StepCount == 0) ||
-      (c.Is(25) && !(bi.card25FlagsA[s] && bi.card25FlagsB[s]) && bi.card25Counts[s] <= 1) ||
+      (c.Is(25) && bi.card25Counts[s] <= 1) ||
       (c.Is(7) && bi.card7StepCount == 0) || (c.Is(52) && !bi.card52Flags[s]) ||
       (c.Is(11) && bi.card11StepCount <= 2 && status.find(D::kCard11StateMarker) != std::string::npos) ||
       (c.Is(17) && bi.card17Counts[s] > 1) || c.Is(20) || c.Is(26) || c.Is(54);

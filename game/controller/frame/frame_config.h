@@ -26,7 +26,6 @@ inline constexpr int kTimingFrameEarlyEnd = 128;
 
 // The selection prompt.
 inline constexpr std::string_view kOrPassToken = "(or pass) ";
-inline constexpr std::string_view kOrBuildToken = " or build";
 inline constexpr std::string_view kSendWorkerPrompt = "Choose the cell to send the worker to";
 inline constexpr std::string_view kChooseDirectionPrompt = "Choose a direction";
 inline constexpr std::string_view kTapArrowPrompt = "Tap an arrow to choose the direction";

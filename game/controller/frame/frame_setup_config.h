@@ -116,8 +116,6 @@ namespace game::config::frame {
 inline constexpr std::string_view kLongMoveCode = "using";
 // The action kind after which a missing move raises no notice.
 inline constexpr std::string_view kSilentActionKind = "SetPhaseAction";
-// The hint of the selected worker that the hint deselection hides.
-inline constexpr std::string_view kWorkerHintName = "ExtraWorkerHint";
 
 }  // namespace game::config::frame
 

@@ -71,16 +71,12 @@ bool GameManager::FrameStages::UpdateSelectionPrompt(GameManager& gm) {
   if (gm.boardInput.hideBuildPrompt && InState(w, WorkerState::Build)) return false;
   if (gm.busy[BusyFlag::moveDecisionOpen] || gm.busy[BusyFlag::buildDecisionOpen] || gm.boardInput.card33Flag) return false;
   if (rules == gm.turn.currentPlayer + 1 && CurrentHolds(gm, 45) && InState(w, WorkerState::CardCell)) return false;
-  if (!gm.boardInput.card53Flag && CurrentHolds(gm, 53) && !InState(w, WorkerState::Build)) return false;
+  if (CurrentHolds(gm, 53) && !InState(w, WorkerState::Build)) return false;
 
   std::string text = game::GameManager::ActionSteps::GetMoveDisplayText(gm);
   if (gm.boardInput.handOverReturned) EraseAll(text, F::kOrPassToken);
   if (CurrentHolds(gm, 49)) {
-    if (InState(w, WorkerState::ActionSTarget)) {
-      text = S(F::kSendWorkerPrompt);
-    } else if (gm.boardInput.card49Flags[Index(gm.turn.currentPlayer)] && !game::GameManager::ActionSteps::HasAnyTwoCellAction(gm)) {
-      EraseAll(text, F::kOrBuildToken);
-    }
+    if (InState(w, WorkerState::ActionSTarget)) text = S(F::kSendWorkerPrompt);
   }
   if (CurrentHolds(gm, 40)) {
     if (!platform::GameObject::FindGameObjectsWithTag(F::kCard40Tag).empty() && text == F::kChooseDirectionPrompt) {

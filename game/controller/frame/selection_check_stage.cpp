@@ -1,7 +1,7 @@
 // The per-frame update's selection check: the selected worker recovered from
 // the pieces' flags, the legal-move scan of the selection under the opponent's
-// card #16, the hint deselection, the card #9 pass, and the gate to the step
-// stages with the current player's other worker.
+// card #16, the card #9 pass, and the gate to the step stages with the
+// current player's other worker.
 #include <string>
 
 #include "app/protected_prefs.h"
@@ -84,8 +84,7 @@ bool GameManager::FrameStages::UpdateSelectionCheck(GameManager& gm) {
         hasMove = true;
       } else if (t.size() > 3 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::PushThroughCard.name()) {
         hasMove = true;
-      } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::SpecialEntryCard.name() &&
-                 !gm.boardInput.card49Flags[static_cast<std::size_t>(cp)]) {
+      } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::SpecialEntryCard.name()) {
         hasMove = true;
       } else if (t.size() == 6 && SameAt(t, 2, board_config::kAltMoveCode) && card == cards::NoReselectCard.name() &&
                  OpposingWorkerAt(gm.board.players, cp, t)) {
@@ -110,15 +109,7 @@ bool GameManager::FrameStages::UpdateSelectionCheck(GameManager& gm) {
       deselect(sel);
     }
   }
-  // 3. A worker without move hints under the hint cards is let go.
-  if (sel != kNone && sel < count && W(sel) != nullptr && gm.QueryMoveHints(cp, sel) == 0) {
-    if (W(sel)->HasListedName() && !gm.cardRules.cardFlags22B[static_cast<std::size_t>(cp)] &&
-        gm.boardInput.card25FlagsB[static_cast<std::size_t>(cp)] && !gm.boardInput.card27Active) {
-      gm.ShowHint(F::kWorkerHintName, false, true);
-      deselect(sel);
-    }
-  }
-  // 4. The card #9 holder's pass when it is the only legal text: the end of
+  // 3. The card #9 holder's pass when it is the only legal text: the end of
   // the step ("done"), which the rules engine offers alone where no free
   // ground cell is left beside the dome.
   if (sel != kNone && W(sel) != nullptr && gm.GetPlayerIndexWithCard(cards::ExtraWorkerCard) != kNone &&
@@ -145,7 +136,7 @@ bool GameManager::FrameStages::UpdateSelectionCheck(GameManager& gm) {
   }
   // A set-up choice the rules engine waits for is tapped without a worker.
   if (gm.PlayTappedSetupChoice()) return true;
-  // 5. The gate to the step stages.
+  // 4. The gate to the step stages.
   const int workers = static_cast<int>(player.workers.size());
   const std::string& cardNow = player.cardName;
   const bool workerlessCard = cardNow == cards::OneCellActionCard.name() || cardNow == cards::NoReselectCard.name();

@@ -523,12 +523,9 @@ bool BuildLink(Step& s) {
     const bool dome = h == 3 || (Holds(gm, 4) && h <= 2 && gm.stepChain.domeToggleOn) || toggled;
     std::string text = Str(dome ? sc::kDomePrefix : sc::kBlockPrefix) + N(bx, by);
     const auto cp = static_cast<std::size_t>(s.player);
-    const GameManager::StepChainFields& c = gm.stepChain;
-    const bool suffix =
-        (Holds(gm, 27) && gm.boardInput.card27Active && c.card27CountB == c.card27CountA) ||
-        Holds(gm, 30) || (Holds(gm, 44) && !c.card44Flag && WorkerCount(gm, s.player) > 1) ||
-        (Holds(gm, 53) && gm.boardInput.card53Flag) || (Holds(gm, 59) && gm.Busy()[BusyFlag::buildDecisionOpen]) ||
-        (Holds(gm, 40) && gm.boardInput.card40Flag);
+    const bool suffix = Holds(gm, 30) || (Holds(gm, 44) && WorkerCount(gm, s.player) > 1) ||
+                        (Holds(gm, 59) && gm.Busy()[BusyFlag::buildDecisionOpen]) ||
+                        (Holds(gm, 40) && gm.boardInput.card40Flag);
     if (suffix) text += Str(sc::kBuildWorkerSeparator) + N(s.wx, s.wy);
     // The build as the rules engine offers it: a card's power may name the
     // building worker where the card's rule does not, or the other way round.
@@ -541,8 +538,7 @@ bool BuildLink(Step& s) {
         text = named;
       }
     }
-    const bool rewrite = (Holds(gm, 22) && gm.CardRules().cardFlags22[cp] && gm.CardRules().cardFlags22B[cp]) ||
-                         (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp] && !gm.boardInput.card25FlagsB[cp]) ||
+    const bool rewrite = (Holds(gm, 22) && gm.CardRules().panelBuildFirstSpent[cp] && gm.CardRules().panelBuildFirstThisTurn[cp]) ||
                          (Holds(gm, 33) && gm.boardInput.card33Flag) || (Holds(gm, 63) && gm.boardInput.card63Flag);
     bool play = true;
     std::string_view prefix = sc::kPlainBuildLogPrefix;
@@ -603,7 +599,7 @@ bool MoveLink(Step& s) {
   const auto cp = static_cast<std::size_t>(s.player);
   const bool otherOnTarget = !gm.GetOccupantAt(gm.Board().players, bx, by).empty() &&
                              GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != s.player;
-  const bool card49Action = Holds(gm, 49) && !gm.boardInput.card49Flags[cp] && otherOnTarget && gm.HasStepOntoCorner();
+  const bool card49Action = Holds(gm, 49) && otherOnTarget && gm.HasStepOntoCorner();
   // The swap card's step onto a neighbouring opponent is its swap, which the
   // rules engine lists in its own shape ("d2<>d1"), not as a move.
   const bool swapAction =
@@ -650,10 +646,8 @@ bool MoveLink(Step& s) {
     }
   }
   if (!s.computer && !walkHeld) {
-    const bool card32Deferred = Holds(gm, 32) && gm.CardRules().flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp];
-    const bool card27Deferred = Holds(gm, 27) && gm.boardInput.card27Active && OnBoard(bx, by) &&
-                                gm.Board().HeightAt(bx, by) == gm.Board().HeightAt(s.wx, s.wy);
-    const bool deferred = Holds(gm, 3) || card27Deferred || Holds(gm, 28) || card32Deferred;
+    const bool card32Deferred = Holds(gm, 32) && gm.CardRules().flaggedStepArmed[cp];
+    const bool deferred = Holds(gm, 3) || Holds(gm, 28) || card32Deferred;
     std::string text;
     bool play = !deferred;
     if (!deferred) {

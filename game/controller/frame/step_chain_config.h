@@ -66,7 +66,6 @@ inline constexpr std::string_view kAutoPassLog = "Automatic pass | ";
 // Markers the stuck-worker checks look for in the rules status text.
 inline constexpr std::string_view kStuckBuildMarker = "build";
 inline constexpr std::string_view kStuckDomeMarker = "dome";
-inline constexpr std::string_view kStuckCardMoveMarker = "move";
 inline constexpr std::string_view kStuckMoveMarker = "move";
 
 }  // namespace game::step_config

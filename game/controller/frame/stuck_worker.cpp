@@ -163,23 +163,17 @@ bool GameManager::FrameStages::UpdateStuckWorkers(GameManager& gm) {
       return false;
     }
   }
-  // Check 2: the card-53 move step without a move.
-  if (move && stuck && gm.boardInput.card53Flag && Holds(gm, 53) && !StatusHas(gm, sc::kStuckCardMoveMarker)) {
-    gm.stepChain.stuckMoveOutcome = true;
-    return false;
-  }
   // Check 3: a build step the card lets end without a build.
   const int other = OtherWorker(gm);
   const Worker* o = other != kNone ? WorkerOf(gm, gm.turn.currentPlayer, other) : nullptr;
-  const bool both22 = Holds(gm, 22) && gm.cardRules.cardFlags22[cp] && gm.cardRules.cardFlags22B[cp];
+  const bool both22 = Holds(gm, 22) && gm.cardRules.panelBuildFirstSpent[cp] && gm.cardRules.panelBuildFirstThisTurn[cp];
   if (!CurrentIsComputer(gm) && build && stuck &&
       !(both22 && o != nullptr && StepsOf(gm, *o, WorkerState::Build) != 0) && !Holds(gm, 30) &&
       (!gm.seats.isOnline || OnlyLegal(gm, sc::kPassText)) &&
       ((Holds(gm, 7) && gm.boardInput.card7StepCount > 0) || (Holds(gm, 41) && gm.boardInput.card41StepCount > 0) ||
-       (Holds(gm, 11) && gm.boardInput.card11StepCount > 0) || (Holds(gm, 22) && gm.cardRules.cardFlags22[cp]) ||
-       (Holds(gm, 47) && gm.boardInput.card47Mode > 0) || (Holds(gm, 25) && gm.boardInput.card25FlagsA[cp]))) {
+       (Holds(gm, 11) && gm.boardInput.card11StepCount > 0) || (Holds(gm, 22) && gm.cardRules.panelBuildFirstSpent[cp]) ||
+       (Holds(gm, 47) && gm.boardInput.card47Mode > 0))) {
     if (both22) gm.DeclineCardAction(false);
-    if (Holds(gm, 25)) gm.boardInput.card25FlagsB[cp] = true;
     if (OnlyLegal(gm, sc::kPassText)) {
       gm.PlayOnBothMatches(sc::kPassText);
       gm.AddLogLine(Str(sc::kAutoPassLog) + card_actions::StatusText(gm) + Str(sc::kLogClose));
@@ -189,22 +183,18 @@ bool GameManager::FrameStages::UpdateStuckWorkers(GameManager& gm) {
   }
   // Check 4: a move step without a move.
   if (!(move || InState(w, WorkerState::MoveAgain)) || !stuck || Holds(gm, 53) || Holds(gm, 40)) return false;
-  if (Holds(gm, 27) && gm.boardInput.card27Active) {
-    if (LocalTurn(gm) && gm.IsLegalText(sc::kPassText)) gm.CommitSelectedMove(false);
-    return false;
-  }
   if (Holds(gm, 28)) {
     if (!CurrentIsComputer(gm) && !w->tapRestricted && (!gm.seats.isOnline || LocalTurn(gm))) {
       gm.CommitSelectedMove(false);
     }
     if (CurrentIsComputer(gm) || !w->tapRestricted) return false;
   }
-  if (Holds(gm, 32) && gm.cardRules.flaggedStepArmed[cp] && !gm.boardInput.card32FlagsB[cp]) {
+  if (Holds(gm, 32) && gm.cardRules.flaggedStepArmed[cp]) {
     if (!CurrentIsComputer(gm) && (!gm.seats.isOnline || LocalTurn(gm))) gm.CommitSelectedMove(true);
     return false;
   }
   if (Holds(gm, 27) && move) return false;
-  if (Holds(gm, 49) && move && !gm.boardInput.card49Flags[cp]) return false;
+  if (Holds(gm, 49) && move) return false;
   if (!StatusHas(gm, sc::kStuckMoveMarker)) return false;
   if (BuildsFirst(gm, *w)) return false;
   if (gm.GetPlayerIndexWithCard(cards::CardId{37}) != kNone &&

@@ -218,7 +218,7 @@ bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
       else if (computer) return A::kListed;
       else toA3 = true;
     }
-    if (is(22) && valid && gm.cardRules.cardFlags22[c] && gm.cardRules.cardFlags22B[c] && nearO(1) && onBoard) return A::kListed;
+    if (is(22) && valid && gm.cardRules.panelBuildFirstSpent[c] && gm.cardRules.panelBuildFirstThisTurn[c] && nearO(1) && onBoard) return A::kListed;
     if (is(27) && valid && gm.boardInput.card27SwitchFlag && nearO(1) && onBoard) return A::kListed;
     if (is(40) && valid && gm.boardInput.card40Flag && nearO(4) && onBoard) return A::kListed;
     if (is(64) && In(W, WorkerState::Move) && nearW(2) && onBoard) return A::kListed;
@@ -267,7 +267,6 @@ bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
 
   // Group B: cells anywhere on the board.
   if (onBoard) {
-    if (gm.boardInput.card25FlagsA[c] && !gm.boardInput.card25FlagsB[c] && valid && is(25)) return true;
     if (gm.boardInput.card63Flag && is(63) && valid) return true;
     if (is(cards::LinkCellsCard.index) && valid && gm.boardInput.card26Counts[c] > 0 && In(W, WorkerState::Card26Cell)) return true;
     if (is(31) && valid && In(W, WorkerState::DoubleMove)) return true;
@@ -341,7 +340,7 @@ bool GameManager::FrameStages::AcceptTappedCell(GameManager& gm) {
 
   // Group D.
   if (is(49)) {
-    return valid && !gm.boardInput.card49Flags[c] && In(W, WorkerState::ActionSTarget) && std::abs(tx) == 2 &&
+    return valid && In(W, WorkerState::ActionSTarget) && std::abs(tx) == 2 &&
            std::abs(ty) == 2 && gm.IsCellFree(players, tx, ty);
   }
   if (is(52)) {

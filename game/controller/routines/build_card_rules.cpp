@@ -84,39 +84,6 @@ void ReplaceLastCell(std::vector<Vector2>& cells, Vector2 cell) {
   cells.back() = cell;
 }
 
-bool BlockedWinCheck(GameManager& gm, const BuildRun& run) {
-  const int other = OtherPlayer(gm);
-  for (int nx = run.tx - 1; nx <= run.tx + 1; ++nx) {
-    for (int ny = run.ty - 1; ny <= run.ty + 1; ++ny) {
-      if ((nx == run.tx && ny == run.ty) || !IsOnBoard(nx, ny)) continue;
-      if (GameManager::GetPlayerIndexAt(gm.Board().players, nx, ny) != other || gm.Board().HeightAt(nx, ny) != 2) continue;
-      bool trapped = true;
-      for (int mx = nx - 1; mx <= nx + 1 && trapped; ++mx) {
-        for (int my = ny - 1; my <= ny + 1; ++my) {
-          if ((mx == nx && my == ny) || !IsOnBoard(mx, my) || (mx == run.tx && my == run.ty)) continue;
-          if (gm.Board().HeightAt(mx, my) == 3) {
-            trapped = false;
-            break;
-          }
-        }
-      }
-      if (trapped) return true;
-    }
-  }
-  return false;
-}
-
-void BlockedWinAchievements(GameManager& gm, const BuildRun& run) {
-  const int cp = gm.Turn().currentPlayer;
-  if (cp == kNone) return;
-  BuildCardSaved& c = ControllerFields::CardRules(gm).build;
-  BuildStepFields& f = ControllerFields::CardRules(gm).buildStep;
-  const std::string_view card = CurrentCard(gm);
-  if (cards::Is(card, b::kBlockedWinCard) && c.card46Flag[P(cp)] && BlockedWinCheck(gm, run)) {
-    AwardAchievement(gm, f.awardedCard46Block, cp, b::kBlockedWinAchievementKey, b::kBlockedWinAchievementLog);
-  }
-}
-
 // After a dome: the bonus worker of the extra-worker card, on the dome's
 // cell, when a neighbour of it still has a legal move (heights before this
 // build).
@@ -188,7 +155,6 @@ bool LevelThreeDome(GameManager& gm, BuildRun& run) {
   }
   NamePiece(dome, run, 4);
   AfterDome(gm, run, true);
-  BlockedWinAchievements(gm, run);
   run.pieceMade = dome != nullptr;
   return true;
 }

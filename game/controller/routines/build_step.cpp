@@ -67,7 +67,7 @@ class BuildFlagsGuard {
 // The row of the build effect table that applies (the first that matches).
 enum class EffectRow {
   DimDome, ToggleDome, PopIn, SoundDrop, BounceDome, Flash, OwnCell, SummonDome, PairDescent, GrowRandom, DomeList,
-  DarkGrow, LinearGrow, Plain
+  LinearGrow, Plain
 };
 
 EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
@@ -89,7 +89,6 @@ EffectRow ChooseEffectRow(GameManager& gm, const BuildRun& run) {
   if (cards::Is(cc, b::kPairDescentCard) && currentWorkers == 2) return EffectRow::PairDescent;
   if (cards::Is(cc, b::kGrowRandomCard) && c.card12Count >= 1) return EffectRow::GrowRandom;
   if (cards::Is(p, b::kDomeListCard) && c.card26DomeArmed[pl] && !c.card26DomeUsed[pl]) return EffectRow::DomeList;
-  if (c.card54Flag && cards::Is(p, b::kDarkGrowCard)) return EffectRow::DarkGrow;
   if (cards::Is(p, b::kLinearGrowCard)) return EffectRow::LinearGrow;
   return EffectRow::Plain;
 }
@@ -141,9 +140,6 @@ void StartBuildEffect(GameManager& gm, const BuildRun& run) {
       break;
     case EffectRow::DomeList:
       gm.StartCoroutine(E::BounceInDomeListEffect(piece, at.x, at.y, at.z, b::kDomeListDelay, yaw));
-      break;
-    case EffectRow::DarkGrow:
-      gm.StartCoroutine(E::DarkenGrowInEffect(piece, at.x, at.y, at.z, yaw));
       break;
     case EffectRow::LinearGrow:
       gm.StartCoroutine(E::GrowInEffectLinear(piece, at.x, at.y, at.z, yaw));

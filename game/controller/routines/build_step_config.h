@@ -29,10 +29,8 @@ inline constexpr cards::CardId kEdgeWrapCard = cards::EdgeWrapCard;  // index 39
 inline constexpr cards::CardId kFlashCard{41};            // counted build, flash reveal
 inline constexpr cards::CardId kOwnCellCard{43};          // builds under its own worker
 inline constexpr cards::CardId kPairDescentCard{44};      // two-worker descent
-inline constexpr cards::CardId kBlockedWinCard{45};       // blocked-win achievement
 inline constexpr cards::CardId kOptionCard{46};           // an option drawn after a tower
 inline constexpr cards::CardId kSoundDropCard{47};        // counted build, drop with sound
-inline constexpr cards::CardId kDarkGrowCard{53};         // darkened grow-in
 inline constexpr cards::CardId kScriptedCard{56};         // second card: the scripted banner
 inline constexpr cards::CardId kHandOverCard = cards::HandOverCard;  // index 60
 inline constexpr cards::CardId kDimDomeCard = ai_cards::CardWorkerOneDomes;  // dome mode with dimmed lights (index 26)
@@ -84,8 +82,6 @@ inline constexpr std::string_view kHandOverFailedLog = "build step: the after-bu
 // Achievements: key (also the platform id) and debug text.
 inline constexpr std::string_view kTowerAchievementKey = "achievement.build.tower_on_three";
 inline constexpr std::string_view kTowerAchievementLog = "achievement: a tower topped from level three";
-inline constexpr std::string_view kBlockedWinAchievementKey = "achievement.build.blocked_win";
-inline constexpr std::string_view kBlockedWinAchievementLog = "achievement: a climb blocked by a dome";
 inline constexpr std::string_view kTowerWinAchievementKey = "achievement.build.five_towers_lost";
 inline constexpr std::string_view kTowerWinAchievementLog = "achievement: five towers won by the other side";
 

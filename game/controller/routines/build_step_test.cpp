@@ -326,8 +326,6 @@ std::vector<EffectCase> EffectCases() {
        "GrowInEffectRandom", {b::kGrowRandomCountedBuildSound}, false},
       {"DomeList", card(b::kDomeListCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card26DomeArmed[0] = true; }), -1, 0,
        "BounceInEffectB", {b::kDomeListSound}, true},
-      {"DarkGrow", card(b::kDarkGrowCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card54Flag = true; }), -1, 0,
-       "DarkenGrowInEffect", {b::kBuildSound}, false},
       {"LinearGrow", card(b::kLinearGrowCard), -1, 0, "GrowInEffectLinear", {b::kLinearGrowSound}, false},
       {"TowerCard", card(b::kTowerAchievementCard), -1, 0, "DescendFromAboveEffectA", {b::kTowerCardSound}, false,
        "DestroyCellIndicatorsC"},
@@ -672,43 +670,6 @@ TEST_F(BuildStepTest, TheTowerAchievementNeedsLevelThreeAWorkerThatHasNotClimbed
   H(-2, -2) = 3;
   Build(0, 0, -1, -1);
   EXPECT_FALSE(gm.CardRules().buildStep.awardedCard31Tower[0]);
-}
-
-TEST_F(BuildStepTest, ADomeThatTrapsAnOpponentOnLevelTwoEarnsTheBlockedWinAchievements) {
-  // Player 1's worker on (1, -1) stands on level 2 next to the new dome on
-  // (0, 0), and no other level-3 cell is next to it.
-  struct Case {
-    cards::CardId card;
-    std::function<void(GameManager&)> flag;
-    std::function<bool(GameManager&)> awarded;
-  };
-  const std::vector<Case> cases = {
-      {b::kBlockedWinCard, [](GameManager& g) { ControllerFields::CardRules(g).build.card46Flag[0] = true; },
-       [](GameManager& g) { return g.CardRules().buildStep.awardedCard46Block[0]; }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Card(c.card));
-    SignIn();
-    ControllerFields::CardRules(gm).buildStep = {};
-    ControllerFields::CardRules(gm).build = {};
-    Give(0, c.card);
-    H(1, -1) = 2;
-    H(0, 0) = 3;
-    H(2, 0) = 0;
-    Build(0, 0, 1, 1);  // from (-1, -1) onto (0, 0)
-    EXPECT_FALSE(c.awarded(gm));  // the card's switch is off
-    c.flag(gm);
-    H(0, 0) = 3;
-    Build(0, 0, 1, 1);
-    EXPECT_TRUE(c.awarded(gm));
-    // Another level-3 cell next to the worker: it is not trapped.
-    ControllerFields::CardRules(gm).buildStep = {};
-    H(0, 0) = 3;
-    H(2, 0) = 3;
-    Build(0, 0, 1, 1);
-    EXPECT_FALSE(c.awarded(gm));
-    H(2, 0) = 0;
-  }
 }
 
 // --- a build as a person makes it ---

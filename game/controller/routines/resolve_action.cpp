@@ -196,7 +196,7 @@ bool Resolution::ChainContinuation() const {
   const int c = Current();
   if (c < 0 || c >= kMaxPlayers || !CurrentHolds(rc::kChainToTop)) return false;
   const auto i = static_cast<std::size_t>(c);
-  return gm.CardRules().flaggedStepArmed[i] && !gm.boardInput.card32FlagsB[i];
+  return gm.CardRules().flaggedStepArmed[i];
 }
 
 // --- validation ---

@@ -20,18 +20,13 @@ struct BoardInputState {
   bool hideBuildPrompt = false;  // scene setting
   int card9CellX = kNoCell;
   int card9CellY = kNoCell;
-  PerPlayer<bool> card25FlagsA{};
-  PerPlayer<bool> card25FlagsB{};
   PerPlayer<int> card26Counts{};
-  bool card27Active = false;
   int card47Mode = 0;
-  PerPlayer<bool> card49Flags{};
   PerPlayer<bool> card52Flags{};
   bool card63Flag = false;
   // Per-card turn and match state that the per-frame update's prompt and
   // achievement checks read (written by the card steps).
   bool card33Flag = false;  // a special move is under way: no prompt
-  bool card53Flag = false;  // the prompt shows for any selected worker
   PerPlayer<bool> card4Flags{};
   PerPlayer<bool> card59Flags{};
   PerPlayer<bool> card47Flags{};
@@ -50,7 +45,6 @@ struct BoardInputState {
   bool card27SwitchFlag = false;
   bool card60HandOver = false;
   PerPlayer<bool> card23Flags{};
-  PerPlayer<bool> card32FlagsB{};
   PerPlayer<int> card25Counts{};
   int card7StepCount = 0;
   int card11StepCount = 0;
@@ -111,7 +105,6 @@ struct BoardInputState {
     card27SwitchFlag = false;
     card60HandOver = false;
     card23Flags = {};
-    card32FlagsB = {};
     card25Counts = {};
     card17Counts = {};
     card7StepCount = 0;

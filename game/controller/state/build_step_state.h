@@ -30,9 +30,6 @@ struct BuildCardSaved {
   PerPlayer<bool> card23DomeMode{};
   PerPlayer<bool> card26DomeArmed{};
   PerPlayer<bool> card26DomeUsed{};
-  // Card switches the blocked-win test reads.
-  PerPlayer<bool> card46Flag{};
-  bool card54Flag = false;
   // -1: the partner slot of the worker-removal card's holder was removed.
   PerPlayer<int> removedWorkerSlot{};
   // Per player and worker: the tower achievement card's worker has climbed.
@@ -81,7 +78,6 @@ struct BuildStepFields {
   float idleTimer = 0.0f;
   // The achievements already reported for a player in this match.
   PerPlayer<bool> awardedCard31Tower{};
-  PerPlayer<bool> awardedCard46Block{};
   PerPlayer<bool> awardedCard30Win{};
   PerPlayer<bool> swapAchieved{};  // the swap achievement
   // The scripted sequence's entries and the index of the one shown.

@@ -101,8 +101,9 @@ struct CardRuleSaved {
   // special series (started, done), the special move in progress, the pass prompt shown, the queued card step
   // running, builds counted for the recorded-build card, the target of a
   // queued card step (-10 none), the first build cell of the same-cell build
-  // card, the declined optional step, the one-time panel card's flags and the
-  // armed after-turn step.
+  // card, the declined optional step, the one-time panel card's choice to
+  // build first (made in the match, made this turn) and the armed after-turn
+  // step.
   PerPlayer<bool> specialStepSpent{};
   PerPlayer<bool> specialStepThisTurn{};
   PerPlayer<bool> specialSeriesStarted{};
@@ -116,8 +117,8 @@ struct CardRuleSaved {
   int firstBuildX = kNoCell;
   int firstBuildY = kNoCell;
   PerPair<bool> optionalStepDeclined{};
-  PerPlayer<bool> cardFlags22{};
-  PerPlayer<bool> cardFlags22B{};
+  PerPlayer<bool> panelBuildFirstSpent{};
+  PerPlayer<bool> panelBuildFirstThisTurn{};
   bool cardArmed50 = false;
   // The opponent's card effect shown this turn; the one-time step of the
   // extra-build card spent.
@@ -292,7 +293,7 @@ struct CardRuleState : CardRuleSaved {
     specialBuildCount = {};
     cardCounts20 = {};
     tokenCounts = {};
-    cardFlags22B = cardFlags25 = cardFlags40 = {};
+    panelBuildFirstThisTurn = cardFlags25 = cardFlags40 = {};
     cardFlags62 = {};
     domeBuildArmed = secondMoveArmed = moveListMade = handOverArmed = false;
     card54StepActive = cardArmed44 = workerRelayFirstStageDone = workerRelaySecondStageDone = false;
