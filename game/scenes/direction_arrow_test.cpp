@@ -35,6 +35,7 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/frame/end_step.h"
+#include "rules/actions/move_text_literals.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/controller/routines/routine_steps.h"
@@ -448,6 +449,47 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCar
     return;
   }
   FAIL() << "no opponent's worker had both cells free in twelve winds";
+}
+
+// The swinging wind kept out: at the holder's next build, "End step" (the
+// card's "done") leaves the wind where it stands, and its arrow stays drawn
+// pointing that way, one arrow.
+TEST_P(DirectionArrowInAMatch, TheSwingingWindKeptByTheEndOfTheStepKeepsItsArrow) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  testing::MatchSceneDriver::StoreOfflineMatchSettings("Breeze", "");
+  ASSERT_TRUE(driver.Load());
+  GameManager& gm = driver.gm();
+  std::mt19937 random(11);
+  const std::string wind = PlayToTheNextDirection(random);
+  ASSERT_FALSE(wind.empty()) << "the wind was never swung out; the match: " << ::testing::PrintToString(driver.History());
+  ExpectArrowPointing(wind);
+  if (HasFatalFailure()) return;
+  const std::string back(config::card_words::kWindBack);
+  const auto legal = [&](const std::string& t) {
+    const std::vector<std::string> texts = driver.LegalTexts();
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  platform::Ref<GameObject> endStep;
+  for (int k = 0; k < 2000 && !gm.Seats().isGameOver && endStep == nullptr; ++k) {
+    if (gm.Turn().currentPlayer == 0 && legal(back) && driver.Settle()) {
+      const auto found = GameObject::Find(std::string(end_step::kEndStepHint));
+      if (found != nullptr && found->activeInHierarchy()) endStep = found;
+      continue;
+    }
+    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
+    platform::Engine::RunFrames(4);
+  }
+  if (gm.Seats().isGameOver) GTEST_SKIP() << "the match ended before the holder's next build";
+  ASSERT_NE(endStep, nullptr) << "no end of the step at the holder's next build; the match: "
+                              << ::testing::PrintToString(driver.History());
+  ASSERT_TRUE(driver.TapInterface(endStep));
+  ASSERT_TRUE(driver.Settle()) << driver.Holding();
+  ASSERT_EQ(driver.History().back(), std::string(rules::texts::kNoCellText));
+  ExpectArrowPointing(wind);
+  const platform::Vector2 d = GameManager::OffsetFromDirectionName(wind);
+  EXPECT_EQ(gm.CardRules().directionX, static_cast<int>(d.x));
+  EXPECT_EQ(gm.CardRules().directionY, static_cast<int>(d.y));
 }
 
 // The analysis board (the match scene from the menu's corner): with the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/controller/actions/action_steps.h"
+#include "game/controller/actions/card_roles.h"
 #include "platform/core/debug.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/actions/worker_states.h"
@@ -276,7 +277,11 @@ void GameManager::EndSpecialStep(bool fromNetwork) {
     if (CardIs(*this, config::kOtherWorkerStepCard) && BuildAfterMoves(*this)) return;
   }
   cardRules.specialStepArmed = false;
-  StartCoroutine(MatchEffects::ClearDirectionIndicator(true));
+  // A wind card's wind left out by the end of the step (the swinging wind's
+  // "done" keeps it) still blocks its direction: its arrow stays drawn.
+  const bool windStands = cardRules.directionX != kNoCell &&
+                          (CardIs(*this, cards::WindSwingCard) || CardIs(*this, cards::DirectionMarkCard));
+  if (!windStands) StartCoroutine(MatchEffects::ClearDirectionIndicator(true));
   StartCoroutine(MatchEffects::StopDirectionEffectLoops());
   ShowHint(config::kStepChoiceHint, false);
   ShowHint(config::kStepChoiceArmedHint, false);
