@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.hasCurrentPlayer = true;
   context.currentPlayerCard = std::string(game::record::CardLabel(first).name());
   context.playerToMoveCard = std::string(game::record::CardLabel(second).name());
-  context.matchPlayerFlag = (data[0] & 0x80) != 0;
   context.holds = [&](std::string_view card) { return card == context.currentPlayerCard || card == context.playerToMoveCard; };
   const std::string text(fuzz::Text(data + 1, size - 1));
 
