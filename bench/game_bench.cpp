@@ -24,7 +24,7 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
 #include "game/controller/frame/frame_config.h"

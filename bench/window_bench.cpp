@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene_driver.h"
 #include "platform/core/camera.h"

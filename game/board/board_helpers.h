@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/controller/state/board_geometry_state.h"

@@ -20,7 +20,7 @@
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/effects/board_effects.h"

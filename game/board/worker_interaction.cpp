@@ -8,7 +8,7 @@
 #include "rules/game_state.h"
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/state/board_geometry_state.h"

@@ -3,7 +3,7 @@
 
 #include "game/board/board_helpers.h"
 #include "game/board/cell_marker.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"

@@ -10,7 +10,7 @@
 #include "game/board/drawn_pick.h"
 #include "game/board/interface_taps.h"
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/board_input_ops.h"
 #include "game/controller/frame/follower_choice.h"

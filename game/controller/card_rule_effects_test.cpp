@@ -8,7 +8,7 @@
 #include "game/controller/rule_predicates.h"
 #include "match/game_match.h"
 #include "game/records/card_names.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/controller/controller_fields.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"

@@ -7,7 +7,7 @@
 #include "game/controller/undo_and_slots.h"
 #include "platform/core/transform.h"
 #include "game/controller/controller_fields.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"

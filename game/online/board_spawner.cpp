@@ -9,7 +9,7 @@
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/analysis/board_editor.h"
 #include "game/board/cell_marker.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"

@@ -15,7 +15,7 @@
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/panels/analysis_panel_scene.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
 #include "game/controller/controller_fields.h"

@@ -13,7 +13,7 @@
 #include "classlib/text.h"
 #include "game/names/board_config.h"
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/records/card_names.h"

@@ -30,7 +30,7 @@
 #include "classlib/log.h"
 #include "game/controller/frame/end_step.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/frame/armed_extra.h"

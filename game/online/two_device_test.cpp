@@ -23,7 +23,7 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/names/board_config.h"
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/turn_config.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

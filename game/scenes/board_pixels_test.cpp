@@ -19,7 +19,7 @@
 #include "platform/render/render.h"
 #include "platform/render/screen_capture.h"
 #include "game/board/camera_controllers.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"

@@ -19,7 +19,7 @@
 #include "game/board/direction_marker.h"
 #include "game/names/player_colours.h"
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/scene_wiring.h"

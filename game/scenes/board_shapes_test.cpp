@@ -14,7 +14,7 @@
 #include "platform/render/render.h"
 #include "game/board/cell_marker.h"
 #include "game/names/player_colours.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/scenes/match_scene.h"

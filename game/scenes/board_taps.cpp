@@ -5,7 +5,7 @@
 
 #include "game/board/board_cell_input.h"
 #include "game/board/interface_taps.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
 #include "game/controller/state/board_geometry_state.h"

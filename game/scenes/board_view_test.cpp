@@ -12,7 +12,7 @@
 
 #include "platform/core/core.h"
 #include "platform/render/render.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/start_config.h"

@@ -4,7 +4,7 @@
 
 #include "game/board/animated_popup.h"
 #include "game/board/board_marks.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/scenes/match_scene.h"
 
 namespace game::scenes {

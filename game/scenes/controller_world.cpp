@@ -6,7 +6,7 @@
 #include "rules/game_state.h"
 #include "game/names/controller_config.h"
 #include "game/effects/board_effects.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
 #include "game/controller/state/board_geometry_state.h"

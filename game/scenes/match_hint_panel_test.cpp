@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/board/player_hud.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/names/controller_config.h"
 #include "game/controller/frame/end_step.h"

@@ -16,7 +16,7 @@
 #include "game/board/cell_marker.h"
 #include "game/board/drawn_pick.h"
 #include "game/board/interface_taps.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/names/controller_config.h"

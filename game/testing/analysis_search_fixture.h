@@ -9,7 +9,7 @@
 
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/search_state.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"

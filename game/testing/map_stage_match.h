@@ -16,7 +16,7 @@
 
 #include "game/ai/ai_engine_bridge.h"
 #include "game/board/board_cell_input.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/board/animated_popup.h"
 #include "game/board/player_hud.h"

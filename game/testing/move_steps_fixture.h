@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"

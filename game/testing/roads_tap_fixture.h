@@ -24,7 +24,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/interface_taps.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
 #include "game/controller/actions/queries_config.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/actions/worker_states.h"
 #include "platform/core/object.h"
 #include "platform/core/testing.h"

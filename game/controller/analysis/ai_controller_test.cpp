@@ -15,7 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "game/ai/ai_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/card_ids.h"

@@ -14,7 +14,7 @@
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
 #include "game/testing/controller_fixture.h"

@@ -16,7 +16,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/panels/analysis_panel_scene.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
 #include "game/testing/controller_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/game_manager.h"

@@ -7,7 +7,7 @@
 
 #include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"

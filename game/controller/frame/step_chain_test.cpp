@@ -11,7 +11,7 @@
 #include "game/controller/frame/frame_stages.h"
 #include "game/testing/relay_trace.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/frame/step_chain_config.h"
 #include "game/names/shared_texts.h"
 #include "game/controller/frame/step_chain_internal.h"

@@ -9,7 +9,7 @@
 
 #include "game/controller/frame/frame_stages.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/testing/controller_fixture.h"

@@ -8,7 +8,7 @@
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/presentation_steps.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/records/card_names.h"
 #include "game/controller/frame/frame_setup_config.h"
 #include "game/controller/game_manager.h"

@@ -17,7 +17,7 @@
 #include "app/protected_prefs.h"
 #include "game/board/board_cell_input.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/board_tap_points.h"

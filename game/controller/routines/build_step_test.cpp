@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/frame/step_chain_config.h"

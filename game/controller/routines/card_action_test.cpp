@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"
 #include "game/testing/controller_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"

@@ -11,7 +11,7 @@
 #include "game/controller/actions/action_steps.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"

@@ -11,7 +11,7 @@
 
 #include "app/manager/app_manager_config.h"
 #include "app/protected_prefs.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"

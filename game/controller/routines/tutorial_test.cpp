@@ -15,7 +15,7 @@
 #include "game/controller/controller_fields.h"
 #include "game/names/board_config.h"
 #include "game/board/cell_marker.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/actions/card_actions_config.h"
 #include "game/names/controller_config.h"

@@ -16,7 +16,7 @@
 
 #include "app/protected_prefs.h"
 #include "game/controller/game_manager.h"
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/core.h"

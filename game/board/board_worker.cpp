@@ -1,6 +1,6 @@
 // The board piece's data and small operations, and its legal-target marks on
 // the controller's cell markers.
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The worker piece's data and small operations, and its interaction routine
 // against the numbers it is built to.
-#include "game/board/worker_piece.h"
+#include "game/board/board_worker.h"
 
 #include <gtest/gtest.h>
 
