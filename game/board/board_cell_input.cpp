@@ -28,6 +28,7 @@
 #include "game/controller/state/seat_state.h"
 #include "game/controller/state/turn_state.h"
 #include "game/controller/state/turn_switches.h"
+#include "game/records/card_names.h"
 #include "game/records/card_table.h"
 
 namespace game {
@@ -70,10 +71,6 @@ bool SetupChoiceOnThisDevice(const GameManager& gm) {
   return gm.Seats().isOnline ? chooser == gm.Seats().localPlayer : Human(gm, chooser);
 }
 
-// The card that moves both workers and then builds with each of them: its
-// builds name the builder's cell.
-constexpr int kBothWorkersCard = 44;
-
 // The builder's cell of the named builds on this cell, when exactly one
 // worker may build there; empty when none or both may.
 std::string OnlyBuilderOf(const GameManager& gm, int x, int y) {
@@ -97,7 +94,9 @@ std::string OnlyBuilderOf(const GameManager& gm, int x, int y) {
   return builder;
 }
 
-// A person holding that card clicks the cell of a build after both moves:
+// A person holding the card that moves both workers and then builds with
+// each of them (its builds name the builder's cell) clicks the cell of a
+// build after both moves:
 // when only one worker may build there and it is not the one selected to
 // build, that worker takes the selection first, as a click on it would do,
 // so that the cell's click builds with it. Offline only: online the
@@ -105,7 +104,7 @@ std::string OnlyBuilderOf(const GameManager& gm, int x, int y) {
 void SelectOnlyBuilder(GameManager& gm, int x, int y) {
   const int cur = gm.Turn().currentPlayer;
   const PlayerState* mover = PlayerOf(gm, cur);
-  if (gm.Seats().isOnline || mover == nullptr || mover->isComputer || !IsCard(mover->cardName, kBothWorkersCard) ||
+  if (gm.Seats().isOnline || mover == nullptr || mover->isComputer || !cards::Is(mover->cardName, cards::WorkerSequenceCard) ||
       !IsOnBoard(x, y)) {
     return;
   }

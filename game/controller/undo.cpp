@@ -68,12 +68,10 @@ void FollowEngineWind(GameManager& gm) {
   if (!windCard || state == nullptr) return;
   MatchEffects::RemoveWindNamingArrows();
   const int index = (state->PlayerFlags[0] & rules::game_flags::kSharedTokenField) >> rules::game_flags::kSharedTokenShift;
-  const auto named = index < rules::game_flags::kNoSharedTokenIndex
-                         ? std::find_if(config::kDirectionNames.begin(), config::kDirectionNames.end(),
-                                        [&](const config::DirectionName& d) { return d.name == state->DirectionName(index); })
-                         : config::kDirectionNames.end();
+  const config::DirectionName* named =
+      index < rules::game_flags::kNoSharedTokenIndex ? config::DirectionNamed(state->DirectionName(index)) : nullptr;
   CardRuleState& rules = ControllerFields::CardRules(gm);
-  if (named == config::kDirectionNames.end()) {
+  if (named == nullptr) {
     rules.directionX = rules.directionY = kNoCell;
     for (const Ref<GameObject>& arrow : GameObject::FindGameObjectsWithTag(std::string(config::kDirectionIndicatorTag)))
       Object::Destroy(arrow);

@@ -241,10 +241,7 @@ TEST_P(DirectionArrowInAMatch, TheComputersNamedWindIsDrawnAsTheBoardsArrowToo) 
   testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
   ASSERT_TRUE(driver.Load());
   std::mt19937 random(7);
-  const auto windOf = [](const std::string& text) {
-    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
-                       [&](const config::DirectionName& d) { return d.name == text; });
-  };
+  const auto windOf = [](const std::string& text) { return config::DirectionNamed(text) != nullptr; };
   std::size_t seen = 0;
   int winds = 0;
   // The computer thinks on a thread in real time: the wait is bounded by

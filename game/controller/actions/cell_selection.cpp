@@ -307,10 +307,7 @@ bool OffersDirectionStep(GameManager& gm, const Step& s) {
   if ((!swing && !Is(card, cards::DirectionMarkCard)) || !Human(gm, s.player)) return false;
   if (RulesPlayer(gm) != s.player + 1) return false;
   const std::vector<std::string> texts = Legal(gm);
-  const auto direction = [](const std::string& t) {
-    return std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
-                       [&](const config::DirectionName& d) { return d.name == t; });
-  };
+  const auto direction = [](const std::string& t) { return config::DirectionNamed(t) != nullptr; };
   const auto kept = [&](const std::string& t) { return swing && t == rules::texts::kNoCellText; };
   const bool back = swing && std::find(texts.begin(), texts.end(), config::card_words::kWindBack) != texts.end();
   if (back) {
@@ -458,9 +455,7 @@ bool ComputerSwingsWind(const GameManager& gm, const Step& s) {
   const std::vector<std::string> legal = Legal(gm);
   if (std::find(legal.begin(), legal.end(), std::string(kEndOfStepText)) == legal.end()) return false;
   return std::any_of(legal.begin(), legal.end(), [](const std::string& t) {
-    return t == config::card_words::kWindBack ||
-           std::any_of(config::kDirectionNames.begin(), config::kDirectionNames.end(),
-                       [&](const config::DirectionName& d) { return d.name == t; });
+    return t == config::card_words::kWindBack || config::DirectionNamed(t) != nullptr;
   });
 }
 

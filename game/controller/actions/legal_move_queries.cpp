@@ -123,10 +123,8 @@ Vector2 GameManager::NotationToCell(std::string_view cellName) {
 }
 
 Vector2 GameManager::OffsetFromDirectionName(std::string_view name) {
-  for (const config::DirectionName& d : config::kDirectionNames) {
-    if (d.name == name) return {static_cast<float>(d.dx), static_cast<float>(d.dy)};
-  }
-  return {0.0f, 0.0f};
+  const config::DirectionName* d = config::DirectionNamed(name);
+  return d != nullptr ? Vector2{static_cast<float>(d->dx), static_cast<float>(d->dy)} : Vector2{0.0f, 0.0f};
 }
 
 std::string GameManager::DirectionNameFromOffset(int dx, int dy) {

@@ -68,6 +68,12 @@ inline constexpr std::array<DirectionName, 8> kDirectionNames = {{
     {"southeast", 1, -1},
     {"northeast", 1, 1},
 }};
+// The step of a direction's name; null for a text that names none.
+constexpr const DirectionName* DirectionNamed(std::string_view name) {
+  for (const DirectionName& d : kDirectionNames)
+    if (d.name == name) return &d;
+  return nullptr;
+}
 
 // NotationToCell's answer for a row that is not a digit (column -10, row 10),
 // and IndexToCell's for no entry.

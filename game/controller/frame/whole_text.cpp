@@ -115,9 +115,8 @@ std::string_view OfferedState(GameManager& gm, const Worker& w) {
 void FollowNamedWind(GameManager& gm, int player, const std::string& text) {
   const std::string& card = outcome::CardOf(gm, player);
   if (!cards::Is(card, cards::DirectionMarkCard) && !cards::Is(card, cards::WindSwingCard)) return;
-  const auto named = std::find_if(config::kDirectionNames.begin(), config::kDirectionNames.end(),
-                                  [&](const config::DirectionName& d) { return d.name == text; });
-  if (named == config::kDirectionNames.end()) return;
+  const config::DirectionName* named = config::DirectionNamed(text);
+  if (named == nullptr) return;
   ControllerFields::CardRules(gm).directionX = named->dx;
   ControllerFields::CardRules(gm).directionY = named->dy;
   gm.StartCoroutine(MatchEffects::DropDirectionActionMarker(MatchEffects::DirectionName(named->dx, named->dy), false));
