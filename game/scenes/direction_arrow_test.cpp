@@ -201,6 +201,28 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
     return GameManager::CellToNotation(static_cast<float>(c.x + 2), static_cast<float>(c.y + 2));
   }
 
+  // Plays by taps (never the wind's swing back) on to the holder's next
+  // choice of its swung-out wind, once the control `name` shows there; null
+  // when the match ends first or the control never shows.
+  platform::Ref<GameObject> PlayToTheHoldersNextSwing(std::mt19937& random, std::string_view name) {
+    const std::string back(config::card_words::kWindBack);
+    GameManager& gm = driver.gm();
+    for (int k = 0; k < 2000 && !gm.Seats().isGameOver; ++k) {
+      const std::vector<std::string> legal = driver.LegalTexts();
+      if (gm.Turn().currentPlayer == 0 && std::find(legal.begin(), legal.end(), back) != legal.end() &&
+          driver.Settle()) {
+        const auto found = GameObject::Find(std::string(name));
+        if (found != nullptr && found->activeInHierarchy()) return found;
+      }
+      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
+        if (tap->what.find(back) != std::string::npos) continue;
+        driver.TapScreen(tap->at);
+      }
+      platform::Engine::RunFrames(4);
+    }
+    return nullptr;
+  }
+
   // The wind named: one arrow, pointing from the builder to the cell
   // clicked.
   void ExpectArrowPointing(const std::string& name) {
@@ -408,21 +430,7 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCar
     ASSERT_TRUE(tapStep(out, out.against)) << "the step " << out.against << " against the wind " << wind;
     // On to the holder's next build; there the card's button swings the
     // wind back.
-    platform::Ref<GameObject> button;
-    for (int k = 0; k < 2000 && !gm.Seats().isGameOver; ++k) {
-      if (gm.Turn().currentPlayer == 0 && has(driver.LegalTexts(), back) && driver.Settle()) {
-        const auto found = GameObject::Find(std::string(config::card_words::kWindBackHint));
-        if (found != nullptr && found->activeInHierarchy()) {
-          button = found;
-          break;
-        }
-      }
-      if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) {
-        if (tap->what.find(back) != std::string::npos) continue;
-        driver.TapScreen(tap->at);
-      }
-      platform::Engine::RunFrames(4);
-    }
+    const platform::Ref<GameObject> button = PlayToTheHoldersNextSwing(random, config::card_words::kWindBackHint);
     if (gm.Seats().isGameOver) GTEST_SKIP() << "the match ended before the wind was swung back";
     ASSERT_NE(button, nullptr) << "no button to swing the wind back; the match: " << ::testing::PrintToString(driver.History());
     ASSERT_TRUE(driver.TapInterface(button));
@@ -462,21 +470,7 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindKeptByTheEndOfTheStepKeepsItsArrow
   ASSERT_FALSE(wind.empty()) << "the wind was never swung out; the match: " << ::testing::PrintToString(driver.History());
   ExpectArrowPointing(wind);
   if (HasFatalFailure()) return;
-  const std::string back(config::card_words::kWindBack);
-  const auto legal = [&](const std::string& t) {
-    const std::vector<std::string> texts = driver.LegalTexts();
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-  };
-  platform::Ref<GameObject> endStep;
-  for (int k = 0; k < 2000 && !gm.Seats().isGameOver && endStep == nullptr; ++k) {
-    if (gm.Turn().currentPlayer == 0 && legal(back) && driver.Settle()) {
-      const auto found = GameObject::Find(std::string(end_step::kEndStepHint));
-      if (found != nullptr && found->activeInHierarchy()) endStep = found;
-      continue;
-    }
-    if (const std::optional<testing::MatchSceneDriver::Tap> tap = driver.NextPersonTap(random)) driver.TapScreen(tap->at);
-    platform::Engine::RunFrames(4);
-  }
+  const platform::Ref<GameObject> endStep = PlayToTheHoldersNextSwing(random, end_step::kEndStepHint);
   if (gm.Seats().isGameOver) GTEST_SKIP() << "the match ended before the holder's next build";
   ASSERT_NE(endStep, nullptr) << "no end of the step at the holder's next build; the match: "
                               << ::testing::PrintToString(driver.History());
