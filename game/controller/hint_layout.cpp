@@ -30,12 +30,29 @@ namespace {
 
 std::string S(std::string_view text) { return std::string(text); }
 
-// The hint column: the middle of its hints from the screen's side edge, the
-// first one's middle from the top edge, and the step between them.
+// The hint column: the middle of its hints from the screen's side edge and
+// the step between them. Across, it starts under the players' rule strips,
+// the turn clock under the first panel and the options button under the
+// second (the first hint's top edge this far from the top edge), and ends
+// above the card panels' rules buttons (the last hint's bottom edge at least
+// this far from the bottom edge of the 1920 by 1080 layout, which a screen
+// squarer than that makes taller).
 constexpr float kHintColumnIn = 160.0f;
 constexpr float kHintColumnInNarrow = 260.0f;
-constexpr float kHintColumnTop = 300.0f;
 constexpr float kHintStep = 115.0f;
+constexpr float kHintHeight = 100.0f;
+constexpr float kHintColumnTop = 420.0f;
+constexpr float kHintColumnFoot = 300.0f;
+constexpr float kLayoutWidth = 1920.0f;
+constexpr float kLayoutHeight = 1080.0f;
+// More hints than the column holds at their size (three on a wide screen)
+// stand a little smaller: in one column where the screen is tall enough, in
+// pairs side by side otherwise, the first of each pair at the screen's side.
+constexpr std::size_t kFullSizeHints = 3;
+constexpr float kSmallHintScale = 240.0f / 280.0f;
+constexpr float kSmallHintStep = 100.0f;
+constexpr float kPairedHintIn = 136.0f;       // the outer one's middle, at kHintColumnIn
+constexpr float kPairedHintStride = 250.0f;   // a small hint's width and a gap
 // Held upright, the panels' rule strips and the options button fill the
 // band above the board: the hints stand in the band below it instead, in
 // rows of three side by side across the middle, the first row's middles
@@ -111,9 +128,9 @@ void GameManager::LayoutHintPanel() {
   if (followRules && links.match != nullptr && links.match->CurrentState() != nullptr)
     side = links.match->CurrentState()->GetCurrentPlayer() - 1;
   // The column keeps to the acting player's side of the screen, beside the
-  // board and under the player panels and the options button (layout units
-  // from the screen's top corner; a narrow device's column a little further
-  // in); held upright, in rows below the board.
+  // board and under the player panels, the turn clock and the options button
+  // (layout units from the screen's top corner; a narrow device's column a
+  // little further in); held upright, in rows below the board.
   const bool narrow = static_cast<int>(platform::iOS::Device::generation()) == config::kNarrowDeviceGeneration;
   const float column = narrow ? kHintColumnInNarrow : kHintColumnIn;
   const bool right = side != 0;
@@ -125,17 +142,33 @@ void GameManager::LayoutHintPanel() {
       const float across = static_cast<float>(k % kUprightRowLength) - 0.5f * static_cast<float>(inRow - 1);
       shown[k]->set_anchorMin({0.5f, 0.0f});
       shown[k]->set_anchorMax({0.5f, 0.0f});
+      shown[k]->set_localScale({1.0f, 1.0f, 1.0f});
       shown[k]->set_anchoredPosition(
           {across * kUprightHintStride, kUprightRowsBottom + kHintStep * static_cast<float>(row)});
     }
     return;
   }
+  std::erase(shown, nullptr);
+  const float w = static_cast<float>(std::max(1, platform::Screen::width()));
+  const float h = static_cast<float>(std::max(1, platform::Screen::height()));
+  const float layoutHeight = std::max(kLayoutHeight, kLayoutWidth * h / w);
+  const std::size_t n = shown.size();
+  const bool small = n > kFullSizeHints;
+  const float height = small ? kHintHeight * kSmallHintScale : kHintHeight;
+  const float step = small ? kSmallHintStep : kHintStep;
+  const bool paired =
+      small && kHintColumnTop + step * static_cast<float>(n - 1) + height > layoutHeight - kHintColumnFoot;
   const Vector2 corner{right ? 1.0f : 0.0f, 1.0f};
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    if (shown[k] == nullptr) continue;
+  const float toward = right ? -1.0f : 1.0f;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t row = paired ? k / 2 : k;
+    const float in = paired ? column - kHintColumnIn + kPairedHintIn + kPairedHintStride * static_cast<float>(k % 2)
+                            : column;
     shown[k]->set_anchorMin(corner);
     shown[k]->set_anchorMax(corner);
-    shown[k]->set_anchoredPosition({right ? -column : column, -kHintColumnTop - kHintStep * static_cast<float>(k)});
+    shown[k]->set_localScale(small ? Vector3{kSmallHintScale, kSmallHintScale, 1.0f} : Vector3{1.0f, 1.0f, 1.0f});
+    shown[k]->set_anchoredPosition(
+        {toward * in, -kHintColumnTop - 0.5f * height - step * static_cast<float>(row)});
   }
 }
 

@@ -63,9 +63,9 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   ControllerFields::Turn(gm).currentPlayer = 0;
   gm.LayoutHintPanel();
   // From the top-left corner for the first player.
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
-  EXPECT_EQ(Hint(9)->anchoredPosition(), Vector2(160.0f, -415.0f));
-  EXPECT_EQ(Hint(20)->anchoredPosition(), Vector2(160.0f, -530.0f));
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -470.0f));
+  EXPECT_EQ(Hint(9)->anchoredPosition(), Vector2(160.0f, -585.0f));
+  EXPECT_EQ(Hint(20)->anchoredPosition(), Vector2(160.0f, -700.0f));
   EXPECT_EQ(Hint(2)->anchorMin(), Vector2(0.0f, 1.0f));
   EXPECT_EQ(Hint(2)->anchorMax(), Vector2(0.0f, 1.0f));
   EXPECT_EQ(Hint(0)->anchoredPosition(), Vector2(1.0f, 1.0f));
@@ -74,7 +74,7 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   platform::iOS::Device::set_generation(static_cast<platform::iOS::DeviceGeneration>(config::kNarrowDeviceGeneration));
   gm.LayoutHintPanel();
   // From the top-right corner for the second, further in on a narrow device.
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(-260.0f, -300.0f));
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(-260.0f, -470.0f));
   EXPECT_EQ(Hint(2)->anchorMin(), Vector2(1.0f, 1.0f));
   platform::iOS::Device::set_generation(platform::iOS::DeviceGeneration::Unknown);
 
@@ -83,7 +83,7 @@ TEST_F(HintLayoutTest, VisibleHintsStackInPanelOrderOnThePlayersSide) {
   ControllerFields::Turn(gm).currentPlayer = 1;
   ControllerFields::CardRules(gm).cardSwapActive = true;
   gm.LayoutHintPanel();
-  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -300.0f));
+  EXPECT_EQ(Hint(2)->anchoredPosition(), Vector2(160.0f, -470.0f));
   EXPECT_EQ(Hint(2)->anchorMin(), Vector2(0.0f, 1.0f));
 }
 

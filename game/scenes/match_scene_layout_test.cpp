@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/core/device.h"
@@ -96,6 +98,22 @@ int ExpectClearOfTheBoard(const GameManager& gm, const Ref<GameObject>& canvas, 
   return checked;
 }
 
+// Shows the first `count` hints of the column, each captioned in two lines
+// of words, and hides the rest of them.
+void ShowHints(std::size_t count) {
+  const auto container = GameObject::Find(config::kHintContainerName);
+  ASSERT_NE(container, nullptr);
+  for (std::size_t k = 0; k < config::kHintPanelOrder.size(); ++k) {
+    const auto hint = container->transform()->Find(config::kHintPanelOrder[k]);
+    ASSERT_NE(hint, nullptr);
+    hint->gameObject()->SetActive(k < count);
+    if (auto label = hint->Find(config::kHintLabelChild); label != nullptr && k < count)
+      platform::SetGraphicText(label->GetComponent<platform::Graphic>(), "A hint of two lines of words");
+  }
+  for (std::string_view name : config::roles::kColumnActionHints)
+    if (const auto hint = container->transform()->Find(name)) hint->gameObject()->SetActive(false);
+}
+
 TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
   const Shape shape = GetParam();
   platform::testing::ScopedEngine engine;
@@ -114,15 +132,8 @@ TEST_P(InterfaceBesideTheBoard, NoPanelHintOrLabelLiesOverACell) {
   const auto panels = GameObject::Find(config::frame::kCardInfoPanelObject);
   ASSERT_NE(panels, nullptr);
   for (const auto& panel : panels->GetComponentsInChildren<CardInfoPanel>()) panel->SlideIn();
-  const auto container = GameObject::Find(config::kHintContainerName);
-  ASSERT_NE(container, nullptr);
-  for (std::size_t k = 0; k < 5 && k < config::kHintPanelOrder.size(); ++k) {
-    const auto hint = container->transform()->Find(config::kHintPanelOrder[k]);
-    ASSERT_NE(hint, nullptr);
-    hint->gameObject()->SetActive(true);
-    if (auto label = hint->Find(config::kHintLabelChild))
-      platform::SetGraphicText(label->GetComponent<platform::Graphic>(), "A hint of two lines of words");
-  }
+  ShowHints(5);
+  if (HasFatalFailure()) return;
   platform::Engine::RunFrames(60);
   const auto canvas = GameObject::Find(config::kInterfaceRootName);
   ASSERT_NE(canvas, nullptr);
@@ -194,6 +205,42 @@ TEST_P(InterfaceBesideTheBoard, TheTurnClockOfAnOnlineMatchReadsBesideThePanels)
   ASSERT_TRUE(ShownRect(*gm.Presentation().statusLabel, r));
   EXPECT_GE(platform::ShownTextPixelSize(*gm.Presentation().statusLabel), 15.5f * static_cast<float>(shape.height) / 720.0f);
   ExpectClearOfTheBoard(gm, GameObject::Find(config::kInterfaceRootName), shape);
+  // However many hints the column shows, on either side, none lies over the
+  // clock's seconds, a rule strip or the options button, nor over a cell.
+  std::vector<std::pair<std::string, platform::Rect>> kept;
+  kept.emplace_back("the turn clock", platform::render::ShownTextBounds(*gm.Presentation().statusLabel));
+  for (const auto& text : platform::Object::FindObjectsOfType<platform::Text>()) {
+    platform::Rect words;
+    if (text->gameObject()->name() == "PowerRule" && ShownRect(*text, words)) kept.emplace_back("a rule strip", words);
+  }
+  const Ref<GameObject> options = GameObject::Find("OptionsButton");
+  platform::Rect button;
+  ASSERT_TRUE(options != nullptr && ShownRect(*options->GetComponent<platform::Image>(), button));
+  kept.emplace_back("the options button", button);
+  ASSERT_EQ(kept.size(), 4u);
+  const auto container = GameObject::Find(config::kHintContainerName);
+  ASSERT_NE(container, nullptr);
+  for (std::size_t count = 1; count <= 5; ++count) {
+    ShowHints(count);
+    if (HasFatalFailure()) return;
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(std::to_string(count) + " hints in the column of player " + std::to_string(side + 1));
+      ControllerFields::Turn(gm).currentPlayer = side;
+      gm.LayoutHintPanel();
+      platform::Engine::RunFrames(1);
+      if (const char* dir = std::getenv("TOWERS_CAPTURE_LAYOUT"); dir != nullptr && count == 5)
+        platform::ScreenCapture::CaptureScreenshot(std::string(dir) + "/clock-hints-" + shape.name + "-" +
+                                                   std::to_string(side) + ".png");
+      for (std::size_t k = 0; k < count; ++k) {
+        const auto hint = container->transform()->Find(config::kHintPanelOrder[k]);
+        platform::Rect face;
+        ASSERT_TRUE(hint != nullptr && ShownRect(*hint->GetComponent<platform::Image>(), face));
+        for (const auto& [what, rect] : kept)
+          EXPECT_FALSE(face.Overlaps(rect)) << hint->name() << " lies over " << what;
+      }
+      ExpectClearOfTheBoard(gm, container, shape);
+    }
+  }
 }
 
 // Every card's rule, as the strip under its player's name shows it, fits
@@ -224,10 +271,11 @@ TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
     for (const platform::LayoutFault& fault : platform::AuditLayout())
       if (fault.object.find("PowerRule") != std::string::npos)
         ADD_FAILURE() << row.name << ": " << fault.Describe();
-    // Held upright, the column stands clear of the strips (they are on two
-    // canvases, which the layout check does not weigh against each other).
-    // Across, its first button still reaches the strip's third line.
-    if (shape.height > shape.width) {
+    // The column stands clear of the strips, all three lines of them (they
+    // are on two canvases, which the layout check does not weigh against
+    // each other): held upright, it stood over the last line; across, its
+    // first button did.
+    {
       const Ref<GameObject> endStep = GameObject::Find(std::string(end_step::kEndStepHint));
       platform::Rect button;
       ASSERT_TRUE(endStep != nullptr && ShownRect(*endStep->GetComponent<platform::Image>(), button));
