@@ -302,7 +302,8 @@ TEST_P(PowerRuleStrip, EveryCardsRuleFitsTheStripUnderItsPlayersName) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{2560, 1440, "LargeDesktop"},
-                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"}),
+                                           Shape{1334, 750, "Phone"}, Shape{2048, 1536, "Tablet"},
+                                           Shape{2436, 1125, "WidePhone"}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PowerRuleStrip,
