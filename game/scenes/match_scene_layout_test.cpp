@@ -308,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBesideTheBoard,
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PowerRuleStrip,
                          ::testing::Values(Shape{1280, 720, "Laptop"}, Shape{1334, 750, "Phone"},
-                                           Shape{750, 1334, "PhoneUpright"}, Shape{2048, 1536, "Tablet"}),
+                                           Shape{750, 1334, "PhoneUpright"}, Shape{2048, 1536, "Tablet"},
+                                           Shape{2436, 1125, "WidePhone"}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // The notice a turn gets when its prospects change, with its undo: its

@@ -113,7 +113,7 @@ void AddPlayerPanelSummaries(PlayerHud& hud, GameManager& gm) {
     summary->power->set_fontStyle(platform::FontStyle::Bold);
     summary->workers = Words(Child(strip, "WorkerCount", {1.0f, 1.0f}, {1.0f, 1.0f}, {-18.0f, -6.0f}, {160.0f, 42.0f}),
                              26, platform::TextAnchor::MiddleRight, ui::theme::kTextLight);
-    summary->rule = Words(Child(strip, "PowerRule", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -50.0f}, {width - 36.0f, 96.0f}),
+    summary->rule = Words(Child(strip, "PowerRule", {0.0f, 1.0f}, {0.0f, 1.0f}, {18.0f, -50.0f}, {width - 36.0f, 100.0f}),
                           24, platform::TextAnchor::UpperLeft, ui::theme::kTextMuted);
     // The longest rules take a little smaller type, still large enough to
     // read, rather than losing their last words under the strip's edge.
