@@ -96,39 +96,47 @@ std::string OnlyBuilderOf(const GameManager& gm, int x, int y) {
 
 // A person holding the card that moves both workers and then builds with
 // each of them (its builds name the builder's cell) clicks the cell of a
-// build after both moves:
-// when only one worker may build there and it is not the one selected to
-// build, that worker takes the selection first, as a click on it would do,
-// so that the cell's click builds with it. Offline only: online the
-// selection travels to the host and back, and the person clicks the worker.
-void SelectOnlyBuilder(GameManager& gm, int x, int y) {
+// build after both moves: when only one worker may build there and it is
+// not the one selected to build, that worker takes the selection first, as
+// a click on it would do, so that the cell's click builds with it. Online
+// that selection goes to the host and comes back: the cell's click is held
+// until it has (true), and a held click that comes back sends no other.
+bool SelectOnlyBuilder(GameManager& gm, int x, int y, bool held) {
   const int cur = gm.Turn().currentPlayer;
   const PlayerState* mover = PlayerOf(gm, cur);
-  if (gm.Seats().isOnline || mover == nullptr || mover->isComputer || !cards::Is(mover->cardName, cards::WorkerSequenceCard) ||
+  if (mover == nullptr || mover->isComputer || !cards::Is(mover->cardName, cards::WorkerSequenceCard) ||
       !IsOnBoard(x, y)) {
-    return;
+    return false;
   }
   const std::string builder = OnlyBuilderOf(gm, x, y);
-  if (builder.empty()) return;
+  if (builder.empty()) return false;
   const Vector2 c = GameManager::NotationToCell(builder);
   const int bx = static_cast<int>(c.x) - 2, by = static_cast<int>(c.y) - 2;
-  if (GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != cur) return;
+  if (GameManager::GetPlayerIndexAt(gm.Board().players, bx, by) != cur) return false;
   const int w = GameManager::GetWorkerIndexAt(gm.Board().players, bx, by);
   Worker* piece = WorkerOf(gm, cur, w);
-  if (piece == nullptr) return;
+  if (piece == nullptr) return false;
+  if (gm.Turn().selectedWorker != w && gm.Seats().isOnline) {
+    if (held) return false;
+    piece->OnTapped();
+    if (gm.boardInput.selectionInFlight != w) return false;
+    board_input::CellTapHeld(gm, x, y);
+    return true;
+  }
   if (gm.Turn().selectedWorker != w) {
     piece->OnTapped();
-    return;
+    return false;
   }
   // The selected worker itself, still in its move state though the rules
   // engine lists no move of it now: it is the builder, as the other
   // worker's click hands the build over.
-  if (piece->stateText != WorkerState::Move) return;
+  if (piece->stateText != WorkerState::Move) return false;
   const std::string move = builder + std::string(board_config::kMoveCode);
   for (const match::LegalMoveText& l : gm.Links().match->GetLegalMoveTexts())
-    if (l.Text.starts_with(move)) return;
+    if (l.Text.starts_with(move)) return false;
   gm.ClearCellHighlights();
   piece->stateText = std::string(WorkerState::Build);
+  return false;
 }
 
 }  // namespace
@@ -225,6 +233,13 @@ void BoardCellInput::Update() {
   if (gm->boardInput.heldTapX != CellX() || gm->boardInput.heldTapY != CellY()) return;
   if (!gm->Seats().isOnline) return board_input::HeldCellTapTaken(*gm);
   if (!gm->Switches().onlineTapsOpen) return;
+  // A click held for the selection it sent waits for that selection's echo
+  // (at most the echo's time).
+  const BoardInputState& in = gm->boardInput;
+  if (in.selectionInFlight != kNone &&
+      platform::Time::realtimeSinceStartup() - in.selectionSentAt < BoardInputState::kSelectionEchoSeconds) {
+    return;
+  }
   board_input::HeldCellTapTaken(*gm);
   HandleTap(true);
 }
@@ -332,7 +347,7 @@ void BoardCellInput::HandleTap(bool held) {
       quiet = true;
     }
   }
-  SelectOnlyBuilder(gm, x, y);
+  if (SelectOnlyBuilder(gm, x, y, held)) return reject();
   // 11. The pending cell.
   bool holdPresentation = false;
   if (gm.Turn().currentPlayer == kNone && gm.Seats().isOnline) {

@@ -295,14 +295,22 @@ platform::IEnumerator DropDirection(const char* name, std::string_view path, std
     BoardEffects::EffectFinished = true;
     co_return;
   }
-  LeanTween::moveLocalY(indicator, localY, 2.0f).setEaseOutBounce();
-  co_yield WaitForSeconds(0.75f);
+  // The arrow falls and bounces for kBounce seconds; it first reaches its
+  // place after kFirstContact, where its landing ring shows until the bounce
+  // has settled (the ring would else float under the arrow on its own).
+  constexpr float kBounce = 2.0f;
+  constexpr float kFirstContact = 0.75f;
+  LeanTween::moveLocalY(indicator, localY, kBounce).setEaseOutBounce();
+  co_yield WaitForSeconds(kFirstContact);
+  Ref<GameObject> landing;
   if (Ref<GameObject> b = Board(); b != nullptr) {
-    if (Ref<GameObject> landing = SpawnUnder(prefabs::kIndicatorLanding, b); landing != nullptr)
-      landing->transform()->set_position(p);
+    landing = SpawnUnder(prefabs::kIndicatorLanding, b);
+    if (landing != nullptr) landing->transform()->set_position(p);
   }
   co_yield nullptr;
   BoardEffects::EffectFinished = true;
+  co_yield WaitForSeconds(kBounce - kFirstContact);
+  DestroyIfAlive(landing);
 }
 
 platform::IEnumerator Arrow(const char* name, std::string_view path, std::string direction, bool atPoint, Vector3 point,

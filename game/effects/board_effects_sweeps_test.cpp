@@ -329,6 +329,8 @@ TEST(Markers, DirectionIndicatorDropsAtOnceOrBouncesAndFlagsBeforeTheBounceEnds)
   EXPECT_GT(bouncing->transform()->position().y, 0.0f);  // still falling
   EffectScene::RunFor(1.5f);
   EXPECT_NEAR(bouncing->transform()->position().y, 0.0f, 1e-3f);
+  // The bounce has settled: its landing ring is gone with it.
+  EXPECT_EQ(Count("IndicatorLanding(Clone)"), 0u);
 }
 
 TEST(Markers, ArrowsFaceTheirDirectionPlusTheirOffset) {

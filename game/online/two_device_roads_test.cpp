@@ -1,10 +1,12 @@
-// Three person roads of the cards in an online match, on two devices in one
+// Person roads of the cards in an online match, on two devices in one
 // process (each with its own engine world, controller, board and match,
 // joined by the in-process network and the real relay): the tap that hands
 // the step to the other worker (Thunder, Tongs, Winch), the card word buttons
 // (Prism, Abacus, Breeze's wind back), Breeze's wind swung out by a cell's
 // click, the drill card's turn end after the opposing move, the
-// extra build Magpie's button arms, and a walk held on the board. A
+// extra build Magpie's button arms, a walk held on the board, and the
+// builds after both moves of the card that builds with each worker, by the
+// cells' clicks alone on the holder's device, guest or host. A
 // person acts on the device whose seat is on turn; the other device follows
 // through the relay. After each road both devices' histories are equal and
 // each device's presented board and player to move are its rules engine's.
@@ -1036,6 +1038,90 @@ TEST_F(TwoDeviceRoads, AnExtraBuildOnOfferKeepsTheTurnOnBothDevicesUntilTheHolde
   EXPECT_EQ(&OnTurn(), &guest);
   for (Side* s : {&host, &guest}) EXPECT_EQ(s->Run([&] { return s->gm().Turn().currentPlayer; }), 1) << s->device->name();
 }
+
+// ---- the builds after both moves ----
+
+// The holder of the card that moves both workers and then builds with each
+// plays its turn by clicks on its device: its workers' moves, then a cell
+// only the first builder may build on and one beside the other worker.
+struct BothBuildsRoad {
+  std::string name;
+  std::string card0, card1;
+  std::vector<std::string> opening;
+  std::string worker1, to1, worker2, to2;  // the moves, each by the worker's click and its cell's
+  std::string cellBy1, cellBy2;             // a cell beside the first worker's new cell alone, and the second's
+};
+
+void PrintTo(const BothBuildsRoad& r, std::ostream* os) { *os << r.name; }
+
+class TwoDeviceBothBuilds : public TwoDeviceRoads, public ::testing::WithParamInterface<BothBuildsRoad> {};
+
+// After both moves the holder's prompt asks for a cell, and the person's
+// clicks on cells alone play the builds: a cell only the worker not
+// selected may build on hands that worker the build (its selection goes
+// through the host and back first), then a cell beside the other worker its
+// build. Both devices show both builds, and the turn goes on to the other
+// seat.
+TEST_P(TwoDeviceBothBuilds, TheHoldersBuildsWithEachWorkerByTheCellsClicksAloneAreShownOnBothDevices) {
+  const BothBuildsRoad& r = GetParam();
+  Begin(r.card0, r.card1, r.opening);
+  Side& mover = OnTurn();
+  for (Side* s : {&host, &guest}) s->Run([&] { ControllerFields::Switches(s->gm()).onlineTapsOpen = true; });
+  // Each frame of the holder's device takes a tapped cell as the frame's
+  // stages do and shows the card's controls.
+  const int hook = mover.Run([&] {
+    return platform::Engine::AddHook(platform::FramePhase::FrameEnd, [&] {
+      GameManager& g = mover.gm();
+      card_controls::Refresh(g, true);
+      if (g.Turn().tappedCellX != kNoCell && !g.Turn().awaitingNetwork) {
+        g.frame.cellAccepted = true;
+        if (!g.UpdatePendingTarget() && !g.UpdatePendingTargetUse()) g.UpdateStepChain();
+      }
+    });
+  });
+  auto click = [&](const std::string& cell) {
+    const Vector2 c = GameManager::NotationToCell(cell);
+    mover.Run([&] { mover.fx->TapCell(static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2); });
+    Settle();
+  };
+  TapWorker(mover, r.worker1);
+  click(r.to1);
+  ASSERT_EQ(History(mover).back(), r.worker1 + "->" + r.to1);
+  TapWorker(mover, r.worker2);
+  click(r.to2);
+  ASSERT_EQ(History(mover).back(), r.worker2 + "->" + r.to2);
+  ExpectInStep("both moves");
+  EXPECT_EQ(mover.Run([&] { return std::string(card_controls::Prompt(mover.gm()).value_or("")); }),
+            card_controls::Text(card_controls::Words::kPromptBuildWithEach));
+  // The first click is on the cell of the worker the selection does not
+  // rest on.
+  const bool onFirst = mover.Run([&] { return mover.gm().Turn().selectedWorker; }) == WorkerOn(mover, r.to1);
+  const std::string first = onFirst ? r.cellBy2 : r.cellBy1, builder = onFirst ? r.to2 : r.to1;
+  const std::string second = onFirst ? r.cellBy1 : r.cellBy2;
+  click(first);
+  ASSERT_EQ(History(mover).back(), "blok:" + first + " using " + builder);
+  ExpectInStep("the build with the worker not selected");
+  click(second);
+  EXPECT_EQ(History(mover).back(), "blok:" + second);
+  ExpectInStep("the other worker's build");
+  mover.Run([&] { platform::Engine::RemoveHook(hook); });
+  for (Side* s : {&host, &guest}) {
+    for (const std::string& cell : {first, second}) {
+      const Vector2 c = GameManager::NotationToCell(cell);
+      EXPECT_EQ(s->Run([&] { return s->gm().Board().HeightAt(static_cast<int>(c.x) - 2, static_cast<int>(c.y) - 2); }), 1)
+          << cell << " on the " << s->device->name();
+    }
+  }
+  EXPECT_EQ(&OnTurn(), &Other(mover));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, TwoDeviceBothBuilds,
+    ::testing::Values(BothBuildsRoad{"TheGuest", "", "Vise", {"c3", "a1", "e5", "e4", "c3->c2", "blok:c3"}, "e4", "e3",
+                                     "e5", "d5", "d2", "c5"},
+                      BothBuildsRoad{"TheHost", "Vise", "", {"c3", "a1", "e5", "e4"}, "c3", "c2", "a1", "b1", "d2",
+                                     "a2"}),
+    [](const ::testing::TestParamInfo<BothBuildsRoad>& i) { return i.param.name; });
 
 // ---- a walk held on the board ----
 

@@ -598,6 +598,36 @@ TEST_P(DirectionArrowInAMatch, AnUndoAtTheWindsQuestionLeavesTheEarlierWindShown
   }
 }
 
+// The wind's arrow drops onto its place over the board's corner with a
+// landing ring under it; once the arrow's bounce has settled the ring is
+// gone (it stayed on, floating under the arrow, for a second more). The
+// wind card and the swinging one.
+TEST_P(DirectionArrowInAMatch, TheWindsLandingRingGoesOnceTheArrowHasSettled) {
+  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  const auto rings = [] {
+    std::size_t n = 0;
+    for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>())
+      n += t->gameObject()->name() == "IndicatorLanding(Clone)" ? 1 : 0;
+    return n;
+  };
+  for (const char* card : {"Gale", "Breeze"}) {
+    SCOPED_TRACE(card);
+    testing::MatchSceneDriver::StoreOfflineMatchSettings(card, "");
+    ASSERT_TRUE(driver.Load());
+    std::mt19937 random(5);
+    ASSERT_TRUE(PlayToTheWindsQuestion(random)) << "no wind was asked for";
+    EXPECT_EQ(rings(), 0u) << "before the wind";
+    const std::string wind = PlayToTheNextDirection(random);
+    ASSERT_FALSE(wind.empty());
+    platform::Engine::RunFrames(60);
+    EXPECT_EQ(rings(), 1u) << "the arrow has landed";
+    ExpectArrowPointing(wind);  // the arrow's drop and bounce end
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(rings(), 0u) << "after the wind " << wind;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DirectionArrowInAMatch,
                          ::testing::Values(Screen{1280, 720, "1280x720"}, Screen{1334, 750, "1334x750"},
                                            Screen{750, 1334, "750x1334"}),

@@ -360,12 +360,11 @@ std::vector<Cell> TargetCells(GameManager& gm) {
 namespace {
 
 // The card that moves both workers and then builds with each: both have
-// moved, and the rules engine lists only builds that name their builder.
-// Offline a click on the cell builds (see the cell input); online the
-// person clicks the worker first, as the worker prompt asks.
+// moved, and the rules engine lists only builds that name their builder;
+// a click on the cell builds (see the cell input).
 bool BuildsWithEachWorker(GameManager& gm) {
   const PlayerState* mover = Mover(gm);
-  if (gm.Seats().isOnline || mover == nullptr || !cards::Is(mover->cardName, cards::WorkerSequenceCard)) return false;
+  if (mover == nullptr || !cards::Is(mover->cardName, cards::WorkerSequenceCard)) return false;
   bool named = false;
   for (const std::string& t : card_actions::LegalMoveTexts(gm)) {
     if (!IsBuild(t) || t.find(T::kSecondCellSeparator) == std::string::npos) return false;

@@ -5,7 +5,8 @@
 // worker and then its cell (Drill, after its build), and the extra build a
 // person arms with the card's button (Magpie, Lever). After every step the
 // presented board, the history, the player to move and the bridge's match
-// are the rules engine's.
+// are the rules engine's. And Drill's and Magpie's steps in a turn of set
+// clicks, with what the board and the log then show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -480,6 +481,98 @@ TEST_F(CardControlsInTheColumn, AfterBothMovesViseBuildsWithEachWorkerByTheCells
     }
   }
   EXPECT_GE(played, 3) << "too few builds after both moves came up";
+}
+
+// The first turn of a card's holder by a person's clicks, after the
+// placements c3 and a1 of the holder and e5 and e4 of the other player:
+// the worker on c3, c2 to move to, d3 to build on.
+class CardStepByClicks : public CardControlsInTheColumn {
+ protected:
+  void OpenTheTurn(const std::string& card) {
+    Begin(card, "");
+    AddHintColumn();
+    fx.OpenLog();
+    for (const char* cell : {"c3", "a1", "e5", "e4"}) {
+      ASSERT_TRUE(Settle()) << cell;
+      TapCellTop(CellOf(cell));
+    }
+    ASSERT_TRUE(Settle());
+    TapWorkerPiece(0, WorkerOn(0, CellOf("c3")));
+    ASSERT_TRUE(Settle());
+    TapCellTop(CellOf("c2"));
+    ASSERT_TRUE(Settle());
+    TapCellTop(CellOf("d3"));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(History(), (std::vector<std::string>{"c3", "a1", "e5", "e4", "c3->c2", "blok:d3"}));
+    platform::Engine::RunFrames(2);
+  }
+  bool Logged(const std::string& words) {
+    const std::vector<std::string> lines = fx.LogLines();
+    return std::find(lines.begin(), lines.end(), words) != lines.end();
+  }
+};
+
+// Drill: after its build the holder clicks an opposing worker and a cell
+// beside it, then a cell beside that worker for the build once more; the
+// board and the log show the opposing move and the build, and the turn
+// goes on to the other player.
+TEST_F(CardStepByClicks, DrillMovesAnOpposingWorkerOneStepAndBuildsBesideIt) {
+  OpenTheTurn("Drill");
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 1) << "the turn waits for the opposing move";
+  EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptMoveOpponent));
+  TapWorkerPiece(1, WorkerOn(1, CellOf("e4")));
+  ASSERT_TRUE(Settle());
+  TapCellTop(CellOf("e3"));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().back(), "e4->e3");
+  EXPECT_EQ(Difference(), "");
+  EXPECT_NE(WorkerOn(1, CellOf("e3")), kNone);
+  EXPECT_TRUE(Logged("Player 1 moved the opposing worker from e4 to e3"));
+  // Beside the moved worker (d2), not beside the holder's alone (b2).
+  EXPECT_FALSE(gm.IsLegalText("blok:b2"));
+  TapCellTop(CellOf("d2"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(History().back(), "blok:d2");
+  EXPECT_EQ(gm.Board().HeightAt(CellOf("d2").x, CellOf("d2").y), 1);
+  EXPECT_EQ(Difference(), "");
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+}
+
+// Magpie: after its build the holder presses the card's button and clicks
+// a cell far from its workers for the second build, a dome on the ground
+// by the dome switch; the board and the log show it. The second build is
+// once a game: the holder's next build leaves none on offer.
+TEST_F(CardStepByClicks, MagpieBuildsASecondTimeOnAnyCellADomeAtAnyLevelOnceAGame) {
+  OpenTheTurn("Magpie");
+  ASSERT_TRUE(armed_extra::Offered(gm));
+  EXPECT_EQ(card_controls::Prompt(gm).value_or(""), card_controls::Text(card_controls::Words::kPromptBuildAgain));
+  ASSERT_TRUE(Hint(armed_extra::kArmHint)->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(Hint(armed_extra::kArmHint)->GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Settle());
+  platform::Engine::RunFrames(2);
+  ASSERT_TRUE(Hint(card_controls::kDomeSwitchHint)->gameObject()->activeInHierarchy()) << "no dome switch for the second build";
+  ASSERT_TRUE(Hint(card_controls::kDomeSwitchHint)->GetComponent<platform::Button>()->Press());
+  platform::Engine::RunFrames(2);
+  TapCellTop(CellOf("a5"));
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(History().back(), "dome:a5");
+  EXPECT_EQ(gm.Board().HeightAt(CellOf("a5").x, CellOf("a5").y), 4);
+  EXPECT_EQ(Difference(), "");
+  EXPECT_TRUE(Logged("Player 1 built a dome on a5 below the top level"));
+  if (armed_extra::Offered(gm)) {
+    gm.EndSpecialStep(false);
+    ASSERT_TRUE(Settle());
+  }
+  ASSERT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
+  // The other player's turn, then the holder's: no second build after it.
+  for (const char* t : {"e5->d5", "blok:e5", "a1->b1", "blok:a1"}) {
+    ASSERT_TRUE(Settle()) << t;
+    Perform(t);
+    ASSERT_TRUE(Settle()) << t;
+    ASSERT_EQ(History().back(), t);
+  }
+  EXPECT_FALSE(armed_extra::Offered(gm));
+  EXPECT_EQ(fx.match().GetSnapshot().CurrentPlayer, 2);
 }
 
 // The log line of a card's own step says what it did, in words, from the
