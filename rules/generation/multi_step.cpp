@@ -162,7 +162,7 @@ struct HeightSteps {
   std::array<int, 8> below;
 };
 
-HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
+inline HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
   HeightSteps st;
   // Written out: the searches make these once a call, many times a node.
   if (r.climbBanned) {
