@@ -40,6 +40,7 @@ namespace rules {
 
 class PowerDefinition;
 struct MoveHintLists;
+struct CellMasks;
 
 // The cell of each worker of one player, in slot order; -1 = not on the board.
 class WorkerRow {
@@ -421,6 +422,9 @@ class GameState : public GameBase, public RulesStateData {
   // it with no phase, the board and the player's step rules read once for
   // all the starts where the common search applies.
   void WorkerLandings(int player, std::span<const int> starts, std::span<int> landed);
+  // The same from the caller's reading of this state's cells
+  // (CellMasks::Read(Cells)), which several players' searches may share.
+  void WorkerLandings(int player, std::span<const int> starts, std::span<int> landed, const CellMasks& board);
   const GameAction* BuildMoveAction(int start, int from, int target, int reached, int landing,
                                     int carried, const GameAction* prefix, std::int64_t delta,
                                     const TurnPhase* phase);

@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "classlib/errors.h"
 #include "match/eval/ai_evaluator.h"
 #include "match/eval/eval_tables.h"
+#include "rules/cell_masks.h"
 #include "rules/flag_words.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
@@ -126,8 +123,9 @@ struct ScanCounts {
   int workers;
 };
 
-// The board as cell masks, made once per evaluation from the cell words: the
-// plain reach and the climb term read these instead of the words.
+// The board as cell masks, made once per evaluation from the rules' reading
+// of the cell words: the plain reach and the climb term read these instead
+// of the words.
 struct BoardMasks {
   // Undomed cells of each level.
   std::array<int, 4> level;
@@ -139,6 +137,9 @@ struct BoardMasks {
   // Not marked as worth nothing.
   int valued;
   int tokens;
+  // The rules' reading the masks above come from, which the landing
+  // searches read too.
+  rules::CellMasks cells;
 };
 
 // The value of the given cells, each by its level's value.
@@ -148,66 +149,18 @@ inline int LevelValueSum(const BoardMasks& board, int cells, const std::array<in
 }
 
 BoardMasks MasksOf(const GameState& s) {
-  int low = 0;
-  int high = 0;
-  int dome = 0;
-  int workers = 0;
-  int noValue = 0;
-  int tokens = 0;
-  int c = 0;
-#if defined(__SSE2__)
-  // The first 24 cells: each cell's word cut to one byte of six flags (its
-  // three level bits, a worker, a token, worth nothing), the bytes packed 16
-  // and 8 to a register, and each flag gathered from the sign bits of the
-  // bytes once it is shifted there.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low3 = _mm_set1_epi32(7);
-  const __m128i workerBits = _mm_set1_epi32(CellCodec::kWorkerOwnerMask);
-  const __m128i tokenBits = _mm_set1_epi32(CellCodec::kTokenOwnerMask);
-  const __m128i workerFlag = _mm_set1_epi32(8);
-  const __m128i tokenFlag = _mm_set1_epi32(16);
-  const __m128i noValueFlag = _mm_set1_epi32(32);
-  static_assert(kNoValueCell >> 11 == 32);
-  auto flags = [&](int at) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.Cells.data() + at));
-    const __m128i worker = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(w, workerBits), zero), workerFlag);
-    const __m128i token = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(w, tokenBits), zero), tokenFlag);
-    const __m128i noValueBit = _mm_and_si128(_mm_srli_epi32(w, 11), noValueFlag);
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(w, low3), worker), _mm_or_si128(token, noValueBit));
-  };
-  const __m128i first = _mm_packus_epi16(_mm_packs_epi32(flags(0), flags(4)), _mm_packs_epi32(flags(8), flags(12)));
-  const __m128i second = _mm_packus_epi16(_mm_packs_epi32(flags(16), flags(20)), zero);
-  // Flag bit k of every byte moved to the byte's sign (the bits a 16-bit
-  // shift carries over from the lower byte stay below it).
-  auto gather = [&](int shift) {
-    const __m128i by = _mm_cvtsi32_si128(shift);
-    return _mm_movemask_epi8(_mm_sll_epi16(first, by)) | (_mm_movemask_epi8(_mm_sll_epi16(second, by)) & 0xFF) << 16;
-  };
-  low = gather(7);
-  high = gather(6);
-  dome = gather(5);
-  workers = gather(4);
-  tokens = gather(3);
-  noValue = gather(2);
-  c = 24;
-#endif
-  for (; c < 25; ++c) {
-    const unsigned w = static_cast<unsigned>(s.Cells[U(c)]);
-    low |= static_cast<int>(w & 1u) << c;
-    high |= static_cast<int>((w >> 1) & 1u) << c;
-    dome |= static_cast<int>((w >> 2) & 1u) << c;
-    workers |= static_cast<int>((w & CellCodec::kWorkerOwnerMask) != 0) << c;
-    noValue |= static_cast<int>((w & kNoValueCell) != 0) << c;
-    tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
-  }
   constexpr int kAll = (1 << 25) - 1;
+  static_assert(kNoValueCell == CellCodec::kFlag16);
   BoardMasks m;
-  m.undomed = kAll & ~dome;
+  m.cells = rules::CellMasks::Read(s.Cells);
+  const int low = m.cells.bit0;
+  const int high = m.cells.bit1;
+  m.undomed = kAll & ~m.cells.domed;
   m.level = {m.undomed & ~low & ~high, m.undomed & low & ~high, m.undomed & ~low & high, m.undomed & low & high};
   m.climbable = {m.level[0] | m.level[1], m.undomed & ~m.level[3], m.undomed, m.undomed};
-  m.free = m.undomed & ~workers;
-  m.valued = kAll & ~noValue;
-  m.tokens = tokens;
+  m.free = m.undomed & ~m.cells.workers;
+  m.valued = kAll & ~m.cells.flag16;
+  m.tokens = m.cells.tokens;
   return m;
 }
 
@@ -365,7 +318,7 @@ ScanCounts ScanPlayer(GameState& s, int p, const BoardMasks& board, PlayerScratc
   std::array<int, kMaxStarts> landings;
   if (allowance >= 2) {
     s.WorkerLandings(p, std::span<const int>(ps.starts.data(), U(ps.startCount)),
-                     std::span<int>(landings.data(), U(ps.startCount)));
+                     std::span<int>(landings.data(), U(ps.startCount)), board.cells);
   }
   for (int i = 0; i < ps.startCount; ++i) {
     const int c = ps.starts[U(i)];

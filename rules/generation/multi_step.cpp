@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "rules/cell_masks.h"
 #include "rules/game_state.h"
 #include "rules/player_power.h"
 #include "rules/powers/power_definition.h"
@@ -123,67 +124,6 @@ inline bool PathStepAllowed(const GameState& g, const PathStepTest& test, int p,
   return true;
 }
 
-// The masks of one pass over the board: cells with a worker or a dome, with
-// a token, the two low bits of the height state, and every bit seen.
-struct BoardMasks {
-  int occupied = 0;
-  int tokens = 0;
-  int bit0 = 0;
-  int bit1 = 0;
-  int seen = 0;
-};
-
-BoardMasks ReadBoard(const std::array<int, KeyTables::kCells>& cells) {
-  BoardMasks b;
-  int c = 0;
-#if defined(__SSE2__)
-  // Eight cells to a vector: the bits read here fit 16 bits, so each word
-  // is cut to them and two vectors of words are packed into one of halves;
-  // two of those pack into bytes, whose sign bits give 16 mask bits at once.
-  static_assert(KeyTables::kCells >= 24);
-  constexpr int kReadBits = GameState::kOccupiedOrDomedMask | CellCodec::kTokenOwnerMask | 3;
-  static_assert(kReadBits < 0x8000);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i readBits = _mm_set1_epi32(kReadBits);
-  __m128i seen = zero;
-  __m128i halves[3];
-  for (std::size_t i = 0; i < 3; ++i) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells.data() + 8 * i + 4));
-    seen = _mm_or_si128(seen, _mm_or_si128(low, high));
-    halves[i] = _mm_packs_epi32(_mm_and_si128(low, readBits), _mm_and_si128(high, readBits));
-  }
-  // The sign bits of 24 halves as mask bits.
-  auto signs = [&](auto select) {
-    const int first = _mm_movemask_epi8(_mm_packs_epi16(select(halves[0]), select(halves[1])));
-    const int last = _mm_movemask_epi8(_mm_packs_epi16(select(halves[2]), zero)) & 0xFF;
-    return first | last << 16;
-  };
-  const __m128i occupiedBits = _mm_set1_epi16(GameState::kOccupiedOrDomedMask);
-  const __m128i tokenBits = _mm_set1_epi16(CellCodec::kTokenOwnerMask);
-  const int empty = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, occupiedBits), zero); });
-  const int noToken = signs([&](__m128i v) { return _mm_cmpeq_epi16(_mm_and_si128(v, tokenBits), zero); });
-  b.bit0 = signs([](__m128i v) { return _mm_slli_epi16(v, 15); });
-  b.bit1 = signs([](__m128i v) { return _mm_slli_epi16(v, 14); });
-  c = 24;
-  seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0x4E));
-  seen = _mm_or_si128(seen, _mm_shuffle_epi32(seen, 0xB1));
-  b.seen = _mm_cvtsi128_si32(seen);
-  const int done = (1 << c) - 1;
-  b.occupied = ~empty & done;
-  b.tokens = ~noToken & done;
-#endif
-  for (; c < KeyTables::kCells; ++c) {
-    const int w = cells[U(c)];
-    b.occupied |= static_cast<int>((w & GameState::kOccupiedOrDomedMask) != 0) << c;
-    b.tokens |= static_cast<int>((w & CellCodec::kTokenOwnerMask) != 0) << c;
-    b.bit0 |= (w & 1) << c;
-    b.bit1 |= ((w >> 1) & 1) << c;
-    b.seen |= w;
-  }
-  return b;
-}
-
 // The cells with each step mark, and the domed cells.
 struct MarkMasks {
   int first = 0;
@@ -222,7 +162,7 @@ struct HeightSteps {
   std::array<int, 8> below;
 };
 
-HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
+inline HeightSteps MakeHeightSteps(const HeightRules& r, const std::array<int, 4>& atMost) {
   HeightSteps st;
   // Written out: the searches make these once a call, many times a node.
   if (r.climbBanned) {
@@ -279,7 +219,7 @@ constexpr std::array<int, 8> kDirectionOffset = {4, 5, 6, 1, -4, -5, -6, -1};
 // The player's steps by height, from the board's two height bits (domed
 // cells are occupied, so among the cells a step may take the bits give the
 // height).
-HeightSteps BoardHeightSteps(const GameState& g, int p, const BoardMasks& board) {
+HeightSteps BoardHeightSteps(const GameState& g, int p, const CellMasks& board) {
   const int level3 = board.bit0 & board.bit1;
   return MakeHeightSteps(ReadHeightRules(g, p), {~(board.bit0 | board.bit1), ~board.bit1, ~level3, kFull});
 }
@@ -316,13 +256,6 @@ constexpr bool SpreadIsTheNeighbourMask() {
 }
 static_assert(SpreadIsTheNeighbourMask());
 
-// The cells whose word has the flag.
-int CellsFlagged(const std::array<int, KeyTables::kCells>& cells, int flag) {
-  int out = 0;
-  for (int c = 0; c < KeyTables::kCells; ++c) out |= static_cast<int>((cells[U(c)] & flag) != 0) << c;
-  return out;
-}
-
 // The landing cells of the common search when no move is made, from two
 // starts at once (a start of -1 lands nowhere), from the board and the
 // player's steps read by the caller (a board without step marks). A cell
@@ -340,7 +273,7 @@ int CellsFlagged(const std::array<int, KeyTables::kCells>& cells, int flag) {
 // holds them too: each was landed on and queued already, and is at its own
 // height, so it adds nothing. The win test is the player's for every start.
 std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> starts, int allowance,
-                                 const BoardMasks& board, int tokenBlocked, const HeightSteps& steps,
+                                 const CellMasks& board, int tokenBlocked, const HeightSteps& steps,
                                  WinTest& winsOn) {
   const PowerId id = g.PowerIdOf(p);
   const bool leavesStart = id == PowerId::MONSOON || id == PowerId::THUNDER || id == PowerId::WHIRLWIND;
@@ -387,8 +320,7 @@ std::array<int, 2> ShortLandings(const GameState& g, int p, std::array<int, 2> s
   }
   const std::array<LanePair, 4> atLevel = {BothLanes(~(board.bit0 | board.bit1)), BothLanes(board.bit0 & ~board.bit1),
                                            BothLanes(~board.bit0 & board.bit1), level3Lanes};
-  const LanePair flagged =
-      (board.seen & CellCodec::kFlag16) != 0 ? BothLanes(CellsFlagged(g.Cells, CellCodec::kFlag16)) : 0;
+  const LanePair flagged = BothLanes(board.flag16);
   // The cells of both lanes whose step would win.
   auto wins = [&](LanePair cells) { return cells & BothLanes(winsOn(FirstLane(cells) | SecondLane(cells))); };
   LanePair moved = 0;
@@ -475,7 +407,7 @@ constexpr std::array<int, 25> kOrthogonalMask = [] {
 // differs between the searches.
 class CarryLandings {
  public:
-  CarryLandings(const GameState& g, int p, const BoardMasks& board)
+  CarryLandings(const GameState& g, int p, const CellMasks& board)
       : g_(g), p_(p), board_(board), winsOn_(g, p) {
     tokenBlocked_ = TokenBlockedCells(g, p, board.tokens);
     MarkMasks marks;
@@ -565,7 +497,7 @@ class CarryLandings {
  private:
   const GameState& g_;
   int p_;
-  const BoardMasks& board_;
+  const CellMasks& board_;
   WinTest winsOn_;
   int tokenBlocked_ = 0;
   int marked_ = 0;
@@ -604,18 +536,19 @@ bool GameState::CommonSearchApplies(PowerId id, int playerFlags) const {
 }
 
 void GameState::WorkerLandings(int player, std::span<const int> starts, std::span<int> landed) {
+  WorkerLandings(player, starts, landed, CellMasks::Read(Cells));
+}
+
+void GameState::WorkerLandings(int player, std::span<const int> starts, std::span<int> landed,
+                               const CellMasks& board) {
   const int playerFlags = PlayerFlags[U(player)];
   const PowerDefinition& power = PowerOf(player);
   const PowerId id = power.Id();
   // The powers of the common search; the carriers take step marks too.
   const bool carriers = id == PowerId::PLUMB || id == PowerId::THAW;
-  bool shared = !NearBanApplies(player, power, playerFlags) && CommonSearchApplies(id, playerFlags);
-  BoardMasks board;
-  if (shared) {
-    board = ReadBoard(Cells);
-    const int barring = carriers ? CellCodec::kFlag15 : CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
-    shared = (board.seen & barring) == 0;
-  }
+  const int barring = carriers ? CellCodec::kFlag15 : CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2;
+  const bool shared = (board.seen & barring) == 0 && !NearBanApplies(player, power, playerFlags) &&
+                      CommonSearchApplies(id, playerFlags);
   if (!shared) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
       landed[i] = starts[i] < 0 ? 0 : GenerateWorkerMoves(player, starts[i], false, nullptr, nullptr);
@@ -950,7 +883,7 @@ int GameState::ShortWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const PowerId id = PowerIdOf(p);
-  const BoardMasks board = ReadBoard(Cells);
+  const CellMasks board = CellMasks::Read(Cells);
   // A step mark anywhere: cells may take other step tables.
   if ((board.seen & (CellCodec::kFlag15 | CellCodec::kMark1 | CellCodec::kMark2)) != 0) return -1;
   if (phasePtr == nullptr) {
@@ -1075,7 +1008,7 @@ int GameState::CarryWaveSearch(int p, int s, int allowance, const TurnPhase* pha
   const int f = Cells[U(s)];
   const int pf = PlayerFlags[U(p)];
   const PowerId id = PowerIdOf(p);
-  const BoardMasks board = ReadBoard(Cells);
+  const CellMasks board = CellMasks::Read(Cells);
   if ((board.seen & CellCodec::kFlag15) != 0) return -1;
   const int tokenBlocked = TokenBlockedCells(*this, p, board.tokens);
   const int free = kFull & ~((board.occupied | tokenBlocked) & ~(1 << s));
