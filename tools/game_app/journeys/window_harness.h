@@ -166,7 +166,8 @@ inline platform::DecodedImage LoadPng(const std::filesystem::path& path) {
 
 // Ends a program a journey started if it is still running when the journey
 // leaves (a failed assertion returns early), and reaps it. A pid not set yet
-// (not above 0) is left alone: waitpid and kill would read it as a group.
+// (not above 0) is left alone: waitpid and kill read 0 and -1 as many
+// processes, not one.
 struct ProgramReaper {
   pid_t pid;
   ~ProgramReaper() {
