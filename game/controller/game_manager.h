@@ -642,7 +642,6 @@ class GameManager : public platform::NetworkBehaviour {
     int playedDomeX = kNoCell;
     int playedDomeY = kNoCell;
     bool stuckBuildOutcome = false; // stage 22 hands the build-step outcome to stage 23
-    bool stuckMoveOutcome = false;  // stage 22 hands the move-step outcome to stage 23
     void ResetForMatch() { *this = StepChainFields{}; }
   };
   StepChainFields stepChain;

@@ -231,7 +231,6 @@ struct MatchBuildEffects {
                                                      float z);
   [[nodiscard]] static IEnumerator GrowInEffectLinear(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw);
-  [[nodiscard]] static IEnumerator DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw);
   [[nodiscard]] static IEnumerator DescendOntoDropInLandingEffect(GameObjectRef piece, float x, float y, float z,
                                                                   float yaw);

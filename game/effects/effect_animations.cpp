@@ -144,7 +144,7 @@ platform::IEnumerator MatchBuildEffects::DashToPointEffect(GameObjectRef worker,
 
 namespace {
 
-enum class Grow { Linear, Random, Darken, PopIn };
+enum class Grow { Linear, Random, PopIn };
 
 platform::IEnumerator GrowIn(Grow kind, const char* name, Ref<GameObject> piece, float x, float y, float z, float yaw) {
   RecordEffect(name, false, -1, {x, y, z}, BoardEffects::NameOf(piece));
@@ -176,17 +176,12 @@ platform::IEnumerator GrowIn(Grow kind, const char* name, Ref<GameObject> piece,
       }
       co_yield WaitForSeconds(0.25f);
       break;
-    case Grow::Darken:
-      AmbientTween(piece, 0.1f, 0.5f);
-      SpawnFreeAt(prefabs::kDarkGrowth, {x, y, z});
-      co_yield WaitForSeconds(1.25f);
-      break;
     case Grow::PopIn:
       hole = SpawnFreeAt(prefabs::kEmergenceHole, {x, y, z});
       break;
   }
   const bool back = kind == Grow::PopIn;
-  const float growthWait = (kind == Grow::Darken ? 0.5f : 0.375f) * Speed();
+  const float growthWait = 0.375f * Speed();
   for (float step : {0.25f, 0.125f}) {
     EFFECT_GUARD(piece);
     LeanTween::moveLocalY(piece, y - step, 0.25f * Speed()).setEaseInOutQuad();
@@ -203,10 +198,6 @@ platform::IEnumerator GrowIn(Grow kind, const char* name, Ref<GameObject> piece,
     case Grow::Random:
       LeanTween::scale(piece, s, 0.375f).setEaseInOutBack();
       LeanTween::moveLocalY(piece, y + 1, 0.125f * Speed()).setEaseOutQuad();
-      co_yield WaitForSeconds(0.125f * Speed());
-      break;
-    case Grow::Darken:
-      LeanTween::scale(piece, s, 0.375f).setEaseLinear();
       co_yield WaitForSeconds(0.125f * Speed());
       break;
     case Grow::PopIn:
@@ -231,12 +222,6 @@ platform::IEnumerator GrowIn(Grow kind, const char* name, Ref<GameObject> piece,
       if (Ref<GameObject> finish = SpawnFreeAt(prefabs::kGrowthFinish, {x, y, z}); finish != nullptr)
         finish->transform()->set_localScale(Vector3::one());
       break;
-    case Grow::Darken:
-      if (Ref<GameObject> landing = SpawnFreeAt(prefabs::kDropInLanding, {x, y, z}); landing != nullptr)
-        landing->transform()->set_localScale(Vector3::one());
-      AmbientTween(piece, 3.13f, 0.25f);
-      co_yield WaitForSeconds(0.25f);
-      break;
     case Grow::PopIn:
       SpawnFreeAt(prefabs::kEmergenceBurst, {x, y + 0.1f, z});
       SpawnFreeAt(prefabs::kDropInLanding, {x, y + 0.1f, z});
@@ -255,9 +240,6 @@ platform::IEnumerator MatchBuildEffects::GrowInEffectLinear(GameObjectRef piece,
 }
 platform::IEnumerator MatchBuildEffects::GrowInEffectRandom(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::Random, "GrowInEffectRandom", std::move(piece), x, y, z, yaw);
-}
-platform::IEnumerator MatchBuildEffects::DarkenGrowInEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
-  return GrowIn(Grow::Darken, "DarkenGrowInEffect", std::move(piece), x, y, z, yaw);
 }
 platform::IEnumerator MatchBuildEffects::PopInPieceEffect(GameObjectRef piece, float x, float y, float z, float yaw) {
   return GrowIn(Grow::PopIn, "PopInPieceEffect", std::move(piece), x, y, z, yaw);

@@ -71,7 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, BuildEffects,
     ::testing::Values(BuildCase{"GrowInEffectLinear", EffectAnimations::GrowInEffectLinear, 1.875f, false, false},
                       BuildCase{"GrowInEffectRandom", EffectAnimations::GrowInEffectRandom, 1.25f, false, false},
-                      BuildCase{"DarkenGrowInEffect", EffectAnimations::DarkenGrowInEffect, 2.875f, false, false},
                       BuildCase{"PopInPieceEffect", EffectAnimations::PopInPieceEffect, 1.125f, false, false},
                       BuildCase{"DescendFromAboveEffectA", EffectAnimations::DescendOntoDropInLandingEffect, 1.0f, false, false},
                       BuildCase{"DescendFromAboveEffectB", EffectAnimations::DescendOntoSoftLandingEffect, 1.0f, false, false},

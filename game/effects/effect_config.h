@@ -135,7 +135,6 @@ inline constexpr std::string_view kDashTarget = "Effects/DashTarget";
 inline constexpr std::string_view kGrowth = "Effects/Growth";
 inline constexpr std::string_view kTurningGround = "Effects/TurningGround";
 inline constexpr std::string_view kGrowthFinish = "Effects/GrowthFinish";
-inline constexpr std::string_view kDarkGrowth = "Effects/DarkGrowth";
 inline constexpr std::string_view kEmergenceHole = "Effects/EmergenceHole";
 inline constexpr std::string_view kEmergenceBurst = "Effects/EmergenceBurst";
 inline constexpr std::string_view kDropBeam = "Effects/DropBeam";

@@ -117,7 +117,6 @@ bool Passing(std::string_view path) {
                                               prefabs::kGrowth,
                                               prefabs::kTurningGround,
                                               prefabs::kGrowthFinish,
-                                              prefabs::kDarkGrowth,
                                               prefabs::kEmergenceHole,
                                               prefabs::kEmergenceBurst,
                                               prefabs::kSoftLanding,
@@ -431,7 +430,6 @@ void RegisterEffectPrefabs() {
            [](const Ref<GameObject>& r) { r->AddComponent<EffectLoop>(); });
   Register(prefabs::kTurningGround, {Color{0.6f, 0.5f, 0.3f, 0.8f}, flat, true});
   Register(prefabs::kGrowthFinish, {Color{0.4f, 0.9f, 0.4f, 0.8f}, small, true});
-  Register(prefabs::kDarkGrowth, {dark, flat, true});
   Register(prefabs::kEmergenceHole, {dark, flat, true});
   Register(prefabs::kEmergenceBurst, {warm, small, true});
   Register(prefabs::kDropBeam, {light, {0.3f, 0.3f, 30.0f}, true});

@@ -37,8 +37,6 @@ struct GameManager::ActionSteps {
   static void HideAllHints(GameManager& gm);
   // The two players' one-time card indicators.
   static void UpdateCardIndicators(GameManager& gm);
-  // Any six-character two-cell action.
-  static bool HasAnyTwoCellAction(const GameManager& gm);
   // The cell recorded in markedCells under the number n, (-10, -10) when none.
   static Vector2 IndexToCell(const GameManager& gm, int n);
   static void RequestMessage(GameManager& gm, std::string text);

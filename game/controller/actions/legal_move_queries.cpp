@@ -103,10 +103,6 @@ bool GameManager::HasStepOntoCorner() const {
   });
 }
 
-bool GameManager::ActionSteps::HasAnyTwoCellAction(const GameManager& gm) {
-  return AnyLegal(gm, [](std::string_view t) { return t.size() == 6 && t.substr(2, 2) == config::kPairSeparator; });
-}
-
 Vector2 GameManager::NotationToCell(std::string_view cellName) {
   // Callers pass at least two characters; anything shorter reads as a bad row.
   if (cellName.size() < 2) return {config::kBadRowColumn, config::kBadRowRow};

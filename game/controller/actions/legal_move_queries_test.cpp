@@ -127,7 +127,6 @@ TEST_F(LegalMoveQueriesTest, TwoCellActionsAreReadFromTheirSixCharacterForm) {
   const int tx = static_cast<int>(to.x) - 2, ty = static_cast<int>(to.y) - 2;
   EXPECT_TRUE(gm.HasTwoCellActionFrom(gm.Board().players, gm.Board().heights, 0, 0, fx0, fy0));
   EXPECT_TRUE(gm.HasTwoCellActionFrom(otherPlayers, otherHeights, 0, 0, fx0, fy0));  // the arrays are not read
-  EXPECT_TRUE(game::GameManager::ActionSteps::HasAnyTwoCellAction(gm));
   // The target is named second: no pair action starts there unless another
   // swap does.
   bool otherStarts = false;
@@ -195,7 +194,6 @@ TEST_F(LegalMoveQueriesTest, ShortFormsAreNotReadFromLongerTexts) {
   // The plain engine lists no short actions.
   EXPECT_FALSE(gm.HasShortActionShapedOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
   EXPECT_FALSE(gm.HasShortActionTextOn(gm.Board().players, gm.Board().heights, 0, 0, -1, -1));
-  EXPECT_FALSE(game::GameManager::ActionSteps::HasAnyTwoCellAction(gm));
   // Player 0's worker on b2 has its one-step moves listed, player 1's on e5 none.
   EXPECT_TRUE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, -1, -1));
   EXPECT_FALSE(gm.HasLegalMoveAt(gm.Board().players, gm.Board().heights, 2, 2));

@@ -146,7 +146,6 @@ void Compare(const std::string& card0, const std::string& card1, unsigned seed, 
         gm.HasShortActionTextOn(P, H, kBoardMax, 0, 1, 0) || gm.HasChainStepThrough(P, 0, kBoardMax, 0, 1, 0))
       out.Add("offset query off the board", at);
     if (gm.HasStepOntoCorner() != listed.OneStepOntoCorner()) out.Add("HasStepOntoCorner", at);
-    if (game::GameManager::ActionSteps::HasAnyTwoCellAction(gm) != listed.AnyPair()) out.Add("HasAnyTwoCellAction", at);
     // The move hints of the player to move: a worker still has options when
     // the list holds a move of it, a swap or shift by it, or a build (for
     // some cards any of their own steps, below); the

@@ -29,7 +29,7 @@ struct GameManager::FrameStages {
   static bool UpdateSelectionCheck(GameManager& gm);  // stage 20: selection check and legal-move scan
   static bool UpdateWorkerWithoutMoves(GameManager& gm);  // stage 21: worker without moves (true: go on at stage 24)
   static bool UpdateStuckWorkers(GameManager& gm);  // stage 22: stuck-worker checks
-  static bool UpdateForcedResign(GameManager& gm);  // stage 23: forced resign, winner display, reset notices
+  static bool UpdateForcedResign(GameManager& gm);  // stage 23: forced resign, winner display, build reset notice
   static bool UpdateTappedCell(GameManager& gm);  // stage 24: tapped cell: computer gate and dispatch, acceptance
   static bool UpdateFrameEnd(GameManager& gm);  // stage 28: end of the frame
   // The computer form: plays the bridge's ready chosen text (state 2) on

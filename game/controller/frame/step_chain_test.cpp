@@ -199,36 +199,27 @@ TEST_F(StepChainTest, AStuckBuildWithoutTheLoneResignTextRaisesTheResetNotice) {
   EXPECT_FALSE(gm.Seats().isGameOver);
 }
 
-// Each reset notice is shown as its own sentence, with the button that
-// takes the turn back: not the selection's notice, nor the other reset's.
-TEST_F(StepChainTest, EachResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
+// The build reset notice is shown as its own sentence, with the button that
+// takes the turn back: not the selection's notice.
+TEST_F(StepChainTest, TheBuildResetNoticeShowsItsOwnSentenceWithTheTakeBackButton) {
   Start();
   platform::GameObject::New(std::string(config::kInterfaceRootName));
-  struct Case {
-    bool build;
-    std::string_view tag;
-    std::string shown;
-  };
-  for (const Case& c : {Case{true, sc::kBuildResetTag, "NO BUILD IS LEFT FOR THIS WORKER"},
-                        Case{false, sc::kMoveResetTag, "NO MOVE IS LEFT FOR THIS WORKER"}}) {
-    SCOPED_TRACE(std::string(c.tag));
-    ControllerFields::Turn(gm).selectedWorker = 0;
-    W(0, 0).stateText = std::string(c.build ? WorkerState::Build : WorkerState::Move);
-    (c.build ? gm.stepChain.stuckBuildOutcome : gm.stepChain.stuckMoveOutcome) = true;
-    EXPECT_FALSE(game::GameManager::FrameStages::UpdateForcedResign(gm));
-    EXPECT_EQ(gm.Timers().messageDetail, c.tag);
-    // The display shows the pending notice (the match's welcome is closed).
-    while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
-      platform::Object::DestroyImmediate(earlier);
-    }
-    gm.RefreshTurnCountdown();
-    const platform::Ref<platform::GameObject> shown = platform::GameObject::Find(config::kMessagePopupName);
-    ASSERT_NE(shown, nullptr);
-    const platform::Ref<MessagePopup> popup = shown->GetComponent<MessagePopup>();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->ShownText(), c.shown);
-    EXPECT_TRUE(popup->closing) << "the notice has the take-back button";
+  ControllerFields::Turn(gm).selectedWorker = 0;
+  W(0, 0).stateText = std::string(WorkerState::Build);
+  gm.stepChain.stuckBuildOutcome = true;
+  EXPECT_FALSE(game::GameManager::FrameStages::UpdateForcedResign(gm));
+  EXPECT_EQ(gm.Timers().messageDetail, sc::kBuildResetTag);
+  // The display shows the pending notice (the match's welcome is closed).
+  while (const platform::Ref<platform::GameObject> earlier = platform::GameObject::Find(config::kMessagePopupName)) {
+    platform::Object::DestroyImmediate(earlier);
   }
+  gm.RefreshTurnCountdown();
+  const platform::Ref<platform::GameObject> shown = platform::GameObject::Find(config::kMessagePopupName);
+  ASSERT_NE(shown, nullptr);
+  const platform::Ref<MessagePopup> popup = shown->GetComponent<MessagePopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->ShownText(), "NO BUILD IS LEFT FOR THIS WORKER");
+  EXPECT_TRUE(popup->closing) << "the notice has the take-back button";
 }
 
 TEST_F(StepChainTest, TheResignOutcomeNamesTheOtherPlayerAsWinner) {
@@ -253,7 +244,6 @@ TEST_F(StepChainTest, NoSelectedWorkerMeansTheStuckChecksDoNothing) {
   EXPECT_FALSE(game::GameManager::FrameStages::UpdateWorkerWithoutMoves(gm));
   EXPECT_FALSE(game::GameManager::FrameStages::UpdateStuckWorkers(gm));
   EXPECT_FALSE(gm.stepChain.stuckBuildOutcome);
-  EXPECT_FALSE(gm.stepChain.stuckMoveOutcome);
 }
 
 }  // namespace

@@ -138,7 +138,6 @@ bool GameManager::FrameStages::UpdateWorkerWithoutMoves(GameManager& gm) {
 
 bool GameManager::FrameStages::UpdateStuckWorkers(GameManager& gm) {
   gm.stepChain.stuckBuildOutcome = false;
-  gm.stepChain.stuckMoveOutcome = false;
   PlayerState* p = Current(gm);
   Worker* w = SelectedWorker(gm);
   if (p == nullptr || w == nullptr || !SelectionValid(gm)) return false;
@@ -217,9 +216,8 @@ bool GameManager::FrameStages::UpdateStuckWorkers(GameManager& gm) {
 
 bool GameManager::FrameStages::UpdateForcedResign(GameManager& gm) {
   const bool buildOutcome = gm.stepChain.stuckBuildOutcome;
-  const bool moveOutcome = gm.stepChain.stuckMoveOutcome;
-  gm.stepChain.stuckBuildOutcome = gm.stepChain.stuckMoveOutcome = false;
-  if (!buildOutcome && !moveOutcome) return false;
+  gm.stepChain.stuckBuildOutcome = false;
+  if (!buildOutcome) return false;
   if (Current(gm) == nullptr) return false;
   if (OnlyLegal(gm, sc::kResignText) && gm.scene.autoResignEnabled) {
     const int c = gm.turn.currentPlayer;
@@ -233,17 +231,13 @@ bool GameManager::FrameStages::UpdateForcedResign(GameManager& gm) {
       gm.PlayOnBothMatches(sc::kResignText);
       gm.AddLogLine(prefix + Str(sc::kResignLogJoiner) + card_actions::StatusText(gm) + Str(sc::kLogClose));
     }
-    FrameStages::ShowResignOutcome(gm, c, buildOutcome ? sc::kResignDebugBuild : sc::kResignDebugMove);
+    FrameStages::ShowResignOutcome(gm, c, sc::kResignDebugBuild);
     return false;
   }
   if (Worker* w = SelectedWorker(gm)) w->selected = false;
-  if (buildOutcome) {
-    RaiseNotice(gm, true, sc::kBuildResetTag, gm.texts.textTable[kBuildResetNoticeEntry]);
-    gm.ShowHint(sc::kResetBuildHint, false);
-    gm.ShowHint(sc::kResetDomeHint, false);
-  } else {
-    RaiseNotice(gm, true, sc::kMoveResetTag, gm.texts.textTable[kMoveResetNoticeEntry]);
-  }
+  RaiseNotice(gm, true, sc::kBuildResetTag, gm.texts.textTable[kBuildResetNoticeEntry]);
+  gm.ShowHint(sc::kResetBuildHint, false);
+  gm.ShowHint(sc::kResetDomeHint, false);
   gm.turn.previousWorker = gm.turn.selectedWorker;
   gm.turn.selectedWorker = kNone;
   return false;

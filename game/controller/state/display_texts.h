@@ -4,8 +4,8 @@
 // current language. Known readers: entry 0 is the turn clock's time-out
 // text; entries 1 and 2 frame the one-based number
 // of the current player; 3 and 4 the notices of a selection without a move;
-// 5 and 6 the notices of a step reset (a build, a move left without a
-// target); 9 to 12 the problem report, 13 its failure; 16 and
+// 5 the notice of a build step reset (a build left without a target);
+// 9 to 12 the problem report, 13 its failure; 16 and
 // 17 the turn preview; 23 the card hint; 42 is the log's line-end text.
 #include <array>
 #include <cstddef>
@@ -69,11 +69,10 @@ inline constexpr std::size_t kPlayerNumberTailEntry = 2;
 // sentence each (entry 2 is only the tail of a player's message).
 inline constexpr std::size_t kNoMoveNoticeEntry = 3;
 inline constexpr std::size_t kOnlyResignNoticeEntry = 4;
-// The notices of a selected worker left without the step it is in (its
-// build, or the move of the level card), which offer to take the turn back:
-// a sentence each, apart from the selection's notices above.
+// The notice of a selected worker left without the build it is in, which
+// offers to take the turn back: a sentence, apart from the selection's
+// notices above.
 inline constexpr std::size_t kBuildResetNoticeEntry = 5;
-inline constexpr std::size_t kMoveResetNoticeEntry = 6;
 
 struct DisplayTexts {
   std::array<std::string, kDisplayTextCount> textTable = MakeFirstLanguage();

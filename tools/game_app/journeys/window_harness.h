@@ -165,12 +165,14 @@ inline platform::DecodedImage LoadPng(const std::filesystem::path& path) {
 }
 
 // Ends a program a journey started if it is still running when the journey
-// leaves (a failed assertion returns early), and reaps it.
+// leaves (a failed assertion returns early), and reaps it. A pid not set yet
+// (not above 0) is left alone: waitpid and kill read 0 and -1 as many
+// processes, not one.
 struct ProgramReaper {
   pid_t pid;
   ~ProgramReaper() {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
     }
@@ -186,34 +188,28 @@ class Person {
   Person(std::string display, std::filesystem::path out, std::filesystem::path scratch, pid_t game)
       : display_(std::move(display)), out_(std::move(out)), scratch_(std::move(scratch)), game_(game) {}
 
-  bool FindWindow(std::string& why) {
+  // Waits (at most `seconds`) for the game's window to appear.
+  bool FindWindow(std::string& why, int seconds = 60) {
     std::istringstream found(RunForOutput({"xdotool", "search", "--sync", "--name", "^Towers$"}, display_,
-                                          scratch_ / "search.out", 60));
+                                          scratch_ / "search.out", seconds));
     found >> window_;
     if (window_.empty()) why = "no window named Towers appeared";
     return !window_.empty();
   }
 
+  // Answers the asks printed since the last call, the newest one first.
+  // False when an answer failed.
+  bool Pump(std::string& why) {
+    bool seen = false;
+    const std::string newest = NewestAsk("", seen);
+    return newest.empty() || Answer(newest, why);
+  }
+
   // Answers asks until a line of the game holds `text` (at most `seconds`).
   bool AnswerUntil(const std::string& text, int seconds, std::string& why) {
     for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-      const std::string all = ReadFile(out_);
-      std::string newest;
-      int newestNumber = 0;
       bool seen = false;
-      std::size_t end = all.rfind('\n');
-      std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
-      // The asks before the text, not those after it.
-      for (std::string line; !seen && std::getline(lines, line);) {
-        if (line.find(text) != std::string::npos) seen = true;
-        int number = 0;
-        if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
-          newest = line;
-          newestNumber = number;
-        }
-      }
-      if (!newest.empty()) {
-        answered_ = newestNumber;
+      if (const std::string newest = NewestAsk(text, seen); !newest.empty()) {
         if (!Answer(newest, why)) return false;
         continue;
       }
@@ -236,11 +232,44 @@ class Person {
   std::vector<std::string> clicked;
   // Called after each click with what it was for (a frame taken, say).
   std::function<void(const std::string&)> afterClick;
+  // The pointer comes to rest over the point before the button goes down
+  // and up, as a person's hand does: a program that sees the pointer arrive
+  // and the press in one frame may take the press where the pointer was
+  // before. Off, a click is xdotool's own (move and press at once).
+  bool restingPress = false;
   int width = 1280, height = 720;
+  // The last ask answered (where a stalled journey stood).
+  std::string lastAsk;
   bool ended_ = false;
   int status_ = 0;
 
  private:
+  // The newest ask not answered yet, among the game's whole lines up to the
+  // first that holds `text` (all of them when `text` is empty; `seen` tells
+  // whether that line was printed); it counts as answered from here on.
+  // Empty when none waits.
+  std::string NewestAsk(const std::string& text, bool& seen) {
+    const std::string all = ReadFile(out_);
+    const std::size_t end = all.rfind('\n');
+    std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
+    std::string newest;
+    int newestNumber = 0;
+    // The asks before the text, not those after it.
+    for (std::string line; !seen && std::getline(lines, line);) {
+      if (!text.empty() && line.find(text) != std::string::npos) seen = true;
+      int number = 0;
+      if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
+        newest = line;
+        newestNumber = number;
+      }
+    }
+    if (!newest.empty()) {
+      answered_ = newestNumber;
+      lastAsk = newest;
+    }
+    return newest;
+  }
+
   bool Answer(const std::string& line, std::string& why) {
     std::istringstream in(line);
     std::string ask, kind;
@@ -255,11 +284,17 @@ class Person {
       // have the same scale.
       const int wx = std::clamp(static_cast<int>(std::lround(x)), 0, width - 1);
       const int wy = std::clamp(height - static_cast<int>(std::lround(y)), 0, height - 1);
-      code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click",
-                         "1"},
-                        display_);
+      if (restingPress) {
+        code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "sleep",
+                           "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
+                          display_);
+      } else {
+        code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click",
+                           "1"},
+                          display_);
+      }
       ++clicks;
-      if (what == "place" || what == "worker" || what == "move" || what == "build") ++boardClicks;
+      if (what == "place" || what == "worker" || what == "move" || what == "build" || what == "direction") ++boardClicks;
       std::string rest;
       std::getline(in, rest);
       clicked.push_back(what + rest);

@@ -9,11 +9,7 @@
 // window resized mid-match, Escape on the screens, back to the menu, and a
 // restart that finds the settings kept. F11 on a bare X server keeps the
 // picture whole. Skips when Xvfb, xdotool or the screen probe is missing.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +28,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,144 +35,14 @@
 #include "platform/core/testing.h"
 #include "platform/net/match_service.h"
 #include "platform/services/png.h"
+#include "tools/game_app/journeys/window_harness.h"
 
 namespace game_app {
 namespace {
 
 #if defined(TOWERS_X_PROBE) && defined(TOWERS_HAVE_WINDOW)
 
-using Clock = std::chrono::steady_clock;
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path != nullptr ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts a program with its output in `out` (and DISPLAY set when given,
-// and the other environment variables named).
-pid_t Start(const std::vector<std::string>& args, const std::string& out, const std::string& display,
-            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-      ::dup2(fd, 1);
-      ::dup2(fd, 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// Runs a program to its end (at most `seconds`); its exit code, or -1.
-int RunProgram(const std::vector<std::string>& args, const std::string& display, int seconds = 10) {
-  const pid_t pid = Start(args, "/dev/null", display);
-  int status = 0;
-  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return -1;
-}
-
-// Runs a program to its end (at most `seconds`) and gives what it printed.
-std::string RunForOutput(const std::vector<std::string>& args, const std::string& display, const std::filesystem::path& out,
-                         int seconds = 10) {
-  const pid_t pid = Start(args, out.string(), display);
-  int status = 0;
-  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return ReadFile(out);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return {};
-}
-
-// A display of its own: Xvfb names the free display number it took.
-class VirtualDisplay {
- public:
-  bool Start(std::string& why) {
-    int fds[2];
-    if (::pipe(fds) != 0) return why = "no pipe", false;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, 1);
-      ::dup2(quiet, 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char c = 0;
-      if (::read(fds[0], &c, 1) != 1) break;
-      if (c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) return why = "Xvfb named no display within 10 s", false;
-    display_ = ":" + number;
-    return true;
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (::waitpid(pid_, &status, WNOHANG) == 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  const std::string& name() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// Waits (at most `seconds`) for the file to hold `text`; false on time-out or
-// when the program ended first.
-bool WaitForText(const std::filesystem::path& file, const std::string& text, pid_t program, int seconds) {
-  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-    if (ReadFile(file).find(text) != std::string::npos) return true;
-    int status = 0;
-    if (::waitpid(program, &status, WNOHANG) == program) return ReadFile(file).find(text) != std::string::npos;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-platform::DecodedImage LoadPng(const std::filesystem::path& path) {
-  const std::string bytes = ReadFile(path);
-  platform::DecodedImage image;
-  platform::TryDecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), image);
-  return image;
-}
+using namespace window_harness;
 
 // The share of 16 x 16 blocks whose mean colours differ by more than 24.
 double FarBlocks(const platform::DecodedImage& a, const platform::DecodedImage& b) {
@@ -224,16 +89,7 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--data-dir", data.string(), "--script", script.string(),
                             "--captures", captures.string(), "--size", "1280x720"},
                            out.string(), display.name());
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  } reaper{game};
+  ProgramReaper reaper{game};
 
   // Where the game says its play button is (pixels, y up), in X's window
   // pixels (y down): the window fills the display.
@@ -285,144 +141,6 @@ TEST(WindowJourney, AClickThroughTheTitleThenClosingTheWindowSavesAndEnds) {
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.txt.damaged"));
   std::cout << "window journey: "
             << std::chrono::duration<double>(Clock::now() - started).count() << " s\n";
-}
-
-// The person at the window: answers the game's asks ("ask N click X Y
-// WHAT", "ask N key NAME", "ask N size W H", see tools/game_app/script.h)
-// through X's test extension (xdotool), the newest one first when several
-// wait (a step asked again supersedes the ask before it).
-class Person {
- public:
-  Person(std::string display, std::filesystem::path out, std::filesystem::path scratch, pid_t game)
-      : display_(std::move(display)), out_(std::move(out)), scratch_(std::move(scratch)), game_(game) {}
-
-  bool FindWindow(std::string& why) {
-    std::istringstream found(RunForOutput({"xdotool", "search", "--sync", "--name", "^Towers$"}, display_,
-                                          scratch_ / "search.out", 20));
-    found >> window_;
-    if (window_.empty()) why = "no window named Towers appeared";
-    return !window_.empty();
-  }
-
-  // Answers the asks printed since the last call, the newest one first.
-  // False when an answer failed.
-  bool Pump(std::string& why) {
-    const std::string all = ReadFile(out_);
-    const std::size_t end = all.rfind('\n');
-    std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
-    std::string newest;
-    int newestNumber = 0;
-    for (std::string line; std::getline(lines, line);) {
-      int number = 0;
-      if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
-        newest = line;
-        newestNumber = number;
-      }
-    }
-    if (newest.empty()) return true;
-    answered_ = newestNumber;
-    lastAsk = newest;
-    return Answer(newest, why);
-  }
-
-  // Answers asks until a line of the game holds `text` (at most `seconds`).
-  bool AnswerUntil(const std::string& text, int seconds, std::string& why) {
-    for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-      const std::string all = ReadFile(out_);
-      std::string newest;
-      int newestNumber = 0;
-      bool seen = false;
-      std::size_t end = all.rfind('\n');
-      std::istringstream lines(end == std::string::npos ? std::string() : all.substr(0, end + 1));
-      // The asks before the text, not those after it.
-      for (std::string line; !seen && std::getline(lines, line);) {
-        if (line.find(text) != std::string::npos) seen = true;
-        int number = 0;
-        if (line.rfind("ask ", 0) == 0 && std::sscanf(line.c_str(), "ask %d", &number) == 1 && number > answered_) {
-          newest = line;
-          newestNumber = number;
-        }
-      }
-      if (!newest.empty()) {
-        answered_ = newestNumber;
-        if (!Answer(newest, why)) return false;
-        continue;
-      }
-      if (seen) return true;
-      int status = 0;
-      if (::waitpid(game_, &status, WNOHANG) == game_) {
-        why = "the game ended before it printed '" + text + "'";
-        ended_ = true;
-        status_ = status;
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
-    why = "'" + text + "' was not printed in " + std::to_string(seconds) + " s";
-    return false;
-  }
-
-  int boardClicks = 0, clicks = 0, keys = 0;
-  int width = 1280, height = 720;
-  std::string lastAsk;
-  bool ended_ = false;
-  int status_ = 0;
-
- private:
-  bool Answer(const std::string& line, std::string& why) {
-    std::istringstream in(line);
-    std::string ask, kind;
-    int number = 0;
-    in >> ask >> number >> kind;
-    int code = 0;
-    if (kind == "click") {
-      float x = 0, y = 0;
-      std::string what;
-      in >> x >> y >> what;
-      // Screen pixels (y up) to the window's (y down): under Xvfb the two
-      // have the same scale.
-      const int wx = std::clamp(static_cast<int>(std::lround(x)), 0, width - 1);
-      const int wy = std::clamp(height - static_cast<int>(std::lround(y)), 0, height - 1);
-      // The pointer comes to rest over the point before the button goes down
-      // and up, as a person's hand does: a program that sees the pointer
-      // arrive and the press in one frame may take the press where the
-      // pointer was before.
-      code = RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "sleep",
-                         "0.05", "mousedown", "1", "sleep", "0.05", "mouseup", "1"},
-                        display_);
-      ++clicks;
-      if (what == "place" || what == "worker" || what == "move" || what == "build" || what == "direction") ++boardClicks;
-    } else if (kind == "key") {
-      std::string name;
-      in >> name;
-      if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-      code = RunProgram({"xdotool", "key", name}, display_);
-      ++keys;
-    } else if (kind == "size") {
-      in >> width >> height;
-      code = RunProgram({"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)}, display_);
-    } else {
-      why = "an ask the person does not know: " + line;
-      return false;
-    }
-    if (code != 0) why = "xdotool failed (" + std::to_string(code) + ") on: " + line;
-    return code == 0;
-  }
-
-  std::string display_;
-  std::filesystem::path out_, scratch_;
-  pid_t game_;
-  std::string window_;
-  int answered_ = 0;
-};
-
-// Waits (at most `seconds`) for the program to end; its exit status.
-bool WaitForEnd(pid_t pid, int seconds, int& status) {
-  for (const auto until = Clock::now() + std::chrono::seconds(seconds); Clock::now() < until;) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 // From the title through the menu and the set-up into a match against the
@@ -477,18 +195,10 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", data.string(), "--script",
                             script.string(), "--captures", (root / "captures").string(), "--size", "1280x720"},
                            out.string(), display.name());
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  } reaper{game};
+  ProgramReaper reaper{game};
   Person person(display.name(), out, root, game);
-  ASSERT_TRUE(person.FindWindow(why)) << why;
+  person.restingPress = true;
+  ASSERT_TRUE(person.FindWindow(why, 20)) << why;
   const char* keep = std::getenv("TOWERS_CAPTURE_DIR");
   auto shot = [&](const std::string& name) {
     const std::filesystem::path file = root / name;
@@ -528,7 +238,7 @@ TEST(WindowJourney, AMatchAgainstTheComputerPlayedByClicksFromTheTitleBackToTheM
   const pid_t second = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--data-dir", data.string(), "--script",
                               again.string(), "--size", "1280x720"},
                              out2.string(), display.name());
-  Reaper reaper2{second};
+  ProgramReaper reaper2{second};
   ASSERT_TRUE(WaitForText(out2, "the settings are kept", second, 30)) << ReadFile(out2);
   ASSERT_EQ(RunProgram({TOWERS_X_PROBE, "close", "Towers"}, display.name()), 0);
   ASSERT_TRUE(WaitForEnd(second, 15, status)) << ReadFile(out2);
@@ -582,18 +292,10 @@ TEST(WindowJourney, CardsClickedInTheSetupListsAreTheMatchsCards) {
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--fast", "--fps", "20", "--data-dir", (root / "player").string(),
                             "--script", script.string(), "--size", "1280x720"},
                            out.string(), display.name());
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-      }
-    }
-  } reaper{game};
+  ProgramReaper reaper{game};
   Person person(display.name(), out, root, game);
-  ASSERT_TRUE(person.FindWindow(why)) << why;
+  person.restingPress = true;
+  ASSERT_TRUE(person.FindWindow(why, 20)) << why;
   ASSERT_TRUE(person.AnswerUntil("the match shows its cards", 120, why)) << why << "\n" << ReadFile(out);
   const std::string text = ReadFile(out);
   const std::string first = Printed(text, "setting match.card1"), second = Printed(text, "setting match.card2");
@@ -633,14 +335,7 @@ TEST(WindowJourney, FullScreenWhereNoWindowManagerActsKeepsTheWholePictureInTheW
   const pid_t game = Start({TOWERS_GAME_PROGRAM, "--window", "--scene", "Menu", "--data-dir", (root / "player").string(),
                             "--script", script.string(), "--captures", root.string(), "--size", "960x540"},
                            out.string(), display.name());
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      int status = 0;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-    }
-  } reaper{game};
+  ProgramReaper reaper{game};
   ASSERT_TRUE(WaitForText(out, "press F11", game, 30)) << ReadFile(out);
   ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "^Towers$", "mousemove", "--window", "%1", "100", "100", "key",
                         "F11"},
@@ -893,18 +588,12 @@ echo step code shown
                    (folders[i] / "captures").string()},
                   w.out_.string(), displays[i].name(), environment);
     w.person = std::make_unique<Person>(displays[i].name(), w.out_, folders[i], w.pid);
+    w.person->restingPress = true;
     w.person->width = 640;
     w.person->height = 360;
   }
-  struct Reaper {
-    Window* windows;
-    ~Reaper() {
-      for (int i = 0; i < 2; ++i) {
-        if (windows[i].pid > 0 && !windows[i].done) ::kill(windows[i].pid, SIGKILL), ::waitpid(windows[i].pid, nullptr, 0);
-      }
-    }
-  } reaper{windows};
-  for (Window& w : windows) ASSERT_TRUE(w.person->FindWindow(why)) << why;
+  ProgramReaper reapers[2] = {{windows[0].pid}, {windows[1].pid}};
+  for (Window& w : windows) ASSERT_TRUE(w.person->FindWindow(why, 20)) << why;
   // Where each window stood when the journey failed.
   auto where = [&] {
     std::string text;
@@ -1091,18 +780,12 @@ quit
                        std::to_string(i + 1)},
                       outs[i].string(), displays[i].name(), environment);
       people[i] = std::make_unique<Person>(displays[i].name(), outs[i], folder, pids[i]);
+      people[i]->restingPress = true;
       people[i]->width = 640;
       people[i]->height = 360;
     }
-    struct Reaper {
-      pid_t* pids;
-      bool* done;
-      ~Reaper() {
-        for (int i = 0; i < 2; ++i)
-          if (pids[i] > 0 && !done[i]) ::kill(pids[i], SIGKILL), ::waitpid(pids[i], nullptr, 0);
-      }
-    } reaper{pids, done};
-    for (auto& person : people) ASSERT_TRUE(person->FindWindow(why)) << why;
+    ProgramReaper reapers[2] = {{pids[0]}, {pids[1]}};
+    for (auto& person : people) ASSERT_TRUE(person->FindWindow(why, 20)) << why;
     auto where = [&] {
       std::string text;
       for (int i = 0; i < 2; ++i)
