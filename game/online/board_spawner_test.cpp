@@ -35,10 +35,10 @@
 #include "platform/net/network.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 namespace {

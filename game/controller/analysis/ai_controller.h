@@ -26,8 +26,8 @@
 #include "game/controller/analysis/node_expansion.h"
 #include "game/controller/analysis/search_records.h"
 #include "game/controller/analysis/search_state.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

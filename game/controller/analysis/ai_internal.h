@@ -11,11 +11,11 @@
 
 #include "game/controller/analysis/search_helpers.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game::ai_internal {
 

@@ -18,9 +18,9 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/card_matches.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -14,14 +14,14 @@
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/controller/actions/card_roles.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 #include "game/records/card_names.h"
 
 namespace game::ai_cards {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/controller/analysis/search_state.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

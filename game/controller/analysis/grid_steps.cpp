@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/controller/analysis/card_ids.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

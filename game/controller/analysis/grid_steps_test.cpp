@@ -8,9 +8,9 @@
 #include "game/testing/analysis_search_fixture.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/controller/analysis/grid_steps.h"
 #include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_state.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "app/shared_types.h"
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/search_context.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

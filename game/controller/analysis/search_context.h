@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "game/controller/analysis/card_ids.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "game/controller/analysis/minimax_search.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/match_links.h"
+#include "game/model/turn_state.h"
 #include "game/ui/progress_bar.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game::ai_internal {
 

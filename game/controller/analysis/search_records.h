@@ -13,7 +13,7 @@
 
 #include "platform/core/math.h"
 #include "game/ai/analyzer_records.h"
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 

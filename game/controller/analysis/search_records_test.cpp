@@ -10,7 +10,7 @@
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

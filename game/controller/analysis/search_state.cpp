@@ -6,7 +6,7 @@
 
 #include "game/controller/board_ports.h"
 #include "game/controller/analysis/card_ids.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

@@ -28,8 +28,8 @@
 #include "game/controller/analysis/card_ids.h"
 #include "game/controller/analysis/search_context.h"
 #include "game/controller/analysis/search_records.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

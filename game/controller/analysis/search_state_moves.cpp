@@ -8,7 +8,7 @@
 #include "game/controller/analysis/search_state.h"
 #include "game/controller/analysis/search_state_config.h"
 #include "game/controller/analysis/search_state_internal.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

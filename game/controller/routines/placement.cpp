@@ -11,7 +11,7 @@
 #include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
 #include "game/names/player_colours.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -20,12 +20,12 @@
 #include "game/controller/match_effects.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

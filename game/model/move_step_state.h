@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 

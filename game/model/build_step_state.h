@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 

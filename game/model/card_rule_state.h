@@ -9,8 +9,8 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/build_step_state.h"
+#include "game/model/board_types.h"
+#include "game/model/build_step_state.h"
 #include "game/records/card_option.h"
 
 namespace game {

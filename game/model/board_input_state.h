@@ -5,7 +5,7 @@
 // state named after the card's catalogue index.
 #include <string>
 
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 #include "platform/core/object.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Turn and selection state.
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 

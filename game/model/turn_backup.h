@@ -5,11 +5,11 @@
 // save and a restore are plain struct copies.
 #include <vector>
 
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/second_kind_card_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 

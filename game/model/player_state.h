@@ -8,7 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 
 namespace game {
 

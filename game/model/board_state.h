@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game {
 

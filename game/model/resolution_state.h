@@ -9,7 +9,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "game/controller/state/board_types.h"
+#include "game/model/board_types.h"
 
 namespace game {
 
