@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"

@@ -10,7 +10,7 @@
 #include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
-#include "game/controller/board_ports.h"
+#include "game/model/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -184,7 +184,7 @@ void GameManager::UndoAndSlots::ReturnWorkerPiece(GameManager& gm, int player, i
   const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
   piece->transform()->set_position(
       {gm.geometry.cellSize * static_cast<float>(x), UndoAndSlots::BuildingHeightOf(gm, level), gm.geometry.cellSize * static_cast<float>(y)});
-  Ref<Worker> w = board_ports::AddWorker(piece);
+  Ref<Worker> w = worker_pieces::Add(piece);
   w->slotIndex = index;
   w->cellX = x;
   w->cellY = y;

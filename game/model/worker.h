@@ -4,8 +4,8 @@
 // its state text (WorkerState, board_config.h), which says what a tap on a
 // target means next, and its five sets of eight direction indicators) and
 // what the controller has the piece do. The board's piece (WorkerPiece,
-// board/worker.h) implements it; the controller makes new pieces through its
-// board ports (board_ports.h).
+// board/board_worker.h) implements it; the controller and the searches make
+// new pieces through `worker_pieces::Add`, which the scene builder connects.
 //
 // Main thread only.
 #include <array>
@@ -107,4 +107,17 @@ class Worker : public platform::MonoBehaviour, public WorkerFields {
   virtual GameManager* Controller() = 0;
 };
 
+namespace worker_pieces {
+
+// Makes a new piece on `object`: the board's, set by the scene builder
+// (scenes::ConnectBoardPorts) before it builds a match; empty while no board
+// is connected.
+inline platform::Ref<Worker> (*make)(const platform::Ref<platform::GameObject>& object) = nullptr;
+
+// A new piece on `object`; null when no board is connected.
+inline platform::Ref<Worker> Add(const platform::Ref<platform::GameObject>& object) {
+  return make != nullptr ? make(object) : platform::Ref<Worker>();
+}
+
+}  // namespace worker_pieces
 }  // namespace game

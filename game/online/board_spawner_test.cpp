@@ -14,7 +14,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/panels/analysis_panel_scene.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"

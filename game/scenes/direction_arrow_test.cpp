@@ -33,7 +33,7 @@
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/queries_config.h"
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "game/controller/frame/end_step.h"
 #include "rules/actions/move_text_literals.h"
 #include "game/controller/game_manager.h"

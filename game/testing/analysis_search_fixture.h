@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_state.h"
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers that the opponent's build generation, search and turn
-// execution share: the players' powers for the search line and the
+// Small helpers that the analysis component, its search entries, its search
+// context and the turn execution share: the players' powers for the search line and the
 // controller's card turn values (the workers, cards and heights of a board in
 // hand are in search_helpers.h).
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/search_helpers.h"
+#include "game/ai/analysis_search/search_helpers.h"
 #include "game/controller/game_manager.h"
 #include "game/model/board_types.h"
 #include "game/model/player_state.h"

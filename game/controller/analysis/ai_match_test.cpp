@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/card_matches.h"

@@ -13,7 +13,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"

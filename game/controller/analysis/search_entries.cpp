@@ -9,7 +9,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/analysis/minimax_search.h"
+#include "game/ai/analysis_search/minimax_search.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/model/card_rule_state.h"

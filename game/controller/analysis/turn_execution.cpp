@@ -20,7 +20,7 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_analyzer.h"
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/model/scene_settings.h"

@@ -5,7 +5,7 @@
 // update starts these steps for.
 #include <string_view>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/names/board_object_names.h"

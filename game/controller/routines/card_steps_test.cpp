@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"

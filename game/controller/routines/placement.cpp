@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/board_ports.h"
 #include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
 #include "game/names/player_colours.h"
@@ -95,7 +94,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
       piece->transform()->SetParent(boardObject->transform(), true);
     }
     Ref<Worker> w = piece->GetComponent<Worker>();
-    if (w == nullptr) w = board_ports::AddWorker(piece);
+    if (w == nullptr) w = worker_pieces::Add(piece);
     turn.placedWorkers += 1;
     owner->outFlag = false;
     owner->workers[static_cast<std::size_t>(worker)] = w;

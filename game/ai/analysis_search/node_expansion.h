@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/search_records.h"
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/search_records.h"
+#include "game/ai/analysis_search/search_state.h"
 
 namespace game {
 

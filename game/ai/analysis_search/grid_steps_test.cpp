@@ -1,7 +1,7 @@
 // The computer opponent's step rules and walks. The single-step check is
 // the controller's, answered from the live match (workers placed on a flat
 // board); the walks run on the search state's own heights.
-#include "game/controller/analysis/grid_steps.h"
+#include "game/ai/analysis_search/grid_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The search state's move and build halves: the card blocks, the win tests,
 // the step operations, and that trials leave the live controller as they
 // found it.
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/search_state.h"
 
 #include <gtest/gtest.h>
 
 #include "game/testing/analysis_search_fixture.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/records/card_option.h"
 #include "platform/core/transform.h"

@@ -1,7 +1,7 @@
 // Node expansion: children ordered best-first for the side to move, the
 // decided and build-less moves, the double moves found from either worker,
 // and the snapshot that leaves the state and the controller as they were.
-#include "game/controller/analysis/node_expansion.h"
+#include "game/ai/analysis_search/node_expansion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The computer opponent's move generation: the card passes in their fixed
 // order, then the step pass that every card gets.
-#include "game/controller/analysis/move_generation.h"
+#include "game/ai/analysis_search/move_generation.h"
 
 #include <cstdlib>
 
 #include "app/shared_types.h"
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/grid_steps.h"
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/grid_steps.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_state.h"
 #include "game/model/player_state.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"

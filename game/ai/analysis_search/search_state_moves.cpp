@@ -3,11 +3,11 @@
 // of a step, and the board picture.
 #include <cstdlib>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/grid_steps.h"
-#include "game/controller/analysis/search_state.h"
-#include "game/controller/analysis/search_state_config.h"
-#include "game/controller/analysis/search_state_internal.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/grid_steps.h"
+#include "game/ai/analysis_search/search_state.h"
+#include "game/ai/analysis_search/search_state_config.h"
+#include "game/ai/analysis_search/search_state_internal.h"
 #include "game/model/player_state.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 // The search state's records, its copy of the presented board and the
 // write-back of the values a trial saved.
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/search_state.h"
 
 #include <cmath>
 
-#include "game/controller/board_ports.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/model/worker.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/model/player_state.h"
 
 namespace game {
@@ -25,7 +25,7 @@ platform::Ref<Worker> AiSearchState::NewWorker(int x, int y, int level) {
   if (workerObjects_ == nullptr) workerObjects_ = std::make_shared<WorkerObjects>();
   platform::Ref<platform::GameObject> object = platform::GameObject::New(kWorkerRecordName);
   object->SetActive(false);
-  platform::Ref<Worker> w = board_ports::AddWorker(object);
+  platform::Ref<Worker> w = worker_pieces::Add(object);
   w->cellX = x;
   w->cellY = y;
   w->level = level;

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/controller/analysis/evaluation.h"
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_helpers.h"
+#include "game/ai/analysis_search/evaluation.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_helpers.h"
 
 namespace game {
 

@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/actions/card_roles.h"
 #include "game/model/player_state.h"
-#include "game/records/card_names.h"
+#include "game/records/action_card_names.h"
 
 namespace game::ai_cards {
 

@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_records.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_records.h"
 #include "game/model/board_types.h"
 #include "game/model/player_state.h"
 

@@ -1,9 +1,9 @@
 // The computer opponent's step rules and reachability walks.
-#include "game/controller/analysis/grid_steps.h"
+#include "game/ai/analysis_search/grid_steps.h"
 
 #include <cstdlib>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/model/player_state.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // random positions of every card, every step the generator offers starts a
 // move the match lists, the state is left as it was, and (for a player
 // without a card) every listed single step is offered. Card cases follow.
-#include "game/controller/analysis/move_generation.h"
+#include "game/ai/analysis_search/move_generation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "game/testing/analysis_search_fixture.h"
-#include "game/controller/analysis/grid_steps.h"
-#include "game/controller/analysis/node_expansion.h"
+#include "game/ai/analysis_search/grid_steps.h"
+#include "game/ai/analysis_search/node_expansion.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/actions/scratch_match.h"
 #include "game/records/card_table.h"

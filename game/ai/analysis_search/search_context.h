@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/model/board_types.h"
 #include "game/model/player_state.h"
 

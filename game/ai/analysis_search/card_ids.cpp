@@ -1,4 +1,4 @@
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 
 namespace game::ai_cards {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/search_state.h"
 
 namespace game::ai_detail {
 

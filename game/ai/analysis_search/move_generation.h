@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/controller/analysis/search_records.h"
+#include "game/ai/analysis_search/search_records.h"
 
 namespace game {
 

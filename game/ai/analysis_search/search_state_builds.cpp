@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_state.h"
-#include "game/controller/analysis/search_state_config.h"
-#include "game/controller/analysis/search_state_internal.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_state.h"
+#include "game/ai/analysis_search/search_state_config.h"
+#include "game/ai/analysis_search/search_state_internal.h"
 #include "game/model/player_state.h"
 
 namespace game {

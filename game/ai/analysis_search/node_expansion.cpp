@@ -1,13 +1,13 @@
 // Node expansion of the computer opponent's search, and the snapshot that
 // undoes a tried move or build.
-#include "game/controller/analysis/node_expansion.h"
+#include "game/ai/analysis_search/node_expansion.h"
 
 #include <chrono>
 #include <cstdlib>
 
 #include "app/shared_types.h"
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_context.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_context.h"
 #include "game/model/player_state.h"
 
 namespace game {

@@ -43,7 +43,7 @@ constexpr bool IsSet(const CellPair& c) { return c.x != kNoCell && c.y != kNoCel
 
 // One move of a worker of the player to move: the mover's step and the
 // extras a card adds. The card beside each group is the one whose move
-// generation fills it and whose move block reads it (controller/analysis/card_ids.h).
+// generation fills it and whose move block reads it (ai/analysis_search/card_ids.h).
 struct AiMoveCandidate {
   Vector2 direction = kNoCellPoint;        // the mover's step (dx, dy)
   Vector2 secondDirection = kNoCellPoint;  // CardMoveBoth: the other worker's step

@@ -1,14 +1,14 @@
 // The heuristic opponent's build options after a move.
-#include "game/controller/analysis/build_generation.h"
+#include "game/ai/analysis_search/build_generation.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_helpers.h"
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_helpers.h"
+#include "game/ai/analysis_search/search_state.h"
 
 namespace game {
 

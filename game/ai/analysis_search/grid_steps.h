@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_records.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_records.h"
 #include "game/model/board_types.h"
 #include "game/model/player_state.h"
 

@@ -1,5 +1,5 @@
 // The plain search records, the subset enumeration and the card tests.
-#include "game/controller/analysis/search_records.h"
+#include "game/ai/analysis_search/search_records.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "app/shared_types.h"
 #include "game/testing/analysis_search_fixture.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/controller/controller_fields.h"
 #include "game/model/board_state.h"

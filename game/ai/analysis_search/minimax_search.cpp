@@ -5,7 +5,7 @@
 // the apply operations touch are saved and written back around it. The
 // match is read and written only through the search context. The best child
 // of the root is kept in the outcome.
-#include "game/controller/analysis/minimax_search.h"
+#include "game/ai/analysis_search/minimax_search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +14,10 @@
 
 #include "game/ai/ai_config.h"
 #include "game/ai/search_line.h"
-#include "game/controller/analysis/build_generation.h"
-#include "game/controller/analysis/node_expansion.h"
-#include "game/controller/analysis/search_context.h"
-#include "game/controller/analysis/search_helpers.h"
+#include "game/ai/analysis_search/build_generation.h"
+#include "game/ai/analysis_search/node_expansion.h"
+#include "game/ai/analysis_search/search_context.h"
+#include "game/ai/analysis_search/search_helpers.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/search_records.h"
+#include "game/ai/analysis_search/search_records.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/search_state.h"
 #include "game/model/player_state.h"
 
 namespace game {
