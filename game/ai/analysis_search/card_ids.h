@@ -107,7 +107,7 @@ static_assert(detail::AllDistinct(), "each identifier binds to its own catalogue
 // Test 1: the player at `player` of the players in hand holds the card as
 // its card in effect (`cardName` only). False for an index outside the array.
 bool PlayerHolds(const std::vector<PlayerState>& players, int player, CardId card);
-// Tests 2 and 3, on the controller, are in controller_search_context.h; the
+// Tests 2 and 3, on the controller, are in controller/analysis/controller_search_context.h; the
 // search asks its context (SearchContext::HolderOf).
 
 // The other player of a two-player match.

@@ -4,7 +4,7 @@
 // search state's players and heights), occupancy, the linked cells and the
 // card holders, the match's card values the score reads. The search's
 // generation, walks, evaluation and node expansion see only this, never the
-// controller; `ControllerSearchContext` (controller_search_context.h) answers
+// controller; `ControllerSearchContext` (controller/analysis/controller_search_context.h) answers
 // it from the live controller.
 //
 // The answers are live: a trial of the search writes the controller's card

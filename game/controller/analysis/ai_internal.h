@@ -2,7 +2,7 @@
 // Small helpers that the analysis component, its search entries, its search
 // context and the turn execution share: the players' powers for the search line and the
 // controller's card turn values (the workers, cards and heights of a board in
-// hand are in search_helpers.h).
+// hand are in ai/analysis_search/search_helpers.h).
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // The component's search entries: the trial guard and the search line's
 // match copy on the controller around one run of the alpha-beta
-// (minimax_search.h), its outcome kept on the component, and the progress
+// (ai/analysis_search/minimax_search.h), its outcome kept on the component, and the progress
 // bar and turn log it reports to.
 #include <string>
 #include <vector>
