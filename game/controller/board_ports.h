@@ -8,12 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/object.h"
-
 namespace game {
 
 class GameManager;
-class Worker;
 
 namespace board_ports {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "game/model/worker.h"
 #include "game/ai/analysis_search/card_ids.h"
 #include "game/model/player_state.h"
+#include "game/model/worker.h"
 
 namespace game {
 
