@@ -15,9 +15,9 @@
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/support_refs.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/core/transform.h"
 #include "platform/services/file_util.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/scene_settings.h"
 #include "match/game_match.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 #include "game/controller/controller_fields.h"
 
 namespace {

@@ -35,8 +35,8 @@
 #include "tools/game_app/app_runner.h"
 #ifdef TOWERS_HAVE_WINDOW
 #include "platform/window/window.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 #endif
 
 namespace {

@@ -17,9 +17,9 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/match_links.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/board/player_hud.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/support_refs.h"
 
 namespace game {
 namespace {

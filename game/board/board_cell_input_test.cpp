@@ -19,14 +19,14 @@
 #include "game/testing/local_host_relay.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/support_refs.h"
 #include "match/game_match.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

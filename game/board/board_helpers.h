@@ -7,10 +7,10 @@
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::board_detail {
 

@@ -15,9 +15,9 @@
 #include "rules/board/board_geometry.h"
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
 
 namespace game::board_marks {
 

@@ -12,8 +12,8 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/camera.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 

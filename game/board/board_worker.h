@@ -1,6 +1,6 @@
 #pragma once
 // The board piece: one worker of a player as the match scene presents it,
-// the controller's Worker (controller/worker.h, which holds its fields: its
+// the controller's Worker (model/worker.h, which holds its fields: its
 // cell, index, flags, state text and five sets of eight direction indicators,
 // sliders 0..100, shown on the cells it can act on).
 //
@@ -20,7 +20,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "game/names/board_config.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 
 namespace game {
 

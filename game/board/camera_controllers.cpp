@@ -14,7 +14,7 @@
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "match/game_match.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

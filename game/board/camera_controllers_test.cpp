@@ -16,8 +16,8 @@
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

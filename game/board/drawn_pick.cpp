@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/render/render.h"

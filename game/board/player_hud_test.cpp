@@ -16,14 +16,14 @@
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/match_links.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

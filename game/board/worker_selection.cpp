@@ -8,10 +8,10 @@
 #include "game/controller/frame/dome_toggle.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 #include "game/records/card_table.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/second_kind_card_state.h"
+#include "game/model/board_state.h"
+#include "game/model/second_kind_card_state.h"
 
 namespace game {
 

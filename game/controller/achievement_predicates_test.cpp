@@ -8,8 +8,8 @@
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/second_kind_card_state.h"
+#include "game/model/board_state.h"
+#include "game/model/second_kind_card_state.h"
 
 namespace game {
 namespace {

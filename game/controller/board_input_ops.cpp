@@ -7,11 +7,11 @@
 #include "game/records/card_table.h"
 #include "platform/core/engine.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game::board_input {
 

@@ -1,19 +1,16 @@
 #pragma once
 // What the controller has the board do that it holds no piece of: the
 // board's flat marks (the rules engine's cell marks, the follower marks, a
-// card's target marks), the HUD's count bubbles as a whole, and a new worker
-// piece. The scene
+// card's target marks) and the HUD's count bubbles as a whole (a new worker
+// piece is the model's: worker_pieces::Add, model/worker.h). The scene
 // builder fills the table in (scenes::ConnectBoardPorts) before it builds a
 // match; an entry left empty does nothing (and a question it asks answers no).
 #include <utility>
 #include <vector>
 
-#include "platform/core/object.h"
-
 namespace game {
 
 class GameManager;
-class Worker;
 
 namespace board_ports {
 
@@ -28,8 +25,6 @@ struct Ports {
   // Whether a count bubble shows, and the fade of every bubble's own group.
   bool (*anyBubbleShown)() = nullptr;
   void (*setAllBubblesAlpha)(bool visible) = nullptr;
-  // A new board piece on `object`.
-  platform::Ref<Worker> (*addWorker)(const platform::Ref<platform::GameObject>& object) = nullptr;
 };
 
 inline Ports ports;
@@ -39,11 +34,6 @@ inline Ports ports;
 template <class Port, class... Args>
 void Call(Port port, Args&&... args) {
   if (port != nullptr) port(std::forward<Args>(args)...);
-}
-
-// A new board piece on `object`; null when no board is connected.
-inline platform::Ref<Worker> AddWorker(const platform::Ref<platform::GameObject>& object) {
-  return ports.addWorker != nullptr ? ports.addWorker(object) : platform::Ref<Worker>();
 }
 
 // Asks `port` (a question of `ports`); false when it is empty.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/handler_config.h"
 #include "game/controller/game_manager.h"

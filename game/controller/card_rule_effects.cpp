@@ -13,8 +13,8 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

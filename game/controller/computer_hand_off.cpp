@@ -15,10 +15,10 @@
 #include "game/ai/turn_search.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // presented board, turn and selection state, the card rule state, the turn
 // backup, the busy flags of the step routines, display texts, the rules-engine
 // match) and the operations that the rest of the game calls on it. Its fields
-// are grouped into plain structs (state/), so that the match reset and the
+// are grouped into plain structs (game/model/), so that the match reset and the
 // turn backup are struct copies; its operations are defined in one source
 // file per group of operations.
 //
@@ -25,12 +25,12 @@
 #include "platform/core/object.h"
 #include "game/controller/match_log.h"
 #include "platform/net/network.h"
-#include "game/controller/state/board_input_state.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/match_setup_progress.h"
-#include "game/controller/state/move_step_state.h"
-#include "game/controller/state/player_state.h"
-#include "game/controller/state/resolution_state.h"
+#include "game/model/board_input_state.h"
+#include "game/model/board_types.h"
+#include "game/model/match_setup_progress.h"
+#include "game/model/move_step_state.h"
+#include "game/model/player_state.h"
+#include "game/model/resolution_state.h"
 #include "game/records/card_option.h"
 #include "game/controller/match_relay.h"
 
@@ -44,7 +44,7 @@ class AIEngineBridge;
 class NetworkRelay;
 struct BoardPieceSettings;
 struct MatchSceneObjects;
-// The private groups and the turn backup (state/): the controller holds them
+// The private groups and the turn backup (game/model/): the controller holds them
 // in a block of its own, so that only the files that read one include it.
 struct SceneSettings;
 struct MarkerLists;
@@ -100,7 +100,7 @@ class GameManager : public platform::NetworkBehaviour {
   BusyFlags& busy;
  public:
   // The state at the start of the turn, for the controller's save and
-  // restore (state/turn_backup.h); held in the block, as it keeps a copy of
+  // restore (game/model/turn_backup.h); held in the block, as it keeps a copy of
   // the marker lists.
   TurnBackup& turnBackup;
  private:

@@ -14,15 +14,15 @@
 #include "game/controller/presentation_config.h"
 #include "game/records/card_table.h"
 #include "game/ui/theme.h"
-#include "game/controller/worker.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/worker.h"
+#include "game/model/display_texts.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
+#include "game/model/support_refs.h"
 #include "match/game_match.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

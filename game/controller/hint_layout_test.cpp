@@ -12,13 +12,13 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/display_texts.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -23,10 +23,10 @@
 #include "game/names/end_of_match_config.h"
 #include "game/controller/game_manager.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/match_links.h"
+#include "game/model/scene_settings.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

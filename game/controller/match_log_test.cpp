@@ -21,12 +21,12 @@
 #include "game/names/board_object_names.h"
 #include "game/names/record_line_texts.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/match_links.h"
+#include "game/model/scene_settings.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

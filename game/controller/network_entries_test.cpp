@@ -25,14 +25,14 @@
 #include "game/names/shared_texts.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

@@ -10,13 +10,13 @@
 #include "game/controller/match_hud.h"
 #include "platform/core/debug.h"
 #include "game/controller/game_manager_internal.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

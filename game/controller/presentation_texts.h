@@ -3,7 +3,7 @@
 // entries 16 and 17.
 #include <array>
 
-#include "game/controller/state/display_texts.h"
+#include "game/model/display_texts.h"
 
 namespace game {
 

@@ -12,12 +12,12 @@
 #include "game/controller/game_manager.h"
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -15,9 +15,9 @@
 #include "game/names/record_line_texts.h"
 #include "platform/core/debug.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "game/controller/online_leave.h"
 #include "game/names/network_config.h"
 #include "game/controller/match_effects.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 

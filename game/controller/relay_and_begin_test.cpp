@@ -26,9 +26,9 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/controller_fixture.h"
 #include "game/online/network_relay.h"
-#include "game/controller/state/presentation_state.h"
+#include "game/model/presentation_state.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

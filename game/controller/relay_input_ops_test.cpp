@@ -10,9 +10,9 @@
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "game/controller/game_manager.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game::replay_input {
 

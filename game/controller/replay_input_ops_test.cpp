@@ -5,8 +5,8 @@
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

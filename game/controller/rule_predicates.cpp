@@ -14,10 +14,10 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

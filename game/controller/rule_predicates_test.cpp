@@ -18,10 +18,10 @@
 #include "game/controller/rule_predicates.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
 
 // The case tables name only the fields of a position that differ from the
 // start position; the rest keep their defaults.

@@ -11,11 +11,11 @@
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/marker_grid.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/online_search_flags.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
 
 namespace game {
 

@@ -9,15 +9,15 @@
 #include "game/controller/match_steps.h"
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/marker_lists.h"
+#include "game/model/marker_lists.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/second_kind_card_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

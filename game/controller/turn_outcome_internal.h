@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/controller/game_manager.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game::outcome {
 

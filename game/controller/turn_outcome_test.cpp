@@ -21,14 +21,14 @@
 #include "game/testing/started_effects.h"
 #include "platform/services/social.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/extra_card_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/extra_card_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/second_kind_card_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

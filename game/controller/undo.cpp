@@ -10,7 +10,7 @@
 #include "game/controller/undo_and_slots.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
-#include "game/controller/board_ports.h"
+#include "game/model/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -23,18 +23,18 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_fields.h"
 #include "rules/turn_phase.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 
@@ -184,7 +184,7 @@ void GameManager::UndoAndSlots::ReturnWorkerPiece(GameManager& gm, int player, i
   const int level = IsOnBoard(x, y) ? gm.board.HeightAt(x, y) : 0;
   piece->transform()->set_position(
       {gm.geometry.cellSize * static_cast<float>(x), UndoAndSlots::BuildingHeightOf(gm, level), gm.geometry.cellSize * static_cast<float>(y)});
-  Ref<Worker> w = board_ports::AddWorker(piece);
+  Ref<Worker> w = worker_pieces::Add(piece);
   w->slotIndex = index;
   w->cellX = x;
   w->cellY = y;

@@ -18,7 +18,7 @@
 #include "game/effects/message_popup.h"
 #include "game/effects/board_effect_components.h"
 #include "game/board/relay_senders.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

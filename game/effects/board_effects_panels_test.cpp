@@ -21,7 +21,7 @@
 #include "game/effects/message_popup.h"
 #include "game/ui/world_anchored.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/effects/message_popup.h"
 #include "game/panels/card_info_panel.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/panels/analysis_panel_scene.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/names/board_object_names.h"
 #include "game/names/end_of_match_config.h"
@@ -35,10 +35,10 @@
 #include "platform/net/network.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 namespace {

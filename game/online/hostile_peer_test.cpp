@@ -31,9 +31,9 @@
 #include "platform/net/network_writer.h"
 #include "platform/net/raw_tcp_peer.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/net/dns.h"
 #include "platform/net/refusal.h"
 #include "match/game_match.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include "platform/tween/lean_tween.h"
 #include "game/ui/paragraphs.h"
 #include "game/ui/theme.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

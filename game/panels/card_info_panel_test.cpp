@@ -14,8 +14,8 @@
 #include "platform/core/testing.h"
 #include "platform/tween/lean_tween.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -8,9 +8,9 @@
 #include "match/game_match.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "game/records/card_names.h"
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 namespace {

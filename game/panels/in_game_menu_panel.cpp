@@ -17,9 +17,9 @@
 #include "platform/core/scene.h"
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

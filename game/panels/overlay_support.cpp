@@ -10,7 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "game/ui/theme.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game::overlays {
 

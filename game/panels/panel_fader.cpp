@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/names/network_config.h"
 #include "game/controller/presentation_config.h"
-#include "game/controller/state/presentation_state.h"
+#include "game/model/presentation_state.h"
 #include "game/records/setup_entry.h"
 #include "match/game_match.h"
 #include "platform/audio/audio.h"

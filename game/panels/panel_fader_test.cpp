@@ -16,7 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/tween/lean_tween.h"
-#include "game/controller/state/presentation_state.h"
+#include "game/model/presentation_state.h"
 
 namespace game {
 namespace {

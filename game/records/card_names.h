@@ -2,9 +2,10 @@
 // The card names the controller's rules compare a player's cards with. Each
 // is the catalogue's name at its index, so the two agree by construction. The
 // catalogue entries 11, 29, 31, 54, 56, 62 and 63 play no part in the
-// controller's own rules; the player actions bind them to roles of their
-// own (actions/card_roles.h), and the build step and the computer opponent
-// alias a role there where they play the same one.
+// controller's own rules; they are named in action_card_names.h, the
+// player actions bind them to roles of their own (actions/card_roles.h), and
+// the build step and the computer opponent alias a role there where they play
+// the same one.
 #include <string_view>
 
 #include "game/records/card_table.h"

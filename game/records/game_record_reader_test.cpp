@@ -8,7 +8,7 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/device.h"
 #include "platform/services/file_util.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/scene_settings.h"
 #include "match/game_match.h"
 
 namespace game {

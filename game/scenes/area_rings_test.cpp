@@ -20,8 +20,8 @@
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services/png.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 namespace {

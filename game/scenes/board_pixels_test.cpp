@@ -23,11 +23,11 @@
 #include "game/controller/game_manager.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

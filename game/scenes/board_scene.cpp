@@ -28,8 +28,8 @@
 #include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
 #include "game/scenes/player_panel_summary.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
 
 namespace game::scenes {
 

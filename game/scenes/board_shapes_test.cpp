@@ -19,9 +19,9 @@
 #include "game/menu/player_setup/player_setup_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

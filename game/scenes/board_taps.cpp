@@ -8,8 +8,8 @@
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/core.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
 
 namespace game::scenes {
 

@@ -19,11 +19,11 @@
 #include "game/testing/scene_driver.h"
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -21,11 +21,11 @@
 #include "game/effects/effect_log.h"
 #include "game/scenes/match_scene.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -10,10 +10,10 @@
 #include "game/ui/theme.h"
 #include "game/controller/game_manager.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::scenes {
 

@@ -1,6 +1,7 @@
 // The board's side of the controller's board ports: the board's marks, the
 // HUD's count bubbles and the worker pieces, set once for the whole program.
 #include "game/controller/board_ports.h"
+#include "game/model/worker.h"
 
 #include "game/board/animated_popup.h"
 #include "game/board/board_marks.h"
@@ -17,7 +18,7 @@ void ConnectBoardPorts() {
   p.showTargetMarks = &board_marks::ShowTargetMarks;
   p.anyBubbleShown = &AnimatedPopup::AnyShown;
   p.setAllBubblesAlpha = &AnimatedPopup::SetAllAlpha;
-  p.addWorker = [](const platform::Ref<platform::GameObject>& object) -> platform::Ref<Worker> {
+  worker_pieces::make = [](const platform::Ref<platform::GameObject>& object) -> platform::Ref<Worker> {
     return object->AddComponent<WorkerPiece>();
   };
 }

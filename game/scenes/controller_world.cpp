@@ -9,8 +9,8 @@
 #include "game/board/board_worker.h"
 #include "game/panels/direction_rings.h"
 #include "game/scenes/match_scene.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
 
 namespace game::scenes {
 

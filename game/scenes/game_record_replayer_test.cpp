@@ -20,14 +20,14 @@
 #include "platform/core/transform.h"
 #include "platform/services/file_util.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/scene_settings.h"
 #include "match/game_match.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include "game/controller/game_manager.h"
 #include "game/controller/presentation_config.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/turn_state.h"
 
 namespace game::scenes {
 

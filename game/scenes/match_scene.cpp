@@ -57,7 +57,7 @@
 #include "platform/audio/emitter.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/render.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/support_refs.h"
 
 namespace game::scenes {
 

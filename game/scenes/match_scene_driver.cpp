@@ -48,14 +48,14 @@
 #include "match/agents.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game::scenes {
 namespace {

@@ -28,13 +28,13 @@
 #include "game/scenes/board_taps.h"
 #include "game/testing/scene_driver.h"
 #include "game/scenes/match_setup_scene.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/presentation_state.h"
+#include "game/model/board_state.h"
+#include "game/model/presentation_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

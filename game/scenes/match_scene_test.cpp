@@ -15,10 +15,10 @@
 #include "game/names/network_config.h"
 #include "game/scenes/match_scene.h"
 #include "game/effects/board_effects.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

@@ -18,9 +18,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "rules/game_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/core/core.h"
 #include "platform/core/testing.h"
 #include "platform/render/draw_list.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/support_refs.h"
 
 namespace game {
 namespace {

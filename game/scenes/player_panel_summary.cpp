@@ -7,7 +7,7 @@
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/ui/theme.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game::scenes {
 

@@ -17,9 +17,9 @@
 #include "game/scenes/match_scene.h"
 #include "game/testing/player_setup_fixture.h"
 #include "match/game_match.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 #include "game/records/card_catalog.h"
 
 namespace game {

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_state.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_state.h"
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::testing {
 

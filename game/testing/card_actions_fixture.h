@@ -20,9 +20,9 @@
 #include "game/testing/presentation_stand_ins.h"
 #include "game/testing/step_bodies_stand_in.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::testing {
 

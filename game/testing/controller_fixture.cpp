@@ -25,14 +25,14 @@
 #include "game/effects/board_effects.h"
 #include "game/testing/presentation_stand_ins.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::testing {
 

@@ -20,12 +20,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/services/social.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::testing {
 

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game::testing {
 

@@ -4,9 +4,9 @@
 #include "game/controller/game_manager.h"
 #include "game/records/game_record_format.h"
 #include "match/game_match.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -44,10 +44,10 @@
 #include "tools/app_link/app_match_link.h"
 #ifdef TOWERS_HAVE_WINDOW
 #include "platform/window/window.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/busy_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 #endif
 
 namespace game_app {

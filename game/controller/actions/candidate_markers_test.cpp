@@ -10,11 +10,11 @@
 #include "game/controller/actions/action_steps.h"
 #include "game/testing/card_actions_fixture.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

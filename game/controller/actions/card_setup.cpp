@@ -20,9 +20,9 @@
 #include "game/records/card_table.h"
 #include "game/records/card_catalog.h"
 #include "game/records/setup_entry.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 

@@ -22,12 +22,12 @@
 #include "game/ai/ai_engine_bridge.h"
 #include "game/controller/match_effects.h"
 #include "game/records/replay_progress.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "game/controller/turn_outcome_internal.h"
 #include "game/controller/match_hud.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::handler {
 

@@ -12,8 +12,8 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/names/controller_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
 
 namespace game {

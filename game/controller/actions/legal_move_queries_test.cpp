@@ -10,9 +10,9 @@
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

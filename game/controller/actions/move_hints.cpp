@@ -9,10 +9,10 @@
 #include "game/controller/actions/scratch_match.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

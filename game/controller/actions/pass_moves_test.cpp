@@ -14,13 +14,13 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/testing/presentation_stand_ins.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

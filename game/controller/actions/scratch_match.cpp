@@ -10,8 +10,8 @@
 #include "rules/game_state.h"
 #include "game/controller/actions/queries_config.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
 
 namespace game::scratch {
 

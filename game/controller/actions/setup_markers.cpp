@@ -14,15 +14,15 @@
 #include "game/controller/panel_views.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
 #include "match/snapshot.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -12,13 +12,13 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "game/panels/direction_rings.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

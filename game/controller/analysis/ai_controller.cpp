@@ -14,21 +14,21 @@
 #include "platform/core/debug.h"
 #include "platform/core/device.h"
 #include "platform/core/transform.h"
-#include "game/controller/board_ports.h"
+#include "game/model/worker.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_internal.h"
-#include "game/controller/analysis/build_generation.h"
+#include "game/ai/analysis_search/build_generation.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/analysis/evaluation.h"
-#include "game/controller/analysis/minimax_search.h"
+#include "game/ai/analysis_search/evaluation.h"
+#include "game/ai/analysis_search/minimax_search.h"
 #include "game/ai/search_line.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 
@@ -312,7 +312,7 @@ void AIController::SetupAnalysisBoard() {
       piece->set_tag(name);
       piece->set_name(name);
       platform::Ref<Worker> worker = piece->GetComponent<Worker>();
-      if (worker == nullptr) worker = board_ports::AddWorker(piece);
+      if (worker == nullptr) worker = worker_pieces::Add(piece);
       worker->colour = p == 0 ? platform::Color{1, 0, 0, 1} : platform::Color{0, 1, 0, 1};
       live.workers[static_cast<std::size_t>(w)] = worker;
       analysisPieces_.push_back(piece);

@@ -22,12 +22,12 @@
 #include "app/ini_file.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/object.h"
-#include "game/controller/analysis/move_generation.h"
-#include "game/controller/analysis/node_expansion.h"
-#include "game/controller/analysis/search_records.h"
-#include "game/controller/analysis/search_state.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/ai/analysis_search/move_generation.h"
+#include "game/ai/analysis_search/node_expansion.h"
+#include "game/ai/analysis_search/search_records.h"
+#include "game/ai/analysis_search/search_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 
 namespace game {
 
@@ -120,8 +120,8 @@ class AIController : public platform::MonoBehaviour {
   // into the search state (by value: nothing is shared).
   void SyncFromGame();
 
-  // --- move generation and node expansion (controller/analysis/move_generation.h,
-  // controller/analysis/node_expansion.h), wired to this component's build generation
+  // --- move generation and node expansion (ai/analysis_search/move_generation.h,
+  // ai/analysis_search/node_expansion.h), wired to this component's build generation
   // and evaluation ---
   std::vector<AiMoveCandidate> GenerateMoves(AiSearchState& state, int workerIndex, int depth);
   std::vector<AiSearchNode> ExpandNode(AiSearchState& state, int player, bool maximising, int depth, bool marked,
@@ -218,7 +218,7 @@ class AIController : public platform::MonoBehaviour {
   SearchContext& Context();
   void SetProgress(float percent);
   void LogLine(const std::string& line);
-  // Both search entries: the recursion (controller/analysis/minimax_search.h)
+  // Both search entries: the recursion (ai/analysis_search/minimax_search.h)
   // from `player`, with the trial guard and the line's match copy on the
   // controller and the turn values of `flagPlayer` put back after it.
   int RunSearchFrom(AiSearchState& state, int flagPlayer, int player, int alpha, int beta, int depth);

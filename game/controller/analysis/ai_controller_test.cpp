@@ -18,15 +18,15 @@
 #include "game/board/board_worker.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
 #include "game/testing/controller_fixture.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -1,21 +1,21 @@
 #pragma once
-// Small helpers that the opponent's build generation, search and turn
-// execution share: the players' powers for the search line and the
+// Small helpers that the analysis component, its search entries, its search
+// context and the turn execution share: the players' powers for the search line and the
 // controller's card turn values (the workers, cards and heights of a board in
-// hand are in search_helpers.h).
+// hand are in ai/analysis_search/search_helpers.h).
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/search_helpers.h"
+#include "game/ai/analysis_search/search_helpers.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/board_types.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/board_types.h"
+#include "game/model/player_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
 
 namespace game::ai_internal {
 

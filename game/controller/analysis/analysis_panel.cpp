@@ -12,10 +12,10 @@
 #include "classlib/errors.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/card_ids.h"
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/card_ids.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "game/controller/match_steps.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
 #include "game/records/card_table.h"
@@ -24,9 +24,9 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "platform/core/object.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "app/protected_prefs.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/ui/progress_bar.h"
@@ -23,10 +23,10 @@
 #include "platform/core/transform.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -8,20 +8,20 @@
 #include <charconv>
 
 #include "classlib/text.h"
-#include "game/controller/board_ports.h"
+#include "game/model/worker.h"
 #include "game/ai/ai_config.h"
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/analysis_panel.h"
-#include "game/controller/analysis/grid_steps.h"
+#include "game/ai/analysis_search/grid_steps.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 
@@ -212,7 +212,7 @@ bool AIController::ApplyBoardEditor() {
       piece->set_name(name);
       piece->set_tag(name);
       Ref<Worker> worker = piece->GetComponent<Worker>();
-      if (worker == nullptr) worker = board_ports::AddWorker(piece);
+      if (worker == nullptr) worker = worker_pieces::Add(piece);
       worker->cellX = pick.x;
       worker->cellY = pick.y;
       worker->index = j;

@@ -15,7 +15,7 @@
 #include "game/controller/analysis/analysis_panel.h"
 #include "game/controller/controller_fields.h"
 #include "game/panels/analysis_panel_scene.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/controller/game_manager.h"
 #include "game/names/outcome_config.h"
@@ -23,9 +23,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -6,13 +6,13 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/marker_lists.h"
+#include "game/model/marker_lists.h"
 #include "game/controller/undo_and_slots.h"
 #include "game/controller/rule_predicates.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // against the same controller (the state's save flag and write-back).
 //
 // Main thread only.
-#include "game/controller/analysis/node_expansion.h"
-#include "game/controller/analysis/search_context.h"
+#include "game/ai/analysis_search/node_expansion.h"
+#include "game/ai/analysis_search/search_context.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // The component's search entries: the trial guard and the search line's
 // match copy on the controller around one run of the alpha-beta
-// (minimax_search.h), its outcome kept on the component, and the progress
+// (ai/analysis_search/minimax_search.h), its outcome kept on the component, and the progress
 // bar and turn log it reports to.
 #include <string>
 #include <vector>
@@ -9,12 +9,12 @@
 #include "game/controller/analysis/ai_controller.h"
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/controller_search_context.h"
-#include "game/controller/analysis/minimax_search.h"
+#include "game/ai/analysis_search/minimax_search.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/match_links.h"
+#include "game/model/turn_state.h"
 #include "game/ui/progress_bar.h"
 
 namespace game {

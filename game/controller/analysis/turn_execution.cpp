@@ -20,13 +20,13 @@
 #include "game/controller/analysis/ai_internal.h"
 #include "game/controller/analysis/controller_search_context.h"
 #include "game/ai/search_analyzer.h"
-#include "game/controller/analysis/search_state_config.h"
+#include "game/ai/analysis_search/search_state_config.h"
 #include "game/controller/controller_fields.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -17,11 +17,11 @@
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
 #include "game/controller/game_manager_internal.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/second_kind_card_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/second_kind_card_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/worker_states.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::armed_extra {
 

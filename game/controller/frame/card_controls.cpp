@@ -10,7 +10,7 @@
 #include "app/localization/localization_config.h"
 #include "game/controller/board_ports.h"
 #include "game/controller/presentation_steps.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_word_config.h"
 #include "game/controller/actions/card_words.h"
@@ -23,13 +23,13 @@
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::card_controls {
 

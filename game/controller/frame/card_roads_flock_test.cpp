@@ -22,11 +22,11 @@
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/display_texts.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

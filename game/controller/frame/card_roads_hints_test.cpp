@@ -17,9 +17,9 @@
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "game/testing/roads_tap_fixture.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

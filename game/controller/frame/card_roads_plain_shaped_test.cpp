@@ -16,8 +16,8 @@
 #include "game/testing/power_cards.h"
 #include "game/records/card_table.h"
 #include "game/testing/roads_tap_fixture.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

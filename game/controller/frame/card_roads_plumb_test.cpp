@@ -21,10 +21,10 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

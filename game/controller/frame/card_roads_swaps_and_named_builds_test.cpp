@@ -16,7 +16,7 @@
 
 #include "game/testing/roads_tap_fixture.h"
 #include "match/snapshot.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

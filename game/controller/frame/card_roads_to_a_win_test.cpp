@@ -23,7 +23,7 @@
 #include "game/testing/roads_tap_fixture.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/protected_prefs.h"
 #include "game/controller/routines/routines_config.h"
 #include "game/testing/roads_tap_fixture.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -30,12 +30,12 @@
 #include "rules/game_state.h"
 #include "rules/powers/power_definition.h"
 #include "rules/test_support/random_games.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/support_refs.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -18,8 +18,8 @@
 #include "game/names/shared_texts.h"
 #include "game/scenes/match_hint_panel.h"
 #include "game/testing/roads_tap_fixture.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/card_rule_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/card_rule_state.h"
 
 namespace game {
 namespace {

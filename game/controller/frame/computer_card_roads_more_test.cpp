@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "game/testing/computer_match_runner.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

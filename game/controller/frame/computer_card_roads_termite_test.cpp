@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/testing/computer_match_runner.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 
 namespace game {
 namespace {

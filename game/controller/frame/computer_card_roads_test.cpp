@@ -17,8 +17,8 @@
 #include "classlib/log.h"
 #include "game/records/card_table.h"
 #include "game/testing/computer_match_runner.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/turn_state.h"
 #include "match/snapshot.h"
 
 namespace game {

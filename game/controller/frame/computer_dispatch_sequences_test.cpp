@@ -30,9 +30,9 @@
 #include "game/testing/computer_match_runner.h"
 #include "match/agents.h"
 #include "match/game_match.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -12,11 +12,11 @@
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/routines/routine_steps.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 #include "game/records/card_table.h"
 
 namespace game::dispatch {

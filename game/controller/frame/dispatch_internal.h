@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "game/ai/ai_engine_bridge.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/turn_state.h"
 #include "game/records/card_table.h"
 
 namespace game::dispatch {

@@ -7,11 +7,11 @@
 #include "game/names/shared_texts.h"
 #include "platform/ui/ui.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::dome_toggle {
 

@@ -13,12 +13,12 @@
 #include "game/controller/match_effects.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
 #include "game/records/card_table.h"
 
 namespace game {

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/frame/held_walk.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::end_step {
 

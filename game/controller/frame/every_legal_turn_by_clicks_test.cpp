@@ -42,9 +42,9 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

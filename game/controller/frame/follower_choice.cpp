@@ -11,12 +11,12 @@
 #include "platform/ui/ui.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/display_texts.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::follower_choice {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_table.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::frame_detail {
 

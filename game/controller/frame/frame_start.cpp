@@ -12,13 +12,13 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/frame/frame_helpers.h"
 #include "game/controller/match_effects.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -13,11 +13,11 @@
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
 #include "rules/powers/power_data.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/marker_lists.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/marker_lists.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::linked_tokens {
 

@@ -7,10 +7,10 @@
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
 #include "rules/turn_phase.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game::mark_kind_choice {
 

@@ -9,10 +9,10 @@
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/match_effects.h"
 #include "game/controller/game_manager_internal.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 #include "game/records/card_table.h"
 
 namespace game {

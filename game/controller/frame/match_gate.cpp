@@ -12,14 +12,14 @@
 #include "game/names/shared_texts.h"
 #include "game/scores/service_bridge.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/display_texts.h"
+#include "game/model/match_links.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

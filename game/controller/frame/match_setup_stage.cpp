@@ -23,13 +23,13 @@
 #include "platform/core/device.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

@@ -21,13 +21,13 @@
 #include "game/online/network_relay.h"
 #include "game/testing/local_host_relay.h"
 #include "platform/core/engine.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

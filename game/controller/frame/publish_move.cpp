@@ -10,10 +10,10 @@
 #include "game/controller/frame/frame_config.h"
 #include "game/controller/game_manager.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/support_refs.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -19,11 +19,11 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 // The replacement below pairs malloc with free; GCC's check cannot see that.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -22,11 +22,11 @@
 #include "game/controller/panel_views.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -14,9 +14,9 @@
 #include "game/testing/computer_match_runner.h"
 #include "rules/cell_codec.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "game/records/card_table.h"
 #include "game/testing/computer_match_runner.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 
 namespace game {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/game_manager.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::step_chain {
 

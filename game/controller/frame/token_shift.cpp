@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "game/controller/routines/routine_steps.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/frame/step_chain_internal.h"
 #include "game/records/card_names.h"
 #include "rules/actions/move_text_literals.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
 #include "match/snapshot.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::token_shift {
 

@@ -16,11 +16,11 @@
 #include "game/testing/controller_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

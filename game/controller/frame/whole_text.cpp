@@ -11,7 +11,7 @@
 
 #include "game/controller/frame/frame_stages.h"
 #include "game/controller/undo_and_slots.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/actions/card_actions_internal.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/controller/actions/card_words.h"
@@ -23,12 +23,12 @@
 #include "game/names/shared_texts.h"
 #include "platform/core/debug.h"
 #include "platform/core/transform.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::dispatch {
 

@@ -17,11 +17,11 @@
 #include "game/names/shared_texts.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

@@ -22,9 +22,9 @@
 #include "platform/core/debug.h"
 #include "rules/actions/move_text_literals.h"
 #include "rules/game_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

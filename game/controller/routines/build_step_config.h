@@ -5,7 +5,7 @@
 // card the other subsystems bind to that rule, named through their headers.
 #include <string_view>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/records/card_names.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/records/card_names.h"
 

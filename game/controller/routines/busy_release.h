@@ -5,7 +5,7 @@
 #include "game/controller/game_manager.h"
 #include "platform/core/object.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/busy_flags.h"
+#include "game/model/busy_flags.h"
 
 namespace game::routines {
 

@@ -13,13 +13,13 @@
 #include "game/testing/controller_fixture.h"
 #include "match/agents.h"
 #include "platform/core/engine.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

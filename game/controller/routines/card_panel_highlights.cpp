@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "game/controller/routines/routine_steps.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/match_effects.h"
 #include "game/records/card_names.h"
 #include "game/records/card_table.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 

@@ -15,11 +15,11 @@
 #include "game/panels/card_info_panel.h"
 #include "platform/tween/lean_tween.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/board_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
+#include "game/model/turn_switches.h"
 
 namespace game {
 namespace {

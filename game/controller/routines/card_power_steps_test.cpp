@@ -9,11 +9,11 @@
 #include "game/controller/routines/routine_steps.h"
 #include "game/records/card_names.h"
 #include "platform/core/engine.h"
-#include "game/controller/state/board_geometry_state.h"
+#include "game/model/board_geometry_state.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

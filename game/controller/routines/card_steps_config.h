@@ -1,11 +1,11 @@
 #pragma once
 // Texts, names and cards of the level removal, the worker swap and the three
 // short card steps (token, linked cell, named direction). The cards are the
-// shared card roles (actions/card_roles.h, analysis/card_ids.h) that the per-frame
+// shared card roles (actions/card_roles.h, ai/analysis_search/card_ids.h) that the per-frame
 // update starts these steps for.
 #include <string_view>
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/names/board_config.h"
 #include "game/controller/actions/card_roles.h"
 #include "game/names/board_object_names.h"

@@ -9,11 +9,11 @@
 #include "game/controller/routines/card_steps_config.h"
 #include "game/controller/controller_fields.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/match_links.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::card_steps {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 
 namespace game::card_steps {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/protected_prefs.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "game/board/board_worker.h"
 #include "game/controller/controller_fields.h"
 #include "game/names/board_object_names.h"
@@ -27,14 +27,14 @@
 #include "platform/core/prefs.h"
 #include "platform/core/transform.h"
 #include "platform/services/social.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/marker_lists.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/marker_lists.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

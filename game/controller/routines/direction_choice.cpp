@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/controller/routines/routine_steps.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
 #include "game/controller/routines/moves_config.h"
@@ -18,12 +18,12 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/presentation_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

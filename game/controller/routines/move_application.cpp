@@ -13,7 +13,7 @@
 
 #include "game/controller/marker_grid.h"
 #include "game/controller/routines/routine_steps.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/move_steps_internal.h"
@@ -24,14 +24,14 @@
 #include "game/controller/panel_views.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
 #include "match/game_match.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

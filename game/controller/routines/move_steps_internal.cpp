@@ -5,18 +5,18 @@
 
 #include "app/protected_prefs.h"
 #include "game/names/board_config.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/routines/moves_config.h"
 #include "game/names/shared_texts.h"
 #include "game/records/save_data_sync.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
 #include "platform/services/social.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::moves {
 

@@ -8,8 +8,8 @@
 #include "platform/core/object.h"
 #include "game/records/card_names.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/turn_state.h"
 
 namespace game::moves {
 

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/controller/board_ports.h"
 #include "game/controller/marker_grid.h"
 #include "game/names/board_config.h"
 #include "game/names/player_colours.h"
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/names/board_object_names.h"
 #include "game/records/card_names.h"
 #include "game/controller/game_manager.h"
@@ -20,12 +19,12 @@
 #include "game/controller/match_effects.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/debug.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 
@@ -95,7 +94,7 @@ platform::IEnumerator GameManager::PlacePieceRoutine(int player, int worker, int
       piece->transform()->SetParent(boardObject->transform(), true);
     }
     Ref<Worker> w = piece->GetComponent<Worker>();
-    if (w == nullptr) w = board_ports::AddWorker(piece);
+    if (w == nullptr) w = worker_pieces::Add(piece);
     turn.placedWorkers += 1;
     owner->outFlag = false;
     owner->workers[static_cast<std::size_t>(worker)] = w;

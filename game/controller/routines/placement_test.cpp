@@ -23,14 +23,14 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/scene_settings.h"
 #include "match/game_match.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

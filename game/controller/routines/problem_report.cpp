@@ -31,10 +31,10 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/scene_settings.h"
+#include "game/model/scene_settings.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/timers_messages.h"
+#include "game/model/board_state.h"
+#include "game/model/timers_messages.h"
 
 namespace game {
 

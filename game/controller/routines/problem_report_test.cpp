@@ -25,10 +25,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/scene_settings.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/timers_messages.h"
+#include "game/model/scene_settings.h"
+#include "game/model/board_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/timers_messages.h"
 
 namespace game {
 namespace {

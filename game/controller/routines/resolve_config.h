@@ -7,7 +7,7 @@
 
 #include "app/pref_names.h"
 
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "rules/actions/move_text_literals.h"
 
 namespace game::resolve_config {

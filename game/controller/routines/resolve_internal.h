@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/controller/worker.h"
+#include "game/model/worker.h"
 #include "game/controller/game_manager.h"
 #include "game/controller/routines/resolve_config.h"
-#include "game/controller/state/card_rule_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/card_rule_state.h"
+#include "game/model/turn_state.h"
 
 namespace game::resolve {
 

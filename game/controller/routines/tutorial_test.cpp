@@ -39,12 +39,12 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "rules/game_state.h"
-#include "game/controller/state/board_geometry_state.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/support_refs.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_geometry_state.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
+#include "game/model/support_refs.h"
+#include "game/model/board_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 namespace {

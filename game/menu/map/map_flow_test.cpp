@@ -27,10 +27,10 @@
 #include "platform/core/device_context.h"
 #include "platform/core/testing.h"
 #include "platform/render/screen_capture.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/support_refs.h"
+#include "game/model/presentation_state.h"
+#include "game/model/support_refs.h"
 
 namespace game {
 namespace {

@@ -13,9 +13,9 @@
 #include "game/testing/match_setup_fixture.h"
 #include "match/game_match.h"
 #include "platform/core/core.h"
-#include "game/controller/state/match_links.h"
-#include "game/controller/state/presentation_state.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/match_links.h"
+#include "game/model/presentation_state.h"
+#include "game/model/board_state.h"
 
 namespace game {
 namespace {

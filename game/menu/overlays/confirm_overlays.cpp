@@ -15,7 +15,7 @@
 #include "platform/services/social.h"
 #include "platform/tween/lean_tween.h"
 #include "platform/ui/ui.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 

@@ -17,9 +17,9 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/tween/lean_tween.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
+#include "game/model/turn_state.h"
 
 namespace game {
 

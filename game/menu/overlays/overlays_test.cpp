@@ -36,8 +36,8 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/ui.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/board_state.h"
-#include "game/controller/state/seat_state.h"
+#include "game/model/board_state.h"
+#include "game/model/seat_state.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/controller/state/player_state.h"
+#include "game/model/player_state.h"
 #include "game/ui/card_pictures.h"
 #include "game/menu/player_setup/player_setup_internal.h"
 #include "game/records/card_catalog.h"

@@ -18,7 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "tools/game_app/app_runner.h"
-#include "game/controller/state/board_state.h"
+#include "game/model/board_state.h"
 
 namespace game_app {
 namespace {

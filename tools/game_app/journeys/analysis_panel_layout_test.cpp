@@ -19,7 +19,7 @@
 #include "classlib/log.h"
 #include "game/ai/analyzer_config.h"
 #include "game/controller/analysis/analysis_panel.h"
-#include "game/controller/analysis/card_ids.h"
+#include "game/ai/analysis_search/card_ids.h"
 #include "platform/core/core.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"

@@ -44,11 +44,11 @@
 #include "platform/net/memory_transport.h"
 #include "platform/net/network_manager.h"
 #include "tools/game_app/online_seat.h"
-#include "game/controller/state/display_texts.h"
+#include "game/model/display_texts.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_switches.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_switches.h"
 
 namespace game_app {
 namespace {

@@ -64,13 +64,13 @@
 #include "tools/app_link/app_match_link.h"
 #include "tools/game_app/app_runner.h"
 #include "tools/game_app/script.h"
-#include "game/controller/state/display_texts.h"
-#include "game/controller/state/match_links.h"
+#include "game/model/display_texts.h"
+#include "game/model/match_links.h"
 #include "game/controller/controller_fields.h"
-#include "game/controller/state/busy_flags.h"
-#include "game/controller/state/seat_state.h"
-#include "game/controller/state/timers_messages.h"
-#include "game/controller/state/turn_state.h"
+#include "game/model/busy_flags.h"
+#include "game/model/seat_state.h"
+#include "game/model/timers_messages.h"
+#include "game/model/turn_state.h"
 
 namespace game_app {
 namespace {
