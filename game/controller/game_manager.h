@@ -689,6 +689,10 @@ class GameManager : public platform::NetworkBehaviour {
   // The scene's HUD and computer-move bridge.
   void AttachHud(platform::Ref<platform::MonoBehaviour> hud);
   void AttachAiBridge(platform::Ref<platform::MonoBehaviour> bridge);
+  // The online match's score bridge (a scores::ServiceBridge on the wins
+  // board, initialised): the controller asks it for the local player's entry
+  // once the card is known and sends the player's win through it.
+  void AttachScoreBridge(platform::Ref<platform::MonoBehaviour> bridge);
   // This device plays online from `seat`.
   void TakeOnlineSeat(int seat);
   // The problem report's status of an earlier report is forgotten.

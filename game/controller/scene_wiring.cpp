@@ -60,6 +60,11 @@ void GameManager::AttachAiBridge(platform::Ref<platform::MonoBehaviour> bridge) 
   support.aiBridge = std::move(bridge);
 }
 
+void GameManager::AttachScoreBridge(platform::Ref<platform::MonoBehaviour> bridge) {
+  support.serviceBridge = std::move(bridge);
+  support.serviceFetchStarted = false;
+}
+
 void GameManager::TakeOnlineSeat(int seat) {
   seats.isOnline = true;
   seats.localPlayer = seat;

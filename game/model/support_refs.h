@@ -13,6 +13,8 @@ namespace game {
 struct SupportRefs {
   // The remote score service's bridge of the scene; may be absent.
   platform::Ref<platform::MonoBehaviour> serviceBridge;
+  // The bridge has been asked for the local player's entry.
+  bool serviceFetchStarted = false;
   std::vector<std::string> sequenceList;
   platform::Ref<platform::Sprite> directionSprite;
   platform::Ref<platform::Sprite> cornerIconSprite;

@@ -58,6 +58,9 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/render.h"
 #include "game/model/support_refs.h"
+#include "game/menu/player_setup/player_setup_config.h"
+#include "game/scores/service_api.h"
+#include "game/scores/service_bridge.h"
 
 namespace game::scenes {
 
@@ -512,6 +515,17 @@ void RegisterMatchScene() {
   platform::SceneManager::RegisterScene(S(kMatchSceneName), [] { BuildMatchScene(); });
 }
 
+void AttachOnlineScoreBridge(GameManager& gm) {
+  if (app::ProtectedPrefs::GetString(S(config::kPlayModeKey)) == config::kOfflinePlayMode) return;
+  // No service configured: no bridge, so nothing is sent.
+  const scores::ServiceCredentials credentials = scores::ServiceCredentials::Load();
+  if (credentials.applicationKey.empty() || credentials.signingSecret.empty()) return;
+  Ref<scores::ServiceBridge> bridge = gm.gameObject()->AddComponent<scores::ServiceBridge>();
+  bridge->boardName = S(player_setup_config::kWinsBoardName);
+  bridge->Initialize();
+  gm.AttachScoreBridge(bridge);
+}
+
 void BuildMatchScene() {
   // The controller, found by its object name; a scene object of every
   // device's scene, paired across devices by its scene id.
@@ -530,6 +544,7 @@ void BuildMatchScene() {
   ai->pickDirectionMarkerPrefab = Prefab(kPickDirectionMarkerPrefab);
   // The computer-move bridge too; it finds the controller when it wakes.
   gm->AttachAiBridge(controllerObject->AddComponent<AIEngineBridge>());
+  AttachOnlineScoreBridge(*gm);
   GameObject::New(S(analyzer::kProgressBarObjectName))->AddComponent<ProgressBar>();
   // The first match begins once the scene has woken.
   controllerObject->AddComponent<MatchSceneStart>();

@@ -60,6 +60,11 @@ void BuildAreaControls(const platform::Ref<platform::GameObject>& canvas, const 
 void RegisterMatchScene();
 // Creates the match scene's objects in the active scene.
 void BuildMatchScene();
+// In an online match, with the installation's score service configured
+// (scores::ServiceCredentials), a score bridge on the wins board on the
+// controller's object, initialised as the player set-up screen's, for the
+// controller to send the local player's win through; else nothing.
+void AttachOnlineScoreBridge(GameManager& gm);
 // Gives the controller the board's marks, the HUD's count bubbles and the
 // worker pieces (controller/board_ports.h); done once at start-up, again is harmless.
 void ConnectBoardPorts();

@@ -27,6 +27,7 @@
 #include "game/scores/response_parser.h"
 #include "game/scores/score_board_result.h"
 #include "game/scores/service_bridge.h"
+#include "game/testing/score_server.h"
 #include "game/testing/score_service_doubles.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -37,7 +38,6 @@
 #include "platform/render/screen_capture.h"
 #include "platform/ui/imgui.h"
 
-extern char** environ;
 
 namespace game::scores {
 namespace {
@@ -49,105 +49,11 @@ using game::testing::KindProbeService;
 
 constexpr char kSecret[] = "loopback-secret-\xC3\xA9";
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile,
-            const std::vector<std::string>& extraEnv = {}) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) envp.push_back(*e);
-  for (const auto& e : extraEnv) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int WaitFor(pid_t pid, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (Clock::now() < deadline) {
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (r < 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-fs::path ServerScript() {
-  for (fs::path dir = fs::current_path(); !dir.empty(); dir = dir.parent_path()) {
-    const fs::path script = dir / "game/scores/testdata/score_server.py";
-    if (fs::exists(script)) return script;
-    if (dir == dir.parent_path()) break;
-  }
-  return {};
-}
-
-// One server process in a folder of its own.
-class ScoreServer {
- public:
-  ScoreServer(const fs::path& folder, int port) : folder_(folder) {
-    fs::create_directories(folder_);
-    pid_ = Spawn({"python3", ServerScript().string(), folder_.string(), std::to_string(port)},
-                 (folder_ / "log.txt").string(), {std::string("SCORE_TEST_SECRET=") + kSecret});
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (pid_ > 0 && Clock::now() < deadline) {
-      std::ifstream ports(folder_ / "ports");
-      if (ports >> httpPort_ >> httpsPort_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~ScoreServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      WaitFor(pid_, 5);
-    }
-  }
-  bool running() const { return httpPort_ > 0; }
-  std::string http() const { return "http://127.0.0.1:" + std::to_string(httpPort_) + "/"; }
-  std::string https() const { return "https://127.0.0.1:" + std::to_string(httpsPort_) + "/"; }
-  // The submissions the service accepted, one JSON line each.
-  std::vector<std::string> received() const {
-    std::ifstream in(folder_ / "received.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::vector<std::string> events() const {
-    std::ifstream in(folder_ / "events.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::string log() const {
-    std::ifstream in(folder_ / "log.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  fs::path folder_;
-  pid_t pid_ = -1;
-  int httpPort_ = 0, httpsPort_ = 0;
-};
+using game::testing::OnPath;
+using game::testing::ScoreServer;
+using game::testing::ServerScript;
+using game::testing::Spawn;
+using game::testing::WaitFor;
 
 bool Openssl(const fs::path& folder, std::vector<std::string> args) {
   args.insert(args.begin(), "openssl");
@@ -182,7 +88,7 @@ class ScoreServiceLoopbackTest : public ::testing::Test {
     if (!OnPath("python3") || !OnPath("openssl") || ServerScript().empty()) return;
     folder_ = platform::testing::MakeTemporaryFolder();
     if (!MakeCertificates(folder_)) return;
-    server_ = new ScoreServer(folder_, 0);
+    server_ = new ScoreServer(folder_, 0, kSecret);
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -370,7 +276,7 @@ TEST_F(ScoreServiceLoopbackTest, RequestsKeptWhileTheServiceIsDownReachItOnceAft
   platform::Engine::Reset();
   Start(base);
   down.reset();
-  ScoreServer back(fs::path(folder_) / "back", port);
+  ScoreServer back(fs::path(folder_) / "back", port, kSecret);
   ASSERT_TRUE(back.running()) << back.log();
   auto fetched = std::make_shared<RecordingCallback>();
   ServiceApi::CreateRemoteService()->FetchEntries("offline", 1, fetched);

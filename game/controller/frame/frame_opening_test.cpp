@@ -452,6 +452,8 @@ TEST_F(FrameOpeningTest, AnOnlineWinIsSubmittedOnce) {
   Start();
   auto service = gm.gameObject()->AddComponent<scores::ServiceBridge>();
   ControllerFields::Support(gm).serviceBridge = service;
+  // The entry has been fetched and answered.
+  ControllerFields::Support(gm).serviceFetchStarted = true;
   service->resultReceived = true;
   service->foundValue = 3.7;
   ControllerFields::Seats(gm).isOnline = true;

@@ -55,23 +55,44 @@ bool GameManager::FrameStages::UpdateAnalysisGate(GameManager&) {
   return app::prefs::AnalysisModeFromFlag(app::ProtectedPrefs::GetString(key));
 }
 
-// Stage 8: once per bridge, the local player's online win is sent as an
-// increment of the player's card value: the service adds the one, so wins
-// sent from two devices at the same time both count.
-bool GameManager::FrameStages::UpdateOnlineResult(GameManager& gm) {
-  if (!gm.seats.isOnline) return false;
-  auto* service = dynamic_cast<scores::ServiceBridge*>(gm.support.serviceBridge.get());
-  if (service == nullptr || !service->resultReceived || service->valueSubmitted) return false;
-  const PlayerState* local = PlayerOf(gm, gm.seats.localPlayer);
-  if (local == nullptr || !local->won) return false;
-  service->valueSubmitted = true;
-  std::string name = local->secondCardName;
+namespace {
+
+// The name the local player's results go under on the score service: its
+// card name without the configured token.
+std::string SubmitName(const PlayerState& local) {
+  std::string name = local.secondCardName;
   if (!F::kSubmitNameToken.empty()) {
     for (std::size_t at = name.find(F::kSubmitNameToken); at != std::string::npos; at = name.find(F::kSubmitNameToken, at))
       name.erase(at, F::kSubmitNameToken.size());
   }
+  return name;
+}
+
+}  // namespace
+
+// Stage 8: once the local player's card is known, the bridge is asked for
+// the player's entry; once per bridge, after that answer, the local player's
+// online win is sent as an increment of the player's card value: the service
+// adds the one, so wins sent from two devices at the same time both count.
+bool GameManager::FrameStages::UpdateOnlineResult(GameManager& gm) {
+  if (!gm.seats.isOnline) return false;
+  auto* service = dynamic_cast<scores::ServiceBridge*>(gm.support.serviceBridge.get());
+  if (service == nullptr) return false;
+  const PlayerState* local = PlayerOf(gm, gm.seats.localPlayer);
+  if (local == nullptr) return false;
+  if (!gm.support.serviceFetchStarted && !local->secondCardName.empty()) {
+    gm.support.serviceFetchStarted = true;
+    try {
+      service->FetchEntriesFor(SubmitName(*local));
+    } catch (const std::exception& e) {
+      // A fetch the client refuses leaves nothing received: nothing is sent.
+      platform::Debug::LogWarning(std::string("online result not fetched: ") + e.what());
+    }
+  }
+  if (!service->resultReceived || service->valueSubmitted || !local->won) return false;
+  service->valueSubmitted = true;
   try {
-    service->IncrementValue(name);
+    service->IncrementValue(SubmitName(*local));
   } catch (const std::exception& e) {
     // A submission the client refuses (no service configured, a bad name)
     // is logged; the match goes on.
