@@ -639,7 +639,9 @@ TEST_F(ServiceBridgeLoopbackTest, AFailedFetchIsReportedAsAFailureAndNothingIsSu
     RunUntil([] { return false; }, 0.3);
     EXPECT_FALSE(bridge->resultReceived);  // the controller submits nothing
     EXPECT_EQ(bridge->foundValue, 0);
-    EXPECT_TRUE(wait.running());
+    // The wait ends with the failure rather than running every frame on.
+    EXPECT_TRUE(bridge->fetchFailed);
+    EXPECT_FALSE(wait.running());
     EXPECT_NE(field->find(c.part), std::string::npos) << *field;
     EXPECT_EQ(field->rfind(bridge_texts::kErrorHeading, 0), 0u);
     EXPECT_EQ(OfflineRequestQueue::Count(OfflineRequestQueue::kMainCounter), 0);

@@ -85,14 +85,17 @@ platform::Coroutine ServiceBridge::FetchEntriesFor(const std::string& playerName
   service = ServiceApi::CreateRemoteService();
   listPending = true;
   resultReceived = false;
+  fetchFailed = false;
   foundValue = 0;
   targetName = playerName;
   service->FetchEntries(boardName, kFetchForCount, Forwarder());
   return StartCoroutine(WaitForResultRoutine());
 }
 
+// Ends once the answer has come or the request has failed (the request
+// runner times a request out, so one of the two comes).
 platform::IEnumerator ServiceBridge::WaitForResultRoutine() {
-  while (!resultReceived) co_yield nullptr;
+  while (!resultReceived && !fetchFailed) co_yield nullptr;
   co_yield 0;
 }
 
@@ -141,6 +144,7 @@ void ServiceBridge::OnSuccess(const ServiceResponse& response) {
 }
 
 void ServiceBridge::OnException(const ServiceException& error) {
+  fetchFailed = true;
   const std::string board = boardName.value_or("");
   switch (error.GetErrorCode()) {
     case 1401:

@@ -95,6 +95,8 @@ class ServiceBridge : public platform::MonoBehaviour, public ServiceCallback {
   std::optional<std::string> signingSecret;
   std::optional<std::string> boardName = std::string(bridge_texts::kDefaultBoard);
   bool resultReceived = false;
+  // The last request failed (its error texts say why).
+  bool fetchFailed = false;
   bool valueSubmitted = false;
   std::string targetName;
   std::shared_ptr<RemoteService> service;
