@@ -348,15 +348,14 @@ void OnlineMatchmaker::ChooseMatch() {
   const std::string asked = privateMatch ? std::string() : Get(mm::kAskedRoleKey);
   const bool hostAsked = asked == config::kHostRole, joinAsked = asked == config::kClientRole;
   if (!asked.empty()) Log("the person asked to " + std::string(hostAsked ? "host" : "join"));
+  const platform::NetworkID seenBefore = highestListed_;
   for (const platform::MatchInfoSnapshot& m : *matches) highestListed_ = std::max(highestListed_, m.networkId);
-  // A public search whose tries have all failed makes a match of its own
-  // and keeps looking from there (the role screen's guest too): a list of
-  // entries that cannot be joined never keeps the person from playing.
+  // A public search whose tries have failed makes a match of its own and
+  // keeps looking from there (the role screen's guest too): entries that
+  // cannot be joined never keep the person from playing. Only a match made
+  // since the last look at the list (one that may be a real host's just
+  // made) is still tried.
   const bool triedEnough = !privateMatch && hostsTried_ >= kEntriesTriedBeforeHosting;
-  if (triedEnough) {
-    Log("no listed match could be joined (" + std::to_string(hostsTried_) + " hosts tried): hosting one");
-    searchNotice() = "No listed match could be joined: hosting one and still looking";
-  }
   bool joined = false;
   bool candidateSeen = false;
   platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
@@ -400,9 +399,9 @@ void OnlineMatchmaker::ChooseMatch() {
     joined = true;
   };
   for (const platform::MatchInfoSnapshot& m : *matches) {
-    if (hostAsked || triedEnough) break;
+    if (hostAsked) break;
     ++index;
-    if (EntryHasFailed(m.networkId)) continue;
+    if (EntryHasFailed(m.networkId) || (triedEnough && m.networkId <= seenBefore)) continue;
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
@@ -477,6 +476,10 @@ void OnlineMatchmaker::ChooseMatch() {
     return;
   }
   if (!candidateSeen) {
+    if (triedEnough) {
+      Log("no listed match could be joined (" + std::to_string(hostsTried_) + " hosts tried): hosting one");
+      searchNotice() = "No listed match could be joined: hosting one and still looking";
+    }
     create(PublicMatchName(Get(mm::kPlayerNameKey), Get(config::kRatingKey)), config::online::kStatusReady);
     return;
   }
