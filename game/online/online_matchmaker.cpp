@@ -89,6 +89,15 @@ bool PeerConnectionGone() {
   return false;
 }
 
+// On the host: a remote connection that completed the join (it has a
+// player). A connection that only took a socket (a port probe, a squatter)
+// never counts as the second player.
+bool RemotePlayerJoined() {
+  for (const platform::ConnectionPtr& c : platform::NetworkServer::connections())
+    if (c != nullptr && !c->isLocal() && c->isConnected() && !c->playerControllers.empty()) return true;
+  return false;
+}
+
 int PlayerObjects() {
   return static_cast<int>(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size());
 }
@@ -140,6 +149,7 @@ void OnlineMatchmaker::HostNeverAnswered() {
         silentHosts_.size() < kEntriesRemembered)
       silentHosts_.push_back(host);
   }
+  ++hostsTried_;
   EntryFailed(matchInfo.has_value() ? matchInfo->networkId : platform::kInvalidNetworkID,
               "its host took the connection and never answered");
 }
@@ -338,6 +348,14 @@ void OnlineMatchmaker::ChooseMatch() {
   const std::string asked = privateMatch ? std::string() : Get(mm::kAskedRoleKey);
   const bool hostAsked = asked == config::kHostRole, joinAsked = asked == config::kClientRole;
   if (!asked.empty()) Log("the person asked to " + std::string(hostAsked ? "host" : "join"));
+  const platform::NetworkID seenBefore = highestListed_;
+  for (const platform::MatchInfoSnapshot& m : *matches) highestListed_ = std::max(highestListed_, m.networkId);
+  // A public search whose tries have failed makes a match of its own and
+  // keeps looking from there (the role screen's guest too): entries that
+  // cannot be joined never keep the person from playing. Only a match made
+  // since the last look at the list (one that may be a real host's just
+  // made) is still tried.
+  const bool triedEnough = !privateMatch && hostsTried_ >= kEntriesTriedBeforeHosting;
   bool joined = false;
   bool candidateSeen = false;
   platform::NetworkID lastCandidate = platform::kInvalidNetworkID;
@@ -383,7 +401,7 @@ void OnlineMatchmaker::ChooseMatch() {
   for (const platform::MatchInfoSnapshot& m : *matches) {
     if (hostAsked) break;
     ++index;
-    if (EntryHasFailed(m.networkId)) continue;
+    if (EntryHasFailed(m.networkId) || (triedEnough && m.networkId <= seenBefore)) continue;
     if (privateMatch) {
       if (privateRole != mm::kJoiner) continue;
       Log("match " + std::to_string(index) + ": " + m.name);
@@ -402,7 +420,7 @@ void OnlineMatchmaker::ChooseMatch() {
   if (joined) return;
   // A full page and nothing on it to join: the next page may hold one (for
   // a friend code, the match with that code).
-  const bool mayBeFurther = privateMatch ? privateRole == mm::kJoiner : !hostAsked && !candidateSeen;
+  const bool mayBeFurther = privateMatch ? privateRole == mm::kJoiner : !hostAsked && !triedEnough && !candidateSeen;
   if (mayBeFurther && matches->size() >= static_cast<std::size_t>(kListPageSize) && listPage_ + 1 < kListPagesRead) {
     ++listPage_;
     Log("no match to join on this page of the list: reading the next");
@@ -415,7 +433,7 @@ void OnlineMatchmaker::ChooseMatch() {
   // A guest's role holds for the whole search (a match it cannot join does
   // not make it a host); a host's is taken once, so that one whose match is
   // withdrawn for an earlier one joins that.
-  if (joinAsked && !candidateSeen) return WaitForAHost();
+  if (joinAsked && !candidateSeen && !triedEnough) return WaitForAHost();
   if (hostAsked) Set(mm::kAskedRoleKey, "");
   auto create = [&](const std::string& name, std::string_view shared) {
     Set(config::kNetworkRoleKey, config::kHostRole);
@@ -431,16 +449,17 @@ void OnlineMatchmaker::ChooseMatch() {
       return;
     }
     Log("creating " + name);
-    const bool publicMatch = !privateMatch;
+    // A person who chose to host keeps the match: its guest chose to join.
+    const bool mayYield = !privateMatch && !hostAsked;
     answerAwaited() = true;
     matchMaker->CreateMatch(name, 2, true, "", publicAddress, privateAddress, 0, kRequestDomain,
-                            [this, self = platform::Ref<OnlineMatchmaker>(this), asked = matchMaker, publicMatch](
+                            [this, self = platform::Ref<OnlineMatchmaker>(this), asked = matchMaker, mayYield](
                                 bool ok, const std::string& info, const platform::MatchInfo& mi) {
                               if (!AnswersTheSearch(self, asked)) return;
                               answerAwaited() = false;
                               if (!ok) return SearchFailed(info);
                               OnMatchCreate(ok, info, mi);
-                              if (publicMatch) {
+                              if (mayYield) {
                                 createdAt_ = Now();
                                 relistAt_ = createdAt_;
                               }
@@ -457,6 +476,10 @@ void OnlineMatchmaker::ChooseMatch() {
     return;
   }
   if (!candidateSeen) {
+    if (triedEnough) {
+      Log("no listed match could be joined (" + std::to_string(hostsTried_) + " hosts tried): hosting one");
+      searchNotice() = "No listed match could be joined: hosting one and still looking";
+    }
     create(PublicMatchName(Get(mm::kPlayerNameKey), Get(config::kRatingKey)), config::online::kStatusReady);
     return;
   }
@@ -512,7 +535,10 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
         const std::string version = platform::Application::version();
         std::vector<platform::MatchInfoSnapshot> earlier;
         for (const platform::MatchInfoSnapshot& e : list) {
-          if (e.networkId >= own || e.name.find(mm::kPrivateTag) != std::string::npos || e.name.rfind(version, 0) != 0)
+          // Only a match made since this device last read the list, as one
+          // made at the same moment is: the entries it saw were tried or
+          // passed over before it made its own.
+          if (e.networkId >= own || e.networkId <= m.highestListed_ || e.name.find(mm::kPrivateTag) != std::string::npos || e.name.rfind(version, 0) != 0)
             continue;
           if (m.EntryHasFailed(e.networkId)) continue;
           earlier.push_back(e);
@@ -522,6 +548,10 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
         m.relistAt_.reset();
         m.matchMaker->DestroyMatch(own, kRequestDomain, [](bool, const std::string&) {});
         m.StopHost();
+        // The withdrawn match's own player object goes with it: left in the
+        // scene, it would count as a second player of the next match.
+        for (const auto& object : platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag))
+          platform::Object::Destroy(object);
         m.matchInfo.reset();
         m.matches = earlier;
         m.ChooseMatch();
@@ -530,7 +560,8 @@ void OnlineMatchmaker::YieldToEarlierMatch() {
 
 void OnlineMatchmaker::WatchPlayers() {
   const int count = PlayerObjects();
-  if (count == 2 && !bothPlayersSeen()) {
+  const bool seated = Get(config::kNetworkRoleKey) != config::kHostRole || RemotePlayerJoined();
+  if (count == 2 && !bothPlayersSeen() && seated) {
     Log("both players are here");
     searchNotice().clear();
     Set(mm::kGameModeKey, mm::kOnlineGameMode);
@@ -623,6 +654,8 @@ void OnlineMatchmaker::Leave() {
   hostRelistAt_.reset();
   if (!Get(mm::kAskedRoleKey).empty()) Set(mm::kAskedRoleKey, "");
   failedEntries_.clear();
+  highestListed_ = 0;
+  hostsTried_ = 0;
   listPage_ = 0;
   silentHosts_.clear();
   firstFailureAt_.reset();
@@ -678,6 +711,7 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   if (!platform::HostRefusal().empty() && matchInfo.has_value() && !bothPlayersSeen() &&
       Get(config::kNetworkRoleKey) == config::kClientRole) {
     searchNotice() = "That match was full: looking for another";
+    ++hostsTried_;
     EntryFailed(matchInfo->networkId, platform::HostRefusal());
     return;
   }
@@ -686,11 +720,15 @@ void OnlineMatchmaker::OnClientDisconnect(platform::ConnectionPtr conn) {
   // (its program hung, or it never was a game) is a match that could not be
   // joined: the search goes on with the other listed matches.
   if (hostReached_) {
-    if (!bothPlayersSeen()) EntryFailed(matchInfo->networkId, "its host took the connection and never answered");
+    if (!bothPlayersSeen()) {
+      ++hostsTried_;
+      EntryFailed(matchInfo->networkId, "its host took the connection and never answered");
+    }
     return;
   }
   if (joinRetries_ >= kJoinRetries) {
     Log("the host did not take the connection; no further try");
+    ++hostsTried_;
     EntryFailed(matchInfo->networkId, "its host did not take the connection");
     return;
   }

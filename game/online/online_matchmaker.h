@@ -67,11 +67,15 @@ class OnlineMatchmaker : public platform::NetworkManager {
   // answers) is a match that could not be joined either, and its address
   // and port are remembered: another entry naming them is passed over at
   // once, without a second wait.
+  // A public search that has tried kEntriesTriedBeforeHosting listed hosts
+  // in vain makes a match of its own, tells the person so, and keeps looking from
+  // there (see kYieldWindowSeconds), whichever role the person chose.
   // The failed matches and hosts of a search are remembered, at most
   // kEntriesRemembered of each; once that many matches have failed, or
   // kFailingSearchSeconds have passed since the first failed, the search
   // stops and the person is told.
-  static constexpr double kHostAnswerSeconds = 5.0;
+  static constexpr double kHostAnswerSeconds = 2.0;
+  static constexpr std::size_t kEntriesTriedBeforeHosting = 4;
   static constexpr int kJoinRetries = 3;
   static constexpr double kJoinRetrySeconds = 0.5;
   static constexpr std::size_t kEntriesRemembered = 64;
@@ -81,7 +85,10 @@ class OnlineMatchmaker : public platform::NetworkManager {
   // public match: each looks at the list again, kRelistSeconds apart, for
   // kYieldWindowSeconds after its match was made while no guest has come,
   // and the one whose match was listed later (the higher network
-  // identifier) withdraws it and joins the earlier one.
+  // identifier) withdraws it and joins the earlier one. Only a match made
+  // since this device last read the list counts (entries it saw listed were
+  // tried or passed over already), and a person who chose to host never
+  // withdraws.
   static constexpr double kRelistSeconds = 1.0;
   static constexpr double kYieldWindowSeconds = 15.0;
   void OnScoresLoaded(const std::vector<platform::IScore>& scores);
@@ -137,6 +144,11 @@ class OnlineMatchmaker : public platform::NetworkManager {
   bool EntryHasFailed(platform::NetworkID id) const;
   std::vector<platform::NetworkID> failedEntries_;
   std::vector<std::string> silentHosts_;  // "address:port"
+  // The highest network identifier in the lists this search has read.
+  platform::NetworkID highestListed_ = 0;
+  // Listed matches whose host this search connected to (or tried to) in
+  // vain; an entry passed over without a connection does not count.
+  std::size_t hostsTried_ = 0;
   std::optional<std::chrono::steady_clock::time_point> firstFailureAt_;
   int listPage_ = 0;  // the page of the list asked for next (from 0)
   std::optional<int> ownPort_;

@@ -314,8 +314,9 @@ class MatchmakerDeadHostTest : public MatchmakerTest, public ::testing::WithPara
 
 TEST_P(MatchmakerDeadHostTest, ThreeDeadMatchesListedFirstDoNotKeepTheGuestFromTheRealHost) {
   const bool accepting = GetParam();
-  for (int port = 7441; port <= 7443; ++port) ListDead(port, accepting);
+  // The directory lists the newest first: the dead ones, made after it.
   ListRealHost(7449);
+  for (int port = 7443; port >= 7441; --port) ListDead(port, accepting);
   classlib::LogCapture log;
   const auto start = clock;
   AskToPlay();
@@ -335,9 +336,9 @@ TEST_P(MatchmakerDeadHostTest, ThreeDeadMatchesListedFirstDoNotKeepTheGuestFromT
   }
 }
 
-// With nothing but dead matches listed the search is bounded: by the list
-// (every one failed: the guest makes a match of its own, as for an empty
-// list) or by its time (each waited on for seconds: it stops and says why).
+// With nothing but dead matches listed the search is bounded: once a few of
+// their hosts have been tried in vain the guest makes a match of its own
+// (and keeps looking from there), and the person is told in words.
 TEST_P(MatchmakerDeadHostTest, OnlyDeadMatchesEndTheSearchWithinABound) {
   const bool accepting = GetParam();
   for (int port = 7441; port <= 7459; ++port) ListDead(port, accepting);
@@ -349,22 +350,18 @@ TEST_P(MatchmakerDeadHostTest, OnlyDeadMatchesEndTheSearchWithinABound) {
   const std::vector<std::string> joined = Joins(log);
   for (std::size_t i = 0; i < joined.size(); ++i)
     for (std::size_t j = i + 1; j < joined.size(); ++j) EXPECT_NE(joined[i], joined[j]) << "joined twice";
-  if (accepting) {
-    const std::string failure = OnlineMatchmaker::searchFailure();
-    EXPECT_NE(failure.find("no listed match could be joined ("), std::string::npos) << failure;
-    EXPECT_NE(failure.find("its host took the connection and never answered"), std::string::npos) << failure;
-    // A minute after the first failed, which took one wait, and at most one wait more.
-    EXPECT_LE(seconds, OnlineMatchmaker::kFailingSearchSeconds + 2 * (OnlineMatchmaker::kHostAnswerSeconds + 1.0));
-    EXPECT_LT(joined.size(), 19u);
-    EXPECT_FALSE(log.Contains("creating "));
-  } else {
-    EXPECT_EQ(joined.size(), 19u);
-    EXPECT_TRUE(log.Contains("creating ")) << "the search did not end by the list";
-    EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
-    EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
-    // On a port of its own, not the last joined host's.
-    EXPECT_TRUE(m->networkPort < 7441 || m->networkPort > 7459) << m->networkPort;
-  }
+  EXPECT_EQ(joined.size(), OnlineMatchmaker::kEntriesTriedBeforeHosting);
+  EXPECT_TRUE(log.Contains("creating ")) << "the guest did not make a match of its own";
+  EXPECT_TRUE(OnlineMatchmaker::searchFailure().empty()) << OnlineMatchmaker::searchFailure();
+  EXPECT_NE(OnlineMatchmaker::searchNotice().find("No listed match could be joined: hosting one"), std::string::npos)
+      << OnlineMatchmaker::searchNotice();
+  EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+  // On a port of its own, not the last joined host's.
+  EXPECT_TRUE(m->networkPort < 7441 || m->networkPort > 7459) << m->networkPort;
+  // A silent host costs one short wait; one that takes no connection, its tries.
+  const double each = accepting ? OnlineMatchmaker::kHostAnswerSeconds + 1.0
+                                : (OnlineMatchmaker::kJoinRetries + 1) * (OnlineMatchmaker::kJoinRetrySeconds + 0.5);
+  EXPECT_LE(seconds, OnlineMatchmaker::kEntriesTriedBeforeHosting * each);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, MatchmakerDeadHostTest, ::testing::Values(false, true), [](const auto& info) {
@@ -375,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Hosts, MatchmakerDeadHostTest, ::testing::Values(false,
 // before the real host's: the guest waits on it once, passes its other
 // matches over at once (the same host), and pairs with the real host.
 TEST_F(MatchmakerDeadHostTest, AGreetingSquatterIsGivenUpOnceAndTheRealHostJoined) {
-  for (int i = 0; i < 4; ++i) ListDead(7441, true);
   ListRealHost(7449);
+  for (int i = 0; i < 4; ++i) ListDead(7441, true);
   classlib::LogCapture log;
   const auto start = clock;
   AskToPlay();
@@ -388,7 +385,36 @@ TEST_F(MatchmakerDeadHostTest, AGreetingSquatterIsGivenUpOnceAndTheRealHostJoine
   const std::vector<std::string> joined = Joins(log);
   ASSERT_FALSE(joined.empty());
   EXPECT_NE(joined.back().find(realName), std::string::npos) << joined.back();
-  EXPECT_LT(std::chrono::duration<double>(clock - start).count(), 2 * OnlineMatchmaker::kHostAnswerSeconds);
+  // One wait and the frames of the joins; a second wait would pass the bound.
+  EXPECT_LT(std::chrono::duration<double>(clock - start).count(), 2 * OnlineMatchmaker::kHostAnswerSeconds + 1.0);
+}
+
+// Two matches made at the same moment: this device's and an earlier one,
+// listed only once this device had made its own. It withdraws its match for
+// the earlier one, whose host takes the connection and never answers, and
+// hosts again: it stays alone there (its withdrawn match's player object
+// does not count as a guest) until a guest really joins.
+TEST_F(MatchmakerDeadHostTest, AHostThatWithdrewForADeadMatchIsAloneInItsNextOneUntilAGuestJoins) {
+  RegisterPlayer();
+  m->playerPrefab = platform::Resources::Load<platform::GameObject>("Test/Player");
+  directory->set_checkHosts(true);
+  const platform::MatchAnswer dead = directory->Create(
+      owner, OnlineMatchmaker::PublicMatchName("dead", "1500"), 2, true, "", "127.0.0.1", 7441, 0, 1);
+  ASSERT_TRUE(dead.success) << dead.extendedInfo;
+  silent.push_back(std::make_unique<platform::net::MemoryTransport>(network));
+  ASSERT_EQ(silent.back()->Listen("127.0.0.1", 7441), platform::NetworkError::Ok);
+  classlib::LogCapture log;
+  AskToPlay();
+  for (int i = 0; i < 50 && !log.Contains("creating "); ++i) Search(1);
+  ASSERT_TRUE(log.Contains("creating ")) << "nothing was listed, yet the device made no match";
+  directory->HostAnswered(dead.info.networkId);  // listed now, older than the device's own
+  Search(100);
+  EXPECT_TRUE(log.Contains("withdrawn")) << "the device did not withdraw its match for the earlier one";
+  EXPECT_EQ(Count(log, "creating "), 2);
+  EXPECT_EQ(Get(config::kNetworkRoleKey), config::kHostRole);
+  EXPECT_FALSE(log.Contains("both players are here"));
+  EXPECT_FALSE(OnlineMatchmaker::bothPlayersSeen());
+  EXPECT_EQ(platform::GameObject::FindGameObjectsWithTag(config::kPlayerTag).size(), 1u);
 }
 
 // A host that took the connection and closed it (as one does that withdraws
@@ -424,8 +450,8 @@ TEST_F(MatchmakerDeadHostTest, AHostThatClosedTheConnectionIsJoinedAgainAtItsPor
 // page a guest read): once each on it has failed, the guest reads the next
 // page and finds the real host there.
 TEST_F(MatchmakerDeadHostTest, ASquattersFullPageDoesNotHideTheRealHostOnTheNext) {
-  for (int i = 0; i < 24; ++i) ListDead(7441, true);
   ListRealHost(7449);
+  for (int i = 0; i < 24; ++i) ListDead(7441, true);
   classlib::LogCapture log;
   AskToPlay();
   Search(1000);
@@ -521,13 +547,14 @@ TEST_P(MatchmakerFriendCodeTest, TheCodedMatchIsFoundOnTheFirstFivePagesOfTheLis
   platform::NetworkTransport::UseMemoryNetwork(&network);
   directory->set_maxMatchesPerClient(200);
   const int others = directory->NewClient();
+  // The directory lists the newest first: the others are made after it.
+  const std::string coded = OnlineMatchmaker::PrivateMatchName("123456");
+  ASSERT_TRUE(directory->Create(directory->NewClient(), coded, 2, true, "", "127.0.0.1", 7440, 0, 1).success);
   for (int i = 0; i < before; ++i) {
     const std::string name = i % 2 == 0 ? OnlineMatchmaker::PublicMatchName("p" + std::to_string(i), "1500")
                                         : OnlineMatchmaker::PrivateMatchName(std::to_string(200000 + i));
     ASSERT_TRUE(directory->Create(others, name, 2, true, "", "127.0.0.1", 7500 + i, 0, 1).success);
   }
-  const std::string coded = OnlineMatchmaker::PrivateMatchName("123456");
-  ASSERT_TRUE(directory->Create(directory->NewClient(), coded, 2, true, "", "127.0.0.1", 7440, 0, 1).success);
   Set(config::frame::kPrivateMatchKey, config::frame::kPrivateMatchOn);
   Set(mm::kPrivateRoleKey, mm::kJoiner);
   Set(mm::kPrivateCodeKey, "123456");

@@ -476,15 +476,16 @@ TEST_F(DirectoryAttackTest, AHostThatGreetedOnceAndThenWentLosesItsMatchAndItsCo
   std::map<uint32_t, std::unique_ptr<nettest::GamePortStub>> squatPorts;
   squatPorts[kAttacker] = std::make_unique<nettest::GamePortStub>("127.0.0.2");
   squatPorts[kOtherAttacker] = std::make_unique<nettest::GamePortStub>("127.0.0.3");
+  // The real host's match is the oldest: the squatters' are listed first.
+  auto host = Connect();
+  const MatchAnswer made = Ask(*host, Create("real"));
+  ASSERT_TRUE(made.success) << made.extendedInfo;
   std::vector<std::unique_ptr<RawTcpPeer>> squatters;
   for (uint32_t from : {kAttacker, kAttacker, kOtherAttacker}) {
     ASSERT_NE(squatPorts[from]->port(), 0);
     squatters.push_back(Connect(0, from));
     ASSERT_TRUE(Ask(*squatters.back(), Create("real", "", squatPorts[from]->port())).success);
   }
-  auto host = Connect();
-  const MatchAnswer made = Ask(*host, Create("real"));
-  ASSERT_TRUE(made.success) << made.extendedInfo;
   squatPorts.clear();  // they greeted once; their ports are gone
   auto guest = Connect();
   auto entries = Ask(*guest, List()).list;
@@ -506,10 +507,10 @@ TEST_F(DirectoryAttackTest, AHostThatGreetedOnceAndThenWentLosesItsMatchAndItsCo
     EXPECT_NE(joined.extendedInfo.find("the host of this match is no longer there"), std::string::npos)
         << joined.extendedInfo;
     if (e == entries.begin()) {
-      // Its creator's connection is closed with it.
+      // Its creator's connection (the newest squatter's) is closed with it.
       ASSERT_TRUE(ServeUntil([&] {
-        squatters[0]->Read(0);
-        return !squatters[0]->connected();
+        squatters.back()->Read(0);
+        return !squatters.back()->connected();
       }));
     }
   }

@@ -142,7 +142,8 @@ MatchAnswer MatchDirectory::List(int startPage, int pageSize, const std::string&
   a.success = true;
   int skipped = 0;
   const long long skip = static_cast<long long>(startPage) * pageSize;
-  for (const auto& e : matches_) {
+  for (auto it = matches_.rbegin(); it != matches_.rend(); ++it) {
+    const Entry& e = *it;
     if (e.domain != domain || !e.advertise || !e.checked) continue;
     if (e.snapshot.currentSize >= e.snapshot.maxSize) continue;
     if (filterOutPrivate && e.snapshot.isPrivate) continue;

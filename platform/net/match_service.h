@@ -5,8 +5,8 @@
 // through its callback at a later frame, never inside the call.
 //
 // Directories:
-//   - MatchDirectory: the matches and the rules (list 20 a page, create for
-//     2 or 3 players, join while not full, destroy by the host); a match
+//   - MatchDirectory: the matches and the rules (list 20 a page, the newest
+//     first, create for 2 or 3 players, join while not full, destroy by the host); a match
 //     goes when its host's service goes.
 //   - LocalMatchService: a device's way into a MatchDirectory in the same
 //     process (tests with several devices).
@@ -104,6 +104,8 @@ class MatchDirectory {
   void set_checkHosts(bool on) { checkHosts_ = on; }
   int64_t nowMs() const { return Now(); }
 
+  // The newest matches come first: a host that has just made its match is
+  // on the first page however many long-standing entries are listed.
   MatchAnswer List(int startPage, int pageSize, const std::string& nameFilter, bool filterOutPrivate, int domain);
   // `client` names the asker, so that its matches go when it does.
   MatchAnswer Create(int client, const std::string& name, uint32_t size, bool advertise, const std::string& password,

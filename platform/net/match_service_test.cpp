@@ -20,7 +20,7 @@
 namespace platform {
 namespace {
 
-TEST(MatchDirectoryTest, ListsTwentyAPageSkipsFullAndPrivateMatchesAndFilters) {
+TEST(MatchDirectoryTest, ListsTwentyAPageNewestFirstSkipsFullAndPrivateMatchesAndFilters) {
   MatchDirectory d;
   d.set_maxMatchesPerClient(100);
   const int host = d.NewClient(), guest = d.NewClient();
@@ -30,10 +30,10 @@ TEST(MatchDirectoryTest, ListsTwentyAPageSkipsFullAndPrivateMatchesAndFilters) {
   auto page0 = d.List(0, 20, "", true, 1);
   ASSERT_TRUE(page0.success);
   ASSERT_EQ(page0.list.size(), 20u);
-  EXPECT_EQ(page0.list[0].name, "m0");
+  EXPECT_EQ(page0.list[0].name, "m44");
   EXPECT_EQ(page0.list[0].currentSize, 1);
   EXPECT_EQ(page0.list[0].maxSize, 2);
-  EXPECT_EQ(d.List(1, 20, "", true, 1).list[0].name, "m20");
+  EXPECT_EQ(d.List(1, 20, "", true, 1).list[0].name, "m24");
   EXPECT_EQ(d.List(2, 20, "", true, 1).list.size(), 5u);
   EXPECT_EQ(d.List(0, 50, "", true, 1).list.size(), 20u);  // never more than a page of 20
   EXPECT_EQ(d.List(2, 20, "", false, 1).list.size(), 6u);   // the private one too
@@ -41,7 +41,7 @@ TEST(MatchDirectoryTest, ListsTwentyAPageSkipsFullAndPrivateMatchesAndFilters) {
   EXPECT_TRUE(d.List(0, 20, "", true, 2).list.empty());      // another domain
   // A full match is not listed.
   ASSERT_TRUE(d.Join(guest, page0.list[0].networkId, "", 1).success);
-  EXPECT_EQ(d.List(0, 20, "", true, 1).list[0].name, "m1");
+  EXPECT_EQ(d.List(0, 20, "", true, 1).list[0].name, "m43");
   EXPECT_FALSE(d.List(-1, 20, "", true, 1).success);
 }
 

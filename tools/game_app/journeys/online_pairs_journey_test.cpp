@@ -790,12 +790,10 @@ TEST(OnlineSquatJourney, MatchesAtPortsThatSayNothingAreNeverListedAndTheRealGue
 
 // A squatter whose port greeted the directory's check of its match and then
 // went, its connection to the directory open and silent: its entry is the
-// earliest listed. The real host, who asked to host, finds it listed before
-// its own and withdraws its match to join it, as a device does for a match
-// made at the same moment: it is told in words on the pre-match screen that
-// the match could not be joined, and its search goes on; the real guest
-// then pairs with it, and the directory has closed the squatter's
-// connection.
+// only one listed. The first person asks for a quick match and joins it:
+// it is told in words on the pre-match screen that the match could not be
+// joined, and its search goes on (it hosts); the real guest then pairs with
+// it, and the directory has closed the squatter's connection.
 TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoesOn) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
@@ -836,7 +834,7 @@ TEST(OnlineSquatJourney, AJoinOfAMatchWhoseHostWentIsToldInWordsAndTheSearchGoes
   constexpr const char* kToldGone =
       "until text FinderStatus \"That match could not be joined\" 200000\necho step told gone\n";
   Program programs[2];
-  programs[0] = Spawn("host", folder, Join({kOnlineMenu, kHosts, kToldGone, kPaired, kHostRole, kTold}),
+  programs[0] = Spawn("host", folder, Join({kOnlineMenu, kQuick, kToldGone, kPaired, kHostRole, kTold}),
                       directory.port(), 1);
   // The guest starts once the host has been told and hosts again.
   const auto start = Clock::now();
@@ -922,6 +920,103 @@ TEST(OnlineSquatJourney, AGreetingSquatterListedFirstIsWaitedOnOnceAndTheGuestFi
   std::printf("greeting squatter: its port greeted %zu connections (%zu the directory's checks before the "
               "programs started); paired and ended in %.2f s\n",
               greeted, checks, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// Squatters on four addresses, each with as many matches as the directory
+// lets an address have, every one at a port of its own that greets every
+// connection as a game host's transport does and never says a word more:
+// they pass every check and stand listed, named as this version's public
+// matches, before either program starts. On the role screen (one hosts,
+// one joins) and in a quick match for both, the two real programs pair
+// within a bound.
+TEST(OnlineSquatJourney, GreetingSquattersOnFourAddressesDoNotKeepTheRealPlayersApart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two programs under AddressSanitizer: too slow for the journey's bound";
+#endif
+  struct Case {
+    const char* name;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {"role screen", Join({kOnlineMenu, kHosts, kPaired, kHostRole, kTold}),
+       Join({kOnlineMenu, kJoins, kPaired, kGuestRole, kLeavesOnThePreMatchScreen})},
+      {"quick match", Join({kOnlineMenu, kQuick, kPaired, kTold}),
+       Join({kOnlineMenu, kQuick, kPaired, kLeavesOnThePreMatchScreen})},
+  };
+  constexpr int kAddresses = 4, kMatchesAnAddress = 8, kMatchesAConnection = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::ScopedEngine engine;
+    const std::string folder = engine.dataFolder();
+    DirectoryProgram directory;
+    ASSERT_NE(directory.port(), 0) << "the match directory program did not say where it listens";
+    std::vector<std::unique_ptr<platform::net::TcpTransport>> greeters;
+    std::vector<std::unique_ptr<platform::nettest::RawTcpPeer>> squatters;
+    std::vector<platform::net::TransportEvent> events;
+    const auto greet = [&] {
+      for (auto& g : greeters) {
+        g->Poll(events);
+        events.clear();
+      }
+      for (auto& s : squatters) s->Read(0);
+    };
+    uint32_t id = 0;
+    for (int a = 0; a < kAddresses; ++a) {
+      const std::string address = "127.0.0." + std::to_string(2 + a);
+      for (int k = 0; k < kMatchesAnAddress; ++k) {
+        if (k % kMatchesAConnection == 0) {
+          squatters.push_back(std::make_unique<platform::nettest::RawTcpPeer>(
+              directory.port(), 0, htonl(INADDR_LOOPBACK), htonl(0x7f000002 + static_cast<uint32_t>(a))));
+          ASSERT_TRUE(squatters.back()->connected());
+        }
+        greeters.push_back(std::make_unique<platform::net::TcpTransport>());
+        greeters.back()->set_keepAlive(1000, 15000);
+        ASSERT_EQ(greeters.back()->Listen(address, 0), platform::NetworkError::Ok);
+        platform::MatchService::Request q;
+        q.kind = platform::MatchService::Kind::Create;
+        q.name = game::OnlineMatchmaker::PublicMatchName("squat", "1500");
+        q.port = greeters.back()->listenPort();
+        q.domain = 1;
+        ASSERT_TRUE(squatters.back()->Send(platform::net::EncodeMatchRequest(++id, q)));
+      }
+    }
+    const auto answered = [&] {
+      std::size_t n = 0;
+      for (auto& s : squatters) n += s->frames.size();
+      return n;
+    };
+    for (const auto until = Clock::now() + std::chrono::seconds(30); answered() < id && Clock::now() < until;) {
+      greet();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(answered(), id) << "the squatter's creates were not answered";
+    for (auto& s : squatters)
+      for (const auto& frame : s->frames) {
+        uint32_t answerId = 0;
+        const platform::MatchAnswer a = platform::net::DecodeMatchAnswer(frame, answerId);
+        ASSERT_TRUE(a.success) << "a squatter's match that greets is not listed: " << a.extendedInfo;
+      }
+    Program programs[2];
+    programs[0] = Spawn("first", folder, c.first, directory.port(), 1);
+    programs[1] = Spawn("second", folder, c.second, directory.port(), 2);
+    const auto start = Clock::now();
+    const auto kBound = std::chrono::seconds(90);
+    Clock::time_point paired{};
+    const std::string report = RunBothToTheirEnd(programs, start, kBound, [&] {
+      greet();
+      if (paired == Clock::time_point{} && programs[0].Printed("step paired") && programs[1].Printed("step paired"))
+        paired = Clock::now();
+    });
+    ASSERT_TRUE(programs[0].done && programs[1].done) << "a program did not end within " << kBound.count() << " s"
+                                                      << report;
+    for (const Program& p : programs)
+      EXPECT_TRUE(WIFEXITED(p.status) && WEXITSTATUS(p.status) == 0) << p.name << report;
+    EXPECT_TRUE(programs[0].Printed("step paired") && programs[1].Printed("step paired")) << report;
+    EXPECT_TRUE(programs[0].Printed("step told")) << report;
+    std::printf("%s, %d greeting squatter matches listed: both paired %.2f s after the programs started\n", c.name,
+                kAddresses * kMatchesAnAddress,
+                paired != Clock::time_point{} ? std::chrono::duration<double>(paired - start).count() : -1.0);
+  }
 }
 #endif
 
