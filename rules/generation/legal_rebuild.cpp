@@ -1193,13 +1193,19 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   int next = c >= PlayerCount ? 1 : c + 1;
   if ((PlayerFlags[U(next)] & kEliminated) != 0) next = NextPlayer();
   const PowerId nextId = PowerIdOf(next);
-  // A start of turn that AdvancePhase would change: the end-of-turn rule, a
-  // worker left unbuilt, a ban or probe of the next player to set, a power
-  // that does not start in the move phase. A dome is played here when no
-  // power counts the towers it completes (two players, neither holding one).
+  // An end-of-turn rule that only sets the player's counter is played here
+  // as AdvancePhase plays it, first; no other rule of the end of the turn is.
+  // (No link is tested there: a pending link probe bars the short build list.)
+  const bool counterEnd =
+      id == PowerId::WREN || id == PowerId::ZEBU || id == PowerId::SLEET || id == PowerId::THUNDER;
+  // A start of turn that AdvancePhase would change: another end-of-turn
+  // rule, a worker left unbuilt, a ban or probe of the next player to set, a
+  // power that does not start in the move phase. A dome is played here when
+  // no power counts the towers it completes (two players, neither holding
+  // one).
   if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN ||
       (h == 3 && (PlayerCount != 2 || CountsTowers(PowerIdOf(1)) || CountsTowers(PowerIdOf(2)))) ||
-      (hooks & power_hooks::kEndTurn) != 0 || NoBuildMask != 0 || Result != kNoResult ||
+      ((hooks & power_hooks::kEndTurn) != 0 && !counterEnd) || NoBuildMask != 0 || Result != kNoResult ||
       (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0 ||
       nextId == PowerId::TAPIR || nextId == PowerId::THUNDER || nextId == PowerId::TORTOISE) {
     PlayCompactByAction(index);
@@ -1218,6 +1224,7 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   } else {
     Cells[U(m)] = (word & CellCodec::kWorkerMask) | raised | (word & CellCodec::kUpperMarks);
   }
+  if (counterEnd) PlayerPower::EndTurn(PowerOf(c), *this, c);
   PlayerFlags[U(c)] &= ~kProbePending;
   ActiveCell = -1;
   CurrentPlayer = next;
