@@ -554,6 +554,11 @@ class GameState : public GameBase, public RulesStateData {
   // PlayCompactMove for a plain step of the list; false (nothing played)
   // when the step goes by its action.
   bool PlayPlainStep(int index);
+  // A block of the active worker on cell M (below the top), with the given
+  // key, that leads to NEXT, a phase of the same turn that AdvancePhase
+  // leaves as it is: played as ApplyAction and AfterBuild play it for a
+  // power with no hook there. False (nothing played) for any other.
+  bool PlayQuietBlock(int index, int m, const TurnPhase& next, std::int64_t key);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
   // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the

@@ -1063,6 +1063,7 @@ void GameState::PlayRuledBuild(int index, int entry) {
   }
   if (h <= 2) {
     const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
+    if (builder < 0 && PlayQuietBlock(index, m, phase, key ^ keys.CellKeys[U(h + 1)][U(m)])) return;
     const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, builder, &phase);
     ApplyGuarded(index, build);
     return;
@@ -1161,6 +1162,34 @@ bool GameState::CompactPlacements(int p) {
   TurnFlags |= ht > hf ? 3 : 1;
   NoBuildMask &= ~(1 << slot);
   Phase = &PhaseById(PhaseId::BUILD);
+  undoRecordsArmed_ = false;
+  FinishCompactPlay(index, key);
+  return true;
+}
+
+bool GameState::PlayQuietBlock(int index, int m, const TurnPhase& next, std::int64_t key) {
+  // (LANTERN's blocks take its counter; MAGPIE's second build its power.)
+  const PowerId id = PowerIdOf(CurrentPlayer);
+  if (power_hooks::Has(id, power_hooks::kAfterBuild) || id == PowerId::LANTERN || id == PowerId::MAGPIE) {
+    return false;
+  }
+  // The phases AdvancePhase acts on.
+  switch (next.Id()) {
+    case PhaseId::END_TURN:
+    case PhaseId::QUIET_END:
+    case PhaseId::SWITCH_AND_RESET:
+    case PhaseId::SWITCH_WORKER:
+    case PhaseId::MOVE_OPPONENTS:
+    case PhaseId::SETUP_NEXT:
+    case PhaseId::SETUP_START:
+    case PhaseId::START_TURN:
+      return false;
+    default:
+      break;
+  }
+  const int word = Cells[U(m)];
+  Cells[U(m)] = (word & CellCodec::kWorkerMask) | ((word & 7) + 1) | (word & CellCodec::kUpperMarks);
+  Phase = &next;
   undoRecordsArmed_ = false;
   FinishCompactPlay(index, key);
   return true;
@@ -1370,6 +1399,7 @@ void GameState::PlayCompactByAction(int index) {
     std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
     if (h <= 2) {
+      if (PlayQuietBlock(index, m, next, key ^ keys.CellKeys[U(h + 1)][U(m)])) return;
       const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &next);
       ApplyGuarded(index, build);
       return;
