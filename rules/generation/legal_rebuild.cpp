@@ -1228,15 +1228,14 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   const bool counterEnd =
       id == PowerId::WREN || id == PowerId::ZEBU || id == PowerId::SLEET || id == PowerId::THUNDER;
   // A start of turn that AdvancePhase would change: another end-of-turn
-  // rule, a worker left unbuilt, a ban or probe of the next player to set, a
-  // power that does not start in the move phase. A dome is played here when
-  // no power counts the towers it completes (two players, neither holding
-  // one).
+  // rule, a worker left unbuilt, a ban or probe of the next player to set,
+  // TAPIR's look for a lead move. A dome is played here when no power counts
+  // the towers it completes (two players, neither holding one).
   if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN ||
       (h == 3 && (PlayerCount != 2 || CountsTowers(PowerIdOf(1)) || CountsTowers(PowerIdOf(2)))) ||
       ((hooks & power_hooks::kEndTurn) != 0 && !counterEnd) || NoBuildMask != 0 || Result != kNoResult ||
       (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0 ||
-      nextId == PowerId::TAPIR || nextId == PowerId::THUNDER || nextId == PowerId::TORTOISE) {
+      nextId == PowerId::TAPIR) {
     PlayCompactByAction(index);
     return;
   }
@@ -1259,7 +1258,10 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   CurrentPlayer = next;
   ++TurnCount;
   if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
-  Phase = &PhaseById(PhaseId::MOVE);
+  // The next player's first phase, as StartPhase names it for these powers.
+  Phase = nextId == PowerId::THUNDER    ? &PhaseById(PhaseId::OPENING_MOVE)
+          : nextId == PowerId::TORTOISE ? &PhaseById(PhaseId::TOKEN_CHOICE)
+                                        : &PhaseById(PhaseId::MOVE);
   undoRecordsArmed_ = false;
   FinishCompactPlay(index, key);
 }
