@@ -558,6 +558,20 @@ class GameState : public GameBase, public RulesStateData {
   // PlayCompactMove for a plain step of the list; false (nothing played)
   // when the step goes by its action.
   bool PlayPlainStep(int index);
+  // The build of entry M of a plain build list and the turn's pass, after
+  // PlayCompactMove's tests: kOwnRules adds the end-of-turn counter of the
+  // powers whose rule only sets it and the first phase of the next player's
+  // own (THUNDER, TORTOISE). PlayOwnRulesBuild plays that one, or by the
+  // action where another end-of-turn rule or TAPIR's start needs it; out of
+  // line, so that the plain path saves no registers for its calls.
+  template <bool kOwnRules>
+  void PlayPassingBuild(int index, int m, int word, int next, PowerId nextId);
+  [[gnu::noinline]] void PlayOwnRulesBuild(int index, int m, int word, int next, PowerId nextId);
+  // A block of the active worker on cell M (below the top), with the given
+  // key, that leads to NEXT, a phase of the same turn that AdvancePhase
+  // leaves as it is: played as ApplyAction and AfterBuild play it for a
+  // power with no hook there. False (nothing played) for any other.
+  bool PlayQuietBlock(int index, int m, const TurnPhase& next, std::int64_t key);
   std::array<std::uint16_t, WorkerRow::kCapacity * 8> compactMoves_;
   // What the entries of the short list are.
   // kMovesAndOwn: the plain steps, compactPlainCount_ of them, then the

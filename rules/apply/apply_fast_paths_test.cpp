@@ -110,6 +110,24 @@ TEST_F(ApplyFastPathsTest, EndTurnOfPowersWithoutTheHookChangesNothing) {
   EXPECT_GT(called, 1000);
 }
 
+// The powers whose end-of-turn rule is marked as only setting the counter:
+// with the counter put back, the position is as it was.
+TEST_F(ApplyFastPathsTest, EndTurnOfTheCounterOnlyPowersSetsOnlyTheCounter) {
+  int called = 0;
+  VisitGames(2, [&](GameState& s) {
+    for (int player = 1; player <= s.PlayerCount; ++player) {
+      const PowerDefinition& d = s.PowerOf(player);
+      if (!power_hooks::Has(d.Id(), power_hooks::kCounterEndTurn)) continue;
+      GameState copy(s);
+      PlayerPower::EndTurn(d, copy, player);
+      copy.SetCounterBits(player, s.Counter(player));
+      ASSERT_TRUE(copy.EqualsState(&s)) << d.Name() << ": " << copy.DescribeDifferences(&s);
+      ++called;
+    }
+  });
+  EXPECT_GT(called, 20);
+}
+
 // A failing action after a record change: the failure puts the records back
 // as they were, and an action that changes none leaves them shared.
 TEST_F(ApplyFastPathsTest, AFailedActionPutsBackTheRecordsItChanged) {

@@ -18,6 +18,7 @@ inline constexpr std::uint8_t kMoveAfterBan = 2;    // own step: win test or eff
 inline constexpr std::uint8_t kDisplacing = 4;      // a displaced opposing worker
 inline constexpr std::uint8_t kAfterBuild = 8;      // after a block or a dome
 inline constexpr std::uint8_t kEndTurn = 16;        // the end-of-turn rule
+inline constexpr std::uint8_t kCounterEndTurn = 32; // that rule only sets the counter
 
 namespace detail {
 struct Entry {
@@ -45,6 +46,9 @@ inline constexpr std::array<std::uint8_t, kPowerCount> kTable = Make({
     {kEndTurn,
      {P::LYNX, P::WREN, P::PANGOLIN, P::SALAMANDER, P::ZEBU, P::BELLOWS, P::SAW, P::AWL, P::SCYTHE,
       P::TONGS, P::VISE, P::SLEET, P::THUNDER, P::CYCLONE, P::KESTREL}},
+    {kCounterEndTurn,
+     {P::WREN, P::ZEBU, P::BELLOWS, P::SAW, P::AWL, P::SCYTHE, P::TONGS, P::VISE, P::SLEET, P::THUNDER,
+      P::CYCLONE}},
 });
 }  // namespace detail
 

@@ -1063,6 +1063,7 @@ void GameState::PlayRuledBuild(int index, int entry) {
   }
   if (h <= 2) {
     const TurnPhase& phase = near && h <= 1 ? PhaseById(PhaseId::LOWER_BLOCK) : next;
+    if (builder < 0 && PlayQuietBlock(index, m, phase, key ^ keys.CellKeys[U(h + 1)][U(m)])) return;
     const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, builder, &phase);
     ApplyGuarded(index, build);
     return;
@@ -1166,6 +1167,95 @@ bool GameState::CompactPlacements(int p) {
   return true;
 }
 
+bool GameState::PlayQuietBlock(int index, int m, const TurnPhase& next, std::int64_t key) {
+  // (LANTERN's blocks take its counter; MAGPIE's second build its power.)
+  const PowerId id = PowerIdOf(CurrentPlayer);
+  if (power_hooks::Has(id, power_hooks::kAfterBuild) || id == PowerId::LANTERN || id == PowerId::MAGPIE) {
+    return false;
+  }
+  // The phases AdvancePhase acts on.
+  switch (next.Id()) {
+    case PhaseId::END_TURN:
+    case PhaseId::QUIET_END:
+    case PhaseId::SWITCH_AND_RESET:
+    case PhaseId::SWITCH_WORKER:
+    case PhaseId::MOVE_OPPONENTS:
+    case PhaseId::SETUP_NEXT:
+    case PhaseId::SETUP_START:
+    case PhaseId::START_TURN:
+      return false;
+    default:
+      break;
+  }
+  const int word = Cells[U(m)];
+  Cells[U(m)] = (word & CellCodec::kWorkerMask) | ((word & 7) + 1) | (word & CellCodec::kUpperMarks);
+  Phase = &next;
+  undoRecordsArmed_ = false;
+  FinishCompactPlay(index, key);
+  return true;
+}
+
+// How a player's turn starts after a plain build of the player before: in
+// the move phase (0), in a first phase of its power's own that StartPhase
+// names without looking at the board (1), or by the build's action (2).
+constexpr std::array<std::uint8_t, kPowerCount> kStartAfterBuild = [] {
+  std::array<std::uint8_t, kPowerCount> out{};
+  out[IndexOf(PowerId::THUNDER)] = 1;
+  out[IndexOf(PowerId::TORTOISE)] = 1;
+  out[IndexOf(PowerId::TAPIR)] = 2;
+  return out;
+}();
+
+template <bool kOwnRules>
+[[gnu::always_inline]] inline void GameState::PlayPassingBuild(int index, int m, int word, int next, PowerId nextId) {
+  const KeyTables& keys = *Keys;
+  const int c = CurrentPlayer;
+  const int h = word & 7;
+  // The new height state: a block on top, or the dome on a third level (7).
+  const int raised = h == 3 ? 7 : h + 1;
+  std::int64_t key = PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(next)] ^ keys.CellKeys[U(h)][U(m)] ^
+                     keys.CellKeys[U(raised)][U(m)];
+  const int token = CellCodec::TokenField(word) & 0xF;
+  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
+  if (h == 3) {
+    // As the dome action places it: the token goes, and a tower is complete.
+    Cells[U(m)] = (word & CellCodec::kUpperMarks) | raised;
+    ++CompleteTowers;
+  } else {
+    Cells[U(m)] = (word & CellCodec::kWorkerMask) | raised | (word & CellCodec::kUpperMarks);
+  }
+  // The counter as the end of the turn sets it, first, as AdvancePhase
+  // plays it (no link is tested there: a pending link probe bars the list).
+  if (kOwnRules && power_hooks::Has(PowerIdOf(c), power_hooks::kCounterEndTurn)) {
+    PlayerPower::EndTurn(PowerOf(c), *this, c);
+  }
+  PlayerFlags[U(c)] &= ~kProbePending;
+  ActiveCell = -1;
+  CurrentPlayer = next;
+  ++TurnCount;
+  if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
+  // The next player's first phase, as StartPhase names it.
+  if (!kOwnRules) {
+    Phase = &PhaseById(PhaseId::MOVE);
+  } else {
+    Phase = &PhaseById(nextId == PowerId::THUNDER    ? PhaseId::OPENING_MOVE
+                       : nextId == PowerId::TORTOISE ? PhaseId::TOKEN_CHOICE
+                                                     : PhaseId::MOVE);
+  }
+  undoRecordsArmed_ = false;
+  FinishCompactPlay(index, key);
+}
+
+void GameState::PlayOwnRulesBuild(int index, int m, int word, int next, PowerId nextId) {
+  const std::uint8_t hooks = power_hooks::Of(PowerIdOf(CurrentPlayer));
+  if ((hooks & (power_hooks::kEndTurn | power_hooks::kCounterEndTurn)) == power_hooks::kEndTurn ||
+      kStartAfterBuild[IndexOf(nextId)] == 2) {
+    PlayCompactByAction(index);
+    return;
+  }
+  PlayPassingBuild<true>(index, m, word, next, nextId);
+}
+
 __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   // The entries played here directly, as ApplyAction, MoveWorker,
   // AfterBuild and AdvancePhase play the action AddPlainSteps or
@@ -1173,7 +1263,6 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   // a dome that no power counts) of a power without a hook there, followed by a plain turn pass (no near ban,
   // no record, nothing that can fail). The others go by the action
   // (PlayCompactByAction, out of line so that this path stays lean).
-  const KeyTables& keys = *Keys;
   const int c = CurrentPlayer;
   const int m = compactMoves_[U(index)];
   const PowerId id = PowerIdOf(c);
@@ -1193,39 +1282,24 @@ __attribute__((aligned(64))) void GameState::PlayCompactMove(int index) {
   int next = c >= PlayerCount ? 1 : c + 1;
   if ((PlayerFlags[U(next)] & kEliminated) != 0) next = NextPlayer();
   const PowerId nextId = PowerIdOf(next);
-  // A start of turn that AdvancePhase would change: the end-of-turn rule, a
-  // worker left unbuilt, a ban or probe of the next player to set, a power
-  // that does not start in the move phase. A dome is played here when no
-  // power counts the towers it completes (two players, neither holding one).
+  const int start = kStartAfterBuild[IndexOf(nextId)];
+  // A start of turn that AdvancePhase would change: a worker left unbuilt,
+  // a ban or probe of the next player to set (the end-of-turn rules and the
+  // starts of the next player's own go to PlayOwnRulesBuild). A dome is
+  // played here when no power counts the towers it completes (two players,
+  // neither holding one).
   if ((hooks & power_hooks::kAfterBuild) != 0 || id == PowerId::LANTERN ||
       (h == 3 && (PlayerCount != 2 || CountsTowers(PowerIdOf(1)) || CountsTowers(PowerIdOf(2)))) ||
-      (hooks & power_hooks::kEndTurn) != 0 || NoBuildMask != 0 || Result != kNoResult ||
-      (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0 ||
-      nextId == PowerId::TAPIR || nextId == PowerId::THUNDER || nextId == PowerId::TORTOISE) {
+      NoBuildMask != 0 || Result != kNoResult ||
+      (PlayerFlags[U(next)] & (player_flags::kNearBan | player_flags::kHighestWorkerBan | kProbePending)) != 0) {
     PlayCompactByAction(index);
     return;
   }
-  // The new height state: a block on top, or the dome on a third level (7).
-  const int raised = h == 3 ? 7 : h + 1;
-  std::int64_t key = PositionKey ^ keys.SideKeys[U(c)] ^ keys.SideKeys[U(next)] ^ keys.CellKeys[U(h)][U(m)] ^
-                     keys.CellKeys[U(raised)][U(m)];
-  const int token = CellCodec::TokenField(word) & 0xF;
-  if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
-  if (h == 3) {
-    // As the dome action places it: the token goes, and a tower is complete.
-    Cells[U(m)] = (word & CellCodec::kUpperMarks) | raised;
-    ++CompleteTowers;
-  } else {
-    Cells[U(m)] = (word & CellCodec::kWorkerMask) | raised | (word & CellCodec::kUpperMarks);
+  if (((hooks & power_hooks::kEndTurn) | start) != 0) {
+    PlayOwnRulesBuild(index, m, word, next, nextId);
+    return;
   }
-  PlayerFlags[U(c)] &= ~kProbePending;
-  ActiveCell = -1;
-  CurrentPlayer = next;
-  ++TurnCount;
-  if ((TurnFlags & turn_flags::kKeepOnPass) == 0) TurnFlags = 0;
-  Phase = &PhaseById(PhaseId::MOVE);
-  undoRecordsArmed_ = false;
-  FinishCompactPlay(index, key);
+  PlayPassingBuild<false>(index, m, word, next, nextId);
 }
 
 void GameState::PlayCompactByAction(int index) {
@@ -1363,6 +1437,7 @@ void GameState::PlayCompactByAction(int index) {
     std::int64_t key = PositionKey ^ (next.Is(PhaseId::END_TURN) ? SideToggle() : 0) ^ keys.CellKeys[U(h)][U(m)];
     if (token != 0) key ^= keys.TokenKeys[U(token)][U(m)];
     if (h <= 2) {
+      if (PlayQuietBlock(index, m, next, key ^ keys.CellKeys[U(h + 1)][U(m)])) return;
       const BuildBlockAction build(key ^ keys.CellKeys[U(h + 1)][U(m)], m, -1, &next);
       ApplyGuarded(index, build);
       return;

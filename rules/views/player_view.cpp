@@ -115,6 +115,8 @@ bool PlayerView::PredictStep(const rules::GameState&, const rules::GameAction&, 
 
 bool PlayerView::PrepareStep(const rules::GameState&) { return false; }
 
+int PlayerView::PredictDeeper(const rules::GameState&, const rules::GameAction&, bool, bool) const { return -1; }
+
 int PlayerView::ProbeMode(const rules::PowerDefinition& definition) const {
   if (FlagSet(*State, Player)) return 5;
   switch (definition.Id()) {
@@ -259,6 +261,13 @@ int PlayerView::ProbeActions(rules::GameState& s, int m, const rules::GameAction
           case StepOutcome::kDeeper: {
             if (!descendAtOnce) {
               scratch.Defer(&a);
+              continue;
+            }
+            const int known = PredictDeeper(s, a, goal, flagged);
+            if (known >= 0) {
+              if (known == 0) return 0;
+              if (known == 1) found = true;
+              if (!PowerFlag && flagged) flagSeen = true;
               continue;
             }
             if (again == nullptr) {

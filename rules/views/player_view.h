@@ -57,6 +57,11 @@ class PlayerView {
   // Called once before a probe step looks at S's actions: whether
   // PredictStep may know any of them (the view may note what they share).
   virtual bool PrepareStep(const rules::GameState& s);
+  // The value of the last-level step on the successor of A on S, an action
+  // PredictStep knew (with the goal and flag it gave), worked out without
+  // applying A; -1 when the view cannot be sure of it. The base never is.
+  virtual int PredictDeeper(const rules::GameState& s, const rules::GameAction& a, bool goal,
+                            bool flagged) const;
 
   // The player's prospects, probed on a copy of the state marked as a probe
   // copy. Errors of the rules (applying an action) pass through.

@@ -228,6 +228,21 @@ bool LinkClaimView::PredictStep(const GameState& s, const GameAction& a, bool& g
   return true;
 }
 
+int LinkClaimView::PredictDeeper(const GameState& s, const GameAction& a, bool goal, bool flagged) const {
+  if (step_.State != &s || goal || flagged) return -1;
+  const TurnPhase* next = nullptr;
+  if (a.Class() == ActionClass::kMove) {
+    next = static_cast<const MoveAction&>(a).NextPhase;
+  } else if (a.Class() == ActionClass::kCompound) {
+    next = static_cast<const CompoundAction&>(a).NextPhase;
+  }
+  if (next == nullptr || !next->Is(PhaseId::BUILD)) return -1;
+  // The rest of PlainBuildState: PlainMoverState held on S (PrepareStep).
+  if (s.PlayerCount != 2 || Other != 3 - Player || s.PowerIdOf(Other) != PowerId::DROUGHT) return -1;
+  if ((s.PlayerFlags[0] & game_flags::kInterruption) != 0) return -1;
+  return 2;
+}
+
 bool LinkClaimView::PlainBuildState(const GameState& s) const {
   const int p = Player;
   if (s.PlayerCount != 2 || s.CurrentPlayer != p || s.Result != GameBase::kNoResult) return false;

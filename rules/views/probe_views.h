@@ -52,6 +52,11 @@ class LinkClaimView : public PlayerView {
   // the link after them follows from the cell the path ends on.
   bool PredictStep(const GameState& s, const GameAction& a, bool& goal, bool& flagged) const override;
   bool PrepareStep(const GameState& s) override;
+  // A plain path that leaves the mover building with the link broken and
+  // the power flag clear, against the chaining power in a two-player game:
+  // the path changes nothing else that BuildLeafValue reads, and no build
+  // mends the link, so the step after it is worth 2.
+  int PredictDeeper(const GameState& s, const GameAction& a, bool goal, bool flagged) const override;
 
  private:
   // What the actions of the step being looked at share (set by
