@@ -9,16 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/child_process_test_support.h"
+
 namespace game::testing {
 
-// Starts `args` with `extraEnv` added, its output appended to `logFile`;
-// -1 when it did not start.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile,
-            const std::vector<std::string>& extraEnv = {});
-// The exit code of `pid`, waited for at most `seconds`; -1 when it was
-// killed at the limit or did not exit normally.
-int WaitFor(pid_t pid, double seconds);
-bool OnPath(const std::string& program);
+// The process helpers, shared with the engine layer's tests.
+using platform::processtest::OnPath;
+using platform::processtest::Spawn;
+using platform::processtest::WaitFor;
 // The server's script, found above the working folder; empty when missing.
 std::filesystem::path ServerScript();
 

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,12 +19,13 @@
 #include <vector>
 
 #include "classlib/log.h"
+#include "platform/core/child_process_test_support.h"
 #include "platform/core/engine.h"
 #include "platform/core/testing.h"
 #include "platform/http/www.h"
 #include "platform/http/www_form.h"
+#include "platform/net/net_test_support.h"
 
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -124,69 +124,18 @@ while time.time() < deadline and os.getppid() == parent:
 os._exit(0)
 )PY";
 
-// Starts a program (no shell) with its output going to `logFile`.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Waits up to `seconds` for the process; kills it when it takes longer.
-// Returns its exit status, or -1.
-int WaitFor(pid_t pid, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (Clock::now() < deadline) {
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (r < 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
+using platform::processtest::OnPath;
+using platform::processtest::Spawn;
+using platform::processtest::WaitFor;
 
 int Run(const std::vector<std::string>& args, const std::string& logFile) {
   const pid_t pid = Spawn(args, logFile);
   return pid < 0 ? -1 : WaitFor(pid, 30);
 }
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
 void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
-
-// A loopback port that nothing listens on (bound, then closed).
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
-}
 
 // The servers and certificates, shared by the tests of this file.
 class Servers {
@@ -374,7 +323,9 @@ TEST_F(WwwLoopbackTest, AnAnswerThatStallsTimesOutWithItsHeadersKept) {
 }
 
 TEST_F(WwwLoopbackTest, ARefusedConnection) {
-  WWW request("http://127.0.0.1:" + std::to_string(FreePort()) + "/echo", Bytes("b"));
+  // Held unlistened for the test, so no program beside it can take the port.
+  const platform::nettest::ClosedLoopbackPort refusing;
+  WWW request("http://127.0.0.1:" + std::to_string(refusing.port()) + "/echo", Bytes("b"));
   ASSERT_TRUE(Await(request));
   EXPECT_EQ(request.error(), "Cannot connect to destination host");
   EXPECT_EQ(request.responseCode(), 0);

@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "game/panels/record_screens.h"
 #include "game/scores/offline_queue.h"
 #include "game/scores/service_bridge.h"
+#include "game/testing/score_server.h"
 #include "game/testing/score_service_doubles.h"
 #include "platform/http/http_client.h"
 #include "platform/net/net_test_support.h"
@@ -37,7 +37,6 @@
 #include "platform/core/testing.h"
 #include "tools/game_app/app_runner.h"
 
-extern char** environ;
 
 namespace game_app {
 namespace {
@@ -46,71 +45,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kScoreSecret[] = "journey-secret";
-
-// The score service on loopback: the score tests' own small server
-// (game/scores/testdata/score_server.py, standard library only), over HTTP.
-class LoopbackScoreService {
- public:
-  LoopbackScoreService(const fs::path& folder, int port) : folder_(folder) {
-    fs::create_directories(folder_);
-    const fs::path script = Script();
-    if (script.empty()) return;
-    const std::string log = (folder_ / "log.txt").string(), secret = std::string("SCORE_TEST_SECRET=") + kScoreSecret;
-    std::vector<std::string> args = {"python3", script.string(), folder_.string(), std::to_string(port)};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(const_cast<char*>(secret.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (pid_ > 0 && Clock::now() < deadline) {
-      std::ifstream ports(folder_ / "ports");
-      if (ports >> port_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~LoopbackScoreService() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  bool running() const { return port_ > 0; }
-  // The submissions it accepted, one line each.
-  std::vector<std::string> received() const {
-    std::ifstream in(folder_ / "received.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::string log() const { return ReadText(folder_ / "log.txt"); }
-
-  static fs::path Script() {
-    for (fs::path dir = fs::current_path(); !dir.empty(); dir = dir.parent_path()) {
-      const fs::path script = dir / "game/scores/testdata/score_server.py";
-      if (fs::exists(script)) return script;
-      if (dir == dir.parent_path()) break;
-    }
-    return {};
-  }
- private:
-  static std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -252,7 +186,7 @@ TEST_F(BadDaysJourney, ADamagedRecordsFileIsReportedOnTheRecordsScreenAndNeverOv
 
 
 TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNextStart) {
-  if (LoopbackScoreService::Script().empty() || std::system("python3 -c pass > /dev/null 2>&1") != 0)
+  if (game::testing::ServerScript().empty() || std::system("python3 -c pass > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3 is missing";
   // The installation's score service, on a loopback port where nobody
   // listens yet.
@@ -292,7 +226,7 @@ TEST_F(BadDaysJourney, AResultKeptWhileTheScoreServiceIsDownReachesItOnceAtTheNe
   // The next start of the program, the service up on its address: the kept
   // result is sent by itself, once, with nothing else asked of the service.
   down.reset();
-  LoopbackScoreService service(Folder() / "service", port);
+  game::testing::ScoreServer service(Folder() / "service", port, kScoreSecret);
   ASSERT_TRUE(service.running()) << service.log();
   game::testing::RestartScoreClient();
   // Fast frames; while the service has not yet taken the result, each frame
