@@ -104,6 +104,12 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
   platform::testing::ScopedEngine engine;
   testing::MatchSceneDriver driver;
 
+  // Every test here reads the drawn frame, at the screen's size.
+  void SetUp() override {
+    if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
+    platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
+  }
+
   // Plays by taps until the person has named a direction; the name, or
   // empty when none was asked for.
   std::string PlayToTheNextDirection(std::mt19937& random) {
@@ -236,8 +242,6 @@ class DirectionArrowInAMatch : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(DirectionArrowInAMatch, TheNamedWindIsDrawnAsTheBoardsArrowPointingThatWay) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
   ASSERT_TRUE(driver.Load());
   std::mt19937 random(5);
@@ -257,8 +261,6 @@ TEST_P(DirectionArrowInAMatch, TheNamedWindIsDrawnAsTheBoardsArrowPointingThatWa
 // and it is the step the controller blocks, so the person facing it sees
 // where no worker may step.
 TEST_P(DirectionArrowInAMatch, TheComputersNamedWindIsDrawnAsTheBoardsArrowToo) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("", "Gale");
   testing::MatchSceneDriver::StoreComputerPlayer(2, "Relaxed");
   ASSERT_TRUE(driver.Load());
@@ -294,8 +296,6 @@ TEST_P(DirectionArrowInAMatch, TheComputersNamedWindIsDrawnAsTheBoardsArrowToo) 
 // direction it keeps for the card rules (the opposite of the step it is
 // given), is the same arrow.
 TEST_P(DirectionArrowInAMatch, TheDirectionDisplaysArrowPointsAlongTheKeptDirection) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
   ASSERT_TRUE(driver.Load());
   ASSERT_TRUE(driver.Settle()) << driver.Holding();
@@ -315,8 +315,6 @@ TEST_P(DirectionArrowInAMatch, TheDirectionDisplaysArrowPointsAlongTheKeptDirect
 // arrow points to from it: nothing is played; the cell the other way is
 // played. The controller's own blocked step is the one the arrow shows.
 TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTheOtherWayPlayed) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Gale", "");
   ASSERT_TRUE(driver.Load());
   GameManager& gm = driver.gm();
@@ -369,8 +367,6 @@ TEST_P(DirectionArrowInAMatch, TheOpponentsStepWhereTheArrowPointsIsRefusedAndTh
 // after a later build its holder clicks the card's button to swing it back
 // to the centre (the arrow gone, the same step played).
 TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCardsButton) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Breeze", "");
   ASSERT_TRUE(driver.Load());
   GameManager& gm = driver.gm();
@@ -460,8 +456,6 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindGoesOutByACellClickAndBackByTheCar
 // card's "done") leaves the wind where it stands, and its arrow stays drawn
 // pointing that way, one arrow.
 TEST_P(DirectionArrowInAMatch, TheSwingingWindKeptByTheEndOfTheStepKeepsItsArrow) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("Breeze", "");
   ASSERT_TRUE(driver.Load());
   GameManager& gm = driver.gm();
@@ -488,8 +482,6 @@ TEST_P(DirectionArrowInAMatch, TheSwingingWindKeptByTheEndOfTheStepKeepsItsArrow
 // values turns the board's arrow to the step the analysis then blocks, the
 // same arrow a match draws for that wind.
 TEST_P(DirectionArrowInAMatch, TheAnalysisBoardsArrowPointsAlongTheBlockedStep) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   testing::MatchSceneDriver::StoreOfflineMatchSettings("", "");
   app::ProtectedPrefs::SetString(std::string(board_config::kAnalysisFlagKey), std::string(app::prefs::kModeFlagOn));
   scenes::RegisterGameScenes();
@@ -530,8 +522,6 @@ struct WindCase {
 };
 
 TEST_P(DirectionArrowInAMatch, AfterTheWindsOnlyTheCornerArrowIsShown) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   for (const WindCase c : {WindCase{"Gale", 3}, WindCase{"Breeze", 1}}) {
     SCOPED_TRACE(c.card);
     testing::MatchSceneDriver::StoreOfflineMatchSettings(c.card, "");
@@ -556,8 +546,6 @@ TEST_P(DirectionArrowInAMatch, AfterTheWindsOnlyTheCornerArrowIsShown) {
 // swinging wind went back), pointing its way, with no step arrows left
 // around the builder; the controller blocks the same step.
 TEST_P(DirectionArrowInAMatch, AnUndoAtTheWindsQuestionLeavesTheEarlierWindShown) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   for (const char* card : {"Gale", "Breeze"}) {
     SCOPED_TRACE(card);
     testing::MatchSceneDriver::StoreOfflineMatchSettings(card, "");
@@ -603,8 +591,6 @@ TEST_P(DirectionArrowInAMatch, AnUndoAtTheWindsQuestionLeavesTheEarlierWindShown
 // gone (it stayed on, floating under the arrow, for a second more). The
 // wind card and the swinging one.
 TEST_P(DirectionArrowInAMatch, TheWindsLandingRingGoesOnceTheArrowHasSettled) {
-  if (!platform::ScreenCapture::rendererAvailable()) GTEST_SKIP() << "no renderer on this machine";
-  platform::Screen::SetResolution(GetParam().width, GetParam().height, false);
   const auto rings = [] {
     std::size_t n = 0;
     for (const auto& t : platform::Object::FindObjectsOfType<platform::Transform>())
